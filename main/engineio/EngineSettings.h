@@ -1,0 +1,27 @@
+#pragma once
+// The small files the main program exchanges with the engines besides the input deck:
+// Girdova.ini (where the engines find the program directory and the project), the tension
+// batch files ZL.out and ZL1.out, and cjxs.out (frequency and impact factor read back).
+
+#include <QSqlDatabase>
+#include <QString>
+#include <filesystem>
+
+namespace vantry::engineio {
+
+// Project base name: the file name after the last directory separator, less its last four
+// characters (".vty").
+QString ProjectBaseName(const QString& databaseFile);
+
+// Writes Girdova.ini for the open project and returns the project base name.
+QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile);
+
+// Writes ZL.out, and ZL1.out when edge and middle girders are reinforced differently, from
+// the post-tensioned check tables. Database errors throw DatabaseError.
+void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir);
+
+// Reads cjxs.out and stores its two numbers in 控制信息. False, with nothing stored and a
+// reason in *why, when the file is missing or does not begin with two numbers.
+bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir, QString* why);
+
+}  // namespace vantry::engineio

@@ -1,0 +1,148 @@
+#include "ProjectDb.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include "platform/IniFile.h"
+
+namespace vantry {
+namespace {
+QString describe(const QSqlError& e) {
+    QString text = e.databaseText();
+    if (text.isEmpty()) text = e.text();
+    return text;
+}
+
+QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(describe(q.lastError()), sql));
+    for (const auto& v : values) q.addBindValue(v);
+    if (!q.exec())
+        throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(describe(q.lastError()), sql));
+    return q;
+}
+}  // namespace
+
+QString ProjectDatabasePassword() {
+    return QString::fromStdString(
+        Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold"));
+}
+
+QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionName) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    // mode=rw: an existing file only, never a new empty one.
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString());
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setPassword(ProjectDatabasePassword());
+    bool ok = db.open();
+    QString why = ok ? QString() : describe(db.lastError());
+    if (ok) {
+        QSqlQuery probe(db);
+        ok = probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next();
+        if (!ok) why = describe(probe.lastError());
+    }
+    if (!ok) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError(
+            QStringLiteral("无法打开数据库文件 %1: %2").arg(path, why.isEmpty() ? "?" : why));
+    }
+    return db;
+}
+
+void CloseProjectDatabase(const QString& connectionName) {
+    if (!QSqlDatabase::contains(connectionName)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+std::vector<QString> TableNames(QSqlDatabase db) {
+    std::vector<QString> names;
+    for (const auto& r : SelectAll(db, QStringLiteral("select name from sqlite_master where "
+                                                      "type='table' and name not like 'sqlite_%'")))
+        names.push_back(r.value(0).toString());
+    return names;
+}
+
+bool TableExists(QSqlDatabase db, const QString& name) {
+    // sqlite_master keeps names as created; comparing here is exact, while SQLite's own
+    // lookup ignores ASCII case.
+    for (const auto& n : TableNames(db))
+        if (n == name) return true;
+    return false;
+}
+
+std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {
+    std::vector<QString> names;
+    for (const auto& r :
+         SelectAll(db, QStringLiteral("select name from pragma_table_info(?)"), {table}))
+        names.push_back(r.value(0).toString());
+    return names;
+}
+
+QString QuoteIdentifier(const QString& name) {
+    QString inner = name;
+    inner.replace(']', QStringLiteral("]]"));
+    return '[' + inner + ']';
+}
+
+void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q = prepared(db, sql, values);
+    q.finish();
+}
+
+std::vector<QSqlRecord> SelectAll(QSqlDatabase db, const QString& sql,
+                                  const QVariantList& values) {
+    QSqlQuery q = prepared(db, sql, values);
+    std::vector<QSqlRecord> rows;
+    while (q.next()) rows.push_back(q.record());
+    q.finish();
+    return rows;
+}
+
+QSqlRecord FirstRow(QSqlDatabase db, const QString& table) {
+    auto rows = SelectAll(db, QStringLiteral("select * from %1").arg(QuoteIdentifier(table)));
+    return rows.empty() ? QSqlRecord() : rows.front();
+}
+
+namespace {
+// An empty record (a settings table without a row) reads as empty; a row without the
+// column is an error, as a field lookup on the table would be.
+int fieldIndex(const QSqlRecord& r, const QString& name) {
+    if (r.isEmpty()) return -1;
+    const int i = r.indexOf(name);
+    if (i < 0) throw DatabaseError(QStringLiteral("字段不存在: %1").arg(name));
+    return i;
+}
+}  // namespace
+
+QString TextField(const QSqlRecord& r, const QString& name) {
+    const int i = fieldIndex(r, name);
+    return i < 0 || r.isNull(i) ? QString() : r.value(i).toString();
+}
+
+double DoubleField(const QSqlRecord& r, const QString& name) {
+    const int i = fieldIndex(r, name);
+    return i < 0 || r.isNull(i) ? 0.0 : r.value(i).toDouble();
+}
+
+int IntField(const QSqlRecord& r, const QString& name) {
+    const int i = fieldIndex(r, name);
+    return i < 0 || r.isNull(i) ? 0 : r.value(i).toInt();
+}
+
+}  // namespace vantry

@@ -1,0 +1,74 @@
+#pragma once
+// The project database under Qt Sql: opening a project file the way every part of the main
+// program needs it, and the few query helpers all of them use. Queries are read whole and
+// finished before they return, so no open statement blocks an engine that writes the file.
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+#include <vector>
+
+namespace vantry {
+
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The project database password: one setting shared by every program (SQLite files carry
+// none, so it is handed to the connection and has no effect).
+QString ProjectDatabasePassword();
+
+// Opens an existing project file read-write, never creating it, with a busy timeout, and
+// probes it with a query: a missing, unreadable or damaged file throws DatabaseError with a
+// message naming the file. The connection is registered under connectionName.
+QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionName);
+void CloseProjectDatabase(const QString& connectionName);
+
+// Whether the database holds a table of exactly this name (case-sensitive), asked anew.
+bool TableExists(QSqlDatabase db, const QString& name);
+std::vector<QString> TableNames(QSqlDatabase db);
+std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
+
+// [name], for identifiers that come from our own table definitions.
+QString QuoteIdentifier(const QString& name);
+
+// Runs one statement with bound values; throws DatabaseError on failure.
+void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// Runs a SELECT and returns every row, finished.
+std::vector<QSqlRecord> SelectAll(QSqlDatabase db, const QString& sql,
+                                  const QVariantList& values = {});
+// The first row of a settings table, or an empty record when it has none (readers then see
+// empty texts and zero numbers).
+QSqlRecord FirstRow(QSqlDatabase db, const QString& table);
+
+// Field readers: NULL, or any field of an empty record, reads as empty text / zero; a
+// record that lacks the column throws DatabaseError.
+QString TextField(const QSqlRecord& r, const QString& name);
+double DoubleField(const QSqlRecord& r, const QString& name);
+int IntField(const QSqlRecord& r, const QString& name);
+
+// Runs fn inside one transaction: committed when it returns, rolled back when it throws.
+template <typename Fn>
+void InTransaction(QSqlDatabase db, Fn&& fn) {
+    if (!db.transaction()) throw DatabaseError(QStringLiteral("无法开始事务"));
+    try {
+        fn();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        db.rollback();
+        throw DatabaseError(QStringLiteral("无法提交事务"));
+    }
+}
+
+}  // namespace vantry

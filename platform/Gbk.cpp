@@ -1,0 +1,69 @@
+#include "Gbk.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace vantry {
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // replacement empty: throw on a bad sequence; else write it and skip one input byte
+    // (for UTF-8 input, the whole character).
+    std::string run(std::string_view in, std::string_view replacement, bool utf8Input) {
+        std::string out;
+        out.reserve(in.size() * 2 + 8);
+        char* src = const_cast<char*>(in.data());
+        size_t left = in.size();
+        char buffer[4096];
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            const auto pos = static_cast<size_t>(src - in.data());
+            if (replacement.empty())
+                throw EncodingError("text cannot be converted at byte " + std::to_string(pos));
+            out.append(replacement);
+            size_t skip = 1;
+            if (utf8Input) {
+                const auto lead = static_cast<unsigned char>(*src);
+                skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                if (skip > left) skip = left;
+            }
+            src += skip;
+            left -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+}  // namespace
+
+std::string Utf8ToGbk(std::string_view utf8) { return Converter("CP936", "UTF-8").run(utf8, {}, true); }
+
+std::string Utf8ToGbkLossy(std::string_view utf8) {
+    return Converter("CP936", "UTF-8").run(utf8, "?", true);
+}
+
+std::string GbkToUtf8(std::string_view gbk) { return Converter("UTF-8", "CP936").run(gbk, {}, false); }
+
+std::string GbkToUtf8Lossy(std::string_view gbk) {
+    return Converter("UTF-8", "CP936").run(gbk, "\xEF\xBF\xBD", false);
+}
+
+}  // namespace vantry

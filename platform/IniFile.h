@@ -1,0 +1,77 @@
+#pragma once
+// Profile files of our own: they stand in for the registry and for Windows profile files
+// (Girdova.ini). Sections and keys are compared without regard to ASCII case, as the
+// profile functions did; values are texts. Every write goes to disk at once through a
+// temporary file and a rename, so another program never reads a half-written file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The value of key in section, or defaultValue when the file, the section or the key is
+    // missing. Surrounding blanks of the stored value are dropped.
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    std::optional<std::string> find(std::string_view section, std::string_view key) const;
+
+    // Writes one value; creates the file and its directory when needed. False when the
+    // file could not be written (the old file then stays as it was).
+    bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    bool eraseKey(std::string_view section, std::string_view key);
+
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> keyNames(std::string_view section) const;
+
+private:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+    };
+    std::vector<Section> load() const;
+    bool save(const std::vector<Section>& sections) const;
+
+    std::filesystem::path path_;
+};
+
+// Directory of the configuration files: $VANTRY_CONFIG_DIR when set, else
+// ${XDG_CONFIG_HOME:-$HOME/.config}/Vantry.
+std::filesystem::path ConfigDir();
+// The registry stand-in: one section per key path, value names as keys.
+std::filesystem::path RegistryFile();
+// The engines' settings file, where the Windows directory's Girdova.ini stood.
+std::filesystem::path EngineSettingsFile();
+
+// Registry values under HKEY_LOCAL_MACHINE: keyPath such as "\Software\Vantry\Recent File List".
+// The leading backslash is optional; "\Software\Vantry" and "Software\Vantry" name one key.
+class Registry {
+public:
+    Registry();
+    explicit Registry(std::filesystem::path file);
+
+    std::string read(std::string_view keyPath, std::string_view valueName,
+                     std::string_view defaultValue = "") const;
+    std::optional<std::string> find(std::string_view keyPath, std::string_view valueName) const;
+    bool keyExists(std::string_view keyPath) const;
+    bool write(std::string_view keyPath, std::string_view valueName, std::string_view value);
+    bool erase(std::string_view keyPath, std::string_view valueName);
+
+private:
+    static std::string normalise(std::string_view keyPath);
+    IniFile file_;
+};
+
+}  // namespace vantry

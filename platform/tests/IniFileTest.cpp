@@ -1,0 +1,92 @@
+#include "platform/IniFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using vantry::IniFile;
+using vantry::Registry;
+
+namespace {
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+}  // namespace
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheCallersDefault) {
+    IniFile missing(dir_ / "none.ini");
+    EXPECT_EQ(missing.readString("Current Directory", "CurrentDir", "None"), "None");
+    EXPECT_FALSE(missing.find("A", "b").has_value());
+
+    IniFile ini(dir_ / "a.ini");
+    ASSERT_TRUE(ini.writeString("Current Directory", "CurrentDir", "/opt/bin"));
+    EXPECT_EQ(ini.readString("Other", "CurrentDir", "None"), "None");
+    EXPECT_EQ(ini.readString("Current Directory", "Other", ""), "");
+    EXPECT_EQ(ini.readString("current directory", "CURRENTDIR", "None"), "/opt/bin");
+}
+
+TEST_F(IniFileTest, ValuesKeepBlanksAndChineseTextAndSectionsKeepBackslashes) {
+    IniFile ini(dir_ / "nested" / "b.ini");
+    ASSERT_TRUE(ini.writeString("ForceFileName", "ForceFileName", "桥 一号内力计算结果.txt"));
+    ASSERT_TRUE(ini.writeString("Software\\Vantry\\Recent File List", "1", "/p/a b.vty"));
+    ASSERT_TRUE(ini.writeString("Software\\Vantry\\Recent File List", "2", "/p/二.vty"));
+    ASSERT_TRUE(ini.writeString("Software\\Vantry\\Recent File List", "1", "/p/c.vty"));
+    EXPECT_EQ(ini.readString("ForceFileName", "ForceFileName", ""), "桥 一号内力计算结果.txt");
+    EXPECT_EQ(ini.readString("Software\\Vantry\\Recent File List", "1", ""), "/p/c.vty");
+    EXPECT_EQ(ini.readString("Software\\Vantry\\Recent File List", "2", ""), "/p/二.vty");
+    EXPECT_EQ(ini.keyNames("Software\\Vantry\\Recent File List"),
+              (std::vector<std::string>{"1", "2"}));
+
+    // The file reads as plain text with the section name as written.
+    std::ifstream in(dir_ / "nested" / "b.ini");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("[Software\\Vantry\\Recent File List]"), std::string::npos);
+}
+
+TEST_F(IniFileTest, TwoProgramsSeeOneFile) {
+    IniFile writer(dir_ / "Girdova.ini");
+    IniFile reader(dir_ / "Girdova.ini");
+    EXPECT_EQ(reader.readString("Current Data File", "InputDataFile", "None"), "None");
+    ASSERT_TRUE(writer.writeString("Current Data File", "InputDataFile", "Input.dat"));
+    EXPECT_EQ(reader.readString("Current Data File", "InputDataFile", "None"), "Input.dat");
+    ASSERT_TRUE(reader.eraseKey("Current Data File", "InputDataFile"));
+    EXPECT_EQ(writer.readString("Current Data File", "InputDataFile", "None"), "None");
+}
+
+TEST_F(IniFileTest, FileWrittenByHandWithWindowsLineEndsReads) {
+    std::ofstream(dir_ / "w.ini") << "\xEF\xBB\xBF[Current Database File]\r\n"
+                                     "CurrentDatabaseFile = /d/x.vty \r\n";
+    EXPECT_EQ(IniFile(dir_ / "w.ini").readString("Current Database File", "CurrentDatabaseFile",
+                                                 ""),
+              "/d/x.vty");
+}
+
+TEST_F(IniFileTest, ConfigDirFollowsTheOverride) {
+    setenv("VANTRY_CONFIG_DIR", dir_.c_str(), 1);
+    EXPECT_EQ(vantry::ConfigDir(), dir_);
+    EXPECT_EQ(vantry::RegistryFile(), dir_ / "registry.ini");
+    EXPECT_EQ(vantry::EngineSettingsFile(), dir_ / "Girdova.ini");
+    unsetenv("VANTRY_CONFIG_DIR");
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    EXPECT_EQ(vantry::ConfigDir(), dir_ / "Vantry");
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(IniFileTest, RegistryKeysWithOrWithoutLeadingBackslashAreOneKey) {
+    Registry reg(dir_ / "registry.ini");
+    EXPECT_FALSE(reg.keyExists("\\Software\\Vantry"));
+    ASSERT_TRUE(reg.write("\\Software\\Vantry", "Version", "3.0"));
+    EXPECT_TRUE(reg.keyExists("Software\\Vantry"));
+    EXPECT_EQ(reg.read("Software\\Vantry", "Version"), "3.0");
+    EXPECT_EQ(reg.read("\\Software\\Vantry\\Current Database File", "1", "none"), "none");
+}
