@@ -11,7 +11,8 @@ void EndEngine(int code) {
 }
 
 int EngineCodeFromExitStatus(int exitStatus) {
-    if (exitStatus >= 232 && exitStatus <= 235) return exitStatus - 232 + kEngineSuccess;
+    if (exitStatus >= 232 && exitStatus <= 235)
+        return exitStatus - 232 + kEngineSuccess;
     return exitStatus;
 }
 

@@ -18,9 +18,9 @@ inline constexpr int kEngineDatabaseError = 3;
 
 // What the driver learns from a finished process.
 struct EngineOutcome {
-    bool started = true;    // false when the program could not be started at all
-    bool signalled = false; // killed or crashed
-    int code = 0;           // the engine's code: 232..235 mapped back to 1000..1003
+    bool started = true;     // false when the program could not be started at all
+    bool signalled = false;  // killed or crashed
+    int code = 0;            // the engine's code: 232..235 mapped back to 1000..1003
 };
 
 // Maps a raw exit status (0..255) back to the engine's code.

@@ -1,13 +1,13 @@
 #include "Gbk.h"
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace vantry {
 namespace {
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
@@ -29,8 +29,10 @@ public:
             size_t room = sizeof buffer;
             const size_t r = iconv(cd_, &src, &left, &dst, &room);
             out.append(buffer, static_cast<size_t>(dst - buffer));
-            if (r != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
+            if (r != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
             const auto pos = static_cast<size_t>(src - in.data());
             if (replacement.empty())
                 throw EncodingError("text cannot be converted at byte " + std::to_string(pos));
@@ -39,7 +41,8 @@ public:
             if (utf8Input) {
                 const auto lead = static_cast<unsigned char>(*src);
                 skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-                if (skip > left) skip = left;
+                if (skip > left)
+                    skip = left;
             }
             src += skip;
             left -= skip;
@@ -48,19 +51,23 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return Converter("CP936", "UTF-8").run(utf8, {}, true); }
+std::string Utf8ToGbk(std::string_view utf8) {
+    return Converter("CP936", "UTF-8").run(utf8, {}, true);
+}
 
 std::string Utf8ToGbkLossy(std::string_view utf8) {
     return Converter("CP936", "UTF-8").run(utf8, "?", true);
 }
 
-std::string GbkToUtf8(std::string_view gbk) { return Converter("UTF-8", "CP936").run(gbk, {}, false); }
+std::string GbkToUtf8(std::string_view gbk) {
+    return Converter("UTF-8", "CP936").run(gbk, {}, false);
+}
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
     return Converter("UTF-8", "CP936").run(gbk, "\xEF\xBF\xBD", false);

@@ -10,7 +10,7 @@
 namespace vantry {
 
 class EncodingError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

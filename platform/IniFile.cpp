@@ -1,26 +1,29 @@
 #include "IniFile.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace vantry {
 namespace {
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
@@ -32,25 +35,30 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 std::vector<IniFile::Section> IniFile::load() const {
     std::vector<Section> sections;
     std::ifstream in(path_, std::ios::binary);
-    if (!in) return sections;
+    if (!in)
+        return sections;
     std::string line;
     bool first = true;
     while (std::getline(in, line)) {
         std::string_view view = line;
-        if (first && view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
+        if (first && view.starts_with("\xEF\xBB\xBF"))
+            view.remove_prefix(3);
         first = false;
         view = trim(view);
-        if (view.empty() || view.front() == ';') continue;
+        if (view.empty() || view.front() == ';')
+            continue;
         if (view.front() == '[') {
             const auto close = view.rfind(']');
-            const auto name = view.substr(1, close == std::string_view::npos ? view.size() - 1
-                                                                              : close - 1);
+            const auto name =
+                view.substr(1, close == std::string_view::npos ? view.size() - 1 : close - 1);
             sections.push_back({std::string(name), {}});
             continue;
         }
-        if (sections.empty()) continue;  // a key before any section belongs to none
+        if (sections.empty())
+            continue;  // a key before any section belongs to none
         const auto eq = view.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos)
+            continue;
         sections.back().entries.push_back(
             {std::string(trim(view.substr(0, eq))), std::string(trim(view.substr(eq + 1)))});
     }
@@ -59,15 +67,18 @@ std::vector<IniFile::Section> IniFile::load() const {
 
 bool IniFile::save(const std::vector<Section>& sections) const {
     std::error_code ec;
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    if (path_.has_parent_path())
+        std::filesystem::create_directories(path_.parent_path(), ec);
     auto tmp = path_;
     tmp += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         for (const auto& s : sections) {
             out << '[' << s.name << "]\n";
-            for (const auto& e : s.entries) out << e.key << '=' << e.value << '\n';
+            for (const auto& e : s.entries)
+                out << e.key << '=' << e.value << '\n';
             out << '\n';
         }
         out.flush();
@@ -86,9 +97,11 @@ bool IniFile::save(const std::vector<Section>& sections) const {
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
     for (const auto& s : load()) {
-        if (!sameName(s.name, section)) continue;
+        if (!sameName(s.name, section))
+            continue;
         for (const auto& e : s.entries)
-            if (sameName(e.key, key)) return e.value;
+            if (sameName(e.key, key))
+                return e.value;
     }
     return std::nullopt;
 }
@@ -99,8 +112,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
     return v ? *v : std::string(defaultValue);
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     auto sections = load();
     auto sec = std::find_if(sections.begin(), sections.end(),
                             [&](const Section& s) { return sameName(s.name, section); });
@@ -125,7 +137,8 @@ bool IniFile::eraseKey(std::string_view section, std::string_view key) {
     auto sections = load();
     bool found = false;
     for (auto& s : sections) {
-        if (!sameName(s.name, section)) continue;
+        if (!sameName(s.name, section))
+            continue;
         const auto before = s.entries.size();
         std::erase_if(s.entries, [&](const Entry& e) { return sameName(e.key, key); });
         found = found || s.entries.size() != before;
@@ -135,7 +148,8 @@ bool IniFile::eraseKey(std::string_view section, std::string_view key) {
 
 std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
-    for (const auto& s : load()) names.push_back(s.name);
+    for (const auto& s : load())
+        names.push_back(s.name);
     return names;
 }
 
@@ -143,29 +157,37 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     std::vector<std::string> names;
     for (const auto& s : load())
         if (sameName(s.name, section))
-            for (const auto& e : s.entries) names.push_back(e.key);
+            for (const auto& e : s.entries)
+                names.push_back(e.key);
     return names;
 }
 
 std::filesystem::path ConfigDir() {
-    if (const char* dir = std::getenv("VANTRY_CONFIG_DIR"); dir && *dir) return dir;
+    if (const char* dir = std::getenv("VANTRY_CONFIG_DIR"); dir && *dir)
+        return dir;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "Vantry";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : ".") / ".config" / "Vantry";
 }
 
-std::filesystem::path RegistryFile() { return ConfigDir() / "registry.ini"; }
+std::filesystem::path RegistryFile() {
+    return ConfigDir() / "registry.ini";
+}
 
-std::filesystem::path EngineSettingsFile() { return ConfigDir() / "Girdova.ini"; }
+std::filesystem::path EngineSettingsFile() {
+    return ConfigDir() / "Girdova.ini";
+}
 
 Registry::Registry() : file_(RegistryFile()) {}
 
 Registry::Registry(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::string Registry::normalise(std::string_view keyPath) {
-    while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
-    while (!keyPath.empty() && keyPath.back() == '\\') keyPath.remove_suffix(1);
+    while (!keyPath.empty() && keyPath.front() == '\\')
+        keyPath.remove_prefix(1);
+    while (!keyPath.empty() && keyPath.back() == '\\')
+        keyPath.remove_suffix(1);
     return std::string(keyPath);
 }
 
@@ -182,12 +204,12 @@ std::optional<std::string> Registry::find(std::string_view keyPath,
 bool Registry::keyExists(std::string_view keyPath) const {
     const auto key = normalise(keyPath);
     for (const auto& s : file_.sectionNames())
-        if (sameName(s, key)) return true;
+        if (sameName(s, key))
+            return true;
     return false;
 }
 
-bool Registry::write(std::string_view keyPath, std::string_view valueName,
-                     std::string_view value) {
+bool Registry::write(std::string_view keyPath, std::string_view valueName, std::string_view value) {
     return file_.writeString(normalise(keyPath), valueName, value);
 }
 

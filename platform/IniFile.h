@@ -13,7 +13,7 @@
 namespace vantry {
 
 class IniFile {
-public:
+  public:
     explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return path_; }
@@ -32,7 +32,7 @@ public:
     std::vector<std::string> sectionNames() const;
     std::vector<std::string> keyNames(std::string_view section) const;
 
-private:
+  private:
     struct Entry {
         std::string key;
         std::string value;
@@ -58,7 +58,7 @@ std::filesystem::path EngineSettingsFile();
 // Registry values under HKEY_LOCAL_MACHINE: keyPath such as "\Software\Vantry\Recent File List".
 // The leading backslash is optional; "\Software\Vantry" and "Software\Vantry" name one key.
 class Registry {
-public:
+  public:
     Registry();
     explicit Registry(std::filesystem::path file);
 
@@ -69,7 +69,7 @@ public:
     bool write(std::string_view keyPath, std::string_view valueName, std::string_view value);
     bool erase(std::string_view keyPath, std::string_view valueName);
 
-private:
+  private:
     static std::string normalise(std::string_view keyPath);
     IniFile file_;
 };

@@ -23,21 +23,27 @@ std::string FixedText(double value, int decimals) {
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed,
                            decimals);
     std::string s(buf.data(), r.ptr);
-    if (s.starts_with('-') && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    if (s.starts_with('-') && s.find_first_not_of("-0.") == std::string::npos)
+        s.erase(0, 1);
     return s;
 }
 
-std::string IntegerText(long long value) { return std::to_string(value); }
+std::string IntegerText(long long value) {
+    return std::to_string(value);
+}
 
 std::optional<double> TextToNumber(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return std::nullopt;
+    if (first == std::string_view::npos)
+        return std::nullopt;
     const auto last = text.find_last_not_of(" \t\r\n");
     text = text.substr(first, last - first + 1);
-    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
     double value = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 

@@ -37,15 +37,15 @@ std::vector<TableDef> define() {
                  TableKind::Settings,
                  {text("桥梁名称", "", 255), text("设计单位", "", 255), text("计算者", "", 50),
                   text("复核者", "", 50), text("计算日期", "", 50)}});
-    t.push_back({"上构主跨横向信息",
-                 TableKind::Settings,
-                 {num("车行道宽度"), num("左侧人行道宽度"), num("右侧人行道宽度"),
-                  integer("行车道数"), integer("主梁片数"), num("左栏杆内侧坐标"),
-                  num("边梁中轴线至左边缘的距离"), num("边中梁中轴线之间的距离"),
-                  num("中梁中轴线之间的距离"), num("左边梁至盖梁左端点距离"),
-                  text("边梁是否对称", "是", 10), text("边中梁是否相同", "是", 10),
-                  num("车行道中央处铺装层厚度"), num("路缘石处铺装层厚度"),
-                  num("边梁现浇接缝宽"), num("中梁现浇接缝宽")}});
+    t.push_back(
+        {"上构主跨横向信息",
+         TableKind::Settings,
+         {num("车行道宽度"), num("左侧人行道宽度"), num("右侧人行道宽度"), integer("行车道数"),
+          integer("主梁片数"), num("左栏杆内侧坐标"), num("边梁中轴线至左边缘的距离"),
+          num("边中梁中轴线之间的距离"), num("中梁中轴线之间的距离"), num("左边梁至盖梁左端点距离"),
+          text("边梁是否对称", "是", 10), text("边中梁是否相同", "是", 10),
+          num("车行道中央处铺装层厚度"), num("路缘石处铺装层厚度"), num("边梁现浇接缝宽"),
+          num("中梁现浇接缝宽")}});
     t.push_back({"上构主跨纵向信息",
                  TableKind::Settings,
                  {num("主梁计算跨径"), num("相邻跨支座之间的距离"),
@@ -57,27 +57,29 @@ std::vector<TableDef> define() {
                      {integer("截面变化点序号"), num("距左支点的距离"), integer("截面类型号")}});
     {
         std::vector<ColumnDef> cols{text("主梁截面形式", "T梁", 10)};
-        for (int i = 1; i <= 8; ++i) cols.push_back(num("HBT" + std::to_string(i)));
-        for (int i = 1; i <= 8; ++i) cols.push_back(num("ZHBT" + std::to_string(i)));
+        for (int i = 1; i <= 8; ++i)
+            cols.push_back(num("HBT" + std::to_string(i)));
+        for (int i = 1; i <= 8; ++i)
+            cols.push_back(num("ZHBT" + std::to_string(i)));
         t.push_back({"上构主跨抗扭刚度数组", TableKind::Settings, cols});
     }
-    t.push_back({"截面信息",
-                 TableKind::Items,
-                 {integer("截面类型编号"), text("组合截面", "", 5), integer("组合前节线数"),
-                  integer("组合后节线数"), num("上缘计算宽度"), num("下缘计算宽度"),
-                  num("翼缘平均厚度")}});
-    t.push_back({"荷载信息",
-                 TableKind::Settings,
-                 {text("汽车荷载等级", "公路I级", 20), text("验算荷载等级", "挂车-80", 20),
-                  integer("是否考虑履带车"), num("人行道人群集度"), num("全桥满布人群集度"),
-                  num("人行道恒载"), num("栏杆恒载"), num("边主梁一块横隔板重"),
-                  num("中主梁一块横隔板重"), integer("安装方式"), num("现浇重量"),
-                  integer("特载轴位个数")}});
+    t.push_back(
+        {"截面信息",
+         TableKind::Items,
+         {integer("截面类型编号"), text("组合截面", "", 5), integer("组合前节线数"),
+          integer("组合后节线数"), num("上缘计算宽度"), num("下缘计算宽度"), num("翼缘平均厚度")}});
+    t.push_back(
+        {"荷载信息",
+         TableKind::Settings,
+         {text("汽车荷载等级", "公路I级", 20), text("验算荷载等级", "挂车-80", 20),
+          integer("是否考虑履带车"), num("人行道人群集度"), num("全桥满布人群集度"),
+          num("人行道恒载"), num("栏杆恒载"), num("边主梁一块横隔板重"), num("中主梁一块横隔板重"),
+          integer("安装方式"), num("现浇重量"), integer("特载轴位个数")}});
     t.push_back({"上构材料信息",
                  TableKind::Settings,
                  {num("预制梁容重"), num("现浇部分容重"), num("桥面铺装容重"),
-                  num("预制梁弹性模量"), num("现浇部分弹性模量"),
-                  num("抗弯弹性模量折减系数", "1"), text("预制梁混凝土强度等级", "C50", 10)}});
+                  num("预制梁弹性模量"), num("现浇部分弹性模量"), num("抗弯弹性模量折减系数", "1"),
+                  text("预制梁混凝土强度等级", "C50", 10)}});
     t.push_back({"普通钢筋信息",
                  TableKind::Settings,
                  {text("纵向受拉钢筋等级", "HRB335", 10), integer("纵向受拉钢筋直径"),
@@ -86,16 +88,16 @@ std::vector<TableDef> define() {
                   later(num("纵向受拉钢筋面积"))}});
     {
         ColumnDef estimate{"边中梁钢束预估信息", "varchar(6)", "'相同'", true};
-        t.push_back({"预应力筋设计",
-                     TableKind::Settings,
-                     {num("预应力钢束抗拉强度标准值"), num("预应力钢束抗拉强度设计值"),
-                      num("预应力钢束弹性模量"), num("预应力钢束张拉控制应力"),
-                      integer("预应力钢束每次起弯数", "1"), num("锚头至梁顶最小距离"),
-                      num("边梁锚头中心竖向最小间距"), num("中梁锚头中心竖向最小间距"),
-                      integer("先张法钢束切断率"), integer("先张法每次切断钢束的束数"),
-                      num("预应力钢束松弛系数"), num("台座温差"), num("孔道摩阻系数"),
-                      num("锚具变形"), num("孔道偏差系数"), num("徐变系数终值"),
-                      num("收缩应变终值"), estimate}});
+        t.push_back(
+            {"预应力筋设计",
+             TableKind::Settings,
+             {num("预应力钢束抗拉强度标准值"), num("预应力钢束抗拉强度设计值"),
+              num("预应力钢束弹性模量"), num("预应力钢束张拉控制应力"),
+              integer("预应力钢束每次起弯数", "1"), num("锚头至梁顶最小距离"),
+              num("边梁锚头中心竖向最小间距"), num("中梁锚头中心竖向最小间距"),
+              integer("先张法钢束切断率"), integer("先张法每次切断钢束的束数"),
+              num("预应力钢束松弛系数"), num("台座温差"), num("孔道摩阻系数"), num("锚具变形"),
+              num("孔道偏差系数"), num("徐变系数终值"), num("收缩应变终值"), estimate}});
     }
     for (const char* name : {"后张法边梁钢束信息", "后张法中梁钢束信息"})
         t.push_back({name,
@@ -108,11 +110,11 @@ std::vector<TableDef> define() {
                      {integer("层数"), num("重心至梁底的距离"), integer("本层钢束总数"),
                       num("每根钢束面积")}});
     for (const char* name : {"后张法边梁钢束验算信息", "后张法中梁钢束验算信息"})
-        t.push_back({name,
-                     TableKind::Items,
-                     {integer("钢束编号"), num("X1"), num("Y1"), num("X2"), num("Y2"),
-                      num("半径"), num("钢束面积"), num("孔道面积"), integer("根数"),
-                      later(integer("张拉批次"))}});
+        t.push_back(
+            {name,
+             TableKind::Items,
+             {integer("钢束编号"), num("X1"), num("Y1"), num("X2"), num("Y2"), num("半径"),
+              num("钢束面积"), num("孔道面积"), integer("根数"), later(integer("张拉批次"))}});
     for (const char* name : {"先张法边梁钢束验算信息", "先张法中梁钢束验算信息"})
         t.push_back({name,
                      TableKind::Items,
@@ -121,7 +123,9 @@ std::vector<TableDef> define() {
     return t;
 }
 
-std::string quote(std::string_view name) { return "[" + std::string(name) + "]"; }
+std::string quote(std::string_view name) {
+    return "[" + std::string(name) + "]";
+}
 
 std::string numbered(const char* pattern, int n) {
     std::string s(pattern);
@@ -137,24 +141,28 @@ const std::vector<TableDef>& InputTables() {
 
 const TableDef* FindInputTable(std::string_view name) {
     for (const auto& t : InputTables())
-        if (t.name == name) return &t;
+        if (t.name == name)
+            return &t;
     return nullptr;
 }
 
 std::string CreateTableSql(const TableDef& table) {
     std::string sql = "Create Table " + quote(table.name) + " (";
     for (size_t i = 0; i < table.columns.size(); ++i) {
-        if (i) sql += ", ";
+        if (i)
+            sql += ", ";
         sql += quote(table.columns[i].name) + " " + table.columns[i].declType;
     }
     return sql + ")";
 }
 
 std::string TemplateRowSql(const TableDef& table) {
-    if (table.kind != TableKind::Settings) return {};
+    if (table.kind != TableKind::Settings)
+        return {};
     std::string cols, values;
     for (const auto& c : table.columns) {
-        if (c.templateValue.empty()) continue;
+        if (c.templateValue.empty())
+            continue;
         if (!cols.empty()) {
             cols += ", ";
             values += ", ";
@@ -162,7 +170,8 @@ std::string TemplateRowSql(const TableDef& table) {
         cols += quote(c.name);
         values += c.templateValue;
     }
-    if (cols.empty()) return "Insert Into " + quote(table.name) + " Default Values";
+    if (cols.empty())
+        return "Insert Into " + quote(table.name) + " Default Values";
     return "Insert Into " + quote(table.name) + " (" + cols + ") Values (" + values + ")";
 }
 
@@ -171,10 +180,18 @@ std::string AddColumnSql(const TableDef& table, const ColumnDef& column) {
            column.declType;
 }
 
-std::string SectionNodeTableName(int n) { return numbered("第%d类截面参数", n); }
-std::string SectionHbtTableName(int n) { return numbered("第%d类截面参数HBT", n); }
-std::string EdgeLayerTableName(int n) { return numbered("边梁第%d层钢束信息", n); }
-std::string MiddleLayerTableName(int n) { return numbered("中梁第%d层钢束信息", n); }
+std::string SectionNodeTableName(int n) {
+    return numbered("第%d类截面参数", n);
+}
+std::string SectionHbtTableName(int n) {
+    return numbered("第%d类截面参数HBT", n);
+}
+std::string EdgeLayerTableName(int n) {
+    return numbered("边梁第%d层钢束信息", n);
+}
+std::string MiddleLayerTableName(int n) {
+    return numbered("中梁第%d层钢束信息", n);
+}
 
 void BuildTemplateDatabase(const std::filesystem::path& path) {
     if (std::filesystem::exists(path))
@@ -198,7 +215,8 @@ void BuildTemplateDatabase(const std::filesystem::path& path) {
     run("begin");
     for (const auto& t : InputTables()) {
         run(CreateTableSql(t));
-        if (t.kind == TableKind::Settings) run(TemplateRowSql(t));
+        if (t.kind == TableKind::Settings)
+            run(TemplateRowSql(t));
     }
     run("commit");
     sqlite3_close(db);

@@ -42,10 +42,10 @@ std::string TemplateRowSql(const TableDef& table);
 std::string AddColumnSql(const TableDef& table, const ColumnDef& column);
 
 // Names of the tables made from a number ("第%d类截面参数" and the like).
-std::string SectionNodeTableName(int sectionType);     // 第%d类截面参数
-std::string SectionHbtTableName(int sectionType);      // 第%d类截面参数HBT
-std::string EdgeLayerTableName(int layer);             // 边梁第%d层钢束信息
-std::string MiddleLayerTableName(int layer);           // 中梁第%d层钢束信息
+std::string SectionNodeTableName(int sectionType);  // 第%d类截面参数
+std::string SectionHbtTableName(int sectionType);   // 第%d类截面参数HBT
+std::string EdgeLayerTableName(int layer);          // 边梁第%d层钢束信息
+std::string MiddleLayerTableName(int layer);        // 中梁第%d层钢束信息
 // Declared column lists of the tables that dialogs create.
 inline constexpr std::string_view kSectionNodeColumns =
     "(变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double)";

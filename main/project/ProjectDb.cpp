@@ -11,7 +11,8 @@ namespace vantry {
 namespace {
 QString describe(const QSqlError& e) {
     QString text = e.databaseText();
-    if (text.isEmpty()) text = e.text();
+    if (text.isEmpty())
+        text = e.text();
     return text;
 }
 
@@ -20,7 +21,8 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& valu
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(describe(q.lastError()), sql));
-    for (const auto& v : values) q.addBindValue(v);
+    for (const auto& v : values)
+        q.addBindValue(v);
     if (!q.exec())
         throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(describe(q.lastError()), sql));
     return q;
@@ -36,7 +38,8 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path));
-    if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     // mode=rw: an existing file only, never a new empty one.
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
@@ -49,7 +52,8 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
     if (ok) {
         QSqlQuery probe(db);
         ok = probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next();
-        if (!ok) why = describe(probe.lastError());
+        if (!ok)
+            why = describe(probe.lastError());
     }
     if (!ok) {
         db.close();
@@ -62,7 +66,8 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
 }
 
 void CloseProjectDatabase(const QString& connectionName) {
-    if (!QSqlDatabase::contains(connectionName)) return;
+    if (!QSqlDatabase::contains(connectionName))
+        return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         db.close();
@@ -82,7 +87,8 @@ bool TableExists(QSqlDatabase db, const QString& name) {
     // sqlite_master keeps names as created; comparing here is exact, while SQLite's own
     // lookup ignores ASCII case.
     for (const auto& n : TableNames(db))
-        if (n == name) return true;
+        if (n == name)
+            return true;
     return false;
 }
 
@@ -105,11 +111,11 @@ void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     q.finish();
 }
 
-std::vector<QSqlRecord> SelectAll(QSqlDatabase db, const QString& sql,
-                                  const QVariantList& values) {
+std::vector<QSqlRecord> SelectAll(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     QSqlQuery q = prepared(db, sql, values);
     std::vector<QSqlRecord> rows;
-    while (q.next()) rows.push_back(q.record());
+    while (q.next())
+        rows.push_back(q.record());
     q.finish();
     return rows;
 }
@@ -123,9 +129,11 @@ namespace {
 // An empty record (a settings table without a row) reads as empty; a row without the
 // column is an error, as a field lookup on the table would be.
 int fieldIndex(const QSqlRecord& r, const QString& name) {
-    if (r.isEmpty()) return -1;
+    if (r.isEmpty())
+        return -1;
     const int i = r.indexOf(name);
-    if (i < 0) throw DatabaseError(QStringLiteral("字段不存在: %1").arg(name));
+    if (i < 0)
+        throw DatabaseError(QStringLiteral("字段不存在: %1").arg(name));
     return i;
 }
 }  // namespace

@@ -13,12 +13,12 @@
 namespace vantry {
 
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     explicit DatabaseError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 
@@ -58,7 +58,8 @@ int IntField(const QSqlRecord& r, const QString& name);
 // Runs fn inside one transaction: committed when it returns, rolled back when it throws.
 template <typename Fn>
 void InTransaction(QSqlDatabase db, Fn&& fn) {
-    if (!db.transaction()) throw DatabaseError(QStringLiteral("无法开始事务"));
+    if (!db.transaction())
+        throw DatabaseError(QStringLiteral("无法开始事务"));
     try {
         fn();
     } catch (...) {

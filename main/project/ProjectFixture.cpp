@@ -22,7 +22,9 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-fs::path TemplateDatabase() { return fs::path(LARKSPAN_BIN_DIR) / "Girdova.mob"; }
+fs::path TemplateDatabase() {
+    return fs::path(LARKSPAN_BIN_DIR) / "Girdova.mob";
+}
 
 namespace {
 struct Db {
@@ -39,7 +41,8 @@ struct Db {
 }  // namespace
 
 void ExecSql(const fs::path& database, std::string_view sql) {
-    if (sql.empty()) return;
+    if (sql.empty())
+        return;
     Db db(database);
     char* err = nullptr;
     const std::string text(sql);
@@ -59,7 +62,8 @@ std::string QueryText(const fs::path& database, std::string_view sql) {
     std::string out;
     if (sqlite3_step(st) == SQLITE_ROW) {
         const auto* t = sqlite3_column_text(st, 0);
-        if (t) out = reinterpret_cast<const char*>(t);
+        if (t)
+            out = reinterpret_cast<const char*>(t);
     }
     sqlite3_finalize(st);
     return out;

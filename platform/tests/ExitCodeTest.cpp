@@ -10,7 +10,8 @@ TEST(ExitCode, EngineCodesSurviveTheEightBitExitStatus) {
     for (int code : {kEngineSuccess, kTooFewTendons, kTendonAreaShort, kTendonsTooHigh}) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) EndEngine(code);
+        if (pid == 0)
+            EndEngine(code);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));

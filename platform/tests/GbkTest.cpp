@@ -22,6 +22,9 @@ TEST(Gbk, CharacterOutsideGbkThrowsOrBecomesQuestionMark) {
 TEST(Gbk, BytesThatAreNotGbkThrowOrBecomeReplacement) {
     const std::string bad = "A\x81";  // a lead byte with no trail byte
     EXPECT_THROW(GbkToUtf8(bad), EncodingError);
-    EXPECT_EQ(GbkToUtf8Lossy("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(GbkToUtf8Lossy("A\xFF"
+                             "B"),
+              "A\xEF\xBF\xBD"
+              "B");
     EXPECT_THROW(Utf8ToGbk("\xC3"), EncodingError);
 }

@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using vantry::IniFile;
@@ -10,11 +10,11 @@ using vantry::Registry;
 
 namespace {
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -66,9 +66,9 @@ TEST_F(IniFileTest, TwoProgramsSeeOneFile) {
 TEST_F(IniFileTest, FileWrittenByHandWithWindowsLineEndsReads) {
     std::ofstream(dir_ / "w.ini") << "\xEF\xBB\xBF[Current Database File]\r\n"
                                      "CurrentDatabaseFile = /d/x.vty \r\n";
-    EXPECT_EQ(IniFile(dir_ / "w.ini").readString("Current Database File", "CurrentDatabaseFile",
-                                                 ""),
-              "/d/x.vty");
+    EXPECT_EQ(
+        IniFile(dir_ / "w.ini").readString("Current Database File", "CurrentDatabaseFile", ""),
+        "/d/x.vty");
 }
 
 TEST_F(IniFileTest, ConfigDirFollowsTheOverride) {

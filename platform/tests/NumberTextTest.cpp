@@ -1,15 +1,16 @@
 #include "platform/NumberText.h"
 
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <locale>
 
 using namespace vantry;
 
 TEST(NumberText, WritesTheSameUnderAGermanLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (!german) german = std::setlocale(LC_ALL, "de_DE");
+    if (!german)
+        german = std::setlocale(LC_ALL, "de_DE");
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(NumberToText(0.5), "0.5");
         EXPECT_EQ(NumberToText(30.0), "30");
@@ -17,7 +18,8 @@ TEST(NumberText, WritesTheSameUnderAGermanLocale) {
         EXPECT_EQ(NumberToText(0.1 + 0.2, 15), "0.3");
         EXPECT_EQ(TextToNumber(" 0.5 "), 0.5);
         // Also with the C++ global locale set to the German one (what Qt does to C).
-        if (german) std::locale::global(std::locale(""));
+        if (german)
+            std::locale::global(std::locale(""));
     }
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
@@ -27,9 +29,11 @@ TEST(NumberText, ReadsOnlyWholeNumbers) {
     struct Case {
         const char* text;
         std::optional<double> value;
-    } cases[] = {{"12", 12.0}, {"-1.5e2", -150.0}, {"+3", 3.0}, {"", std::nullopt},
-                 {"abc", std::nullopt}, {"1,5", std::nullopt}, {"2x", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
+    } cases[] = {{"12", 12.0},        {"-1.5e2", -150.0},    {"+3", 3.0},
+                 {"", std::nullopt},  {"abc", std::nullopt}, {"1,5", std::nullopt},
+                 {"2x", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
 }
 
 TEST(NumberText, FixedTextNeverWritesNegativeZero) {

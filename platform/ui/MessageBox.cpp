@@ -12,22 +12,31 @@ MessageRecorder*& activeRecorder() {
 
 QString defaultCaption(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Information: return QStringLiteral("提示");
-        case MessageKind::Warning: return QStringLiteral("警告");
-        case MessageKind::Error: return QStringLiteral("错误");
-        case MessageKind::Question: return QStringLiteral("确认");
+        case MessageKind::Information:
+            return QStringLiteral("提示");
+        case MessageKind::Warning:
+            return QStringLiteral("警告");
+        case MessageKind::Error:
+            return QStringLiteral("错误");
+        case MessageKind::Question:
+            return QStringLiteral("确认");
     }
     return {};
 }
 }  // namespace
 
-MessageRecorder::MessageRecorder() : previous_(activeRecorder()) { activeRecorder() = this; }
+MessageRecorder::MessageRecorder() : previous_(activeRecorder()) {
+    activeRecorder() = this;
+}
 
-MessageRecorder::~MessageRecorder() { activeRecorder() = previous_; }
+MessageRecorder::~MessageRecorder() {
+    activeRecorder() = previous_;
+}
 
 QStringList MessageRecorder::texts() const {
     QStringList list;
-    for (const auto& m : messages_) list << m.text;
+    for (const auto& m : messages_)
+        list << m.text;
     return list;
 }
 
@@ -37,7 +46,8 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, MessageKind kind, const
     const QString title = caption.isEmpty() ? defaultCaption(kind) : caption;
     if (auto* rec = activeRecorder()) {
         rec->messages_.push_back({kind, title, text});
-        if (kind != MessageKind::Question) return QMessageBox::Ok;
+        if (kind != MessageKind::Question)
+            return QMessageBox::Ok;
         if (!rec->answers_.empty()) {
             const auto answer = rec->answers_.front();
             rec->answers_.pop_front();
@@ -46,10 +56,14 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, MessageKind kind, const
         return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel;
     }
     switch (kind) {
-        case MessageKind::Information: return QMessageBox::information(parent, title, text);
-        case MessageKind::Warning: return QMessageBox::warning(parent, title, text);
-        case MessageKind::Error: return QMessageBox::critical(parent, title, text);
-        case MessageKind::Question: return QMessageBox::question(parent, title, text, buttons);
+        case MessageKind::Information:
+            return QMessageBox::information(parent, title, text);
+        case MessageKind::Warning:
+            return QMessageBox::warning(parent, title, text);
+        case MessageKind::Error:
+            return QMessageBox::critical(parent, title, text);
+        case MessageKind::Question:
+            return QMessageBox::question(parent, title, text, buttons);
     }
     return QMessageBox::NoButton;
 }

@@ -21,9 +21,10 @@ struct RecordedMessage {
 
 // Shows a modal box and returns the button pressed. `buttons` is used for questions
 // (default Yes|No); the other kinds show OK.
-QMessageBox::StandardButton ShowMessage(
-    QWidget* parent, MessageKind kind, const QString& text, const QString& caption = QString(),
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+QMessageBox::StandardButton ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
+                                        const QString& caption = QString(),
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                               QMessageBox::No);
 
 // Shorthands.
 void Inform(QWidget* parent, const QString& text, const QString& caption = QString());
@@ -33,7 +34,7 @@ void ShowError(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = QString());
 
 class MessageRecorder {
-public:
+  public:
     MessageRecorder();
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder&) = delete;
@@ -46,7 +47,7 @@ public:
     QStringList texts() const;
     void clear() { messages_.clear(); }
 
-private:
+  private:
     friend QMessageBox::StandardButton ShowMessage(QWidget*, MessageKind, const QString&,
                                                    const QString&, QMessageBox::StandardButtons);
     std::vector<RecordedMessage> messages_;
