@@ -11,15 +11,18 @@ TEST(NumberText, WritesTheSameUnderAGermanLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     if (!german)
         german = std::setlocale(LC_ALL, "de_DE");
+    ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (scripts/setup.sh makes it)";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%g", 0.5);
+    ASSERT_STREQ(printed, "0,5");  // the locale really is in force
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(NumberToText(0.5), "0.5");
         EXPECT_EQ(NumberToText(30.0), "30");
         EXPECT_EQ(FixedText(1.24, 3), "1.240");
         EXPECT_EQ(NumberToText(0.1 + 0.2, 15), "0.3");
         EXPECT_EQ(TextToNumber(" 0.5 "), 0.5);
-        // Also with the C++ global locale set to the German one (what Qt does to C).
-        if (german)
-            std::locale::global(std::locale(""));
+        // Again with the C++ global locale German too.
+        std::locale::global(std::locale("de_DE.UTF-8"));
     }
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
