@@ -1,0 +1,423 @@
+#include "ComputationDriver.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QSqlRecord>
+#include <QTime>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+#include "EngineSettings.h"
+#include "main/project/ProjectDb.h"
+#include "platform/Gbk.h"
+
+extern char** environ;
+
+namespace vantry::engineio {
+namespace {
+
+const QString kCodeMismatch = QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!");
+const QString kNotInstalled = QStringLiteral("计算模块未正确安装或运行错误.");
+const QString kErrorCaption = QStringLiteral("错误");
+const QString kForceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
+const QString kDesignFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
+const QString kPrestressed = QStringLiteral("预应力混凝土结构");
+const QString kReinforced = QStringLiteral("钢筋混凝土结构");
+const QString kTendonCheck = QStringLiteral("预应力筋验算");
+
+constexpr int kProgressMax = 42;
+// The longest memo line a progress line gives, in bytes of the file.
+constexpr std::size_t kPieceBytes = 255;
+
+bool IsGbkLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+
+// ---- posix_spawn ---------------------------------------------------------------------------
+
+class SpawnedProcess : public EngineProcess {
+  public:
+    explicit SpawnedProcess(pid_t pid) : pid_(pid) {}
+    ~SpawnedProcess() override {
+        // Reap it if it has ended meanwhile; a running engine is left to finish.
+        if (!outcome_) {
+            int status = 0;
+            ::waitpid(pid_, &status, WNOHANG);
+        }
+    }
+
+    std::optional<EngineOutcome> poll() override {
+        if (outcome_)
+            return outcome_;
+        int status = 0;
+        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == 0)
+            return std::nullopt;
+        if (r < 0) {
+            if (errno == EINTR)
+                return std::nullopt;
+            // The state can no longer be learnt: never a success.
+            outcome_ = EngineOutcome{true, false, -1};
+        } else if (WIFEXITED(status)) {
+            outcome_ = EngineOutcome{true, false, EngineCodeFromExitStatus(WEXITSTATUS(status))};
+        } else if (WIFSIGNALED(status)) {
+            outcome_ = EngineOutcome{true, true, WTERMSIG(status)};
+        } else {
+            return std::nullopt;
+        }
+        return outcome_;
+    }
+
+  private:
+    pid_t pid_;
+    std::optional<EngineOutcome> outcome_;
+};
+
+class SpawnSettings {
+  public:
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attr);
+        // The engine starts with no blocked signals and every signal at its default.
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSettings() {
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+};
+
+}  // namespace
+
+std::unique_ptr<EngineProcess> SpawnLauncher::start(const std::filesystem::path& program,
+                                                    const std::filesystem::path& workingDir) {
+    if (!program.is_absolute())
+        return nullptr;
+    SpawnSettings settings;
+    if (!workingDir.empty() &&
+        posix_spawn_file_actions_addchdir_np(&settings.actions, workingDir.c_str()) != 0)
+        return nullptr;
+    // Handles are not inherited: only stdin, stdout and stderr reach the engine.
+    if (posix_spawn_file_actions_addclosefrom_np(&settings.actions, 3) != 0)
+        return nullptr;
+
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), &settings.actions, &settings.attr, argv, environ) != 0)
+        return nullptr;
+    return std::make_unique<SpawnedProcess>(pid);
+}
+
+// ---- Tables, codes and texts ------------------------------------------------------------
+
+const QStringList& ResultTablesToDrop() {
+    static const QStringList tables = {
+        QStringLiteral("横向分配影响线"),
+        QStringLiteral("横向分配系数"),
+        QStringLiteral("内力表"),
+        QStringLiteral("材料数量表"),
+        QStringLiteral("承载能力极限状态抗弯验算表"),
+        QStringLiteral("承载能力极限状态斜截面抗剪表"),
+        QStringLiteral("持久状况应力验算表"),
+        QStringLiteral("短暂状况应力验算表"),
+        QStringLiteral("钢束导线点坐标表"),
+        QStringLiteral("钢束应力表"),
+        QStringLiteral("钢束重心表"),
+        QStringLiteral("箍筋间距表"),
+        QStringLiteral("节线特性表"),
+        QStringLiteral("抗剪设计"),
+        QStringLiteral("抗裂设计"),
+        // No engine creates the next two any more; older project files may still hold them.
+        QStringLiteral("受压区高度表"),
+        QStringLiteral("永久作用标准值组合应力表"),
+        QStringLiteral("正常使用极限状态斜截面抗裂验算表"),
+        QStringLiteral("正常使用极限状态正截面抗裂验算表"),
+        QStringLiteral("正截面抗弯设计"),
+        QStringLiteral("主梁挠度表"),
+        QStringLiteral("截面特性表"),
+    };
+    return tables;
+}
+
+const QStringList& CodeGradeSet() {
+    static const QStringList grades = {QStringLiteral("公路I级"), QStringLiteral("公路II级"),
+                                       QStringLiteral("城市A级"), QStringLiteral("城市B级")};
+    return grades;
+}
+
+bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade) {
+    const bool gradeOf2004 = CodeGradeSet().contains(vehicleGrade, Qt::CaseSensitive);
+    if (designCode == QStringLiteral("85桥梁规范"))
+        return !gradeOf2004;
+    return gradeOf2004;
+}
+
+QString FormatTimeOfDay(const QTime& time, const QLocale& locale) {
+    // Drop the time-zone field (t, tt, ...) outside quoted text; it means nothing for an
+    // elapsed time.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        kept += c;
+    }
+    return locale.toString(time, kept.simplified());
+}
+
+std::vector<std::string> SplitProgressLine(const std::string& gbkLine) {
+    std::vector<std::string> pieces;
+    if (gbkLine.empty()) {
+        pieces.emplace_back();
+        return pieces;
+    }
+    std::size_t start = 0;
+    while (start < gbkLine.size()) {
+        std::size_t end = start;
+        while (end < gbkLine.size()) {
+            const bool pair =
+                IsGbkLeadByte(static_cast<unsigned char>(gbkLine[end])) && end + 1 < gbkLine.size();
+            const std::size_t width = pair ? 2 : 1;
+            if (end + width - start > kPieceBytes)
+                break;
+            end += width;
+        }
+        pieces.push_back(gbkLine.substr(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+// ---- Progress files ------------------------------------------------------------------------
+
+ProgressTail::ProgressTail(std::filesystem::path file) : file_(std::move(file)) {}
+
+ProgressTail::~ProgressTail() {
+    if (stream_)
+        std::fclose(stream_);
+}
+
+std::vector<std::string> ProgressTail::read(bool final) {
+    std::vector<std::string> lines;
+    if (!stream_)
+        stream_ = std::fopen(file_.c_str(), "rb");
+    if (!stream_)
+        return lines;
+
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stream_)) > 0)
+        pending_.append(buffer, n);
+    // Forget the end of file, so the next read sees what the engine writes meanwhile.
+    std::clearerr(stream_);
+
+    auto take = [&lines](std::string line) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    };
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = pending_.find('\n', start)) != std::string::npos; start = nl + 1)
+        take(pending_.substr(start, nl - start));
+    pending_.erase(0, start);
+    if (final && !pending_.empty()) {
+        take(std::move(pending_));
+        pending_.clear();
+    }
+    return lines;
+}
+
+// ---- The driver --------------------------------------------------------------------------
+
+ComputationDriver::ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
+                                     std::filesystem::path programDir)
+    : host_(host), launcher_(launcher), programDir_(std::filesystem::absolute(programDir)) {}
+
+void ComputationDriver::deleteFile(const char* name) const {
+    std::error_code ec;
+    std::filesystem::remove(programDir_ / name, ec);
+}
+
+void ComputationDriver::deleteProgressFiles() const {
+    deleteFile("process1.txt");
+    deleteFile("process2.txt");
+}
+
+void ComputationDriver::showLines(const std::vector<std::string>& lines, bool secondEngine) {
+    for (const std::string& line : lines) {
+        for (std::string& piece : SplitProgressLine(line)) {
+            if (piece != previousLine_)
+                host_.addLogLine(QString::fromStdString(GbkToUtf8Lossy(piece)));
+            previousLine_ = std::move(piece);
+            if (secondEngine)
+                host_.setProgress(progress_ = std::min(progress_ + 1, kProgressMax));
+        }
+    }
+}
+
+std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
+    const char* program, const std::filesystem::path& workingDir) {
+    auto engine = launcher_.start(programDir_ / program, workingDir);
+    if (!engine)
+        host_.showError(kNotInstalled, kErrorCaption);
+    return engine;
+}
+
+EngineOutcome ComputationDriver::waitFor(EngineProcess& engine, const char* progressFile,
+                                         bool secondEngine) {
+    ProgressTail tail(programDir_ / progressFile);
+    for (;;) {
+        if (const auto outcome = engine.poll()) {
+            // The engine has ended: its last lines are in the file by now.
+            showLines(tail.read(true), secondEngine);
+            host_.keepAlive();
+            return *outcome;
+        }
+        showLines(tail.read(false), secondEngine);
+        host_.keepAlive();
+        std::this_thread::sleep_for(pollInterval_);
+    }
+}
+
+RunEnd ComputationDriver::run() {
+    previousLine_.clear();
+    progress_ = 0;
+
+    // Every query below is read whole and finished, so none holds the file when an engine
+    // writes it.
+    {
+        QSqlDatabase db = host_.database();
+        const QSqlRecord control = FirstRow(db, QStringLiteral("控制信息"));
+        const QSqlRecord load = FirstRow(db, QStringLiteral("荷载信息"));
+        if (!CodeMatchesGrade(TextField(control, QStringLiteral("采用规范")),
+                              TextField(load, QStringLiteral("汽车荷载等级")))) {
+            host_.showMessage(kCodeMismatch);
+            return RunEnd::Refused;
+        }
+    }
+    host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
+
+    for (const QString& table : ResultTablesToDrop())
+        if (host_.tableExists(table))
+            host_.dropTable(table);
+
+    const QSqlRecord control = FirstRow(host_.database(), QStringLiteral("控制信息"));
+    const QString structureType = TextField(control, QStringLiteral("结构类型"));
+    const QString computeInfo = TextField(control, QStringLiteral("计算信息"));
+    const bool prestressed = structureType == kPrestressed;
+    // The elapsed time leaves the drops out.
+    const QDateTime startTime = host_.now();
+
+    host_.setProgress(progress_ = 1);
+    host_.exportInputData();
+
+    // Deleted before the start: a file the engine has already opened would vanish from
+    // sight with every line written to it.
+    deleteFile("process1.txt");
+    auto forsel = startEngine("Forsel.dll", {});
+    if (!forsel)
+        return RunEnd::EngineNotStarted;
+
+    // The batch files are written while Forsel runs; only the second engine reads them. An
+    // error here ends the run, but only after Forsel has ended.
+    std::exception_ptr batchError;
+    if (prestressed && computeInfo == kTendonCheck) {
+        try {
+            WriteTensionBatchFiles(host_.database(), programDir_);
+        } catch (...) {
+            batchError = std::current_exception();
+        }
+    }
+
+    host_.clearLog();
+    host_.addLogLine(QStringLiteral("  导出数据文件结束......"));
+
+    const EngineOutcome first = waitFor(*forsel, "process1.txt", false);
+    forsel.reset();
+    host_.setProgress(progress_ = std::min(progress_ + 1, kProgressMax));
+    if (batchError)
+        std::rethrow_exception(batchError);
+    if (!EngineSucceeded(first)) {
+        host_.showMessage(kForceFailed);
+        return RunEnd::FirstEngineFailed;
+    }
+
+    const char* secondProgram = nullptr;
+    std::filesystem::path workingDir;
+    if (prestressed) {
+        secondProgram = "Tendra.dll";
+    } else if (structureType == kReinforced) {
+        secondProgram = "Armaton.dll";
+        // Armaton finds input.DAT, input1.DAT and DR in its current directory.
+        workingDir = programDir_;
+    }
+    if (!secondProgram) {
+        // No engine belongs to this structure type.
+        host_.showError(kNotInstalled, kErrorCaption);
+        return RunEnd::EngineNotStarted;
+    }
+
+    deleteFile("process2.txt");
+    auto second = startEngine(secondProgram, workingDir);
+    if (!second)
+        return RunEnd::EngineNotStarted;
+    const EngineOutcome outcome = waitFor(*second, "process2.txt", true);
+    second.reset();
+    host_.setProgress(progress_ = kProgressMax);
+
+    if (!EngineSucceeded(outcome)) {
+        QString text = kDesignFailed;
+        if (prestressed && outcome.started && !outcome.signalled) {
+            if (outcome.code == kTooFewTendons)
+                text = QStringLiteral("钢束根数不够!");
+            if (outcome.code == kTendonAreaShort)
+                text = QStringLiteral("简支梁钢束面积不够!");
+            if (outcome.code == kTendonsTooHigh)
+                text = QStringLiteral("简支梁钢束布置过高!");
+        }
+        host_.showMessage(text);
+        return RunEnd::SecondEngineFailed;
+    }
+
+    host_.compactProjectDatabase();
+
+    const QDateTime endTime = host_.now();
+    const qint64 elapsed = std::max<qint64>(0, startTime.secsTo(endTime));
+    host_.addLogLine(QStringLiteral("  计算完成时间：") + FormatTimeOfDay(endTime.time()));
+    host_.addLogLine(QStringLiteral("  计算累计时间：") +
+                     FormatTimeOfDay(QTime(0, 0).addSecs(static_cast<int>(elapsed % 86400))) +
+                     QStringLiteral(" 秒"));
+
+    for (const char* scratch : {"fort.18", "fort.26", "fort.36", "process1.txt", "process2.txt"})
+        deleteFile(scratch);
+
+    QString why;
+    if (!ReadDynamicFactors(host_.database(), programDir_, &why))
+        host_.addLogLine(QStringLiteral("  ") + why);
+    deleteFile("cjxs.out");
+
+    host_.showResultPages();
+    return RunEnd::Completed;
+}
+
+}  // namespace vantry::engineio

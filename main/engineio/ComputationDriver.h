@@ -1,0 +1,168 @@
+#pragma once
+// One computation of the open project: the design-code check, the drops of the previous
+// results, the input deck, the internal-force engine and then the prestressed or the
+// reinforced-concrete engine as separate processes, their progress lines in the log, the
+// verdicts on their exit codes, compaction, the time lines, the clean-up and the read-back
+// of cjxs.out. No widgets here: the window side sits behind ComputationHost and the process
+// start behind EngineLauncher, so tests drive a run with fake engines.
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ExitCode.h"
+
+namespace vantry::engineio {
+
+// ---- Engine processes -------------------------------------------------------------------
+
+// A started engine. poll() never blocks: empty while the engine runs, its outcome once it
+// has ended (also when the state can no longer be queried, which counts as a failure).
+class EngineProcess {
+  public:
+    virtual ~EngineProcess() = default;
+    virtual std::optional<EngineOutcome> poll() = 0;
+};
+
+class EngineLauncher {
+  public:
+    virtual ~EngineLauncher() = default;
+    // Starts the program at an absolute path with no arguments and no window. An empty
+    // workingDir keeps the main program's current directory. nullptr when the program
+    // cannot be started (missing, not executable).
+    virtual std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,
+                                                 const std::filesystem::path& workingDir) = 0;
+};
+
+// The real launcher: posix_spawn of the file itself (no shell, no search path), the main
+// program's environment, no descriptor beyond stdin/stdout/stderr handed on.
+class SpawnLauncher : public EngineLauncher {
+  public:
+    std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,
+                                         const std::filesystem::path& workingDir) override;
+};
+
+// ---- The window side ----------------------------------------------------------------------
+
+class ComputationHost {
+  public:
+    virtual ~ComputationHost() = default;
+
+    // The main form's connection; asked anew after compaction, which reopens it.
+    virtual QSqlDatabase database() = 0;
+
+    // The log memo.
+    virtual void addLogLine(const QString& line) = 0;
+    virtual void clearLog() = 0;
+    // Called between polls while an engine runs: repaint and show new log lines, but let
+    // no user input through.
+    virtual void keepAlive() = 0;
+    // The hidden progress bar, range 0 to 42.
+    virtual void setProgress(int position) = 0;
+
+    // A plain message box.
+    virtual void showMessage(const QString& text) = 0;
+    // The error box with a caption and the error icon.
+    virtual void showError(const QString& text, const QString& caption) = 0;
+
+    // Result tables of the previous run. tableExists compares the exact name.
+    virtual bool tableExists(const QString& table) = 0;
+    virtual void dropTable(const QString& table) = 0;
+
+    // Writes input.dat (and input1.dat), updating what the main form keeps of an export.
+    virtual void exportInputData() = 0;
+    // Compacts the project file; the connection is reopened afterwards.
+    virtual void compactProjectDatabase() = 0;
+    // Turns the window to the result tree and the data-table page after a completed run.
+    virtual void showResultPages() = 0;
+
+    virtual QDateTime now() { return QDateTime::currentDateTime(); }
+};
+
+// ---- The driver --------------------------------------------------------------------------
+
+enum class RunEnd {
+    Completed,         // both engines succeeded; compacted, cleaned up
+    Refused,           // design code and vehicle load grade do not belong together
+    EngineNotStarted,  // an engine program could not be started
+    FirstEngineFailed,
+    SecondEngineFailed,
+};
+
+// The result tables of the engines, dropped before every run in this order.
+const QStringList& ResultTablesToDrop();
+
+// Vehicle load grades of the 2004 code.
+const QStringList& CodeGradeSet();
+
+// Whether the design code and the vehicle load grade belong together: the 85 code with a
+// grade outside the code grade set, any other code with a grade inside it.
+bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade);
+
+// A time of day (or an elapsed time below a day) in the locale's long time format, without
+// the time zone.
+QString FormatTimeOfDay(const QTime& time, const QLocale& locale = QLocale());
+
+// A progress line cut into memo lines of at most 255 bytes of GBK; a double-byte character
+// is never split. An empty line gives one empty piece.
+std::vector<std::string> SplitProgressLine(const std::string& gbkLine);
+
+// Reads an engine's progress file as the engine writes it: complete lines while it runs,
+// and whatever is left (a last line without its end) once it has ended.
+class ProgressTail {
+  public:
+    explicit ProgressTail(std::filesystem::path file);
+    ~ProgressTail();
+    ProgressTail(const ProgressTail&) = delete;
+    ProgressTail& operator=(const ProgressTail&) = delete;
+
+    // New lines, as the engine wrote them (GBK, without line ends). With final set, an
+    // unterminated last line is returned too. Empty while the file does not exist.
+    std::vector<std::string> read(bool final);
+
+  private:
+    std::filesystem::path file_;
+    std::FILE* stream_ = nullptr;
+    std::string pending_;  // bytes after the last line end
+};
+
+class ComputationDriver {
+  public:
+    ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
+                      std::filesystem::path programDir);
+
+    // Time between two polls of a running engine.
+    void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
+
+    // Deletes process1.txt and process2.txt, as the compute command does before a run.
+    void deleteProgressFiles() const;
+
+    // One run. Database and deck errors propagate (the run ends there, before an engine
+    // starts).
+    RunEnd run();
+
+  private:
+    std::unique_ptr<EngineProcess> startEngine(const char* program,
+                                               const std::filesystem::path& workingDir);
+    EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
+    void showLines(const std::vector<std::string>& lines, bool secondEngine);
+    void deleteFile(const char* name) const;
+
+    ComputationHost& host_;
+    EngineLauncher& launcher_;
+    std::filesystem::path programDir_;
+    std::chrono::milliseconds pollInterval_{50};
+    std::string previousLine_;  // last progress line read (GBK), kept from the first engine on
+    int progress_ = 0;
+};
+
+}  // namespace vantry::engineio

@@ -1,0 +1,494 @@
+// The computation driver with fake engines: shell scripts written into a temporary program
+// directory and started through the real launcher, or, where timing must be exact, engines
+// inside the test process.
+#include "main/engineio/ComputationDriver.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QTime>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectFixture.h"
+#include "platform/Gbk.h"
+
+using namespace vantry;
+using namespace vantry::engineio;
+using vantry::testing::MakeProject;
+using vantry::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kConn = QStringLiteral("driver-test");
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Touch(const fs::path& p, const std::string& text = "x\n") {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A shell printf argument that writes the text in GBK followed by CR LF.
+std::string PrintfGbkLine(const std::string& utf8) {
+    std::string out = "printf '";
+    for (const unsigned char c : Utf8ToGbk(utf8)) {
+        if (c >= 0x80 || c == '\'' || c == '\\' || c == '%') {
+            char oct[8];
+            std::snprintf(oct, sizeof oct, "\\%03o", c);
+            out += oct;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\\r\\n'";
+}
+
+// Writes an engine script into the program directory. Forsel and Tendra run in the test's
+// current directory, so the scripts change to the program directory first, as the engines
+// do with the directory of Girdova.ini.
+void WriteEngine(const fs::path& dir, const char* name, const std::string& body) {
+    const fs::path file = dir / name;
+    std::ofstream(file) << "#!/bin/sh\ncd '" << dir.string() << "' || exit 9\n" << body << "\n";
+    ::chmod(file.c_str(), 0755);
+}
+
+// Lines appended to a progress file, then an exit status.
+std::string EngineBody(const char* progressFile, const std::vector<std::string>& lines,
+                       const std::string& ending) {
+    std::string body;
+    for (const auto& line : lines)
+        body += PrintfGbkLine(line) + " >> " + progressFile + "\n";
+    return body + ending;
+}
+
+class FakeHost : public ComputationHost {
+  public:
+    QSqlDatabase db;
+    QStringList log;
+    QStringList messages;
+    QStringList errors;  // "caption|text"
+    QStringList dropped;
+    QStringList events;  // deck, compact, pages
+    int keepAlives = 0;
+    int progress = -1;
+    QDateTime clock = QDateTime(QDate(2024, 5, 6), QTime(9, 30, 0));
+    int secondsPerDrop = 0;
+    std::function<void()> onKeepAlive;
+
+    QSqlDatabase database() override { return db; }
+    void addLogLine(const QString& line) override { log << line; }
+    void clearLog() override { log.clear(); }
+    void keepAlive() override {
+        ++keepAlives;
+        if (onKeepAlive)
+            onKeepAlive();
+    }
+    void setProgress(int position) override { progress = position; }
+    void showMessage(const QString& text) override { messages << text; }
+    void showError(const QString& text, const QString& caption) override {
+        errors << caption + u'|' + text;
+    }
+    bool tableExists(const QString& table) override { return TableExists(db, table); }
+    void dropTable(const QString& table) override {
+        Exec(db, QStringLiteral("Drop Table %1").arg(QuoteIdentifier(table)));
+        dropped << table;
+        clock = clock.addSecs(secondsPerDrop);
+    }
+    void exportInputData() override { events << QStringLiteral("deck"); }
+    void compactProjectDatabase() override { events << QStringLiteral("compact"); }
+    void showResultPages() override { events << QStringLiteral("pages"); }
+    QDateTime now() override { return clock; }
+};
+
+// A program directory holding a project, the host on its connection and the driver.
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override {
+        host.db = QSqlDatabase();
+        CloseProjectDatabase(kConn);
+    }
+
+    void open(const std::string& sql = {}) {
+        project = MakeProject(dir.path(), sql);
+        host.db = OpenProjectDatabase(QString::fromStdString(project.string()), kConn);
+    }
+    RunEnd run() {
+        ComputationDriver driver(host, launcher, dir.path());
+        driver.setPollInterval(std::chrono::milliseconds(5));
+        return driver.run();
+    }
+    bool exists(const char* name) const { return fs::exists(dir / name); }
+
+    TempDir dir;
+    fs::path project;
+    FakeHost host;
+    SpawnLauncher launcher;
+};
+
+const char* const kRc = "update 控制信息 set 结构类型='钢筋混凝土结构';";
+
+}  // namespace
+
+// ---- Pure rules -------------------------------------------------------------------------
+
+TEST(CodeAndGrade, BelongTogetherOnlyWithinTheirCode) {
+    struct Case {
+        const char* code;
+        const char* grade;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"2004桥梁规范", "公路I级", true},
+        {"2004桥梁规范", "公路II级", true},
+        {"2004桥梁规范", "城市A级", true},
+        {"2004桥梁规范", "城市B级", true},
+        {"2004桥梁规范", "汽车-20级", false},
+        {"2004桥梁规范", "", false},
+        {"2004桥梁规范", "公路i级", false},
+        {"85桥梁规范", "公路I级", false},
+        {"85桥梁规范", "城市B级", false},
+        {"85桥梁规范", "汽车-超20级", true},
+        {"85桥梁规范", "", true},
+        {"", "公路II级", true},
+        {"", "汽车-20级", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodeMatchesGrade(QString::fromUtf8(c.code), QString::fromUtf8(c.grade)),
+                  c.matches)
+            << c.code << " / " << c.grade;
+}
+
+TEST(TimeLines, LongTimeFormatWithoutZone) {
+    EXPECT_EQ(FormatTimeOfDay(QTime(0, 0, 42), QLocale::c()), QStringLiteral("00:00:42"));
+    EXPECT_EQ(FormatTimeOfDay(QTime(14, 5, 9), QLocale(QLocale::Chinese, QLocale::China)),
+              QStringLiteral("14:05:09"));
+    EXPECT_EQ(FormatTimeOfDay(QTime(0, 0, 42), QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("12:00:42 AM"));
+}
+
+TEST(ProgressLines, LongLinesArriveInPiecesOf255Bytes) {
+    const std::string ascii(300, 'a');
+    const auto pieces = SplitProgressLine(ascii);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], std::string(255, 'a'));
+    EXPECT_EQ(pieces[1], std::string(45, 'a'));
+
+    EXPECT_EQ(SplitProgressLine(std::string(255, 'b')).size(), 1u);
+    EXPECT_EQ(SplitProgressLine(std::string(510, 'b')).size(), 2u);
+    ASSERT_EQ(SplitProgressLine("").size(), 1u);
+    EXPECT_EQ(SplitProgressLine("")[0], "");
+
+    // 254 ASCII bytes and a double-byte character: the character is not cut in two.
+    const std::string zhong = Utf8ToGbk("中");
+    const auto mixed = SplitProgressLine(std::string(254, 'c') + zhong + "d");
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[0], std::string(254, 'c'));
+    EXPECT_EQ(mixed[1], zhong + "d");
+}
+
+TEST(ProgressLines, TailReadsCompleteLinesAndTheRestAtTheEnd) {
+    TempDir dir;
+    const fs::path file = dir / "process1.txt";
+    ProgressTail tail(file);
+    EXPECT_TRUE(tail.read(false).empty());  // not created yet
+
+    std::ofstream out(file, std::ios::binary);
+    out << "  one\r\n  tw" << std::flush;
+    EXPECT_EQ(tail.read(false), std::vector<std::string>{"  one"});
+    out << "o\n\n  thr" << std::flush;
+    EXPECT_EQ(tail.read(false), (std::vector<std::string>{"  two", ""}));
+    out << "ee" << std::flush;
+    EXPECT_EQ(tail.read(true), std::vector<std::string>{"  three"});
+    EXPECT_TRUE(tail.read(true).empty());
+}
+
+// ---- Before any engine ------------------------------------------------------------------
+
+TEST_F(DriverTest, EightyFiveCodeWithA2004GradeIsRefusedBeforeAnythingIsDropped) {
+    open(
+        "update 控制信息 set 采用规范='85桥梁规范'; update 荷载信息 set 汽车荷载等级='公路I级';"
+        "create table 内力表 (x int);");
+    WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+
+    EXPECT_EQ(run(), RunEnd::Refused);
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!")});
+    EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_TRUE(host.events.isEmpty());
+    EXPECT_FALSE(exists("forsel-ran"));
+}
+
+TEST_F(DriverTest, NoResultTableMeansNoDrop) {
+    open();
+    EXPECT_EQ(run(), RunEnd::EngineNotStarted);  // no engine in the program directory
+    EXPECT_TRUE(host.dropped.isEmpty());
+}
+
+TEST_F(DriverTest, PresentResultTablesAreDroppedInListOrderAndAMissingEngineStopsTheRun) {
+    open(
+        "create table 截面特性表 (x int); create table 受压区高度表 (x int);"
+        "create table 内力表 (x int); create table 内力 (x int);");
+    Touch(dir / "fort.26");
+
+    EXPECT_EQ(run(), RunEnd::EngineNotStarted);
+    EXPECT_EQ(host.dropped, (QStringList{QStringLiteral("内力表"), QStringLiteral("受压区高度表"),
+                                         QStringLiteral("截面特性表")}));
+    EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力")));
+    EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|计算模块未正确安装或运行错误.")});
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("deck")});
+    // The start line stays: the memo is cleared only once Forsel runs. No clean-up.
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_EQ(host.log[0], QStringLiteral("  计算开始时间：09:30:00"));
+    EXPECT_TRUE(exists("fort.26"));
+}
+
+TEST_F(DriverTest, AnEngineFileThatCannotBeExecutedCountsAsMissing) {
+    open();
+    Touch(dir / "Forsel.dll", "not a program");
+    ::chmod((dir / "Forsel.dll").c_str(), 0644);
+    EXPECT_EQ(run(), RunEnd::EngineNotStarted);
+    EXPECT_EQ(host.errors.size(), 1);
+}
+
+// ---- Whole runs with fake engines -------------------------------------------------------
+
+TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
+    open("create table 横向分配系数 (x int);");
+    host.secondsPerDrop = 100;  // the elapsed time must leave this out
+    Touch(dir / "process1.txt", "  stale line\r\n");
+    WriteEngine(dir.path(), "Forsel.dll",
+                EngineBody("process1.txt", {"  读入原始数据", "  读入原始数据", "  计算内力"},
+                           "touch fort.26; printf '5.123 1.245\\r\\n' > cjxs.out; exit 232"));
+    WriteEngine(dir.path(), "Tendra.dll",
+                EngineBody("process2.txt", {"  计算内力", "  钢束设计", "  计算内力"},
+                           "touch fort.18 fort.36; exit 232"));
+    Touch(dir / "input.dat", "deck\r\n");
+    host.onKeepAlive = [this] { host.clock = host.clock.addMSecs(500); };
+
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(host.errors.isEmpty());
+    // Equal neighbours once, the same line again after another one; the previous line carries
+    // over from Forsel to Tendra.
+    const QStringList expectedStart = {
+        QStringLiteral("  导出数据文件结束......"), QStringLiteral("  读入原始数据"),
+        QStringLiteral("  计算内力"), QStringLiteral("  钢束设计"), QStringLiteral("  计算内力")};
+    ASSERT_GE(host.log.size(), 7);
+    EXPECT_EQ(host.log.mid(0, 5), expectedStart);
+    // 09:31:40 after the drop; every keep-alive adds half a second.
+    const QTime end = host.clock.time();
+    const int elapsed = QTime(9, 31, 40).secsTo(end);
+    EXPECT_EQ(host.log[5], QStringLiteral("  计算完成时间：") + end.toString(u"HH:mm:ss"));
+    EXPECT_EQ(host.log[6], QStringLiteral("  计算累计时间：") +
+                               QTime(0, 0).addSecs(elapsed).toString(u"HH:mm:ss") +
+                               QStringLiteral(" 秒"));
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("deck"), QStringLiteral("compact"),
+                                        QStringLiteral("pages")}));
+    EXPECT_EQ(host.progress, 42);
+
+    for (const char* gone :
+         {"fort.18", "fort.26", "fort.36", "process1.txt", "process2.txt", "cjxs.out"})
+        EXPECT_FALSE(exists(gone)) << gone;
+    EXPECT_TRUE(exists("input.dat"));
+}
+
+struct SecondEngineCase {
+    const char* name;
+    const char* ending;   // how the fake Tendra ends
+    const char* message;  // nullptr: the run completes
+};
+
+class SecondEngineVerdict : public DriverTest,
+                            public ::testing::WithParamInterface<SecondEngineCase> {};
+
+TEST_P(SecondEngineVerdict, JudgesTheExitOfTendra) {
+    const SecondEngineCase& c = GetParam();
+    open();
+    WriteEngine(dir.path(), "Forsel.dll",
+                EngineBody("process1.txt", {"  一"}, "touch fort.26 cjxs.out; exit 232"));
+    WriteEngine(dir.path(), "Tendra.dll", EngineBody("process2.txt", {"  二"}, c.ending));
+
+    const RunEnd end = run();
+    if (!c.message) {
+        EXPECT_EQ(end, RunEnd::Completed);
+        EXPECT_TRUE(host.messages.isEmpty());
+        EXPECT_TRUE(host.events.contains(QStringLiteral("compact")));
+        EXPECT_FALSE(exists("fort.26"));
+        return;
+    }
+    EXPECT_EQ(end, RunEnd::SecondEngineFailed);
+    EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.message)});
+    // A stop: no compaction, no time lines, nothing deleted, the result pages untouched.
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("deck")});
+    EXPECT_EQ(host.log.last(), QStringLiteral("  二"));
+    for (const char* kept : {"fort.26", "process1.txt", "process2.txt", "cjxs.out"})
+        EXPECT_TRUE(exists(kept)) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SecondEngineVerdict,
+    ::testing::Values(
+        SecondEngineCase{"Success", "exit 232", nullptr},
+        SecondEngineCase{"TooFewTendons", "exit 233", "钢束根数不够!"},
+        SecondEngineCase{"AreaShort", "exit 234", "简支梁钢束面积不够!"},
+        SecondEngineCase{"TooHigh", "exit 235", "简支梁钢束布置过高!"},
+        SecondEngineCase{"RunTimeError", "exit 2", "简支梁配筋计算失败,请检查原始数据!"},
+        SecondEngineCase{"ZeroIsNoSuccess", "exit 0", "简支梁配筋计算失败,请检查原始数据!"},
+        SecondEngineCase{"Killed", "kill -9 $$", "简支梁配筋计算失败,请检查原始数据!"},
+        SecondEngineCase{"Crashed", "kill -SEGV $$", "简支梁配筋计算失败,请检查原始数据!"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+class ForselVerdict : public DriverTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ForselVerdict, AnythingButSuccessStopsBeforeTheSecondEngine) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll", EngineBody("process1.txt", {"  一"}, GetParam()));
+    WriteEngine(dir.path(), "Tendra.dll", "touch tendra-ran; exit 232");
+
+    EXPECT_EQ(run(), RunEnd::FirstEngineFailed);
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("deck")});
+    EXPECT_FALSE(exists("tendra-ran"));
+    EXPECT_TRUE(exists("process1.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ForselVerdict,
+                         ::testing::Values("exit 1", "exit 0", "exit 233", "kill -9 $$"));
+
+TEST_F(DriverTest, MissingSecondEngineIsReportedAfterForsel) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll", "exit 232");
+    EXPECT_EQ(run(), RunEnd::EngineNotStarted);
+    EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|计算模块未正确安装或运行错误.")});
+    EXPECT_FALSE(host.events.contains(QStringLiteral("compact")));
+}
+
+TEST_F(DriverTest, ArmatonRunsInTheProgramDirectoryAndShowsNoStaleProgress) {
+    open(kRc);
+    WriteEngine(dir.path(), "Forsel.dll", "exit 232");
+    // Armaton is started with the program directory as its current directory; the script
+    // records it before any cd of its own.
+    const fs::path armaton = dir / "Armaton.dll";
+    std::ofstream(armaton) << "#!/bin/sh\npwd -P > \"" << dir.path().string()
+                           << "/armaton-cwd.txt\"\nexit 232\n";
+    ::chmod(armaton.c_str(), 0755);
+    Touch(dir / "process2.txt", "  from an earlier run\r\n");
+
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_EQ(ReadFile(dir / "armaton-cwd.txt"), fs::canonical(dir.path()).string() + "\n");
+    EXPECT_FALSE(host.log.join(u'\n').contains(QStringLiteral("earlier")));
+    EXPECT_EQ(host.log.first(), QStringLiteral("  导出数据文件结束......"));
+}
+
+TEST_F(DriverTest, ArmatonFailureIsNoCompletedRunAndGetsNoTendonMessage) {
+    open(kRc);
+    WriteEngine(dir.path(), "Forsel.dll", "exit 232");
+    WriteEngine(dir.path(), "Armaton.dll", "exit 233");
+    EXPECT_EQ(run(), RunEnd::SecondEngineFailed);
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁配筋计算失败,请检查原始数据!")});
+    EXPECT_FALSE(host.events.contains(QStringLiteral("compact")));
+}
+
+TEST_F(DriverTest, ALineOf300CharactersBecomesTwoMemoLines) {
+    open();
+    const std::string longLine(300, 'x');
+    WriteEngine(dir.path(), "Forsel.dll", EngineBody("process1.txt", {longLine}, "exit 232"));
+    WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+    EXPECT_EQ(run(), RunEnd::Completed);
+    ASSERT_GE(host.log.size(), 3);
+    EXPECT_EQ(host.log[1], QString(255, u'x'));
+    EXPECT_EQ(host.log[2], QString(45, u'x'));
+}
+
+// ---- While an engine runs ---------------------------------------------------------------
+
+TEST_F(DriverTest, LinesAppearWhileTheEngineRunsAndTheWaitSleeps) {
+    open();
+    // Forsel writes a line and waits (at most about 3 s) until the host has shown it.
+    WriteEngine(dir.path(), "Forsel.dll",
+                PrintfGbkLine("  第一步") +
+                    " >> process1.txt\n"
+                    "i=0; while [ ! -e go ] && [ $i -lt 300 ]; do sleep 0.01; i=$((i+1)); done\n"
+                    "[ -e go ] || exit 1\n"
+                    "sleep 0.5\n" +
+                    PrintfGbkLine("  第二步") + " >> process1.txt\nexit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+    host.onKeepAlive = [this] {
+        if (host.log.contains(QStringLiteral("  第一步")) && !exists("go"))
+            Touch(dir / "go");
+    };
+
+    const std::clock_t cpuBefore = std::clock();
+    EXPECT_EQ(run(), RunEnd::Completed);
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(host.log.contains(QStringLiteral("  第二步")));
+    EXPECT_GT(host.keepAlives, 5);
+    // Half a second of waiting; a loop without a pause would burn all of it.
+    EXPECT_LT(cpuSeconds, 0.3);
+}
+
+namespace {
+// An engine inside the test: it writes its last line and ends in the same poll, so the line
+// can only be shown when the driver reads the file after the end.
+class LastWordProcess : public EngineProcess {
+  public:
+    LastWordProcess(fs::path file, std::string line, int code)
+        : file_(std::move(file)), line_(std::move(line)), code_(code) {}
+    std::optional<EngineOutcome> poll() override {
+        if (++polls_ < 3)
+            return std::nullopt;
+        std::ofstream(file_, std::ios::app | std::ios::binary) << line_;
+        return EngineOutcome{true, false, code_};
+    }
+
+  private:
+    fs::path file_;
+    std::string line_;
+    int code_;
+    int polls_ = 0;
+};
+
+class InProcessLauncher : public EngineLauncher {
+  public:
+    explicit InProcessLauncher(fs::path dir) : dir_(std::move(dir)) {}
+    std::vector<fs::path> started;
+    std::unique_ptr<EngineProcess> start(const fs::path& program, const fs::path&) override {
+        started.push_back(program);
+        const bool first = program.filename() == "Forsel.dll";
+        return std::make_unique<LastWordProcess>(dir_ / (first ? "process1.txt" : "process2.txt"),
+                                                 first ? Utf8ToGbk("  内力完成\r\n") : "  end",
+                                                 kEngineSuccess);
+    }
+
+  private:
+    fs::path dir_;
+};
+}  // namespace
+
+TEST_F(DriverTest, LastLinesWrittenJustBeforeTheEndAreShown) {
+    open();
+    InProcessLauncher engines(dir.path());
+    ComputationDriver driver(host, engines, dir.path());
+    driver.setPollInterval(std::chrono::milliseconds(1));
+
+    EXPECT_EQ(driver.run(), RunEnd::Completed);
+    ASSERT_EQ(engines.started.size(), 2u);
+    EXPECT_EQ(engines.started[0], fs::absolute(dir / "Forsel.dll"));
+    EXPECT_EQ(engines.started[1], fs::absolute(dir / "Tendra.dll"));
+    // The GBK line of Forsel, and Tendra's last line without its line end.
+    EXPECT_TRUE(host.log.contains(QStringLiteral("  内力完成")));
+    EXPECT_TRUE(host.log.contains(QStringLiteral("  end")));
+}
