@@ -1,0 +1,394 @@
+#include "engines/forsel/TransverseModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engines/common/EngineError.h"
+
+namespace forsel {
+
+MemberDataValues MemberData(const TransverseInput& in, int girder) {
+    MemberDataValues d;
+    const int n = in.girderCount;
+    const bool edge = girder == 1 || (in.equalSidewalkFlag == 1 && girder == n);
+    const std::array<float, 8>& t = edge ? in.edgeTorsion : in.middleTorsion;
+    std::copy(t.begin(), t.end(), d.values.begin());
+    if (edge) {
+        d.kind = 1;
+        d.D(9) = in.edgeSpacing / 2.0f;
+        d.D(10) = in.edgeSpacing / 2.0f;
+        if (girder == 1) {
+            d.D(9) = in.edgeOverhang;
+        } else {
+            d.D(10) = in.edgeOverhang;
+        }
+    } else {
+        d.kind = 2;
+        d.D(9) = in.middleSpacing / 2.0f;
+        d.D(10) = in.middleSpacing / 2.0f;
+    }
+    return d;
+}
+
+void LayoutBeamNodes(const TransverseInput& in, int k, const std::array<float, 8>& torsion,
+                     engine::RealArray1& x) {
+    const int n = in.girderCount;
+    const int m = in.nodesPerGirder;
+    const float sm = in.middleSpacing;
+    const float ee = in.edgeOverhang;
+    const float se = in.edgeSpacing;
+    const bool flag = in.equalSidewalkFlag != 0;
+    // Distances from the girder's left boundary to its axis (dL) and on to its right
+    // boundary (dR); the first rule that holds.
+    float dL = sm / 2.0f;
+    float dR = sm / 2.0f;
+    if (k == 1) {
+        dL = ee;
+        dR = se / 2.0f;
+    } else if (k == 2) {
+        dL = se / 2.0f;
+        dR = sm / 2.0f;
+    } else if (k == n - 1) {
+        dR = flag ? se / 2.0f : sm / 2.0f;
+    } else if (k == n) {
+        dL = flag ? se / 2.0f : sm / 2.0f;
+        dR = flag ? ee : sm / 2.0f;
+    }
+    const int b = LeftBoundaryNode(k, m);
+    const float t3 = torsion[2];
+    // The 2m − 1 inner nodes cover the width T(3) evenly, centred on the axis x(b) + dL;
+    // with one node per girder that node lies T(3)/2 left of the axis.
+    x(b + 1) = x(b) + dL - t3 / 2.0f;
+    if (m > 1) {
+        const float h = (t3 / 2.0f) / static_cast<float>(m - 1);
+        for (int node = b + 2; node <= b + 2 * m - 1; ++node) {
+            x(node) = x(node - 1) + h;
+        }
+    }
+    x(b + 2 * m) = x(b) + dL + dR;
+}
+
+void MirrorRightEdge(const TransverseInput& in, engine::RealArray1& x) {
+    const int P = in.influencePointCount();
+    const float centre = x(in.middlePoint());
+    for (int i = 0; i <= 2 * in.nodesPerGirder - 1; ++i) {
+        x(P - i) = 2.0f * centre - x(1 + i);
+    }
+}
+
+engine::RealArray1 LayoutNodes(const TransverseInput& in) {
+    engine::RealArray1 x(in.influencePointCount());
+    x(1) = 0.0f;
+    for (int k = 1; k <= in.girderCount; ++k) {
+        LayoutBeamNodes(in, k, k == 1 ? in.edgeTorsion : in.middleTorsion, x);
+    }
+    if (in.equalSidewalkFlag == 1) {
+        MirrorRightEdge(in, x);
+    }
+    return x;
+}
+
+namespace {
+
+// Saint-Venant torsion constant of a b × t rectangle, t the shorter side. A rectangle
+// without length contributes nothing.
+float RectangleTorsion(float t, float b) {
+    if (b == 0.0f) {
+        return 0.0f;
+    }
+    const float r = t / b;
+    return (b * t * t * t / 3.0f) * (1.0f - 0.63f * r + 0.052f * r * r * r * r * r);
+}
+
+}  // namespace
+
+float TorsionConstant(int sectionCode, const MemberDataValues& d, float topHeight) {
+    if (sectionCode >= 20 && sectionCode <= 49) {
+        // Flange over the girder's whole width; then, for T girders, web and bottom bulb.
+        float jt = RectangleTorsion(d.D(5), d.D(9) + d.D(10));
+        if (sectionCode < 30) {
+            const float hw = topHeight - d.D(5) - d.D(2);
+            jt += RectangleTorsion(std::min(hw, d.D(6)), std::max(hw, d.D(6)));
+            jt += RectangleTorsion(std::min(d.D(2), d.D(7)), std::max(d.D(2), d.D(7)));
+        }
+        return jt;
+    }
+    // One closed cell: depth D(1), top and bottom widths D(3), D(4), top, web and bottom
+    // wall thicknesses D(5), D(6), D(8).
+    const float area = d.D(1) * (d.D(3) + d.D(4)) / 2.0f;
+    const float dw = d.D(3) - d.D(4);
+    const float sw = std::sqrt(d.D(1) * d.D(1) + dw * dw / 4.0f);
+    return 4.0f * area * area / (d.D(3) / d.D(5) + d.D(4) / d.D(8) + 2.0f * sw / d.D(6));
+}
+
+// ------------------------------------------------------------------ skyline matrix
+
+SkylineMatrix::SkylineMatrix(int order)
+    : order_(order), a_(order > 0 ? SkylineIndex(order, order) : 0) {}
+
+int SkylineMatrix::SkylineIndex(int column, int row) {
+    int diagonal = 1;
+    if (column == 2) {
+        diagonal = 3;
+    } else if (column >= 3) {
+        diagonal = 6 + 4 * (column - 3);
+    }
+    return diagonal - (column - row);
+}
+
+float& SkylineMatrix::at(int row, int column) {
+    if (row > column) {
+        std::swap(row, column);
+    }
+    if (row < Top(column)) {
+        throw std::out_of_range("entry (" + std::to_string(row) + ", " + std::to_string(column) +
+                                ") outside the band");
+    }
+    return a_(SkylineIndex(column, row));
+}
+
+void SkylineMatrix::SkylineFactor() {
+    auto A = [this](int i, int j) -> float& { return a_(SkylineIndex(j, i)); };
+    for (int j = 1; j <= order_; ++j) {
+        const int top = Top(j);
+        for (int i = top + 1; i <= j - 1; ++i) {
+            float sum = 0.0f;
+            for (int k = std::max(Top(i), top); k <= i - 1; ++k) {
+                sum += A(k, i) * A(k, j);
+            }
+            A(i, j) -= sum;
+        }
+        for (int i = top; i <= j - 1; ++i) {
+            const float g = A(i, j);
+            A(i, j) = g / A(i, i);
+            A(j, j) -= g * A(i, j);
+        }
+    }
+}
+
+void SkylineMatrix::SkylineSolve(engine::RealArray1& r) const {
+    auto A = [this](int i, int j) { return a_(SkylineIndex(j, i)); };
+    for (int j = 1; j <= order_; ++j) {
+        for (int k = Top(j); k <= j - 1; ++k) {
+            r(j) -= A(k, j) * r(k);
+        }
+    }
+    for (int j = 1; j <= order_; ++j) {
+        r(j) /= A(j, j);
+    }
+    for (int j = order_; j >= 2; --j) {
+        for (int k = Top(j); k <= j - 1; ++k) {
+            r(k) -= A(k, j) * r(j);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ flexibility
+
+TransverseFlexibility::TransverseFlexibility(const TransverseInput& in, const SectionValues& sv,
+                                             float a, const engine::RealArray1& x)
+    : in_(in),
+      sv_(sv),
+      a_(a),
+      x_(x),
+      G_(0.425f * in.E),
+      K_(in.phi * in.Ec * in.diaphragmStiffness) {}
+
+// Twist of the girder under a unit torque.
+float TransverseFlexibility::hT(const MemberDataValues& d) const {
+    return 1.0f / (G_ * sv_.JT[static_cast<std::size_t>(d.kind - 1)] * a_ * a_);
+}
+
+// Deflection of the girder under a unit load.
+float TransverseFlexibility::eB(const MemberDataValues& d) const {
+    return 1.0f /
+           (in_.phi * in_.E * sv_.IB[static_cast<std::size_t>(d.kind - 1)] * a_ * a_ * a_ * a_);
+}
+
+BeamTerms TransverseFlexibility::BeamFlexibility(const MemberDataValues& d) const {
+    const float c = (d.D(3) + d.D(6)) / 2.0f;
+    const float lamL = d.D(9) - c;   // λL, left flange cantilever
+    const float lamR = d.D(10) - c;  // λR, right flange cantilever
+    const float h = hT(d);
+    BeamTerms t;
+    t.b1 = lamL / K_ + h;
+    t.b2 = -(h * d.D(9) + lamL * lamL / (2.0f * K_));
+    t.b3 = -h;
+    t.b4 = -h * d.D(10);
+    t.b5 = lamR / K_ + h;
+    t.b6 = lamR * lamR / (2.0f * K_) + h * d.D(10);
+    return t;
+}
+
+FlangeTerms TransverseFlexibility::FlangeFlexibility(int node, float sigma, int girder,
+                                                     const MemberDataValues& d) const {
+    const int m = in_.nodesPerGirder;
+    const int b = LeftBoundaryNode(girder, m);
+    const float c = (d.D(3) + d.D(6)) / 2.0f;
+    const float lamL = d.D(9) - c;
+    const float lamR = d.D(10) - c;
+    const float F = (x_(b + m) - x_(node)) * hT(d);
+    const float wL = node == b ? lamL * lamL * lamL / (3.0f * K_) : 0.0f;
+    const float wR = node == b + 2 * m ? lamR * lamR * lamR / (3.0f * K_) : 0.0f;
+    // The rotation terms 1.5·w/λ vanish with the deflection w (a flange without cantilever).
+    const float rotL = wL == 0.0f ? 0.0f : 1.5f * wL / lamL;
+    const float rotR = wR == 0.0f ? 0.0f : 1.5f * wR / lamR;
+    const float e = eB(d);
+    FlangeTerms f;
+    f.f1 = -(F + rotL) * sigma;
+    f.f2 = (e + wL + F * d.D(9)) * sigma;
+    f.f3 = (F - rotR) * sigma;
+    f.f4 = (F * d.D(10) - e - wR) * sigma;
+    return f;
+}
+
+// ------------------------------------------------------------------ the model
+
+void BuildTransverseModel(const TransverseInput& in, const SectionValues& sv,
+                          const engine::RealArray1& x, int loadPositions,
+                          engine::RealArray3& influence, engine::RealArray3& diaphragm) {
+    influence.fill(0.0f);
+    diaphragm.fill(0.0f);
+    const int n = in.girderCount;
+    const int m = in.nodesPerGirder;
+    const int N = in.jointForceCount();
+    const float L = in.span;
+    const int harmonics = std::max(in.harmonicCount, in.diaphragmHarmonicCount);
+    const bool hinged = in.sectionCode >= 40 && in.diaphragmStiffness == 1.0f;
+
+    for (int t = 1; t <= harmonics; ++t) {
+        const float a = static_cast<float>(t) * kHarmonicPi / L;
+        const float S = std::sin(a * L * 0.5f);
+        if (std::fabs(S) < 0.00001f &&
+            std::fabs(in.governingDiaphragmPosition - L / 2.0f) < 0.00001f) {
+            continue;
+        }
+        const float psi = S * S / static_cast<float>(t * t);
+        const TransverseFlexibility flex(in, sv, a, x);
+
+        SkylineMatrix K(N);
+        for (int C = 1; C <= n; ++C) {
+            const MemberDataValues d = MemberData(in, C);
+            const BeamTerms bt = flex.BeamFlexibility(d);
+            const FlangeTerms f = flex.FlangeFlexibility(LeftBoundaryNode(C, m), 1.0f, C, d);
+            const FlangeTerms g = flex.FlangeFlexibility(2 * m * C + 1, -1.0f, C, d);
+            const int u1 = 2 * C - 3, u2 = 2 * C - 2, u3 = 2 * C - 1, u4 = 2 * C;
+            if (C > 1) {
+                K.add(u1, u1, bt.b1);
+                K.add(u1, u2, bt.b2);
+                K.add(u2, u2, f.f2);
+            }
+            if (C > 1 && C < n) {
+                K.add(u1, u3, bt.b3);
+                K.add(u1, u4, bt.b4);
+                K.add(u2, u3, f.f3);
+                K.add(u2, u4, f.f4);
+            }
+            if (C < n) {
+                K.add(u3, u3, bt.b5);
+                K.add(u3, u4, bt.b6);
+                K.add(u4, u4, g.f4);
+            }
+        }
+        if (hinged) {
+            // A huge flexibility of the joint moments makes them vanish.
+            for (int i = 1; i <= n - 1; ++i) {
+                K.at(2 * i - 1, 2 * i - 1) = 1.0E15f;
+            }
+        }
+        K.SkylineFactor();
+
+        engine::RealArray1 r(N);
+        for (int p = 1; p <= loadPositions; ++p) {
+            r.fill(0.0f);
+            // Node 1 belongs to girder 1, a joint node to the girder on its left.
+            const int g = ((p - 2) / 2) / m + 1;
+            const MemberDataValues d = MemberData(in, g);
+            const FlangeTerms f = flex.FlangeFlexibility(p, 2.0f / L, g, d);
+            if (g > 1) {
+                r(2 * g - 3) = -f.f1;
+                r(2 * g - 2) = -f.f2;
+            }
+            if (g < n) {
+                r(2 * g - 1) = -f.f3;
+                r(2 * g) = -f.f4;
+            }
+            K.SkylineSolve(r);
+            // r(2i − 1) is now the moment and r(2i) the shear force of joint i.
+            if (t <= in.harmonicCount) {
+                for (int c = 1; c <= n; ++c) {
+                    float share = c == g ? 2.0f / L : 0.0f;
+                    if (c > 1) {
+                        share += r(2 * c - 2);
+                    }
+                    if (c < n) {
+                        share -= r(2 * c);
+                    }
+                    for (int j = 1; j <= m; ++j) {
+                        influence(c, j, p) += share * psi;
+                    }
+                }
+            }
+            if (t <= in.diaphragmHarmonicCount) {
+                const float J = (L / 2.0f) / S;
+                for (int i = 1; i <= n - 1; ++i) {
+                    const int q = 2 * m * i + 1;
+                    const float Mo = J * r(2 * i - 1);
+                    const float V = J * r(2 * i);
+                    const float N0 = p == q ? 1.0f : 0.0f;
+                    diaphragm(t, 3 * i - 2, p) = Mo + (x(q) - x(q - 1)) * (V - N0);
+                    diaphragm(t, 3 * i - 1, p) = Mo;
+                    diaphragm(t, 3 * i, p) = Mo - (x(q + 1) - x(q)) * V;
+                }
+            }
+        }
+    }
+}
+
+void CompleteInfluenceLines(const TransverseInput& in, engine::RealArray3& influence,
+                            engine::RealArray3& diaphragm) {
+    const int n = in.girderCount;
+    const int m = in.nodesPerGirder;
+    const int P = in.influencePointCount();
+    const int rows = 3 * (n - 1);
+    if (in.equalSidewalkFlag == 1) {
+        // The right half mirrors the left; at the middle point the left half wins.
+        for (int p = 1; p <= in.middlePoint(); ++p) {
+            for (int c = 1; c <= n; ++c) {
+                for (int j = 1; j <= m; ++j) {
+                    influence(n + 1 - c, m + 1 - j, P + 1 - p) = influence(c, j, p);
+                }
+            }
+            for (int t = 1; t <= diaphragm.extent(1); ++t) {
+                for (int r = 1; r <= rows; ++r) {
+                    diaphragm(t, rows + 1 - r, P + 1 - p) = diaphragm(t, r, p);
+                }
+            }
+        }
+    }
+    for (int p = 1; p <= P; ++p) {
+        float sum = 0.0f;
+        for (int c = 1; c <= n; ++c) {
+            for (int j = 1; j <= m; ++j) {
+                sum += influence(c, j, p);
+            }
+        }
+        for (int c = 1; c <= n; ++c) {
+            for (int j = 1; j <= m; ++j) {
+                influence(c, j, p) = influence(c, j, p) * static_cast<float>(m) / sum;
+            }
+        }
+    }
+    auto finite = [](const engine::RealArray3& a) {
+        return std::all_of(a.values().begin(), a.values().end(),
+                           [](float v) { return std::isfinite(v); });
+    };
+    if (!finite(influence) || !finite(diaphragm)) {
+        throw engine::EngineError(
+            "横向分配影响线无法计算:请检查计算跨径、主梁截面(抗弯惯矩、抗扭尺寸)"
+            "、弹性模量和主梁间距");
+    }
+}
+
+}  // namespace forsel
