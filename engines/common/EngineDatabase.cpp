@@ -1,0 +1,419 @@
+#include "engines/common/EngineDatabase.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "platform/IniFile.h"
+
+namespace engine {
+
+namespace {
+
+std::string TrimTrailingBlanks(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string QuoteName(std::string_view name) {
+    return "[" + std::string(name) + "]";
+}
+
+// The driver's diagnostic records of a handle, joined into one text.
+std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    std::string text;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, state, &native, message,
+                                     sizeof message, &length);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        if (!text.empty())
+            text += "; ";
+        text += reinterpret_cast<const char*>(state);
+        text += ": ";
+        text += reinterpret_cast<const char*>(message);
+    }
+    return text.empty() ? std::string("no diagnostic from the driver") : text;
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what) {
+    if (SQL_SUCCEEDED(rc))
+        return;
+    std::string message = std::string(what) + " failed";
+    if (handle != SQL_NULL_HANDLE)
+        message += " (" + Diagnostics(handleType, handle) + ")";
+    throw DatabaseError(message);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings
+
+IniPaths ReadIniPaths(const std::filesystem::path& settingsFile) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(settingsFile, ec))
+        throw EngineError("settings file " + settingsFile.string() + " not found");
+    vantry::IniFile ini(settingsFile);
+    IniPaths paths;
+    paths.workingDirectory = ini.readString("Current Directory", "CurrentDir", kMissingSetting);
+    paths.inputDataFile = ini.readString("Current Data File", "InputDataFile", kMissingSetting);
+    paths.databasePath =
+        ini.readString("Current Database File", "CurrentDatabaseFile", kMissingSetting);
+    if (paths.workingDirectory != kMissingSetting) {
+        std::filesystem::current_path(paths.workingDirectory, ec);
+        if (ec)
+            throw EngineError("cannot enter the working directory " + paths.workingDirectory +
+                              " named in " + settingsFile.string() + ": " + ec.message());
+    }
+    return paths;
+}
+
+IniPaths ReadIniPaths() {
+    return ReadIniPaths(vantry::EngineSettingsFile());
+}
+
+std::string ProjectBaseName(std::string_view databasePath) {
+    const std::string trimmed = TrimTrailingBlanks(databasePath);
+    std::string_view name = trimmed;
+    std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string_view::npos)
+        name = name.substr(slash + 1);
+    // The last four characters (code points of UTF-8), normally ".vty".
+    std::size_t end = name.size();
+    for (int dropped = 0; dropped < 4 && end > 0; ++dropped) {
+        --end;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return std::string(name.substr(0, end));
+}
+
+// ---------------------------------------------------------------- connection
+
+std::string ConnectionString(std::string_view databasePath) {
+    std::string braced;
+    for (char c : databasePath) {
+        braced += c;
+        if (c == '}')
+            braced += '}';
+    }
+    return "Driver=SQLite3;Database={" + braced + "};Timeout=5000;NoCreat=1;";
+}
+
+struct Database::Handles {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+};
+
+Database::Database() : h_(std::make_unique<Handles>()) {}
+
+Database::~Database() {
+    if (h_->connected) {
+        SQLEndTran(SQL_HANDLE_DBC, h_->dbc, SQL_ROLLBACK);
+        SQLDisconnect(h_->dbc);
+    }
+    if (h_->dbc != SQL_NULL_HDBC)
+        SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
+    if (h_->env != SQL_NULL_HENV)
+        SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
+}
+
+void Database::connect(const std::string& connectionString) {
+    if (h_->connected)
+        throw DatabaseError("the database is already connected");
+    if (h_->env == SQL_NULL_HENV) {
+        Check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env), SQL_HANDLE_ENV,
+              SQL_NULL_HANDLE, "allocating the ODBC environment");
+        Check(SQLSetEnvAttr(h_->env, SQL_ATTR_ODBC_VERSION,
+                            reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_OV_ODBC3)),
+                            0),
+              SQL_HANDLE_ENV, h_->env, "setting ODBC 3 behaviour");
+        Check(SQLAllocHandle(SQL_HANDLE_DBC, h_->env, &h_->dbc), SQL_HANDLE_ENV, h_->env,
+              "allocating the ODBC connection");
+    }
+    std::string in = connectionString;
+    SQLCHAR out[2048] = {};
+    SQLSMALLINT outLength = 0;
+    // No window: the driver fails instead of prompting.
+    Check(SQLDriverConnect(h_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+                           static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength,
+                           SQL_DRIVER_NOPROMPT),
+          SQL_HANDLE_DBC, h_->dbc, "connecting to the project database");
+    h_->connected = true;
+    Check(SQLSetConnectAttr(
+              h_->dbc, SQL_ATTR_AUTOCOMMIT,
+              reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_AUTOCOMMIT_OFF)), 0),
+          SQL_HANDLE_DBC, h_->dbc, "turning autocommit off");
+}
+
+bool Database::connected() const {
+    return h_->connected;
+}
+
+void* Database::connectionHandle() const {
+    if (!h_->connected)
+        throw DatabaseError("the project database is not connected");
+    return h_->dbc;
+}
+
+void Database::execute(std::string_view sql) {
+    SQLHDBC dbc = connectionHandle();
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc,
+          "allocating a statement");
+    std::string text(sql);
+    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                 static_cast<SQLINTEGER>(text.size()));
+    std::string diagnostic;
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        diagnostic = Diagnostics(SQL_HANDLE_STMT, stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (!diagnostic.empty())
+        throw DatabaseError("statement \"" + text + "\" failed (" + diagnostic + ")");
+}
+
+void Database::commit() {
+    SQLHDBC dbc = connectionHandle();
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "commit");
+}
+
+void Database::rollback() {
+    SQLHDBC dbc = connectionHandle();
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc, "rollback");
+}
+
+void Database::disconnect() {
+    if (!h_->connected)
+        return;
+    commit();
+    Check(SQLDisconnect(h_->dbc), SQL_HANDLE_DBC, h_->dbc, "disconnecting");
+    h_->connected = false;
+    SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
+    h_->dbc = SQL_NULL_HDBC;
+    SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
+    h_->env = SQL_NULL_HENV;
+}
+
+void ConnectDatabase(Database& db, const std::string& databasePath) {
+    std::string path = TrimTrailingBlanks(databasePath);
+    if (path == kMissingSetting)
+        throw DatabaseError("no project database is named in the settings file");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DatabaseError("project database " + path + " not found");
+    try {
+        db.connect(ConnectionString(path));
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(std::string(e.what()) + " [" + path + "]");
+    }
+}
+
+void DisconnectDatabase(Database& db) {
+    db.disconnect();
+}
+
+// ---------------------------------------------------------------- result tables
+
+std::string CreateTableSql(const TableDefinition& table) {
+    std::string sql = "Create Table " + QuoteName(TrimTrailingBlanks(table.name)) + " (";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        if (i > 0)
+            sql += ",";
+        sql += QuoteName(TrimTrailingBlanks(table.columns[i].name)) + " " +
+               TrimTrailingBlanks(table.columns[i].type);
+    }
+    return sql + ")";
+}
+
+std::string DropTableSql(std::string_view tableName) {
+    return "Drop Table If Exists " + QuoteName(TrimTrailingBlanks(tableName));
+}
+
+void RecreateTable(Database& db, const TableDefinition& table) {
+    try {
+        db.execute(DropTableSql(table.name));
+        db.execute(CreateTableSql(table));
+        db.commit();
+    } catch (const DatabaseError& e) {
+        try {
+            db.rollback();
+        } catch (const DatabaseError&) {
+            // The first failure is the one to report.
+        }
+        throw DatabaseError("cannot re-create table " + table.name + ": " + e.what());
+    }
+}
+
+const TableDefinition& DefineResultTable(Database& db, const ResultCatalogue& catalogue,
+                                         std::string_view tableName) {
+    std::string wanted = TrimTrailingBlanks(tableName);
+    for (const TableDefinition& table : catalogue) {
+        if (TrimTrailingBlanks(table.name) == wanted) {
+            RecreateTable(db, table);
+            return table;
+        }
+    }
+    throw EngineError("no result table named " + wanted);
+}
+
+// ---------------------------------------------------------------- prepared inserts
+
+float TruncateTowardZero(float value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    // The product of a float and a power of ten up to 10^9 is exact in double.
+    const double scaled = static_cast<double>(value) * scale;
+    if (!std::isfinite(scaled) ||
+        std::trunc(scaled) > static_cast<double>(std::numeric_limits<std::int32_t>::max()) ||
+        std::trunc(scaled) < static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        throw EngineError("result value " + std::to_string(value) + " is out of range");
+    const auto whole = static_cast<std::int32_t>(scaled);  // toward zero
+    return static_cast<float>(static_cast<double>(whole) / scale);
+}
+
+double StoredReal(float value) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    double stored = static_cast<double>(value);
+    if (ec == std::errc())
+        std::from_chars(text, end, stored);
+    return stored;
+}
+
+struct PreparedInsert::Impl {
+    Database& db;
+    std::string table;
+    std::vector<ParamKind> kinds;
+    int decimals;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    bool committed = false;
+    // Row buffer, bound by address: one slot of each kind per parameter.
+    std::vector<std::vector<char>> text;
+    std::vector<SQLLEN> indicator;
+    std::vector<double> real;
+    std::vector<SQLINTEGER> integer;
+
+    Impl(Database& d, std::string_view t, std::vector<ParamKind> k, int dec)
+        : db(d), table(t), kinds(std::move(k)), decimals(dec) {}
+
+    void check(SQLRETURN rc, std::string_view what) const {
+        if (!SQL_SUCCEEDED(rc))
+            throw DatabaseError(std::string(what) + " of table " + table + " failed (" +
+                                Diagnostics(SQL_HANDLE_STMT, stmt) + ")");
+    }
+
+    std::size_t slot(int param, ParamKind kind) const {
+        if (param < 1 || param > static_cast<int>(kinds.size()) ||
+            kinds[static_cast<std::size_t>(param - 1)] != kind)
+            throw EngineError("parameter " + std::to_string(param) + " of the insert into " +
+                              table + " is not of the kind set");
+        return static_cast<std::size_t>(param - 1);
+    }
+
+    void bindText(std::size_t i) {
+        auto& buffer = text[i];
+        check(SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                               SQL_VARCHAR, static_cast<SQLULEN>(buffer.size()), 0, buffer.data(),
+                               static_cast<SQLLEN>(buffer.size()), &indicator[i]),
+              "binding a text parameter");
+    }
+};
+
+PreparedInsert::PreparedInsert(Database& db, std::string_view tableName,
+                               std::vector<ParamKind> kinds, int realDecimals)
+    : p_(std::make_unique<Impl>(db, TrimTrailingBlanks(tableName), std::move(kinds),
+                                realDecimals)) {
+    auto dbc = static_cast<SQLHDBC>(db.connectionHandle());
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &p_->stmt), SQL_HANDLE_DBC, dbc,
+          "allocating a statement");
+    std::string sql = "INSERT INTO " + QuoteName(p_->table) + " VALUES (";
+    for (std::size_t i = 0; i < p_->kinds.size(); ++i)
+        sql += i == 0 ? "?" : ",?";
+    sql += ");";
+    p_->check(SQLPrepare(p_->stmt, reinterpret_cast<SQLCHAR*>(sql.data()),
+                         static_cast<SQLINTEGER>(sql.size())),
+              "preparing the insert");
+    const std::size_t n = p_->kinds.size();
+    p_->text.resize(n);
+    p_->indicator.assign(n, 0);
+    p_->real.assign(n, 0.0);
+    p_->integer.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        switch (p_->kinds[i]) {
+            case ParamKind::Text:
+                p_->text[i].assign(64, '\0');
+                p_->bindText(i);
+                break;
+            case ParamKind::Real:
+                p_->check(SQLBindParameter(p_->stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
+                                           SQL_DOUBLE, 0, 0, &p_->real[i], 0, nullptr),
+                          "binding a real parameter");
+                break;
+            case ParamKind::Integer:
+                p_->check(SQLBindParameter(p_->stmt, number, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                           SQL_INTEGER, 0, 0, &p_->integer[i], 0, nullptr),
+                          "binding an integer parameter");
+                break;
+        }
+    }
+}
+
+PreparedInsert::~PreparedInsert() {
+    if (p_->stmt != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, p_->stmt);
+    if (!p_->committed && p_->db.connected()) {
+        try {
+            p_->db.rollback();
+        } catch (const DatabaseError&) {
+            // Already failing; the rows of this table are lost either way.
+        }
+    }
+}
+
+void PreparedInsert::setText(int param, std::string_view value) {
+    const std::size_t i = p_->slot(param, ParamKind::Text);
+    const std::string trimmed = TrimTrailingBlanks(value);
+    auto& buffer = p_->text[i];
+    if (trimmed.size() + 1 > buffer.size()) {
+        buffer.assign(trimmed.size() + 1, '\0');
+        p_->bindText(i);  // the buffer moved: bind its new address
+    }
+    std::copy(trimmed.begin(), trimmed.end(), buffer.begin());
+    buffer[trimmed.size()] = '\0';
+    p_->indicator[i] = static_cast<SQLLEN>(trimmed.size());
+}
+
+void PreparedInsert::setReal(int param, float value) {
+    const std::size_t i = p_->slot(param, ParamKind::Real);
+    p_->real[i] = StoredReal(TruncateTowardZero(value, p_->decimals));
+}
+
+void PreparedInsert::setInteger(int param, int value) {
+    p_->integer[p_->slot(param, ParamKind::Integer)] = value;
+}
+
+void PreparedInsert::execute() {
+    p_->check(SQLExecute(p_->stmt), "inserting row " + std::to_string(rows_ + 1));
+    ++rows_;
+}
+
+void PreparedInsert::commit() {
+    SQLFreeHandle(SQL_HANDLE_STMT, p_->stmt);
+    p_->stmt = SQL_NULL_HSTMT;
+    p_->db.commit();
+    p_->committed = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+// The engine database module: the settings read at start, the one ODBC connection of an
+// engine run, the re-creation of result tables from a catalogue, and prepared inserts whose
+// parameters are bound once and refilled for every row.
+//
+// Every ODBC return code is checked; a failure throws DatabaseError with the driver's
+// diagnostic. Autocommit is off: a table's drop and create are committed together, and all
+// rows of a table are committed once, after the last row.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engines/common/EngineError.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- settings
+
+// The three values of Girdova.ini that the engines read. A key missing from an existing
+// file reads as "None".
+struct IniPaths {
+    std::string workingDirectory;  // section "Current Directory", key "CurrentDir"
+    std::string inputDataFile;     // "Current Data File"/"InputDataFile": read, not used
+    std::string databasePath;      // "Current Database File"/"CurrentDatabaseFile"
+};
+
+inline constexpr std::string_view kMissingSetting = "None";
+
+// Reads the settings file and makes the working directory the current directory (a working
+// directory of "None" leaves it unchanged). A missing settings file, or a working directory
+// that cannot be entered, throws EngineError.
+IniPaths ReadIniPaths(const std::filesystem::path& settingsFile);
+// The same with the engines' settings file (vantry::EngineSettingsFile()).
+IniPaths ReadIniPaths();
+
+// The project base name: the file name of the project path (after its last '/' or '\')
+// less its last four characters, the extension ".vty". Reports are named from it.
+std::string ProjectBaseName(std::string_view databasePath);
+
+// ---------------------------------------------------------------- connection
+
+// Driver=SQLite3;Database={path};Timeout=5000;... The braces keep a ';' in the path
+// harmless; a '}' in the path is doubled.
+std::string ConnectionString(std::string_view databasePath);
+
+class Database {
+  public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection with autocommit off. Throws DatabaseError.
+    void connect(const std::string& connectionString);
+    bool connected() const;
+    // Runs one statement (no parameters) on a statement of its own.
+    void execute(std::string_view sql);
+    void commit();
+    void rollback();
+    // Commits what is open, disconnects and frees the handles. Throws DatabaseError.
+    void disconnect();
+
+    // For PreparedInsert.
+    void* connectionHandle() const;
+
+  private:
+    struct Handles;
+    std::unique_ptr<Handles> h_;
+};
+
+// Opens the project database. A path of "None", or a file that does not exist, throws
+// DatabaseError naming it: the driver would otherwise create an empty database there.
+void ConnectDatabase(Database& db, const std::string& databasePath);
+// Commits, disconnects and frees the connection.
+void DisconnectDatabase(Database& db);
+
+// ---------------------------------------------------------------- result tables
+
+struct ColumnDefinition {
+    std::string name;  // Chinese column name, UTF-8
+    std::string type;  // "varchar(10)", "double", "int", ...
+};
+
+struct TableDefinition {
+    std::string name;
+    std::vector<ColumnDefinition> columns;  // in the table's column order
+};
+
+using ResultCatalogue = std::vector<TableDefinition>;
+
+// Create Table [name] ([c1] t1,[c2] t2,...): no blank after a comma, one between name and
+// type.
+std::string CreateTableSql(const TableDefinition& table);
+std::string DropTableSql(std::string_view tableName);
+
+// Drops the table if it exists and creates it empty from the definition; one commit.
+void RecreateTable(Database& db, const TableDefinition& table);
+
+// Looks the name up in the catalogue (trailing blanks ignored), re-creates the table and
+// returns its definition. A name outside the catalogue throws EngineError.
+const TableDefinition& DefineResultTable(Database& db, const ResultCatalogue& catalogue,
+                                         std::string_view tableName);
+
+// ---------------------------------------------------------------- prepared inserts
+
+// A real cut to `decimals` decimals toward zero: the single-precision value times 10^d,
+// formed exactly, truncated to a 32-bit integer, divided by 10^d and kept in single
+// precision (the single-precision 0.7 becomes 0.699 at three decimals). A value that is not
+// a number, or whose scaled value lies outside the 32-bit range, throws EngineError.
+float TruncateTowardZero(float value, int decimals);
+
+// The double stored for a single-precision value: the shortest decimal text of the float
+// read back as a double, so 0.699f is stored as 0.699 and not as 0.699000012874603.
+double StoredReal(float value);
+
+enum class ParamKind { Text, Real, Integer };
+
+// INSERT INTO [table] VALUES (?,...,?), prepared once with one parameter per kind, bound
+// once to a row buffer. For every row: set each parameter, then execute. Texts are stored
+// without trailing blanks; reals are cut by TruncateTowardZero(value, realDecimals).
+// commit() ends the table's one transaction; destroying an uncommitted insert rolls back.
+class PreparedInsert {
+  public:
+    PreparedInsert(Database& db, std::string_view tableName, std::vector<ParamKind> kinds,
+                   int realDecimals);
+    ~PreparedInsert();
+    PreparedInsert(const PreparedInsert&) = delete;
+    PreparedInsert& operator=(const PreparedInsert&) = delete;
+
+    // Parameter numbers count from 1 in the table's column order.
+    void setText(int param, std::string_view text);
+    void setReal(int param, float value);
+    void setInteger(int param, int value);
+    void execute();
+    void commit();
+
+    int rowsWritten() const { return rows_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> p_;
+    int rows_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engines/common/ReportText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engines/common/EngineError.h"
+#include "platform/Gbk.h"
+
+namespace engine {
+
+std::string Blanks(std::size_t count) {
+    return std::string(count, ' ');
+}
+
+std::string FormatF(double value, int width, int decimals) {
+    const std::size_t w = static_cast<std::size_t>(width > 0 ? width : 0);
+    if (!std::isfinite(value))
+        return std::string(w, '*');
+    char text[400];
+    auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return std::string(w, '*');
+    std::string digits(text, end);
+    // A value that rounds to zero is written without a sign.
+    if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos)
+        digits.erase(0, 1);
+    if (digits.size() > w) {
+        // The zero before the decimal point is optional.
+        const std::size_t zero = digits.front() == '-' ? 1 : 0;
+        if (decimals > 0 && digits.compare(zero, 2, "0.") == 0)
+            digits.erase(zero, 1);
+    }
+    if (digits.size() > w)
+        return std::string(w, '*');
+    return std::string(w - digits.size(), ' ') + digits;
+}
+
+std::string FormatI(long long value, int width) {
+    const std::size_t w = static_cast<std::size_t>(width > 0 ? width : 0);
+    std::string digits = std::to_string(value);
+    if (digits.size() > w)
+        return std::string(w, '*');
+    return std::string(w - digits.size(), ' ') + digits;
+}
+
+std::size_t GbkWidth(std::string_view utf8) {
+    return vantry::Utf8ToGbkLossy(utf8).size();
+}
+
+std::string FitGbk(std::string_view utf8, std::size_t width) {
+    std::string out;
+    std::size_t used = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        // One UTF-8 character at a time.
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        length = std::min(length, utf8.size() - i);
+        const std::string_view character = utf8.substr(i, length);
+        const std::size_t bytes = vantry::Utf8ToGbkLossy(character).size();
+        if (used + bytes > width)
+            break;
+        out += character;
+        used += bytes;
+        i += length;
+    }
+    out.append(width - used, ' ');
+    return out;
+}
+
+EngineTextFile::EngineTextFile(std::filesystem::path path, bool lazy) : path_(std::move(path)) {
+    if (!lazy)
+        open();
+}
+
+EngineTextFile::~EngineTextFile() {
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+void EngineTextFile::open() {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (file_ == nullptr)
+        throw EngineError("cannot create " + path_.string() + ": " + std::strerror(errno));
+}
+
+void EngineTextFile::line(std::string_view utf8) {
+    if (file_ == nullptr)
+        open();
+    std::string bytes = vantry::Utf8ToGbkLossy(utf8);
+    bytes += "\r\n";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+        std::fflush(file_) != 0)
+        throw EngineError("cannot write " + path_.string() + ": " + std::strerror(errno));
+}
+
+void EngineTextFile::close() {
+    if (file_ == nullptr)
+        return;
+    const int rc = std::fclose(file_);
+    file_ = nullptr;
+    if (rc != 0)
+        throw EngineError("cannot write " + path_.string() + ": " + std::strerror(errno));
+}
+
+void ProgressFile::line(std::string_view text) {
+    file_.line("  " + std::string(text));
+}
+
+}  // namespace engine

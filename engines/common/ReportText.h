@@ -1,0 +1,66 @@
+#pragma once
+// Fixed-width report fields and the engines' text files.
+//
+// Fields: Fw.d is a real right-aligned in w characters with d decimals, Iw an integer
+// right-aligned in w characters; a value that does not fit fills its field with asterisks.
+// Labels are fixed-width texts counted in bytes of GBK, the code page of the report files.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Fw.d: rounded to d decimals; the zero before the decimal point is left out when only that
+// makes the value fit (0.7 as F3.2 is ".70"); w asterisks when it still does not fit, and
+// for a value that is not a number.
+std::string FormatF(double value, int width, int decimals);
+// Iw.
+std::string FormatI(long long value, int width);
+std::string Blanks(std::size_t count);
+
+// Bytes the UTF-8 text takes in GBK (a character GBK lacks counts as one '?').
+std::size_t GbkWidth(std::string_view utf8);
+// The text cut or blank-padded to exactly `width` bytes of GBK; a double-byte character
+// that would be split at the cut is replaced by a blank.
+std::string FitGbk(std::string_view utf8, std::size_t width);
+
+// A text file of the engine: lines given in UTF-8 are written in GBK with CR LF, each line
+// flushed at once so that a reader sees it while the engine runs. A character GBK lacks is
+// written as '?'. Opened (created or emptied) by the constructor, or on the first line for
+// a file created only when written to (`lazy`). A file that cannot be opened or written
+// throws EngineError naming it.
+class EngineTextFile {
+  public:
+    explicit EngineTextFile(std::filesystem::path path, bool lazy = false);
+    ~EngineTextFile();
+    EngineTextFile(const EngineTextFile&) = delete;
+    EngineTextFile& operator=(const EngineTextFile&) = delete;
+
+    void line(std::string_view utf8 = {});
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    void open();
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+};
+
+// The progress file that the driver shows while the engine runs: one line per finished
+// step, two blanks and the text.
+class ProgressFile {
+  public:
+    explicit ProgressFile(std::filesystem::path path) : file_(std::move(path)) {}
+    void line(std::string_view text);
+    void close() { file_.close(); }
+    const std::filesystem::path& path() const { return file_.path(); }
+
+  private:
+    EngineTextFile file_;
+};
+
+}  // namespace engine

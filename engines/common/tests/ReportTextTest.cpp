@@ -1,0 +1,53 @@
+#include "engines/common/ReportText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct FieldCase {
+    double value;
+    int width;
+    int decimals;
+    const char* expected;
+};
+
+TEST(ReportText, FormatFRoundsRightAlignsAndFillsWithAsterisks) {
+    const FieldCase cases[] = {
+        {0.7, 5, 2, " 0.70"},
+        {-1.239, 5, 2, "-1.24"},  // rounded, exactly fills the field
+        {-1.239, 4, 2, "****"},   // "-1.24" needs five
+        {0.7, 3, 2, ".70"},       // the leading zero gives way before asterisks
+        {-0.7, 4, 2, "-.70"},
+        {100.0, 5, 2, "*****"},  // a span of 100 m in F5.2
+        {99.994, 5, 2, "99.99"},
+        {99.996, 5, 2, "*****"},  // rounds up to 100.00
+        {-0.001, 5, 2, " 0.00"},  // rounds to zero: no sign
+        {12.5, 4, 1, "12.5"},
+        {34500.0, 10, 2, "  34500.00"},
+        {0.5, 24, 6, "                0.500000"},
+        {std::nan(""), 5, 2, "*****"},
+    };
+    for (const FieldCase& c : cases)
+        EXPECT_EQ(engine::FormatF(c.value, c.width, c.decimals), c.expected)
+            << c.value << " as F" << c.width << "." << c.decimals;
+}
+
+TEST(ReportText, FormatIRightAlignsAndFillsWithAsterisks) {
+    EXPECT_EQ(engine::FormatI(1, 3), "  1");
+    EXPECT_EQ(engine::FormatI(-5, 3), " -5");
+    EXPECT_EQ(engine::FormatI(999, 3), "999");
+    EXPECT_EQ(engine::FormatI(1000, 3), "***");
+    EXPECT_EQ(engine::FormatI(-100, 3), "***");
+}
+
+TEST(ReportText, FitGbkCountsBytesOfGbkAndNeverSplitsACharacter) {
+    EXPECT_EQ(engine::GbkWidth("桥名ab"), 6u);
+    EXPECT_EQ(engine::FitGbk("ab", 4), "ab  ");
+    EXPECT_EQ(engine::FitGbk("桥名", 4), "桥名");
+    EXPECT_EQ(engine::FitGbk("桥名", 3), "桥 ");  // 名 would be split: a blank instead
+    EXPECT_EQ(engine::FitGbk("abcdef", 3), "abc");
+}
+
+}  // namespace
