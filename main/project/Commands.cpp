@@ -1,0 +1,85 @@
+#include "Commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+#include "main/project/ProjectTrees.h"
+
+namespace vantry {
+
+CommandDialog ReinforcementDialog(const QString& structureType, const QString& calculation) {
+    if (calculation == kTendonDesign || structureType == kReinforcedConcrete)
+        return CommandDialog::PrestressDesign;
+    if (calculation == kTendonCheck)
+        return CommandDialog::PreStressCheck;
+    return CommandDialog::None;
+}
+
+BeamSecLocSize BeamSecLocSizeFor(const QString& calculation) {
+    if (calculation == QStringLiteral("用户输入上构梁重"))
+        return {false, 357, 282, 290};
+    return {};
+}
+
+namespace {
+QString programFile(const QString& programDir, const QString& name) {
+    return QDir(programDir).filePath(name);
+}
+}  // namespace
+
+QString SectionDesignerProgram(const QString& programDir) {
+    return programFile(programDir, QStringLiteral("section.dll"));
+}
+
+QUrl HelpUrl(const QString& programDir) {
+    return QUrl::fromLocalFile(programFile(programDir, QStringLiteral("Girdova.chm")));
+}
+
+QUrl ReadMeUrl(const QString& programDir) {
+    return QUrl::fromLocalFile(programFile(programDir, QStringLiteral("ReadMe.txt")));
+}
+
+std::optional<QString> StartSectionDesigner(const QString& programDir) {
+    const QString program = SectionDesignerProgram(programDir);
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        return QStringLiteral("找不到截面设计程序 %1").arg(QDir::toNativeSeparators(program));
+    if (!QProcess::startDetached(program, {}))
+        return QStringLiteral("无法启动截面设计程序 %1").arg(QDir::toNativeSeparators(program));
+    return std::nullopt;
+}
+
+QString WithDatExtension(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + QStringLiteral("dat");
+    return path + QStringLiteral(".dat");
+}
+
+bool CopyInputDeck(const QString& deck, const QString& target) {
+    QFile in(deck);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Written beside the target and renamed over it: a failed copy leaves the old file.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return false;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+}  // namespace vantry

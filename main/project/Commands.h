@@ -1,0 +1,66 @@
+#pragma once
+// The commands of the input, check, help and export menus without their windows: which
+// dialog a command shows, how the longitudinal dialog is sized, where the section designer,
+// the help file and the read-me live, and the copy of the input deck to a chosen file.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace vantry {
+
+// Shown by every command that needs a project when none is open.
+inline const QString kOpenProjectFirst = QStringLiteral("请先打开或新建数据库文件");
+// Shown by the input browser while a computation runs.
+inline const QString kFinishComputationFirst = QStringLiteral("请您计算完成后浏览结果!");
+inline const QString kExportFailed = QStringLiteral("计算数据导出失败!");
+
+// The dialogs the commands show.
+enum class CommandDialog {
+    None,
+    JZLControl,       // control information
+    Notation,         // notes
+    Transverse,       // transverse layout
+    SectionForm,      // section types
+    BeamSecLoc,       // longitudinal layout
+    Twist,            // torsion dimensions
+    PrestressDesign,  // reinforcement and prestress design
+    PreStressCheck,   // tendon check
+    JZLMaterial,      // materials
+    Load,             // loads
+    CheckDB,          // input data check
+    AboutBox,         // about box
+};
+
+// The reinforcement command ("预应力筋设计" / "预应力筋验算"): the design dialog for tendon
+// design and for every reinforced-concrete project, the check dialog for tendon check, and
+// none for any other mode.
+CommandDialog ReinforcementDialog(const QString& structureType, const QString& calculation);
+
+// The longitudinal dialog's size by 控制信息.计算信息: without its weight panel when the
+// user enters the girder weight.
+struct BeamSecLocSize {
+    bool panel11Visible = true;
+    int height = 515;
+    int pageControlHeight = 440;
+    int buttonTop = 448;
+};
+BeamSecLocSize BeamSecLocSizeFor(const QString& calculation);
+
+// Files of the program directory the commands open or start.
+QString SectionDesignerProgram(const QString& programDir);  // section.dll
+QUrl HelpUrl(const QString& programDir);                    // Girdova.chm
+QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt
+
+// Starts the section designer without waiting. Returns the message to show when the
+// program is missing or does not start.
+std::optional<QString> StartSectionDesigner(const QString& programDir);
+
+// The chosen export file with ".dat" appended when the typed name has no extension.
+QString WithDatExtension(const QString& path);
+
+// Copies the input deck over the chosen file (an existing file is replaced whole, or kept
+// as it was when the copy fails). False when the copy fails.
+bool CopyInputDeck(const QString& deck, const QString& target);
+
+}  // namespace vantry

@@ -1,0 +1,340 @@
+#include "InputBrowser.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectTrees.h"
+#include "platform/NumberText.h"
+
+namespace vantry {
+
+QString DisplayText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::fromStdString(NumberToText(value.toDouble(), 15));
+        default:
+            return value.toString();
+    }
+}
+
+namespace {
+
+struct Column {
+    QString label;  // empty: the column name
+    QString column;
+};
+
+// One row of a settings table, read with "select *".
+class SettingsRow {
+  public:
+    SettingsRow(QSqlDatabase db, const QString& table) : table_(table), row_(FirstRow(db, table)) {}
+    QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
+    QString text(const QString& column) const { return DisplayText(value(column)); }
+
+    std::vector<ListRow> rows(const std::vector<Column>& columns) const {
+        std::vector<ListRow> out;
+        for (const auto& c : columns)
+            out.push_back({c.label.isEmpty() ? c.column : c.label, text(c.column)});
+        return out;
+    }
+
+  private:
+    QString table_;
+    QSqlRecord row_;
+};
+
+std::vector<Column> named(std::initializer_list<const char*> columns) {
+    std::vector<Column> out;
+    for (const char* c : columns)
+        out.push_back({{}, QString::fromUtf8(c)});
+    return out;
+}
+
+InputView list(const QString& nodeText, std::vector<ListRow> rows) {
+    InputView v;
+    v.kind = InputViewKind::List;
+    v.caption = nodeText + QStringLiteral("表");
+    v.rows = std::move(rows);
+    return v;
+}
+
+InputView grid(const QString& nodeText, const QString& table, const QString& sql) {
+    InputView v;
+    v.kind = InputViewKind::Grid;
+    v.caption = nodeText + QStringLiteral("表");
+    v.table = table;
+    v.sql = sql;
+    return v;
+}
+
+QString orderedSelect(const QString& table, const QString& key) {
+    return QStringLiteral("SELECT * FROM %1 order by %2")
+        .arg(QuoteIdentifier(table), QuoteIdentifier(key));
+}
+
+std::vector<ListRow> controlRows(QSqlDatabase db) {
+    const SettingsRow r(db, QStringLiteral("控制信息"));
+    if (r.value(QStringLiteral("结构类型")).toString() == kPrestressed) {
+        return r.rows(
+            {{{}, QStringLiteral("采用规范")},
+             {{}, QStringLiteral("计算信息")},
+             {{}, QStringLiteral("结构类型")},
+             {QStringLiteral("边中梁预应力钢筋布置"), QStringLiteral("边中梁配筋是否相同")},
+             {{}, QStringLiteral("边中梁截面是否相同")},
+             {{}, QStringLiteral("预应力构件")},
+             {{}, QStringLiteral("预应力工艺")},
+             {{}, QStringLiteral("结构重要性系数")},
+             {{}, QStringLiteral("简支梁结构基频")},
+             {{}, QStringLiteral("汽车荷载冲击系数")}});
+    }
+    return r.rows(named({"采用规范", "结构类型", "边中梁截面是否相同", "结构重要性系数",
+                         "简支梁结构基频", "汽车荷载冲击系数"}));
+}
+
+std::vector<ListRow> torsionRows(QSqlDatabase db, const QString& firstLabel, const QString& girder,
+                                 const QString& columnPrefix) {
+    std::vector<Column> columns{{firstLabel, QStringLiteral("主梁截面形式")}};
+    for (int i = 1; i <= 8; ++i)
+        columns.push_back({QStringLiteral("%1HBT[%2]").arg(girder).arg(i),
+                           QStringLiteral("%1%2").arg(columnPrefix).arg(i)});
+    return SettingsRow(db, QStringLiteral("上构主跨抗扭刚度数组")).rows(columns);
+}
+
+std::vector<ListRow> loadRows(QSqlDatabase db) {
+    const SettingsRow load(db, QStringLiteral("荷载信息"));
+    std::vector<ListRow> rows =
+        load.rows(named({"汽车荷载等级", "人行道人群集度", "全桥满布人群集度", "人行道恒载",
+                         "栏杆恒载", "边主梁一块横隔板重", "中主梁一块横隔板重"}));
+
+    // How the diaphragms are installed: 0 precast, 100 cast in place, 50 partly both.
+    QString mounting, castWeight;
+    switch (load.value(QStringLiteral("安装方式")).toInt()) {
+        case 0:
+            mounting = QStringLiteral("全部预制");
+            castWeight = QStringLiteral("0");
+            break;
+        case 100:
+            mounting = QStringLiteral("全部现浇");
+            castWeight = QStringLiteral("全部横隔板重量");
+            break;
+        case 50:
+            mounting = QStringLiteral("部分预制部分现浇");
+            castWeight = load.text(QStringLiteral("现浇重量"));
+            break;
+        default:
+            break;
+    }
+    rows.push_back({QStringLiteral("横隔板安装方式"), mounting});
+    rows.push_back({QStringLiteral("横隔板现浇重量"), castWeight});
+
+    // The special vehicle's table is made by its dialog; a project without it has no axles.
+    const QString special = QStringLiteral("特载信息");
+    const QString axles = QStringLiteral("特载轴位个数");
+    rows.push_back({axles, TableExists(db, special)
+                               ? DisplayText(FieldValue(FirstRow(db, special), special, axles))
+                               : QStringLiteral("0")});
+
+    const QString code =
+        SettingsRow(db, QStringLiteral("控制信息")).value(QStringLiteral("采用规范")).toString();
+    if (code == QStringLiteral("85桥梁规范")) {
+        rows.push_back({QStringLiteral("验算荷载等级"), load.text(QStringLiteral("验算荷载等级"))});
+        rows.push_back({QStringLiteral("是否考虑履带车验算荷载"),
+                        load.value(QStringLiteral("是否考虑履带车")).toInt() == 1
+                            ? QStringLiteral("是")
+                            : QStringLiteral("否")});
+        rows.resize(15);
+    }
+    return rows;
+}
+
+InputView tendonView(QSqlDatabase db, const QString& nodeText, int girderKind) {
+    const SettingsRow control(db, QStringLiteral("控制信息"));
+    const QString calculation = control.value(QStringLiteral("计算信息")).toString();
+    const QString method = control.value(QStringLiteral("预应力工艺")).toString();
+    const QString table = TendonTable(calculation, method, girderKind);
+    const bool design = calculation == kTendonDesign;
+    InputView v =
+        grid(nodeText, table,
+             orderedSelect(table, design ? QStringLiteral("层数") : QStringLiteral("钢束编号")));
+    v.tendonCheckColumns = !design;
+    v.drawing = design ? InputDrawing::TendonLayoutDesign : InputDrawing::TendonLayoutCheck;
+    v.girderKind = girderKind;
+    return v;
+}
+
+}  // namespace
+
+InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
+    const int sectionType = SectionTypeOfNode(t, SectionCount(db));
+    if (sectionType > 0) {
+        // The node text names the table; it was checked against the section types above.
+        const QString table = SectionNodeTable(sectionType);
+        InputView v =
+            grid(t, table,
+                 TableExists(db, table) ? orderedSelect(table, QStringLiteral("变宽点序号"))
+                                        : QString());
+        v.sectionLayout = true;
+        v.columns = {{1, QStringLiteral("节线宽度(m)"), false},
+                     {2, {}, true},
+                     {3, QStringLiteral("至截面下缘高度(m)"), false}};
+        v.drawing = InputDrawing::SectionShape;
+        return v;
+    }
+
+    if (t == QStringLiteral("主控信息"))
+        return list(t, controlRows(db));
+    if (t == QStringLiteral("注释信息"))
+        return list(t, SettingsRow(db, QStringLiteral("注释信息"))
+                           .rows(named({"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"})));
+    if (t == QStringLiteral("主梁抗扭刚度"))
+        return list(t, torsionRows(db, QStringLiteral("主跨主梁截面形式"), QStringLiteral("主梁"),
+                                   QStringLiteral("HBT")));
+    if (t == QStringLiteral("边梁抗扭刚度"))
+        return list(t, torsionRows(db, {}, QStringLiteral("边梁"), QStringLiteral("HBT")));
+    if (t == QStringLiteral("中梁抗扭刚度"))
+        return list(t, torsionRows(db, {}, QStringLiteral("中梁"), QStringLiteral("ZHBT")));
+    if (t == QStringLiteral("横向布置")) {
+        const SettingsRow r(db, QStringLiteral("上构主跨横向信息"));
+        InputView v = list(
+            t,
+            r.rows(named({"车行道宽度", "左侧人行道宽度", "右侧人行道宽度", "行车道数", "主梁片数",
+                          "左栏杆内侧坐标", "边梁中轴线至左边缘的距离", "边中梁中轴线之间的距离",
+                          "中梁中轴线之间的距离", "左边梁至盖梁左端点距离", "边梁是否对称",
+                          "边中梁是否相同", "车行道中央处铺装层厚度", "路缘石处铺装层厚度",
+                          "边梁现浇接缝宽", "中梁现浇接缝宽"})));
+        if (r.value(QStringLiteral("车行道宽度")).toDouble() != 0 &&
+            r.value(QStringLiteral("主梁片数")).toDouble() != 0)
+            v.drawing = InputDrawing::TransverseLayout;
+        return v;
+    }
+    if (t == QStringLiteral("纵向尺寸")) {
+        InputView v =
+            list(t, SettingsRow(db, QStringLiteral("上构主跨纵向信息"))
+                        .rows({{QStringLiteral("横向分配系数变化点到左支点距离"),
+                                QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")},
+                               {QStringLiteral("主跨支点至伸缩缝中心线的距离"),
+                                QStringLiteral("相邻跨支座之间的距离")},
+                               {{}, QStringLiteral("主梁计算跨径")},
+                               {{}, QStringLiteral("每片梁的中横隔板数")},
+                               {{}, QStringLiteral("横隔板的高度")},
+                               {{}, QStringLiteral("横隔板的厚度")}}));
+        v.columnWidth = 200;
+        return v;
+    }
+    if (t == QStringLiteral("普通钢筋信息"))
+        return list(t, SettingsRow(db, QStringLiteral("普通钢筋信息"))
+                           .rows(named({"纵向受拉钢筋等级", "纵向受拉钢筋直径", "重心至梁底的距离",
+                                        "最大裂缝宽度", "箍筋等级", "箍筋面积", "剪力筋重叠宽",
+                                        "混凝土箍筋承担剪力比"})));
+    if (t == QStringLiteral("预应力钢筋设计信息"))
+        return list(t, SettingsRow(db, QStringLiteral("预应力筋设计"))
+                           .rows(named({"预应力钢束弹性模量", "预应力钢束抗拉强度标准值",
+                                        "预应力钢束抗拉强度设计值", "预应力钢束张拉控制应力",
+                                        "预应力钢束松弛系数", "徐变系数终值", "收缩应变终值",
+                                        "边中梁钢束预估信息"})));
+    if (t == QStringLiteral("材料信息"))
+        return list(t,
+                    SettingsRow(db, QStringLiteral("上构材料信息"))
+                        .rows(named({"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
+                                     "现浇部分弹性模量", "预制梁混凝土强度等级"})));
+    if (t == QStringLiteral("荷载信息"))
+        return list(t, loadRows(db));
+
+    // Change points in key order, from the support towards mid-span.
+    const QString stationKey = QStringLiteral("截面变化点序号");
+    if (t == QStringLiteral("主梁截面变化点信息") || t == QStringLiteral("边梁截面变化点信息")) {
+        const QString table = QStringLiteral("上构主跨边梁纵向信息");
+        return grid(t, table, orderedSelect(table, stationKey));
+    }
+    if (t == QStringLiteral("中梁截面变化点信息")) {
+        const QString table = QStringLiteral("上构主跨中梁纵向信息");
+        return grid(t, table, orderedSelect(table, stationKey));
+    }
+    if (t == QStringLiteral("主梁预应力钢筋布置图") || t == QStringLiteral("边梁预应力钢筋布置图"))
+        return tendonView(db, t, 1);
+    if (t == QStringLiteral("中梁预应力钢筋布置图"))
+        return tendonView(db, t, 2);
+
+    return {};
+}
+
+void RecordTableModel::load(QSqlDatabase db, const QString& sql) {
+    beginResetModel();
+    names_.clear();
+    titles_.clear();
+    rows_.clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql) || !q.exec()) {
+        const QString why = q.lastError().text();
+        q.finish();
+        endResetModel();
+        throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(why, sql));
+    }
+    // The statement's columns title the grid even when it has no rows.
+    const QSqlRecord shape = q.record();
+    for (int c = 0; c < shape.count(); ++c)
+        names_ << shape.fieldName(c);
+    titles_ = names_;
+    while (q.next()) {
+        std::vector<QVariant> row;
+        row.reserve(names_.size());
+        for (int c = 0; c < names_.size(); ++c)
+            row.push_back(q.value(c));
+        rows_.push_back(std::move(row));
+    }
+    q.finish();
+    endResetModel();
+}
+
+void RecordTableModel::clear() {
+    beginResetModel();
+    names_.clear();
+    titles_.clear();
+    rows_.clear();
+    endResetModel();
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const QVariant& v = rows_[index.row()][index.column()];
+    if (role == Qt::DisplayRole)
+        return DisplayText(v);
+    if (role == Qt::EditRole)
+        return v;
+    return {};
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < titles_.size() ? QVariant(titles_[section]) : QVariant();
+    return section + 1;
+}
+
+bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    titles_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+}  // namespace vantry

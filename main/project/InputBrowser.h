@@ -1,0 +1,100 @@
+#pragma once
+// What the input page shows for a node of the input tree: a one-row table as a two-column
+// name/value list, an item table as a read-only grid, and which input drawing goes with it.
+// No widgets here: the main form lays out its panels and grids from an InputView.
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace vantry {
+
+enum class InputViewKind {
+    None,  // a node without a view: empty caption and empty grid
+    List,  // name/value pairs in the string grid
+    Grid,  // a table in the data grid
+};
+
+enum class InputDrawing {
+    None,                // the drawing area keeps its picture
+    TransverseLayout,    // deck cross layout of the main span
+    SectionShape,        // outline of the node-line table beside the grid
+    TendonLayoutDesign,  // designed tendon layout of girderKind
+    TendonLayoutCheck,   // tendon layout of the check tables of girderKind
+};
+
+struct ListRow {
+    QString label;
+    QString value;
+};
+
+// A grid column by position (0 = first) that gets a title of its own or is hidden.
+struct GridColumnFormat {
+    int position = 0;
+    QString title;
+    bool hidden = false;
+};
+
+struct InputView {
+    InputViewKind kind = InputViewKind::None;
+    // The node-line layout: the list panel narrowed with the section outline beside it.
+    bool sectionLayout = false;
+    QString caption;  // the node text followed by "表"; empty for nodes without a view
+
+    // List: the string grid's default column width and its rows (every row, empty ones
+    // included).
+    int columnWidth = 160;
+    std::vector<ListRow> rows;
+
+    // Grid: the table and the statement that reads it in key order. An empty statement
+    // shows an empty grid (a node-line table that was not written yet).
+    QString table;
+    QString sql;
+    std::vector<GridColumnFormat> columns;
+    bool tendonCheckColumns = false;  // the check tables' own column titles follow
+
+    InputDrawing drawing = InputDrawing::None;
+    int girderKind = 0;  // 1 edge girder, 2 middle girder (tendon drawings)
+};
+
+// The text a value shows: stored texts as they are, numbers in their shortest general form
+// (15 significant digits), null as empty.
+QString DisplayText(const QVariant& value);
+
+// The view of the input-tree node with this text, read from the open project. Reads only.
+// Throws DatabaseError when a template table or a column is missing.
+InputView DescribeInputNode(QSqlDatabase db, const QString& nodeText);
+
+// The rows of a table held whole in memory: the grid never keeps a statement open on the
+// project (an open statement would block the engines' writes).
+class RecordTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Reads every row of the statement; throws DatabaseError, leaving the model empty.
+    void load(QSqlDatabase db, const QString& sql);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+
+    const QStringList& columnNames() const { return names_; }
+    // The stored value of a cell.
+    QVariant value(int row, int column) const { return rows_[row][column]; }
+
+  private:
+    QStringList names_;
+    QStringList titles_;
+    std::vector<std::vector<QVariant>> rows_;
+};
+
+}  // namespace vantry

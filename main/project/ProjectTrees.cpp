@@ -1,0 +1,318 @@
+#include "ProjectTrees.h"
+
+#include "main/project/InputTables.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+const TreeNode* TreeNode::find(TreeShortcut s) const {
+    if (shortcut == s)
+        return this;
+    for (const auto& c : children)
+        if (const TreeNode* n = c.find(s))
+            return n;
+    return nullptr;
+}
+
+const TreeNode* TreeNode::findText(const QString& t) const {
+    if (text == t)
+        return this;
+    for (const auto& c : children)
+        if (const TreeNode* n = c.findText(t))
+            return n;
+    return nullptr;
+}
+
+QString NormalizeProjectPath(const QString& path) {
+    if (path.startsWith(QLatin1Char('"')))
+        return path.mid(1, path.size() - 2);
+    return path;
+}
+
+QString ProjectBaseName(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
+
+QString SectionNodeTable(int sectionType) {
+    return QString::fromStdString(SectionNodeTableName(sectionType));
+}
+
+int SectionTypeOfNode(const QString& text, int sectionCount) {
+    static const QString head = QStringLiteral("第");
+    static const QString tail = QStringLiteral("类截面参数");
+    if (!text.startsWith(head) || !text.endsWith(tail))
+        return 0;
+    const QString digits = text.mid(head.size(), text.size() - head.size() - tail.size());
+    if (digits.isEmpty() || digits.front() == QLatin1Char('0'))
+        return 0;
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    bool ok = false;
+    const int i = digits.toInt(&ok);
+    return ok && i >= 1 && i <= sectionCount ? i : 0;
+}
+
+QString TendonTable(const QString& calculation, const QString& method, int girderKind) {
+    const QString process = method == kPretensioned ? kPretensioned : QStringLiteral("后张法");
+    const QString girder = girderKind == 2 ? QStringLiteral("中梁") : QStringLiteral("边梁");
+    const QString what =
+        calculation == kTendonDesign ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");
+    return process + girder + what;
+}
+
+namespace {
+
+TreeNode node(const QString& text, TreeNodeKind kind, const QString& table = {},
+              TreeShortcut shortcut = TreeShortcut::None) {
+    return TreeNode{text, kind, table, shortcut, {}};
+}
+
+TreeNode group(const QString& text, TreeShortcut shortcut = TreeShortcut::None) {
+    return node(text, TreeNodeKind::Group, {}, shortcut);
+}
+
+TreeNode result(const QString& text, TreeShortcut shortcut = TreeShortcut::None) {
+    return node(text, TreeNodeKind::Result, {}, shortcut);
+}
+
+// The tendon-layout nodes of a prestressed project, in tree order: empty when the mode
+// has no layout.
+std::vector<TreeNode> tendonLayoutNodes(const InputTreeSwitches& s) {
+    auto layout = [&](const QString& text, int kind) {
+        return node(text, TreeNodeKind::Grid, TendonTable(s.calculation, s.method, kind));
+    };
+    const auto main = [&] { return layout(QStringLiteral("主梁预应力钢筋布置图"), 1); };
+    const auto edgeAndMiddle = [&] {
+        return std::vector<TreeNode>{layout(QStringLiteral("边梁预应力钢筋布置图"), 1),
+                                     layout(QStringLiteral("中梁预应力钢筋布置图"), 2)};
+    };
+    if (s.calculation == kTendonCheck) {
+        if (s.reinforcementAlike == kAlike)
+            return {main()};
+        return edgeAndMiddle();
+    }
+    if (s.calculation == kTendonDesign) {
+        if (s.reinforcementAlike == kAlike)
+            return {main()};
+        // Edge and middle girders reinforced differently but estimated alike: one layout.
+        if (s.estimateAlike == kDifferent)
+            return edgeAndMiddle();
+        return {main()};
+    }
+    return {};
+}
+
+}  // namespace
+
+TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches& s) {
+    const bool sectionsDiffer = s.sectionsAlike == kDifferent;
+    TreeNode root = node(projectName, TreeNodeKind::Root);
+
+    TreeNode general = group(QStringLiteral("总体信息"));
+    general.children.push_back(node(QStringLiteral("主控信息"), TreeNodeKind::List,
+                                    QStringLiteral("控制信息"), TreeShortcut::Control));
+    general.children.push_back(node(QStringLiteral("注释信息"), TreeNodeKind::List,
+                                    QStringLiteral("注释信息"), TreeShortcut::Notation));
+    root.children.push_back(std::move(general));
+
+    TreeNode super = group(QStringLiteral("上构信息"));
+    {
+        TreeNode sections = group(QStringLiteral("主梁截面"));
+        for (int i = 1; i <= s.sectionCount; ++i) {
+            const QString table = SectionNodeTable(i);
+            sections.children.push_back(
+                node(table, TreeNodeKind::Grid, table,
+                     i == s.sectionCount ? TreeShortcut::Section : TreeShortcut::None));
+        }
+        super.children.push_back(std::move(sections));
+
+        const QString torsionTable = QStringLiteral("上构主跨抗扭刚度数组");
+        TreeNode torsion = group(QStringLiteral("抗扭刚度"));
+        if (sectionsDiffer) {
+            torsion.children.push_back(node(QStringLiteral("边梁抗扭刚度"), TreeNodeKind::List,
+                                            torsionTable, TreeShortcut::Torsion));
+            torsion.children.push_back(
+                node(QStringLiteral("中梁抗扭刚度"), TreeNodeKind::List, torsionTable));
+        } else {
+            torsion.children.push_back(node(QStringLiteral("主梁抗扭刚度"), TreeNodeKind::List,
+                                            torsionTable, TreeShortcut::Torsion));
+        }
+        super.children.push_back(std::move(torsion));
+
+        super.children.push_back(node(QStringLiteral("横向布置"), TreeNodeKind::List,
+                                      QStringLiteral("上构主跨横向信息"),
+                                      TreeShortcut::Transverse));
+
+        const QString edgeStations = QStringLiteral("上构主跨边梁纵向信息");
+        TreeNode longitudinal = group(QStringLiteral("纵向信息"));
+        longitudinal.children.push_back(node(QStringLiteral("纵向尺寸"), TreeNodeKind::List,
+                                             QStringLiteral("上构主跨纵向信息"),
+                                             TreeShortcut::Longitudinal));
+        if (sectionsDiffer) {
+            longitudinal.children.push_back(
+                node(QStringLiteral("边梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
+            longitudinal.children.push_back(node(QStringLiteral("中梁截面变化点信息"),
+                                                 TreeNodeKind::Grid,
+                                                 QStringLiteral("上构主跨中梁纵向信息")));
+        } else {
+            longitudinal.children.push_back(
+                node(QStringLiteral("主梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
+        }
+        super.children.push_back(std::move(longitudinal));
+    }
+    root.children.push_back(std::move(super));
+
+    if (s.structureType == kPrestressed) {
+        TreeNode prestress = group(QStringLiteral("预应力钢筋信息"));
+        prestress.children.push_back(node(QStringLiteral("预应力钢筋设计信息"), TreeNodeKind::List,
+                                          QStringLiteral("预应力筋设计")));
+        std::vector<TreeNode> layouts = tendonLayoutNodes(s);
+        if (!layouts.empty())
+            layouts.front().shortcut = TreeShortcut::Reinforcement;
+        for (auto& l : layouts)
+            prestress.children.push_back(std::move(l));
+        root.children.push_back(std::move(prestress));
+    } else {
+        root.children.push_back(node(QStringLiteral("普通钢筋信息"), TreeNodeKind::List,
+                                     QStringLiteral("普通钢筋信息"), TreeShortcut::Reinforcement));
+    }
+
+    root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List,
+                                 QStringLiteral("上构材料信息"), TreeShortcut::Material));
+    root.children.push_back(node(QStringLiteral("荷载信息"), TreeNodeKind::List,
+                                 QStringLiteral("荷载信息"), TreeShortcut::Load));
+    return root;
+}
+
+namespace {
+
+// The children of a check group; the shortcuts only in the first group.
+TreeNode checkGroup(const QString& text, bool prestressed, bool first) {
+    auto sc = [first](TreeShortcut s) { return first ? s : TreeShortcut::None; };
+    TreeNode g = group(text);
+    if (prestressed) {
+        g.children = {
+            result(QStringLiteral("截面特性表")),
+            result(QStringLiteral("正截面抗弯验算"), sc(TreeShortcut::BendingCheck)),
+            result(QStringLiteral("斜截面抗剪验算")),
+            result(QStringLiteral("正截面抗裂验算"), sc(TreeShortcut::CrackCheck)),
+            result(QStringLiteral("斜截面抗裂验算"), sc(TreeShortcut::InclinedCrack)),
+            result(QStringLiteral("持久状况应力验算"), sc(TreeShortcut::PersistentStress)),
+            result(QStringLiteral("短暂状况应力验算"), sc(TreeShortcut::TransientStress)),
+            result(QStringLiteral("钢束重心表")),
+            result(QStringLiteral("钢束应力表")),
+            result(QStringLiteral("钢束导线点坐标表"))};
+    } else {
+        g.children = {result(QStringLiteral("正截面抗弯设计"), sc(TreeShortcut::BendingDesign)),
+                      result(QStringLiteral("抗裂设计"), sc(TreeShortcut::CrackDesign)),
+                      result(QStringLiteral("抗剪设计"), sc(TreeShortcut::ShearDesign))};
+    }
+    return g;
+}
+
+QString girderText(int i) {
+    return QStringLiteral("%1号梁").arg(i);
+}
+
+}  // namespace
+
+TreeNode BuildResultTreeNodes(const ResultTreeSwitches& s) {
+    const bool prestressed = s.structureType == kPrestressed;
+    TreeNode root = node(QStringLiteral("计算结果"), TreeNodeKind::Root);
+
+    TreeNode lines = group(QStringLiteral("横向分配影响线"));
+    for (int i = 1; i <= s.girderCount; ++i)
+        lines.children.push_back(result(girderText(i)));
+    root.children.push_back(std::move(lines));
+
+    TreeNode coefficients = group(QStringLiteral("横向分配系数"));
+    coefficients.children = {result(QStringLiteral("跨中")), result(QStringLiteral("支点"))};
+    root.children.push_back(std::move(coefficients));
+
+    TreeNode forces = group(QStringLiteral("内力计算结果"));
+    for (int i = 1; i <= s.computeBeamCount; ++i) {
+        TreeNode girder = group(girderText(i));
+        girder.children = {
+            result(QStringLiteral("最大弯矩"), i == 1 ? TreeShortcut::Moment : TreeShortcut::None),
+            result(QStringLiteral("最大剪力")), result(QStringLiteral("最大剪力相应弯矩"))};
+        forces.children.push_back(std::move(girder));
+    }
+    root.children.push_back(std::move(forces));
+
+    const bool alike = s.reinforcementAlike == kAlike;
+    root.children.push_back(
+        checkGroup(alike ? QStringLiteral("主梁验算结果") : QStringLiteral("边梁验算结果"),
+                   prestressed, true));
+    if (s.reinforcementAlike == kDifferent)
+        root.children.push_back(checkGroup(QStringLiteral("中梁验算结果"), prestressed, false));
+
+    if (prestressed) {
+        root.children.push_back(result(QStringLiteral("主梁挠度表")));
+        root.children.push_back(result(QStringLiteral("材料数量表")));
+    }
+    return root;
+}
+
+QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& column) {
+    if (row.isEmpty())
+        return {};
+    const int i = row.indexOf(column);
+    if (i >= 0)
+        return row.value(i);
+    if (const TableDef* def = FindInputTable(table.toStdString())) {
+        for (const auto& c : def->columns)
+            if (c.addedLater && QString::fromStdString(c.name) == column)
+                return {};
+    }
+    throw DatabaseError(QStringLiteral("表 %1 中没有字段 %2").arg(table, column));
+}
+
+namespace {
+QString text(const QSqlRecord& row, const QString& table, const QString& column) {
+    const QVariant v = FieldValue(row, table, column);
+    return v.isNull() ? QString() : v.toString();
+}
+}  // namespace
+
+int SectionCount(QSqlDatabase db) {
+    const auto rows = SelectAll(
+        db,
+        QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(QStringLiteral("截面信息"))));
+    return rows.empty() ? 0 : rows.front().value(0).toInt();
+}
+
+InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
+    const QString control = QStringLiteral("控制信息");
+    const QSqlRecord c = FirstRow(db, control);
+    InputTreeSwitches s;
+    s.structureType = text(c, control, QStringLiteral("结构类型"));
+    s.calculation = text(c, control, QStringLiteral("计算信息"));
+    s.method = text(c, control, QStringLiteral("预应力工艺"));
+    s.sectionsAlike = text(c, control, QStringLiteral("边中梁截面是否相同"));
+    s.reinforcementAlike = text(c, control, QStringLiteral("边中梁配筋是否相同"));
+    s.sectionCount = SectionCount(db);
+    // Only this case looks at the estimate choice.
+    if (s.structureType == kPrestressed && s.calculation == kTendonDesign &&
+        s.reinforcementAlike != kAlike) {
+        const QString design = QStringLiteral("预应力筋设计");
+        s.estimateAlike = text(FirstRow(db, design), design, QStringLiteral("边中梁钢束预估信息"));
+    }
+    return s;
+}
+
+ResultTreeSwitches ReadResultTreeSwitches(QSqlDatabase db, int computeBeamCount) {
+    const QString control = QStringLiteral("控制信息");
+    const QString transverse = QStringLiteral("上构主跨横向信息");
+    const QSqlRecord c = FirstRow(db, control);
+    ResultTreeSwitches s;
+    s.structureType = text(c, control, QStringLiteral("结构类型"));
+    s.reinforcementAlike = text(c, control, QStringLiteral("边中梁配筋是否相同"));
+    s.girderCount =
+        FieldValue(FirstRow(db, transverse), transverse, QStringLiteral("主梁片数")).toInt();
+    s.computeBeamCount = computeBeamCount;
+    return s;
+}
+
+}  // namespace vantry

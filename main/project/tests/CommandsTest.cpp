@@ -1,0 +1,103 @@
+#include "main/project/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <fstream>
+
+#include "main/project/ProjectFixture.h"
+
+namespace vantry {
+namespace {
+
+using testing::TempDir;
+
+TEST(Commands, ReinforcementCommandPicksDialogByStructureAndMode) {
+    struct Case {
+        const char* structure;
+        const char* calculation;
+        CommandDialog dialog;
+    } cases[] = {
+        {"预应力混凝土结构", "预应力筋设计", CommandDialog::PrestressDesign},
+        {"预应力混凝土结构", "预应力筋验算", CommandDialog::PreStressCheck},
+        {"预应力混凝土结构", "用户输入上构梁重", CommandDialog::None},
+        {"钢筋混凝土结构", "预应力筋验算", CommandDialog::PrestressDesign},
+        {"钢筋混凝土结构", "", CommandDialog::PrestressDesign},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            ReinforcementDialog(QString::fromUtf8(c.structure), QString::fromUtf8(c.calculation)),
+            c.dialog)
+            << c.structure << " " << c.calculation;
+}
+
+TEST(Commands, LongitudinalDialogSizeByMode) {
+    const BeamSecLocSize user = BeamSecLocSizeFor(QStringLiteral("用户输入上构梁重"));
+    EXPECT_FALSE(user.panel11Visible);
+    EXPECT_EQ(user.height, 357);
+    EXPECT_EQ(user.pageControlHeight, 282);
+    EXPECT_EQ(user.buttonTop, 290);
+    const BeamSecLocSize design = BeamSecLocSizeFor(QStringLiteral("预应力筋设计"));
+    EXPECT_TRUE(design.panel11Visible);
+    EXPECT_EQ(design.height, 515);
+    EXPECT_EQ(design.pageControlHeight, 440);
+    EXPECT_EQ(design.buttonTop, 448);
+}
+
+TEST(Commands, ProgramDirectoryFiles) {
+    EXPECT_EQ(SectionDesignerProgram(QStringLiteral("/opt/v bin")),
+              QStringLiteral("/opt/v bin/section.dll"));
+    EXPECT_EQ(HelpUrl(QStringLiteral("/opt/v bin")).toLocalFile(),
+              QStringLiteral("/opt/v bin/Girdova.chm"));
+    EXPECT_EQ(ReadMeUrl(QStringLiteral("/opt/v bin")).toLocalFile(),
+              QStringLiteral("/opt/v bin/ReadMe.txt"));
+}
+
+TEST(Commands, MissingSectionDesignerGivesAClearMessage) {
+    TempDir dir;
+    const auto message = StartSectionDesigner(QString::fromStdString(dir.path().string()));
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->contains(QStringLiteral("section.dll")));
+    EXPECT_TRUE(message->startsWith(QStringLiteral("找不到截面设计程序")));
+}
+
+TEST(Commands, ExportNameGetsDatExtension) {
+    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥")), QStringLiteral("/x/桥.dat"));
+    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥.")), QStringLiteral("/x/桥.dat"));
+    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥.dat")), QStringLiteral("/x/桥.dat"));
+    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥.txt")), QStringLiteral("/x/桥.txt"));
+    EXPECT_EQ(WithDatExtension(QStringLiteral("/x.y/桥")), QStringLiteral("/x.y/桥.dat"));
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Commands, CopyInputDeckReplacesAnExistingFile) {
+    TempDir dir;
+    std::ofstream(dir / "input.dat", std::ios::binary) << "deck,1\r\n2,3\r\n";
+    std::ofstream(dir / "old.dat", std::ios::binary) << "an older and longer export file\r\n";
+    const auto q = [](const std::filesystem::path& p) {
+        return QString::fromStdString(p.string());
+    };
+    EXPECT_TRUE(CopyInputDeck(q(dir / "input.dat"), q(dir / "old.dat")));
+    EXPECT_EQ(readAll(dir / "old.dat"), "deck,1\r\n2,3\r\n");
+}
+
+TEST(Commands, FailedCopyKeepsTheTarget) {
+    TempDir dir;
+    std::ofstream(dir / "old.dat", std::ios::binary) << "kept";
+    const auto q = [](const std::filesystem::path& p) {
+        return QString::fromStdString(p.string());
+    };
+    // No deck to copy.
+    EXPECT_FALSE(CopyInputDeck(q(dir / "input.dat"), q(dir / "old.dat")));
+    EXPECT_EQ(readAll(dir / "old.dat"), "kept");
+    // A target in a directory that does not exist.
+    std::ofstream(dir / "input.dat") << "deck";
+    EXPECT_FALSE(CopyInputDeck(q(dir / "input.dat"), q(dir / "missing" / "x.dat")));
+}
+
+}  // namespace
+}  // namespace vantry
