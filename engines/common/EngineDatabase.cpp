@@ -102,13 +102,25 @@ std::string ProjectBaseName(std::string_view databasePath) {
 // ---------------------------------------------------------------- connection
 
 std::string ConnectionString(std::string_view databasePath) {
-    std::string braced;
+    // The driver takes the value up to the next ';' and does not strip braces, so the path is
+    // handed over as a SQLite URI in which every byte but letters, digits and "/-._~" is
+    // percent-encoded: a ';', '}', '?' or '#' in a directory or file name stays harmless.
+    // mode=rw opens an existing file only; a missing one is never created.
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
     for (char c : databasePath) {
-        braced += c;
-        if (c == '}')
-            braced += '}';
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+            c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
     }
-    return "Driver=SQLite3;Database={" + braced + "};Timeout=5000;NoCreat=1;";
+    return "Driver=SQLite3;Database=" + uri + "?mode=rw;Timeout=5000;";
 }
 
 struct Database::Handles {

@@ -42,8 +42,8 @@ std::string ProjectBaseName(std::string_view databasePath);
 
 // ---------------------------------------------------------------- connection
 
-// Driver=SQLite3;Database={path};Timeout=5000;... The braces keep a ';' in the path
-// harmless; a '}' in the path is doubled.
+// Driver=SQLite3;Database=file:<path, percent-encoded>?mode=rw;Timeout=5000; : a ';' or
+// '}' in the path cannot end the value early, and a missing file is never created.
 std::string ConnectionString(std::string_view databasePath);
 
 class Database {
