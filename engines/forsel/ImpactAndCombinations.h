@@ -1,0 +1,50 @@
+#pragma once
+// Vehicle impact factor 1 + μ and the code combinations of the load cases.
+
+#include "engines/forsel/ForceArrays.h"
+
+namespace forsel {
+
+// Fundamental frequency and impact factor of one girder.
+struct DynamicFactor {
+    float frequency = 0.0F;  // f, Hz; 0 where it is not computed
+    float impact = 0.0F;     // 1 + μ; 0 where no rule applies
+};
+
+// f = π/(2L²)·√(E·I/m) with m = A·γ/g the mass per metre: span L (m), composite area A (m²)
+// and inertia I (m⁴), modulus E (MPa), unit weight γ (kN/m³).
+float FundamentalFrequency(float span, float area, float inertia, float modulusMPa,
+                           float unitWeight);
+
+// Highway classes: 1.05 below 1.5 Hz, 1 + 0.1767·ln f − 0.0157 from 1.5 to 14 Hz, 1.45 above.
+float ImpactFromFrequency(float frequency);
+
+// Urban classes and the classes of the older code: 1 + 20/(L + 80).
+float UrbanImpact(float span);
+
+// The girder's section at mid-span for the frequency of the highway classes.
+struct MidSpanSection {
+    float compositeArea = 0.0F;     // At, m²
+    float compositeInertia = 0.0F;  // It, m⁴
+};
+
+// The impact factor by vehicle family (0 highway, 1 urban); any other family sets none.
+DynamicFactor ImpactFactor(int vehicleFamilyFlag, float span, const MidSpanSection& section,
+                           float modulusMPa, float unitWeight);
+
+// Rows 11, 12, 14, 15, 13 and 17 of girder g at section s, on the three force kinds alike,
+// from rows 1, 2, 3, 8 and 16 (row 16 already holds all dead loads). γ0 is the importance
+// factor (ControlRecord value 17 / 100).
+void FormCombinations(GirderForces& forces, int g, int s, float impact, float gamma0);
+
+// The values the special-vehicle combinations take in place of the code combinations where
+// a special vehicle is present, from row 8 and row 16 of one array.
+struct SpecialCombinations {
+    float ultimate = 0.0F;   // 基本组合: 1.4·r8 + 1.2·r16
+    float service = 0.0F;    // 正常使用状态标准值组合: r8 + r16
+    float shortTerm = 0.0F;  // 作用短期效应组合: 0.7·r8 + r16
+    float longTerm = 0.0F;   // 作用长期效应组合: 0.4·r8 + r16
+};
+SpecialCombinations SpecialVehicleCombinations(float special, float allDead);
+
+}  // namespace forsel

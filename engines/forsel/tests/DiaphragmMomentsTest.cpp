@@ -1,0 +1,83 @@
+#include "engines/forsel/DiaphragmMoments.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace forsel {
+namespace {
+
+constexpr double kPi = 3.1415925;
+
+// Two diaphragm girders (one joint, sections 1..3), L = 20 m.
+DiaphragmLoadInput OneJoint(int diaphragms) {
+    DiaphragmLoadInput in;
+    in.span = 20.0F;
+    in.diaphragmCount = diaphragms;
+    in.governingPosition =
+        static_cast<float>(diaphragms / 2 + 1) * in.span / static_cast<float>(diaphragms + 1);
+    in.diaphragmGirders = 2;
+    in.traffic.vehicleFamilyFlag = 0;
+    in.traffic.vehicleClassCode = 1.0F;
+    in.traffic.specialAxleCount = 1;
+    in.traffic.span = in.span;
+    return in;
+}
+
+TEST(DiaphragmMomentsTest, ShareFactors) {
+    // nd = 1: XD = L/2, d = L/4, W1 = cos(π/4) − cos(3π/4) = √2.
+    EXPECT_NEAR(DiaphragmShareFactor(OneJoint(1), 1), std::sqrt(2.0), 1e-5);
+    // nd = 3: XD = 2·L/4 = L/2, d = L/8, W1 = cos(3π/8) − cos(5π/8) = 2·0.3826834.
+    EXPECT_NEAR(DiaphragmShareFactor(OneJoint(3), 1), 0.7653669, 1e-5);
+}
+
+TEST(DiaphragmMomentsTest, UniformLoadsTakeTheirOwnCoefficientPerEffect) {
+    DiaphragmLoadInput in = OneJoint(1);
+    in.sidewalkCrowd = 3.0F;
+    in.surfacingLoad = 16.1F;
+    engine::RealArray4 dc(1, 3, 2, 13);
+    dc(1, 2, 1, 9) = 0.4F;    // joint node, positive effect
+    dc(1, 2, 2, 9) = -0.25F;  // joint node, negative effect
+    dc(1, 1, 1, 13) = 0.1F;
+    const engine::RealArray3 d = ComputeDiaphragmMoments(in, dc);
+    // Sidewalk crowd: D = 4·(0.1·q0)·L/π²·√2·DC = 4·0.3·20/9.8696·1.4142136·DC = 3.439124·DC.
+    const double unit = 4.0 * 0.3 * 20.0 / (kPi * kPi) * std::sqrt(2.0);
+    EXPECT_NEAR(d(2, 1, 9), unit * 0.4, 1e-4);
+    EXPECT_NEAR(d(2, 2, 9), unit * -0.25, 1e-4);
+    // Surfacing is not scaled by 0.1: 4·16.1·20/π²·√2·0.1.
+    EXPECT_NEAR(d(1, 1, 13), 4.0 * 16.1 * 20.0 / (kPi * kPi) * std::sqrt(2.0) * 0.1, 1e-3);
+    // No special vehicle: its rows stay 0.
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_FLOAT_EQ(d(j, 1, 8), 0.0F);
+        EXPECT_FLOAT_EQ(d(j, 2, 8), 0.0F);
+    }
+}
+
+TEST(DiaphragmMomentsTest, AxlesInsideTheSpanOnly) {
+    DiaphragmLoadInput in = OneJoint(1);
+    in.traffic.specialAxleCount = 2;
+    in.traffic.specialAxleLoads = {100.0F, 100.0F};
+    in.traffic.specialAxlePositions = {0.0F, 12.0F};
+    engine::RealArray4 dc(1, 3, 2, 13);
+    dc(1, 1, 1, 8) = 0.5F;
+    dc(1, 1, 2, 8) = -0.5F;
+    const engine::RealArray3 d = ComputeDiaphragmMoments(in, dc);
+    // Axle 1 over XD = 10: axle 2 at 22 m lies beyond the span, S = 2·100/π·sin(π/2)·√2·DC.
+    // Axle 2 over XD: axle 1 at −2 m is left out; the same S. Positive effect 0.5:
+    const double one = 2.0 * 100.0 / kPi * std::sqrt(2.0);
+    EXPECT_NEAR(d(1, 1, 8), one * 0.5, 1e-3);
+    // Negative effect: the smallest placement, −0.5·one.
+    EXPECT_NEAR(d(1, 2, 8), -one * 0.5, 1e-3);
+    // A positive coefficient never gives a negative extreme: e = 2 starts at 0.
+    dc(1, 1, 2, 8) = 0.5F;
+    EXPECT_FLOAT_EQ(ComputeDiaphragmMoments(in, dc)(1, 2, 8), 0.0F);
+}
+
+TEST(DiaphragmMomentsTest, SingleGirderHasNoJoint) {
+    DiaphragmLoadInput in = OneJoint(1);
+    in.diaphragmGirders = 1;
+    EXPECT_TRUE(ComputeDiaphragmMoments(in, engine::RealArray4(1, 0, 2, 13)).empty());
+}
+
+}  // namespace
+}  // namespace forsel
