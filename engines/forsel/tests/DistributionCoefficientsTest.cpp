@@ -1,0 +1,331 @@
+#include "engines/forsel/DistributionCoefficients.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace forsel {
+namespace {
+
+// Deck used by the placement cases, in grid steps of 0.1 m: left railing h = D = 0,
+// sidewalks 10 + 10, carriageway 110 (kerbs kL = 10, kR = 120), right railing r = o = 130.
+CoefficientInput Deck() {
+    CoefficientInput in;
+    in.girderCount = 5;
+    in.nodesPerGirder = 1;
+    in.sectionCode = 20;
+    in.vehicleFamilyFlag = 0;
+    in.laneCount = 3;
+    in.vehicleClassCode = 1;
+    in.carriagewayWidth = 11.0f;
+    in.leftSidewalkWidth = 1.0f;
+    in.rightSidewalkWidth = 1.0f;
+    in.leftRailing = 0.0f;
+    in.leftRailingAgain = 0.0f;
+    in.rightRailing = 13.0f;
+    in.kerbThickness = 0.08f;
+    in.centreThickness = 0.12f;
+    return in;
+}
+
+// Nodes every 1.3 m across the 13 m deck, P = 11.
+engine::RealArray1 Nodes() {
+    engine::RealArray1 x(11);
+    for (int p = 1; p <= 11; ++p) {
+        x(p) = 1.3f * static_cast<float>(p - 1);
+    }
+    return x;
+}
+
+// η(x) = a + b·x at the nodes.
+engine::RealArray1 Line(const engine::RealArray1& x, float a, float b) {
+    engine::RealArray1 eta(x.extent(1));
+    for (int p = 1; p <= x.extent(1); ++p) {
+        eta(p) = a + b * x(p);
+    }
+    return eta;
+}
+
+float Out(const std::array<float, kLoadKinds>& out, int kind) {
+    return out[static_cast<std::size_t>(kind - 1)];
+}
+
+TEST(LoadPlacementTest, ConstantLineGivesLaneCountTimesLaneFactor) {
+    // On η = 1 a vehicle (two wheel lines of 7 points) sums 14 wherever it stands, so the
+    // coefficient is max over l of LF(l)·l among the l vehicles that fit. The positions run
+    // from M = kL + 5 - 3 = kL + 2 to N = kR - 5 - 18 - 3 = kR - 26, i.e. over wC - 28 steps,
+    // and vehicles stand c = 18 + 13 = 31 apart: l fit when (l - 1)·31 ≤ wC - 28.
+    struct Case {
+        float width;  // carriageway, m
+        int lanes;    // 行车道数
+        float expected;
+    } cases[] = {
+        {11.0f, 1, 1.0f},   // one vehicle: 1.0
+        {7.0f, 3, 2.0f},    // 42 steps: two fit (31), three do not (62): 2·1.00
+        {11.0f, 3, 2.34f},  // 82 steps: three fit: max(1, 2, 3·0.78 = 2.34)
+        {11.0f, 4, 2.34f},  // a fourth (93 steps) does not fit
+        {15.0f, 4, 2.68f},  // 122 steps: four fit: 4·0.67 = 2.68 beats 2.34
+        {2.5f, 2, 0.0f},    // 25 steps < 28: no vehicle fits between the kerbs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " m, " << c.lanes << " lanes");
+        CoefficientInput in = Deck();
+        in.carriagewayWidth = c.width;
+        in.rightRailing = 2.0f + c.width;
+        in.laneCount = c.lanes;
+        LoadPlacement placement(in);
+        const engine::RealArray1 x = Nodes();
+        const auto out =
+            placement.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
+        EXPECT_NEAR(Out(out, kVehicle), c.expected, 1e-5f);
+    }
+}
+
+TEST(LoadPlacementTest, CrowdAndDeadLoadsOnConstantLineAndTheZeroKindsOf2004) {
+    CoefficientInput in = Deck();
+    LoadPlacement placement(in);
+    const engine::RealArray1 x = Nodes();
+    const auto out =
+        placement.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
+    // Railings: y(h) + y(o) = 2. Sidewalks: 10 strips of 0.1 m each side → 2.0 (m of
+    // sidewalk). Whole deck: 2.0 + 110 strips of 0.1 = 13.0. Surfacing: Σ 0.1·τ over the
+    // carriageway / (0.1·wC·(t11 + t12)/2) = 1.
+    EXPECT_NEAR(Out(out, kRailingDeadLoad), 2.0f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 2.0f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkCrowd), 2.0f, 1e-5f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 13.0f, 1e-4f);
+    EXPECT_NEAR(Out(out, kSurfacing), 1.0f, 1e-5f);
+    // Highway class of the 2004 code: check-load and crawler codes 0, no special vehicle:
+    // kinds 2 to 8 have nothing to place.
+    for (int k = kVehicleLeft; k <= kSpecialVehicle; ++k) {
+        EXPECT_EQ(Out(out, k), 0.0f) << "kind " << k;
+    }
+    EXPECT_GT(Out(out, kVehicle), 0.0f);
+}
+
+TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
+    const engine::RealArray1 x = Nodes();
+    CoefficientInput in = Deck();
+    in.kerbThickness = 0.0f;
+    in.centreThickness = 0.0f;
+    LoadPlacement none(in);
+    auto out = none.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
+    // No surfacing: 0, not 0/0.
+    EXPECT_EQ(Out(out, kSurfacing), 0.0f);
+
+    // Odd width 3.5 m = 35 steps: (35 + 1)/2 = 18 strips from each kerb, the middle one
+    // counted twice. τ = 0.1 throughout: Σ(vL + vR)·τ = 18·0.2·0.1 = 0.36; divided by
+    // 0.05·35·0.2 = 0.35 → 1.0285714. Whole-deck crowd: 2.0 + 18·0.2 = 5.6.
+    in = Deck();
+    in.carriagewayWidth = 3.5f;
+    in.rightRailing = 5.5f;
+    in.kerbThickness = 0.1f;
+    in.centreThickness = 0.1f;
+    LoadPlacement odd(in);
+    out = odd.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSurfacing), 1.0285714f, 1e-5f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 5.6f, 1e-4f);
+}
+
+TEST(LoadPlacementTest, WheelPlacementOnRisingAndFallingLines) {
+    // On η = 0.1 m⁻¹·(grid point), i.e. η(x) = x, the mean ordinate under a wheel line is
+    // its centre in grid steps / 10; the coefficient is the mean over the wheel lines.
+    struct Case {
+        const char* what;
+        int family, vehicleCode, checkCode, crawlerCode, lanes;
+        float slopeSign;  // +1 rising to the right, -1 falling
+        int kind;
+        float expected;
+        int laneCount;  // governing vehicles side by side after the call
+    } cases[] = {
+        // Vehicle, one lane: N = kR - CR - W - 3 = 120 - 5 - 18 - 3 = 94; wheel centres at
+        // 97 and 115 (= kR - 5): (9.7 + 11.5)/2 = 10.6.
+        {"vehicle one lane", 0, 1, 0, 0, 1, 1, kVehicle, 10.6f, 1},
+        // Three lanes: vehicles at 94, 63, 32 (c = 31): sums 7·(9.7 + 11.5) = 148.4,
+        // 7·(6.6 + 8.4) = 105, 7·(3.5 + 5.3) = 61.6. Two: 253.4·1.00; three: 315·0.78 =
+        // 245.7 → two govern: 253.4/14 = 18.1.
+        {"vehicle two of three lanes", 0, 1, 0, 0, 3, 1, kVehicle, 18.1f, 2},
+        // Falling line 13 - x: leftmost M = kL + CL - 3: CL = 5 (flag 0) → centres 15, 33:
+        // (11.5 + 9.7)/2 = 10.6; CL = 6 (flag 1) → centres 16, 34: (11.4 + 9.6)/2 = 10.5.
+        {"kerb distance highway", 0, 1, 0, 0, 1, -1, kVehicle, 10.6f, 1},
+        {"kerb distance urban", 1, 1, 0, 0, 1, -1, kVehicle, 10.5f, 1},
+        // Trailer, check-load code 100: W 27, NW 4, step int(27.1/3) = 9, CR 10:
+        // N = 120 - 10 - 27 - 3 = 80; centres 83, 92, 101, 110: mean 9.65.
+        {"trailer 4 wheel lines", 0, 1, 100, 0, 1, 1, kTrailer, 9.65f, 1},
+        // Crawler, flag 0: W 25, two tracks 25 apart, CR 13: N = 79; centres 82, 107: 9.45.
+        {"crawler", 0, 1, 0, 50, 1, 1, kCrawler, 9.45f, 1},
+        // Vehicle code 30 (five wheel lines, step int(24.1/4) = 6, KW 6), flag 1.
+        // Kind 2 kept to the left half: CR = G2 + 3 = 58 → N = 120 - 58 - 24 - 3 = 35,
+        // centres 38 .. 62: 5.0.
+        {"left half", 1, 30, 0, 0, 1, 1, kVehicleLeft, 5.0f, 1},
+        // Kind 3: CL = 58, CR = 3: N = 90, centres 93 .. 117: 10.5.
+        {"right half", 1, 30, 0, 0, 1, 1, kVehicleRight, 10.5f, 1},
+        // Kind 1: two vehicles c = 30 apart at 90 and 60: 7·(52.5 + 37.5) = 630 over
+        // 5·7 = 35 → 18.0. The lane count variable ends with kind 3, the last kind placed
+        // with a positive result, and its one vehicle.
+        {"code 30 two vehicles", 1, 30, 0, 0, 1, 1, kVehicle, 18.0f, 1},
+    };
+    const engine::RealArray1 x = Nodes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoefficientInput in = Deck();
+        in.vehicleFamilyFlag = c.family;
+        in.vehicleClassCode = c.vehicleCode;
+        in.checkLoadCode = c.checkCode;
+        in.crawlerCode = c.crawlerCode;
+        in.laneCount = c.lanes;
+        LoadPlacement placement(in);
+        const engine::RealArray1 eta = c.slopeSign > 0 ? Line(x, 0, 1) : Line(x, 13.0f, -1);
+        const auto out = placement.PlaceLoadOnInfluenceLine(eta, x, PlacementMode::InfluenceLine);
+        EXPECT_NEAR(Out(out, c.kind), c.expected, 2e-4f);
+        if (c.kind == kVehicle) {
+            EXPECT_EQ(placement.laneCountVariable(), c.laneCount);
+        }
+    }
+}
+
+TEST(LoadPlacementTest, UrbanVehicleHalvesPlacedLikeTheVehicleAndSpecialVehicle) {
+    const engine::RealArray1 x = Nodes();
+    CoefficientInput in = Deck();
+    in.vehicleFamilyFlag = 1;
+    in.laneCount = 2;
+    // Special vehicle: outer wheels 1.8 m, 2 per axle, contact 0.6 m, 1.3 m between
+    // vehicles, 0.5 m from both kerbs, one lane: the highway vehicle on one lane, 10.6.
+    in.specialAxleCount = 3;
+    in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, 0.5f, 0.5f, 1};
+    LoadPlacement placement(in);
+    const auto out =
+        placement.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine);
+    EXPECT_FLOAT_EQ(Out(out, kVehicleLeft), Out(out, kVehicle));
+    EXPECT_FLOAT_EQ(Out(out, kVehicleRight), Out(out, kVehicle));
+    EXPECT_NEAR(Out(out, kSpecialVehicle), 10.6f, 2e-4f);
+    // Crawler with flag 1 on a carriageway narrower than 13.9 m: ((110 + 1)/2)/70 = 0
+    // vehicles.
+    in.crawlerCode = 50;
+    LoadPlacement crawler(in);
+    const auto none =
+        crawler.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
+    EXPECT_EQ(Out(none, kCrawler), 0.0f);
+}
+
+TEST(SupportLineTest, EndRulesOfBoxAndTGirdersAndOneGirder) {
+    CoefficientInput in = Deck();
+    in.girderCount = 3;
+    in.nodesPerGirder = 1;
+    // Nodes: edge 0, centre 0.8, joint 1.8, centre 2.8, joint 3.8, centre 4.8, edge 5.6.
+    engine::RealArray1 x(7);
+    const float xs[] = {0.0f, 0.8f, 1.8f, 2.8f, 3.8f, 4.8f, 5.6f};
+    for (int p = 1; p <= 7; ++p) {
+        x(p) = xs[p - 1];
+    }
+    in.sectionCode = 20;
+    // T girder 1: the line through (0.8, 1.0) and (1.8, 0.5) at x = 0: 1 + 0.8·0.5/1.0 =
+    // 1.4. Girder 3: through (3.8, 0.5) and (4.8, 1.0) at 5.6: 0.5 + 1.8·0.5 = 1.4.
+    engine::RealArray1 eta = SupportLine(in, x, 1, 3);
+    EXPECT_NEAR(eta(1), 1.4f, 1e-6f);
+    EXPECT_FLOAT_EQ(eta(2), 1.0f);
+    EXPECT_FLOAT_EQ(eta(3), 0.5f);
+    EXPECT_FLOAT_EQ(eta(4), 0.0f);
+    EXPECT_NEAR(SupportLine(in, x, 3, 3)(7), 1.4f, 1e-6f);
+    // Girder 3 not computed (symmetric deck, two computed girders): no end rule there.
+    EXPECT_FLOAT_EQ(SupportLine(in, x, 3, 2)(7), 0.5f);
+    in.sectionCode = 10;
+    EXPECT_FLOAT_EQ(SupportLine(in, x, 1, 3)(1), 1.0f);
+    in.sectionCode = 50;
+    eta = SupportLine(in, x, 2, 3);
+    EXPECT_FLOAT_EQ(eta(3), 1.0f);
+    EXPECT_FLOAT_EQ(eta(5), 1.0f);
+
+    // One T girder, nodes 0, 0.8, 1.6: left end first, 1 + 0.8·0.5/0.8 = 1.5; then the
+    // right end on the line through (0, 1.5) and (0.8, 1.0) at 1.6: 0.5.
+    in.sectionCode = 20;
+    in.girderCount = 1;
+    engine::RealArray1 one(3);
+    one(1) = 0.0f;
+    one(2) = 0.8f;
+    one(3) = 1.6f;
+    eta = SupportLine(in, one, 1, 1);
+    EXPECT_NEAR(eta(1), 1.5f, 1e-6f);
+    EXPECT_NEAR(eta(3), 0.5f, 1e-6f);
+}
+
+TEST(SupportLineTest, TEdgeCoefficientAboveOneAndHingedSlabKeepsFlatParts) {
+    CoefficientInput in = Deck();
+    in.girderCount = 3;
+    in.sectionCode = 20;
+    in.carriagewayWidth = 3.6f;
+    in.rightRailing = 5.6f;
+    engine::RealArray1 x(7);
+    const float xs[] = {0.0f, 0.8f, 1.8f, 2.8f, 3.8f, 4.8f, 5.6f};
+    for (int p = 1; p <= 7; ++p) {
+        x(p) = xs[p - 1];
+    }
+    LoadPlacement placement(in);
+    auto out =
+        placement.PlaceLoadOnInfluenceLine(SupportLine(in, x, 1, 3), x, PlacementMode::SupportLine);
+    // Railing: y(0) = 1.4 at the left railing, 0 at the right one → 1.4 (above 1).
+    // Sidewalk 0 .. 1.0 m under 1.4 - 0.5·x: 1.4 - 0.25 = 1.15.
+    EXPECT_NEAR(Out(out, kRailingDeadLoad), 1.4f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 1.15f, 1e-5f);
+
+    // Hinged slab: 1.0 over the girder's own width (nodes 3 .. 5, 1.8 .. 3.8 m) and 0 on
+    // the slopes beside it, the grid point 18 (1.8 m, the last of the left slope) included.
+    // The whole-deck crowd over the carriageway 1.0 .. 4.6 m: 1.0 at points 19 .. 38, 19
+    // full strips (1.9) and a half strip at each end (0.05 + 0.05): 2.0.
+    in.sectionCode = 50;
+    LoadPlacement slab(in);
+    out = slab.PlaceLoadOnInfluenceLine(SupportLine(in, x, 2, 3), x, PlacementMode::SupportLine);
+    EXPECT_EQ(Out(out, kSidewalkDeadLoad), 0.0f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 2.0f, 1e-4f);
+}
+
+TEST(ComputeCoefficientsTest, MidSpanSupportDiaphragmAndGoverningLanes) {
+    CoefficientInput in = Deck();
+    in.girderCount = 2;
+    in.nodesPerGirder = 1;
+    in.sectionCode = 10;
+    in.laneCount = 3;
+    engine::RealArray1 x(5);
+    const float xs[] = {0.0f, 3.0f, 6.5f, 10.0f, 13.0f};
+    for (int p = 1; p <= 5; ++p) {
+        x(p) = xs[p - 1];
+    }
+    // Influence lines: girder 1 constant 1 (a stand-in line), girder 2 constant 0.
+    engine::RealArray3 il(2, 1, 5);
+    for (int p = 1; p <= 5; ++p) {
+        il(1, 1, p) = 1.0f;
+    }
+    // One joint, three diaphragm rows: row 1 constant 1, rows 2 and 3 constant -1.
+    engine::RealArray3 dl(1, 3, 5);
+    for (int p = 1; p <= 5; ++p) {
+        dl(1, 1, p) = 1.0f;
+        dl(1, 2, p) = -1.0f;
+        dl(1, 3, p) = -1.0f;
+    }
+    engine::RealArray3 CF(2, 2, kLoadKinds);
+    engine::RealArray4 DC(1, 3, 2, kLoadKinds);
+    engine::IntArray1 lanes(2);
+    ComputeCoefficients(in, x, il, dl, CF, DC, lanes);
+    // Constant 1: three vehicles fit on 11 m: 2.34 with three lanes (see above); a zero
+    // line gives nothing and leaves the lane count of the call before.
+    EXPECT_NEAR(CF(1, 1, kVehicle), 2.34f, 1e-5f);
+    EXPECT_EQ(lanes(1), 3);
+    EXPECT_EQ(CF(2, 1, kVehicle), 0.0f);
+    EXPECT_EQ(lanes(2), 3);
+    EXPECT_NEAR(CF(1, 1, kSurfacing), 1.0f, 1e-5f);
+    // Support, box girder 1: 1 from the deck edge over nodes 1 and 2, 0.5 at the joint
+    // (6.5 m), 0 beyond. Railing: 1.0 + 0 = 1.0.
+    EXPECT_NEAR(CF(1, 2, kRailingDeadLoad), 1.0f, 1e-6f);
+    // Diaphragm row 1 (constant 1): the positive effect is that of the constant line, the
+    // negative one of a wheel load 0 (nothing placed on -1). Row 2 (constant -1): positive
+    // 0, negative -2.34. Dead loads take the whole line: railing +2 on row 1 both ways.
+    EXPECT_NEAR(DC(1, 1, 1, kVehicle), 2.34f, 1e-5f);
+    EXPECT_EQ(DC(1, 1, 2, kVehicle), 0.0f);
+    EXPECT_EQ(DC(1, 2, 1, kVehicle), 0.0f);
+    EXPECT_NEAR(DC(1, 2, 2, kVehicle), -2.34f, 1e-5f);
+    EXPECT_NEAR(DC(1, 1, 1, kRailingDeadLoad), 2.0f, 1e-6f);
+    EXPECT_NEAR(DC(1, 1, 2, kRailingDeadLoad), 2.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace forsel
