@@ -1,0 +1,238 @@
+#include "engines/common/EngineDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "main/project/ProjectFixture.h"
+
+namespace {
+
+using vantry::testing::ExecSql;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+// Restores the current directory that ReadIniPaths changes.
+class KeepCurrentDir {
+  public:
+    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
+    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ReadIniPaths, ReadsTheThreeValuesAndEntersTheWorkingDirectory) {
+    KeepCurrentDir keep;
+    TempDir dir;
+    // Paths far beyond 255 characters are kept whole.
+    const std::string longName(200, 'x');
+    std::filesystem::create_directories(dir / longName / longName);
+    const std::string work = (dir / longName / longName).string();
+    const std::string project = work + "/" + std::string(280, 'p') + ".vty";
+    WriteFile(dir / "Girdova.ini", "[Current Directory]\nCurrentDir=" + work +
+                                       "\n[Current Data File]\nInputDataFile=Input.dat\n"
+                                       "[Current Database File]\nCurrentDatabaseFile=" +
+                                       project + "\n");
+    const engine::IniPaths paths = engine::ReadIniPaths(dir / "Girdova.ini");
+    EXPECT_EQ(paths.workingDirectory, work);
+    EXPECT_EQ(paths.inputDataFile, "Input.dat");
+    EXPECT_EQ(paths.databasePath, project);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(work));
+}
+
+TEST(ReadIniPaths, MissingKeysReadNoneAndLeaveTheDirectory) {
+    KeepCurrentDir keep;
+    TempDir dir;
+    const auto before = std::filesystem::current_path();
+    WriteFile(dir / "Girdova.ini", "[Current Data File]\nInputDataFile=\n");
+    const engine::IniPaths paths = engine::ReadIniPaths(dir / "Girdova.ini");
+    EXPECT_EQ(paths.workingDirectory, "None");
+    EXPECT_EQ(paths.inputDataFile, "");  // present but empty: not "None"
+    EXPECT_EQ(paths.databasePath, "None");
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST(ReadIniPaths, MissingFileOrDirectoryIsAnError) {
+    KeepCurrentDir keep;
+    TempDir dir;
+    EXPECT_THROW(engine::ReadIniPaths(dir / "Girdova.ini"), engine::EngineError);
+    WriteFile(dir / "Girdova.ini",
+              "[Current Directory]\nCurrentDir=" + (dir / "gone").string() + "\n");
+    EXPECT_THROW(engine::ReadIniPaths(dir / "Girdova.ini"), engine::EngineError);
+}
+
+TEST(ProjectBaseName, DropsTheDirectoryAndTheExtension) {
+    EXPECT_EQ(engine::ProjectBaseName("/home/a/bridge.vty"), "bridge");
+    EXPECT_EQ(engine::ProjectBaseName("C:\\projects\\桥梁一.vty"), "桥梁一");
+    EXPECT_EQ(engine::ProjectBaseName("/a;b/x.vty   "), "x");     // trailing blanks are no part
+    EXPECT_EQ(engine::ProjectBaseName("/a/桥梁.mdbx"), "桥梁.");  // the last four characters
+}
+
+TEST(ConnectionString, EncodesEveryByteThatCouldEndTheValue) {
+    EXPECT_EQ(engine::ConnectionString("/tmp/a;b}c/桥.vty"),
+              "Driver=SQLite3;Database=file:/tmp/a%3Bb%7Dc/%E6%A1%A5.vty?mode=rw;"
+              "Timeout=5000;");
+}
+
+TEST(ConnectDatabase, APathWithSemicolonAndBraceConnects) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "a;b}c");
+    const auto project = MakeProject(dir / "a;b}c", "", "桥;1.vty");
+    engine::Database db;
+    engine::ConnectDatabase(db, project.string());
+    ASSERT_TRUE(db.connected());
+    db.execute("CREATE TABLE [t] ([v] int)");
+    engine::DisconnectDatabase(db);
+    EXPECT_FALSE(db.connected());
+    EXPECT_EQ(QueryText(project, "SELECT count(*) FROM sqlite_master WHERE name='t'"), "1");
+}
+
+TEST(ConnectDatabase, MissingFileOrNoneFailsAndCreatesNothing) {
+    TempDir dir;
+    engine::Database db;
+    EXPECT_THROW(engine::ConnectDatabase(db, (dir / "missing.vty").string()),
+                 engine::DatabaseError);
+    EXPECT_THROW(engine::ConnectDatabase(db, "None"), engine::DatabaseError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.vty"));
+    EXPECT_FALSE(db.connected());
+}
+
+TEST(ConnectDatabase, AFileThatIsNoDatabaseFailsAtTheFirstStatement) {
+    TempDir dir;
+    WriteFile(dir / "junk.vty", std::string(4096, 'j'));
+    engine::Database db;
+    try {
+        engine::ConnectDatabase(db, (dir / "junk.vty").string());
+    } catch (const engine::DatabaseError&) {
+        return;  // refused at connect: as good
+    }
+    EXPECT_THROW(db.execute("CREATE TABLE [t] ([v] int)"), engine::DatabaseError);
+}
+
+const engine::TableDefinition kTable{"结果",
+                                     {{"梁号", "varchar(10)"}, {"值", "double"}, {"次数", "int"}}};
+
+TEST(RecreateTable, StatementTextHasNoBlankAfterCommas) {
+    EXPECT_EQ(engine::CreateTableSql(kTable),
+              "Create Table [结果] ([梁号] varchar(10),[值] double,[次数] int)");
+    EXPECT_EQ(engine::DropTableSql("结果  "), "Drop Table If Exists [结果]");
+}
+
+TEST(RecreateTable, ReplacesATableOfOtherColumnsAndCreatesAMissingOne) {
+    TempDir dir;
+    const auto project = MakeProject(dir.path(),
+                                     "CREATE TABLE [结果] (a text, b text); INSERT INTO [结果] "
+                                     "VALUES ('x', 'y');");
+    engine::Database db;
+    engine::ConnectDatabase(db, project.string());
+    const engine::ResultCatalogue catalogue{{"其它", {{"a", "int"}}}, kTable};
+    engine::DefineResultTable(db, catalogue, "结果   ");
+    engine::DefineResultTable(db, catalogue, "其它");
+    EXPECT_THROW(engine::DefineResultTable(db, catalogue, "不在表中"), engine::EngineError);
+    engine::DisconnectDatabase(db);
+    EXPECT_EQ(QueryText(project,
+                        "SELECT group_concat(name || ' ' || lower(type), ',') FROM "
+                        "pragma_table_info('结果')"),
+              "梁号 varchar(10),值 double,次数 int");
+    EXPECT_EQ(QueryText(project, "SELECT count(*) FROM [结果]"), "0");
+    EXPECT_EQ(QueryText(project, "SELECT count(*) FROM [其它]"), "0");
+}
+
+TEST(TruncateTowardZero, CutsTheSinglePrecisionValueTowardZero) {
+    struct Case {
+        float value;
+        int decimals;
+        float expected;
+    };
+    // 0.7f = 0.699999988..., ×1000 = 699.99998... → 699 → 0.699.
+    // −1.239f = −1.23899996..., ×1000 → −1238 → −1.238; ×100 → −123 → −1.23.
+    const Case cases[] = {
+        {0.7f, 3, 0.699f}, {-1.239f, 3, -1.238f},       {-1.239f, 2, -1.23f},
+        {2.5f, 2, 2.5f},   {1234.5678f, 2, 1234.56f},   {-0.0004f, 3, 0.0f},
+        {0.0f, 3, 0.0f},   {2000000.0f, 3, 2000000.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::TruncateTowardZero(c.value, c.decimals), c.expected)
+            << c.value << " to " << c.decimals;
+    // 2^31 / 1000 is the largest magnitude that still converts.
+    EXPECT_THROW(engine::TruncateTowardZero(3.0e6f, 3), engine::EngineError);
+    EXPECT_THROW(engine::TruncateTowardZero(std::nanf(""), 3), engine::EngineError);
+    EXPECT_THROW(engine::TruncateTowardZero(std::numeric_limits<float>::infinity(), 2),
+                 engine::EngineError);
+}
+
+TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegersInOneCommit) {
+    TempDir dir;
+    const auto project = MakeProject(dir.path());
+    engine::Database db;
+    engine::ConnectDatabase(db, project.string());
+    engine::RecreateTable(db, kTable);
+    {
+        using engine::ParamKind;
+        engine::PreparedInsert insert(db, "结果",
+                                      {ParamKind::Text, ParamKind::Real, ParamKind::Integer}, 3);
+        insert.setText(1, "1号梁     ");
+        insert.setReal(2, 0.7f);
+        insert.setInteger(3, 4);
+        insert.execute();
+        // A key longer than the first buffer.
+        insert.setText(2 - 1, std::string(200, 'k'));
+        insert.setReal(2, -1.239f);
+        insert.setInteger(3, -2);
+        insert.execute();
+        EXPECT_THROW(insert.setReal(1, 1.0f), engine::EngineError);  // a text parameter
+        insert.commit();
+        EXPECT_EQ(insert.rowsWritten(), 2);
+    }
+    engine::DisconnectDatabase(db);
+    EXPECT_EQ(QueryText(project,
+                        "SELECT group_concat([梁号] || '|' || [值] || '|' || [次数], "
+                        "';') FROM [结果]"),
+              "1号梁|0.699|4;" + std::string(200, 'k') + "|-1.238|-2");
+}
+
+TEST(PreparedInsert, AFailedRowLeavesNoneOfTheTablesRows) {
+    TempDir dir;
+    const auto project =
+        MakeProject(dir.path(), "CREATE TABLE [受限] ([k] text, [v] double CHECK ([v] < 10));");
+    engine::Database db;
+    engine::ConnectDatabase(db, project.string());
+    {
+        using engine::ParamKind;
+        engine::PreparedInsert insert(db, "受限", {ParamKind::Text, ParamKind::Real}, 3);
+        insert.setText(1, "a");
+        insert.setReal(2, 1.0f);
+        insert.execute();
+        insert.setText(1, "b");
+        insert.setReal(2, 20.0f);
+        EXPECT_THROW(insert.execute(), engine::DatabaseError);
+    }  // not committed: rolled back
+    engine::DisconnectDatabase(db);
+    EXPECT_EQ(QueryText(project, "SELECT count(*) FROM [受限]"), "0");
+}
+
+TEST(PreparedInsert, AMissingTableFailsAtPrepareOrFirstRow) {
+    TempDir dir;
+    const auto project = MakeProject(dir.path());
+    engine::Database db;
+    engine::ConnectDatabase(db, project.string());
+    using engine::ParamKind;
+    // The driver may defer the prepare to the first execution.
+    EXPECT_THROW(
+        {
+            engine::PreparedInsert insert(db, "没有的表", {ParamKind::Text}, 3);
+            insert.setText(1, "a");
+            insert.execute();
+        },
+        engine::DatabaseError);
+}
+
+}  // namespace
