@@ -1,0 +1,42 @@
+#include "MainFormRules.h"
+
+namespace vantry {
+
+int Panel1Height(int formHeight) {
+    return formHeight > 566 ? 3 * formHeight / 4 : 3 * formHeight / 5;
+}
+
+QString RunTimeText(const QTime& start, const QTime& now) {
+    constexpr int kDay = 24 * 60 * 60;
+    int seconds = start.secsTo(now);
+    if (seconds < 0)
+        seconds += kDay;
+    const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+    return QStringLiteral("程序运行时间：%1:%2:%3")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+ReinforcementMenus MenusForProject(const QString& structureType, const QString& calcInfo) {
+    if (structureType == QStringLiteral("钢筋混凝土结构"))
+        return {QStringLiteral("普通钢筋信息"), false, false, true};
+    if (calcInfo == QStringLiteral("预应力筋设计"))
+        return {QStringLiteral("预应力筋设计"), false, true, false};
+    return {QStringLiteral("预应力筋验算"), true, true, false};
+}
+
+TendonDrawing TendonDrawingForProject(const QString& structureType, const QString& calcInfo,
+                                      const QString& sameReinforcement,
+                                      const std::function<QString()>& estimateInfo) {
+    if (structureType != QStringLiteral("预应力混凝土结构"))
+        return TendonDrawing::None;
+    if (calcInfo == QStringLiteral("预应力筋验算"))
+        return TendonDrawing::CheckEdge;
+    if (sameReinforcement == QStringLiteral("相同"))
+        return TendonDrawing::DesignEdge;
+    return estimateInfo() == QStringLiteral("不同") ? TendonDrawing::DesignMiddle
+                                                    : TendonDrawing::DesignEdge;
+}
+
+}  // namespace vantry

@@ -1,0 +1,36 @@
+#pragma once
+// Rules of the main window that need no window: panel heights, the running-time text, and
+// what the open project's control information decides about the reinforcement menus and
+// the tendon drawing.
+
+#include <QString>
+#include <QTime>
+#include <functional>
+
+namespace vantry {
+
+// Height of the upper panel (trees and work area) for a main window H pixels high:
+// 3·H/4 above 566 pixels, else 3·H/5, both rounded toward zero.
+int Panel1Height(int formHeight);
+
+// "程序运行时间：hh:mm:ss" for the time since start; past midnight the day is added.
+QString RunTimeText(const QTime& start, const QTime& now);
+
+// The reinforcement and results menus of a project, from 控制信息.结构类型 and .计算信息.
+struct ReinforcementMenus {
+    QString preStressCaption;          // caption of "预应力筋设计" item
+    bool preStressInformationVisible;  // "配筋基本信息"
+    bool checkItemsVisible;            // NN1 .. NN6
+    bool designItemsVisible;           // 正截面抗弯设计, 抗裂设计, 抗剪设计
+    bool operator==(const ReinforcementMenus&) const = default;
+};
+ReinforcementMenus MenusForProject(const QString& structureType, const QString& calcInfo);
+
+// The tendon drawing shown on the input page when a project is opened.
+enum class TendonDrawing { None, CheckEdge, DesignEdge, DesignMiddle };
+// estimateInfo reads 预应力筋设计.边中梁钢束预估信息; it runs only when that decides.
+TendonDrawing TendonDrawingForProject(const QString& structureType, const QString& calcInfo,
+                                      const QString& sameReinforcement,
+                                      const std::function<QString()>& estimateInfo);
+
+}  // namespace vantry
