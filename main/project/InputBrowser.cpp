@@ -1,8 +1,6 @@
 #include "InputBrowser.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
@@ -263,78 +261,15 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
     return {};
 }
 
-void RecordTableModel::load(QSqlDatabase db, const QString& sql) {
-    beginResetModel();
-    names_.clear();
-    titles_.clear();
-    rows_.clear();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql) || !q.exec()) {
-        const QString why = q.lastError().text();
-        q.finish();
-        endResetModel();
+void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) {
+    model.setQuery(sql, db);
+    if (model.lastError().isValid()) {
+        const QString why = model.lastError().text();
+        model.clear();
         throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(why, sql));
     }
-    // The statement's columns title the grid even when it has no rows.
-    const QSqlRecord shape = q.record();
-    for (int c = 0; c < shape.count(); ++c)
-        names_ << shape.fieldName(c);
-    titles_ = names_;
-    while (q.next()) {
-        std::vector<QVariant> row;
-        row.reserve(names_.size());
-        for (int c = 0; c < names_.size(); ++c)
-            row.push_back(q.value(c));
-        rows_.push_back(std::move(row));
-    }
-    q.finish();
-    endResetModel();
-}
-
-void RecordTableModel::clear() {
-    beginResetModel();
-    names_.clear();
-    titles_.clear();
-    rows_.clear();
-    endResetModel();
-}
-
-int RecordTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int RecordTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
-}
-
-QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
-    const QVariant& v = rows_[index.row()][index.column()];
-    if (role == Qt::DisplayRole)
-        return DisplayText(v);
-    if (role == Qt::EditRole)
-        return v;
-    return {};
-}
-
-QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return section >= 0 && section < titles_.size() ? QVariant(titles_[section]) : QVariant();
-    return section + 1;
-}
-
-bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation,
-                                     const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size() ||
-        (role != Qt::EditRole && role != Qt::DisplayRole))
-        return false;
-    titles_[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
+    while (model.canFetchMore())
+        model.fetchMore();
 }
 
 }  // namespace vantry

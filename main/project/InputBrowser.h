@@ -3,10 +3,9 @@
 // name/value list, an item table as a read-only grid, and which input drawing goes with it.
 // No widgets here: the main form lays out its panels and grids from an InputView.
 
-#include <QAbstractTableModel>
 #include <QSqlDatabase>
+#include <QSqlQueryModel>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -68,33 +67,9 @@ QString DisplayText(const QVariant& value);
 // Throws DatabaseError when a template table or a column is missing.
 InputView DescribeInputNode(QSqlDatabase db, const QString& nodeText);
 
-// The rows of a table held whole in memory: the grid never keeps a statement open on the
-// project (an open statement would block the engines' writes).
-class RecordTableModel : public QAbstractTableModel {
-    Q_OBJECT
-  public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    // Reads every row of the statement; throws DatabaseError, leaving the model empty.
-    void load(QSqlDatabase db, const QString& sql);
-    void clear();
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
-                       int role = Qt::EditRole) override;
-
-    const QStringList& columnNames() const { return names_; }
-    // The stored value of a cell.
-    QVariant value(int row, int column) const { return rows_[row][column]; }
-
-  private:
-    QStringList names_;
-    QStringList titles_;
-    std::vector<std::vector<QVariant>> rows_;
-};
+// Runs the statement into the model and fetches every row at once: a model that fetches
+// lazily keeps its statement open on the project, and an open statement blocks the
+// engines' writes. Throws DatabaseError, leaving the model empty.
+void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql);
 
 }  // namespace vantry

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlRecord>
+
 #include "TreesTestSupport.h"
 #include "main/project/ProjectTrees.h"
 
@@ -209,12 +211,12 @@ TEST(InputBrowser, SectionNodeGridInKeyOrderWithTitles) {
     EXPECT_EQ(v.columns[2].position, 3);
     EXPECT_EQ(v.columns[2].title, QStringLiteral("至截面下缘高度(m)"));
 
-    RecordTableModel model;
-    model.load(p.db(), v.sql);
+    QSqlQueryModel model;
+    LoadWholeQuery(model, p.db(), v.sql);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 4);
-    EXPECT_EQ(model.value(0, 0).toInt(), 1);
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("1.6"));
+    EXPECT_EQ(model.record(0).value(0).toInt(), 1);
+    EXPECT_EQ(DisplayText(model.record(0).value(1)), QStringLiteral("1.6"));
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("至下缘高度"));
 }
 
@@ -246,11 +248,10 @@ TEST(InputBrowser, StationGridsReadInKeyOrder) {
         SCOPED_TRACE(c.node);
         const InputView v = DescribeInputNode(p.db(), QString::fromUtf8(c.node));
         ASSERT_EQ(v.kind, InputViewKind::Grid);
-        RecordTableModel model;
-        model.load(p.db(), v.sql);
+        QSqlQueryModel model;
+        LoadWholeQuery(model, p.db(), v.sql);
         ASSERT_EQ(model.rowCount(), c.rows);
-        for (int r = 0; r < c.rows; ++r)
-            EXPECT_EQ(model.value(r, 0).toInt(), r + 1);
+        for (int r = 0; r < c.rows; ++r) EXPECT_EQ(model.record(r).value(0).toInt(), r + 1);
     }
 }
 
@@ -290,18 +291,20 @@ TEST(InputBrowser, TendonGridsReadInKeyOrder) {
     OpenFixture p(
         "insert into 后张法边梁钢束信息 (层数, 本层钢束总数) values (2, 4), (1, 6), (3, 2);"
         "insert into 后张法中梁钢束验算信息 (钢束编号, Y2) values (2, 0.1), (1, 0.3);");
-    RecordTableModel design;
-    design.load(p.db(), DescribeInputNode(p.db(), QStringLiteral("主梁预应力钢筋布置图")).sql);
+    QSqlQueryModel design;
+    LoadWholeQuery(design, p.db(),
+                   DescribeInputNode(p.db(), QStringLiteral("主梁预应力钢筋布置图")).sql);
     ASSERT_EQ(design.rowCount(), 3);
-    EXPECT_EQ(design.value(0, 0).toInt(), 1);
-    EXPECT_EQ(design.value(2, 0).toInt(), 3);
+    EXPECT_EQ(design.record(0).value(0).toInt(), 1);
+    EXPECT_EQ(design.record(2).value(0).toInt(), 3);
 
     testing::ExecSql(p.path(), "update 控制信息 set 计算信息='预应力筋验算';");
-    RecordTableModel check;
-    check.load(p.db(), DescribeInputNode(p.db(), QStringLiteral("中梁预应力钢筋布置图")).sql);
+    QSqlQueryModel check;
+    LoadWholeQuery(check, p.db(),
+                   DescribeInputNode(p.db(), QStringLiteral("中梁预应力钢筋布置图")).sql);
     ASSERT_EQ(check.rowCount(), 2);
-    EXPECT_EQ(check.value(0, 0).toInt(), 1);
-    EXPECT_EQ(check.data(check.index(0, 4)).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ(check.record(0).value(0).toInt(), 1);
+    EXPECT_EQ(DisplayText(check.record(0).value(4)), QStringLiteral("0.3"));
 }
 
 // A project as it stands after "new": settings tables may lack their row, item tables are
@@ -347,8 +350,8 @@ TEST(InputBrowser, EmptyProjectShowsEveryNode) {
             }
         }
         if (v.kind == InputViewKind::Grid && !v.sql.isEmpty()) {
-            RecordTableModel model;
-            ASSERT_NO_THROW(model.load(p.db(), v.sql));
+            QSqlQueryModel model;
+            ASSERT_NO_THROW(LoadWholeQuery(model, p.db(), v.sql));
             EXPECT_EQ(model.rowCount(), 0);
             EXPECT_GT(model.columnCount(), 0) << "an empty grid still shows its columns";
         }
@@ -382,16 +385,28 @@ TEST(DisplayTextTest, StoredValuesAsShown) {
     EXPECT_EQ(DisplayText(QVariant(QStringLiteral("公路I级"))), QStringLiteral("公路I级"));
 }
 
-TEST(RecordTableModelTest, HeaderTitlesAndFailedLoad) {
-    OpenFixture p("insert into 截面信息 (截面类型编号, 组合截面) values (1, '是');");
-    RecordTableModel model;
-    model.load(p.db(), QStringLiteral("select * from [截面信息] order by [截面类型编号]"));
-    ASSERT_EQ(model.rowCount(), 1);
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("是"));
-    EXPECT_TRUE(model.setHeaderData(1, Qt::Horizontal, QStringLiteral("组合")));
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("组合"));
-    EXPECT_EQ(model.columnNames()[1], QStringLiteral("组合截面"));
-    EXPECT_THROW(model.load(p.db(), QStringLiteral("select * from [没有这个表]")), DatabaseError);
+// A grid of more rows than one lazy fetch brings: every row is read and no statement stays
+// open, so another program can write the project meanwhile.
+TEST(LoadWholeQueryTest, ReadsEveryRowAndLeavesTheProjectWritable) {
+    std::string sql = "insert into 上构主跨边梁纵向信息 (截面变化点序号) values (1)";
+    for (int i = 2; i <= 600; ++i)
+        sql += ", (" + std::to_string(i) + ")";
+    OpenFixture p(sql + ";");
+    QSqlQueryModel model;
+    LoadWholeQuery(model, p.db(),
+                   DescribeInputNode(p.db(), QStringLiteral("主梁截面变化点信息")).sql);
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(model.record(599).value(0).toInt(), 600);
+    EXPECT_NO_THROW(testing::ExecSql(p.path(), "update 控制信息 set 结构重要性系数=1.1;"));
+}
+
+TEST(LoadWholeQueryTest, FailedStatementIsAnErrorAndEmptiesTheModel) {
+    OpenFixture p("insert into 截面信息 (截面类型编号) values (1);");
+    QSqlQueryModel model;
+    LoadWholeQuery(model, p.db(), QStringLiteral("select * from [截面信息]"));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_THROW(LoadWholeQuery(model, p.db(), QStringLiteral("select * from [没有这个表]")),
+                 DatabaseError);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
 }
