@@ -17,7 +17,8 @@ QString ProjectBaseName(const QString& databaseFile);
 QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile);
 
 // Writes ZL.out, and ZL1.out when edge and middle girders are reinforced differently, from
-// the post-tensioned check tables. Database errors throw DatabaseError.
+// the post-tensioned check tables. Database errors throw DatabaseError; a batch file that
+// cannot be written throws DeckError (the engine must not read an earlier run's batches).
 void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir);
 
 // Reads cjxs.out and stores its two numbers in 控制信息. False, with nothing stored and a

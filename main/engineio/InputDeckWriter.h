@@ -2,7 +2,9 @@
 // Writes the input deck input.dat (and input1.dat for reinforced concrete) into the program
 // directory from the project's input tables.
 
+#include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <filesystem>
 #include <stdexcept>
@@ -10,13 +12,15 @@
 namespace vantry::engineio {
 
 class DeckError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
+class DeckText;
+
 // What the main form keeps of an export.
 struct DeckSummary {
-    int computeBeamCount = 0;  // girders to compute
+    int computeBeamCount = 0;                                            // girders to compute
     QString bridgeName, designUnit, computedBy, checkedBy, computeDate;  // the title lines
 };
 
@@ -24,20 +28,54 @@ struct DeckSummary {
 struct DeckContext {
     int edgeAnchorCount = 0;    // from the design tendon drawing, girder kind 1
     int middleAnchorCount = 0;  // the same, girder kind 2
+    // Strength of the girder concrete as last looked up from its grade (MPa, grade number).
+    double concreteFck = 0, concreteGrade = 0, concreteFcd = 0, concreteFtk = 0;
+    // Date and time text of the export; empty: the current moment in the system's short
+    // date and long time formats.
+    QString computeDate;
 };
 
 class InputDeckWriter {
-public:
+  public:
     InputDeckWriter(QSqlDatabase db, std::filesystem::path programDir, DeckContext context = {});
 
     // Writes input.dat (and input1.dat); stores 计算日期. Throws DeckError when a file cannot
-    // be written and DatabaseError when a table or column is missing.
+    // be written or the project holds values the deck has no form for, and DatabaseError when
+    // a table or column is missing. After a failure no half-written deck is left behind.
     DeckSummary write();
 
     // The rule for the girders to compute: all, or half rounded up on a symmetric deck.
     static int ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk);
 
-private:
+    // The system's text for a moment: short date, a blank, long time.
+    static QString ComputeDateText(const QDateTime& moment);
+
+  private:
+    // The one-row tables the deck is written from (first row of each).
+    struct Settings {
+        QSqlRecord control, notes, transverse, longitudinal, torsion, material, load;
+    };
+
+    DeckSummary storeTitle(const Settings& s);
+    void writeTitleLines(const DeckSummary& title, DeckText& deck) const;
+    void writeControlRecord(const Settings& s, DeckText& deck) const;
+    void writeGeometryRecord(const Settings& s, DeckText& deck) const;
+    void writeMaterialRecord(const Settings& s, DeckText& deck) const;
+    double diaphragmStiffnessTerm(const Settings& s) const;
+    void writeGirderKindRecord(const Settings& s, int computeBeamCount, DeckText& deck) const;
+    void writeSpanGapRecord(const Settings& s, DeckText& deck) const;
+
+    // Records whose writers come later; each leaves its place in the order and writes
+    // nothing yet.
+    void writePrestressControlRecords(const Settings& s, DeckText& deck) const;  // record 11
+    void writePrestressMaterialRecord(const Settings& s, DeckText& deck) const;  // record 12
+    void writeStrengthRecord(const Settings& s, DeckText& deck) const;           // record 13
+    void writeEdgeTendonBlock(const Settings& s, DeckText& deck) const;          // record 15
+    void writeEdgeTendonGeometryBlock(const Settings& s, DeckText& deck) const;  // record 17
+    // Records 18 to 20 with their closing empty line.
+    void writeMiddleTendonRecords(const Settings& s, DeckText& deck) const;
+    void writeReinforcedConcreteFile(const Settings& s) const;  // input1.dat
+
     QSqlDatabase db_;
     std::filesystem::path programDir_;
     DeckContext context_;

@@ -1,0 +1,112 @@
+// Girdova.ini, the tension batch files ZL.out and ZL1.out, and the read-back of cjxs.out.
+
+#include "EngineSettings.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "main/engineio/DeckText.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "main/project/ProjectDb.h"
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+
+namespace vantry::engineio {
+namespace {
+
+const QString kControl = QStringLiteral("控制信息");
+
+// One tension batch file: the largest batch (at least 1), then every tendon's batch in
+// tendon-number order.
+void writeBatchFile(QSqlDatabase db, const QString& checkTable,
+                    const std::filesystem::path& programDir, const std::string& fileName) {
+    const auto rows = SelectAll(
+        db, QStringLiteral("select * from %1 order by %2")
+                .arg(QuoteIdentifier(checkTable), QuoteIdentifier(QStringLiteral("钢束编号"))));
+    const QString batch = QStringLiteral("张拉批次");
+    int largest = 1;
+    for (const auto& row : rows)
+        largest = std::max(largest, IntField(row, batch));
+    DeckText file;
+    file.lastInteger(largest);
+    file.endLine();
+    for (const auto& row : rows)
+        file.integer(IntField(row, batch));
+    file.endLine();
+    WriteDeckFile(programDir, fileName, file.bytes());
+}
+
+}  // namespace
+
+QString ProjectBaseName(const QString& databaseFile) {
+    const auto slash = std::max(databaseFile.lastIndexOf('/'), databaseFile.lastIndexOf('\\'));
+    const QString name = databaseFile.mid(slash + 1);
+    return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
+
+QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile) {
+    const QString baseName = ProjectBaseName(databaseFile);
+    // The program directory as the main form holds it: with a closing separator.
+    std::string dir = programDir.string();
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    IniFile ini(EngineSettingsFile());
+    ini.writeString("Current Directory", "CurrentDir", dir);
+    ini.writeString("Current Data File", "InputDataFile", "Input.dat");
+    ini.writeString("Current Database File", "CurrentDatabaseFile", databaseFile.toStdString());
+    ini.writeString("ForceFileName", "ForceFileName",
+                    (baseName + QStringLiteral("内力计算结果.txt")).toStdString());
+    ini.writeString("PeiJinFileName", "PeiJinFileName",
+                    (baseName + QStringLiteral("配筋计算结果.txt")).toStdString());
+    return baseName;
+}
+
+void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir) {
+    const QSqlRecord control = FirstRow(db, kControl);
+    writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out");
+    if (TextField(control, QStringLiteral("边中梁配筋是否相同")) == QStringLiteral("不同"))
+        writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out");
+}
+
+bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir, QString* why) {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const std::filesystem::path path = programDir / "cjxs.out";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail(QStringLiteral("无法读取 %1，基频和冲击系数未保存")
+                        .arg(QString::fromStdString(path.string())));
+    // Frequency (Hz) and impact factor 1 + μ, separated by white space.
+    std::string first, second;
+    in >> first >> second;
+    const auto frequency = TextToNumber(first);
+    const auto impact = TextToNumber(second);
+    if (!frequency || !impact || !std::isfinite(*frequency) || !std::isfinite(*impact))
+        return fail(QStringLiteral("%1 中不是两个数值（“%2 %3”），基频和冲击系数未保存")
+                        .arg(QString::fromStdString(path.string()), QString::fromStdString(first),
+                             QString::fromStdString(second)));
+
+    const QString set = QStringLiteral("%1=?, %2=?")
+                            .arg(QuoteIdentifier(QStringLiteral("简支梁结构基频")),
+                                 QuoteIdentifier(QStringLiteral("汽车荷载冲击系数")));
+    if (FirstRow(db, kControl).isEmpty())
+        Exec(db,
+             QStringLiteral("insert into %1 (%2, %3) values (?, ?)")
+                 .arg(QuoteIdentifier(kControl), QuoteIdentifier(QStringLiteral("简支梁结构基频")),
+                      QuoteIdentifier(QStringLiteral("汽车荷载冲击系数"))),
+             {*frequency, *impact});
+    else
+        Exec(db,
+             QStringLiteral("update %1 set %2 where rowid=(select min(rowid) from %1)")
+                 .arg(QuoteIdentifier(kControl), set),
+             {*frequency, *impact});
+    return true;
+}
+
+}  // namespace vantry::engineio

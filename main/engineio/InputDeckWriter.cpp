@@ -1,0 +1,345 @@
+// The input deck input.dat: its skeleton, the order of its records and the general records
+// (title lines, control, geometry, material, girder kinds, span gap).
+
+#include "InputDeckWriter.h"
+
+#include <QLocale>
+#include <cmath>
+#include <system_error>
+
+#include "main/engineio/DeckRecords.h"
+#include "main/engineio/DeckText.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry::engineio {
+namespace {
+
+const QString kControl = QStringLiteral("控制信息");
+const QString kNotes = QStringLiteral("注释信息");
+const QString kTransverse = QStringLiteral("上构主跨横向信息");
+const QString kLongitudinal = QStringLiteral("上构主跨纵向信息");
+const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
+const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
+const QString kTorsion = QStringLiteral("上构主跨抗扭刚度数组");
+const QString kMaterial = QStringLiteral("上构材料信息");
+const QString kLoad = QStringLiteral("荷载信息");
+
+const QString kSame = QStringLiteral("相同");
+const QString kDifferent = QStringLiteral("不同");
+
+QString text(const QSqlRecord& r, const char* column) {
+    return TextField(r, QString::fromUtf8(column));
+}
+double real(const QSqlRecord& r, const char* column) {
+    return DoubleField(r, QString::fromUtf8(column));
+}
+int integer(const QSqlRecord& r, const char* column) {
+    return IntField(r, QString::fromUtf8(column));
+}
+
+int rowCount(QSqlDatabase db, const QString& table) {
+    const auto rows =
+        SelectAll(db, QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(table)));
+    return rows.empty() ? 0 : rows.front().value(0).toInt();
+}
+
+// Section code and girder node count of a girder shape.
+struct ShapeCodes {
+    const char* shape;
+    int sameSection, differentSection;  // ControlRecord value 3
+    int nodeCount;                      // ControlRecord value 9
+};
+constexpr ShapeCodes kShapes[] = {
+    {"箱梁", 10, 15, 2}, {"T梁", 20, 25, 1}, {"实心板", 40, 45, 1}, {"空心板", 50, 55, 2}};
+
+const ShapeCodes& shapeCodes(const QString& shape) {
+    for (const auto& s : kShapes)
+        if (shape == QString::fromUtf8(s.shape))
+            return s;
+    throw DeckError(
+        QStringLiteral("上构主跨抗扭刚度数组中的主梁截面形式“%1”不是箱梁、T梁、实心板或空心板")
+            .arg(shape)
+            .toStdString());
+}
+
+// The text of a title line: the stored text, or the default when it is empty or blank.
+QString titleOrDefault(const QString& stored, const char* fallback) {
+    return stored.trimmed().isEmpty() ? QString::fromUtf8(fallback) : stored;
+}
+
+}  // namespace
+
+InputDeckWriter::InputDeckWriter(QSqlDatabase db, std::filesystem::path programDir,
+                                 DeckContext context)
+    : db_(std::move(db)), programDir_(std::move(programDir)), context_(std::move(context)) {}
+
+int InputDeckWriter::ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk) {
+    // A symmetric deck (equal sidewalks) is computed for its left half, the middle girder of
+    // an odd count included.
+    return leftSidewalk == rightSidewalk ? (girderCount + 1) / 2 : girderCount;
+}
+
+QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
+    const QLocale locale = QLocale::system();
+    // The long time format without its time-zone name ("t"), as the date-time of a
+    // calculation is shown to the user.
+    QString timeFormat;
+    bool quoted = false;
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (!quoted && c == 't')
+            continue;
+        timeFormat += c;
+    }
+    return locale.toString(moment.date(), QLocale::ShortFormat) + ' ' +
+           locale.toString(moment.time(), timeFormat.trimmed());
+}
+
+DeckSummary InputDeckWriter::write() {
+    Settings s;
+    s.control = FirstRow(db_, kControl);
+    s.notes = FirstRow(db_, kNotes);
+    s.transverse = FirstRow(db_, kTransverse);
+    s.longitudinal = FirstRow(db_, kLongitudinal);
+    s.torsion = FirstRow(db_, kTorsion);
+    s.material = FirstRow(db_, kMaterial);
+    s.load = FirstRow(db_, kLoad);
+
+    DeckSummary summary = storeTitle(s);
+    try {
+        DeckText deck;
+        writeTitleLines(summary, deck);               // record 1
+        writeControlRecord(s, deck);                  // record 2
+        writeGeometryRecord(s, deck);                 // record 3
+        writeMaterialRecord(s, deck);                 // record 4
+        WriteSectionBlock(db_, kEdgeStations, deck);  // record 5
+        WriteSectionBlock(
+            db_,  // record 6
+            text(s.control, "边中梁截面是否相同") == kSame ? kEdgeStations : kMiddleStations, deck);
+        WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
+        WriteLoadRecord(s.control, s.load, deck);         // record 9
+        WriteSpecialVehicleRecords(db_, deck);            // record 10
+        writePrestressControlRecords(s, deck);            // record 11
+        writePrestressMaterialRecord(s, deck);            // record 12
+        writeStrengthRecord(s, deck);                     // record 13
+
+        summary.computeBeamCount = ComputeBeamCount(integer(s.transverse, "主梁片数"),
+                                                    real(s.transverse, "左侧人行道宽度"),
+                                                    real(s.transverse, "右侧人行道宽度"));
+        writeGirderKindRecord(s, summary.computeBeamCount, deck);  // record 14
+        writeEdgeTendonBlock(s, deck);                             // record 15
+        writeSpanGapRecord(s, deck);                               // record 16
+        if (text(s.control, "计算信息") == QStringLiteral("预应力筋验算"))
+            writeEdgeTendonGeometryBlock(s, deck);  // record 17
+        deck.endLine();
+        if (text(s.control, "边中梁配筋是否相同") == kDifferent)
+            writeMiddleTendonRecords(s, deck);  // records 18 to 20
+
+        WriteDeckFile(programDir_, "input.dat", deck.bytes());
+        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+            writeReinforcedConcreteFile(s);
+    } catch (...) {
+        // The deck of an earlier export must not pass for this project's.
+        std::error_code ec;
+        std::filesystem::remove(programDir_ / "input.dat", ec);
+        throw;
+    }
+    return summary;
+}
+
+DeckSummary InputDeckWriter::storeTitle(const Settings& s) {
+    DeckSummary title;
+    title.bridgeName = text(s.notes, "桥梁名称");
+    title.designUnit = text(s.notes, "设计单位");
+    title.computedBy = text(s.notes, "计算者");
+    title.checkedBy = text(s.notes, "复核者");
+    title.computeDate = context_.computeDate.isEmpty()
+                            ? ComputeDateText(QDateTime::currentDateTime())
+                            : context_.computeDate;
+
+    // The moment of the export goes into the notes (a new row when there is none); the
+    // defaults of the empty titles below stay out of the database.
+    if (s.notes.isEmpty())
+        Exec(db_,
+             QStringLiteral("insert into %1 (%2) values (?)")
+                 .arg(QuoteIdentifier(kNotes), QuoteIdentifier(QStringLiteral("计算日期"))),
+             {title.computeDate});
+    else
+        Exec(db_,
+             QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
+                 .arg(QuoteIdentifier(kNotes), QuoteIdentifier(QStringLiteral("计算日期"))),
+             {title.computeDate});
+
+    title.bridgeName = titleOrDefault(title.bridgeName, "大桥");
+    title.designUnit = titleOrDefault(title.designUnit, "kelt");
+    title.computedBy = titleOrDefault(title.computedBy, "qeb");
+    title.checkedBy = titleOrDefault(title.checkedBy, "ruq");
+    return title;
+}
+
+void InputDeckWriter::writeTitleLines(const DeckSummary& title, DeckText& deck) const {
+    deck.textLine(title.bridgeName, QStringLiteral("桥梁名称"));
+    deck.textLine(title.designUnit, QStringLiteral("设计单位"));
+    deck.textLine(title.computedBy, QStringLiteral("计算者"));
+    deck.textLine(title.checkedBy, QStringLiteral("复核者"));
+    deck.textLine(title.computeDate, QStringLiteral("计算日期"));
+}
+
+void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) const {
+    const ShapeCodes& shape = shapeCodes(text(s.torsion, "主梁截面形式"));
+    const QString sameSection = text(s.control, "边中梁截面是否相同");
+    if (sameSection != kSame && sameSection != kDifferent)
+        throw DeckError(
+            QStringLiteral("控制信息中的边中梁截面是否相同应为“相同”或“不同”，而不是“%1”")
+                .arg(sameSection)
+                .toStdString());
+
+    deck.literal("1,6,");  // first and last stage to run
+    deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);
+    deck.integer(real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度") ? 1
+                                                                                              : 0);
+    deck.literal(text(s.control, "计算信息") == QStringLiteral("预应力筋设计") ? "0," : "1,");
+    deck.integer(integer(s.transverse, "行车道数"));
+    deck.integer(integer(s.transverse, "主梁片数"));
+    deck.literal(text(s.control, "边中梁配筋是否相同") == kSame ? "1," : "2,");
+    deck.integer(shape.nodeCount);
+    // Station counts of the two section blocks; the middle block repeats the edge stations
+    // when the sections are alike.
+    const int edgeStations = rowCount(db_, kEdgeStations);
+    const int middleStations =
+        sameSection == kDifferent ? rowCount(db_, kMiddleStations) : edgeStations;
+    deck.integer(edgeStations);
+    deck.integer(middleStations);
+    deck.integer(middleStations - 1);
+    deck.literal(text(s.control, "预应力构件") == QStringLiteral("A类构件") ? "0," : "1,");
+    deck.integer(integer(s.longitudinal, "每片梁的中横隔板数"));
+    const QString vehicle = text(s.load, "汽车荷载等级");
+    deck.literal(vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("公路II级")
+                     ? "0,"
+                     : "1,");
+    deck.integer(SpecialVehicleAxleCount(db_));
+    deck.lastReal(real(s.control, "结构重要性系数") * 100);  // γ0 in percent
+    deck.endLine();
+}
+
+void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) const {
+    const QSqlRecord& t = s.transverse;
+    const QSqlRecord& l = s.longitudinal;
+    // A sidewalk of no width is written as 1 mm: the engines tell a symmetric deck by a
+    // non-zero left sidewalk.
+    const auto sidewalk = [&](const char* column) {
+        const double width = real(t, column);
+        if (width == 0.0)
+            deck.literal("0.001,");
+        else
+            deck.real(width);
+    };
+    deck.real(real(l, "主梁计算跨径"));
+    deck.real(real(t, "车行道宽度"));
+    sidewalk("左侧人行道宽度");
+    sidewalk("右侧人行道宽度");
+    deck.real(real(t, "中梁中轴线之间的距离"));
+    deck.real(real(t, "边梁中轴线至左边缘的距离"));
+    deck.real(real(t, "边中梁中轴线之间的距离"));
+    deck.real(real(t, "左栏杆内侧坐标"));
+    // Inner face of the right railing, from the widths as stored.
+    deck.real(real(t, "左栏杆内侧坐标") + real(t, "左侧人行道宽度") + real(t, "右侧人行道宽度") +
+              real(t, "车行道宽度"));
+    deck.real(real(l, "主梁支点与跨中横向分配系数变化点到左支点距离"));
+    deck.real(real(t, "路缘石处铺装层厚度"));
+    deck.real(real(t, "车行道中央处铺装层厚度"));
+    deck.real(real(t, "左栏杆内侧坐标"));
+    deck.integer(50);
+    deck.integer(50);
+    deck.real(real(t, "边梁现浇接缝宽"));
+    deck.real(real(t, "中梁现浇接缝宽"));
+    deck.real(diaphragmStiffnessTerm(s));
+    deck.endLine();
+}
+
+void InputDeckWriter::writeMaterialRecord(const Settings& s, DeckText& deck) const {
+    for (const char* column : {"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
+                               "现浇部分弹性模量", "抗弯弹性模量折减系数"})
+        deck.real(real(s.material, column));
+    deck.endLine();
+}
+
+double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
+    // A term of exactly 1 tells the engine to leave the diaphragm moments out: hollow slabs
+    // have no diaphragms, and user-given girder weights need none.
+    if (text(s.torsion, "主梁截面形式") == QStringLiteral("空心板") ||
+        text(s.control, "计算信息") == QStringLiteral("用户输入上构梁重"))
+        return 1.0;
+
+    // Flange thickness t (m) of the section at mid-span: the last edge station's type.
+    const auto stations =
+        SelectAll(db_, QStringLiteral("select * from %1 order by %2")
+                           .arg(QuoteIdentifier(kEdgeStations),
+                                QuoteIdentifier(QStringLiteral("截面变化点序号"))));
+    double t = 0;
+    if (!stations.empty()) {
+        const auto info = SelectAll(db_,
+                                    QStringLiteral("select * from %1 where %2=?")
+                                        .arg(QuoteIdentifier(QStringLiteral("截面信息")),
+                                             QuoteIdentifier(QStringLiteral("截面类型编号"))),
+                                    {integer(stations.back(), "截面类型号")});
+        if (!info.empty())
+            t = real(info.front(), "翼缘平均厚度");
+    }
+    const double L = real(s.longitudinal, "主梁计算跨径");        // span, m
+    const int n = integer(s.longitudinal, "每片梁的中横隔板数");  // intermediate diaphragms
+    const double h = real(s.longitudinal, "横隔板的高度");        // diaphragm height, m
+    const double b = real(s.longitudinal, "横隔板的厚度");        // diaphragm thickness, m
+
+    // The T of one diaphragm (b × h) under its share of the deck flange (a × t).
+    const double a = L / (n + 1);                                // spacing, m
+    const double A = a * t + b * h;                              // area, m²
+    const double y = (a * t * (h + t / 2) + b * h * h / 2) / A;  // centroid height, m
+    const double I = a * t * t * t / 12 + a * t * (h + t / 2 - y) * (h + t / 2 - y) +
+                     b * h * h * h / 12 + b * h * (h / 2 - y) * (h / 2 - y);  // m⁴
+    const double term = I / a;                                                // m³
+    if (!std::isfinite(term))
+        throw DeckError(QStringLiteral("无法计算横隔板刚度：请检查主梁计算跨径、横隔板数、"
+                                       "横隔板的高度和厚度及跨中截面的翼缘平均厚度")
+                            .toStdString());
+    return term;
+}
+
+void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCount,
+                                            DeckText& deck) const {
+    // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
+    const bool symmetric =
+        real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度");
+    const int inner = text(s.control, "边中梁配筋是否相同") == kSame ? 1 : 2;
+    for (int girder = 1; girder <= computeBeamCount; ++girder) {
+        const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);
+        deck.integer(edge ? 1 : inner);
+    }
+    deck.endLine();
+}
+
+void InputDeckWriter::writeSpanGapRecord(const Settings& s, DeckText& deck) const {
+    deck.real(real(s.longitudinal, "相邻跨支座之间的距离") * -1);
+    deck.endLine();
+    deck.endLine();
+}
+
+// Records of the prestress, strength and tendon data and the reinforced-concrete file:
+// not written yet; their writers come with the tendon and reinforcement records.
+
+void InputDeckWriter::writePrestressControlRecords(const Settings&, DeckText&) const {}
+
+void InputDeckWriter::writePrestressMaterialRecord(const Settings&, DeckText&) const {}
+
+void InputDeckWriter::writeStrengthRecord(const Settings&, DeckText&) const {}
+
+void InputDeckWriter::writeEdgeTendonBlock(const Settings&, DeckText&) const {}
+
+void InputDeckWriter::writeEdgeTendonGeometryBlock(const Settings&, DeckText&) const {}
+
+void InputDeckWriter::writeMiddleTendonRecords(const Settings&, DeckText&) const {}
+
+void InputDeckWriter::writeReinforcedConcreteFile(const Settings&) const {}
+
+}  // namespace vantry::engineio

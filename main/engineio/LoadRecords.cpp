@@ -1,0 +1,118 @@
+// The torsion, load and special-vehicle records of the deck.
+
+#include <QStringList>
+#include <cmath>
+#include <utility>
+
+#include "main/engineio/DeckRecords.h"
+#include "main/engineio/DeckText.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry::engineio {
+namespace {
+
+const QString kSpecialVehicle = QStringLiteral("特载信息");
+const QString kAxleTable = QStringLiteral("特载轴位个数");
+
+// Eight torsion dimensions (m), the last without a comma.
+void torsionLine(const QSqlRecord& torsion, const QString& prefix, DeckText& deck) {
+    for (int i = 1; i <= 8; ++i) {
+        const double value = DoubleField(torsion, prefix + QString::number(i));
+        if (i < 8)
+            deck.real(value);
+        else
+            deck.lastReal(value);
+    }
+    deck.endLine();
+}
+
+// The code of a class of the 1985 code: the first equal text of the list gives it.
+int code85(const QString& text, std::initializer_list<std::pair<const char*, int>> codes,
+           const QString& field) {
+    for (const auto& [name, code] : codes)
+        if (text == QString::fromUtf8(name))
+            return code;
+    throw DeckError(QStringLiteral("荷载信息中的%1“%2”不属于85桥梁规范，无法写入荷载数据")
+                        .arg(field, text)
+                        .toStdString());
+}
+
+}  // namespace
+
+void WriteTorsionRecords(const QSqlRecord& control, const QSqlRecord& torsion, DeckText& deck) {
+    const QString same = TextField(control, QStringLiteral("边中梁截面是否相同"));
+    if (same == QStringLiteral("相同")) {
+        torsionLine(torsion, QStringLiteral("HBT"), deck);
+        torsionLine(torsion, QStringLiteral("HBT"), deck);
+    } else if (same == QStringLiteral("不同")) {
+        torsionLine(torsion, QStringLiteral("HBT"), deck);
+        torsionLine(torsion, QStringLiteral("ZHBT"), deck);
+    }
+}
+
+void WriteLoadRecord(const QSqlRecord& control, const QSqlRecord& load, DeckText& deck) {
+    const QString vehicle = TextField(load, QStringLiteral("汽车荷载等级"));
+    if (TextField(control, QStringLiteral("采用规范")) == QStringLiteral("85桥梁规范")) {
+        deck.integer(code85(
+            vehicle, {{"汽车-10级", 10}, {"汽车-15级", 15}, {"汽车-20级", 20}, {"汽车-超20级", 55}},
+            QStringLiteral("汽车荷载等级")));
+        deck.integer(code85(TextField(load, QStringLiteral("验算荷载等级")),
+                            {{"挂车-80", 80}, {"挂车-100", 100}, {"挂车-120", 120}},
+                            QStringLiteral("验算荷载等级")));
+        const int crawler = IntField(load, QStringLiteral("是否考虑履带车"));
+        if (crawler != 0 && crawler != 1)
+            throw DeckError(QStringLiteral("荷载信息中的是否考虑履带车应为0或1，而不是%1")
+                                .arg(crawler)
+                                .toStdString());
+        deck.integer(crawler == 1 ? 50 : 0);
+    } else {
+        // The 2004 code: lane load class 1 (公路I级, 城市A级) or 2; no check loads.
+        const bool classOne =
+            vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("城市A级");
+        deck.integer(classOne ? 1 : 2);
+        deck.literal("0,0,");
+    }
+    for (const char* column : {"人行道人群集度", "全桥满布人群集度", "人行道恒载", "栏杆恒载",
+                               "边主梁一块横隔板重", "中主梁一块横隔板重"})
+        deck.real(DoubleField(load, QString::fromUtf8(column)));
+    // Diaphragm erection: 0 precast, 100 cast in place (the code itself); 50 partly cast in
+    // place (the weight of the cast part). Any other value leaves the tenth value out.
+    const int erection = IntField(load, QStringLiteral("安装方式"));
+    if (erection == 0 || erection == 100)
+        deck.lastInteger(erection);
+    else if (erection == 50)
+        deck.lastReal(DoubleField(load, QStringLiteral("现浇重量")));
+    deck.endLine();
+}
+
+int SpecialVehicleAxleCount(QSqlDatabase db) {
+    if (!TableExists(db, kSpecialVehicle))
+        return 0;
+    return static_cast<int>(std::lround(DoubleField(FirstRow(db, kSpecialVehicle), kAxleTable)));
+}
+
+void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck) {
+    if (!TableExists(db, kSpecialVehicle))
+        return;
+    const QSqlRecord vehicle = FirstRow(db, kSpecialVehicle);
+    if (DoubleField(vehicle, kAxleTable) == 0.0)
+        return;
+    if (!TableExists(db, kAxleTable))
+        throw DeckError(
+            QStringLiteral("特载信息定义了轴位，但轴位表“特载轴位个数”不存在").toStdString());
+    for (int i = 1; i <= 7; ++i)
+        deck.real(DoubleField(vehicle, QStringLiteral("GT%1").arg(i)));
+    deck.endLine();
+    // The axles in the order the table holds them.
+    const auto axles =
+        SelectAll(db, QStringLiteral("select * from %1").arg(QuoteIdentifier(kAxleTable)));
+    for (const auto& axle : axles)
+        deck.real(DoubleField(axle, QStringLiteral("轴重")));
+    deck.endLine();
+    for (const auto& axle : axles)
+        deck.real(DoubleField(axle, QStringLiteral("坐标")));
+    deck.endLine();
+}
+
+}  // namespace vantry::engineio

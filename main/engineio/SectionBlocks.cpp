@@ -1,0 +1,90 @@
+// The section blocks of the deck: how the girder's cross-section changes along the span,
+// station by station, with the node lines of the section type that applies from there on.
+
+#include <vector>
+
+#include "main/engineio/DeckRecords.h"
+#include "main/engineio/DeckText.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "main/project/InputTables.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry::engineio {
+namespace {
+
+const QString kSectionInfo = QStringLiteral("截面信息");
+
+// The 截面信息 row of a section type; an empty record (read as zeros) when there is none.
+QSqlRecord sectionInfo(QSqlDatabase db, int sectionType) {
+    const auto rows = SelectAll(
+        db,
+        QStringLiteral("select * from %1 where %2=?")
+            .arg(QuoteIdentifier(kSectionInfo), QuoteIdentifier(QStringLiteral("截面类型编号"))),
+        {sectionType});
+    return rows.empty() ? QSqlRecord() : rows.front();
+}
+
+// The node lines of a section type, bottom to top.
+std::vector<QSqlRecord> nodeLines(QSqlDatabase db, int sectionType) {
+    const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
+    if (!TableExists(db, table))
+        throw DeckError(QStringLiteral("截面类型%1的节线表“%2”不存在，无法写入截面数据")
+                            .arg(sectionType)
+                            .arg(table)
+                            .toStdString());
+    return SelectAll(
+        db, QStringLiteral("select * from %1 order by %2")
+                .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号"))));
+}
+
+}  // namespace
+
+void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck) {
+    const auto stations = SelectAll(
+        db,
+        QStringLiteral("select * from %1 order by %2")
+            .arg(QuoteIdentifier(stationTable), QuoteIdentifier(QStringLiteral("截面变化点序号"))));
+    const auto typeOf = [](const QSqlRecord& station) {
+        return IntField(station, QStringLiteral("截面类型号"));
+    };
+
+    // StationRecord: the distance of every station from the left support (m).
+    for (const auto& station : stations)
+        deck.real(DoubleField(station, QStringLiteral("距左支点的距离")));
+    deck.endLine();
+
+    // NodeCountRecords: node lines after compositing, then before compositing (the same
+    // count again for a section that is not composite). Counts go out as integral reals.
+    for (const auto& station : stations) {
+        const QSqlRecord info = sectionInfo(db, typeOf(station));
+        const double after = DoubleField(info, QStringLiteral("组合后节线数"));
+        deck.real(after);
+        deck.real(TextField(info, QStringLiteral("组合截面")) == QStringLiteral("否")
+                      ? after
+                      : DoubleField(info, QStringLiteral("组合前节线数")));
+        deck.endLine();
+    }
+    deck.endLine();
+
+    // ChordWidthRecords: effective top and bottom widths (m).
+    for (const auto& station : stations) {
+        const QSqlRecord info = sectionInfo(db, typeOf(station));
+        deck.real(DoubleField(info, QStringLiteral("上缘计算宽度")));
+        deck.real(DoubleField(info, QStringLiteral("下缘计算宽度")));
+        deck.endLine();
+    }
+    deck.endLine();
+
+    // NodeHeightRecords and NodeWidthRecords: every node line of the station's section type,
+    // however many its 组合后节线数 announces.
+    for (const QString& column : {QStringLiteral("至下缘高度"), QStringLiteral("初始宽度")}) {
+        for (const auto& station : stations) {
+            for (const auto& node : nodeLines(db, typeOf(station)))
+                deck.real(DoubleField(node, column));
+            deck.endLine();
+        }
+        deck.endLine();
+    }
+}
+
+}  // namespace vantry::engineio

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "DeckTestSupport.h"
+#include "main/engineio/EngineSettings.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "platform/IniFile.h"
+
+namespace vantry::engineio {
+namespace {
+using testing::ReadBytes;
+using testing::TestProject;
+
+// ---- Girdova.ini -------------------------------------------------------------------------
+
+TEST(EngineSettings, WritesTheFiveSectionsForTheOpenProject) {
+    TestProject p("");
+    const QString base = WriteEngineSettings(p.programDir(), QStringLiteral("/data/桥梁/abc.vty"));
+    EXPECT_EQ(base, QStringLiteral("abc"));
+    ASSERT_EQ(EngineSettingsFile().parent_path(), p.file().parent_path() / "config");
+    const IniFile ini(EngineSettingsFile());
+    EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{
+                                      "Current Directory", "Current Data File",
+                                      "Current Database File", "ForceFileName", "PeiJinFileName"}));
+    EXPECT_EQ(ini.readString("Current Directory", "CurrentDir", "None"),
+              p.programDir().string() + "/");
+    EXPECT_EQ(ini.readString("Current Data File", "InputDataFile", "None"), "Input.dat");
+    EXPECT_EQ(ini.readString("Current Database File", "CurrentDatabaseFile", "None"),
+              "/data/桥梁/abc.vty");
+    EXPECT_EQ(ini.readString("ForceFileName", "ForceFileName", "None"), "abc内力计算结果.txt");
+    EXPECT_EQ(ini.readString("PeiJinFileName", "PeiJinFileName", "None"), "abc配筋计算结果.txt");
+
+    // A later project replaces the values; a path without a directory keeps its whole name.
+    EXPECT_EQ(WriteEngineSettings(p.programDir(), QStringLiteral("二号桥.vty")),
+              QStringLiteral("二号桥"));
+    EXPECT_EQ(IniFile(EngineSettingsFile()).readString("ForceFileName", "ForceFileName", ""),
+              "二号桥内力计算结果.txt");
+}
+
+TEST(EngineSettings, ProjectBaseName) {
+    struct Case {
+        const char* path;
+        const char* base;
+    } cases[] = {{"/a/b/abc.vty", "abc"}, {"C:\\work\\abc.vty", "abc"},
+                 {"abc.vty", "abc"},      {"/a/b.c/d.vty", "d"},
+                 {"/a/x.y", ""},          {"/a/ab.vty", "ab"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
+}
+
+// ---- ZL.out and ZL1.out ------------------------------------------------------------------
+
+const std::string kCheckMode =
+    "UPDATE [控制信息] SET [计算信息]='预应力筋验算', [预应力工艺]='后张法';";
+
+std::string ZlFile(const TestProject& p, const char* name) {
+    return ReadBytes(p.programDir() / name);
+}
+
+TEST(TensionBatches, LargestBatchThenEveryTendonInNumberOrder) {
+    // Rows stored out of order: the tendon numbers 1, 2, 3 carry batches 2, 1, 3.
+    TestProject p(kCheckMode + R"sql(
+        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES (3, 3), (1, 2), (2, 1);)sql");
+    WriteTensionBatchFiles(p.db(), p.programDir());
+    EXPECT_EQ(ZlFile(p, "ZL.out"), "3\r\n2,1,3,\r\n");
+    EXPECT_FALSE(std::filesystem::exists(p.programDir() / "ZL1.out"));
+}
+
+TEST(TensionBatches, EdgeCasesOfTheLargestBatch) {
+    struct Case {
+        const char* rows;
+        const char* file;
+    } cases[] = {
+        {"", "1\r\n\r\n"},
+        {"(1, 0), (2, -2)", "1\r\n0,-2,\r\n"},
+        {"(1, NULL)", "1\r\n0,\r\n"},
+        {"(1, 1), (2, 1)", "1\r\n1,1,\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string rows = c.rows;
+        TestProject p(
+            kCheckMode +
+            (rows.empty()
+                 ? ""
+                 : "INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES " + rows +
+                       ";"));
+        WriteTensionBatchFiles(p.db(), p.programDir());
+        EXPECT_EQ(ZlFile(p, "ZL.out"), c.file) << rows;
+    }
+}
+
+TEST(TensionBatches, MiddleGirderFileOnlyWithDifferentReinforcement) {
+    TestProject p(kCheckMode + R"sql(
+        UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';
+        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES (1, 1), (2, 2);
+        INSERT INTO [后张法中梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES (1, 4), (2, 1), (3, 2);)sql");
+    WriteTensionBatchFiles(p.db(), p.programDir());
+    EXPECT_EQ(ZlFile(p, "ZL.out"), "2\r\n1,2,\r\n");
+    EXPECT_EQ(ZlFile(p, "ZL1.out"), "4\r\n4,1,2,\r\n");
+
+    // Equal reinforcement leaves an earlier ZL1.out as it was.
+    p.exec(
+        "UPDATE [控制信息] SET [边中梁配筋是否相同]='相同';"
+        "DELETE FROM [后张法中梁钢束验算信息];");
+    WriteTensionBatchFiles(p.db(), p.programDir());
+    EXPECT_EQ(ZlFile(p, "ZL1.out"), "4\r\n4,1,2,\r\n");
+}
+
+TEST(TensionBatches, FailuresAreReported) {
+    TestProject p(kCheckMode);
+    EXPECT_THROW(WriteTensionBatchFiles(p.db(), p.programDir() / "missing"), DeckError);
+    p.exec("DROP TABLE [后张法边梁钢束验算信息];");
+    EXPECT_THROW(WriteTensionBatchFiles(p.db(), p.programDir()), DatabaseError);
+}
+
+// ---- cjxs.out ----------------------------------------------------------------------------
+
+std::string StoredFactors(const TestProject& p) {
+    return p.query(
+        "select ifnull([简支梁结构基频],'null') || ' ' || "
+        "ifnull([汽车荷载冲击系数],'null') from [控制信息]");
+}
+
+TEST(DynamicFactors, StoresFrequencyAndImpactFactor) {
+    struct Case {
+        const char* content;
+        const char* stored;
+    } cases[] = {
+        {"  3.456 1.234\r\n", "3.456 1.234"},
+        {"  0.000 1.182", "0.0 1.182"},  // urban classes: no frequency
+        {"4.5\n1.3 trailing", "4.5 1.3"},
+    };
+    for (const auto& c : cases) {
+        TestProject p("");
+        std::ofstream(p.programDir() / "cjxs.out", std::ios::binary) << c.content;
+        QString why;
+        EXPECT_TRUE(ReadDynamicFactors(p.db(), p.programDir(), &why)) << why.toStdString();
+        EXPECT_EQ(StoredFactors(p), c.stored) << c.content;
+    }
+}
+
+TEST(DynamicFactors, UnreadableFileStoresNothing) {
+    const char* contents[] = {"",        "  3.456",   "******1.234", "  3.456 ******",
+                              "abc def", "  nan 1.2", "3.4x 1.2"};
+    for (const char* content : contents) {
+        TestProject p("UPDATE [控制信息] SET [简支梁结构基频]=2.5, [汽车荷载冲击系数]=1.25;");
+        std::ofstream(p.programDir() / "cjxs.out", std::ios::binary) << content;
+        QString why;
+        EXPECT_FALSE(ReadDynamicFactors(p.db(), p.programDir(), &why)) << content;
+        EXPECT_TRUE(why.contains(QStringLiteral("cjxs.out"))) << why.toStdString();
+        EXPECT_EQ(StoredFactors(p), "2.5 1.25") << content;
+    }
+    TestProject p("");
+    QString why;
+    EXPECT_FALSE(ReadDynamicFactors(p.db(), p.programDir(), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(ReadDynamicFactors(p.db(), p.programDir(), nullptr));
+}
+
+TEST(DynamicFactors, EmptyControlTableGetsARow) {
+    TestProject p("DELETE FROM [控制信息];");
+    std::ofstream(p.programDir() / "cjxs.out") << "  3.100 1.250";
+    EXPECT_TRUE(ReadDynamicFactors(p.db(), p.programDir(), nullptr));
+    EXPECT_EQ(StoredFactors(p), "3.1 1.25");
+    EXPECT_EQ(p.query("select count(*) from [控制信息]"), "1");
+}
+
+}  // namespace
+}  // namespace vantry::engineio

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+#include <vector>
+
+#include "DeckTestSupport.h"
+#include "main/engineio/DeckText.h"
+#include "main/engineio/InputDeckWriter.h"
+
+namespace vantry::engineio {
+namespace {
+using testing::DataFile;
+using testing::DeckLines;
+using testing::ExampleSql;
+using testing::TestProject;
+
+const QString kDate = QStringLiteral("2024/5/6 10:20:30");
+
+// A small five-girder T bridge of 20 m on a symmetric deck; the deck written by hand from it
+// is data/small_tgirder.dat. The middle-girder stations differ on purpose: with sections
+// "相同" the middle block must repeat the edge stations.
+const std::string kSmallProject = R"sql(
+UPDATE [控制信息] SET [结构重要性系数]=1.1;
+UPDATE [注释信息] SET [桥梁名称]='试验桥', [设计单位]='路桥设计院', [计算者]='张三', [复核者]='李四';
+UPDATE [上构主跨横向信息] SET [车行道宽度]=7, [左侧人行道宽度]=1, [右侧人行道宽度]=1,
+  [行车道数]=2, [主梁片数]=5, [左栏杆内侧坐标]=0.25, [边梁中轴线至左边缘的距离]=0.95,
+  [边中梁中轴线之间的距离]=1.9, [中梁中轴线之间的距离]=1.9, [车行道中央处铺装层厚度]=0.12,
+  [路缘石处铺装层厚度]=0.08, [边梁现浇接缝宽]=0.3, [中梁现浇接缝宽]=0.3;
+UPDATE [上构主跨纵向信息] SET [主梁计算跨径]=20, [相邻跨支座之间的距离]=0.3,
+  [主梁支点与跨中横向分配系数变化点到左支点距离]=5, [每片梁的中横隔板数]=3,
+  [横隔板的高度]=1.2, [横隔板的厚度]=0.16;
+INSERT INTO [上构主跨边梁纵向信息] VALUES (1, 0, 1), (2, 10, 1);
+INSERT INTO [上构主跨中梁纵向信息] VALUES (1, 0, 1), (2, 5, 1), (3, 10, 1);
+UPDATE [上构主跨抗扭刚度数组] SET [主梁截面形式]='T梁', [HBT1]=1.275, [HBT2]=0.25, [HBT3]=0,
+  [HBT4]=0, [HBT5]=0.15, [HBT6]=0.16, [HBT7]=0.4, [HBT8]=0, [ZHBT1]=9, [ZHBT5]=9;
+INSERT INTO [截面信息] VALUES (1, '否', 4, 4, 1.6, 0.4, 0.15);
+CREATE TABLE [第1类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
+INSERT INTO [第1类截面参数] VALUES (3, 0.16, 0, 1.2), (1, 0.4, 0, 0), (4, 1.6, 0, 1.35),
+  (2, 0.16, 0, 0.25);
+UPDATE [荷载信息] SET [汽车荷载等级]='公路I级', [人行道人群集度]=3, [全桥满布人群集度]=3,
+  [人行道恒载]=2.5, [栏杆恒载]=1.52, [边主梁一块横隔板重]=5.2, [中主梁一块横隔板重]=2.6,
+  [安装方式]=0;
+UPDATE [上构材料信息] SET [预制梁容重]=25, [现浇部分容重]=25, [桥面铺装容重]=24,
+  [预制梁弹性模量]=34500, [现浇部分弹性模量]=34500, [抗弯弹性模量折减系数]=1;
+)sql";
+
+DeckSummary WriteDeck(const TestProject& p, DeckContext context = {}) {
+    if (context.computeDate.isEmpty())
+        context.computeDate = kDate;
+    return InputDeckWriter(p.db(), p.programDir(), context).write();
+}
+
+// The deck of a project, one string per line.
+std::vector<std::string> DeckOf(const std::string& sql) {
+    TestProject p(sql);
+    WriteDeck(p);
+    return DeckLines(p.deck());
+}
+
+// Line numbers (0-based) of the small project's deck.
+constexpr size_t kControlLine = 5, kGeometryLine = 6, kEdgeBlockLine = 8;
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> values;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        values.push_back(line.substr(start, comma - start));
+    values.push_back(line.substr(start));  // "" after a closing comma
+    return values;
+}
+
+// ---- whole decks against decks written by hand ------------------------------------------
+
+TEST(InputDeck, SmallProjectMatchesTheHandWrittenDeck) {
+    // Diaphragm term (GeometryRecord 18): L = 20, n = 3 → a = 5; t = 0.15, h = 1.2, b = 0.16:
+    // A = 5·0.15 + 0.16·1.2 = 0.942; y = (0.75·1.275 + 0.192·0.6) / 0.942 = 1.137420;
+    // I = 5·0.15³/12 + 0.75·(1.275 − y)² + 0.16·1.2³/12 + 0.192·(0.6 − y)² = 0.0940959;
+    // I / a = 0.0188192.
+    TestProject p(kSmallProject);
+    const DeckSummary summary = WriteDeck(p);
+    EXPECT_EQ(p.deck(), DataFile("small_tgirder.dat"));
+    EXPECT_EQ(summary.computeBeamCount, 3);
+    EXPECT_EQ(summary.bridgeName, QStringLiteral("试验桥"));
+    EXPECT_EQ(summary.computeDate, kDate);
+    EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), kDate.toStdString());
+    EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input1.dat"));
+}
+
+TEST(InputDeck, ExampleProjectsMatchTheHandWrittenDecks) {
+    // T-girder diaphragm term: a = 29.2 / 4 = 7.3, t = 0.2, h = 1.6, b = 0.16:
+    // A = 1.46 + 0.256 = 1.716; y = (1.46·1.7 + 0.256·0.8) / 1.716 = 1.565734;
+    // I = 0.0048667 + 1.46·0.134266² + 0.0546133 + 0.256·0.765734² = 0.235905; I / a = 0.0323158.
+    // The hollow slab writes 1.
+    for (const std::string name : {"tgirder30", "slab10"}) {
+        SCOPED_TRACE(name);
+        TestProject p(ExampleSql(name));
+        WriteDeck(p);
+        EXPECT_EQ(p.deck(), DataFile(name + ".dat"));
+    }
+}
+
+TEST(InputDeck, NumbersIgnoreTheProcessLocale) {
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        german = std::setlocale(LC_ALL, "de_DE.utf8");
+    ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (scripts/setup.sh makes it)";
+    std::locale::global(std::locale(german));
+    TestProject p(kSmallProject);
+    WriteDeck(p);
+    const std::string deck = p.deck();
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    EXPECT_EQ(deck, DataFile("small_tgirder.dat"));
+}
+
+// ---- girders to compute ------------------------------------------------------------------
+
+TEST(InputDeck, GirdersToComputeAndTheirKinds) {
+    struct Case {
+        int girders;
+        double left, right;
+        const char* reinforcement;
+        int count;
+        const char* kinds;
+    } cases[] = {
+        {5, 1, 1, "相同", 3, "1,1,1,"},         {5, 1, 1, "不同", 3, "1,2,2,"},
+        {6, 1, 1, "不同", 3, "1,2,2,"},         {5, 1, 0.5, "不同", 5, "1,2,2,2,1,"},
+        {6, 0, 1.5, "相同", 6, "1,1,1,1,1,1,"}, {1, 0, 0, "不同", 1, "1,"},
+        {2, 0.5, 1, "不同", 2, "1,1,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.girders) + " girders, sidewalks " + std::to_string(c.left) +
+                     "/" + std::to_string(c.right) + " " + c.reinforcement);
+        EXPECT_EQ(InputDeckWriter::ComputeBeamCount(c.girders, c.left, c.right), c.count);
+        TestProject p(kSmallProject + "UPDATE [上构主跨横向信息] SET [主梁片数]=" +
+                      std::to_string(c.girders) + ", [左侧人行道宽度]=" + std::to_string(c.left) +
+                      ", [右侧人行道宽度]=" + std::to_string(c.right) +
+                      "; UPDATE [控制信息] SET [边中梁配筋是否相同]='" + c.reinforcement + "';");
+        EXPECT_EQ(WriteDeck(p).computeBeamCount, c.count);
+        const auto lines = DeckLines(p.deck());
+        ASSERT_GE(lines.size(), 4u);
+        // GirderKindRecord, then SpanGapRecord and two empty lines close the deck.
+        EXPECT_EQ(lines[lines.size() - 4], c.kinds);
+        EXPECT_EQ(Split(lines[kControlLine])[7],
+                  c.reinforcement == std::string("相同") ? "1" : "2");
+    }
+}
+
+TEST(InputDeck, ZeroSidewalkIsWrittenAsOneMillimetre) {
+    const auto lines = DeckOf(
+        kSmallProject + "UPDATE [上构主跨横向信息] SET [左侧人行道宽度]=0, [右侧人行道宽度]=0;");
+    const auto geometry = Split(lines[kGeometryLine]);
+    EXPECT_EQ(geometry[2], "0.001");
+    EXPECT_EQ(geometry[3], "0.001");
+    EXPECT_EQ(geometry[8], "7.25");  // 0.25 + 0 + 0 + 7: the stored widths
+    EXPECT_EQ(Split(lines[kControlLine])[3], "1");
+}
+
+// ---- control record ----------------------------------------------------------------------
+
+TEST(InputDeck, SectionCodesAndNodeCounts) {
+    struct Case {
+        const char* shape;
+        const char* sections;
+        const char* code;
+        const char* nodes;
+    } cases[] = {
+        {"箱梁", "相同", "10", "2"},   {"箱梁", "不同", "15", "2"},   {"T梁", "相同", "20", "1"},
+        {"T梁", "不同", "25", "1"},    {"实心板", "相同", "40", "1"}, {"实心板", "不同", "45", "1"},
+        {"空心板", "相同", "50", "2"}, {"空心板", "不同", "55", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.sections);
+        const auto lines =
+            DeckOf(kSmallProject + "UPDATE [上构主跨抗扭刚度数组] SET [主梁截面形式]='" + c.shape +
+                   "'; UPDATE [控制信息] SET [边中梁截面是否相同]='" + c.sections + "';");
+        const auto control = Split(lines[kControlLine]);
+        EXPECT_EQ(control[2], c.code);
+        EXPECT_EQ(control[8], c.nodes);
+        // The hollow slab has no diaphragm term; the others keep the computed one.
+        EXPECT_EQ(Split(lines[kGeometryLine])[17],
+                  std::string(c.shape) == "空心板" ? "1" : "0.0188192");
+    }
+}
+
+TEST(InputDeck, ControlFlagsFollowTheStoredChoices) {
+    const auto lines = DeckOf(kSmallProject + R"sql(
+        UPDATE [控制信息] SET [计算信息]='预应力筋验算', [预应力构件]='全预应力构件',
+          [结构重要性系数]=0.9;
+        UPDATE [荷载信息] SET [汽车荷载等级]='城市A级';
+        UPDATE [上构主跨横向信息] SET [右侧人行道宽度]=1.5;)sql");
+    EXPECT_EQ(lines[kControlLine], "1,6,20,0,1,2,5,1,1,2,2,1,1,3,1,0,90");
+}
+
+TEST(InputDeck, UnknownShapeOrSectionChoiceIsRefused) {
+    for (const std::string sql : {"UPDATE [上构主跨抗扭刚度数组] SET [主梁截面形式]='工字梁';",
+                                  "UPDATE [控制信息] SET [边中梁截面是否相同]='';"}) {
+        TestProject p(kSmallProject + sql);
+        EXPECT_THROW(WriteDeck(p), DeckError) << sql;
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    }
+}
+
+// ---- section blocks and torsion records -------------------------------------------------
+
+TEST(InputDeck, DifferentSectionsUseTheMiddleStationsAndTorsionColumns) {
+    const auto lines = DeckOf(kSmallProject + R"sql(
+        UPDATE [控制信息] SET [边中梁截面是否相同]='不同';
+        UPDATE [上构主跨抗扭刚度数组] SET [ZHBT1]=1.2, [ZHBT2]=0.2, [ZHBT3]=0, [ZHBT4]=0,
+          [ZHBT5]=0.14, [ZHBT6]=0.18, [ZHBT7]=0.36, [ZHBT8]=0;)sql");
+    EXPECT_EQ(Split(lines[kControlLine])[9], "2");
+    EXPECT_EQ(Split(lines[kControlLine])[10], "3");
+    EXPECT_EQ(Split(lines[kControlLine])[11], "2");
+    const size_t middle = kEdgeBlockLine + 13;  // a block of two stations has 1 + 4·3 lines
+    EXPECT_EQ(lines[middle], "0,5,10,");
+    EXPECT_EQ(lines[middle + 1], "4,4,");
+    EXPECT_EQ(lines[middle + 4], "");
+    const size_t torsion = middle + 17;  // and one of three stations 1 + 4·4 lines
+    EXPECT_EQ(lines[torsion], "1.275,0.25,0,0,0.15,0.16,0.4,0");
+    EXPECT_EQ(lines[torsion + 1], "1.2,0.2,0,0,0.14,0.18,0.36,0");
+}
+
+TEST(InputDeck, CompositeMissingAndEmptySectionTypes) {
+    // Station 1 composite (6 after, 4 before), station 2 of a type without a 截面信息 row,
+    // station 3 of a type whose node-line table is empty.
+    const auto lines = DeckOf(kSmallProject + R"sql(
+        DELETE FROM [上构主跨边梁纵向信息];
+        INSERT INTO [上构主跨边梁纵向信息] VALUES (1, 0, 2), (2, 4, 3), (3, 10, 4);
+        INSERT INTO [截面信息] VALUES (2, '是', 4, 6, 2.2, 0.5, 0.18), (4, '否', 0, 0, 1, 1, 0.1);
+        CREATE TABLE [第2类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
+        INSERT INTO [第2类截面参数] VALUES (1, 0.5, 0, 0), (2, 2.2, 0.6, 1.5);
+        CREATE TABLE [第3类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
+        INSERT INTO [第3类截面参数] VALUES (1, 0.3, 0, 0);
+        CREATE TABLE [第4类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);)sql");
+    const std::vector<std::string> expected = {
+        "0,4,10,",                       // stations
+        "6,4,",     "0,0,", "0,0,", "",  // node counts
+        "2.2,0.5,", "0,0,", "1,1,", "",  // chord widths
+        "0,1.5,",   "0,",   "",     "",  // node heights
+        "0.5,2.2,", "0.3,", "",     "",  // node widths
+    };
+    ASSERT_GE(lines.size(), kEdgeBlockLine + expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[kEdgeBlockLine + i], expected[i]) << "block line " << i;
+    // Diaphragm term from the last station's type 4: t = 0.1, a = 5, h = 1.2, b = 0.16:
+    // A = 0.692; y = (0.5·1.25 + 0.192·0.6) / 0.692 = 1.069653;
+    // I = 0.000416667 + 0.5·(1.25 − y)² + 0.16·1.2³/12 + 0.192·(0.6 − y)²
+    //   = 0.000416667 + 0.0162625 + 0.02304 + 0.0423502 = 0.0820694; I / a = 0.0164139.
+    EXPECT_EQ(Split(lines[kGeometryLine])[17], "0.0164139");
+}
+
+TEST(InputDeck, MissingNodeLineTableIsNamed) {
+    TestProject p(kSmallProject +
+                  "UPDATE [上构主跨边梁纵向信息] SET [截面类型号]=7 WHERE [截面变化点序号]=2;"
+                  "INSERT INTO [截面信息] VALUES (7, '否', 4, 4, 1.6, 0.4, 0.15);");
+    try {
+        WriteDeck(p);
+        FAIL() << "no error";
+    } catch (const DeckError& e) {
+        EXPECT_NE(std::string(e.what()).find("第7类截面参数"), std::string::npos) << e.what();
+    }
+}
+
+TEST(InputDeck, EmptyStationTableWritesEmptyGroups) {
+    const auto lines = DeckOf(kSmallProject + "DELETE FROM [上构主跨边梁纵向信息];");
+    EXPECT_EQ(Split(lines[kControlLine])[9], "0");
+    EXPECT_EQ(Split(lines[kControlLine])[11], "-1");
+    for (size_t i = 0; i < 10; ++i)  // both blocks: a station line and four empty groups
+        EXPECT_EQ(lines[kEdgeBlockLine + i], "") << i;
+    EXPECT_EQ(lines[kEdgeBlockLine + 10], "1.275,0.25,0,0,0.15,0.16,0.4,0");
+    // No section at mid-span: t = 0, so A = b·h = 0.192, y = 0.6, I = 0.16·1.2³/12 = 0.02304;
+    // I / a = 0.004608.
+    EXPECT_EQ(Split(lines[kGeometryLine])[17], "0.004608");
+}
+
+// ---- diaphragm term ----------------------------------------------------------------------
+
+TEST(InputDeck, DiaphragmTermWithoutAreaIsRefusedUnlessNotNeeded) {
+    const std::string noArea = kSmallProject +
+                               "UPDATE [截面信息] SET [翼缘平均厚度]=0;"
+                               "UPDATE [上构主跨纵向信息] SET [横隔板的高度]=0;";
+    TestProject failing(noArea);
+    EXPECT_THROW(WriteDeck(failing), DeckError);
+    const auto lines = DeckOf(noArea + "UPDATE [控制信息] SET [计算信息]='用户输入上构梁重';");
+    EXPECT_EQ(Split(lines[kGeometryLine])[17], "1");
+}
+
+// ---- load and special-vehicle records ----------------------------------------------------
+
+TEST(InputDeck, LoadClassCodes) {
+    struct Case {
+        const char* code;
+        const char* vehicle;
+        const char* check;
+        int crawler;
+        const char* head;    // LoadRecord values 1 to 3
+        const char* family;  // ControlRecord value 15
+    } cases[] = {
+        {"2004桥梁规范", "公路I级", "挂车-120", 1, "1,0,0,", "0"},
+        {"2004桥梁规范", "公路II级", "挂车-80", 0, "2,0,0,", "0"},
+        {"2004桥梁规范", "城市A级", "挂车-80", 0, "1,0,0,", "1"},
+        {"2004桥梁规范", "城市B级", "挂车-100", 1, "2,0,0,", "1"},
+        {"85桥梁规范", "汽车-10级", "挂车-80", 0, "10,80,0,", "1"},
+        {"85桥梁规范", "汽车-15级", "挂车-100", 1, "15,100,50,", "1"},
+        {"85桥梁规范", "汽车-20级", "挂车-120", 0, "20,120,0,", "1"},
+        {"85桥梁规范", "汽车-超20级", "挂车-80", 1, "55,80,50,", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.vehicle);
+        const auto lines =
+            DeckOf(kSmallProject + "UPDATE [控制信息] SET [采用规范]='" + c.code +
+                   "'; UPDATE [荷载信息] SET [汽车荷载等级]='" + c.vehicle + "', [验算荷载等级]='" +
+                   c.check + "', [是否考虑履带车]=" + std::to_string(c.crawler) + ";");
+        const std::string& load = lines[kEdgeBlockLine + 28];
+        EXPECT_EQ(load, std::string(c.head) + "3,3,2.5,1.52,5.2,2.6,0");
+        EXPECT_EQ(Split(lines[kControlLine])[14], c.family);
+    }
+}
+
+TEST(InputDeck, ClassOutsideThe85CodeIsRefused) {
+    for (const std::string set :
+         {"[汽车荷载等级]='公路I级'", "[验算荷载等级]='挂车-60'", "[是否考虑履带车]=2"}) {
+        TestProject p(kSmallProject +
+                      "UPDATE [控制信息] SET [采用规范]='85桥梁规范';"
+                      "UPDATE [荷载信息] SET [汽车荷载等级]='汽车-20级';"
+                      "UPDATE [荷载信息] SET " +
+                      set + ";");
+        EXPECT_THROW(WriteDeck(p), DeckError) << set;
+    }
+}
+
+TEST(InputDeck, ErectionDecidesTheLastLoadValue) {
+    struct Case {
+        int erection;
+        const char* tail;
+    } cases[] = {{0, "2.6,0"}, {100, "2.6,100"}, {50, "2.6,12.5"}, {7, "2.6,"}};
+    for (const auto& c : cases) {
+        const auto lines = DeckOf(kSmallProject + "UPDATE [荷载信息] SET [安装方式]=" +
+                                  std::to_string(c.erection) + ", [现浇重量]=12.5;");
+        const std::string& load = lines[kEdgeBlockLine + 28];
+        EXPECT_TRUE(load.ends_with(c.tail)) << c.erection << ": " << load;
+        EXPECT_EQ(lines[kEdgeBlockLine + 29], "1,1,1,") << c.erection;
+    }
+}
+
+TEST(InputDeck, SpecialVehicle) {
+    const std::string vehicleTable = R"sql(
+        CREATE TABLE [特载信息] (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,GT6 double,
+          GT7 double,特载轴位个数 double);)sql";
+    const std::string axles = R"sql(
+        CREATE TABLE [特载轴位个数] (编号 int,坐标 double,轴重 double);
+        INSERT INTO [特载轴位个数] VALUES (1, 0, 70), (2, 1.4, 130), (3, 8.4, 140);)sql";
+    const size_t load = kEdgeBlockLine + 28;
+    {
+        SCOPED_TRACE("no special-vehicle table");
+        const auto lines = DeckOf(kSmallProject);
+        EXPECT_EQ(Split(lines[kControlLine])[15], "0");
+        EXPECT_EQ(lines[load + 1], "1,1,1,");
+    }
+    {
+        SCOPED_TRACE("a vehicle without axles");
+        const auto lines =
+            DeckOf(kSmallProject + vehicleTable + axles +
+                   "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 0);");
+        EXPECT_EQ(Split(lines[kControlLine])[15], "0");
+        EXPECT_EQ(lines[load + 1], "1,1,1,");
+    }
+    {
+        SCOPED_TRACE("three axles");
+        const auto lines =
+            DeckOf(kSmallProject + vehicleTable + axles +
+                   "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 3);");
+        EXPECT_EQ(Split(lines[kControlLine])[15], "3");
+        EXPECT_EQ(lines[load + 1], "1.8,4,0.6,1.2,0.5,0.5,1,");
+        EXPECT_EQ(lines[load + 2], "70,130,140,");
+        EXPECT_EQ(lines[load + 3], "0,1.4,8.4,");
+        EXPECT_EQ(lines[load + 4], "1,1,1,");
+    }
+    {
+        SCOPED_TRACE("axles announced, axle table missing");
+        TestProject p(kSmallProject + vehicleTable +
+                      "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 3);");
+        EXPECT_THROW(WriteDeck(p), DeckError);
+    }
+}
+
+// ---- title lines -------------------------------------------------------------------------
+
+TEST(InputDeck, EmptyAndBlankTitlesGetDefaultsThatStayOutOfTheProject) {
+    TestProject p(
+        kSmallProject +
+        "UPDATE [注释信息] SET [桥梁名称]='', [设计单位]='   ', [计算者]=NULL, [复核者]=' ';");
+    const DeckSummary summary = WriteDeck(p);
+    const auto lines = DeckLines(p.deck());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"\xB4\xF3\xC7\xC5", "kelt", "qeb", "ruq",
+                                        kDate.toStdString()}));  // 大桥 in GBK
+    EXPECT_EQ(summary.bridgeName, QStringLiteral("大桥"));
+    EXPECT_EQ(summary.checkedBy, QStringLiteral("ruq"));
+    EXPECT_EQ(
+        p.query("select [设计单位] || '|' || [桥梁名称] || '|' || [计算日期] from [注释信息]"),
+        "   ||" + kDate.toStdString());
+    EXPECT_EQ(p.query("select count(*) from [注释信息]"), "1");
+}
+
+TEST(InputDeck, NotesWithoutRowGetOneHoldingTheCurrentDate) {
+    TestProject p(kSmallProject + "DELETE FROM [注释信息];");
+    const DeckSummary summary = InputDeckWriter(p.db(), p.programDir()).write();
+    EXPECT_FALSE(summary.computeDate.isEmpty());
+    EXPECT_EQ(p.query("select count(*) from [注释信息]"), "1");
+    EXPECT_EQ(QString::fromStdString(p.query("select [计算日期] from [注释信息]")),
+              summary.computeDate);
+    const auto lines = DeckLines(p.deck());
+    EXPECT_EQ(lines[0], "\xB4\xF3\xC7\xC5");  // 大桥
+    EXPECT_EQ(QString::fromStdString(lines[4]), summary.computeDate);
+}
+
+TEST(InputDeck, DateTextHasNoTimeZone) {
+    const QString text =
+        InputDeckWriter::ComputeDateText(QDateTime(QDate(2024, 5, 6), QTime(10, 20, 30)));
+    EXPECT_TRUE(text.contains(QStringLiteral("10:20:30"))) << text.toStdString();
+    EXPECT_EQ(text, text.trimmed());
+}
+
+TEST(InputDeck, TitleOutsideGbkFailsNamingTheFieldAndLeavesNoDeck) {
+    TestProject p(kSmallProject + "UPDATE [注释信息] SET [计算者]='Ǹgoc 😀';");
+    std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+    try {
+        WriteDeck(p);
+        FAIL() << "no error";
+    } catch (const DeckError& e) {
+        EXPECT_NE(std::string(e.what()).find("计算者"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    EXPECT_TRUE(std::filesystem::is_empty(p.programDir()));
+}
+
+// ---- files -------------------------------------------------------------------------------
+
+TEST(InputDeck, UnwritableProgramDirectoryFails) {
+    TestProject p(kSmallProject);
+    EXPECT_THROW(
+        InputDeckWriter(p.db(), p.programDir() / "missing", DeckContext{0, 0, 0, 0, 0, 0, kDate})
+            .write(),
+        DeckError);
+}
+
+TEST(InputDeck, RewritingReplacesTheWholeDeck) {
+    TestProject p(kSmallProject);
+    std::ofstream(p.programDir() / "input.dat")
+        << std::string(5000, 'x');  // longer than the deck: nothing of it may remain
+    WriteDeck(p);
+    EXPECT_EQ(p.deck(), DataFile("small_tgirder.dat"));
+}
+
+TEST(InputDeck, MissingSettingsTableLeavesTheDeckAndDateUntouched) {
+    TestProject p(kSmallProject + "DROP TABLE [荷载信息];");
+    std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+    EXPECT_THROW(WriteDeck(p), DatabaseError);
+    EXPECT_EQ(p.deck(), "an earlier deck\r\n");
+    EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), "");
+}
+
+TEST(DeckText, NumbersInGeneralNotation) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{100.0, "100"},        {0.5, "0.5"},         {-0.3, "-0.3"},
+                 {1.0 / 3, "0.333333"}, {123456.7, "123457"}, {1234567, "1.23457e+06"},
+                 {0.00001, "1e-05"},    {0.0001, "0.0001"},   {-0.0, "0"},
+                 {1.1 * 100, "110"},    {0.9 * 100, "90"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DeckReal(c.value), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace vantry::engineio
