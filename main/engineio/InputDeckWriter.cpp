@@ -109,14 +109,15 @@ DeckSummary InputDeckWriter::write() {
     DeckSummary summary = storeTitle(s);
     try {
         DeckText deck;
-        writeTitleLines(summary, deck);               // record 1
-        writeControlRecord(s, deck);                  // record 2
-        writeGeometryRecord(s, deck);                 // record 3
-        writeMaterialRecord(s, deck);                 // record 4
-        WriteSectionBlock(db_, kEdgeStations, deck);  // record 5
-        WriteSectionBlock(
-            db_,  // record 6
-            text(s.control, "边中梁截面是否相同") == kSame ? kEdgeStations : kMiddleStations, deck);
+        writeTitleLines(summary, deck);  // record 1
+        writeControlRecord(s, deck);     // record 2
+        writeGeometryRecord(s, deck);    // record 3
+        writeMaterialRecord(s, deck);    // record 4
+        // With sections alike the middle block repeats the edge stations.
+        const QString& middleStations =
+            text(s.control, "边中梁截面是否相同") == kSame ? kEdgeStations : kMiddleStations;
+        WriteSectionBlock(db_, kEdgeStations, deck);      // record 5
+        WriteSectionBlock(db_, middleStations, deck);     // record 6
         WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
         WriteLoadRecord(s.control, s.load, deck);         // record 9
         WriteSpecialVehicleRecords(db_, deck);            // record 10

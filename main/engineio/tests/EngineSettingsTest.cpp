@@ -107,6 +107,14 @@ TEST(TensionBatches, MiddleGirderFileOnlyWithDifferentReinforcement) {
     EXPECT_EQ(ZlFile(p, "ZL1.out"), "4\r\n4,1,2,\r\n");
 }
 
+TEST(TensionBatches, ExampleBridgeInCheckMode) {
+    // Edge tendons 1 to 5 in batches 1, 1, 2, 2, 2; middle tendons 1 to 4 in 1, 1, 2, 2.
+    TestProject p(testing::ExampleSql("tgirder30") + kCheckMode);
+    WriteTensionBatchFiles(p.db(), p.programDir());
+    EXPECT_EQ(ZlFile(p, "ZL.out"), "2\r\n1,1,2,2,2,\r\n");
+    EXPECT_EQ(ZlFile(p, "ZL1.out"), "2\r\n1,1,2,2,\r\n");
+}
+
 TEST(TensionBatches, FailuresAreReported) {
     TestProject p(kCheckMode);
     EXPECT_THROW(WriteTensionBatchFiles(p.db(), p.programDir() / "missing"), DeckError);
