@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "engines/common/ReportText.h"
+#include "platform/Gbk.h"
+
 #include "engines/forsel/InternalForceMain.h"
 
 namespace {
@@ -46,6 +52,182 @@ TEST(DerivedCounts, FollowGirdersSidewalksAndSymmetry) {
         EXPECT_EQ(counts.diaphragmSectionCount, c.diaphragmSections);
         EXPECT_EQ(counts.harmonicCount, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using engine::DeckReader;
+
+const std::filesystem::path kData = FORSEL_TEST_DATA;
+
+DeckReader Deck(const std::string& text) {
+    return DeckReader(vantry::Utf8ToGbk(text), "input.dat");
+}
+
+TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
+    DeckReader deck(kData / "basic.dat");
+    ForselDeck d;
+    d.titles = forsel::ReadTitleLines(deck);
+    EXPECT_EQ(d.titles.lines[0], "测试大桥" + std::string(52, ' '));  // 8 bytes + 52 blanks
+    forsel::ReadRecordsBeforeLayout(deck, d);
+    EXPECT_EQ(d.control.sectionCode(), 20);
+    EXPECT_EQ(d.control.girderCount(), 5);
+    EXPECT_EQ(d.control.importanceFactor(), 110);
+    EXPECT_EQ(d.control.specialAxleCount(), 1);  // 0 in the deck: no special vehicle
+    EXPECT_FLOAT_EQ(d.geometry.span(), 29.5f);
+    EXPECT_FLOAT_EQ(d.geometry.value(18), 0.0123456f);
+    EXPECT_FLOAT_EQ(d.material.value(4), 34500.0f);
+    ASSERT_EQ(d.middleSections.stationCount(), 2);
+    const forsel::SectionStation& s2 = d.middleSections.station(2);
+    EXPECT_FLOAT_EQ(s2.abscissa, 14.75f);
+    EXPECT_EQ(s2.nodeLineCount, 4);
+    EXPECT_FLOAT_EQ(s2.topChordWidth, 1.6f);
+    EXPECT_FLOAT_EQ(s2.nodeHeight(4), 1.7f);
+    EXPECT_FLOAT_EQ(s2.nodeWidth(3), 0.5f);
+    EXPECT_FLOAT_EQ(d.edgeTorsion.dimension(3), 1.7f);
+    EXPECT_FLOAT_EQ(d.load.value(6), 4.5f);
+}
+
+// A deck of 2 girders, 1 node, no stations, given coefficients (value 1 = 3), whose
+// special vehicle of 3 axles is broken over lines anywhere.
+const char* const kGivenDeck =
+    "t1\nt2\nt3\nt4\nt5\n"
+    "3,6,20,1,0,2,2,1,0,0,0,-1,0,0,0,3,100\n"
+    "20,7,1,1,3.5,1.5,3.5,0,9,4,0.1,0.1,0,50,50,0,0,1,\n"
+    "25,25,23,34500,32500,0.85,\n"
+    "\n\n\n"  // edge block: empty station line and count and chord groups
+    "\n\n\n"  // middle block
+    "1,2,3,4,5,6,7,8\n"
+    "1,0,0,3,3,4.5,1.5,12,10,0\n"
+    "1,2,3,4,5,6,7,100,\n140,140,0,\n1.4,7\n"
+    "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,\n";
+
+TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleBrokenOverLines) {
+    DeckReader deck = Deck(kGivenDeck);
+    forsel::ForselRun run;
+    run.deck.titles = forsel::ReadTitleLines(deck);
+    forsel::ReadRecordsBeforeLayout(deck, run.deck);
+    EXPECT_EQ(run.deck.control.girderNodeCount(), 1);  // 0 read as 1
+    EXPECT_EQ(run.deck.edgeSections.stationCount(), 0);
+    // Value 1 is 3: the edge torsion record is not in the deck and stays zero.
+    EXPECT_FLOAT_EQ(run.deck.edgeTorsion.dimension(1), 0.0f);
+    EXPECT_FLOAT_EQ(run.deck.middleTorsion.dimension(8), 8.0f);
+    run.counts = forsel::ComputeDerivedCounts(run.deck);
+    run.pool = forsel::LayOutWorkPool(run.deck, run.counts);
+    forsel::ReadSpecialVehicle(deck, run.deck);
+    const forsel::SpecialVehicleRecords& sv = run.deck.specialVehicle;
+    EXPECT_FLOAT_EQ(sv.vehicle.value(7), 7.0f);
+    EXPECT_FLOAT_EQ(sv.axleLoad(1), 100.0f);
+    EXPECT_FLOAT_EQ(sv.axleLoad(3), 140.0f);
+    EXPECT_FLOAT_EQ(sv.axlePosition(1), 0.0f);
+    EXPECT_FLOAT_EQ(sv.axlePosition(3), 7.0f);
+    // Equal sidewalks of 1.0 m: NB = (2 − 1)/2 + 1 = 1 = n/2, so NG = 2 and NM = 3.
+    ASSERT_EQ(run.counts.computedGirderCount, 1);
+    ASSERT_EQ(run.counts.diaphragmSectionCount, 3);
+    // Diaphragm count 0: governing position L/2.
+    EXPECT_FLOAT_EQ(run.counts.governingDiaphragmPosition, 10.0f);
+    // Given coefficients: per kind k the 跨中 then the 支点 value.
+    EXPECT_THROW(forsel::ReadGivenResults(deck, run), engine::DeckError);  // only 1 of 1 + 3
+    EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 2, 1), 2.0f);
+    EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 1, 13), 25.0f);
+    EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 2, 13), 26.0f);
+}
+
+forsel::ForselRun EchoRun() {
+    forsel::ForselRun run;
+    ForselDeck& d = run.deck;
+    d.control.value(7) = 5;
+    d.control.value(6) = 2;
+    d.control.value(17) = 100;
+    d.geometry.value(1) = 29.5f;
+    d.load.value(1) = 1.0f;
+    run.typeText = forsel::SectionTypeText(d.control.sectionCode());
+    return run;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(DesignDataEcho, ItemsFollowTheirConditionsAndFields) {
+    {
+        forsel::ForselRun run = EchoRun();
+        run.deck.geometry.value(1) = 100.0f;  // does not fit F5.2
+        run.deck.control.value(17) = 90;      // 90 / 100 = 0
+        run.deck.control.value(15) = 1;       // urban
+        run.deck.load.value(1) = 2.0f;
+        const auto lines = forsel::DesignDataEcho(run);
+        EXPECT_TRUE(Has(lines, "  3,计算跨径:  *****  (M)"));
+        EXPECT_TRUE(Has(lines, "  10,结构安全等级:  0"));
+        EXPECT_TRUE(Has(lines, "  1,桥梁类型：  城市桥梁"));
+        EXPECT_TRUE(Has(lines, "  5,设计荷载:汽车  城市B级"));
+    }
+    {
+        forsel::ForselRun run = EchoRun();
+        run.deck.load.value(1) = 3.0f;  // no vehicle grade: no item 5 and no empty line for it
+        const auto lines = forsel::DesignDataEcho(run);
+        const auto item4 =
+            std::find(lines.begin(), lines.end(), "  4,桥面净宽: 0.0+0.00+0.00  (M)");
+        ASSERT_NE(item4, lines.end());
+        EXPECT_EQ(*(item4 + 1), "");
+        EXPECT_EQ(*(item4 + 2), "  6,全桥满布人群荷载:  0.00 kN/m2");
+    }
+}
+
+TEST(DesignDataEcho, TypeTextBySectionCode) {
+    const std::pair<int, const char*> cases[] = {
+        {10, "箱    梁       "}, {15, "箱    梁       "}, {20, "T - 梁         "},
+        {25, "T - 梁         "}, {30, "整  体  板     "}, {45, "实心铰结板     "},
+        {55, "空心铰结板     "}, {17, "               "}, {47, "               "},
+    };
+    for (const auto& [code, text] : cases) {
+        EXPECT_EQ(forsel::SectionTypeText(code), text) << code;
+        EXPECT_EQ(engine::GbkWidth(forsel::SectionTypeText(code)), 15u) << code;
+    }
+}
+
+TEST(ForselAdjustments, TorsionDimensionSixIsLoweredWhereFlangesMeet) {
+    ForselDeck d;
+    d.geometry.value(5) = 2.2f;  // spacing of the middle girders (m)
+    d.edgeTorsion.value(3) = 1.7f;
+    d.edgeTorsion.value(6) = 0.5f;  // 1.7 + 0.5 = 2.2: lowered to 0.495
+    d.middleTorsion.value(3) = 1.6f;
+    d.middleTorsion.value(6) = 0.5f;  // 2.1: kept
+    forsel::AdjustTorsionDimensions(d);
+    EXPECT_FLOAT_EQ(d.edgeTorsion.value(6), 0.495f);
+    EXPECT_FLOAT_EQ(d.middleTorsion.value(6), 0.5f);
+}
+
+TEST(ForselAdjustments, LoadKindLabelsAreFifteenBytes) {
+    forsel::ForselRun run;
+    forsel::FillLoadKindLabels(run);
+    EXPECT_EQ(run.label(1), "汽    车       ");
+    EXPECT_EQ(run.label(13), "桥面铺装重     ");
+    for (int k = 1; k <= forsel::kLoadKindCount; ++k)
+        EXPECT_EQ(engine::GbkWidth(run.label(k)), 15u) << k;
+}
+
+TEST(ForselReport, BannerIsFortyTwoLinesOfEightyBytes) {
+    forsel::TitleLines titles;
+    titles.lines = {"大桥", "设计院", "甲", "乙", std::string(60, '9')};
+    titles.lines[1] = "一二三四五六七八九十一二三四五六";  // 32 bytes: cut after 15 characters
+    const auto lines = forsel::BannerLines(titles);
+    ASSERT_EQ(lines.size(), 42u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(engine::GbkWidth(line), 80u);
+    const std::string line18 = vantry::Utf8ToGbk(lines[17]);
+    EXPECT_EQ(vantry::GbkToUtf8(line18.substr(41, 30)), "一二三四五六七八九十一二三四五");
+    EXPECT_EQ(vantry::Utf8ToGbk(lines[26]).substr(41, 30), std::string(30, '9'));
+    EXPECT_EQ(vantry::GbkToUtf8(vantry::Utf8ToGbk(lines[10]).substr(10, 60)),
+              "     计          算           结           果               ");
+}
+
+TEST(ForselReport, ReportNameComesFromTheProjectBaseName) {
+    EXPECT_EQ(forsel::ReportFileName("/data/bridge.vty"), "bridge内力计算结果.txt");
+    EXPECT_EQ(forsel::ReportFileName("D:\\工程\\桥梁一.vty"), "桥梁一内力计算结果.txt");
 }
 
 }  // namespace
