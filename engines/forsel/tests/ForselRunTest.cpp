@@ -149,10 +149,18 @@ TEST_F(ForselRun, ACompleteRunWritesTablesReportAndProgressAndEndsWith1000) {
     EXPECT_TRUE(has("  11,预制梁砼弹性模量:  34500.00  (MPa)"));
     // Torsion dimension 6 as read (0.5), although 1.7 + 0.5 = 2.2 lowers it for the stages.
     EXPECT_TRUE(has("                0.500000                0.500000"));
-    const std::vector<std::string> tail(lines.end() - 9, lines.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"", "横向分配影响线计算完成。", "", "",
-                                              "横向分配系数计算完成。", "", "",
-                                              "荷载内力及组合计算完成。", ""}));
+    // Each stage line stands alone between two empty lines, in stage order, after the
+    // stage's own blocks.
+    auto at = lines.begin();
+    for (const char* stageLine :
+         {"横向分配影响线计算完成。", "横向分配系数计算完成。", "荷载内力及组合计算完成。"}) {
+        at = std::find(at, lines.end(), std::string(stageLine));
+        ASSERT_NE(at, lines.end()) << stageLine;
+        EXPECT_EQ(*(at - 1), "");
+        ASSERT_NE(at + 1, lines.end());
+        EXPECT_EQ(*(at + 1), "");
+    }
+    EXPECT_EQ(at + 2, lines.end());
 }
 
 TEST_F(ForselRun, BlankTitleLinesDoNotShiftTheRecords) {
