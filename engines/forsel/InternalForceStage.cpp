@@ -1,0 +1,161 @@
+// Stage 3: internal forces, impact factor, combinations, 内力表, DR, cjxs.out and the
+// diaphragm moments.
+#include "engines/forsel/InternalForceStage.h"
+
+#include <memory>
+
+#include "engines/common/EngineError.h"
+#include "engines/common/ReportText.h"
+#include "engines/forsel/DistributionStages.h"
+#include "engines/forsel/ForceFile.h"
+#include "engines/forsel/ForceReport.h"
+#include "engines/forsel/ForselTables.h"
+#include "engines/forsel/Stages.h"
+
+namespace forsel {
+namespace {
+
+std::vector<float> Abscissae(const SectionBlock& block) {
+    std::vector<float> x;
+    for (const SectionStation& s : block.stations) {
+        x.push_back(s.abscissa);
+    }
+    return x;
+}
+
+TrainSource Traffic(const ForselDeck& deck) {
+    TrainSource t;
+    t.vehicleClassCode = deck.load.value(1);
+    t.vehicleFamilyFlag = deck.control.vehicleFamilyFlag();
+    t.specialAxleCount = deck.control.specialAxleCount();
+    t.span = deck.geometry.span();
+    if (t.specialAxleCount > 1) {
+        t.specialAxleLoads = deck.specialVehicle.axleLoad.values();
+        t.specialAxlePositions = deck.specialVehicle.axlePosition.values();
+    }
+    return t;
+}
+
+void WriteLines(engine::EngineTextFile& file, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        file.line(line);
+    }
+}
+
+}  // namespace
+
+SectionLookup MakeSectionLookup(engine::GirderSections& sections) {
+    auto last = std::make_shared<SectionAreas>();
+    return [&sections, last](float x, int girder) {
+        float precast = last->precast;
+        float whole = last->whole;
+        if (sections.SectionPropertiesAt(x, precast, whole, girder)) {
+            last->precast = precast;
+            last->whole = whole;
+        }
+        last->compositeArea = sections.Properties().At;
+        last->compositeInertia = sections.Properties().It;
+        return *last;
+    };
+}
+
+InternalForceInput MakeInternalForceInput(const ForselRun& run) {
+    const ForselDeck& d = run.deck;
+    InternalForceInput in;
+    in.span = d.geometry.value(1);
+    in.transition = d.geometry.value(10);
+    in.carriagewayWidth = d.geometry.value(2);
+    in.kerbSurfacing = d.geometry.value(11);
+    in.centreSurfacing = d.geometry.value(12);
+    in.precastUnitWeight = d.material.value(1);
+    in.castUnitWeight = d.material.value(2);
+    in.surfacingUnitWeight = d.material.value(3);
+    in.precastModulus = d.material.value(4);
+    in.sidewalkCrowd = d.load.value(4);
+    in.fullDeckCrowd = d.load.value(5);
+    in.sidewalkDead = d.load.value(6);
+    in.railingDead = d.load.value(7);
+    in.edgeDiaphragmWeight = d.load.value(8);
+    in.middleDiaphragmWeight = d.load.value(9);
+    in.installation = d.load.value(10);
+    in.checkLoadCode = d.load.value(2);
+    in.girderCount = d.control.girderCount();
+    in.diaphragmCount = d.control.diaphragmCount();
+    in.importanceFactor = d.control.importanceFactor();
+    in.traffic = Traffic(d);
+    in.coefficients = run.pool.distributionCoefficient;
+    in.governingLanes = run.pool.governingLaneCount.values();
+    in.edgeStations = Abscissae(d.edgeSections);
+    in.middleStations = Abscissae(d.middleSections);
+    return in;
+}
+
+DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run) {
+    const ForselDeck& d = run.deck;
+    DiaphragmLoadInput in;
+    in.span = d.geometry.span();
+    in.diaphragmCount = d.control.diaphragmCount();
+    in.governingPosition = run.counts.governingDiaphragmPosition;
+    in.diaphragmGirders = run.counts.diaphragmGirderCount;
+    in.sidewalkCrowd = d.load.value(4);
+    in.fullDeckCrowd = d.load.value(5);
+    in.sidewalkDead = d.load.value(6);
+    in.railingDead = d.load.value(7);
+    in.surfacingLoad = (d.geometry.value(11) + d.geometry.value(12)) / 2.0F * d.geometry.value(2) *
+                       d.material.value(3);
+    in.traffic = Traffic(d);
+    return in;
+}
+
+void ComputeInternalForces(ForselRun& run) {
+    const ForselDeck& deck = run.deck;
+    const int girders = run.counts.computedGirderCount;
+    const int specialAxles = deck.control.specialAxleCount();
+
+    engine::GirderSections sections = GirderSectionsOf(deck);
+    const InternalForceInput input = MakeInternalForceInput(run);
+    LoadEffects effects = ComputeLoadEffects(input, MakeSectionLookup(sections));
+    engine::RealArray3 diaphragm =
+        ComputeDiaphragmMoments(MakeDiaphragmLoadInput(run), run.pool.diaphragmCoefficient);
+    // A span or transition length of 0 divides by zero: stop before any output is written.
+    RequireFiniteResults(effects.forces, effects.dynamics);
+
+    // cjxs.out: girder 1's frequency and impact factor, its only line.
+    if (!effects.dynamics.empty()) {
+        run.files->cjxs.line(DynamicFactorRecord(effects.dynamics.front()));
+    }
+    run.files->cjxs.close();
+
+    ReportLines lines;
+    AppendForceHeading(lines);
+    std::vector<InternalForceRow> rows;
+    rows.reserve(static_cast<std::size_t>(15 * girders));
+    for (int g = 1; g <= girders; ++g) {
+        AppendGirderForceTables(lines, effects.forces, g, specialAxles);
+        for (InternalForceRow& tableRow : InternalForceRows(effects.forces, g)) {
+            rows.push_back(std::move(tableRow));
+        }
+    }
+    WriteLines(run.files->report, lines.report);
+    WriteLines(run.files->fort26, lines.fort26);
+
+    DefineResultTable(*run.db, kInternalForceTable);
+    InsertInternalForces(*run.db, rows);
+
+    if (deck.geometry.value(18) != 1.0F) {
+        run.files->report.line();
+        run.files->report.line(engine::Blanks(25) + "*****横隔弯矩*****");
+        run.files->report.line();
+        WriteDiaphragmMoments(run, run.counts.diaphragmGirderCount, diaphragm);
+    }
+
+    const std::filesystem::path dr = run.files->cjxs.path().parent_path() / "DR";
+    WriteDr(dr, effects.forces, specialAxles);
+
+    run.pool.moment = std::move(effects.forces.moment);
+    run.pool.shear = std::move(effects.forces.shear);
+    run.pool.shearMoment = std::move(effects.forces.shearMoment);
+    run.pool.diaphragmMoment = std::move(diaphragm);
+}
+
+}  // namespace forsel
