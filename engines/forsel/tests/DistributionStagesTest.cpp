@@ -1,0 +1,213 @@
+// Stages 1 and 2 on a run read from a small deck: tables, report blocks and fort.26.
+#include "engines/forsel/DistributionStages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engines/common/DeckReader.h"
+#include "engines/forsel/InternalForceMain.h"
+#include "engines/forsel/Stages.h"
+#include "main/project/ProjectFixture.h"
+#include "platform/Gbk.h"
+
+namespace forsel {
+namespace {
+
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+// Two hollow slabs, 1.0 m wide, hinged (stiffness term 1), span 16 m, two nodes each.
+// Section: rectangle 0.99 × 0.6 → I = 0.99·0.6³/12 = 0.01782 m⁴. Closed cell: depth 0.5,
+// widths 0.9, walls 0.1 → A = 0.45, JT = 4·0.45²/(9 + 9 + 2·0.5/0.1) = 0.0289286 m⁴.
+// D(3) + D(6) = 1.0: no flange cantilever. Carriageway 2.0 m, no sidewalks, surfacing 0.1.
+std::string TwoSlabDeck(const std::string& stiffness) {
+    const std::string block =
+        "0,16,\n2,2,\n2,2,\n\n0.99,0.99,\n0.99,0.99,\n\n0,0.6,\n0,0.6,\n\n"
+        "0.99,0.99,\n0.99,0.99,\n\n";
+    return "bridge\nunit\nby\nchecker\ndate\n"
+           "1,6,50,0,0,2,2,1,2,2,2,1,0,1,0,0,100\n"
+           "16,2.0,0.001,0.001,1.0,0.5,1.0,0,2.0,4,0.1,0.1,0,50,50,0,0," +
+           stiffness +
+           ",\n"
+           "25,25,23,34500,34500,0.9,\n" +
+           block + block +
+           "0.5,0,0.9,0.9,0.1,0.1,0,0.1\n0.5,0,0.9,0.9,0.1,0.1,0,0.1\n"
+           "1,0,0,3,3,4.5,1.5,12,10,0\n";
+}
+
+std::vector<std::string> GbkLines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        lines.push_back(vantry::GbkToUtf8(bytes.substr(start, end - start)));
+        start = end + 2;
+    }
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class DistributionStages : public testing::Test {
+  protected:
+    void Open(const std::string& deckText) {
+        project_ = MakeProject(dir_.path(), "", "p.vty");
+        engine::ConnectDatabase(db_, project_.string());
+        report_ = std::make_unique<engine::EngineTextFile>(dir_.path() / "report.txt");
+        fort26_ = std::make_unique<engine::EngineTextFile>(dir_.path() / "fort.26", true);
+        cjxs_ = std::make_unique<engine::EngineTextFile>(dir_.path() / "cjxs.out");
+        files_ = std::make_unique<ForselFiles>(ForselFiles{*report_, *fort26_, *cjxs_});
+        engine::DeckReader deck(deckText, "input.dat");
+        run_.deck.titles = ReadTitleLines(deck);
+        ReadRecordsBeforeLayout(deck, run_.deck);
+        run_.counts = ComputeDerivedCounts(run_.deck);
+        run_.pool = LayOutWorkPool(run_.deck, run_.counts);
+        LayOutNodes(run_);
+        FillLoadKindLabels(run_);
+        run_.db = &db_;
+        run_.files = files_.get();
+    }
+    void Close() {
+        report_->close();
+        fort26_->close();
+        engine::DisconnectDatabase(db_);
+    }
+
+    TempDir dir_;
+    std::filesystem::path project_;
+    engine::Database db_;
+    std::unique_ptr<engine::EngineTextFile> report_, fort26_, cjxs_;
+    std::unique_ptr<ForselFiles> files_;
+    ForselRun run_;
+};
+
+TEST_F(DistributionStages, TwoHingedSlabsFromTheDeck) {
+    Open(TwoSlabDeck("1"));
+    ComputeInfluenceLines(run_);
+    ComputeDistributionCoefficients(run_);
+    Close();
+
+    // Nodes: slab 1 at 0, 0.05, 0.5, 0.95, 1.0; slab 2 at 1.05, 1.5, 1.95, 2.0.
+    // γ = (0.5)²·(0.9/0.425)·(0.01782/0.0289286)·(3.1415925/16)² = 0.25·2.1176471·0.616·
+    // 0.0385531 = 0.0125729: at slab 1's axis (0.5 m) (1 + 2γ)/(2 + 2γ) = 0.5062084 and
+    // 1/(2 + 2γ) = 0.4937916, stored cut to three decimals.
+    EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM [横向分配影响线]"), "18");
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT group_concat([梁号], ',') FROM (SELECT [梁号] FROM "
+                        "[横向分配影响线] WHERE [横坐标] = 0.5 ORDER BY rowid)"),
+              "1号梁,2号梁");
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT [影响线值] FROM [横向分配影响线] WHERE [梁号] = '1号梁' AND "
+                        "[横坐标] = 0.5"),
+              "0.506");
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT [影响线值] FROM [横向分配影响线] WHERE [梁号] = '2号梁' AND "
+                        "[横坐标] = 0.5"),
+              "0.493");
+    // Rows: slab 1 at every position first, then slab 2.
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT group_concat([梁号] || ':' || [横坐标], ' ') FROM (SELECT * FROM "
+                        "[横向分配影响线] ORDER BY rowid LIMIT 3 OFFSET 8)"),
+              "1号梁:2.0 2号梁:0.0 2号梁:0.05");
+
+    // Coefficients: two rows per slab, 跨中 then 支点. Support line of slab 1: 1 from 0 to
+    // 1.0 m, 0 beyond (the slope to the next slab cleared). Railings 1 + 0; whole-deck crowd
+    // 10 strips of 0.1 under 1 and the strip 1.0 .. 1.1 m at half: 1.05; surfacing
+    // 1.05·0.1/(0.05·20·(0.1 + 0.1)) = 0.525.
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT group_concat([梁号] || [位置], ',') FROM (SELECT * FROM "
+                        "[横向分配系数] ORDER BY rowid)"),
+              "1号梁跨中,1号梁支点,2号梁跨中,2号梁支点");
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT [栏杆恒重] || ' ' || [全桥人群] || ' ' || [铺装恒重] || ' ' || "
+                        "[汽车] FROM [横向分配系数] WHERE [梁号] = '1号梁' AND [位置] = '支点'"),
+              "1.0 1.05 0.525 0.0");
+
+    const std::vector<std::string> report = GbkLines(dir_.path() / "report.txt");
+    EXPECT_TRUE(Has(report, std::string(21, ' ') + "*主梁横向分配影响线*"));
+    EXPECT_TRUE(Has(report, std::string(25, ' ') + "主梁梁号  1"));
+    EXPECT_TRUE(Has(report, "     横座标            腹板 1            腹板 2            腹板 3"));
+    // x = 0.5: both nodes 0.50621, the third column 0.
+    EXPECT_TRUE(Has(report, "    0.5000           0.50621           0.50621           0.00000"));
+    EXPECT_TRUE(Has(report, std::string(20, ' ') + "*****主梁横向分配系数***** "));
+    EXPECT_TRUE(Has(report, "     荷载类别                跨中           支点"));
+    // Mid-span surfacing: slab 1's line and its mirror, slab 2's, sum to 1 across the
+    // symmetric carriageway, so its mean over the carriageway is 0.5.
+    const std::string surfacing = "     桥面铺装重          0.50000000     0.525";
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+        return line.rfind(surfacing, 0) == 0;
+    }));
+    // Hinged joints: no diaphragm blocks.
+    EXPECT_FALSE(Has(report, std::string(24, ' ') + "*横隔板弯矩影响线*"));
+    for (const std::string& line : report) {
+        EXPECT_EQ(line.find("横隔板弯矩影响系数"), std::string::npos);
+        EXPECT_EQ(line.find("nan"), std::string::npos);
+    }
+
+    const std::vector<std::string> fort26 = GbkLines(dir_.path() / "fort.26");
+    EXPECT_TRUE(Has(fort26, std::string(25, ' ') + "  2"));
+    EXPECT_TRUE(Has(fort26, "    0.5000           0.49379           0.49379           0.00000"));
+    EXPECT_TRUE(Has(fort26, std::string(30, ' ') + "  1"));
+}
+
+TEST_F(DistributionStages, RigidJointsWriteTheDiaphragmBlocks) {
+    Open(TwoSlabDeck("0.002"));
+    ComputeInfluenceLines(run_);
+    ComputeDistributionCoefficients(run_);
+    Close();
+    const std::vector<std::string> report = GbkLines(dir_.path() / "report.txt");
+    EXPECT_TRUE(Has(report, std::string(24, ' ') + "*横隔板弯矩影响线*"));
+    EXPECT_TRUE(Has(report, std::string(26, ' ') + "主梁  1-主梁  2"));
+    EXPECT_TRUE(Has(report, "     横座标           弯矩1           弯矩2           弯矩3"));
+    EXPECT_TRUE(Has(report, std::string(21, ' ') + "横隔板弯矩影响系数    N= 1"));
+    EXPECT_TRUE(Has(report, std::string(30, ' ') + "梁 1-  梁 2"));
+    // A symmetric pair of slabs: the ordinates at the deck centre (node 5, 1.0 m) are 0.5.
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT group_concat([影响线值], ',') FROM [横向分配影响线] WHERE "
+                        "[横坐标] = 1.0"),
+              "0.5,0.5");
+}
+
+TEST_F(DistributionStages, DiaphragmTableOfFourGirders) {
+    Open(TwoSlabDeck("0.002"));
+    // T(j, e, k) = 100·e + j + k/100 for the nine sections of three joints.
+    engine::RealArray3 T(9, 2, kLoadKinds);
+    for (int j = 1; j <= 9; ++j) {
+        for (int e = 1; e <= 2; ++e) {
+            for (int k = 1; k <= kLoadKinds; ++k) {
+                T(j, e, k) = static_cast<float>(e == 1 ? 1 : -1) *
+                             (static_cast<float>(j) + static_cast<float>(k) / 100.0f);
+            }
+        }
+    }
+    WriteDiaphragmMoments(run_, 4, T);
+    Close();
+    // Per joint: 3 heading lines, 6 positive rows (no vehicle row) and 7 negative rows.
+    const std::vector<std::string> fort26 = GbkLines(dir_.path() / "fort.26");
+    EXPECT_EQ(fort26.size(), 3u * (3 + 6 + 7));
+    EXPECT_EQ(fort26[3], std::string(12, ' ') + "    1.080000    2.080000    3.080000");
+    const std::vector<std::string> report = GbkLines(dir_.path() / "report.txt");
+    EXPECT_EQ(report[1], std::string(30, ' ') + "梁 1-  梁 2");
+    EXPECT_EQ(report[3], std::string(12, ' ') + "荷载类别" + std::string(12, ' ') +
+                             "+ 弯矩1      + 弯矩2    + 弯矩3");
+    EXPECT_EQ(report[4],
+              std::string(12, ' ') + "汽    车       " + "    1.010000    2.010000    3.010000");
+    EXPECT_TRUE(Has(
+        report, std::string(12, ' ') + "桥面铺装重     " + "   -7.130000   -8.130000   -9.130000"));
+}
+
+}  // namespace
+}  // namespace forsel
