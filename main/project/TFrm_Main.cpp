@@ -605,6 +605,19 @@ void TFrm_Main::BuildLayout() {
 
 // ---- Shortcut keys ----------------------------------------------------------------------
 
+namespace {
+// Qt reports a hidden action as disabled whatever it was set to; the item's own state shows
+// while it is visible, so a hidden item is shown for the moment it takes to read it.
+bool EnabledWhenShown(QAction* action) {
+    if (action->isVisible())
+        return action->isEnabled();
+    action->setVisible(true);
+    const bool enabled = action->isEnabled();
+    action->setVisible(false);
+    return enabled;
+}
+}  // namespace
+
 void TFrm_Main::BindShortcuts() {
     std::set<QString> keys;
     for (QAction* top : menuBar()->actions()) {
@@ -641,8 +654,8 @@ bool TFrm_Main::RunMenuShortcut(const QKeySequence& key) {
     std::vector<vantry::MenuItemKey> keys;
     keys.reserve(items.size());
     for (QAction* a : items)
-        keys.push_back(
-            {a->shortcut().toString(QKeySequence::PortableText).toStdString(), a->isEnabled()});
+        keys.push_back({a->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                        EnabledWhenShown(a)});
     const auto chosen =
         vantry::ItemForShortcut(keys, key.toString(QKeySequence::PortableText).toStdString());
     if (!chosen)
