@@ -258,9 +258,10 @@ void ComputationDriver::deleteFile(const char* name) const {
     std::filesystem::remove(programDir_ / name, ec);
 }
 
-void ComputationDriver::deleteProgressFiles() const {
-    deleteFile("process1.txt");
-    deleteFile("process2.txt");
+void ComputationDriver::DeleteProgressFiles(const std::filesystem::path& programDir) {
+    std::error_code ec;
+    std::filesystem::remove(programDir / "process1.txt", ec);
+    std::filesystem::remove(programDir / "process2.txt", ec);
 }
 
 void ComputationDriver::showLines(const std::vector<std::string>& lines, bool secondEngine) {

@@ -143,8 +143,9 @@ class ComputationDriver {
     // Time between two polls of a running engine.
     void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
 
-    // Deletes process1.txt and process2.txt, as the compute command does before a run.
-    void deleteProgressFiles() const;
+    // Deletes process1.txt and process2.txt of the program directory, as the compute
+    // command does before a run.
+    static void DeleteProgressFiles(const std::filesystem::path& programDir);
 
     // One run. Database and deck errors propagate (the run ends there, before an engine
     // starts).

@@ -297,11 +297,41 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     EXPECT_EQ(host.events, (QStringList{QStringLiteral("deck"), QStringLiteral("compact"),
                                         QStringLiteral("pages")}));
     EXPECT_EQ(host.progress, 42);
+    // cjxs.out read back into 控制信息; nothing else in the memo.
+    EXPECT_EQ(host.log.size(), 7);
+    const QSqlRecord control = FirstRow(host.db, QStringLiteral("控制信息"));
+    EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("简支梁结构基频")), 5.123);
+    EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("汽车荷载冲击系数")), 1.245);
 
     for (const char* gone :
          {"fort.18", "fort.26", "fort.36", "process1.txt", "process2.txt", "cjxs.out"})
         EXPECT_FALSE(exists(gone)) << gone;
     EXPECT_TRUE(exists("input.dat"));
+}
+
+TEST_F(DriverTest, TensionBatchFilesOnlyInCheckModeAndTheirErrorWaitsForForsel) {
+    open("update 控制信息 set 计算信息='预应力筋验算';");
+    WriteEngine(dir.path(), "Forsel.dll", "exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_TRUE(exists("ZL.out"));
+
+    // Without the check table the run ends with the database error, once Forsel has ended.
+    fs::remove(dir / "ZL.out");
+    Exec(host.db, QStringLiteral("drop table 后张法边梁钢束验算信息"));
+    WriteEngine(dir.path(), "Forsel.dll", "sleep 0.2; touch forsel-done; exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "touch tendra-ran; exit 232");
+    EXPECT_THROW(run(), DatabaseError);
+    EXPECT_TRUE(exists("forsel-done"));
+    EXPECT_FALSE(exists("tendra-ran"));
+}
+
+TEST_F(DriverTest, DesignModeWritesNoTensionBatchFiles) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll", "exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_FALSE(exists("ZL.out"));
 }
 
 struct SecondEngineCase {
