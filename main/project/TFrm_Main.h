@@ -251,11 +251,13 @@ class TFrm_Main : public QMainWindow {
     bool ExportInputData();
     void WriteEngineSettings();
     void Menu_ComputeClick();
+    void RunComputation();
     void ToolButton_CutClick();
     void ToolButton_CopyClick();
 
     // ---- Result views, diagrams and reports ---------------------------------------------
     void TreeView2Click();
+    void ShowResultNode();
     void Panel6Resize();
     void Panel8Resize();
     void Panel12Resize();

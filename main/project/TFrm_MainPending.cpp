@@ -90,9 +90,6 @@ void TFrm_Main::N8Click() {}
 
 // ---- Computation ---------------------------------------------------------------------------
 
-// Placeholder: the computation is not built yet.
-void TFrm_Main::Menu_ComputeClick() {}
-
 // Placeholder: does not show the input deck yet.
 void TFrm_Main::ToolButton_CutClick() {}
 
@@ -103,6 +100,9 @@ void TFrm_Main::ToolButton_CopyClick() {}
 
 // Placeholder: shows no result yet.
 void TFrm_Main::TreeView2Click() {}
+
+// Placeholder: shows no result view yet.
+void TFrm_Main::ShowResultNode() {}
 
 // Placeholder: redraws no result diagram yet.
 void TFrm_Main::Panel6Resize() {}
