@@ -10,6 +10,27 @@
 
 namespace vantry {
 
+bool DialogAvailable(CommandDialog dialog) {
+    switch (dialog) {
+        // None of the data-entry dialogs is built yet.
+        case CommandDialog::JZLControl:
+        case CommandDialog::Notation:
+        case CommandDialog::Transverse:
+        case CommandDialog::SectionForm:
+        case CommandDialog::BeamSecLoc:
+        case CommandDialog::Twist:
+        case CommandDialog::PrestressDesign:
+        case CommandDialog::PreStressCheck:
+        case CommandDialog::JZLMaterial:
+        case CommandDialog::Load:
+        case CommandDialog::CheckDB:
+        case CommandDialog::AboutBox:
+        case CommandDialog::None:
+            return false;
+    }
+    return false;
+}
+
 CommandDialog ReinforcementDialog(const QString& structureType, const QString& calculation) {
     if (calculation == kTendonDesign || structureType == kReinforcedConcrete)
         return CommandDialog::PrestressDesign;
@@ -50,14 +71,6 @@ std::optional<QString> StartSectionDesigner(const QString& programDir) {
     if (!QProcess::startDetached(program, {}))
         return QStringLiteral("无法启动截面设计程序 %1").arg(QDir::toNativeSeparators(program));
     return std::nullopt;
-}
-
-QString WithDatExtension(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    if (path.endsWith(QLatin1Char('.')))
-        return path + QStringLiteral("dat");
-    return path + QStringLiteral(".dat");
 }
 
 bool CopyInputDeck(const QString& deck, const QString& target) {

@@ -32,6 +32,9 @@ enum class CommandDialog {
     AboutBox,         // about box
 };
 
+// Whether the program holds the dialog yet; the command of a dialog it lacks is disabled.
+bool DialogAvailable(CommandDialog dialog);
+
 // The reinforcement command ("预应力筋设计" / "预应力筋验算"): the design dialog for tendon
 // design and for every reinforced-concrete project, the check dialog for tendon check, and
 // none for any other mode.
@@ -55,9 +58,6 @@ QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt
 // Starts the section designer without waiting. Returns the message to show when the
 // program is missing or does not start.
 std::optional<QString> StartSectionDesigner(const QString& programDir);
-
-// The chosen export file with ".dat" appended when the typed name has no extension.
-QString WithDatExtension(const QString& path);
 
 // Copies the input deck over the chosen file (an existing file is replaced whole, or kept
 // as it was when the copy fails). False when the copy fails.

@@ -109,6 +109,7 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     BuildToolBar();
     BuildLayout();
     BindShortcuts();
+    DisableUnbuiltCommands();
     RunHandler([this] { FormCreate(); });
 }
 

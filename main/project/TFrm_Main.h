@@ -226,6 +226,7 @@ class TFrm_Main : public QMainWindow {
     void BuildInputTree();
     void BuildResultTree();
     void TreeView1Click();
+    void ArrangeInputPanels();
 
     // ---- Commands and launchers ---------------------------------------------------------
     void ControlClick();
@@ -246,6 +247,8 @@ class TFrm_Main : public QMainWindow {
     void N11Click();
     void ToolButton_PasteClick();
     void N8Click();  // import of a cap-beam project
+    // Disables the commands whose dialogs are not part of the program yet.
+    void DisableUnbuiltCommands();
 
     // ---- Input deck and computation -----------------------------------------------------
     bool ExportInputData();
@@ -264,6 +267,10 @@ class TFrm_Main : public QMainWindow {
     void ClearImage(vantry::ui::ImageCanvas* image);
     void DrawTendonLayoutDesign(int girderKind);
     void DrawTendonLayoutCheck(int mode, vantry::ui::ImageCanvas* image);
+    void DrawTransverseLayout(vantry::ui::ImageCanvas* image, int margin, int span, int lowerY,
+                              int upperY);
+    void DrawSectionShape(const QString& table, vantry::ui::ImageCanvas* image);
+    void TitleTendonInfoColumns();
     void GenResultForceClick();
     void GenResultClick();
     void NN1Click();

@@ -7,83 +7,7 @@
 #include "ImageCanvas.h"
 #include "TFrm_Main.h"
 
-// ---- Trees (input tree and result tree) ----------------------------------------------------
-
-// Placeholder: the input tree is not built yet; the placeholder tree stays and the input shortcut
-// nodes name no node.
-void TFrm_Main::BuildInputTree() {
-    for (QTreeWidgetItem** node :
-         {&FControlNode, &FNotationNode, &FReinforcementNode, &FLoadNode, &FMaterialNode,
-          &FLongitudinalNode, &FTransverseNode, &FTorsionNode, &FSectionNode})
-        *node = nullptr;
-}
-
-// Placeholder: the result tree is not built yet; the result shortcut nodes name no node.
-void TFrm_Main::BuildResultTree() {
-    for (QTreeWidgetItem** node :
-         {&FMomentNode, &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode,
-          &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode, &FCrackDesignNode,
-          &FShearDesignNode})
-        *node = nullptr;
-}
-
-// ---- Input browser -------------------------------------------------------------------------
-
-// Placeholder: shows nothing yet.
-void TFrm_Main::TreeView1Click() {}
-
 // ---- Commands and launchers ----------------------------------------------------------------
-
-// Placeholder: the control information dialog is not built yet.
-void TFrm_Main::ControlClick() {}
-
-// Placeholder: the notes dialog is not built yet.
-void TFrm_Main::NotationClick() {}
-
-// Placeholder: the transverse layout dialog is not built yet.
-void TFrm_Main::TransverseClick() {}
-
-// Placeholder: the section designer is not started yet.
-void TFrm_Main::ParameterDesignClick() {}
-
-// Placeholder: the section types dialog is not built yet.
-void TFrm_Main::SectionClick() {}
-
-// Placeholder: the longitudinal layout dialog is not built yet.
-void TFrm_Main::Menu_BeamSecLocClick() {}
-
-// Placeholder: the torsion dialog is not built yet.
-void TFrm_Main::TwistClick() {}
-
-// Placeholder: the reinforcement dialog is not built yet.
-void TFrm_Main::Menu_PreStressInformationClick() {}
-
-// Placeholder: the reinforcement and tendon check dialogs are not built yet.
-void TFrm_Main::Menu_PreStressClick() {}
-
-// Placeholder: the materials dialog is not built yet.
-void TFrm_Main::MaterialClick() {}
-
-// Placeholder: the loads dialog is not built yet.
-void TFrm_Main::LoadClick() {}
-
-// Placeholder: the data check is not built yet.
-void TFrm_Main::Menu_DataCheckClick() {}
-
-// Placeholder: the about box is not built yet.
-void TFrm_Main::N17Click() {}
-
-// Placeholder: the read-me is not opened yet.
-void TFrm_Main::Y1Click() {}
-
-// Placeholder: the help is not opened yet.
-void TFrm_Main::N19Click() {}
-
-// Placeholder: the export of the input deck is not built yet.
-void TFrm_Main::N11Click() {}
-
-// Placeholder: the input deck is not written yet.
-void TFrm_Main::ToolButton_PasteClick() {}
 
 // Placeholder: the import of a cap-beam project is not built yet.
 void TFrm_Main::N8Click() {}
@@ -124,6 +48,17 @@ void TFrm_Main::DrawTendonLayoutDesign(int) {}
 
 // Placeholder: draws nothing yet.
 void TFrm_Main::DrawTendonLayoutCheck(int, vantry::ui::ImageCanvas*) {}
+
+// Placeholder: draws no transverse layout yet.
+void TFrm_Main::DrawTransverseLayout(vantry::ui::ImageCanvas*, int, int, int, int) {}
+
+// Placeholder: only clears the image; draws no section outline yet.
+void TFrm_Main::DrawSectionShape(const QString&, vantry::ui::ImageCanvas* image) {
+    ClearImage(image);
+}
+
+// Placeholder: the check tables keep their column names.
+void TFrm_Main::TitleTendonInfoColumns() {}
 
 // Placeholder: loads no report yet.
 void TFrm_Main::GenResultForceClick() {}

@@ -61,14 +61,6 @@ TEST(Commands, MissingSectionDesignerGivesAClearMessage) {
     EXPECT_TRUE(message->startsWith(QStringLiteral("找不到截面设计程序")));
 }
 
-TEST(Commands, ExportNameGetsDatExtension) {
-    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥")), QStringLiteral("/x/桥.dat"));
-    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥.")), QStringLiteral("/x/桥.dat"));
-    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥.dat")), QStringLiteral("/x/桥.dat"));
-    EXPECT_EQ(WithDatExtension(QStringLiteral("/x/桥.txt")), QStringLiteral("/x/桥.txt"));
-    EXPECT_EQ(WithDatExtension(QStringLiteral("/x.y/桥")), QStringLiteral("/x.y/桥.dat"));
-}
-
 std::string readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

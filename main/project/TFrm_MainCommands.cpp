@@ -1,0 +1,174 @@
+// The commands of the input, check, help and export menus: each checks that a project is
+// open where it needs one, then shows its dialog or starts its program.
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "FileDialogs.h"
+#include "TFrm_Main.h"
+#include "main/project/Commands.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+// False, after the message, when no project is open.
+bool ProjectIsOpen(TFrm_Main& f) {
+    if (f.FProjectOpen)
+        return true;
+    vantry::ui::Inform(&f, vantry::kOpenProjectFirst);
+    return false;
+}
+
+QString ProgramDirText(const TFrm_Main& f) {
+    return QString::fromStdString(f.FProgramDir.string());
+}
+
+// Opens the help file with the desktop's viewer, without waiting; a missing viewer is not
+// reported.
+void ShowHelp(const TFrm_Main& f) {
+    QDesktopServices::openUrl(vantry::HelpUrl(ProgramDirText(f)));
+}
+
+}  // namespace
+
+void TFrm_Main::DisableUnbuiltCommands() {
+    using vantry::CommandDialog;
+    const std::pair<QAction*, CommandDialog> commands[] = {
+        {Control, CommandDialog::JZLControl},
+        {Notation, CommandDialog::Notation},
+        {Transverse, CommandDialog::Transverse},
+        {Section, CommandDialog::SectionForm},
+        {Menu_BeamSecLoc, CommandDialog::BeamSecLoc},
+        {Twist, CommandDialog::Twist},
+        {Menu_PreStressInformation, CommandDialog::PrestressDesign},
+        {Material, CommandDialog::JZLMaterial},
+        {Load, CommandDialog::Load},
+        {Menu_DataCheck, CommandDialog::CheckDB},
+        {N17, CommandDialog::AboutBox},
+    };
+    for (const auto& [action, dialog] : commands)
+        action->setEnabled(vantry::DialogAvailable(dialog));
+    // The reinforcement command shows one of two dialogs by the project's mode.
+    Menu_PreStress->setEnabled(vantry::DialogAvailable(CommandDialog::PrestressDesign) ||
+                               vantry::DialogAvailable(CommandDialog::PreStressCheck));
+}
+
+// ---- Data-entry dialogs ---------------------------------------------------------------------
+// Each command below is disabled (DisableUnbuiltCommands) until its dialog is built; the
+// dialog is then created here with the window as owner, shown modally and freed.
+
+void TFrm_Main::ControlClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_JZLControl.
+}
+
+void TFrm_Main::NotationClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_Notation.
+}
+
+void TFrm_Main::TransverseClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_Transverse.
+}
+
+void TFrm_Main::SectionClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Reconnect, so that the tables the section designer wrote meanwhile are seen.
+    OpenDatabaseFile();
+    // Not built yet: TSectionForm, shown here.
+    BuildInputTree();
+    PageControl1->setCurrentIndex(0);
+    if (FSectionNode)
+        TreeView1->setCurrentItem(FSectionNode);
+    TreeView1Click();
+}
+
+void TFrm_Main::Menu_BeamSecLocClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TBeamSecLoc, sized by BeamSecLocSizeFor(控制信息.计算信息).
+}
+
+void TFrm_Main::TwistClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_Twist.
+}
+
+void TFrm_Main::Menu_PreStressInformationClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_PrestressDesign.
+}
+
+void TFrm_Main::Menu_PreStressClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_PrestressDesign or TFrm_PreStressCheck, as ReinforcementDialog
+    // picks them from 控制信息.
+}
+
+void TFrm_Main::MaterialClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_JZLMaterial.
+}
+
+void TFrm_Main::LoadClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_Load.
+}
+
+void TFrm_Main::Menu_DataCheckClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Not built yet: TFrm_CheckDB, with FDataFile := FDatabaseFile.
+}
+
+void TFrm_Main::N17Click() {
+    // Not built yet: TAboutBox (needs no project).
+}
+
+// ---- Programs and files ---------------------------------------------------------------------
+
+void TFrm_Main::ParameterDesignClick() {
+    // The section designer finds the project through the registry; it is not waited for.
+    if (const auto problem = vantry::StartSectionDesigner(ProgramDirText(*this)))
+        vantry::ui::Warn(this, *problem);
+}
+
+void TFrm_Main::Y1Click() {
+    QDesktopServices::openUrl(vantry::ReadMeUrl(ProgramDirText(*this)));
+}
+
+void TFrm_Main::N19Click() {
+    ShowHelp(*this);
+}
+
+void TFrm_Main::N11Click() {
+    if (!ProjectIsOpen(*this))
+        return;
+    ExportInputData();
+    const QString target = vantry::ui::ChooseFile(
+        this,
+        {vantry::ui::FileDialogKind::Save, QStringLiteral("导出计算数据"),
+         QStringLiteral("Larkspan(Dos版)计算数据文件 (*.dat)"), QStringLiteral("dat"), QString()});
+    // Cancelled: the deck just written stays in the program directory.
+    if (target.isEmpty())
+        return;
+    const QString deck = QDir(ProgramDirText(*this)).filePath(QStringLiteral("input.dat"));
+    if (!vantry::CopyInputDeck(deck, target))
+        vantry::ui::Warn(this, vantry::kExportFailed);
+}
+
+void TFrm_Main::ToolButton_PasteClick() {
+    ExportInputData();
+}
