@@ -17,7 +17,7 @@ void ImageCanvas::resetBitmap() {
 
 void ImageCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(rect(), palette().base());
     painter.drawImage(0, 0, picture_);
 }
 

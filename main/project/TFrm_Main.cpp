@@ -374,6 +374,9 @@ void TFrm_Main::BuildLayout() {
         auto* t = new QTreeWidget(page);
         t->setObjectName(QString::fromLatin1(name));
         t->setHeaderHidden(true);
+        // Long node texts scroll rather than being cut short.
+        t->header()->setStretchLastSection(false);
+        t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setMouseTracking(true);
         t->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -763,7 +766,15 @@ bool TFrm_Main::OpenCommandLineProject(const QStringList& arguments) {
 
 void TFrm_Main::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    RunHandler([this] { FormResize(); });
+    // The panels take their new sizes only after this event: their heights are set once the
+    // layouts have run.
+    if (FResizePending)
+        return;
+    FResizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FResizePending = false;
+        RunHandler([this] { FormResize(); });
+    });
 }
 
 void TFrm_Main::FormResize() {

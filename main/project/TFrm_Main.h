@@ -316,8 +316,9 @@ class TFrm_Main : public QMainWindow {
     void ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions);
     QAction* RecentFileItem(int k) const;
     void SetTitleForProject();
-    QString FOpenDatabaseFile;   // the file ADOConnection1 is open on
-    QIcon FRootIcon, FNodeIcon;  // tree images: root; other nodes, plain and selected
+    QString FOpenDatabaseFile;    // the file ADOConnection1 is open on
+    QIcon FRootIcon, FNodeIcon;   // tree images: root; other nodes, plain and selected
+    bool FResizePending = false;  // a FormResize waits for the layouts
 };
 
 // The main window, for the dialogs and the other parts of the program.

@@ -37,9 +37,9 @@ void TFrm_Main::Panel8Resize() {}
 // Placeholder: redraws no section outline yet.
 void TFrm_Main::Panel12Resize() {}
 
-// Placeholder: only fills the image with the window colour.
+// Placeholder: only fills the image with the window colour (the white of edit fields).
 void TFrm_Main::ClearImage(vantry::ui::ImageCanvas* image) {
-    QPainter(&image->picture()).fillRect(image->picture().rect(), image->palette().window());
+    QPainter(&image->picture()).fillRect(image->picture().rect(), image->palette().base());
     image->update();
 }
 
