@@ -418,3 +418,24 @@ TEST_F(MainForm, QuitDeletesTheDeckAndExchangeFilesOfTheProgramDirectory) {
     f.close();
     EXPECT_TRUE(messages_.messages().empty());
 }
+
+TEST_F(MainForm, RefreshWithoutAProjectIsAnErrorAndTheTreesStay) {
+    TFrm_Main& f = Form();
+    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    f.RunHandler([&] { f.RefreshTreeViewClick(); });
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(f.TreeView1->topLevelItem(0), root);
+}
+
+TEST_F(MainForm, ChoosingTheInputTabWithoutARememberedNodeShowsTheInputPage) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    f.PageControl2->setCurrentIndex(3);
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    f.FLastInputNode = nullptr;
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    f.PageControl1Change();
+    EXPECT_EQ(f.PageControl2->currentIndex(), 0);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
