@@ -1,0 +1,194 @@
+// The compute command on the main window: a whole run on an example project with the real
+// Forsel of the build (a fake one when it has not been built) and a fake second engine.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "main/project/FileDialogs.h"
+#include "main/project/ProjectFixture.h"
+#include "main/project/TFrm_Main.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fs = std::filesystem;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteScript(const fs::path& file, const std::string& body) {
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(file.c_str(), 0755);
+}
+
+class ComputeCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("VANTRY_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+        programDir_ = dir_ / "bin";
+        fs::create_directories(programDir_);
+        fs::copy_file(vantry::testing::TemplateDatabase(), programDir_ / "Girdova.mob");
+        vantry::OverrideProgramDir(programDir_);
+    }
+    void TearDown() override {
+        form_.reset();
+        vantry::OverrideProgramDir({});
+        unsetenv("VANTRY_CONFIG_DIR");
+    }
+
+    // The T-girder example with extra SQL, opened the way the open command does.
+    TFrm_Main& openExample(const std::string& sql = {}) {
+        project_ = MakeProject(
+            dir_.path(), ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples/tgirder30.sql") + sql,
+            "tgirder30.vty");
+        form_ = std::make_unique<TFrm_Main>();
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        form_->OpenProject->trigger();
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+        return *form_;
+    }
+
+    // A fake engine that changes to the program directory (as the real ones do from
+    // Girdova.ini), writes progress lines and ends with the given shell command.
+    void fakeEngine(const char* name, const std::string& ending) {
+        WriteScript(programDir_ / name, "cd '" + programDir_.string() + "' || exit 9\n" + ending);
+    }
+    // The build's Forsel when there is one, else a fake that succeeds.
+    bool useForselOfTheBuild() {
+        const fs::path real = fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll";
+        if (!fs::exists(real)) {
+            fakeEngine("Forsel.dll",
+                       "printf '  fake Forsel\\r\\n' >> process1.txt; touch fort.26;"
+                       "printf '3.5 1.3\\r\\n' > cjxs.out; exit 232");
+            return false;
+        }
+        fs::copy_file(real, programDir_ / "Forsel.dll");
+        return true;
+    }
+    QStringList memo() const {
+        return form_->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    }
+    std::string query(const std::string& sql) const { return QueryText(project_, sql); }
+
+    TempDir dir_;
+    fs::path programDir_, project_;
+    vantry::ui::MessageRecorder messages_;
+    vantry::ui::FileDialogRecorder files_;
+    std::unique_ptr<TFrm_Main> form_;
+};
+
+}  // namespace
+
+TEST_F(ComputeCommand, WithoutAProjectItAsksForOne) {
+    form_ = std::make_unique<TFrm_Main>();
+    form_->Menu_Compute->trigger();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")});
+    EXPECT_FALSE(form_->FComputing);
+}
+
+TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
+    TFrm_Main& f =
+        openExample("create table 材料数量表 (x int); create table 受压区高度表 (x int);");
+    const bool realForsel = useForselOfTheBuild();
+    fakeEngine("Tendra.dll",
+               "printf '  Tendra step\\r\\n' >> process2.txt; touch fort.18; exit 232");
+    std::ofstream(programDir_ / "process1.txt") << "  from an earlier run\r\n";
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QStringList lines = memo();
+    ASSERT_GE(lines.size(), 4) << f.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("  导出数据文件结束......"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Tendra step")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("  from an earlier run")));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" 秒")));
+    EXPECT_GT(lines.size(), 4) << "no progress line of Forsel";
+
+    // The old result tables are gone; the file was compacted and is whole.
+    EXPECT_EQ(
+        query("select count(*) from sqlite_master where name in ('材料数量表','受压区高度表')"),
+        "0");
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_FALSE(fs::exists(dir_ / "_$$$.MDB"));
+    for (const char* gone : {"fort.18", "fort.26", "process1.txt", "process2.txt", "cjxs.out"})
+        EXPECT_FALSE(fs::exists(programDir_ / gone)) << gone;
+    EXPECT_TRUE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_NE(query("select 汽车荷载冲击系数 from 控制信息"), "");
+    if (realForsel) {
+        EXPECT_NE(query("select count(*) from 内力表"), "0");
+        EXPECT_TRUE(lines.contains(QStringLiteral("  横向分配影响线计算完成......")));
+        // 公路I级: Forsel computes the frequency, so the impact factor exceeds 1.
+        EXPECT_GT(std::atof(query("select 汽车荷载冲击系数 from 控制信息").c_str()), 1.0);
+    } else {
+        ADD_FAILURE() << "Forsel.dll is not built: the run used a fake Forsel";
+    }
+
+    EXPECT_FALSE(f.FComputing);
+    EXPECT_TRUE(f.GenResult->isEnabled());
+    EXPECT_TRUE(f.GenResultForce->isEnabled());
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2)));
+    EXPECT_EQ(f.PageControl2->currentIndex(), 1);
+}
+
+TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
+    const struct {
+        const char* forsel;
+        const char* tendra;
+        const char* message;
+    } cases[] = {
+        {"exit 232", "exit 233", "钢束根数不够!"},
+        {"exit 232", "exit 234", "简支梁钢束面积不够!"},
+        {"exit 232", "exit 235", "简支梁钢束布置过高!"},
+        {"exit 232", "kill -9 $$", "简支梁配筋计算失败,请检查原始数据!"},
+        {"exit 1", "exit 232", "简支梁内力计算失败,请检查原始数据!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TFrm_Main& f = openExample();
+        fakeEngine("Forsel.dll", std::string("touch fort.26; ") + c.forsel);
+        fakeEngine("Tendra.dll", c.tendra);
+
+        f.Menu_Compute->trigger();
+
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(memo().join(u'\n').contains(QStringLiteral("计算完成时间")));
+        EXPECT_TRUE(fs::exists(programDir_ / "fort.26"));  // no clean-up after a stop
+        EXPECT_FALSE(f.FComputing);
+        EXPECT_TRUE(f.GenResult->isEnabled());
+        messages_.clear();
+        form_.reset();
+        fs::remove(project_);
+    }
+}
+
+TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched) {
+    TFrm_Main& f = openExample(
+        "update 控制信息 set 采用规范='85桥梁规范'; update 荷载信息 set 汽车荷载等级='公路I级';"
+        "create table 内力表 (x int);");
+    fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!")});
+    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "1");
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
+    EXPECT_FALSE(f.FComputing);
+}
