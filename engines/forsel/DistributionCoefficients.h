@@ -113,7 +113,7 @@ class LoadPlacement {
 };
 
 // The lever-rule line of girder g: 1 over its own nodes, its boundaries 0.5 (box and T
-// girders) or 1.0 (slabs), the deck edges of the outer girders extended as the Parts of a
+// girders) or 1.0 (slabs), the deck edges of the outer girders extended as the rules of a
 // box girder or a T girder require.
 engine::RealArray1 SupportLine(const CoefficientInput& in, const engine::RealArray1& x, int g,
                                int computedGirders);
