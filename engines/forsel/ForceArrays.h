@@ -10,6 +10,17 @@
 namespace forsel {
 
 enum class ForceKind { Moment, Shear, ShearMoment };
+// The force kind as the tables and messages name it.
+inline const char* ForceKindName(ForceKind kind) {
+    switch (kind) {
+        case ForceKind::Moment:
+            return "弯矩";
+        case ForceKind::Shear:
+            return "剪力";
+        default:
+            return "剪力相应弯矩";
+    }
+}
 inline constexpr std::array<ForceKind, 3> kForceKinds{ForceKind::Moment, ForceKind::Shear,
                                                       ForceKind::ShearMoment};
 

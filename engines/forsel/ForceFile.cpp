@@ -59,19 +59,6 @@ void WriteDr(const std::filesystem::path& path, GirderForces& forces, int specia
     file.close();
 }
 
-namespace {
-const char* KindName(ForceKind kind) {
-    switch (kind) {
-        case ForceKind::Moment:
-            return "弯矩";
-        case ForceKind::Shear:
-            return "剪力";
-        default:
-            return "剪力相应弯矩";
-    }
-}
-}  // namespace
-
 void RequireFiniteResults(const GirderForces& forces, const std::vector<DynamicFactor>& dynamics) {
     for (std::size_t g = 0; g < dynamics.size(); ++g) {
         if (!std::isfinite(dynamics[g].frequency) || !std::isfinite(dynamics[g].impact)) {
@@ -88,7 +75,7 @@ void RequireFiniteResults(const GirderForces& forces, const std::vector<DynamicF
                     if (!std::isfinite(f(g, r, s))) {
                         throw engine::EngineError(
                             std::to_string(g) + "号梁第" + std::to_string(s) + "截面第" +
-                            std::to_string(r) + "荷载工况的" + KindName(kind) +
+                            std::to_string(r) + "荷载工况的" + ForceKindName(kind) +
                             "不是有效数值,请检查计算跨径和横向分配系数变化点距离(须大于0)");
                     }
                 }

@@ -31,16 +31,6 @@ constexpr std::array<const char*, kLoadCaseRows> kLabels{"汽    车",
 constexpr std::array<const char*, kForceSections> kSectionNames{"支点截面", "1/8截面", "1/4截面",
                                                                 "3/8截面", "跨中截面"};
 
-const char* ForceKindName(ForceKind kind) {
-    switch (kind) {
-        case ForceKind::Moment:
-            return "弯矩";
-        case ForceKind::Shear:
-            return "剪力";
-        default:
-            return "剪力相应弯矩";
-    }
-}
 
 // The value a printed row shows; with a special vehicle the combination rows show the
 // special-vehicle combinations.
