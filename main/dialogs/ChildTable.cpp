@@ -1,0 +1,83 @@
+#include "ChildTable.h"
+
+#include <QSqlRecord>
+
+#include "DialogConventions.h"
+#include "main/project/InputTables.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+ChildTableSpec ChildTableFor(const QString& kind, int key, int girderMode) {
+    ChildTableSpec spec;
+    if (kind == QStringLiteral("组合后节线数")) {
+        spec.table = QString::fromStdString(SectionNodeTableName(key));
+        spec.keyColumn = QStringLiteral("变宽点序号");
+        spec.columns = fromView(kSectionNodeColumns);
+        spec.titles = {QString(), QStringLiteral("节线宽度(m)"), QString(),
+                       QStringLiteral("至截面下缘高度(m)")};
+        spec.hiddenColumns = {2};
+    } else if (kind == QStringLiteral("特载轴位个数")) {
+        spec.table = QStringLiteral("特载轴位个数");  // one table for every special vehicle
+        spec.keyColumn = QStringLiteral("编号");
+        spec.columns = fromView(kAxleTableColumns);
+    } else if (kind == QStringLiteral("本层钢束总数") && (girderMode == 1 || girderMode == 2)) {
+        spec.table = QString::fromStdString(girderMode == 1 ? EdgeLayerTableName(key)
+                                                            : MiddleLayerTableName(key));
+        spec.keyColumn = QStringLiteral("本层钢束编号");
+        spec.columns = fromView(kLayerTableColumns);
+        spec.titles = {QString(), QStringLiteral("左锚点至支点距离(m)"),
+                       QStringLiteral("钢束面积(m^2)"), QStringLiteral("孔道面积(m^2)")};
+    } else {
+        throw DialogError(QStringLiteral("未知的子表类型: %1 (模式 %2)").arg(kind).arg(girderMode));
+    }
+    // A key below 1 makes no table name of the known set.
+    CheckedTableName(spec.table);
+    return spec;
+}
+
+void PrepareChildTable(QSqlDatabase db, const ChildTableSpec& spec, int rowCount) {
+    if (rowCount < 0)
+        throw DialogError(QStringLiteral("%1的行数不能小于0: %2").arg(spec.table).arg(rowCount));
+    const QString t = QuoteIdentifier(CheckedTableName(spec.table));
+    const QString key = QuoteIdentifier(spec.keyColumn);
+    InTransaction(db, [&] {
+        if (!TableExists(db, spec.table)) {
+            Exec(db, QStringLiteral("Create Table %1 %2").arg(t, spec.columns));
+            for (int i = 1; i <= rowCount; ++i)
+                Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key), {i});
+            return;
+        }
+        // Rows in key order; rows without a key after the others.
+        const auto rows = SelectAll(
+            db,
+            QStringLiteral("Select rowid, %1 From %2 Order By %1 Is Null, %1, rowid").arg(key, t));
+        const int count = static_cast<int>(rows.size());
+        for (int i = 0; i < count; ++i) {
+            const QVariant k = rows[i].value(1);
+            if (k.isNull() || k.toLongLong() != i + 1)
+                Exec(db, QStringLiteral("Update %1 Set %2 = ? Where rowid = ?").arg(t, key),
+                     {i + 1, rows[i].value(0)});
+        }
+        for (int i = count + 1; i <= rowCount; ++i)
+            Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key), {i});
+        if (count > rowCount)
+            Exec(db, QStringLiteral("Delete From %1 Where %2 > ?").arg(t, key), {rowCount});
+    });
+}
+
+bool AnchorDistancesValid(QSqlDatabase db, const QString& table) {
+    for (const auto& r : SelectAll(
+             db, QStringLiteral("Select * From %1").arg(QuoteIdentifier(CheckedTableName(table)))))
+        if (DoubleField(r, QStringLiteral("左锚点至支点距离")) > 0)
+            return false;
+    return true;
+}
+
+}  // namespace vantry

@@ -1,0 +1,91 @@
+#include "ControlInfo.h"
+
+#include <QSqlRecord>
+
+#include "DialogConventions.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+const QString kTable = QStringLiteral("控制信息");
+const QStringList kCodes = {QStringLiteral("85桥梁规范"), QStringLiteral("2004桥梁规范")};
+const QStringList kMembers = {QStringLiteral("A类构件"), QStringLiteral("全预应力构件")};
+
+// The item whose stored text the value is, or the default.
+int pick(const QStringList& stored, const QString& value, int fallback) {
+    const int i = stored.indexOf(value);
+    return i < 0 ? fallback : i;
+}
+}  // namespace
+
+QStringList CodeItems() {
+    return {QStringLiteral("公路桥涵设计规范85～89(JTJ021-89,JTJ023-85)"),
+            QStringLiteral("公路桥涵设计规范2004版(JTG D60-2004,JTG D62-2004)")};
+}
+QStringList StructureStyleItems() {
+    return {QStringLiteral("预应力混凝土结构"), QStringLiteral("钢筋混凝土结构")};
+}
+QStringList ComputeMethodItems() {
+    return {QStringLiteral("预应力筋设计"), QStringLiteral("预应力筋验算")};
+}
+QStringList AlikeItems() {
+    return {QStringLiteral("相同"), QStringLiteral("不同")};
+}
+QStringList PreStressMethodItems() {
+    return {QStringLiteral("先张法"), QStringLiteral("后张法")};
+}
+
+ControlChoices LoadControlChoices(QSqlDatabase db) {
+    const QSqlRecord r = FirstRow(db, kTable);
+    auto text = [&](const char* column) { return TextField(r, QString::fromUtf8(column)); };
+    ControlChoices c;
+    c.computeMethod = pick(ComputeMethodItems(), text("计算信息"), c.computeMethod);
+    c.code = pick(kCodes, text("采用规范"), c.code);
+    c.structureStyle = pick(StructureStyleItems(), text("结构类型"), c.structureStyle);
+    c.design = pick(AlikeItems(), text("边中梁配筋是否相同"), c.design);
+    c.section = pick(AlikeItems(), text("边中梁截面是否相同"), c.section);
+    c.member = pick(kMembers, text("预应力构件"), c.member);
+    c.preStressMethod = pick(PreStressMethodItems(), text("预应力工艺"), c.preStressMethod);
+    const int factor = r.indexOf(QStringLiteral("结构重要性系数"));
+    if (!r.isEmpty() && factor < 0)
+        throw DatabaseError(QStringLiteral("字段不存在: 结构重要性系数"));
+    if (factor >= 0 && !r.isNull(factor)) {
+        bool ok = false;
+        const double value = r.value(factor).toDouble(&ok);
+        c.importance = ok ? FloatToText(value) : r.value(factor).toString();
+    }
+    return c;
+}
+
+bool PrestressControlsEnabled(int structureStyle) {
+    return structureStyle == 0;
+}
+
+ReinforcementMenus SaveControlChoices(QSqlDatabase db, const ControlChoices& c) {
+    const double importance = TextToFloat(c.importance);
+    auto item = [](const QStringList& items, int i) {
+        if (i < 0 || i >= items.size())
+            throw DialogError(QStringLiteral("无效的选择: %1").arg(i));
+        return items.at(i);
+    };
+    const bool prestressed = c.structureStyle == 0;
+    ColumnValues values = {
+        {QStringLiteral("采用规范"), item(kCodes, c.code)},
+        {QStringLiteral("预应力工艺"), item(PreStressMethodItems(), c.preStressMethod)},
+    };
+    if (c.member >= 0)
+        values.push_back({QStringLiteral("预应力构件"), item(kMembers, c.member)});
+    const QString structure = item(StructureStyleItems(), c.structureStyle);
+    const QString mode = item(ComputeMethodItems(), c.computeMethod);
+    values.push_back({QStringLiteral("结构类型"), structure});
+    if (prestressed)
+        values.push_back({QStringLiteral("计算信息"), mode});
+    values.push_back({QStringLiteral("边中梁截面是否相同"), item(AlikeItems(), c.section)});
+    values.push_back({QStringLiteral("边中梁配筋是否相同"), item(AlikeItems(), c.design)});
+    values.push_back({QStringLiteral("结构重要性系数"), importance});
+    UpdateSettingsRow(db, kTable, values);
+    return MenusForProject(structure, mode);
+}
+
+}  // namespace vantry

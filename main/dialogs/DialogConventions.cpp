@@ -1,0 +1,192 @@
+#include "DialogConventions.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include "main/project/InputTables.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+
+// The user's locale without group separators, as the platform's conversions read and write.
+QLocale userLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+QString q(const QString& identifier) {
+    return QuoteIdentifier(identifier);
+}
+
+}  // namespace
+
+double TextToFloat(const QString& text) {
+    bool ok = false;
+    const double value = userLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return value;
+}
+
+int TextToInt(const QString& text) {
+    bool ok = false;
+    const int value = userLocale().toInt(text.trimmed(), &ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+QString FloatToText(double value) {
+    return userLocale().toString(value, 'g', 15);
+}
+
+QString CheckedTableName(const QString& name) {
+    if (FindInputTable(name.toStdString()))
+        return name;
+    if (name == QStringLiteral("特载轴位个数") || name == QStringLiteral("特载信息"))
+        return name;
+    // A number from 1 up, written without leading zeros.
+    static const QRegularExpression numbered(
+        QStringLiteral("^(第[1-9][0-9]{0,8}类截面参数|[边中]梁第[1-9][0-9]{0,8}层钢束信息)$"));
+    if (numbered.match(name).hasMatch())
+        return name;
+    throw DatabaseError(QStringLiteral("未知的数据表: %1").arg(name));
+}
+
+void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
+    const QString t = q(CheckedTableName(table));
+    QStringList columns, marks;
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        columns << q(column);
+        marks << QStringLiteral("?");
+        bound << value;
+    }
+    InTransaction(db, [&] {
+        Exec(db, QStringLiteral("Delete From %1").arg(t));
+        Exec(db,
+             QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                 .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+             bound);
+    });
+}
+
+void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
+    const QString t = q(CheckedTableName(table));
+    QStringList sets, columns, marks;
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        sets << q(column) + QStringLiteral(" = ?");
+        columns << q(column);
+        marks << QStringLiteral("?");
+        bound << value;
+    }
+    InTransaction(db, [&] {
+        const auto first =
+            SelectAll(db, QStringLiteral("Select min(rowid) From %1 Having count(*) > 0").arg(t));
+        if (first.empty()) {
+            Exec(db,
+                 QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                     .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 bound);
+        } else {
+            QVariantList withRow = bound;
+            withRow << first.front().value(0);
+            Exec(db,
+                 QStringLiteral("Update %1 Set %2 Where rowid = ?")
+                     .arg(t, sets.join(QStringLiteral(", "))),
+                 withRow);
+        }
+    });
+}
+
+int RecordCount(QSqlDatabase db, const QString& table) {
+    return SelectAll(db, QStringLiteral("Select count(*) From %1").arg(q(CheckedTableName(table))))
+        .front()
+        .value(0)
+        .toInt();
+}
+
+void ApplyRowCount(QSqlDatabase db, const QString& table, const QString& keyColumn, int n) {
+    if (n < 0)
+        throw DialogError(QStringLiteral("行数不能小于0: %1").arg(n));
+    const QString t = q(CheckedTableName(table));
+    const QString key = q(keyColumn);
+    InTransaction(db, [&] {
+        const int count = RecordCount(db, table);
+        if (n > count) {
+            const int largest = SelectAll(db, QStringLiteral("Select max(%1) From %2").arg(key, t))
+                                    .front()
+                                    .value(0)
+                                    .toInt();  // 0 for an empty table
+            for (int i = 1; i <= n - count; ++i)
+                Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key),
+                     {largest + i});
+        } else if (n < count) {
+            // Rows without a key count as the smallest: they are not what the user removes
+            // by lowering the count.
+            Exec(db,
+                 QStringLiteral("Delete From %1 Where rowid In (Select rowid From %1 Order By "
+                                "%2 Is Null, %2 Desc, rowid Desc Limit ?)")
+                     .arg(t, key),
+                 {count - n});
+        }
+    });
+}
+
+QString NextSortText(const QString& currentSort, const QString& field) {
+    return currentSort.contains(QStringLiteral("ASC")) ? QStringLiteral("%1 DESC").arg(field)
+                                                       : QStringLiteral("%1 ASC").arg(field);
+}
+
+QString NextChoice(const QStringList& items, const QString& text) {
+    const int i = items.indexOf(text);
+    if (i < 0)
+        return text;
+    return items.at((i + 1) % items.size());
+}
+
+CountCellAction CountCellActionFor(const QString& firstColumnText, int rowCount, bool integerField,
+                                   int count) {
+    if (firstColumnText.isEmpty())
+        return CountCellAction::KeyMissing;
+    if (rowCount < 1 || !integerField || count == 0)
+        return CountCellAction::Nothing;
+    return CountCellAction::OpenEditor;
+}
+
+void CopyEdgeTable(QSqlDatabase db, const QString& edgeTable, const QString& middleTable) {
+    const QString edge = q(CheckedTableName(edgeTable));
+    const QString middle = q(CheckedTableName(middleTable));
+    InTransaction(db, [&] {
+        // Drop Table of a missing table fails: the copy needs the middle table.
+        Exec(db, QStringLiteral("Drop Table %1").arg(middle));
+        // The copy keeps the edge table's declared column types.
+        QStringList columns;
+        for (const auto& r : SelectAll(
+                 db, QStringLiteral("Select name, type From pragma_table_info(?) Order By cid"),
+                 {edgeTable}))
+            columns << q(r.value(0).toString()) + ' ' + r.value(1).toString();
+        Exec(
+            db,
+            QStringLiteral("Create Table %1 (%2)").arg(middle, columns.join(QStringLiteral(", "))));
+        Exec(db, QStringLiteral("Insert Into %1 Select * From %2").arg(middle, edge));
+    });
+}
+
+bool EnsureColumn(QSqlDatabase db, const QString& table, const QString& column,
+                  const QString& declType) {
+    const QString checked = CheckedTableName(table);
+    for (const QString& c : ColumnNames(db, checked))
+        if (c == column)
+            return false;
+    Exec(db,
+         QStringLiteral("Alter Table %1 Add Column %2 %3").arg(q(checked), q(column), declType));
+    return true;
+}
+
+}  // namespace vantry

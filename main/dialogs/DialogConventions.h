@@ -1,0 +1,111 @@
+#pragma once
+// What every data-entry dialog shares, without widgets: numbers typed under the user's
+// locale and the standard conversion error, the table names a dialog may build, the writes
+// of one-row settings tables, the row-count editor of item tables, the title-click sort,
+// the pick-list cycle of a double click, the count-column rule, the edge-to-middle copy and
+// the column added to older files.
+//
+// The widgets that go with these rules are in DataGrid.h (the one grid of every grid
+// dialog, with the row-count arrows) and DialogHost.h (what a dialog asks of the main
+// window after a save).
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace vantry {
+
+// A problem a dialog reports to the user; the dialog stays open and nothing is written.
+class DialogError : public std::runtime_error {
+  public:
+    explicit DialogError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+  private:
+    QString message_;
+};
+
+// The standard conversion error: a typed text that is not a number.
+class ConversionError : public DialogError {
+  public:
+    using DialogError::DialogError;
+};
+
+// ---- Numbers typed by the user ---------------------------------------------------------------
+
+// A floating-point number typed under the user's locale (blanks around it ignored, no
+// group separators). Throws ConversionError "'text' is not a valid floating point value".
+double TextToFloat(const QString& text);
+// An integer typed under the user's locale. Throws ConversionError "'text' is not a valid
+// integer value" (a decimal point included).
+int TextToInt(const QString& text);
+// The shortest text of a number with up to 15 significant digits, under the user's locale
+// (3.0 shows as 3, 0.08 as 0.08).
+QString FloatToText(double value);
+
+// ---- Table names -----------------------------------------------------------------------------
+
+// The name unchanged when it is an input table of the template or a table that dialogs
+// create ("第%d类截面参数", "边梁第%d层钢束信息", "中梁第%d层钢束信息" with a number from
+// 1 up, "特载轴位个数", "特载信息"); anything else throws DatabaseError. Every dialog passes
+// a table name through this before it goes into SQL.
+QString CheckedTableName(const QString& name);
+
+// ---- Settings tables (one row) ---------------------------------------------------------------
+
+using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
+// Replaces every row of the table by one row holding these values (other columns empty),
+// in one transaction: a failure leaves the old rows in place.
+void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values);
+// Sets these columns of the table's first row, or inserts the row when the table has none,
+// in one transaction. Other columns keep their values.
+void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values);
+
+// ---- Item tables -----------------------------------------------------------------------------
+
+// Number of rows of a table.
+int RecordCount(QSqlDatabase db, const QString& table);
+
+// The row-count editor: brings the item table to n rows keyed by keyColumn, in one
+// transaction. New rows hold only their key, numbered on from the largest key; surplus rows
+// go from the largest keys down, whatever order a grid shows. A table keyed 1..k stays keyed
+// 1..n. A negative n throws DialogError; nothing changes when n equals the row count.
+void ApplyRowCount(QSqlDatabase db, const QString& table, const QString& keyColumn, int n);
+
+// The sort text after a click on the title of field: "field DESC" when the current sort
+// text holds "ASC" anywhere, else "field ASC".
+QString NextSortText(const QString& currentSort, const QString& field);
+
+// A double click on a choice cell: the item after the cell's text in the pick list (the first
+// after the last). A text that is none of the items stays as it is.
+QString NextChoice(const QStringList& items, const QString& text);
+
+// The message of a count cell on a row without a key.
+inline const QString kFirstColumnEmpty = QStringLiteral("第一列不可为空值。");
+
+// What a double click on a count cell does.
+enum class CountCellAction {
+    Nothing,     // no rows, not an integer field, or a count of 0
+    KeyMissing,  // the row's first column is empty: show kFirstColumnEmpty
+    OpenEditor,  // open the child-table editor with the row's key and count
+};
+CountCellAction CountCellActionFor(const QString& firstColumnText, int rowCount, bool integerField,
+                                   int count);
+
+// Replaces the middle girder's table by a copy of the edge girder's (columns and rows), in
+// one transaction. The middle table must exist: when it does not, DatabaseError and nothing
+// is copied.
+void CopyEdgeTable(QSqlDatabase db, const QString& edgeTable, const QString& middleTable);
+
+// Adds a column that older project files lack; nothing when the table has it. True when
+// the column was added.
+bool EnsureColumn(QSqlDatabase db, const QString& table, const QString& column,
+                  const QString& declType);
+
+}  // namespace vantry

@@ -1,0 +1,54 @@
+#include "DialogHost.h"
+
+#include <QShowEvent>
+
+#include "DialogConventions.h"
+#include "main/project/ProjectDb.h"
+#include "platform/ui/MessageBox.h"
+
+namespace vantry {
+
+bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const DialogError& e) {
+        ui::ShowError(parent, e.message());
+    } catch (const DatabaseError& e) {
+        ui::ShowError(parent, e.message());
+    } catch (const std::exception& e) {
+        ui::ShowError(parent, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+DataEntryDialog::DataEntryDialog(QWidget* owner) : QDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(DialogFont(13));
+}
+
+void DataEntryDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_ || event->spontaneous())
+        return;
+    activated_ = true;
+    RunDialogHandler(this, [this] { FormActivate(); });
+}
+
+void DataEntryDialog::done(int result) {
+    bool close = false;
+    RunDialogHandler(this, [&] { close = FormClose(); });
+    if (close)
+        QDialog::done(result);
+}
+
+QFont DialogFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+}  // namespace vantry

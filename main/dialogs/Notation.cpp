@@ -1,0 +1,52 @@
+#include "Notation.h"
+
+#include <QLocale>
+#include <QSqlRecord>
+
+#include "DialogConventions.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+const QString kTable = QStringLiteral("注释信息");
+const std::array<const char*, 5> kColumns = {"桥梁名称", "设计单位", "计算者", "复核者",
+                                             "计算日期"};
+}  // namespace
+
+QString NotationColumn(int i) {
+    return QString::fromUtf8(kColumns.at(static_cast<size_t>(i)));
+}
+
+NotationTexts LoadNotation(QSqlDatabase db) {
+    const QSqlRecord r = FirstRow(db, kTable);
+    NotationTexts texts;
+    for (int i = 0; i < 4; ++i)
+        texts[i] = TextField(r, NotationColumn(i));
+    return texts;
+}
+
+QString DateTimeText(const QDateTime& moment) {
+    const QLocale locale;
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(moment.time(), QLocale::LongFormat);
+}
+
+NotationTexts NotationForSave(const NotationTexts& texts) {
+    NotationTexts stored = texts;
+    for (int i = 0; i < 5; ++i)
+        if (stored[i].isEmpty())
+            stored[i] = NotationColumn(i);
+    return stored;
+}
+
+NotationTexts SaveNotation(QSqlDatabase db, const NotationTexts& texts) {
+    const NotationTexts stored = NotationForSave(texts);
+    ColumnValues values;
+    for (int i = 0; i < 5; ++i)
+        values.push_back({NotationColumn(i), stored[i]});
+    ReplaceSettingsRow(db, kTable, values);
+    return stored;
+}
+
+}  // namespace vantry

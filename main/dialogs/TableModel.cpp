@@ -1,0 +1,382 @@
+#include "TableModel.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "DialogConventions.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+
+enum class FieldType { Integer, Float, Text };
+
+FieldType typeOf(const QString& declType) {
+    const QString t = declType.toLower();
+    if (t.contains(QStringLiteral("int")) || t == QStringLiteral("long"))
+        return FieldType::Integer;
+    if (t.contains(QStringLiteral("double")) || t.contains(QStringLiteral("real")) ||
+        t.contains(QStringLiteral("float")) || t.contains(QStringLiteral("num")))
+        return FieldType::Float;
+    return FieldType::Text;
+}
+
+// Ascending order of two cell values: empty first, then numbers, then texts.
+bool lessThan(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    bool an = false, bn = false;
+    const double ad = a.toDouble(&an), bd = b.toDouble(&bn);
+    if (an && bn)
+        return ad < bd;
+    if (an != bn)
+        return an;
+    return a.toString() < b.toString();
+}
+
+}  // namespace
+
+TableModel::TableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TableModel::open(QSqlDatabase db, const QString& table, const QString& keyColumn) {
+    CheckedTableName(table);
+    db_ = db;
+    table_ = table;
+    key_ = keyColumn;
+    load();
+}
+
+void TableModel::reopen() {
+    load();
+}
+
+void TableModel::load() {
+    beginResetModel();
+    open_ = false;
+    rows_.clear();
+    fields_.clear();
+    titles_.clear();
+    sort_.clear();
+    state_ = State::Browse;
+    pending_ = -1;
+    try {
+        const QString t = QuoteIdentifier(table_);
+        for (const auto& r : SelectAll(
+                 db_, QStringLiteral("Select name, type From pragma_table_info(?) Order By cid"),
+                 {table_}))
+            fields_.push_back({r.value(0).toString(), r.value(1).toString()});
+        if (fields_.empty())
+            throw DatabaseError(QStringLiteral("数据表不存在: %1").arg(table_));
+        const auto records = SelectAll(
+            db_,
+            QStringLiteral("Select rowid, * From %1 Order By %2").arg(t, QuoteIdentifier(key_)));
+        rows_.reserve(records.size());
+        for (const auto& rec : records) {
+            Row row;
+            row.rowid = rec.value(0).toLongLong();
+            for (int c = 0; c < fieldCount(); ++c)
+                row.values.push_back(rec.isNull(c + 1) ? QVariant() : rec.value(c + 1));
+            row.touched.assign(fields_.size(), false);
+            rows_.push_back(std::move(row));
+        }
+        open_ = true;
+    } catch (...) {
+        rows_.clear();
+        fields_.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void TableModel::close() {
+    beginResetModel();
+    open_ = false;
+    rows_.clear();
+    fields_.clear();
+    titles_.clear();
+    sort_.clear();
+    state_ = State::Browse;
+    pending_ = -1;
+    endResetModel();
+}
+
+QString TableModel::fieldName(int column) const {
+    if (column < 0 || column >= fieldCount())
+        return {};
+    return fields_[column].name;
+}
+
+int TableModel::fieldIndex(const QString& name) const {
+    for (int c = 0; c < fieldCount(); ++c)
+        if (fields_[c].name == name)
+            return c;
+    return -1;
+}
+
+bool TableModel::isIntegerField(int column) const {
+    return column >= 0 && column < fieldCount() &&
+           typeOf(fields_[column].declType) == FieldType::Integer;
+}
+
+void TableModel::checkRow(int row) const {
+    if (row < 0 || row >= recordCount())
+        throw DialogError(QStringLiteral("没有第%1行").arg(row + 1));
+}
+
+QVariant TableModel::value(int row, int column) const {
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
+        return {};
+    return rows_[row].values[column];
+}
+
+QString TableModel::text(int row, int column) const {
+    const QVariant v = value(row, column);
+    if (v.isNull())
+        return {};
+    switch (typeOf(fields_[column].declType)) {
+        case FieldType::Float: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            return ok ? FloatToText(d) : v.toString();
+        }
+        case FieldType::Integer: {
+            bool ok = false;
+            const qlonglong i = v.toLongLong(&ok);
+            if (ok)
+                return QString::number(i);
+            const double d = v.toDouble(&ok);
+            return ok ? FloatToText(d) : v.toString();
+        }
+        case FieldType::Text:
+            break;
+    }
+    return v.toString();
+}
+
+int TableModel::beginPending(int row, State state) {
+    if (pending_ == row)
+        return row;
+    if (pending_ >= 0) {
+        // Posting an untouched new row drops it, and the rows after it move up.
+        const int before = recordCount();
+        const int was = pending_;
+        post();
+        if (recordCount() < before && was < row)
+            --row;
+    }
+    pending_ = row;
+    state_ = state;
+    saved_ = rows_[row];
+    return row;
+}
+
+void TableModel::setCellText(int row, int column, const QString& text) {
+    checkRow(row);
+    if (column < 0 || column >= fieldCount())
+        throw DialogError(QStringLiteral("没有第%1列").arg(column + 1));
+    QVariant v;
+    if (!text.isEmpty()) {
+        switch (typeOf(fields_[column].declType)) {
+            case FieldType::Integer:
+                v = TextToInt(text);
+                break;
+            case FieldType::Float:
+                v = TextToFloat(text);
+                break;
+            case FieldType::Text:
+                v = text;
+                break;
+        }
+    }
+    row = beginPending(row, State::Edit);
+    rows_[row].values[column] = v;
+    rows_[row].touched[column] = true;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+void TableModel::post() {
+    if (state_ == State::Browse || pending_ < 0)
+        return;
+    Row& row = rows_[pending_];
+    QStringList columns, marks, sets;
+    QVariantList bound;
+    for (int c = 0; c < fieldCount(); ++c) {
+        if (!row.touched[c])
+            continue;
+        const QString col = QuoteIdentifier(fields_[c].name);
+        columns << col;
+        marks << QStringLiteral("?");
+        sets << col + QStringLiteral(" = ?");
+        bound << row.values[c];
+    }
+    const QString t = QuoteIdentifier(table_);
+    if (row.rowid == 0) {
+        if (columns.isEmpty()) {  // a new row the user left untouched
+            const int r = pending_;
+            state_ = State::Browse;
+            pending_ = -1;
+            beginRemoveRows({}, r, r);
+            rows_.erase(rows_.begin() + r);
+            endRemoveRows();
+            return;
+        }
+        InTransaction(db_, [&] {
+            Exec(db_,
+                 QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                     .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 bound);
+            row.rowid = SelectAll(db_, QStringLiteral("Select last_insert_rowid()"))
+                            .front()
+                            .value(0)
+                            .toLongLong();
+        });
+    } else if (!columns.isEmpty()) {
+        bound << row.rowid;
+        Exec(db_,
+             QStringLiteral("Update %1 Set %2 Where rowid = ?")
+                 .arg(t, sets.join(QStringLiteral(", "))),
+             bound);
+    }
+    row.touched.assign(fields_.size(), false);
+    state_ = State::Browse;
+    pending_ = -1;
+}
+
+void TableModel::cancel() {
+    if (state_ == State::Browse || pending_ < 0)
+        return;
+    const int r = pending_;
+    const bool isNew = rows_[r].rowid == 0;
+    state_ = State::Browse;
+    pending_ = -1;
+    if (isNew) {
+        beginRemoveRows({}, r, r);
+        rows_.erase(rows_.begin() + r);
+        endRemoveRows();
+    } else {
+        rows_[r] = saved_;
+        emit dataChanged(index(r, 0), index(r, fieldCount() - 1));
+    }
+}
+
+int TableModel::appendRow() {
+    return insertRowAfter(recordCount() - 1);
+}
+
+int TableModel::insertRowAfter(int row) {
+    if (!open_)
+        throw DialogError(QStringLiteral("数据表未打开"));
+    if (pending_ >= 0) {
+        const int before = recordCount();
+        const int was = pending_;
+        post();
+        if (recordCount() < before && was <= row)
+            --row;  // the dropped new row stood before the place asked for
+    }
+    const int at = std::clamp(row + 1, 0, recordCount());
+    Row fresh;
+    fresh.values.assign(fields_.size(), QVariant());
+    fresh.touched.assign(fields_.size(), false);
+    beginInsertRows({}, at, at);
+    rows_.insert(rows_.begin() + at, std::move(fresh));
+    endInsertRows();
+    pending_ = at;
+    state_ = State::Insert;
+    saved_ = rows_[at];
+    return at;
+}
+
+void TableModel::deleteRow(int row) {
+    checkRow(row);
+    if (rows_[row].rowid != 0)
+        Exec(db_, QStringLiteral("Delete From %1 Where rowid = ?").arg(QuoteIdentifier(table_)),
+             {rows_[row].rowid});
+    if (pending_ == row) {
+        state_ = State::Browse;
+        pending_ = -1;
+    } else if (pending_ > row) {
+        --pending_;
+    }
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void TableModel::setSortText(const QString& sort) {
+    const QStringList parts = sort.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        sort_.clear();
+        return;
+    }
+    const int column = fieldIndex(parts.front());
+    if (column < 0)
+        throw DialogError(QStringLiteral("字段不存在: %1").arg(parts.front()));
+    const bool descending =
+        parts.size() > 1 && parts[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+    post();
+    emit layoutAboutToBeChanged();
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
+        return descending ? lessThan(b.values[column], a.values[column])
+                          : lessThan(a.values[column], b.values[column]);
+    });
+    emit layoutChanged();
+    sort_ = sort;
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : fieldCount();
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return text(index.row(), index.column());
+    return {};
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    try {
+        setCellText(index.row(), index.column(), value.toString());
+        return true;
+    } catch (const DialogError&) {
+        return false;
+    }
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        if (pending_ != section)
+            return QString();
+    return state_ == State::Insert ? QStringLiteral("*") : QStringLiteral("I");
+    const auto it = titles_.find(section);
+    return it != titles_.end() ? it->second : fieldName(section);
+}
+
+bool TableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                               int role) {
+    if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 ||
+        section >= fieldCount())
+        return false;
+    titles_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+}  // namespace vantry

@@ -1,0 +1,115 @@
+#pragma once
+// The data behind every grid dialog: one table of the project read whole into memory (no
+// statement stays open on the file, so the engines can always write it), edited row by
+// row. A cell edit puts its row into edit state; the row is written when it is posted
+// (leaving the row, or a dialog's posting step). A new row started by Enter is written at
+// its post, or dropped when nothing was typed into it. Sorting by a title click sorts the
+// rows held here; reopening reads the table again in key order.
+//
+// No widgets: DataGrid shows a TableModel, and the dialogs' logic is tested on it directly.
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <vector>
+
+namespace vantry {
+
+class TableModel : public QAbstractTableModel {
+  public:
+    enum class State { Browse, Edit, Insert };
+
+    explicit TableModel(QObject* parent = nullptr);
+
+    // Reads "SELECT * FROM table ORDER BY key" whole. The table name is checked against the
+    // known tables. Throws DatabaseError, leaving the model closed.
+    void open(QSqlDatabase db, const QString& table, const QString& keyColumn);
+    // Reads the same table again in key order; the sort text is dropped, titles given with
+    // setHeaderData are kept only until the columns are titled again.
+    void reopen();
+    // Drops the rows; a pending edit is lost.
+    void close();
+    bool isOpen() const { return open_; }
+
+    const QString& tableName() const { return table_; }
+    const QString& keyColumn() const { return key_; }
+    // Rows as the grid shows them, a new row not yet posted included.
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    QString fieldName(int column) const;
+    int fieldIndex(const QString& name) const;  // -1 when the table has no such column
+    // Whether the column is declared as a 32-bit integer (int, integer, long).
+    bool isIntegerField(int column) const;
+
+    QVariant value(int row, int column) const;
+    // The value as the grid shows it: numbers in their shortest form under the user's
+    // locale, NULL as an empty text.
+    QString text(int row, int column) const;
+
+    // Sets a cell from the text the user typed: an integer or floating-point column
+    // converts it under the user's locale (an empty text stores NULL); a text column takes it
+    // as it is. Throws ConversionError, leaving the cell as it was. Starts edit state (or
+    // keeps insert state) on that row; another row in edit or insert state is posted first.
+    void setCellText(int row, int column, const QString& text);
+
+    State state() const { return state_; }
+    int pendingRow() const { return pending_; }  // -1 in browse state
+    // Writes the row in edit or insert state; an untouched new row is dropped. Nothing in
+    // browse state. Throws DatabaseError, keeping the state.
+    void post();
+    // Drops the pending changes of the row (and a new row).
+    void cancel();
+
+    // Starts a new row at the end, or right after row (a pending row is posted first).
+    // Returns the new row's index.
+    int appendRow();
+    int insertRowAfter(int row);
+    // Deletes the row from the table (a new row not posted is only dropped).
+    void deleteRow(int row);
+
+    // The client-side sort: "field ASC" or "field DESC"; an empty text keeps the order.
+    // A pending row is posted first. Throws DialogError for a field the table lacks.
+    void setSortText(const QString& sort);
+    const QString& sortText() const { return sort_; }
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role) override;
+
+  private:
+    struct Row {
+        qint64 rowid = 0;  // 0 for a new row not written yet
+        std::vector<QVariant> values;
+        std::vector<bool> touched;  // cells set since the row was last written
+    };
+    struct Field {
+        QString name;
+        QString declType;
+    };
+
+    void load();
+    void checkRow(int row) const;
+    // Makes row the pending row (posting another first); returns its index afterwards.
+    int beginPending(int row, State state);
+
+    QSqlDatabase db_;
+    QString table_, key_, sort_;
+    bool open_ = false;
+    std::vector<Field> fields_;
+    std::vector<Row> rows_;
+    std::map<int, QString> titles_;
+    State state_ = State::Browse;
+    int pending_ = -1;
+    Row saved_;  // the pending row as it was before the edit
+};
+
+}  // namespace vantry
