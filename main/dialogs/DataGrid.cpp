@@ -104,6 +104,8 @@ void DataGrid::setTableModel(TableModel* model) {
 }
 
 void DataGrid::currentRowLeft(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid())
+        column_ = current.column();
     if (!model_ || !previous.isValid() || current.row() == previous.row())
         return;
     if (model_->state() != TableModel::State::Browse && model_->pendingRow() == previous.row())
@@ -131,13 +133,22 @@ int DataGrid::selectedRow() const {
 
 int DataGrid::selectedColumn() const {
     const QModelIndex i = currentIndex();
-    return i.isValid() ? i.column() : -1;
+    if (i.isValid())
+        return i.column();
+    return model_ && column_ < model_->fieldCount() ? column_ : -1;
 }
 
 void DataGrid::selectCell(int row, int column) {
     if (!model_)
         return;
+    column_ = column;
     setCurrentIndex(model_->index(row, column));
+}
+
+void DataGrid::selectColumn(int column) {
+    column_ = column;
+    if (model_ && selectedRow() >= 0)
+        setCurrentIndex(model_->index(selectedRow(), column));
 }
 
 bool DataGrid::isLastColumnSelected() const {

@@ -33,10 +33,11 @@ class DataGrid : public QTableView {
     void setTableModel(TableModel* model);
     TableModel* tableModel() const { return model_; }
 
-    // The selected cell, -1 when there is none.
+    // The selected cell, -1 when there is none. An empty grid keeps its selected column.
     int selectedRow() const;
     int selectedColumn() const;
     void selectCell(int row, int column);
+    void selectColumn(int column);
     // Whether the selected column is the last field column.
     bool isLastColumnSelected() const;
 
@@ -78,6 +79,7 @@ class DataGrid : public QTableView {
     void currentRowLeft(const QModelIndex& current, const QModelIndex& previous);
 
     TableModel* model_ = nullptr;
+    int column_ = 0;  // the selected column, also while the grid has no rows
     std::map<int, QStringList> pickLists_;
     std::map<int, bool> ellipsis_;
 };

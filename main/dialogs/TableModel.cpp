@@ -361,10 +361,12 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
+    if (orientation == Qt::Vertical) {
+        // The row indicator: "*" on a new row, "I" on a row being edited.
         if (pending_ != section)
             return QString();
-    return state_ == State::Insert ? QStringLiteral("*") : QStringLiteral("I");
+        return state_ == State::Insert ? QStringLiteral("*") : QStringLiteral("I");
+    }
     const auto it = titles_.find(section);
     return it != titles_.end() ? it->second : fieldName(section);
 }

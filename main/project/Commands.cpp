@@ -12,11 +12,13 @@ namespace vantry {
 
 bool DialogAvailable(CommandDialog dialog) {
     switch (dialog) {
-        // None of the data-entry dialogs is built yet.
         case CommandDialog::JZLControl:
         case CommandDialog::Notation:
         case CommandDialog::Transverse:
         case CommandDialog::SectionForm:
+        case CommandDialog::AboutBox:
+            return true;
+        // Not built yet.
         case CommandDialog::BeamSecLoc:
         case CommandDialog::Twist:
         case CommandDialog::PrestressDesign:
@@ -24,7 +26,6 @@ bool DialogAvailable(CommandDialog dialog) {
         case CommandDialog::JZLMaterial:
         case CommandDialog::Load:
         case CommandDialog::CheckDB:
-        case CommandDialog::AboutBox:
         case CommandDialog::None:
             return false;
     }

@@ -8,6 +8,7 @@
 
 #include "FileDialogs.h"
 #include "TFrm_Main.h"
+#include "main/dialogs/DialogLaunchers.h"
 #include "main/project/Commands.h"
 #include "platform/ui/MessageBox.h"
 
@@ -62,19 +63,19 @@ void TFrm_Main::DisableUnbuiltCommands() {
 void TFrm_Main::ControlClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_JZLControl.
+    vantry::RunControlDialog(*this);
 }
 
 void TFrm_Main::NotationClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_Notation.
+    vantry::RunNotationDialog(*this);
 }
 
 void TFrm_Main::TransverseClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_Transverse.
+    vantry::RunTransverseDialog(*this);
 }
 
 void TFrm_Main::SectionClick() {
@@ -82,7 +83,7 @@ void TFrm_Main::SectionClick() {
         return;
     // Reconnect, so that the tables the section designer wrote meanwhile are seen.
     OpenDatabaseFile();
-    // Not built yet: TSectionForm, shown here.
+    vantry::RunSectionDialog(*this);
     BuildInputTree();
     PageControl1->setCurrentIndex(0);
     if (FSectionNode)
@@ -134,7 +135,7 @@ void TFrm_Main::Menu_DataCheckClick() {
 }
 
 void TFrm_Main::N17Click() {
-    // Not built yet: TAboutBox (needs no project).
+    vantry::RunAboutBox(*this);  // needs no project
 }
 
 // ---- Programs and files ---------------------------------------------------------------------

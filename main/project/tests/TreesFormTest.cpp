@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdlib>
@@ -112,12 +114,11 @@ TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
 }
 
 TEST_F(TreesForm, CommandsOfMissingDialogsAreDisabled) {
-    for (QAction* a :
-         {form_->Control, form_->Notation, form_->Transverse, form_->Section,
-          form_->Menu_BeamSecLoc, form_->Twist, form_->Menu_PreStressInformation,
-          form_->Menu_PreStress, form_->Material, form_->Load, form_->Menu_DataCheck, form_->N17})
+    for (QAction* a : {form_->Menu_BeamSecLoc, form_->Twist, form_->Menu_PreStressInformation,
+                       form_->Menu_PreStress, form_->Material, form_->Load, form_->Menu_DataCheck})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    for (QAction* a : {form_->ParameterDesign, form_->N11, form_->Y1, form_->N19})
+    for (QAction* a : {form_->ParameterDesign, form_->N11, form_->Y1, form_->N19, form_->Control,
+                       form_->Notation, form_->Transverse, form_->Section, form_->N17})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
@@ -270,8 +271,17 @@ TEST_F(TreesForm, RebuildForgetsTheShownNode) {
     EXPECT_EQ(form_->FCurrentNode->treeWidget(), form_->TreeView1);
 }
 
+// The section command shows its dialog modally: closed as soon as it is up.
+void closeNextDialog() {
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+}
+
 TEST_F(TreesForm, SectionCommandWithoutSectionsSelectsNothing) {
     open("");
+    closeNextDialog();
     form_->SectionClick();
     EXPECT_EQ(form_->FSectionNode, nullptr);
     EXPECT_EQ(form_->TreeView1->currentItem(), nullptr);
@@ -281,6 +291,7 @@ TEST_F(TreesForm, SectionCommandWithoutSectionsSelectsNothing) {
 
 TEST_F(TreesForm, SectionCommandShowsTheLastSectionType) {
     open(kTwoSections);
+    closeNextDialog();
     form_->SectionClick();
     ASSERT_NE(form_->TreeView1->currentItem(), nullptr);
     EXPECT_EQ(form_->TreeView1->currentItem()->text(0), QStringLiteral("第2类截面参数"));
