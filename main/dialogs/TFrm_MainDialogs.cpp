@@ -1,8 +1,8 @@
 // The main window as the data-entry dialogs see it, and the launchers its commands call.
 #include <QAction>
 #include <QLabel>
-#include <QTabWidget>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "main/dialogs/DialogLaunchers.h"
