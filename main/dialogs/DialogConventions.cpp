@@ -47,11 +47,12 @@ QString FloatToText(double value) {
 QString CheckedTableName(const QString& name) {
     if (FindInputTable(name.toStdString()))
         return name;
-    if (name == QStringLiteral("特载轴位个数") || name == QStringLiteral("特载信息"))
+    if (name == QStringLiteral("特载轴位个数") || name == QStringLiteral("特载信息") ||
+        name == QStringLiteral("截面类型"))
         return name;
     // A number from 1 up, written without leading zeros.
-    static const QRegularExpression numbered(
-        QStringLiteral("^(第[1-9][0-9]{0,8}类截面参数|[边中]梁第[1-9][0-9]{0,8}层钢束信息)$"));
+    static const QRegularExpression numbered(QStringLiteral(
+        "^(第[1-9][0-9]{0,8}类截面参数(HBT)?|[边中]梁第[1-9][0-9]{0,8}层钢束信息)$"));
     if (numbered.match(name).hasMatch())
         return name;
     throw DatabaseError(QStringLiteral("未知的数据表: %1").arg(name));
@@ -75,7 +76,10 @@ void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValue
     });
 }
 
-void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
+namespace {
+
+// The body of UpdateSettingsRow, inside a transaction the caller holds.
+void updateFirstRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
     QStringList sets, columns, marks;
     QVariantList bound;
@@ -85,22 +89,36 @@ void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues
         marks << QStringLiteral("?");
         bound << value;
     }
+    const auto first =
+        SelectAll(db, QStringLiteral("Select min(rowid) From %1 Having count(*) > 0").arg(t));
+    if (first.empty()) {
+        Exec(db,
+             QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                 .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+             bound);
+    } else {
+        QVariantList withRow = bound;
+        withRow << first.front().value(0);
+        Exec(db,
+             QStringLiteral("Update %1 Set %2 Where rowid = ?")
+                 .arg(t, sets.join(QStringLiteral(", "))),
+             withRow);
+    }
+}
+
+}  // namespace
+
+void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
+    UpdateSettingsRows(db, {{table, values}});
+}
+
+void UpdateSettingsRows(QSqlDatabase db,
+                        const std::vector<std::pair<QString, ColumnValues>>& tables) {
+    for (const auto& [table, values] : tables)
+        CheckedTableName(table);  // before anything is written
     InTransaction(db, [&] {
-        const auto first =
-            SelectAll(db, QStringLiteral("Select min(rowid) From %1 Having count(*) > 0").arg(t));
-        if (first.empty()) {
-            Exec(db,
-                 QStringLiteral("Insert Into %1 (%2) Values (%3)")
-                     .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                 bound);
-        } else {
-            QVariantList withRow = bound;
-            withRow << first.front().value(0);
-            Exec(db,
-                 QStringLiteral("Update %1 Set %2 Where rowid = ?")
-                     .arg(t, sets.join(QStringLiteral(", "))),
-                 withRow);
-        }
+        for (const auto& [table, values] : tables)
+            updateFirstRow(db, table, values);
     });
 }
 

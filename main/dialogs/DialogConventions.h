@@ -50,9 +50,10 @@ QString FloatToText(double value);
 
 // ---- Table names -----------------------------------------------------------------------------
 
-// The name unchanged when it is an input table of the template or a table that dialogs
+// The name unchanged when it is an input table of the template, a table that dialogs
 // create ("第%d类截面参数", "边梁第%d层钢束信息", "中梁第%d层钢束信息" with a number from
-// 1 up, "特载轴位个数", "特载信息"); anything else throws DatabaseError. Every dialog passes
+// 1 up, "特载轴位个数", "特载信息") or a table of the section designer that dialogs read
+// ("截面类型", "第%d类截面参数HBT"); anything else throws DatabaseError. Every dialog passes
 // a table name through this before it goes into SQL.
 QString CheckedTableName(const QString& name);
 
@@ -66,6 +67,9 @@ void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValue
 // Sets these columns of the table's first row, or inserts the row when the table has none,
 // in one transaction. Other columns keep their values.
 void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values);
+// UpdateSettingsRow of several tables, all in one transaction.
+void UpdateSettingsRows(QSqlDatabase db,
+                        const std::vector<std::pair<QString, ColumnValues>>& tables);
 
 // ---- Item tables -----------------------------------------------------------------------------
 

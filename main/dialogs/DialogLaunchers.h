@@ -21,4 +21,9 @@ void RunTransverseDialog(TFrm_Main& form);  // TFrm_Transverse
 void RunSectionDialog(TFrm_Main& form);     // TSectionForm (the command reconnects first)
 void RunAboutBox(TFrm_Main& form);          // TAboutBox
 
+void RunLoadDialog(TFrm_Main& form);          // TFrm_Load
+void RunLongitudinalDialog(TFrm_Main& form);  // TBeamSecLoc, sized by 控制信息.计算信息
+void RunTorsionDialog(TFrm_Main& form);       // TFrm_Twist
+void RunMaterialDialog(TFrm_Main& form);      // TFrm_JZLMaterial
+
 }  // namespace vantry

@@ -7,9 +7,13 @@
 
 #include "main/dialogs/DialogLaunchers.h"
 #include "main/dialogs/TAboutBox.h"
+#include "main/dialogs/TBeamSecLoc.h"
 #include "main/dialogs/TFrm_JZLControl.h"
+#include "main/dialogs/TFrm_JZLMaterial.h"
+#include "main/dialogs/TFrm_Load.h"
 #include "main/dialogs/TFrm_Notation.h"
 #include "main/dialogs/TFrm_Transverse.h"
+#include "main/dialogs/TFrm_Twist.h"
 #include "main/dialogs/TSectionForm.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/TFrm_Main.h"
@@ -126,6 +130,27 @@ void RunSectionDialog(TFrm_Main& form) {
 void RunAboutBox(TFrm_Main& form) {
     TAboutBox box(&form);
     box.exec();
+}
+
+void RunLoadDialog(TFrm_Main& form) {
+    runModal<TFrm_Load>(form);
+}
+
+void RunLongitudinalDialog(TFrm_Main& form) {
+    const auto host = MainFormHost(form);
+    const QString calculation = TextField(FirstRow(host->connection(), QStringLiteral("控制信息")),
+                                          QStringLiteral("计算信息"));
+    TBeamSecLoc dialog(*host, &form);
+    dialog.ApplySize(BeamSecLocSizeFor(calculation));
+    dialog.exec();
+}
+
+void RunTorsionDialog(TFrm_Main& form) {
+    runModal<TFrm_Twist>(form);
+}
+
+void RunMaterialDialog(TFrm_Main& form) {
+    runModal<TFrm_JZLMaterial>(form);
 }
 
 }  // namespace vantry

@@ -17,14 +17,14 @@ bool DialogAvailable(CommandDialog dialog) {
         case CommandDialog::Transverse:
         case CommandDialog::SectionForm:
         case CommandDialog::AboutBox:
-            return true;
-        // Not built yet.
         case CommandDialog::BeamSecLoc:
         case CommandDialog::Twist:
-        case CommandDialog::PrestressDesign:
-        case CommandDialog::PreStressCheck:
         case CommandDialog::JZLMaterial:
         case CommandDialog::Load:
+            return true;
+        // Not built yet.
+        case CommandDialog::PrestressDesign:
+        case CommandDialog::PreStressCheck:
         case CommandDialog::CheckDB:
         case CommandDialog::None:
             return false;

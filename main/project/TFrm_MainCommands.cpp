@@ -94,13 +94,13 @@ void TFrm_Main::SectionClick() {
 void TFrm_Main::Menu_BeamSecLocClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TBeamSecLoc, sized by BeamSecLocSizeFor(控制信息.计算信息).
+    vantry::RunLongitudinalDialog(*this);
 }
 
 void TFrm_Main::TwistClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_Twist.
+    vantry::RunTorsionDialog(*this);
 }
 
 void TFrm_Main::Menu_PreStressInformationClick() {
@@ -119,13 +119,13 @@ void TFrm_Main::Menu_PreStressClick() {
 void TFrm_Main::MaterialClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_JZLMaterial.
+    vantry::RunMaterialDialog(*this);
 }
 
 void TFrm_Main::LoadClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_Load.
+    vantry::RunLoadDialog(*this);
 }
 
 void TFrm_Main::Menu_DataCheckClick() {

@@ -77,11 +77,13 @@ TEST(TypedNumbers, ShortestTextUpToFifteenDigits) {
 }
 
 TEST(TableNames, OnlyKnownTablesAndNumberedChildTablesPass) {
-    for (const char* ok : {"截面信息", "控制信息", "第1类截面参数", "第12类截面参数",
-                           "边梁第3层钢束信息", "中梁第10层钢束信息", "特载轴位个数", "特载信息"})
+    for (const char* ok :
+         {"截面信息", "控制信息", "第1类截面参数", "第12类截面参数", "边梁第3层钢束信息",
+          "中梁第10层钢束信息", "特载轴位个数", "特载信息", "截面类型", "第2类截面参数HBT"})
         EXPECT_EQ(CheckedTableName(QString::fromUtf8(ok)), QString::fromUtf8(ok)) << ok;
-    for (const char* bad : {"第0类截面参数", "第03类截面参数", "第-1类截面参数", "第1类截面参数HBT",
-                            "截面信息; drop table 控制信息", "sqlite_master", "截面信息 ", ""})
+    for (const char* bad :
+         {"第0类截面参数", "第03类截面参数", "第-1类截面参数", "第0类截面参数HBT",
+          "第1类截面参数hbt", "截面信息; drop table 控制信息", "sqlite_master", "截面信息 ", ""})
         EXPECT_THROW(CheckedTableName(QString::fromUtf8(bad)), DatabaseError) << bad;
 }
 

@@ -1,0 +1,120 @@
+#include "LoadInfo.h"
+
+#include <QSqlRecord>
+#include <cmath>
+
+#include "DialogConventions.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+
+const QString kTable = QStringLiteral("荷载信息");
+const QString kSpecialVehicle = QStringLiteral("特载信息");
+const QString kAxleCount = QStringLiteral("特载轴位个数");
+const QString kCast = QStringLiteral("现浇重量");
+
+const std::array<const char*, kLoadFieldCount> kColumns = {
+    "人行道恒载",         "栏杆恒载",       "边主梁一块横隔板重",
+    "中主梁一块横隔板重", "人行道人群集度", "全桥满布人群集度"};
+
+// A stored number as a bound edit shows it: empty for no value.
+QString shown(const QSqlRecord& r, const QString& column) {
+    if (r.isEmpty() || r.value(column).isNull())
+        return {};
+    return FloatToText(DoubleField(r, column));
+}
+
+// An entry of a bound edit: an empty text clears the value.
+QVariant entered(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::Double));
+    return TextToFloat(text);
+}
+
+}  // namespace
+
+VehicleClasses VehicleClassesFor(const QString& code) {
+    if (code == kCode2004)
+        return {{QStringLiteral("公路I级"), QStringLiteral("公路II级"), QStringLiteral("城市A级"),
+                 QStringLiteral("城市B级")},
+                {},
+                false};
+    if (code == kCode85)
+        return {{QStringLiteral("汽车-10级"), QStringLiteral("汽车-15级"),
+                 QStringLiteral("汽车-20级"), QStringLiteral("汽车-超20级")},
+                {QStringLiteral("挂车-80"), QStringLiteral("挂车-100"), QStringLiteral("挂车-120")},
+                true};
+    return {{}, {}, true};
+}
+
+int ErectionValue(Erection e) {
+    switch (e) {
+        case Erection::Precast:
+            return 0;
+        case Erection::CastInPlace:
+            return 100;
+        case Erection::PartlyCast:
+            return 50;
+    }
+    return 0;
+}
+
+Erection ErectionOf(int stored) {
+    if (stored == 100)
+        return Erection::CastInPlace;
+    if (stored == 50)
+        return Erection::PartlyCast;
+    return Erection::Precast;
+}
+
+QString LoadColumn(LoadField field) {
+    return QString::fromUtf8(kColumns.at(static_cast<size_t>(field)));
+}
+
+bool SpecialVehicleDefined(QSqlDatabase db) {
+    // Counts are read as whole numbers, as the computation reads them.
+    if (TableExists(db, kSpecialVehicle))
+        return std::lround(DoubleField(FirstRow(db, kSpecialVehicle), kAxleCount)) != 0;
+    return std::lround(DoubleField(FirstRow(db, kTable), kAxleCount)) != 0;
+}
+
+LoadEntries LoadLoads(QSqlDatabase db) {
+    LoadEntries e;
+    e.code = TextField(FirstRow(db, QStringLiteral("控制信息")), QStringLiteral("采用规范"));
+    const QSqlRecord r = FirstRow(db, kTable);
+    for (int i = 0; i < kLoadFieldCount; ++i)
+        e.texts[i] = shown(r, QString::fromUtf8(kColumns[i]));
+    e.erection = ErectionOf(IntField(r, QStringLiteral("安装方式")));
+    e.castText = shown(r, kCast);
+    e.castBound = e.erection == Erection::PartlyCast;
+    e.car = TextField(r, QStringLiteral("汽车荷载等级"));
+    e.check = TextField(r, QStringLiteral("验算荷载等级"));
+    e.crawler = IntField(r, QStringLiteral("是否考虑履带车")) != 0;
+    e.specialVehicle = SpecialVehicleDefined(db);
+    return e;
+}
+
+void SaveLoads(QSqlDatabase db, const LoadEntries& e) {
+    ColumnValues values;
+    for (int i = 0; i < kLoadFieldCount; ++i)
+        values.push_back({QString::fromUtf8(kColumns[i]), entered(e.texts[i])});
+    if (e.castBound)
+        values.push_back({kCast, entered(e.castText)});
+    values.push_back({QStringLiteral("安装方式"), ErectionValue(e.erection)});
+    values.push_back({QStringLiteral("汽车荷载等级"), e.car});
+    if (e.code == kCode85)
+        values.push_back({QStringLiteral("验算荷载等级"), e.check});
+    values.push_back({QStringLiteral("是否考虑履带车"), e.crawler ? 1 : 0});
+    std::vector<std::pair<QString, ColumnValues>> tables;
+    if (!e.specialVehicle) {
+        values.push_back({kAxleCount, 0});
+        if (TableExists(db, kSpecialVehicle))
+            tables.push_back({kSpecialVehicle, {{kAxleCount, 0.0}}});
+    }
+    tables.insert(tables.begin(), {kTable, values});
+    UpdateSettingsRows(db, tables);
+}
+
+}  // namespace vantry

@@ -1,0 +1,71 @@
+#include "Materials.h"
+
+#include <QSqlRecord>
+
+#include "DialogConventions.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+
+const QString kTable = QStringLiteral("上构材料信息");
+const QString kGrade = QStringLiteral("预制梁混凝土强度等级");
+const std::array<const char*, kMaterialFieldCount> kColumns = {
+    "预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量", "现浇部分弹性模量"};
+
+QStringList grades(size_t count) {
+    QStringList items;
+    for (size_t i = 0; i < count; ++i)
+        items << QString::fromLatin1(kConcreteGrades[i].grade);
+    return items;
+}
+
+}  // namespace
+
+QStringList PrecastGradeItems() {
+    return grades(kConcreteGrades.size());
+}
+
+QStringList CastGradeItems() {
+    return grades(kConcreteGrades.size() - 1);  // no C80 for the cast-in-place part
+}
+
+QString GradeToModulus(const QString& grade) {
+    for (const ConcreteGrade& g : kConcreteGrades)
+        if (grade == QLatin1String(g.grade))
+            return QString::fromLatin1(g.modulus);
+    return {};
+}
+
+int ModulusToGrade(const QString& modulus) {
+    for (size_t i = 0; i < kConcreteGrades.size(); ++i)
+        if (modulus == QLatin1String(kConcreteGrades[i].modulus))
+            return static_cast<int>(i);
+    return -1;
+}
+
+MaterialEntries LoadMaterials(QSqlDatabase db) {
+    const QSqlRecord r = FirstRow(db, kTable);
+    MaterialEntries e;
+    for (int i = 0; i < kMaterialFieldCount; ++i) {
+        const QString column = QString::fromUtf8(kColumns[i]);
+        e.texts[i] = r.isEmpty() || r.value(column).isNull() ? QString()
+                                                             : FloatToText(DoubleField(r, column));
+    }
+    e.storedGrade = TextField(r, kGrade);
+    return e;
+}
+
+void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& grade,
+                   const QString& storedGrade) {
+    ColumnValues values;
+    for (int i = 0; i < kMaterialFieldCount; ++i)
+        values.push_back({QString::fromUtf8(kColumns[i]), TextToFloat(texts[i])});
+    values.push_back({QStringLiteral("抗弯弹性模量折减系数"), 1});
+    // A modulus between the grades picks no grade: the stored grade stays.
+    values.push_back({kGrade, grade.isEmpty() ? storedGrade : grade});
+    ReplaceSettingsRow(db, kTable, values);
+}
+
+}  // namespace vantry

@@ -1,0 +1,66 @@
+#pragma once
+// The materials row (上构材料信息) as the materials dialog edits it: unit weights, the two
+// concretes' elastic moduli picked as concrete grades, and the precast grade.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace vantry {
+
+// Concrete grades and their elastic moduli Ec (MPa) as texts, C15 to C80; the row index is
+// the item index of the grade pickers.
+struct ConcreteGrade {
+    const char* grade;
+    const char* modulus;
+};
+inline constexpr std::array<ConcreteGrade, 14> kConcreteGrades = {{{"C15", "22000"},
+                                                                   {"C20", "25500"},
+                                                                   {"C25", "28000"},
+                                                                   {"C30", "30000"},
+                                                                   {"C35", "31500"},
+                                                                   {"C40", "32500"},
+                                                                   {"C45", "33500"},
+                                                                   {"C50", "34500"},
+                                                                   {"C55", "35500"},
+                                                                   {"C60", "36000"},
+                                                                   {"C65", "36500"},
+                                                                   {"C70", "37000"},
+                                                                   {"C75", "37500"},
+                                                                   {"C80", "38000"}}};
+
+// Items of the precast picker (C15..C80) and of the cast-in-place picker (C15..C75).
+QStringList PrecastGradeItems();
+QStringList CastGradeItems();
+
+// The modulus text of a grade; an empty text for any other text (an empty picker).
+QString GradeToModulus(const QString& grade);
+// The row of a modulus text that equals a modulus of the table exactly; -1 for none.
+int ModulusToGrade(const QString& modulus);
+
+enum class MaterialField {
+    PrestressGravity,  // Edt_PrestressGravity 预制梁容重 kN/m³
+    CastGravity,       // Edt_CastGravity      现浇部分容重 kN/m³
+    DeckGravity,       // Edt_DeckGravity      桥面铺装容重 kN/m³
+    PrestressE,        // Edt_PrestressE       预制梁弹性模量 MPa
+    CastE,             // Edt_CastE            现浇部分弹性模量 MPa
+};
+inline constexpr int kMaterialFieldCount = 5;
+using MaterialTexts = std::array<QString, kMaterialFieldCount>;
+
+struct MaterialEntries {
+    MaterialTexts texts;  // empty for no value or no row
+    QString storedGrade;  // 预制梁混凝土强度等级 as stored
+};
+// Throws DatabaseError.
+MaterialEntries LoadMaterials(QSqlDatabase db);
+
+// Converts the five texts in order, then replaces every row of the table by one row: the
+// five numbers, 抗弯弹性模量折减系数 = 1 and the precast grade; an empty grade (nothing picked)
+// keeps storedGrade. Throws ConversionError naming the first failing text, with nothing
+// written.
+void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& grade,
+                   const QString& storedGrade);
+
+}  // namespace vantry

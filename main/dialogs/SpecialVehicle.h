@@ -1,0 +1,40 @@
+#pragma once
+// The special vehicle (特载信息) as its dialog edits it: the transverse arrangement GT(1) to
+// GT(7) and the axle count, whose axles are the rows of the table 特载轴位个数; and the
+// cross-section picture of two special vehicles between the curbs.
+
+#include <QImage>
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+
+namespace vantry {
+
+// GT1..GT7, then the axle count, in the order of the dialog's edits Edt_GT1..Edt_GT7,
+// Edt_Count.
+inline constexpr int kSpecialVehicleFieldCount = 8;
+using SpecialVehicleTexts = std::array<QString, kSpecialVehicleFieldCount>;
+
+inline const QString kAxleCountBelowOne = QStringLiteral("特载轴位个数不能小于1");
+inline const QString kAxleCountNegative = QStringLiteral("特载轴位个数不能小于0");
+
+// The stored values as text; every entry "0" when the table does not exist, an empty text
+// for a column without a value. Throws DatabaseError.
+SpecialVehicleTexts LoadSpecialVehicle(QSqlDatabase db);
+
+// Whether the axle button is enabled for the count typed: above 0. Throws ConversionError
+// for a text that is no integer.
+bool AxleButtonEnabled(const QString& countText);
+
+// Converts GT1..GT7 as numbers and the axle count as a whole number of at least 0, then
+// replaces 特载信息 by a table of exactly one row and brings the axle table to that many
+// rows (keys 1..n, the first rows kept). Throws ConversionError, or
+// DialogError(kAxleCountNegative), with nothing written.
+void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts);
+
+// The picture of the dialog.
+inline constexpr int kSpecialCarWidth = 533;
+inline constexpr int kSpecialCarHeight = 117;
+void DrawSpecialCar(QImage& image);
+
+}  // namespace vantry
