@@ -58,6 +58,11 @@ QString CheckedTableName(const QString& name) {
     throw DatabaseError(QStringLiteral("未知的数据表: %1").arg(name));
 }
 
+QVariant StoredText(const QString& text) {
+    // A null QString binds as NULL.
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
     QStringList columns, marks;

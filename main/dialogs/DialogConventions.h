@@ -59,6 +59,9 @@ QString CheckedTableName(const QString& name);
 
 // ---- Settings tables (one row) ---------------------------------------------------------------
 
+// The value of a text column: an empty text is stored as an empty text, never as NULL.
+QVariant StoredText(const QString& text);
+
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 // Replaces every row of the table by one row holding these values (other columns empty),

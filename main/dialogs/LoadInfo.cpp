@@ -103,9 +103,9 @@ void SaveLoads(QSqlDatabase db, const LoadEntries& e) {
     if (e.castBound)
         values.push_back({kCast, entered(e.castText)});
     values.push_back({QStringLiteral("安装方式"), ErectionValue(e.erection)});
-    values.push_back({QStringLiteral("汽车荷载等级"), e.car});
+    values.push_back({QStringLiteral("汽车荷载等级"), StoredText(e.car)});
     if (e.code == kCode85)
-        values.push_back({QStringLiteral("验算荷载等级"), e.check});
+        values.push_back({QStringLiteral("验算荷载等级"), StoredText(e.check)});
     values.push_back({QStringLiteral("是否考虑履带车"), e.crawler ? 1 : 0});
     std::vector<std::pair<QString, ColumnValues>> tables;
     if (!e.specialVehicle) {

@@ -193,7 +193,7 @@ void TBeamSecLoc::TitleColumns(vantry::TableModel* query) {
     const QString titles[] = {QStringLiteral("序号"), QStringLiteral("距左支点距离"),
                               QStringLiteral("截面类型")};
     for (int c = 0; c < 3 && c < query->fieldCount(); ++c)
-        query->setHeaderData(c, Qt::Horizontal, titles[c], Qt::DisplayRole);
+        query->setHeaderData(c, Qt::Horizontal, titles[c], Qt::EditRole);
 }
 
 void TBeamSecLoc::OpenPoints(vantry::TableModel* query, vantry::DataGrid* grid,

@@ -103,9 +103,11 @@ void TFrm_SpecialCar::FormActivate() {
     Image1->setPixmap(QPixmap::fromImage(FPicture));
     const vantry::SpecialVehicleTexts texts = vantry::LoadSpecialVehicle(FDb);
     const auto edits = Edits();
-    for (int i = 0; i < vantry::kSpecialVehicleFieldCount; ++i)
+    for (int i = 0; i < vantry::kSpecialVehicleFieldCount; ++i) {
+        const QSignalBlocker quiet(edits[i]);
         edits[i]->setText(texts[i]);
-    // Setting the same text raises no change: the button follows the stored count anyway.
+    }
+    // Once, whether or not the text changed.
     Edt_CountChange();
 }
 
