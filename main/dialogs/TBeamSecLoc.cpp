@@ -82,7 +82,7 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     Panel11->setObjectName(QStringLiteral("Panel11"));
     auto* panel = new QHBoxLayout(Panel11);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Horizontal, Panel11);
+    auto* splitter = Splitter1 = new QSplitter(Qt::Horizontal, Panel11);
     auto pointsBox = [&](QGroupBox*& box, QLineEdit*& count, vantry::UpDown*& arrows,
                          vantry::DataGrid*& grid, vantry::TableModel*& query, const char* suffix,
                          QPushButton* extra) {
@@ -117,6 +117,8 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     GroupBox5->setTitle(QStringLiteral("边梁截面纵向变化信息"));
     GroupBox5->setMinimumWidth(272);
     GroupBox6->setTitle(QStringLiteral("中梁截面纵向变化信息"));
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     panel->addWidget(splitter);
     page->addWidget(Panel11, 1);
     layout->addWidget(PageControl3, 1);
@@ -172,10 +174,12 @@ void TBeamSecLoc::FormActivate() {
     if (alike == QStringLiteral("相同")) {
         GroupBox5->setTitle(QStringLiteral("主梁截面纵向变化信息"));
         GroupBox6->hide();
+        Splitter1->setSizes({width(), 0});  // the one grid fills the panel
     } else {
         GroupBox5->setTitle(QStringLiteral("边梁截面纵向变化信息"));
         GroupBox6->setTitle(QStringLiteral("中梁截面纵向变化信息"));
         GroupBox6->show();
+        Splitter1->setSizes({272, width() - 272});
     }
     const vantry::LongitudinalTexts texts = vantry::LoadLongitudinal(db);
     const auto edits = Edits();

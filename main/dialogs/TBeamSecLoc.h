@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QWidget;
 
 namespace vantry {
@@ -57,6 +58,7 @@ class TBeamSecLoc : public vantry::DataEntryDialog {
               *DBEdt_ZSlabHeight = nullptr, *DBEdt_ZSlabThick = nullptr,
               *DBEdt_ZSlabCount = nullptr;
     QGroupBox *GroupBox5 = nullptr, *GroupBox6 = nullptr;
+    QSplitter* Splitter1 = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
     vantry::UpDown *UpDown1 = nullptr, *UpDown2 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -111,58 +111,58 @@ void section(QPainter& p, const QPainterPath& path) {
     p.setBrush(Qt::NoBrush);
 }
 
-// A two-cell box girder with slanted outer webs.
+// A two-cell box girder with slanted outer webs, thickened at their feet.
 void drawBox(QPainter& p) {
-    // Outer outline: top 50..290 at y 20, bottom 90..250 at y 130.
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    path.addPolygon(QPolygonF({{50, 20}, {290, 20}, {250, 130}, {90, 130}, {50, 20}}));
-    // Two cells: top slab 12 thick, bottom slab 10, lower webs thickened from y 105.
-    path.addPolygon(QPolygonF({{68, 32}, {164, 32}, {164, 120}, {103, 120}, {96, 105}, {68, 32}}));
+    path.addPolygon(QPolygonF({{80, 28}, {300, 28}, {262, 135}, {118, 135}, {80, 28}}));
+    // Cells under a top slab 12 deep, over a bottom slab 10 deep; middle web 184..196.
+    path.addPolygon(QPolygonF({{98, 40}, {184, 40}, {184, 125}, {133, 125}, {124, 110}, {98, 40}}));
     path.addPolygon(
-        QPolygonF({{176, 32}, {272, 32}, {244, 105}, {237, 120}, {176, 120}, {176, 32}}));
+        QPolygonF({{282, 40}, {196, 40}, {196, 125}, {247, 125}, {256, 110}, {282, 40}}));
     section(p, path);
     p.setPen(QPen(Qt::black, 1));
-    dim(p, {25, 20}, {25, 130}, hbt(1), true);
-    dim(p, {300, 105}, {300, 130}, hbt(2));
-    dim(p, {50, 10}, {290, 10}, hbt(3));
-    dim(p, {90, 148}, {250, 148}, hbt(4));
-    dim(p, {200, 20}, {200, 32}, hbt(5));
-    dim(p, {57, 60}, {76, 60}, hbt(6));
-    dim(p, {96, 112}, {110, 112}, QString());
-    p.drawText(QPointF(112, 100), hbt(7));
-    dim(p, {140, 120}, {140, 130}, QString());
-    p.drawText(QPointF(143, 128), hbt(8));
+    dim(p, {55, 28}, {55, 135}, hbt(1), true);
+    dim(p, {290, 110}, {290, 135}, hbt(2));
+    dim(p, {80, 16}, {300, 16}, hbt(3));
+    dim(p, {118, 150}, {262, 150}, hbt(4));
+    dim(p, {230, 28}, {230, 40}, hbt(5));
+    dim(p, {91, 60}, {105, 60}, QString());
+    p.drawText(QPointF(110, 64), hbt(6));
+    dim(p, {112, 118}, {129, 118}, QString());
+    p.drawText(QPointF(134, 112), hbt(7));
+    dim(p, {160, 125}, {160, 135}, QString());
+    p.drawText(QPointF(150, 121), hbt(8));
 }
 
 // A T girder with a bottom bulb.
 void drawTBeam(QPainter& p) {
     QPainterPath path;
-    path.addPolygon(QPolygonF({{40, 30},
-                               {270, 30},
-                               {270, 44},
-                               {164, 52},
-                               {164, 130},
-                               {190, 145},
-                               {190, 170},
-                               {120, 170},
-                               {120, 145},
-                               {146, 130},
-                               {146, 52},
-                               {40, 44},
-                               {40, 30}}));
+    path.addPolygon(QPolygonF({{52, 32},
+                               {256, 32},
+                               {256, 46},
+                               {163, 54},
+                               {163, 130},
+                               {180, 145},
+                               {180, 170},
+                               {128, 170},
+                               {128, 145},
+                               {145, 130},
+                               {145, 54},
+                               {52, 46},
+                               {52, 32}}));
     section(p, path);
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    p.drawLine(30, 38, 280, 38);     // level of the flange's mean thickness
-    p.drawLine(100, 160, 205, 160);  // centroid of the bulb's chamfer
+    p.drawLine(40, 40, 262, 40);     // level of the flange's mean thickness
+    p.drawLine(110, 160, 205, 160);  // centroid of the bulb's chamfer
     p.setPen(QPen(Qt::black, 1));
-    dim(p, {25, 38}, {25, 170}, hbt(1), true);
-    dim(p, {215, 160}, {215, 170}, hbt(2));
-    dim(p, {285, 30}, {285, 46}, hbt(5));
-    dim(p, {146, 90}, {164, 90}, QString());
-    p.drawText(QPointF(168, 94), hbt(6));
-    dim(p, {120, 182}, {190, 182}, QString());
-    p.drawText(QPointF(196, 186), hbt(7));
+    dim(p, {44, 40}, {44, 170}, hbt(1), true);
+    dim(p, {200, 160}, {200, 170}, hbt(2));
+    dim(p, {262, 32}, {262, 48}, hbt(5));
+    dim(p, {145, 90}, {163, 90}, QString());
+    p.drawText(QPointF(167, 94), hbt(6));
+    dim(p, {128, 182}, {180, 182}, QString());
+    p.drawText(QPointF(186, 186), hbt(7));
     p.setFont(pictureFont(11));
     p.drawText(QPointF(8, 12), QStringLiteral("注：HBT[2]量至马蹄斜坡三角形的形心处；"));
     p.drawText(QPointF(8, 24), QStringLiteral("HBT[5]为翼缘板平均厚度。"));
@@ -172,20 +172,19 @@ void drawTBeam(QPainter& p) {
 void drawSlab(QPainter& p) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    path.addPolygon(QPolygonF({{50, 25}, {250, 25}, {244, 125}, {56, 125}, {50, 25}}));
+    path.addPolygon(QPolygonF({{60, 25}, {260, 25}, {254, 125}, {66, 125}, {60, 25}}));
     path.addPolygon(
-        QPolygonF({{70, 40}, {230, 40}, {228, 95}, {213, 110}, {87, 110}, {72, 95}, {70, 40}}));
+        QPolygonF({{80, 40}, {240, 40}, {238, 95}, {223, 110}, {97, 110}, {82, 95}, {80, 40}}));
     section(p, path);
     p.setPen(QPen(Qt::black, 1));
-    dim(p, {25, 25}, {25, 125}, hbt(1), true);
-    dim(p, {240, 95}, {240, 110}, QString());
-    p.drawText(QPointF(255, 106), hbt(2));
-    dim(p, {50, 14}, {250, 14}, hbt(3));
-    dim(p, {56, 142}, {244, 142}, hbt(4));
+    dim(p, {44, 25}, {44, 125}, hbt(1), true);
+    dim(p, {220, 95}, {220, 110}, hbt(2), true);
+    dim(p, {60, 14}, {260, 14}, hbt(3));
+    dim(p, {66, 142}, {254, 142}, hbt(4));
     dim(p, {150, 25}, {150, 40}, hbt(5));
-    dim(p, {50, 55}, {70, 55}, QString());
-    p.drawText(QPointF(74, 59), hbt(6));
-    dim(p, {56, 100}, {73, 100}, QString());
+    dim(p, {62, 55}, {80, 55}, QString());
+    p.drawText(QPointF(84, 59), hbt(6));
+    dim(p, {65, 100}, {87, 100}, QString());
     p.drawText(QPointF(92, 104), hbt(7));
     dim(p, {150, 110}, {150, 125}, hbt(8));
 }
