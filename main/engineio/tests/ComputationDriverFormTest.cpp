@@ -192,3 +192,27 @@ TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched)
     EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
     EXPECT_FALSE(f.FComputing);
 }
+
+TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
+    // The drops come before the deck, so the old result table is gone; the deck fails on a
+    // girder shape it has no code for, and nothing after that runs.
+    TFrm_Main& f = openExample(
+        "update 上构主跨抗扭刚度数组 set 主梁截面形式='工字梁'; create table 内力表 (x int);");
+    fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
+    ASSERT_FALSE(f.GenResult->isEnabled());
+
+    f.Menu_Compute->trigger();
+
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("工字梁")))
+        << messages_.texts()[0].toStdString();
+    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "0");
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
+    const QStringList lines = memo();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("  计算开始时间：")));
+    EXPECT_FALSE(f.FComputing);
+    EXPECT_FALSE(f.GenResult->isEnabled());  // the rest of the command is skipped
+}
