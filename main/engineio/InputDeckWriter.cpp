@@ -62,10 +62,9 @@ const ShapeCodes& shapeCodes(const QString& shape) {
             .toStdString());
 }
 
-// The text of a title line: the stored text, or the default when it is empty (NULL or no
-// characters). A text of blanks is a title like any other and goes out unchanged.
+// The text of a title line: the stored text, or the default when it is empty or blank.
 QString titleOrDefault(const QString& stored, const char* fallback) {
-    return stored.isEmpty() ? QString::fromUtf8(fallback) : stored;
+    return stored.trimmed().isEmpty() ? QString::fromUtf8(fallback) : stored;
 }
 
 }  // namespace

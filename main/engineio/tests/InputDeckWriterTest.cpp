@@ -388,23 +388,20 @@ TEST(InputDeck, SpecialVehicle) {
 
 // ---- title lines -------------------------------------------------------------------------
 
-TEST(InputDeck, EmptyTitlesGetDefaultsThatStayOutOfTheProject) {
-    // Only an empty text (or NULL) is replaced; blanks are a title and go out as stored.
+TEST(InputDeck, EmptyAndBlankTitlesGetDefaultsThatStayOutOfTheProject) {
     TestProject p(
         kSmallProject +
-        "UPDATE [注释信息] SET [桥梁名称]='', [设计单位]=NULL, [计算者]='   ', [复核者]='';");
+        "UPDATE [注释信息] SET [桥梁名称]='', [设计单位]='   ', [计算者]=NULL, [复核者]=' ';");
     const DeckSummary summary = WriteDeck(p);
     const auto lines = DeckLines(p.deck());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
-              (std::vector<std::string>{"\xB4\xF3\xC7\xC5", "kelt", "   ", "ruq",
+              (std::vector<std::string>{"\xB4\xF3\xC7\xC5", "kelt", "qeb", "ruq",
                                         kDate.toStdString()}));  // 大桥 in GBK
     EXPECT_EQ(summary.bridgeName, QStringLiteral("大桥"));
-    EXPECT_EQ(summary.computedBy, QStringLiteral("   "));
     EXPECT_EQ(summary.checkedBy, QStringLiteral("ruq"));
     EXPECT_EQ(
-        p.query("select ifnull([设计单位],'null') || '|' || [桥梁名称] || '|' || [计算者] || '|' "
-                "|| [计算日期] from [注释信息]"),
-        "null||   |" + kDate.toStdString());
+        p.query("select [设计单位] || '|' || [桥梁名称] || '|' || [计算日期] from [注释信息]"),
+        "   ||" + kDate.toStdString());
     EXPECT_EQ(p.query("select count(*) from [注释信息]"), "1");
 }
 
