@@ -6,16 +6,18 @@
 //
 // Everything is single precision; lengths in m, areas in m², moments of inertia in m⁴.
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engines/common/EngineError.h"
+
 namespace engine {
 
-// Raised for a section description that the geometry cannot be computed from.
-class SectionGeometryError : public std::runtime_error {
+// Raised for a section description that the geometry cannot be computed from: a fault of the
+// project's section data, which the engine reports like any other input fault.
+class SectionGeometryError : public EngineError {
   public:
-    using std::runtime_error::runtime_error;
+    explicit SectionGeometryError(const std::string& message) : EngineError(message) {}
 };
 
 // y on the straight line through (x1, y1) and (x2, y2) at x. x1 = x2 divides by zero.

@@ -75,6 +75,16 @@ class ForselRun : public testing::Test {
     void UseDeck(const char* name) {
         std::filesystem::copy_file(kData / name, work() / "input.dat");
     }
+    // basic.dat with the last station of the edge block saying 4 node lines of which 1 is
+    // precast: no precast strip is left to take the joint from.
+    void UseDeckWithoutPrecastStrip() {
+        std::ifstream in(kData / "basic.dat", std::ios::binary);
+        std::string deck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t counts = deck.find("\r\n4,4,\r\n\r\n");
+        ASSERT_NE(counts, std::string::npos);
+        deck.replace(counts, 9, "\r\n4,1,\r\n");
+        std::ofstream(work() / "input.dat", std::ios::binary) << deck;
+    }
 
     Outcome Run() {
         // Started from another directory: the engine must find its own through the settings.
@@ -191,6 +201,7 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
         {"malformed.dat", true, true, 2,
          "cannot read GeometryRecord: line 7: value 6 \"abc\" is not a number"},
         {"basic.dat", true, false, 3, "not found"},
+        {"no precast strip", true, true, 2, "边梁组合前节线数1不在2与组合后节线数4之间"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -199,11 +210,17 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
         std::filesystem::remove(config() / "Girdova.ini");
         if (c.settings)
             WriteSettings(c.project ? project_ : dir_ / "a;b" / "gone.vty");
-        if (c.deck != nullptr)
+        if (c.deck == nullptr) {
+        } else if (std::string(c.deck) == "no precast strip") {
+            UseDeckWithoutPrecastStrip();
+        } else {
             UseDeck(c.deck);
+        }
         const Outcome outcome = Run();
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        // A fault of the project's data is the user's to mend, never an internal error.
+        EXPECT_EQ(outcome.err.find("internal error"), std::string::npos) << outcome.err;
         if (!c.settings)
             continue;
         std::string report;
