@@ -447,8 +447,10 @@ void TFrm_Main::BuildLayout() {
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(150);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+    // The minimum first: the style's own minimum is higher than 16 pixels and a default
+    // below the minimum is raised to it.
     StringGrid1->verticalHeader()->setMinimumSectionSize(16);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(16);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ADOQuery1 = new QSqlQueryModel(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));

@@ -439,3 +439,15 @@ TEST_F(MainForm, ChoosingTheInputTabWithoutARememberedNodeShowsTheInputPage) {
     EXPECT_EQ(f.PageControl2->currentIndex(), 0);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
+
+TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    ASSERT_EQ(f.StringGrid1->rowCount(), 5);
+    EXPECT_EQ(f.StringGrid1->rowHeight(0), 16);
+    // A longer list shown from the tree.
+    f.TreeView1->setCurrentItem(f.FTransverseNode);
+    f.TreeView1Click();
+    ASSERT_EQ(f.StringGrid1->rowCount(), 16);
+    EXPECT_EQ(f.StringGrid1->rowHeight(15), 16);
+}
