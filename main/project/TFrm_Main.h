@@ -227,6 +227,8 @@ class TFrm_Main : public QMainWindow {
     void BuildResultTree();
     void TreeView1Click();
     void ArrangeInputPanels();
+    // Row of StringGrid1: the label in the fixed first column, the value beside it.
+    void SetStringGridRow(int row, const QString& label, const QString& value);
 
     // ---- Commands and launchers ---------------------------------------------------------
     void ControlClick();

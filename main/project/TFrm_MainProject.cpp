@@ -225,9 +225,7 @@ void TFrm_Main::LoadProjectView() {
     int row = 0;
     for (const char* column : {"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"}) {
         const QString name = QString::fromUtf8(column);
-        StringGrid1->setItem(row, 0, new QTableWidgetItem(name));
-        StringGrid1->setItem(row, 1, new QTableWidgetItem(vantry::TextField(notes, name)));
-        ++row;
+        SetStringGridRow(row++, name, vantry::TextField(notes, name));
     }
 
     const QSqlRecord control = vantry::FirstRow(db, QStringLiteral("控制信息"));

@@ -109,15 +109,8 @@ void showList(TFrm_Main& f, const vantry::InputView& v) {
     for (int c = 0; c < 2; ++c)
         grid->setColumnWidth(c, v.columnWidth);
     int row = 0;
-    for (const auto& r : v.rows) {
-        // The label column is fixed: drawn like a header and never selected.
-        auto* label = new QTableWidgetItem(r.label);
-        label->setFlags(Qt::ItemIsEnabled);
-        label->setBackground(grid->palette().button());
-        grid->setItem(row, 0, label);
-        grid->setItem(row, 1, new QTableWidgetItem(r.value));
-        ++row;
-    }
+    for (const auto& r : v.rows)
+        f.SetStringGridRow(row++, r.label, r.value);
 }
 
 void showGrid(TFrm_Main& f, const vantry::InputView& v) {
@@ -166,6 +159,15 @@ void TFrm_Main::BuildResultTree() {
 }
 
 // ---- Input browser ------------------------------------------------------------------------
+
+void TFrm_Main::SetStringGridRow(int row, const QString& label, const QString& value) {
+    // The label column is fixed: drawn like a header and never selected.
+    auto* labelCell = new QTableWidgetItem(label);
+    labelCell->setFlags(Qt::ItemIsEnabled);
+    labelCell->setBackground(StringGrid1->palette().button());
+    StringGrid1->setItem(row, 0, labelCell);
+    StringGrid1->setItem(row, 1, new QTableWidgetItem(value));
+}
 
 void TFrm_Main::ArrangeInputPanels() {
     FCurrentNode = TreeView1->currentItem();

@@ -451,3 +451,19 @@ TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
     ASSERT_EQ(f.StringGrid1->rowCount(), 16);
     EXPECT_EQ(f.StringGrid1->rowHeight(15), 16);
 }
+
+TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
+    const auto cells = [&] {
+        QTableWidgetItem* label = f.StringGrid1->item(0, 0);
+        QTableWidgetItem* value = f.StringGrid1->item(0, 1);
+        return std::tuple{label->text(), label->flags(), label->background(), value->text(),
+                          value->flags()};
+    };
+    const auto atOpen = cells();
+    EXPECT_FALSE(std::get<1>(atOpen).testFlag(Qt::ItemIsSelectable));
+    f.TreeView1->setCurrentItem(f.FNotationNode);
+    f.TreeView1Click();
+    EXPECT_EQ(cells(), atOpen);
+}
