@@ -468,6 +468,8 @@ void TFrm_Main::BuildLayout() {
     panel11Layout->addWidget(PanelPreOut);
     panel11Layout->addWidget(StringGrid1, 1);
     panel11Layout->addWidget(DBGrid1, 1);
+    // The two grids share one place: the input browser shows one of them at a time.
+    DBGrid1->hide();
     Image5 = new vantry::ui::ImageCanvas(Panel12);
     Image5->setObjectName(QStringLiteral("Image5"));
     Tight<QVBoxLayout>(Panel12)->addWidget(Image5);

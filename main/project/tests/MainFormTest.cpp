@@ -100,6 +100,8 @@ TEST_F(MainForm, FirstStartCreatesTheProductKeyAndShowsThePlaceholderWindow) {
     EXPECT_FALSE(f.PageControl2->tabBar()->isVisibleTo(&f));
     EXPECT_EQ(f.PageControl2->count(), 4);
     EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("通过前处理菜单输入数据"));
+    // One grid in the place the string grid and the data grid share.
+    EXPECT_NE(f.StringGrid1->isVisibleTo(&f), f.DBGrid1->isVisibleTo(&f));
 
     ASSERT_EQ(f.TreeView1->topLevelItemCount(), 1);
     QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
