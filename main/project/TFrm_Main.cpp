@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <set>
+#include <utility>
 
 #include "ImageCanvas.h"
 #include "MainFormRules.h"
@@ -408,6 +409,9 @@ void TFrm_Main::BuildLayout() {
         PageControl1->setCurrentIndex(index);
         RunHandler([this] { PageControl1Change(); });
     });
+    // Tabs chosen with the keyboard (Ctrl+Tab, arrows) or the mouse wheel count as well.
+    PageControl1->installEventFilter(this);
+    PageControl1->tabBar()->installEventFilter(this);
 
     // Work area: four pages, selected by the program only.
     PageControl2 = new QTabWidget(Panel4);
@@ -791,6 +795,19 @@ void TFrm_Main::FormResize() {
 }
 
 bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    const bool onPageControl1 = watched == PageControl1 || (qobject_cast<QTabBar*>(watched) &&
+                                                            watched->parent() == PageControl1);
+    if (onPageControl1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) &&
+        FTabIndexBeforeInput < 0) {
+        // The tab widget switches while it handles the event (a key unused by the tab bar
+        // reaches the tab widget as well): the page is compared once the event has run.
+        FTabIndexBeforeInput = PageControl1->currentIndex();
+        QTimer::singleShot(0, this, [this] {
+            const int before = std::exchange(FTabIndexBeforeInput, -1);
+            if (PageControl1->currentIndex() != before)
+                RunHandler([this] { PageControl1Change(); });
+        });
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == PageControl2)
             RunHandler([this] { PageControl2Resize(); });

@@ -318,9 +318,10 @@ class TFrm_Main : public QMainWindow {
     void ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions);
     QAction* RecentFileItem(int k) const;
     void SetTitleForProject();
-    QString FOpenDatabaseFile;    // the file ADOConnection1 is open on
-    QIcon FRootIcon, FNodeIcon;   // tree images: root; other nodes, plain and selected
-    bool FResizePending = false;  // a FormResize waits for the layouts
+    QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
+    QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
+    bool FResizePending = false;    // a FormResize waits for the layouts
+    int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
 };
 
 // The main window, for the dialogs and the other parts of the program.

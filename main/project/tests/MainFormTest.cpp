@@ -11,8 +11,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "main/project/FileDialogs.h"
@@ -468,4 +470,41 @@ TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
     f.TreeView1->setCurrentItem(f.FNotationNode);
     f.TreeView1Click();
     EXPECT_EQ(cells(), atOpen);
+}
+
+TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.TreeView1->setCurrentItem(f.FTransverseNode);
+    f.TreeView1Click();
+    ASSERT_EQ(f.FLastInputNode, f.FTransverseNode);
+
+    const auto backToInput = [&](const std::function<void()>& choose) {
+        f.PageControl1->setCurrentWidget(f.TabSheet2);
+        f.TreeView1->collapseAll();
+        f.PageControl2->setCurrentIndex(3);
+        choose();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+        EXPECT_EQ(f.PageControl2->currentIndex(), 0);
+        EXPECT_TRUE(f.FTransverseNode->parent()->isExpanded());  // shown and expanded again
+        EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("横向布置表"));
+    };
+    {
+        SCOPED_TRACE("Ctrl+Tab");
+        backToInput([&] { QTest::keyClick(f.PageControl1, Qt::Key_Tab, Qt::ControlModifier); });
+    }
+    {
+        SCOPED_TRACE("wheel over the tabs");
+        backToInput([&] {
+            QTabBar* tabs = f.PageControl1->tabBar();
+            const QPointF at = tabs->rect().center();
+            QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(tabs, &wheel);
+        });
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
