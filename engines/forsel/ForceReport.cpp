@@ -31,7 +31,6 @@ constexpr std::array<const char*, kLoadCaseRows> kLabels{"汽    车",
 constexpr std::array<const char*, kForceSections> kSectionNames{"支点截面", "1/8截面", "1/4截面",
                                                                 "3/8截面", "跨中截面"};
 
-
 // The value a printed row shows; with a special vehicle the combination rows show the
 // special-vehicle combinations.
 float PrintedValue(const ForceArray& f, int g, int r, int s, bool special) {

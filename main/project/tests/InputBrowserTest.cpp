@@ -251,7 +251,8 @@ TEST(InputBrowser, StationGridsReadInKeyOrder) {
         QSqlQueryModel model;
         LoadWholeQuery(model, p.db(), v.sql);
         ASSERT_EQ(model.rowCount(), c.rows);
-        for (int r = 0; r < c.rows; ++r) EXPECT_EQ(model.record(r).value(0).toInt(), r + 1);
+        for (int r = 0; r < c.rows; ++r)
+            EXPECT_EQ(model.record(r).value(0).toInt(), r + 1);
     }
 }
 
