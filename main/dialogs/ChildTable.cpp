@@ -43,33 +43,34 @@ ChildTableSpec ChildTableFor(const QString& kind, int key, int girderMode) {
 }
 
 void PrepareChildTable(QSqlDatabase db, const ChildTableSpec& spec, int rowCount) {
+    InTransaction(db, [&] { PrepareChildTableInTransaction(db, spec, rowCount); });
+}
+
+void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableSpec& spec, int rowCount) {
     if (rowCount < 0)
         throw DialogError(QStringLiteral("%1的行数不能小于0: %2").arg(spec.table).arg(rowCount));
     const QString t = QuoteIdentifier(CheckedTableName(spec.table));
     const QString key = QuoteIdentifier(spec.keyColumn);
-    InTransaction(db, [&] {
-        if (!TableExists(db, spec.table)) {
-            Exec(db, QStringLiteral("Create Table %1 %2").arg(t, spec.columns));
-            for (int i = 1; i <= rowCount; ++i)
-                Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key), {i});
-            return;
-        }
-        // Rows in key order; rows without a key after the others.
-        const auto rows = SelectAll(
-            db,
-            QStringLiteral("Select rowid, %1 From %2 Order By %1 Is Null, %1, rowid").arg(key, t));
-        const int count = static_cast<int>(rows.size());
-        for (int i = 0; i < count; ++i) {
-            const QVariant k = rows[i].value(1);
-            if (k.isNull() || k.toLongLong() != i + 1)
-                Exec(db, QStringLiteral("Update %1 Set %2 = ? Where rowid = ?").arg(t, key),
-                     {i + 1, rows[i].value(0)});
-        }
-        for (int i = count + 1; i <= rowCount; ++i)
+    if (!TableExists(db, spec.table)) {
+        Exec(db, QStringLiteral("Create Table %1 %2").arg(t, spec.columns));
+        for (int i = 1; i <= rowCount; ++i)
             Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key), {i});
-        if (count > rowCount)
-            Exec(db, QStringLiteral("Delete From %1 Where %2 > ?").arg(t, key), {rowCount});
-    });
+        return;
+    }
+    // Rows in key order; rows without a key after the others.
+    const auto rows = SelectAll(
+        db, QStringLiteral("Select rowid, %1 From %2 Order By %1 Is Null, %1, rowid").arg(key, t));
+    const int count = static_cast<int>(rows.size());
+    for (int i = 0; i < count; ++i) {
+        const QVariant k = rows[i].value(1);
+        if (k.isNull() || k.toLongLong() != i + 1)
+            Exec(db, QStringLiteral("Update %1 Set %2 = ? Where rowid = ?").arg(t, key),
+                 {i + 1, rows[i].value(0)});
+    }
+    for (int i = count + 1; i <= rowCount; ++i)
+        Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key), {i});
+    if (count > rowCount)
+        Exec(db, QStringLiteral("Delete From %1 Where %2 > ?").arg(t, key), {rowCount});
 }
 
 bool AnchorDistancesValid(QSqlDatabase db, const QString& table) {

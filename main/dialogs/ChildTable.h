@@ -30,6 +30,9 @@ ChildTableSpec ChildTableFor(const QString& kind, int key, int girderMode);
 // keys. Nothing is written when the table already holds rows keyed 1..rowCount. A negative
 // count throws DialogError.
 void PrepareChildTable(QSqlDatabase db, const ChildTableSpec& spec, int rowCount);
+// The same inside a transaction the caller holds, so that a table and the count that numbers
+// its rows are written together.
+void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableSpec& spec, int rowCount);
 
 inline const QString kAnchorDistancePositive =
     QStringLiteral("后张法构件左锚点至支点距离不能大于0!");

@@ -67,9 +67,10 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
              QStringLiteral("Insert Into %1 (%2) Values (%3)")
                  .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
              values);
+        // The axle rows follow the count the computation will read, in the same transaction:
+        // a failure leaves the old vehicle and its rows as they were.
+        PrepareChildTableInTransaction(db, axleTable, axles);
     });
-    // The axle rows follow the count the computation will read.
-    PrepareChildTable(db, axleTable, axles);
 }
 
 // ---- Picture --------------------------------------------------------------------------------

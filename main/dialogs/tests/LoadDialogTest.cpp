@@ -284,6 +284,18 @@ TEST_F(SpecialCarDialog, SavingResizesTheAxleTableToTheCount) {
     EXPECT_EQ(Axles(), "1:140.0 2:140.0 3:- 4:-");
 }
 
+TEST_F(SpecialCarDialog, AFailedAxleResizeLeavesTheOldVehicleAndItsRows) {
+    // The axle table refuses new rows: the count and the rows must stay together.
+    Start(std::string(kThreeAxles) +
+          "create trigger refuse before insert on 特载轴位个数 "
+          "begin select raise(abort, 'refused'); end;");
+    form_->Edt_Count->setText(QStringLiteral("4"));
+    EXPECT_THROW(form_->Btn_okClick(), DatabaseError);  // shown in the standard error box
+    EXPECT_NE(form_->result(), QDialog::Accepted);
+    EXPECT_EQ(Vehicle(), "1:1.8,4.0,0.6,1.2,0.5,0.5,2.0,3.0");
+    EXPECT_EQ(Axles(), "1:140.0 2:140.0 3:140.0");
+}
+
 TEST_F(SpecialCarDialog, AxleButtonOpensTheEditorWithTheCountsRows) {
     Start();
     form_->Edt_Count->setText(QStringLiteral("3"));
