@@ -14,45 +14,45 @@ QString fromView(std::string_view text) {
 }
 }  // namespace
 
-ChildTableSpec ChildTableFor(const QString& kind, int key, int girderMode) {
-    ChildTableSpec spec;
+ChildTableLayout ChildTableFor(const QString& kind, int key, int girderMode) {
+    ChildTableLayout layout;
     if (kind == QStringLiteral("组合后节线数")) {
-        spec.table = QString::fromStdString(SectionNodeTableName(key));
-        spec.keyColumn = QStringLiteral("变宽点序号");
-        spec.columns = fromView(kSectionNodeColumns);
-        spec.titles = {QString(), QStringLiteral("节线宽度(m)"), QString(),
-                       QStringLiteral("至截面下缘高度(m)")};
-        spec.hiddenColumns = {2};
+        layout.table = QString::fromStdString(SectionNodeTableName(key));
+        layout.keyColumn = QStringLiteral("变宽点序号");
+        layout.columns = fromView(kSectionNodeColumns);
+        layout.titles = {QString(), QStringLiteral("节线宽度(m)"), QString(),
+                         QStringLiteral("至截面下缘高度(m)")};
+        layout.hiddenColumns = {2};
     } else if (kind == QStringLiteral("特载轴位个数")) {
-        spec.table = QStringLiteral("特载轴位个数");  // one table for every special vehicle
-        spec.keyColumn = QStringLiteral("编号");
-        spec.columns = fromView(kAxleTableColumns);
+        layout.table = QStringLiteral("特载轴位个数");  // one table for every special vehicle
+        layout.keyColumn = QStringLiteral("编号");
+        layout.columns = fromView(kAxleTableColumns);
     } else if (kind == QStringLiteral("本层钢束总数") && (girderMode == 1 || girderMode == 2)) {
-        spec.table = QString::fromStdString(girderMode == 1 ? EdgeLayerTableName(key)
-                                                            : MiddleLayerTableName(key));
-        spec.keyColumn = QStringLiteral("本层钢束编号");
-        spec.columns = fromView(kLayerTableColumns);
-        spec.titles = {QString(), QStringLiteral("左锚点至支点距离(m)"),
-                       QStringLiteral("钢束面积(m^2)"), QStringLiteral("孔道面积(m^2)")};
+        layout.table = QString::fromStdString(girderMode == 1 ? EdgeLayerTableName(key)
+                                                              : MiddleLayerTableName(key));
+        layout.keyColumn = QStringLiteral("本层钢束编号");
+        layout.columns = fromView(kLayerTableColumns);
+        layout.titles = {QString(), QStringLiteral("左锚点至支点距离(m)"),
+                         QStringLiteral("钢束面积(m^2)"), QStringLiteral("孔道面积(m^2)")};
     } else {
         throw DialogError(QStringLiteral("未知的子表类型: %1 (模式 %2)").arg(kind).arg(girderMode));
     }
     // A key below 1 makes no table name of the known set.
-    CheckedTableName(spec.table);
-    return spec;
+    CheckedTableName(layout.table);
+    return layout;
 }
 
-void PrepareChildTable(QSqlDatabase db, const ChildTableSpec& spec, int rowCount) {
-    InTransaction(db, [&] { PrepareChildTableInTransaction(db, spec, rowCount); });
+void PrepareChildTable(QSqlDatabase db, const ChildTableLayout& layout, int rowCount) {
+    InTransaction(db, [&] { PrepareChildTableInTransaction(db, layout, rowCount); });
 }
 
-void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableSpec& spec, int rowCount) {
+void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableLayout& layout, int rowCount) {
     if (rowCount < 0)
-        throw DialogError(QStringLiteral("%1的行数不能小于0: %2").arg(spec.table).arg(rowCount));
-    const QString t = QuoteIdentifier(CheckedTableName(spec.table));
-    const QString key = QuoteIdentifier(spec.keyColumn);
-    if (!TableExists(db, spec.table)) {
-        Exec(db, QStringLiteral("Create Table %1 %2").arg(t, spec.columns));
+        throw DialogError(QStringLiteral("%1的行数不能小于0: %2").arg(layout.table).arg(rowCount));
+    const QString t = QuoteIdentifier(CheckedTableName(layout.table));
+    const QString key = QuoteIdentifier(layout.keyColumn);
+    if (!TableExists(db, layout.table)) {
+        Exec(db, QStringLiteral("Create Table %1 %2").arg(t, layout.columns));
         for (int i = 1; i <= rowCount; ++i)
             Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key), {i});
         return;

@@ -10,7 +10,7 @@
 
 namespace vantry {
 
-struct ChildTableSpec {
+struct ChildTableLayout {
     QString table;      // e.g. 第3类截面参数
     QString keyColumn;  // the column that numbers the rows
     QString columns;    // declared column list used when the table is created
@@ -21,7 +21,7 @@ struct ChildTableSpec {
 
 // The child table of that kind for the parent row's key and the girder mode (1 edge,
 // 2 middle; only "本层钢束总数" uses it). An unknown kind or mode throws DialogError.
-ChildTableSpec ChildTableFor(const QString& kind, int key, int girderMode);
+ChildTableLayout ChildTableFor(const QString& kind, int key, int girderMode);
 
 // Makes sure the table exists with exactly rowCount rows keyed 1..rowCount, in one
 // transaction: a missing table is created with its column list and gets rows holding only
@@ -29,10 +29,10 @@ ChildTableSpec ChildTableFor(const QString& kind, int key, int girderMode);
 // are not that already, and then gets rows k+1..rowCount or loses the rows with the largest
 // keys. Nothing is written when the table already holds rows keyed 1..rowCount. A negative
 // count throws DialogError.
-void PrepareChildTable(QSqlDatabase db, const ChildTableSpec& spec, int rowCount);
+void PrepareChildTable(QSqlDatabase db, const ChildTableLayout& layout, int rowCount);
 // The same inside a transaction the caller holds, so that a table and the count that numbers
 // its rows are written together.
-void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableSpec& spec, int rowCount);
+void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableLayout& layout, int rowCount);
 
 inline const QString kAnchorDistancePositive =
     QStringLiteral("后张法构件左锚点至支点距离不能大于0!");

@@ -49,7 +49,7 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
         throw DialogError(kAxleCountNegative);
     values << static_cast<double>(axles);
 
-    const ChildTableSpec axleTable = ChildTableFor(kAxleKind, 1, 1);
+    const ChildTableLayout axleTable = ChildTableFor(kAxleKind, 1, 1);
     const QString t = QuoteIdentifier(CheckedTableName(kTable));
     InTransaction(db, [&] {
         if (TableExists(db, kTable))

@@ -93,10 +93,10 @@ TParaForm::TParaForm(const QString& kind, int key, int rowCount, int girderMode,
 void TParaForm::OpenChildTable(const QString& kind, int key, int rowCount, int girderMode) {
     FChildRowCount = rowCount;
     FGirderMode = girderMode;
-    FSpec = vantry::ChildTableFor(kind, key, girderMode);
-    FTableName = FSpec.table;
-    FKeyColumn = FSpec.keyColumn;
-    vantry::PrepareChildTable(FDb, FSpec, rowCount);
+    FChildTable = vantry::ChildTableFor(kind, key, girderMode);
+    FTableName = FChildTable.table;
+    FKeyColumn = FChildTable.keyColumn;
+    vantry::PrepareChildTable(FDb, FChildTable, rowCount);
     setWindowTitle(FTableName);
 }
 
@@ -116,11 +116,11 @@ void TParaForm::FormActivate() {
 void TParaForm::TitleColumns() {
     for (int c = 0; c < ADOQuery1->fieldCount(); ++c)
         DBGrid1->setColumnHidden(c, false);
-    for (size_t c = 0; c < FSpec.titles.size(); ++c)
-        if (!FSpec.titles[c].isEmpty())
-            ADOQuery1->setHeaderData(static_cast<int>(c), Qt::Horizontal, FSpec.titles[c],
+    for (size_t c = 0; c < FChildTable.titles.size(); ++c)
+        if (!FChildTable.titles[c].isEmpty())
+            ADOQuery1->setHeaderData(static_cast<int>(c), Qt::Horizontal, FChildTable.titles[c],
                                      Qt::EditRole);
-    for (int c : FSpec.hiddenColumns)
+    for (int c : FChildTable.hiddenColumns)
         DBGrid1->setColumnHidden(c, true);
 }
 

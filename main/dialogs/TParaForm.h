@@ -54,5 +54,5 @@ class TParaForm : public vantry::DataEntryDialog {
   private:
     void TitleColumns();
     QSqlDatabase FDb;
-    vantry::ChildTableSpec FSpec;
+    vantry::ChildTableLayout FChildTable;
 };

@@ -84,9 +84,9 @@ TEST_F(ChildTables, MatchingTableIsNotWritten) {
         "insert into 特载轴位个数 values (1, 0, 30), (2, 3, 120);");
     LogWrites("特载轴位个数");
     // Every special vehicle uses the one table, whatever key is passed.
-    const ChildTableSpec spec = ChildTableFor(QStringLiteral("特载轴位个数"), 7, 1);
-    EXPECT_EQ(spec.table, QStringLiteral("特载轴位个数"));
-    PrepareChildTable(db_, spec, 2);
+    const ChildTableLayout layout = ChildTableFor(QStringLiteral("特载轴位个数"), 7, 1);
+    EXPECT_EQ(layout.table, QStringLiteral("特载轴位个数"));
+    PrepareChildTable(db_, layout, 2);
     EXPECT_EQ(Query("select count(*) from 写入记录"), "0");
 }
 
