@@ -51,4 +51,17 @@ QFont DialogFont(int pixelSize) {
     return font;
 }
 
+QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
+                                          const char* cancelName) {
+    ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("Btn_OK"));
+    cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QString::fromLatin1(cancelName));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
 }  // namespace vantry

@@ -7,6 +7,8 @@
 // error, a database error) is shown in the standard error box and the dialog stays open.
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -63,6 +65,9 @@ class DataEntryDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.
+    QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
+                             const char* cancelName = "Btn_Cancel");
 
   private:
     bool activated_ = false;

@@ -123,15 +123,7 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     page->addWidget(Panel11, 1);
     layout->addWidget(PageControl3, 1);
 
-    Btn_OK = new QPushButton(QStringLiteral("确定"), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(Btn_OK, Btn_Cancel));
     ApplySize({});
 
     connect(Btn_OK, &QPushButton::clicked, this,

@@ -118,15 +118,7 @@ TFrm_Load::TFrm_Load(vantry::DialogHost& host, QWidget* owner)
     PageControl1->addTab(service, QStringLiteral("使用阶段荷载"));
     layout->addWidget(PageControl1, 1);
 
-    Btn_OK = new QPushButton(QStringLiteral("确定"), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(Btn_OK, Btn_Cancel));
 
     // Design-time states.
     RadioButton1->setChecked(true);

@@ -31,15 +31,7 @@ TFrm_Notation::TFrm_Notation(vantry::DialogHost& host, QWidget* owner)
     std::tie(Label3, Edt_Compute) = row(2, "Label3", "计算者", "Edt_Compute");
     std::tie(Label4, Edt_Check) = row(3, "Label4", "复核者", "Edt_Check");
     std::tie(Label5, Edt_Date) = row(4, "Label5", "计算日期 ", "Edt_Date");
-    Btn_OK = new QPushButton(QStringLiteral("确定"), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(OkCancelRow(Btn_OK, Btn_Cancel), 5, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(266, 165)));
 
     connect(Btn_OK, &QPushButton::clicked, this,

@@ -90,15 +90,7 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
           {{"车行道中央处铺装层厚度(m)", Edt_ZH1}, {"路缘石处铺装层厚度(m)", Edt_ZH2}},
           {{"边梁现浇接缝宽(m)", Edt_Zt1}, {"中梁现浇接缝宽(m)", Edt_Zt2}});
 
-    Btn_OK = new QPushButton(QStringLiteral("确定"), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(Btn_OK, Btn_Cancel));
     setFixedSize(sizeHint().expandedTo(QSize(479, 405)));
 
     connect(Btn_OK, &QPushButton::clicked, this,

@@ -51,15 +51,7 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     page->addWidget(StringGrid1, 0, Qt::AlignTop);
     layout->addLayout(page, 1);
 
-    Btn_OK = new QPushButton(QStringLiteral("确定"), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(Btn_OK, Button2, "Button2"));
     setFixedSize(sizeHint().expandedTo(QSize(539, 367)));
 
     connect(Btn_OK, &QPushButton::clicked, this,
