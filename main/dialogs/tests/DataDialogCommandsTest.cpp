@@ -18,6 +18,7 @@
 #include "main/dialogs/TFrm_Load.h"
 #include "main/dialogs/TFrm_SpecialCar.h"
 #include "main/dialogs/TFrm_Twist.h"
+#include "main/dialogs/tests/MainFormCommandTest.h"
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
 #include "platform/ProgramDir.h"
@@ -42,60 +43,12 @@ constexpr const char* kProject =
     "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
     " 预制梁弹性模量=34500, 现浇部分弹性模量=32500;";
 
-class DataDialogCommands : public ::testing::Test {
+class DataDialogCommands : public vantry::testing::MainFormCommandTest {
   protected:
     void SetUp() override {
-        setenv("VANTRY_CONFIG_DIR", config_.path().c_str(), 1);
-        vantry::OverrideProgramDir(programDir_.path());
-        form_ = std::make_unique<TFrm_Main>();
-        form_->resize(930, 637);
+        MainFormCommandTest::SetUp();
         Open(kProject);
     }
-    void TearDown() override {
-        form_.reset();
-        vantry::OverrideProgramDir({});
-        unsetenv("VANTRY_CONFIG_DIR");
-    }
-    void Open(std::string_view sql) {
-        file_ = MakeProject(projects_.path(), sql, "桥.vty");
-        form_->FDatabaseFile = QString::fromStdString(file_.string());
-        form_->OpenDatabaseFile();
-        form_->LoadProjectView();
-        ASSERT_TRUE(form_->FProjectOpen);
-    }
-    // Runs the command; once its dialog is up, act on it. The dialog must close itself.
-    template <typename Dialog>
-    void Run(void (TFrm_Main::*command)(), std::function<void(Dialog&)> act) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            seen = true;
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->QDialog::done(QDialog::Rejected);
-            }
-        });
-        (form_.get()->*command)();
-        EXPECT_TRUE(seen);
-    }
-    std::string Query(std::string_view sql) const { return QueryText(file_, sql); }
-    QString Shown(const QString& label) const {
-        for (int r = 0; r < form_->StringGrid1->rowCount(); ++r)
-            if (form_->StringGrid1->item(r, 0) && form_->StringGrid1->item(r, 0)->text() == label)
-                return form_->StringGrid1->item(r, 1)->text();
-        return QStringLiteral("<none>");
-    }
-    QString CurrentNode() const {
-        return form_->TreeView1->currentItem() ? form_->TreeView1->currentItem()->text(0)
-                                               : QString();
-    }
-
-    TempDir config_, programDir_, projects_;
-    std::filesystem::path file_;
-    vantry::ui::MessageRecorder messages_;
-    std::unique_ptr<TFrm_Main> form_;
 };
 
 TEST_F(DataDialogCommands, LoadsAreStoredAndShown) {

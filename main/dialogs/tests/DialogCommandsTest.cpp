@@ -19,6 +19,7 @@
 #include "main/dialogs/TFrm_Notation.h"
 #include "main/dialogs/TFrm_Transverse.h"
 #include "main/dialogs/TSectionForm.h"
+#include "main/dialogs/tests/MainFormCommandTest.h"
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
 #include "platform/ProgramDir.h"
@@ -30,57 +31,7 @@ using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
 
-class DialogCommands : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("VANTRY_CONFIG_DIR", config_.path().c_str(), 1);
-        vantry::OverrideProgramDir(programDir_.path());
-        form_ = std::make_unique<TFrm_Main>();
-        form_->resize(930, 637);
-    }
-    void TearDown() override {
-        form_.reset();
-        vantry::OverrideProgramDir({});
-        unsetenv("VANTRY_CONFIG_DIR");
-    }
-    void Open(std::string_view sql) {
-        file_ = MakeProject(projects_.path(), sql, "桥.vty");
-        form_->FDatabaseFile = QString::fromStdString(file_.string());
-        form_->OpenDatabaseFile();
-        form_->LoadProjectView();
-        ASSERT_TRUE(form_->FProjectOpen);
-    }
-    // Runs the command; once its dialog is up, act on it. The dialog must close itself.
-    template <typename Dialog>
-    void Run(void (TFrm_Main::*command)(), std::function<void(Dialog&)> act) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            seen = true;
-            act(*dialog);
-            if (dialog->isVisible()) {  // a failed act: do not hang
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->QDialog::done(QDialog::Rejected);
-            }
-        });
-        (form_.get()->*command)();
-        EXPECT_TRUE(seen);
-    }
-    std::string Query(std::string_view sql) const { return QueryText(file_, sql); }
-    // The browser's value for a label of the list view.
-    QString Shown(const QString& label) const {
-        for (int r = 0; r < form_->StringGrid1->rowCount(); ++r)
-            if (form_->StringGrid1->item(r, 0) && form_->StringGrid1->item(r, 0)->text() == label)
-                return form_->StringGrid1->item(r, 1)->text();
-        return QStringLiteral("<none>");
-    }
-
-    TempDir config_, programDir_, projects_;
-    std::filesystem::path file_;
-    vantry::ui::MessageRecorder messages_;
-    std::unique_ptr<TFrm_Main> form_;
-};
+class DialogCommands : public vantry::testing::MainFormCommandTest {};
 
 TEST_F(DialogCommands, TransverseLayoutIsStoredAndShownInTheBrowser) {
     Open(
