@@ -12,11 +12,14 @@
 #include "engines/common/DeckReader.h"
 #include "engines/forsel/InternalForceMain.h"
 #include "engines/forsel/Stages.h"
+#include "engines/forsel/tests/TestFiles.h"
 #include "main/project/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 namespace forsel {
 namespace {
+
+using forsel::testfiles::GbkLines;
 
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
@@ -39,22 +42,6 @@ std::string TwoSlabDeck(const std::string& stiffness) {
            block + block +
            "0.5,0,0.9,0.9,0.1,0.1,0,0.1\n0.5,0,0.9,0.9,0.1,0.1,0,0.1\n"
            "1,0,0,3,3,4.5,1.5,12,10,0\n";
-}
-
-std::vector<std::string> GbkLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        lines.push_back(vantry::GbkToUtf8(bytes.substr(start, end - start)));
-        start = end + 2;
-    }
-    return lines;
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {

@@ -10,19 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "engines/forsel/tests/TestFiles.h"
 #include "main/project/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 namespace {
 
+using forsel::testfiles::ReadBytes;
+
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // DR as F(kind, g, r, s) read back the way the readers do (4X, 5F9.2).
 struct ForceFile {

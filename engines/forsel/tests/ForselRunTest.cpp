@@ -12,40 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "engines/forsel/tests/TestFiles.h"
 #include "main/project/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 namespace {
+
+using forsel::testfiles::GbkLines;
+using forsel::testfiles::ReadBytes;
 
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
 
 const std::filesystem::path kData = FORSEL_TEST_DATA;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Lines of a GBK file with CR LF ends, as UTF-8; fails the test on a bare LF.
-std::vector<std::string> GbkLines(const std::filesystem::path& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << path << " does not end its last line with CR LF";
-            break;
-        }
-        const std::string gbk = bytes.substr(start, end - start);
-        EXPECT_EQ(gbk.find('\n'), std::string::npos) << "bare LF in " << path;
-        lines.push_back(vantry::GbkToUtf8(gbk));
-        start = end + 2;
-    }
-    return lines;
-}
 
 struct Outcome {
     int status = -1;  // exit status, 0..255

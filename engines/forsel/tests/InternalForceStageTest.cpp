@@ -9,36 +9,19 @@
 
 #include "engines/common/EngineError.h"
 #include "engines/forsel/Stages.h"
+#include "engines/forsel/tests/TestFiles.h"
 #include "main/project/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 namespace forsel {
 namespace {
 
+using forsel::testfiles::GbkLines;
+using forsel::testfiles::ReadBytes;
+
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> CrLfLines(const std::filesystem::path& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "last line of " << path << " without CR LF";
-            break;
-        }
-        lines.push_back(vantry::GbkToUtf8(bytes.substr(start, end - start)));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // A prismatic girder station: a 0.5 m wide, 1.0 m high rectangle (A = 0.5 m²,
 // I = 0.5·1³/12 = 0.0416667 m⁴), all precast.
@@ -122,7 +105,7 @@ TEST_F(InternalForceStage, SingleGirderOutputsAgreeWithHandCalculations) {
     // 1 + μ = 1 + 0.1767·ln 4.171 − 0.0157 = 1.237.
     EXPECT_EQ(ReadBytes(dir_ / "cjxs.out"), "   4.171 1.237\r\n");
 
-    const std::vector<std::string> dr = CrLfLines(dir_ / "DR");
+    const std::vector<std::string> dr = GbkLines(dir_ / "DR");
     ASSERT_EQ(dr.size(), 51U);
     // Vehicle moment (lane load qk = 10.5, Pk = 240): 0; 229.6875 + 525; 393.75 + 900;
     // 492.1875 + 1125; 525 + 1200.
@@ -153,7 +136,7 @@ TEST_F(InternalForceStage, SingleGirderOutputsAgreeWithHandCalculations) {
 
     // The report carries the force heading and the girder's three tables; the single girder
     // has no joint, so the diaphragm block is its heading alone.
-    const std::vector<std::string> report = CrLfLines(dir_ / "report.txt");
+    const std::vector<std::string> report = GbkLines(dir_ / "report.txt");
     const auto has = [&](const std::string& text) {
         return std::find(report.begin(), report.end(), text) != report.end();
     };
@@ -171,7 +154,7 @@ TEST_F(InternalForceStage, SymmetricFourGirderDeckComputesTwoGirders) {
     Finish();
     EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM [内力表]"), "30");
     EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM [内力表] WHERE [梁号]='2号梁'"), "15");
-    const std::vector<std::string> dr = CrLfLines(dir_ / "DR");
+    const std::vector<std::string> dr = GbkLines(dir_ / "DR");
     ASSERT_EQ(dr.size(), 102U);
     // Line 18 is girder 2's vehicle moment row, the same lane load as girder 1's.
     EXPECT_EQ(dr[17], dr[0]);
