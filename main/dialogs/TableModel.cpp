@@ -51,8 +51,7 @@ void TableModel::reopen() {
     load();
 }
 
-void TableModel::load() {
-    beginResetModel();
+void TableModel::clearState() {
     open_ = false;
     rows_.clear();
     fields_.clear();
@@ -60,6 +59,11 @@ void TableModel::load() {
     sort_.clear();
     state_ = State::Browse;
     pending_ = -1;
+}
+
+void TableModel::load() {
+    beginResetModel();
+    clearState();
     try {
         const QString t = QuoteIdentifier(table_);
         for (const auto& r : SelectAll(
@@ -92,13 +96,7 @@ void TableModel::load() {
 
 void TableModel::close() {
     beginResetModel();
-    open_ = false;
-    rows_.clear();
-    fields_.clear();
-    titles_.clear();
-    sort_.clear();
-    state_ = State::Browse;
-    pending_ = -1;
+    clearState();
     endResetModel();
 }
 

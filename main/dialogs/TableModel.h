@@ -96,6 +96,8 @@ class TableModel : public QAbstractTableModel {
         QString declType;
     };
 
+    // Closed, empty and browsing, without telling the views.
+    void clearState();
     void load();
     void checkRow(int row) const;
     // Makes row the pending row (posting another first); returns its index afterwards.
