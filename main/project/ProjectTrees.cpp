@@ -23,17 +23,6 @@ const TreeNode* TreeNode::findText(const QString& t) const {
     return nullptr;
 }
 
-QString NormalizeProjectPath(const QString& path) {
-    if (path.startsWith(QLatin1Char('"')))
-        return path.mid(1, path.size() - 2);
-    return path;
-}
-
-QString ProjectBaseName(const QString& path) {
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return name.left(std::max<qsizetype>(0, name.size() - 4));
-}
-
 QString SectionNodeTable(int sectionType) {
     return QString::fromStdString(SectionNodeTableName(sectionType));
 }

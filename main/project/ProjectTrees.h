@@ -88,13 +88,6 @@ struct ResultTreeSwitches {
     int computeBeamCount = 0;    // girders computed (the main form's FComputeBeamCount)
 };
 
-// The project path as given, without the surrounding double quotes of a command line (when
-// it begins with a double quote, its first and last characters go).
-QString NormalizeProjectPath(const QString& path);
-// The project base name: the file name without directory and without its last four
-// characters (the extension ".vty").
-QString ProjectBaseName(const QString& path);
-
 // The node-line table of section type i, "第%d类截面参数".
 QString SectionNodeTable(int sectionType);
 // The section type whose node-line table the text names, when that type is one of

@@ -11,9 +11,11 @@
 
 #include "ImageCanvas.h"
 #include "TFrm_Main.h"
+#include "main/engineio/EngineSettings.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/project/ProjectTrees.h"
 #include "platform/ui/MessageBox.h"
 
@@ -137,8 +139,8 @@ void showGrid(TFrm_Main& f, const vantry::InputView& v) {
 // ---- Trees --------------------------------------------------------------------------------
 
 void TFrm_Main::BuildInputTree() {
-    FDatabaseFile = vantry::NormalizeProjectPath(FDatabaseFile);
-    FProjectName = vantry::ProjectBaseName(FDatabaseFile);
+    FDatabaseFile = vantry::UnquotePath(FDatabaseFile);
+    FProjectName = vantry::engineio::ProjectBaseName(FDatabaseFile);
     // Read before anything is cleared: a failing read leaves the tree as it was.
     const vantry::TreeNode nodes =
         vantry::BuildInputTreeNodes(FProjectName, vantry::ReadInputTreeSwitches(ADOConnection1()));

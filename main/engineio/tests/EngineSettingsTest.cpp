@@ -42,9 +42,13 @@ TEST(EngineSettings, ProjectBaseName) {
     struct Case {
         const char* path;
         const char* base;
-    } cases[] = {{"/a/b/abc.vty", "abc"}, {"C:\\work\\abc.vty", "abc"},
-                 {"abc.vty", "abc"},      {"/a/b.c/d.vty", "d"},
-                 {"/a/x.y", ""},          {"/a/ab.vty", "ab"}};
+    } cases[] = {{"/a/b/abc.vty", "abc"},
+                 {"C:\\work\\abc.vty", "abc"},
+                 {"abc.vty", "abc"},
+                 {"/a/b.c/d.vty", "d"},
+                 {"/a/x.y", ""},
+                 {"/a/ab.vty", "ab"},
+                 {"/home/u/桥 梁/大桥.vty", "大桥"}};
     for (const auto& c : cases)
         EXPECT_EQ(ProjectBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
 }

@@ -210,20 +210,10 @@ TEST(InputTree, MissingControlTableIsAnError) {
     EXPECT_THROW(ReadInputTreeSwitches(p.db()), DatabaseError);
 }
 
-TEST(ProjectPath, QuotesAreRemovedAndBaseNameDropsExtension) {
-    const QString path = NormalizeProjectPath(QStringLiteral("\"/home/u/桥 梁/大桥.vty\""));
-    EXPECT_EQ(path, QStringLiteral("/home/u/桥 梁/大桥.vty"));
-    EXPECT_EQ(ProjectBaseName(path), QStringLiteral("大桥"));
-    EXPECT_EQ(NormalizeProjectPath(QStringLiteral("/a/b.vty")), QStringLiteral("/a/b.vty"));
-    EXPECT_EQ(ProjectBaseName(QStringLiteral("b.vty")), QStringLiteral("b"));
-    EXPECT_EQ(ProjectBaseName(QStringLiteral("/a/xy")), QString());
-}
-
 TEST(ProjectPath, RootShowsTheBaseName) {
     OpenFixture p;
-    const TreeNode tree = BuildInputTreeNodes(
-        ProjectBaseName(NormalizeProjectPath(QStringLiteral("\"/x/大桥.vty\""))),
-        ReadInputTreeSwitches(p.db()));
+    const TreeNode tree =
+        BuildInputTreeNodes(QStringLiteral("大桥"), ReadInputTreeSwitches(p.db()));
     EXPECT_EQ(tree.text, QStringLiteral("大桥"));
     EXPECT_EQ(tree.kind, TreeNodeKind::Root);
 }
