@@ -12,26 +12,14 @@ using namespace vantry::testing;
 
 namespace {
 
-class ControlDialog : public ProjectTest {
+class ControlDialog : public HostedDialogTest<TFrm_JZLControl> {
   protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TFrm_JZLControl>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
     std::string Row() {
         return Query(
             "select 采用规范 || '|' || 结构类型 || '|' || ifnull(计算信息, '-') || '|' || "
             "预应力工艺 || '|' || ifnull(预应力构件, '-') || '|' || 边中梁截面是否相同 || "
             "'|' || 边中梁配筋是否相同 || '|' || 结构重要性系数 from 控制信息");
     }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TFrm_JZLControl> form_;
 };
 
 TEST_F(ControlDialog, ShowsTheStoredRow) {

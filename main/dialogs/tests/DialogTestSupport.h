@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "main/dialogs/DialogHost.h"
@@ -72,6 +73,29 @@ class RecordingHost : public DialogHost {
 
   private:
     QSqlDatabase db_;
+};
+
+// A dialog of type Form over a fixture project and a recording main window, activated as
+// when it is shown.
+template <typename Form>
+class HostedDialogTest : public ProjectTest {
+  protected:
+    void Start(std::string_view sql = {}) {
+        Open(sql);
+        host_ = std::make_unique<RecordingHost>(db_);
+        form_ = std::make_unique<Form>(*host_, nullptr);
+        BeforeActivate();
+        form_->FormActivate();
+    }
+    // Set-up of the form between its creation and its activation.
+    virtual void BeforeActivate() {}
+    void TearDown() override {
+        form_.reset();
+        ProjectTest::TearDown();
+    }
+
+    std::unique_ptr<RecordingHost> host_;
+    std::unique_ptr<Form> form_;
 };
 
 }  // namespace vantry::testing

@@ -34,21 +34,7 @@ constexpr const char* kThreeAxles =
     "insert into 特载轴位个数 values (1,0,140),(2,1.4,140),(3,8.4,140);"
     "update 荷载信息 set 特载轴位个数=3;";
 
-class LoadDialog : public ProjectTest {
-  protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TFrm_Load>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TFrm_Load> form_;
-};
+class LoadDialog : public HostedDialogTest<TFrm_Load> {};
 
 TEST_F(LoadDialog, VehicleClassesAndEnableStatesFollowTheDesignCode) {
     struct Case {

@@ -30,18 +30,8 @@ std::string PointsSql(const char* table, const char* rows) {
     return std::string("delete from ") + table + "; insert into " + table + " values " + rows + ";";
 }
 
-class Longitudinal : public ProjectTest {
+class Longitudinal : public HostedDialogTest<TBeamSecLoc> {
   protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TBeamSecLoc>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
     std::string Torsion() {
         return Query(
             "select 主梁截面形式 || '|' || ifnull(HBT1,'-') || ',' || ifnull(HBT2,'-') "
@@ -49,8 +39,6 @@ class Longitudinal : public ProjectTest {
             "ifnull(ZHBT1,'-') || ',' || ifnull(ZHBT5,'-') || ',' || ifnull(ZHBT8,'-') "
             "from 上构主跨抗扭刚度数组");
     }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TBeamSecLoc> form_;
 };
 
 TEST_F(Longitudinal, ChangePointCountAndMidSpanChecks) {

@@ -12,21 +12,7 @@ using namespace vantry::testing;
 
 namespace {
 
-class NotationDialog : public ProjectTest {
-  protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TFrm_Notation>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TFrm_Notation> form_;
-};
+class NotationDialog : public HostedDialogTest<TFrm_Notation> {};
 
 TEST_F(NotationDialog, EmptyTableOpensEmptyWithTheDateAndOkStoresOneRow) {
     Start("delete from 注释信息;");

@@ -12,23 +12,14 @@ using namespace vantry::testing;
 
 namespace {
 
-class SectionForm : public ProjectTest {
+class SectionForm : public HostedDialogTest<TSectionForm> {
   protected:
-    // A dialog over the project, activated as when it is shown. Child editors are not shown;
-    // their tables and counts are recorded.
-    void Start(std::string_view sql) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TSectionForm>(*host_, nullptr);
+    // Child editors are not shown; their tables and counts are recorded.
+    void BeforeActivate() override {
         form_->ShowChildEditor = [this](TParaForm& editor) {
             editor.FormActivate();
             opened_ << editor.FTableName + '/' + editor.Edit1->text();
         };
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
     }
     std::string Keys() {
         return Query(
@@ -38,8 +29,6 @@ class SectionForm : public ProjectTest {
     void Click(int delta) { form_->UpDown1->step(delta); }
     int Column(const char* name) { return form_->ADOQuery1->fieldIndex(QString::fromUtf8(name)); }
 
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TSectionForm> form_;
     QStringList opened_;
 };
 

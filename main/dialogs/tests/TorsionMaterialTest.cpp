@@ -15,18 +15,8 @@ using namespace vantry::testing;
 
 namespace {
 
-class TwistDialog : public ProjectTest {
+class TwistDialog : public HostedDialogTest<TFrm_Twist> {
   protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TFrm_Twist>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
     void FillColumn(int column, const char* first) {
         for (int r = 1; r <= 8; ++r)
             form_->SetCell(column, r, QStringLiteral("%1%2").arg(QString::fromUtf8(first)).arg(r));
@@ -37,8 +27,6 @@ class TwistDialog : public ProjectTest {
             "HBT1 || ',' || HBT8 || '|' || ifnull(ZHBT1,'-') || ',' || ifnull(ZHBT8,'-'))"
             " from 上构主跨抗扭刚度数组");
     }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TFrm_Twist> form_;
 };
 
 TEST_F(TwistDialog, AlikeSectionsShowOneColumnAndSaveNoMiddleValues) {
@@ -135,18 +123,8 @@ TEST(ConcreteGrades, GradeAndModulusBothWays) {
     EXPECT_FALSE(CastGradeItems().contains(QStringLiteral("C80")));
 }
 
-class MaterialDialog : public ProjectTest {
+class MaterialDialog : public HostedDialogTest<TFrm_JZLMaterial> {
   protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TFrm_JZLMaterial>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
     std::string Row() {
         return Query(
             "select count(*) || ':' || group_concat(预制梁容重 || ',' || 现浇部分容重 || "
@@ -154,8 +132,6 @@ class MaterialDialog : public ProjectTest {
             "',' || 抗弯弹性模量折减系数 || ',' || ifnull(预制梁混凝土强度等级, '-')) "
             "from 上构材料信息");
     }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TFrm_JZLMaterial> form_;
 };
 
 constexpr const char* kMaterials =

@@ -22,18 +22,8 @@ TEST(LaneProposal, OneLanePerBandOfThreeAndAHalfMetresUpToEight) {
         EXPECT_EQ(LaneCountFromWidth(c.width), c.lanes) << c.width;
 }
 
-class TransverseDialog : public ProjectTest {
+class TransverseDialog : public HostedDialogTest<TFrm_Transverse> {
   protected:
-    void Start(std::string_view sql = {}) {
-        Open(sql);
-        host_ = std::make_unique<RecordingHost>(db_);
-        form_ = std::make_unique<TFrm_Transverse>(*host_, nullptr);
-        form_->FormActivate();
-    }
-    void TearDown() override {
-        form_.reset();
-        ProjectTest::TearDown();
-    }
     void Fill(const std::array<const char*, kTransverseFieldCount>& texts) {
         const auto edits = form_->Edits();
         for (int i = 0; i < kTransverseFieldCount; ++i)
@@ -49,8 +39,6 @@ class TransverseDialog : public ProjectTest {
             "ifnull(左边梁至盖梁左端点距离, '-') || '|' || ifnull(边梁是否对称, '-') || "
             "'|' || ifnull(边中梁是否相同, '-') from 上构主跨横向信息");
     }
-    std::unique_ptr<RecordingHost> host_;
-    std::unique_ptr<TFrm_Transverse> form_;
 };
 
 const std::array<const char*, kTransverseFieldCount> kLayout = {
