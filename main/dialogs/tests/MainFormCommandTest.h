@@ -15,31 +15,19 @@
 
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
+#include "main/project/tests/MainFormTestSupport.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
 namespace vantry::testing {
 
-class MainFormCommandTest : public ::testing::Test {
+class MainFormCommandTest : public MainFormTest {
   protected:
     void SetUp() override {
-        setenv("VANTRY_CONFIG_DIR", config_.path().c_str(), 1);
-        vantry::OverrideProgramDir(programDir_.path());
-        form_ = std::make_unique<TFrm_Main>();
-        form_->resize(930, 637);
+        MainFormTest::SetUp();
+        CreateForm();
     }
-    void TearDown() override {
-        form_.reset();
-        vantry::OverrideProgramDir({});
-        unsetenv("VANTRY_CONFIG_DIR");
-    }
-    void Open(std::string_view sql) {
-        file_ = MakeProject(projects_.path(), sql, "桥.vty");
-        form_->FDatabaseFile = QString::fromStdString(file_.string());
-        form_->OpenDatabaseFile();
-        form_->LoadProjectView();
-        ASSERT_TRUE(form_->FProjectOpen);
-    }
+    void Open(std::string_view sql) { file_ = OpenFixtureProject(sql, "桥.vty"); }
     // Runs the command; once its dialog is up, act on it. The dialog must close itself.
     template <typename Dialog>
     void Run(void (TFrm_Main::*command)(), std::function<void(Dialog&)> act) {
@@ -72,10 +60,7 @@ class MainFormCommandTest : public ::testing::Test {
                                                : QString();
     }
 
-    TempDir config_, programDir_, projects_;
     std::filesystem::path file_;
-    vantry::ui::MessageRecorder messages_;
-    std::unique_ptr<TFrm_Main> form_;
 };
 
 }  // namespace vantry::testing

@@ -12,13 +12,13 @@
 #include "main/project/FileDialogs.h"
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
+#include "main/project/tests/MainFormTestSupport.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
 namespace fs = std::filesystem;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
-using vantry::testing::TempDir;
 
 namespace {
 
@@ -32,21 +32,8 @@ void WriteScript(const fs::path& file, const std::string& body) {
     ::chmod(file.c_str(), 0755);
 }
 
-class ComputeCommand : public ::testing::Test {
+class ComputeCommand : public vantry::testing::MainFormTest {
   protected:
-    void SetUp() override {
-        setenv("VANTRY_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-        programDir_ = dir_ / "bin";
-        fs::create_directories(programDir_);
-        fs::copy_file(vantry::testing::TemplateDatabase(), programDir_ / "Girdova.mob");
-        vantry::OverrideProgramDir(programDir_);
-    }
-    void TearDown() override {
-        form_.reset();
-        vantry::OverrideProgramDir({});
-        unsetenv("VANTRY_CONFIG_DIR");
-    }
-
     // The T-girder example with extra SQL, opened the way the open command does.
     TFrm_Main& openExample(const std::string& sql = {}) {
         project_ = MakeProject(
@@ -82,11 +69,7 @@ class ComputeCommand : public ::testing::Test {
     }
     std::string query(const std::string& sql) const { return QueryText(project_, sql); }
 
-    TempDir dir_;
-    fs::path programDir_, project_;
-    vantry::ui::MessageRecorder messages_;
-    vantry::ui::FileDialogRecorder files_;
-    std::unique_ptr<TFrm_Main> form_;
+    fs::path project_;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "main/project/ProjectFixture.h"
 #include "main/project/ProjectRegistry.h"
 #include "main/project/TFrm_Main.h"
+#include "main/project/tests/MainFormTestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -29,10 +30,7 @@ namespace fs = std::filesystem;
 using vantry::Registry;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
-using vantry::testing::TempDir;
-using vantry::ui::FileDialogRecorder;
 using vantry::ui::MessageKind;
-using vantry::ui::MessageRecorder;
 
 namespace {
 const char* kRecentKey = "\\Software\\Vantry\\Recent File List";
@@ -47,20 +45,8 @@ std::string ReadBytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class MainForm : public ::testing::Test {
+class MainForm : public vantry::testing::MainFormTest {
   protected:
-    void SetUp() override {
-        setenv("VANTRY_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-        programDir_ = dir_ / "bin";
-        fs::create_directories(programDir_);
-        fs::copy_file(vantry::testing::TemplateDatabase(), programDir_ / "Girdova.mob");
-        vantry::OverrideProgramDir(programDir_);
-    }
-    void TearDown() override {
-        form_.reset();
-        vantry::OverrideProgramDir({});
-        unsetenv("VANTRY_CONFIG_DIR");
-    }
     TFrm_Main& Form() {
         if (!form_)
             form_ = std::make_unique<TFrm_Main>();
@@ -72,12 +58,6 @@ class MainForm : public ::testing::Test {
         Form().OpenProject->trigger();
     }
     Registry registry() const { return Registry(dir_ / "config" / "registry.ini"); }
-
-    TempDir dir_;
-    fs::path programDir_;
-    MessageRecorder messages_;
-    FileDialogRecorder files_;
-    std::unique_ptr<TFrm_Main> form_;
 };
 }  // namespace
 

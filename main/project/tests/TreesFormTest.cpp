@@ -19,35 +19,21 @@
 #include "main/project/FileDialogs.h"
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
+#include "main/project/tests/MainFormTestSupport.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 
-using vantry::testing::MakeProject;
-using vantry::testing::TempDir;
 
-class TreesForm : public ::testing::Test {
+class TreesForm : public vantry::testing::MainFormTest {
   protected:
     void SetUp() override {
-        setenv("VANTRY_CONFIG_DIR", (config_.path()).c_str(), 1);
-        vantry::OverrideProgramDir(programDir_.path());
-        form_ = std::make_unique<TFrm_Main>();
-        form_->resize(930, 637);
+        MainFormTest::SetUp();
+        CreateForm();
     }
-    void TearDown() override {
-        form_.reset();
-        vantry::OverrideProgramDir({});
-        unsetenv("VANTRY_CONFIG_DIR");
-    }
-
-    // Opens a fixture project the way the open command does.
     void open(std::string_view sql, std::string_view fileName = "大桥.vty") {
-        const auto path = MakeProject(projects_.path(), sql, fileName);
-        form_->FDatabaseFile = QString::fromStdString(path.string());
-        form_->OpenDatabaseFile();
-        form_->LoadProjectView();
-        ASSERT_TRUE(form_->FProjectOpen);
+        OpenFixtureProject(sql, fileName);
     }
 
     // The tree's texts as an indented outline.
@@ -67,10 +53,6 @@ class TreesForm : public ::testing::Test {
         form_->TreeView1->setCurrentItem(item);
         form_->TreeView1Click();
     }
-
-    TempDir config_, programDir_, projects_;
-    vantry::ui::MessageRecorder messages_;
-    std::unique_ptr<TFrm_Main> form_;
 };
 
 constexpr const char* kTwoSections =
@@ -317,7 +299,7 @@ TEST_F(TreesForm, ExportCopiesTheDeckOrStopsOnCancel) {
     // Cancelled after the deck was written.
     EXPECT_TRUE(std::filesystem::exists(programDir_ / "input.dat"));
 
-    const auto target = projects_ / "导出.dat";
+    const auto target = dir_ / "导出.dat";
     std::ofstream(target) << "old";
     files.queueAnswer(QString::fromStdString(target.string()));
     form_->N11Click();
