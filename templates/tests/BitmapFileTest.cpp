@@ -1,6 +1,7 @@
 #include "templates/BitmapFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -66,8 +67,7 @@ class BitmapFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("bitmapfile_test_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("bitmapfile_test_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         previous_ = SetMessageSink([this](std::string_view caption, std::string_view text) {
