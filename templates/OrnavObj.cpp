@@ -54,8 +54,8 @@ void CCrossArc::Draw(CDC* dc) const {
     const double a = m_dStartAngle * kArcStartRadians;
     dc->MoveTo(SaturatingInt32(m_nRadius * std::cos(a) + m_nCenterX),
                SaturatingInt32(m_nCenterY - m_nRadius * std::sin(a)));
-    dc->AngleArc(m_nCenterX, m_nCenterY, m_nRadius, static_cast<float>(m_dStartAngle),
-                 static_cast<float>(m_dEndAngle));
+    dc->AngleArc(m_nCenterX, m_nCenterY, m_nRadius, SaturatingFloat(m_dStartAngle),
+                 SaturatingFloat(m_dEndAngle));
     dc->SelectPen(old);
 }
 

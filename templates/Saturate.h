@@ -24,6 +24,16 @@ inline std::int32_t SaturatingInt32(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+// Single precision for the drawing calls: values beyond the float range become ±infinity,
+// as rounding to nearest gives them (a plain cast of such a value is undefined behaviour).
+inline float SaturatingFloat(double v) {
+    if (v > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::infinity();
+    if (v < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 // Round half up in double: 2.5 -> 3, -2.5 -> -2, -2.6 -> -3.
 inline double RoundHalfUp(double x) {
     const double t = std::trunc(x);

@@ -33,7 +33,7 @@ inline CTemplateLibrary SmallLibrary() {
     box.m_nType2 = 1;
     box.m_strTopWidth = "#B#";
     box.m_strBottomWidth = "#b#";
-    box.m_strHeight = "#H#";
+    box.m_strHeight = vantry::Utf8ToGbk("#梁高#");
     box.m_dTopWidth = 2.5;
     box.m_dBottomWidth = 1.0;
     box.m_dHeight = std::bit_cast<double>(std::uint64_t{0x7FF8000000000001});
@@ -43,7 +43,7 @@ inline CTemplateLibrary SmallLibrary() {
                        FixtureParam(vantry::Utf8ToGbk("梁高").c_str(), 1.6, 0.0)};
     CCrossArc arc;
     arc.m_strCenterX = "0";
-    arc.m_strCenterY = "#H#/2";
+    arc.m_strCenterY = vantry::Utf8ToGbk("#梁高#/2");
     arc.m_strRadius = "0.3";
     arc.m_strStartAngle = "0";
     arc.m_strEndAngle = "360";
@@ -55,7 +55,7 @@ inline CTemplateLibrary SmallLibrary() {
     left.m_strStartX = "-#b#/2";
     left.m_strStartY = "0";
     left.m_strEndX = "-#B#/2";
-    left.m_strEndY = "#H#";
+    left.m_strEndY = vantry::Utf8ToGbk("#梁高#");
     left.m_nStartX = -5;
     left.m_nEndX = -12;
     left.m_nEndY = 16;
@@ -67,7 +67,7 @@ inline CTemplateLibrary SmallLibrary() {
     box.m_listLine = {left, right};
     CCrossPolygon inner;
     inner.m_strName = vantry::Utf8ToGbk("内腔");
-    inner.m_listFormula = {{"-0.3", "0.2"}, {"0.3", "0.2"}, {"0", "#H#-0.2"}};
+    inner.m_listFormula = {{"-0.3", "0.2"}, {"0.3", "0.2"}, {"0", vantry::Utf8ToGbk("#梁高#-0.2")}};
     inner.m_listPoint = {{-3, 2}, {3, 2}, {0, 14}};
     inner.m_nPointCount = 3;
     box.m_listPolygon = {inner};

@@ -158,6 +158,13 @@ TEST(OrnavObjTest, CoordinatesBeyondTheIntegerRangeSaturate) {
     EXPECT_EQ(l.m_nStartY, std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(l.m_nEndX, 0);
     EXPECT_EQ(l.m_nEndY, std::numeric_limits<std::int32_t>::max());  // 1E9 · 10
+
+    // Angles beyond the single-precision range reach the drawing as infinities.
+    t.m_listLine.clear();
+    t.m_listArc = {Arc("0", "0", "1", "1E300", "-1E300")};
+    RecordingDC dc;
+    t.Draw(1.0, &dc, false);
+    EXPECT_EQ(dc.calls[3], "arc 0 0 10 inf -inf");
 }
 
 TEST(OrnavObjTest, DrawingOrderPensAndArcStart) {
