@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "templates/TemplateLibrary.h"
 #include "templates/TemplateMessages.h"
 
 namespace templates {
@@ -148,6 +149,31 @@ TEST_F(BitmapFileTest, EightBitFileKeepsItsOwnColours) {
     EXPECT_EQ(bmp.GetPixel(0, 0), RGB(0, 128, 128));
     EXPECT_EQ(bmp.GetPixel(1, 0), RGB(255, 128, 0));
     EXPECT_EQ(bmp.GetPixel(2, 0), RGB(0, 0, 0));
+}
+
+TEST_F(BitmapFileTest, StoredPictureComesBackWithTheFixedPalette) {
+    // The library keeps the pixel indices but not the file's colours.
+    BmpSpec s;
+    s.width = 2;
+    s.height = 1;
+    s.bitCount = 8;
+    RGBQUAD orange;
+    orange.rgbRed = 255;
+    orange.rgbGreen = 128;
+    s.colors = {RGBQUAD{}, orange};
+    s.pixels = {1, 200, 0, 0};
+    CTemplateLibrary lib;
+    lib.m_listTemplates.emplace_back();
+    CBitmapFile& picture = lib.m_listTemplates[0].m_bitmap;
+    ASSERT_TRUE(picture.LoadFile(Write(MakeBmp(s))));
+    EXPECT_EQ(picture.GetPixel(0, 0), RGB(255, 128, 0));
+
+    CTemplateLibrary back;
+    ReadTemplateLibrary(WriteTemplateLibrary(lib), back);
+    const CBitmapFile& read = back.m_listTemplates[0].m_bitmap;
+    EXPECT_EQ(read.Bits(), picture.Bits());
+    EXPECT_EQ(read.GetPixel(0, 0), RGB(1, 1, 1));  // the grey ramp
+    EXPECT_EQ(read.GetPixel(1, 0), RGB(200, 200, 200));
 }
 
 TEST_F(BitmapFileTest, RefusedFilesNameTheirFault) {
