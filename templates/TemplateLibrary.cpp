@@ -1,0 +1,433 @@
+#include "templates/TemplateLibrary.h"
+
+#include <unistd.h>
+
+#include <bit>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "platform/Gbk.h"
+
+namespace templates {
+namespace {
+
+static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
+
+// Extraction in the archive encodings. Every read first checks that its bytes are there, so a
+// length or count read from a damaged file never makes anything larger than the file.
+class ArchiveReader {
+  public:
+    explicit ArchiveReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::size_t Offset() const { return m_nPos; }
+
+    std::string_view Bytes(std::size_t n, const std::string& what) {
+        if (m_bytes.size() - m_nPos < n)
+            throw CstFormatError(m_nPos, "读" + what + "时文件已结束(需要" + std::to_string(n) +
+                                             "字节,只剩" + std::to_string(m_bytes.size() - m_nPos) +
+                                             "字节)");
+        const std::string_view view = m_bytes.substr(m_nPos, n);
+        m_nPos += n;
+        return view;
+    }
+    std::uint8_t Byte(const std::string& what) {
+        return static_cast<std::uint8_t>(Bytes(1, what)[0]);
+    }
+    std::uint16_t Word(const std::string& what) {
+        return static_cast<std::uint16_t>(Little(2, what));
+    }
+    std::uint32_t Dword(const std::string& what) {
+        return static_cast<std::uint32_t>(Little(4, what));
+    }
+    std::int32_t Long(const std::string& what) { return static_cast<std::int32_t>(Dword(what)); }
+    double Double(const std::string& what) { return std::bit_cast<double>(Little(8, what)); }
+
+    // A length-prefixed string; the form of 16-bit characters (marker 0xFF 0xFFFE) is taken
+    // too and turned into GBK.
+    std::string String(const std::string& what) {
+        const std::size_t start = m_nPos;
+        bool wide = false;
+        std::uint64_t n = Byte(what);
+        if (n == 0xFF) {
+            n = Word(what);
+            if (n == 0xFFFE) {
+                wide = true;
+                n = Byte(what);
+                if (n == 0xFF)
+                    n = Word(what);
+            }
+            if (n == 0xFFFF) {
+                n = Dword(what);
+                if (n == 0xFFFFFFFFu)
+                    throw CstFormatError(start, what + "的长度无效");
+            }
+        }
+        if (!wide)
+            return std::string(Bytes(static_cast<std::size_t>(n), what));
+        const std::string_view units = Bytes(static_cast<std::size_t>(n) * 2, what);
+        return vantry::Utf8ToGbkLossy(Utf16ToUtf8(units));
+    }
+
+  private:
+    std::uint64_t Little(std::size_t n, const std::string& what) {
+        const std::string_view b = Bytes(n, what);
+        std::uint64_t v = 0;
+        for (std::size_t i = n; i-- > 0;)
+            v = (v << 8) | static_cast<std::uint8_t>(b[i]);
+        return v;
+    }
+
+    static void AppendUtf8(std::string& out, std::uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    // UTF-16LE to UTF-8; a lone surrogate becomes U+FFFD.
+    static std::string Utf16ToUtf8(std::string_view units) {
+        std::string out;
+        const std::size_t count = units.size() / 2;
+        auto unit = [&units](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(units[2 * i])) |
+                   (static_cast<std::uint32_t>(static_cast<std::uint8_t>(units[2 * i + 1])) << 8);
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t u = unit(i);
+            if (u >= 0xD800 && u < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 &&
+                unit(i + 1) < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+                ++i;
+            } else if (u >= 0xD800 && u < 0xE000) {
+                AppendUtf8(out, 0xFFFD);
+            } else {
+                AppendUtf8(out, u);
+            }
+        }
+        return out;
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_nPos = 0;
+};
+
+// Insertion in the archive encodings.
+class ArchiveWriter {
+  public:
+    void Word(std::uint16_t v) { Little(v, 2); }
+    void Dword(std::uint32_t v) { Little(v, 4); }
+    void Long(std::int32_t v) { Little(static_cast<std::uint32_t>(v), 4); }
+    void Double(double v) { Little(std::bit_cast<std::uint64_t>(v), 8); }
+    void Bytes(const void* data, std::size_t n) { m_out.append(static_cast<const char*>(data), n); }
+    void String(std::string_view s) {
+        const std::size_t n = s.size();
+        if (n < 0xFF) {
+            Little(n, 1);
+        } else if (n < 0xFFFE) {
+            Little(0xFF, 1);
+            Word(static_cast<std::uint16_t>(n));
+        } else {
+            Little(0xFF, 1);
+            Word(0xFFFF);
+            Dword(static_cast<std::uint32_t>(n));
+        }
+        m_out.append(s);
+    }
+    std::string Take() { return std::move(m_out); }
+
+  private:
+    void Little(std::uint64_t v, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i, v >>= 8)
+            m_out += static_cast<char>(v & 0xFF);
+    }
+    std::string m_out;
+};
+
+std::string Field(const char* record, std::size_t index, const char* field) {
+    return std::string(record) + "[" + std::to_string(index + 1) + "]." + field;
+}
+
+void ReadBitmapBlock(ArchiveReader& ar, std::size_t t, CBitmapFile& bitmap,
+                     const CstReadOptions& options) {
+    const std::size_t bppAt = ar.Offset();
+    const std::uint16_t bitsPixel = ar.Word(Field("TypeRecord", t, "bmBitsPixel"));
+    const std::size_t heightAt = ar.Offset();
+    const std::int32_t height = ar.Long(Field("TypeRecord", t, "bmHeight"));
+    ar.Word(Field("TypeRecord", t, "bmPlanes"));  // serves only for the buffer size
+    ar.Dword(Field("TypeRecord", t, "bmType"));
+    const std::size_t widthAt = ar.Offset();
+    const std::int32_t width = ar.Long(Field("TypeRecord", t, "bmWidth"));
+    const std::size_t widthBytesAt = ar.Offset();
+    const std::uint32_t widthBytes = ar.Dword(Field("TypeRecord", t, "bmWidthBytes"));
+    const std::size_t sizeAt = ar.Offset();
+    const std::uint32_t bitsSize = ar.Dword(Field("TypeRecord", t, "nBitsSize"));
+
+    const std::string picture = "模板" + std::to_string(t + 1) + "的位图";
+    if (!CBitmapFile::IsSupportedBitCount(bitsPixel))
+        throw CstFormatError(bppAt, picture + "每像素位数" + std::to_string(bitsPixel) + "无效");
+    if (height <= 0)
+        throw CstFormatError(heightAt, picture + "高度" + std::to_string(height) + "无效");
+    if (width <= 0)
+        throw CstFormatError(widthAt, picture + "宽度" + std::to_string(width) + "无效");
+    if (widthBytes != CBitmapFile::RowBytes(width, bitsPixel))
+        throw CstFormatError(widthBytesAt, picture + "每行字节数" + std::to_string(widthBytes) +
+                                               "与宽度和每像素位数不符");
+    if (static_cast<std::uint64_t>(widthBytes) * static_cast<std::uint64_t>(height) != bitsSize)
+        throw CstFormatError(
+            sizeAt, picture + "字节数" + std::to_string(bitsSize) + "不等于每行字节数乘高度");
+    if (options.maxBitsSize != 0 && bitsSize > options.maxBitsSize)
+        throw CstFormatError(sizeAt, picture + "字节数" + std::to_string(bitsSize) + "超过" +
+                                         std::to_string(options.maxBitsSize));
+    const std::string_view bits = ar.Bytes(bitsSize, Field("TypeRecord", t, "位图数据"));
+    // Validated above, so the picture cannot be refused.
+    bitmap.CreateFromBits(width, height, bitsPixel,
+                          reinterpret_cast<const std::uint8_t*>(bits.data()), bits.size());
+}
+
+void ReadTemplate(ArchiveReader& ar, std::size_t t, COrnavObj& obj, const CstReadOptions& options) {
+    auto f = [t](const char* field) { return Field("TypeRecord", t, field); };
+    obj.m_strName = ar.String(f("m_strName"));
+    obj.m_dBottomWidth = ar.Double(f("m_dBottomWidth"));
+    obj.m_strBottomWidth = ar.String(f("m_strBottomWidth"));
+    obj.m_strHeight = ar.String(f("m_strHeight"));
+    obj.m_strTopWidth = ar.String(f("m_strTopWidth"));
+    obj.m_dHeight = ar.Double(f("m_dHeight"));
+    obj.m_dTopWidth = ar.Double(f("m_dTopWidth"));
+    obj.m_nType1 = ar.Dword(f("m_nType1"));
+    obj.m_nType2 = ar.Dword(f("m_nType2"));
+    ReadBitmapBlock(ar, t, obj.m_bitmap, options);
+
+    const std::uint16_t params = ar.Word(f("参数个数"));
+    for (std::size_t i = 0; i < params; ++i) {
+        CCrossParam p;
+        p.m_strName = ar.String(Field("ParamRecord", i, "m_strName"));
+        p.m_dValue = ar.Double(Field("ParamRecord", i, "m_dValue"));
+        p.m_dDefault = ar.Double(Field("ParamRecord", i, "m_dDefault"));
+        obj.m_listParam.push_back(std::move(p));
+    }
+    const std::uint16_t arcs = ar.Word(f("圆弧个数"));
+    for (std::size_t i = 0; i < arcs; ++i) {
+        auto g = [i](const char* field) { return Field("ArcRecord", i, field); };
+        CCrossArc a;
+        a.m_strStartAngle = ar.String(g("m_strStartAngle"));
+        a.m_strEndAngle = ar.String(g("m_strEndAngle"));
+        a.m_strRadius = ar.String(g("m_strRadius"));
+        a.m_strCenterX = ar.String(g("m_strCenterX"));
+        a.m_strCenterY = ar.String(g("m_strCenterY"));
+        a.m_dStartAngle = ar.Double(g("m_dStartAngle"));
+        a.m_dEndAngle = ar.Double(g("m_dEndAngle"));
+        a.m_nRadius = ar.Long(g("m_nRadius"));
+        a.m_nCenterX = ar.Long(g("m_nCenterX"));
+        a.m_nCenterY = ar.Long(g("m_nCenterY"));
+        obj.m_listArc.push_back(std::move(a));
+    }
+    const std::uint16_t lines = ar.Word(f("直线个数"));
+    for (std::size_t i = 0; i < lines; ++i) {
+        auto g = [i](const char* field) { return Field("LineRecord", i, field); };
+        CCrossLine l;
+        l.m_strEndX = ar.String(g("m_strEndX"));
+        l.m_strEndY = ar.String(g("m_strEndY"));
+        l.m_strStartX = ar.String(g("m_strStartX"));
+        l.m_strStartY = ar.String(g("m_strStartY"));
+        l.m_nEndX = ar.Long(g("m_nEndX"));
+        l.m_nEndY = ar.Long(g("m_nEndY"));
+        l.m_nStartX = ar.Long(g("m_nStartX"));
+        l.m_nStartY = ar.Long(g("m_nStartY"));
+        obj.m_listLine.push_back(std::move(l));
+    }
+    const std::uint16_t polygons = ar.Word(f("多边形个数"));
+    for (std::size_t i = 0; i < polygons; ++i) {
+        auto g = [i](const char* field) { return Field("PolygonRecord", i, field); };
+        CCrossPolygon p;
+        p.m_nPointCount = ar.Long(g("m_nPointCount"));
+        p.m_strName = ar.String(g("m_strName"));
+        const std::uint16_t formulas = ar.Word(g("公式个数"));
+        for (std::size_t k = 0; k < formulas; ++k) {
+            CPointFormula pf;
+            pf.m_strX = ar.String(Field("PointFormulaRecord", k, "m_strX"));
+            pf.m_strY = ar.String(Field("PointFormulaRecord", k, "m_strY"));
+            p.m_listFormula.push_back(std::move(pf));
+        }
+        const std::uint16_t points = ar.Word(g("顶点个数"));
+        for (std::size_t k = 0; k < points; ++k) {
+            CPoint pt;
+            pt.x = ar.Long(Field("PointRecord", k, "x"));
+            pt.y = ar.Long(Field("PointRecord", k, "y"));
+            p.m_listPoint.push_back(pt);
+        }
+        obj.m_listPolygon.push_back(std::move(p));
+    }
+}
+
+std::uint16_t Count(std::size_t n, const std::string& what) {
+    if (n > 0xFFFF)
+        throw CstError(what + "超过65535个,不能存入截面模板库文件");
+    return static_cast<std::uint16_t>(n);
+}
+
+}  // namespace
+
+CstFormatError::CstFormatError(std::size_t offset, const std::string& detail)
+    : CstError("截面模板库文件第" + std::to_string(offset) + "字节处有误:" + detail),
+      m_nOffset(offset),
+      m_strDetail(detail) {}
+
+std::size_t ReadTemplateLibrary(std::string_view bytes, CTemplateLibrary& library,
+                                const CstReadOptions& options) {
+    library = CTemplateLibrary{};
+    ArchiveReader ar(bytes);
+    library.m_nCurType1 = ar.Dword("m_nCurType1");
+    library.m_nCurType2 = ar.Dword("m_nCurType2");
+    const std::uint16_t count = ar.Word("模板个数");
+    for (std::size_t t = 0; t < count; ++t) {
+        COrnavObj obj;
+        ReadTemplate(ar, t, obj, options);
+        library.m_listTemplates.push_back(std::move(obj));
+    }
+    return ar.Offset();
+}
+
+std::string WriteTemplateLibrary(const CTemplateLibrary& library) {
+    // Everything that can refuse the library is checked before the first byte.
+    const std::uint16_t count = Count(library.m_listTemplates.size(), "模板");
+    for (const COrnavObj& t : library.m_listTemplates) {
+        if (!t.m_bitmap.GetBitmap(nullptr))
+            throw CstError(std::string(kPictureMissingMessage));
+        Count(t.m_listParam.size(), "参数");
+        Count(t.m_listArc.size(), "圆弧");
+        Count(t.m_listLine.size(), "直线");
+        Count(t.m_listPolygon.size(), "多边形");
+        for (const CCrossPolygon& p : t.m_listPolygon) {
+            Count(p.m_listFormula.size(), "多边形顶点公式");
+            Count(p.m_listPoint.size(), "多边形顶点");
+        }
+    }
+
+    ArchiveWriter ar;
+    ar.Dword(library.m_nCurType1);
+    ar.Dword(library.m_nCurType2);
+    ar.Word(count);
+    for (const COrnavObj& t : library.m_listTemplates) {
+        ar.String(t.m_strName);
+        ar.Double(t.m_dBottomWidth);
+        ar.String(t.m_strBottomWidth);
+        ar.String(t.m_strHeight);
+        ar.String(t.m_strTopWidth);
+        ar.Double(t.m_dHeight);
+        ar.Double(t.m_dTopWidth);
+        ar.Dword(t.m_nType1);
+        ar.Dword(t.m_nType2);
+
+        BITMAP bm;
+        t.m_bitmap.GetBitmap(&bm);
+        const auto bitsSize =
+            static_cast<std::uint32_t>(bm.bmWidthBytes) * static_cast<std::uint32_t>(bm.bmHeight);
+        ar.Word(bm.bmBitsPixel);
+        ar.Long(bm.bmHeight);
+        ar.Word(bm.bmPlanes);
+        ar.Long(bm.bmType);
+        ar.Long(bm.bmWidth);
+        ar.Long(bm.bmWidthBytes);
+        ar.Dword(bitsSize);
+        std::string bits(bitsSize, '\0');
+        t.m_bitmap.GetBits(bitsSize, bits.data());
+        ar.Bytes(bits.data(), bits.size());
+
+        ar.Word(static_cast<std::uint16_t>(t.m_listParam.size()));
+        for (const CCrossParam& p : t.m_listParam) {
+            ar.String(p.m_strName);
+            ar.Double(p.m_dValue);
+            ar.Double(p.m_dDefault);
+        }
+        ar.Word(static_cast<std::uint16_t>(t.m_listArc.size()));
+        for (const CCrossArc& a : t.m_listArc) {
+            ar.String(a.m_strStartAngle);
+            ar.String(a.m_strEndAngle);
+            ar.String(a.m_strRadius);
+            ar.String(a.m_strCenterX);
+            ar.String(a.m_strCenterY);
+            ar.Double(a.m_dStartAngle);
+            ar.Double(a.m_dEndAngle);
+            ar.Long(a.m_nRadius);
+            ar.Long(a.m_nCenterX);
+            ar.Long(a.m_nCenterY);
+        }
+        ar.Word(static_cast<std::uint16_t>(t.m_listLine.size()));
+        for (const CCrossLine& l : t.m_listLine) {
+            ar.String(l.m_strEndX);
+            ar.String(l.m_strEndY);
+            ar.String(l.m_strStartX);
+            ar.String(l.m_strStartY);
+            ar.Long(l.m_nEndX);
+            ar.Long(l.m_nEndY);
+            ar.Long(l.m_nStartX);
+            ar.Long(l.m_nStartY);
+        }
+        ar.Word(static_cast<std::uint16_t>(t.m_listPolygon.size()));
+        for (const CCrossPolygon& p : t.m_listPolygon) {
+            ar.Long(p.m_nPointCount);
+            ar.String(p.m_strName);
+            ar.Word(static_cast<std::uint16_t>(p.m_listFormula.size()));
+            for (const CPointFormula& pf : p.m_listFormula) {
+                ar.String(pf.m_strX);
+                ar.String(pf.m_strY);
+            }
+            ar.Word(static_cast<std::uint16_t>(p.m_listPoint.size()));
+            for (const CPoint& pt : p.m_listPoint) {
+                ar.Long(pt.x);
+                ar.Long(pt.y);
+            }
+        }
+    }
+    return ar.Take();
+}
+
+CTemplateLibrary LoadTemplateLibraryFile(const std::filesystem::path& path,
+                                         const CstReadOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw CstError("打开截面模板库文件" + path.string() + "失败");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw CstError("读截面模板库文件" + path.string() + "失败");
+    CTemplateLibrary library;
+    ReadTemplateLibrary(bytes, library, options);
+    return library;
+}
+
+void SaveTemplateLibraryFile(const std::filesystem::path& path, const CTemplateLibrary& library) {
+    const std::string bytes = WriteTemplateLibrary(library);  // refuses before any file is touched
+    std::filesystem::path temp = path;
+    temp += ".saving-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            throw CstError("写截面模板库文件" + path.string() + "失败");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw CstError("写截面模板库文件" + path.string() + "失败:" + ec.message());
+    }
+}
+
+}  // namespace templates
