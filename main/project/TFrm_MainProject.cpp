@@ -235,8 +235,14 @@ void TFrm_Main::LoadProjectView() {
     // The whole load is one transaction: the upgrade comes before the trees and views read
     // the tables, so that an older file has every column, and is rolled back with the rest
     // when the file then fails to load, which thus keeps its bytes.
-    QSqlDatabase db = ADOConnection1();
-    vantry::InTransaction(db, [&] { SetUpProjectView(); });
+    try {
+        vantry::InTransaction(ADOConnection1(), [&] { SetUpProjectView(); });
+    } catch (...) {
+        // Girdova.ini still names the project opened before: no command may work on this
+        // one, or the engines would write their results there.
+        FProjectOpen = false;
+        throw;
+    }
     vantry::DeleteProgressFiles(FProgramDir);
     WriteEngineSettings();
     // Only a project that loaded enters the recent list and the registry.

@@ -78,6 +78,12 @@ fs::path DamagedNotes(const fs::path& dir) {
     f.write(garbage.data(), pageSize);
     return file;
 }
+
+// The first bytes of a project: no database that opens.
+fs::path Truncated(const fs::path& project, const fs::path& file) {
+    std::ofstream(file, std::ios::binary) << ReadBytes(project).substr(0, 3000);
+    return file;
+}
 }  // namespace
 
 TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
@@ -87,13 +93,19 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
     const auto registryBefore = RegistryBytes();
     const auto settingsBefore = ReadBytes(vantry::EngineSettingsFile());
 
-    const fs::path bad[] = {
-        MakeProject(dir_.path(), std::string(kOldFile) + "drop table 注释信息;", "nonotes.vty"),
-        MakeProject(dir_.path(), std::string(kOldFile) + "drop table 上构主跨横向信息;",
-                    "notransverse.vty"),
-        DamagedNotes(dir_.path()),
+    const struct {
+        fs::path file;
+        bool opens;  // the connection opens and the set-up fails
+    } bad[] = {
+        {Truncated(good, dir_ / "truncated.vty"), false},
+        {MakeProject(dir_.path(), std::string(kOldFile) + "drop table 注释信息;", "nonotes.vty"),
+         true},
+        {MakeProject(dir_.path(), std::string(kOldFile) + "drop table 上构主跨横向信息;",
+                     "notransverse.vty"),
+         true},
+        {DamagedNotes(dir_.path()), true},
     };
-    for (const fs::path& file : bad) {
+    for (const auto& [file, opens] : bad) {
         SCOPED_TRACE(file.filename().string());
         const auto bytes = ReadBytes(file);
         messages_.clear();
@@ -106,6 +118,9 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
         EXPECT_EQ(ReadBytes(vantry::EngineSettingsFile()), settingsBefore);
         EXPECT_EQ(form_->RecentFile1->text(), Q(good));
         EXPECT_FALSE(form_->RecentFile2->isVisible());
+        // A half-loaded project takes no commands: the engines would find the previous one.
+        EXPECT_EQ(form_->FProjectOpen, !opens);
+        EXPECT_EQ(form_->FDatabaseFile, opens ? Q(file) : Q(good));
     }
 
     // The same old file with its tables whole is upgraded and recorded.
