@@ -31,10 +31,10 @@ const QString kNoProjectListMessage = QStringLiteral("保存文件列表失败."
 // A file is tried on a connection of its own before the project connection moves to it.
 const QString kTrialConnection = QStringLiteral("ADOConnection1-trial");
 const QString kProjectInUseMessage = QStringLiteral(
-    "该项目已在另一个Morvel简支梁计算程序中打开,不能同时打开:\n%1\n"
-    "请先在那个程序中打开其他项目或退出程序。");
+    "该项目已在另一个Morvel简支梁计算程序中打开:\n%1\n"
+    "不能同时打开,请先在那个程序中打开其他项目或退出。");
 const QString kTargetInUseMessage =
-    QStringLiteral("文件已在另一个Morvel简支梁计算程序中打开,不能覆盖:\n%1\n请选择另一个文件名。");
+    QStringLiteral("文件已在另一个Morvel简支梁计算程序中打开:\n%1\n不能覆盖,请选择另一个文件名。");
 
 // The lock of a project file about to be written by new project or save as.
 std::shared_ptr<vantry::ProjectLock> LockTarget(const QString& target) {
