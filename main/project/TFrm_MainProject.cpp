@@ -76,7 +76,11 @@ void TFrm_Main::OpenDatabaseFile() {
         FDatabaseFile = FOpenDatabaseFile;
         throw;
     }
+    // What a stopped compaction or save as left beside the project; a program still
+    // writing them would hold the project's lock.
     vantry::RemoveCompactionLeftOvers(ToPath(path));
+    std::error_code ec;
+    std::filesystem::remove(vantry::SaveTempFile(ToPath(path)), ec);
     ADOQuery1->clear();
     vantry::CloseProjectDatabase(kProjectConnection);
     try {

@@ -214,12 +214,18 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
     EXPECT_FALSE(fs::exists(vantry::ProjectLockFile(b)));
 }
 
-TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionGoWhenTheProjectIsOpened) {
+TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIsOpened) {
     const auto file = MakeProject(dir_ / "p", {}, "a.vty");
-    std::ofstream(dir_ / "p" / "_$$$.MDB") << std::string(100000, 'x');
-    std::ofstream(dir_ / "p" / "_$$$.MDB-journal") << "journal";
+    const fs::path leftOvers[] = {dir_ / "p" / "_$$$.MDB", dir_ / "p" / "_$$$.MDB-journal",
+                                  vantry::SaveTempFile(file)};
+    for (const auto& p : leftOvers)
+        std::ofstream(p) << std::string(100000, 'x');
     Open(file);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
-    EXPECT_FALSE(fs::exists(dir_ / "p" / "_$$$.MDB"));
-    EXPECT_FALSE(fs::exists(dir_ / "p" / "_$$$.MDB-journal"));
+    for (const auto& p : leftOvers)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    // Opening the open project again is no clash with this program's own lock.
+    Open(file);
+    EXPECT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_EQ(form_->FDatabaseFile, Q(file));
 }
