@@ -39,7 +39,12 @@ class FormHost : public vantry::engineio::ComputationHost {
         vantry::Exec(form_.ADOConnection1(),
                      QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
     }
-    void exportInputData() override { form_.ExportInputData(); }
+    void exportInputData() override {
+        // Girdova.ini names the project opened last by any program: a second program may
+        // have opened another one since, and the engines must find this one.
+        form_.WriteEngineSettings();
+        form_.ExportInputData();
+    }
     void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
     void showResultPages() override {
         form_.ProgressBar1->hide();

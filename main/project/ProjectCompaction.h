@@ -2,7 +2,9 @@
 // Compaction of the open project file after a computation. The compacted copy is written
 // beside the project as "_$$$.MDB" (VACUUM INTO), checked, and renamed over the project in
 // one step only after the connection is closed; the connection is opened again whatever
-// happened. A failure at any step leaves the project file as it was.
+// happened. A failure at any step leaves the project file as it was. While a compaction
+// writes the scratch file it holds an advisory lock on it, so that a project of the same
+// directory opened meanwhile does not take it for a left-over.
 
 #include <QString>
 #include <filesystem>
@@ -11,7 +13,7 @@
 namespace vantry {
 
 enum class CompactionStep {
-    RemoveLeftOver,  // an old "_$$$.MDB" beside the project is deleted
+    RemoveLeftOver,  // an old "_$$$.MDB" and its journal beside the project are deleted
     WriteCopy,       // VACUUM INTO the scratch file
     CheckCopy,       // integrity check of the scratch file
     CloseConnection,
@@ -21,6 +23,10 @@ enum class CompactionStep {
 // The scratch file of a project: "_$$$.MDB" in the project file's directory, or in the
 // current directory when the path names none.
 std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile);
+
+// Deletes the scratch file and its journal that a stopped compaction left beside
+// projectFile, unless a compaction is writing them right now. Failures are ignored.
+void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile);
 
 // Compacts projectFile, which connectionName has open, and reopens connectionName on it.
 // Throws DatabaseError (or ProjectFileError) with a message for the user; the scratch file

@@ -1,9 +1,9 @@
 #include "ProjectFiles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
-#include <vector>
+
+#include "platform/FileLock.h"
 
 namespace vantry {
 
@@ -11,6 +11,19 @@ QString UnquotePath(const QString& path) {
     if (!path.startsWith(QLatin1Char('"')))
         return path;
     return path.mid(1, path.size() - 2);
+}
+
+QString AbsoluteProjectPath(const QString& path) {
+    if (path.isEmpty())
+        return path;
+    const std::filesystem::path given = ToPath(path);
+    if (given.is_absolute())
+        return path;
+    std::filesystem::path absolute = std::filesystem::current_path();
+    for (const auto& part : given)
+        if (part != "." && !part.empty())
+            absolute /= part;
+    return FromPath(absolute);
 }
 
 QString ProjectPathFromCommandLine(const QStringList& arguments) {
@@ -36,27 +49,28 @@ void CheckSaveAsTarget(const std::filesystem::path& openProject,
                 .arg(FromPath(target)));
 }
 
+std::filesystem::path SaveTempFile(const std::filesystem::path& target) {
+    std::filesystem::path temp = target;
+    temp += ".saving";
+    return temp;
+}
+
 void CopyProjectFile(const std::filesystem::path& source, const std::filesystem::path& target) {
-    const auto fail = [&](const QString& why) {
-        throw ProjectFileError(QStringLiteral("无法把文件 %1 复制到 %2: %3")
-                                   .arg(FromPath(source), FromPath(target), why));
-    };
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
-        fail(QStringLiteral("无法读取源文件"));
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out)
-        fail(QStringLiteral("无法创建目标文件"));
-    std::vector<char> buffer(1 << 16);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        if (!out.write(buffer.data(), in.gcount()))
-            fail(QStringLiteral("写入失败"));
+    std::error_code ec;
+    // Renaming over a symbolic link would replace the link, not the project it names.
+    std::filesystem::path destination = target;
+    if (std::filesystem::is_symlink(target, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec)
+            destination = resolved;
     }
-    if (in.bad())
-        fail(QStringLiteral("读取失败"));
-    out.close();
-    if (!out)
-        fail(QStringLiteral("写入失败"));
+    try {
+        CopyFileAtomically(source, destination, SaveTempFile(destination));
+    } catch (const std::system_error& e) {
+        throw ProjectFileError(QStringLiteral("无法把文件 %1 复制到 %2: %3")
+                                   .arg(FromPath(source), FromPath(target),
+                                        QString::fromStdString(e.code().message())));
+    }
 }
 
 void DeleteFilesIn(const std::filesystem::path& dir,

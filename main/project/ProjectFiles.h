@@ -1,7 +1,8 @@
 #pragma once
 // File operations of the project life cycle that need no window: the project path of the
-// command line, default extensions of typed file names, the byte copy of a project file,
-// the check of a save-as target, and the scratch files removed at open and at exit.
+// command line, absolute project paths, default extensions of typed file names, the byte copy
+// of a project file, the check of a save-as target, and the scratch files removed at open and
+// at exit.
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,11 @@ QString UnquotePath(const QString& path);
 // joined by blanks, unquoted. Empty when there is none.
 QString ProjectPathFromCommandLine(const QStringList& arguments);
 
+// The project path as every program of the system must find it: relative paths are taken
+// from the current directory (and "." steps dropped); ".." steps and symbolic links stay as
+// typed, since resolving them by text could name another file.
+QString AbsoluteProjectPath(const QString& path);
+
 // A file name typed without an extension gets "." + extension; any other stays as it is.
 QString WithDefaultExtension(const QString& path, const QString& extension);
 
@@ -39,9 +45,15 @@ QString WithDefaultExtension(const QString& path, const QString& extension);
 void CheckSaveAsTarget(const std::filesystem::path& openProject,
                        const std::filesystem::path& target);
 
-// Copies source byte for byte into target, which is created or emptied. Throws
-// ProjectFileError naming both files when the copy cannot be made.
+// Copies source byte for byte into target, which is created or replaced. The bytes go to
+// SaveTempFile(target) first and take target's name only when complete, so a copy stopped at
+// any point (a full disk, a killed program) leaves target as it was. A target that is a
+// symbolic link has the file it names replaced. Throws ProjectFileError naming both files
+// when the copy cannot be made.
 void CopyProjectFile(const std::filesystem::path& source, const std::filesystem::path& target);
+// The file beside target that a copy is written to: target's name with ".saving" behind it.
+// One left by a stopped copy is overwritten by the next copy to the same target.
+std::filesystem::path SaveTempFile(const std::filesystem::path& target);
 
 // Deletes those of the named files in dir that exist; a file that cannot be deleted stays.
 void DeleteFilesIn(const std::filesystem::path& dir, std::initializer_list<std::string_view> names);

@@ -15,8 +15,12 @@ struct AddedColumn {
     bool operator==(const AddedColumn&) const = default;
 };
 
-// Adds the missing columns, all in one transaction, and returns them in the order added.
-// Tables the file does not hold are left to the code that reads them. Throws DatabaseError.
+// Adds the missing columns inside the caller's transaction and returns them in the order
+// added. Tables the file does not hold are left to the code that reads them. Throws
+// DatabaseError. The set-up after an open runs it in the transaction of the whole load, so
+// that a file that then fails to load keeps its bytes.
+std::vector<AddedColumn> AddMissingColumns(QSqlDatabase db);
+// The same in a transaction of its own.
 std::vector<AddedColumn> UpgradeProjectSchema(QSqlDatabase db);
 
 }  // namespace vantry

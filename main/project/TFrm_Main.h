@@ -17,6 +17,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -40,6 +41,9 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace vantry {
+class ProjectLock;
+}
 namespace vantry::ui {
 class ImageCanvas;
 }
@@ -318,10 +322,17 @@ class TFrm_Main : public QMainWindow {
     void ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions);
     QAction* RecentFileItem(int k) const;
     void SetTitleForProject();
+    // Steps of the set-up after an open that read the project, run in one transaction.
+    void SetUpProjectView();
+    // The recent-file list, its menu and the current-database value, for a project that
+    // opened.
+    void RecordOpenedProject();
     QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
     QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
     bool FResizePending = false;    // a FormResize waits for the layouts
     int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
+    // Keeps other programs from opening FOpenDatabaseFile while it is open here.
+    std::shared_ptr<vantry::ProjectLock> FProjectLock;
 };
 
 // The main window, for the dialogs and the other parts of the program.

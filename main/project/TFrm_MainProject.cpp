@@ -14,6 +14,7 @@
 #include "ProjectCompaction.h"
 #include "ProjectDb.h"
 #include "ProjectFiles.h"
+#include "ProjectLock.h"
 #include "ProjectRegistry.h"
 #include "SchemaUpgrade.h"
 #include "TFrm_Main.h"
@@ -29,6 +30,19 @@ const QString kProjectSuffix = QStringLiteral("vty");
 const QString kNoProjectListMessage = QStringLiteral("保存文件列表失败.");
 // A file is tried on a connection of its own before the project connection moves to it.
 const QString kTrialConnection = QStringLiteral("ADOConnection1-trial");
+const QString kProjectInUseMessage = QStringLiteral(
+    "该项目已在另一个Morvel简支梁计算程序中打开:\n%1\n"
+    "不能同时打开,请先在那个程序中打开其他项目或退出。");
+const QString kTargetInUseMessage =
+    QStringLiteral("文件已在另一个Morvel简支梁计算程序中打开:\n%1\n不能覆盖,请选择另一个文件名。");
+
+// The lock of a project file about to be written by new project or save as.
+std::shared_ptr<vantry::ProjectLock> LockTarget(const QString& target) {
+    auto lock = vantry::LockProject(ToPath(vantry::AbsoluteProjectPath(target)));
+    if (!lock)
+        throw vantry::ProjectFileError(kTargetInUseMessage.arg(target));
+    return lock;
+}
 
 vantry::ui::FileDialogRequest ProjectDialog(vantry::ui::FileDialogKind kind, const QString& title,
                                             const QString& initialFile = QString()) {
@@ -45,16 +59,28 @@ void TFrm_Main::SetTitleForProject() {
 void TFrm_Main::OpenDatabaseFile() {
     if (FDatabaseFile.isEmpty())
         return;
+    // The engines and the other programs find the project by this path, whatever the
+    // current directory is when they start.
+    FDatabaseFile = vantry::AbsoluteProjectPath(FDatabaseFile);
     const QString path = FDatabaseFile;
-    // A file that does not open leaves the open project, its connection, the registry and
-    // the recent list as they were.
+    // A file that does not open, or that another program has open, leaves the open project,
+    // its connection, the registry and the recent list as they were.
+    std::shared_ptr<vantry::ProjectLock> lock;
     try {
         vantry::OpenProjectDatabase(path, kTrialConnection).close();
         vantry::CloseProjectDatabase(kTrialConnection);
+        lock = vantry::LockProject(ToPath(path));
+        if (!lock)
+            throw vantry::ProjectFileError(kProjectInUseMessage.arg(path));
     } catch (...) {
         FDatabaseFile = FOpenDatabaseFile;
         throw;
     }
+    // What a stopped compaction or save as left beside the project; a program still
+    // writing them would hold the project's lock.
+    vantry::RemoveCompactionLeftOvers(ToPath(path));
+    std::error_code ec;
+    std::filesystem::remove(vantry::SaveTempFile(ToPath(path)), ec);
     ADOQuery1->clear();
     vantry::CloseProjectDatabase(kProjectConnection);
     try {
@@ -66,14 +92,19 @@ void TFrm_Main::OpenDatabaseFile() {
                 vantry::OpenProjectDatabase(FOpenDatabaseFile, kProjectConnection);
             } catch (const vantry::DatabaseError&) {
                 FOpenDatabaseFile.clear();
+                FProjectLock.reset();
             }
         }
         throw;
     }
     FOpenDatabaseFile = path;
+    FProjectLock = std::move(lock);
 
     StatusPanels[0]->setText(QStringLiteral("通过前处理菜单输入原始数据"));
+}
 
+void TFrm_Main::RecordOpenedProject() {
+    const QString path = FOpenDatabaseFile;
     vantry::Registry registry;
     if (auto recent = vantry::RecentFileList::Load(registry)) {
         if (recent->Add(path.toStdString()))
@@ -151,6 +182,7 @@ void TFrm_Main::NewProjectFromTemplate() {
                             QStringLiteral("新建Morvel简支梁计算程序数据库文件")));
     if (chosen.isEmpty())
         return;
+    const auto targetLock = LockTarget(chosen);
     vantry::CopyProjectFile(templateFile, ToPath(chosen));
 
     FDatabaseFile = chosen;
@@ -182,12 +214,13 @@ void TFrm_Main::SaveProjectAs() {
                             QStringLiteral("另存Morvel简支梁计算程序数据库文件"), FDatabaseFile));
     if (chosen.isEmpty())
         return;
-    // Copying a file onto itself would empty it first.
     vantry::CheckSaveAsTarget(ToPath(FDatabaseFile), ToPath(chosen));
+    const auto targetLock = LockTarget(chosen);
     vantry::CopyProjectFile(ToPath(FDatabaseFile), ToPath(chosen));
 
     FDatabaseFile = chosen;
     OpenDatabaseFile();
+    RecordOpenedProject();
     WriteEngineSettings();
     BuildInputTree();
     TreeView1->expandAll();
@@ -203,7 +236,24 @@ void TFrm_Main::LoadProjectView() {
         return;
     SetTitleForProject();
     FProjectOpen = true;
-    // Before the trees and views read the tables, so that an older file has every column.
+    // The whole load is one transaction: the upgrade comes before the trees and views read
+    // the tables, so that an older file has every column, and is rolled back with the rest
+    // when the file then fails to load, which thus keeps its bytes.
+    try {
+        vantry::InTransaction(ADOConnection1(), [&] { SetUpProjectView(); });
+    } catch (...) {
+        // Girdova.ini still names the project opened before: no command may work on this
+        // one, or the engines would write their results there.
+        FProjectOpen = false;
+        throw;
+    }
+    vantry::DeleteProgressFiles(FProgramDir);
+    WriteEngineSettings();
+    // Only a project that loaded enters the recent list and the registry.
+    RecordOpenedProject();
+}
+
+void TFrm_Main::SetUpProjectView() {
     UpgradeDatabaseSchema();
     BuildInputTree();
 
@@ -270,12 +320,11 @@ void TFrm_Main::LoadProjectView() {
         vantry::DoubleField(transverse, QStringLiteral("右侧人行道宽度")));
 
     BuildResultTree();
-    vantry::DeleteProgressFiles(FProgramDir);
-    WriteEngineSettings();
 }
 
 void TFrm_Main::UpgradeDatabaseSchema() {
-    vantry::UpgradeProjectSchema(ADOConnection1());
+    // Inside the transaction of the load (LoadProjectView).
+    vantry::AddMissingColumns(ADOConnection1());
 }
 
 void TFrm_Main::CompactProjectDatabase() {

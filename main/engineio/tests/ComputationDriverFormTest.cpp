@@ -13,6 +13,7 @@
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
 #include "main/project/tests/MainFormTestSupport.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
@@ -79,6 +80,19 @@ TEST_F(ComputeCommand, WithoutAProjectItAsksForOne) {
     form_->Menu_Compute->trigger();
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")});
     EXPECT_FALSE(form_->FComputing);
+}
+
+TEST_F(ComputeCommand, EnginesFindThisWindowsProjectAfterAnotherProgramOpenedOne) {
+    TFrm_Main& f = openExample();
+    // A second program has since opened another project and named it in Girdova.ini.
+    vantry::IniFile(vantry::EngineSettingsFile())
+        .writeString("Current Database File", "CurrentDatabaseFile", "/elsewhere/other.vty");
+    fakeEngine("Forsel.dll", "cp \"$VANTRY_CONFIG_DIR/Girdova.ini\" ini-seen.txt; exit 1");
+
+    f.Menu_Compute->trigger();
+    EXPECT_EQ(vantry::IniFile(programDir_ / "ini-seen.txt")
+                  .readString("Current Database File", "CurrentDatabaseFile", ""),
+              project_.string());
 }
 
 TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {

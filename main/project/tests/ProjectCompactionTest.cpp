@@ -7,6 +7,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectFixture.h"
+#include "platform/FileLock.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;
@@ -107,6 +108,40 @@ TEST_F(ProjectCompaction, AScratchNameThatCannotBeFreedStopsBeforeAnythingIsWrit
     }
     EXPECT_EQ(ReadBytes(file_), bytes);
     EXPECT_TRUE(fs::exists(dir_ / "_$$$.MDB" / "keep"));
+    ExpectConnectionWorks();
+}
+
+TEST_F(ProjectCompaction, LeftOversGoUnlessACompactionIsWritingThem) {
+    const auto scratch = dir_ / "_$$$.MDB";
+    const auto journal = dir_ / "_$$$.MDB-journal";
+    const auto bytes = ReadBytes(file_);
+    std::ofstream(scratch) << std::string(5000, 'x');
+    std::ofstream(journal) << "journal";
+    {
+        // Another project of the directory is being compacted right now.
+        auto busy = FileLock::TryLock(scratch);
+        ASSERT_TRUE(busy.has_value());
+        RemoveCompactionLeftOvers(file_);
+        EXPECT_TRUE(fs::exists(scratch));
+        EXPECT_TRUE(fs::exists(journal));
+        EXPECT_THROW(CompactProjectFile(kConn, file_), ProjectFileError);
+        EXPECT_EQ(ReadBytes(file_), bytes);
+        EXPECT_TRUE(fs::exists(scratch));
+        ExpectConnectionWorks();
+    }
+    RemoveCompactionLeftOvers(file_);
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(journal));
+    RemoveCompactionLeftOvers(file_);  // nothing left: nothing happens
+    EXPECT_FALSE(fs::exists(scratch));
+
+    // A compaction clears a left-over journal too, and a full scratch file.
+    std::ofstream(scratch) << std::string(5000, 'x');
+    std::ofstream(journal) << "journal";
+    CompactProjectFile(kConn, file_);
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(QueryText(file_, "pragma integrity_check"), "ok");
     ExpectConnectionWorks();
 }
 

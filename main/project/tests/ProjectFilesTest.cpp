@@ -1,10 +1,14 @@
 #include "main/project/ProjectFiles.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <thread>
 
 #include "main/project/ProjectFixture.h"
+#include "main/project/tests/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;
@@ -35,6 +39,24 @@ TEST(ProjectFiles, CommandLinePathIsTheRestOfTheLineWithoutSurroundingQuotes) {
     for (const auto& c : cases)
         EXPECT_EQ(ProjectPathFromCommandLine(c.arguments), c.path)
             << c.arguments.join('|').toStdString();
+}
+
+TEST(ProjectFiles, RelativeProjectPathsAreTakenFromTheCurrentDirectory) {
+    const QString cwd = FromPath(fs::current_path());
+    const struct {
+        const char* typed;
+        QString absolute;
+    } cases[] = {
+        {"Girdova relp/r.vty", cwd + "/Girdova relp/r.vty"},
+        {"./r.vty", cwd + "/r.vty"},
+        {"a/./b/r.vty", cwd + "/a/b/r.vty"},
+        // ".." stays: through a symbolic link it need not lead where the text suggests.
+        {"../up/r.vty", cwd + "/../up/r.vty"},
+        {"/abs/桥 1/r.vty", QStringLiteral("/abs/桥 1/r.vty")},
+        {"", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbsoluteProjectPath(QString::fromUtf8(c.typed)), c.absolute) << c.typed;
 }
 
 TEST(ProjectFiles, ANameTypedWithoutExtensionGetsTheDefaultOne) {
@@ -92,6 +114,63 @@ TEST(ProjectFiles, CopyFailuresNameTheFilesAndLeaveTheTargetAlone) {
     EXPECT_EQ(ReadBytes(dir / "target.vty"), "keep");
     WriteBytes(dir / "src.vty", "x");
     EXPECT_THROW(CopyProjectFile(dir / "src.vty", dir / "no-such-dir" / "t.vty"), ProjectFileError);
+}
+
+TEST(ProjectFiles, CopyKeepsTheTargetsPermissionsAndReplacesTheFileALinkNames) {
+    TempDir dir;
+    WriteBytes(dir / "src.vty", "new");
+    WriteBytes(dir / "target.vty", "old");
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "target.vty", mode);
+    fs::create_symlink(dir / "target.vty", dir / "link.vty");
+    // A copy stopped earlier left its temporary file; the next one writes over it.
+    WriteBytes(SaveTempFile(dir / "target.vty"), "half a copy");
+
+    CopyProjectFile(dir / "src.vty", dir / "link.vty");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.vty"));
+    EXPECT_EQ(ReadBytes(dir / "target.vty"), "new");
+    EXPECT_EQ(fs::status(dir / "target.vty").permissions() & fs::perms::all, mode);
+    EXPECT_FALSE(fs::exists(SaveTempFile(dir / "target.vty")));
+}
+
+// A second program copies a project over a target again and again and is killed at a random
+// moment: whenever it dies, the source is untouched and the target is either what it was
+// before or a whole copy, never a mixture or a torn file.
+TEST(ProjectFiles, ACopyKilledAtAnyMomentLeavesSourceAndTargetWhole) {
+    TempDir dir;
+    std::string source(6 << 20, '\0');
+    std::uint32_t x = 15;
+    for (char& c : source) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    const std::string old(1 << 20, 'o');
+    const auto src = dir / "工程 源.vty";
+    const auto target = dir / "目标.vty";
+    WriteBytes(src, source);
+    std::mt19937 rng(15);
+    for (int run = 0; run < 16; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        // Even runs overwrite an existing project, odd runs make a new file.
+        const bool existed = run % 2 == 0;
+        if (existed)
+            WriteBytes(target, old);
+        else
+            fs::remove(target);
+        {
+            vantry::testing::ChildProcess child({"copy", src.string(), target.string()});
+            ASSERT_EQ(child.firstLine(), "copying");
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
+            child.Kill();
+        }
+        EXPECT_TRUE(ReadBytes(src) == source);
+        if (!fs::exists(target)) {
+            EXPECT_FALSE(existed);
+            continue;
+        }
+        const auto now = ReadBytes(target);
+        EXPECT_TRUE(now == source || (existed && now == old)) << now.size() << " bytes";
+    }
 }
 
 TEST(ProjectFiles, ExitRemovesTheDeckAndExchangeFilesOnly) {
