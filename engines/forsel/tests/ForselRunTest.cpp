@@ -153,6 +153,34 @@ TEST_F(ForselRun, ACompleteRunWritesTablesReportAndProgressAndEndsWith1000) {
     EXPECT_EQ(at + 2, lines.end());
 }
 
+TEST_F(ForselRun, ResultsReachTheProjectWhereverItLies) {
+    std::vector<std::filesystem::path> dirs;
+    std::filesystem::path deep = dir_ / "深";
+    while (deep.string().size() + 20 < 400)
+        deep /= "桥梁 工程 第一 联";
+    dirs.push_back(deep);
+    for (const char* name : {";", "}", "{", "]", "%", "?", "#"})
+        dirs.push_back(dir_ / (std::string("x") + name + "y"));
+    for (const auto& dir : dirs) {
+        SCOPED_TRACE(dir.string());
+        std::filesystem::create_directories(dir);
+        const auto project = MakeProject(dir, "", "桥 梁.vty");
+        ASSERT_GE(project.string().size(), dir == deep ? 400u : 0u);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        WriteSettings(project);
+        UseDeck("basic.dat");
+        const Outcome outcome = Run();
+        ASSERT_EQ(outcome.status, 232) << outcome.err;
+        EXPECT_NE(QueryText(project, "SELECT count(*) FROM [内力表]"), "0");
+        EXPECT_TRUE(std::filesystem::exists(work() / "桥 梁内力计算结果.txt"));
+        // No other database file appeared beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 TEST_F(ForselRun, BlankTitleLinesDoNotShiftTheRecords) {
     WriteSettings(project_);
     UseDeck("blank-titles.dat");
