@@ -204,10 +204,8 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
     const Case cases[] = {
         {"basic.dat", false, true, 2, "settings file"},
         {nullptr, true, true, 2, "input.dat cannot be opened"},
-        {"truncated.dat", true, true, 2,
-         "cannot read MiddleSectionBlock node-line heights of station 1: the deck ends"},
-        {"malformed.dat", true, true, 2,
-         "cannot read GeometryRecord: line 7: value 6 \"abc\" is not a number"},
+        {"truncated.dat", true, true, 2, "input.dat 在读中梁截面数据的第1截面至下缘高度时结束"},
+        {"malformed.dat", true, true, 2, "input.dat 第7行: 几何数据第6个值\"abc\"不是数"},
         {"basic.dat", true, false, 3, "not found"},
         {"no precast strip", true, true, 2, "边梁组合前节线数1不在2与组合后节线数4之间"},
     };
