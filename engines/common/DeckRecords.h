@@ -20,7 +20,7 @@ namespace engine::deck {
 // Limits of the counts, far above any simply supported girder bridge.
 inline constexpr int kMaxGirders = 60;
 inline constexpr int kMaxLanes = 20;
-inline constexpr int kMaxGirderNodes = 10;
+inline constexpr int kMaxGirderNodes = 4;
 inline constexpr int kMaxStations = 50;
 inline constexpr int kMaxNodeLines = 100;
 inline constexpr int kMaxDiaphragms = 50;
