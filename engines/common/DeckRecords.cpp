@@ -28,9 +28,9 @@ const std::array<DeckValueRule, 18> kGeometryRules = {{
     {"车行道宽度(m)", 0.5, kMaxDeckWidth},
     {"左侧人行道宽度(m)", 0, kMaxDeckWidth},
     {"右侧人行道宽度(m)", 0, kMaxDeckWidth},
-    {"中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth},
+    {"中梁中轴线之间的距离(m)", 0, kMaxDeckWidth},
     {"边梁中轴线至左边缘的距离(m)", 0, kMaxDeckWidth},
-    {"边中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth},
+    {"边中梁中轴线之间的距离(m)", 0, kMaxDeckWidth},
     {"左栏杆内侧坐标(m)", -kMaxCoordinate, kMaxCoordinate},
     {"右栏杆坐标(m)", -kMaxCoordinate, kMaxCoordinate},
     {"横向分配系数变化点到左支点距离(m)", 0, kMaxSpan},
@@ -43,6 +43,9 @@ const std::array<DeckValueRule, 18> kGeometryRules = {{
     {"中梁现浇接缝宽(m)", 0, 10},
     {"横隔板刚度项(m3)", 0, 1000},
 }};
+
+const DeckValueRule kMiddleSpacingRule = {"中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth};
+const DeckValueRule kEdgeSpacingRule = {"边中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth};
 
 const std::array<DeckValueRule, 6> kMaterialRules = {{
     {"预制梁容重(kN/m3)", 1, 200},

@@ -44,6 +44,11 @@ extern const std::array<DeckValueRule, 17> kControlRules;
 // Record 3: 18 reals.
 inline constexpr std::string_view kGeometryRecord = "几何数据";
 extern const std::array<DeckValueRule, 18> kGeometryRules;
+// Spacings between girders (values 7 and 5) may be 0 where there is nothing to space; with
+// two girders or more the edge spacing, with three or more the middle spacing must be
+// above 0.
+extern const DeckValueRule kEdgeSpacingRule;
+extern const DeckValueRule kMiddleSpacingRule;
 
 // Record 4: 6 reals.
 inline constexpr std::string_view kMaterialRecord = "材料数据";

@@ -149,6 +149,11 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
     ReadRecord(deck, out.control, rules::kControlRecord, rules::kControlRules);
     ReadRecord(deck, out.geometry, rules::kGeometryRecord, rules::kGeometryRules);
+    if (out.control.girderCount() >= 2)
+        deck.checkValue(rules::kGeometryRecord, 6, out.geometry.value(7), rules::kEdgeSpacingRule);
+    if (out.control.girderCount() >= 3)
+        deck.checkValue(rules::kGeometryRecord, 4, out.geometry.value(5),
+                        rules::kMiddleSpacingRule);
     ReadRecord(deck, out.material, rules::kMaterialRecord, rules::kMaterialRules);
 
     ControlRecord& control = out.control;

@@ -54,6 +54,20 @@ TEST(DerivedCounts, FollowGirdersSidewalksAndSymmetry) {
     }
 }
 
+TEST(DerivedCounts, CountsBeyondTheDeckLimitsAreRefusedBeforeAnythingIsSized) {
+    // 2·n·m + 1 and diaphragms + 1 would overflow an int from counts like these.
+    const int cases[][3] = {{100000, 1, 3}, {0, 1, 3},          {5, 2147483647, 3},
+                            {5, -1, 3},     {5, 1, 2147483647}, {5, 1, -1}};
+    for (const auto& c : cases) {
+        ForselDeck deck;
+        deck.control.value(7) = c[0];
+        deck.control.value(9) = c[1];
+        deck.control.value(14) = c[2];
+        EXPECT_THROW(forsel::ComputeDerivedCounts(deck), engine::DeckError)
+            << c[0] << " " << c[1] << " " << c[2];
+    }
+}
+
 }  // namespace
 
 namespace {
