@@ -148,6 +148,10 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
 
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
     ReadRecord(deck, out.control, rules::kControlRecord, rules::kControlRules);
+    // A last stage before the first would run no stage at all.
+    deck.checkValue(rules::kControlRecord, 1, out.control.lastStage(),
+                    {rules::kControlRules[1].name, static_cast<double>(out.control.firstStage()),
+                     rules::kControlRules[1].high});
     ReadRecord(deck, out.geometry, rules::kGeometryRecord, rules::kGeometryRules);
     if (out.control.girderCount() >= 2)
         deck.checkValue(rules::kGeometryRecord, 6, out.geometry.value(7), rules::kEdgeSpacingRule);
