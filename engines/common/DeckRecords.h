@@ -12,6 +12,8 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engines/common/DeckReader.h"
 
@@ -97,6 +99,21 @@ void CheckValues(const DeckReader& deck, std::string_view record, std::span<cons
                  const DeckValueRule& rule) {
     for (std::size_t i = 0; i < values.size(); ++i)
         deck.checkValue(record, i, static_cast<double>(values[i]), rule);
+}
+
+// Reads a record of N values on one line (integers or reals as T) and checks each value
+// against its rule: the one read of records 2, 3, 4, 7, 8 and 9 in every engine.
+template <class T, std::size_t N>
+std::vector<T> ReadCheckedRecord(DeckReader& deck, std::string_view title,
+                                 const std::array<DeckValueRule, N>& rules) {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>);
+    std::vector<T> values;
+    if constexpr (std::is_same_v<T, int>)
+        values = deck.readIntegers(N, title);
+    else
+        values = deck.readReals(N, title);
+    CheckValues<T>(deck, title, values, rules);
+    return values;
 }
 
 }  // namespace engine::deck

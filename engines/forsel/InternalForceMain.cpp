@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <type_traits>
 
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
@@ -46,13 +45,7 @@ void ReadRecord(engine::DeckReader& deck, Record& record, std::string_view title
                 const std::array<engine::DeckValueRule, N>& valueRules) {
     static_assert(Record::count() == static_cast<int>(N));
     using Value = std::decay_t<decltype(record.value(1))>;
-    std::vector<Value> values;
-    if constexpr (std::is_same_v<Value, int>)
-        values = deck.readIntegers(N, title);
-    else
-        values = deck.readReals(N, title);
-    rules::CheckValues<Value>(deck, title, values, valueRules);
-    Fill(record, values);
+    Fill(record, rules::ReadCheckedRecord<Value>(deck, title, valueRules));
 }
 
 // The station count comes from ControlRecord, whose rules have bounded it.
