@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -73,10 +74,17 @@ bool ParseValue(const std::string& token, float& out) {
 }
 
 const char* KindName(int*) {
-    return "an integer";
+    return "整数";
 }
 const char* KindName(float*) {
-    return "a number";
+    return "数";
+}
+
+// A value for a message: at most six significant digits, as the deck writer writes them.
+std::string ValueText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -110,13 +118,14 @@ DeckReader::DeckReader(const std::filesystem::path& file) : name_(file.filename(
 DeckReader::DeckReader(std::string gbkText, std::string name)
     : name_(std::move(name)), lines_(SplitLines(gbkText)) {}
 
-void DeckReader::fail(std::string_view record, std::string_view what) const {
-    throw DeckError(name_ + ": cannot read " + std::string(record) + ": " + std::string(what));
+void DeckReader::fail(std::size_t line, std::string_view what) const {
+    throw DeckError(name_ + " 第" + std::to_string(line) + "行: " + std::string(what));
 }
 
 std::string DeckReader::readTextLine(std::string_view record, std::size_t width) {
     if (next_ >= lines_.size())
-        fail(record, "the deck ends before line " + std::to_string(next_ + 1));
+        throw DeckError(name_ + " 在第" + std::to_string(next_ + 1) + "行之前结束,缺少" +
+                        std::string(record));
     const std::string& line = lines_[next_++];
     std::string gbk = line.substr(0, GbkCut(line, width));
     gbk.append(width - gbk.size(), ' ');
@@ -124,36 +133,46 @@ std::string DeckReader::readTextLine(std::string_view record, std::size_t width)
 }
 
 template <class T>
-std::vector<T> DeckReader::readValues(std::size_t count, std::string_view record) {
+std::vector<T> DeckReader::readValues(std::size_t count, std::string_view record,
+                                      std::size_t perLine) {
+    const std::string title(record);
     std::vector<T> values;
-    values.reserve(count);
+    valueLines_.clear();
     if (count == 0) {
         // A read of nothing still passes over one line.
         if (next_ >= lines_.size())
-            fail(record, "the deck ends before line " + std::to_string(next_ + 1));
+            throw DeckError(name_ + " 在第" + std::to_string(next_ + 1) + "行之前结束,缺少" +
+                            title);
         ++next_;
         return values;
     }
+    // The counts come from the deck: a read never reserves more than the deck can hold.
+    values.reserve(std::min(count, lines_.size() * 8));
     while (values.size() < count) {
         if (next_ >= lines_.size())
-            fail(record, "the deck ends after " + std::to_string(values.size()) + " of " +
-                             std::to_string(count) + " values");
+            throw DeckError(name_ + " 在读" + title + "时结束: 读到" +
+                            std::to_string(values.size()) + "个值,应有" + std::to_string(count) +
+                            "个");
         const std::size_t lineNumber = next_ + 1;
         const std::string& line = lines_[next_++];
         if (IsBlankLine(line))
             continue;
+        // The values of the whole line: a line holds values of one record only.
+        std::vector<std::string> tokens;
         std::size_t i = 0;
         bool afterComma = false;
-        // A line that starts a read with a comma gives a value that is missing.
-        while (i < line.size() && values.size() < count) {
+        while (i < line.size()) {
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
                 ++i;
             if (i >= line.size())
                 break;
             if (line[i] == ',') {
-                if (afterComma || i == 0 || IsBlankLine(line.substr(0, i)))
-                    fail(record, "line " + std::to_string(lineNumber) + ": value " +
-                                     std::to_string(values.size() + 1) + " is missing");
+                // A comma at the start of a line, or after another one, stands for a value
+                // that is missing.
+                if (afterComma || tokens.empty())
+                    fail(lineNumber, title + "第" +
+                                         std::to_string(values.size() + tokens.size() + 1) +
+                                         "个值缺失");
                 afterComma = true;
                 ++i;
                 continue;
@@ -161,27 +180,61 @@ std::vector<T> DeckReader::readValues(std::size_t count, std::string_view record
             std::size_t end = i;
             while (end < line.size() && !IsSeparator(line[end]))
                 ++end;
-            std::string token = line.substr(i, end - i);
-            T value{};
-            if (!ParseValue(token, value))
-                fail(record, "line " + std::to_string(lineNumber) + ": value " +
-                                 std::to_string(values.size() + 1) + " \"" +
-                                 vantry::GbkToUtf8Lossy(token) + "\" is not " +
-                                 KindName(static_cast<T*>(nullptr)));
-            values.push_back(value);
+            tokens.push_back(line.substr(i, end - i));
             afterComma = false;
             i = end;
+        }
+        const std::size_t remaining = count - values.size();
+        std::size_t expected = tokens.size();
+        if (perLine == kOneLine)
+            expected = count;
+        else if (perLine != kAnyLines)
+            expected = std::min(perLine, remaining);
+        if (tokens.size() != expected || tokens.size() > remaining)
+            fail(lineNumber,
+                 title +
+                     (perLine == kAnyLines ? "只剩" + std::to_string(remaining) + "个值"
+                                           : "一行应有" + std::to_string(expected) + "个值") +
+                     ",此行有" + std::to_string(tokens.size()) + "个(数据行缺失、重复或错位)");
+        for (const std::string& token : tokens) {
+            T value{};
+            if (!ParseValue(token, value))
+                fail(lineNumber, title + "第" + std::to_string(values.size() + 1) + "个值\"" +
+                                     vantry::GbkToUtf8Lossy(token) + "\"不是" +
+                                     KindName(static_cast<T*>(nullptr)));
+            values.push_back(value);
+            valueLines_.push_back(lineNumber);
         }
     }
     return values;
 }
 
-std::vector<int> DeckReader::readIntegers(std::size_t count, std::string_view record) {
-    return readValues<int>(count, record);
+std::vector<int> DeckReader::readIntegers(std::size_t count, std::string_view record,
+                                          std::size_t perLine) {
+    return readValues<int>(count, record, perLine);
 }
 
-std::vector<float> DeckReader::readReals(std::size_t count, std::string_view record) {
-    return readValues<float>(count, record);
+std::vector<float> DeckReader::readReals(std::size_t count, std::string_view record,
+                                         std::size_t perLine) {
+    return readValues<float>(count, record, perLine);
+}
+
+std::size_t DeckReader::lineOf(std::size_t i) const {
+    return i < valueLines_.size() ? valueLines_[i] : next_;
+}
+
+void DeckReader::checkValue(std::string_view record, std::size_t i, double value,
+                            const DeckValueRule& rule) const {
+    if (std::isfinite(value) && value >= rule.low && value <= rule.high)
+        return;
+    std::string what = std::string(record) + "第" + std::to_string(i + 1) + "个值";
+    if (!rule.name.empty())
+        what += "(" + std::string(rule.name) + ")";
+    what += "为" + ValueText(value) + ",应在" + ValueText(rule.low) + "与" + ValueText(rule.high) +
+            "之间";
+    if (!rule.note.empty())
+        what += "," + std::string(rule.note);
+    fail(lineOf(i), what);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/IniFile.h"
 
@@ -101,23 +102,23 @@ std::string ProjectBaseName(std::string_view databasePath) {
 
 // ---------------------------------------------------------------- connection
 
-std::string ConnectionString(std::string_view databasePath) {
-    // The driver takes the value up to the next ';' and does not strip braces, so the path is
-    // handed over as a SQLite URI in which every byte but letters, digits and "/-._~" is
-    // percent-encoded: a ';', '}', '?' or '#' in a directory or file name stays harmless.
+std::string ConnectionString(std::string_view databaseName) {
+    // The driver takes the value up to the next ';' and keeps braces as part of it; SQLite
+    // reads the value as a URI whose path ends at '?' or '#' and decodes "%HH". Those bytes,
+    // '%', braces and control bytes are percent-encoded; every other byte (blanks, brackets,
+    // UTF-8) is handed over as it is, so that a name does not grow threefold.
     // mode=rw opens an existing file only; a missing one is never created.
     static const char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (char c : databasePath) {
+    for (char c : databaseName) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
-            c == '~') {
-            uri += c;
-        } else {
+        if (byte < 0x20 || byte == 0x7F || c == '%' || c == '?' || c == '#' || c == ';' ||
+            c == '{' || c == '}') {
             uri += '%';
             uri += kHex[byte >> 4];
             uri += kHex[byte & 0x0F];
+        } else {
+            uri += c;
         }
     }
     return "Driver=SQLite3;Database=" + uri + "?mode=rw;Timeout=5000;";
@@ -196,6 +197,48 @@ void Database::execute(std::string_view sql) {
         throw DatabaseError("statement \"" + text + "\" failed (" + diagnostic + ")");
 }
 
+std::string Database::queryText(std::string_view sql, int column) {
+    SQLHDBC dbc = connectionHandle();
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc,
+          "allocating a statement");
+    std::string text(sql);
+    std::string value;
+    std::string diagnostic;
+    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                 static_cast<SQLINTEGER>(text.size()));
+    if (SQL_SUCCEEDED(rc))
+        rc = SQLFetch(stmt);
+    if (SQL_SUCCEEDED(rc)) {
+        // Read in pieces: a path may be longer than any fixed buffer.
+        std::vector<char> piece(4096);
+        for (;;) {
+            SQLLEN length = 0;
+            rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, piece.data(),
+                            static_cast<SQLLEN>(piece.size()), &length);
+            if (rc == SQL_NO_DATA || length == SQL_NULL_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                break;
+            const bool more =
+                rc == SQL_SUCCESS_WITH_INFO &&
+                (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(piece.size()));
+            value += more ? std::string(piece.data(), piece.size() - 1)
+                          : std::string(piece.data(), static_cast<std::size_t>(length));
+            if (!more) {
+                rc = SQL_SUCCESS;
+                break;
+            }
+        }
+    }
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        diagnostic = Diagnostics(SQL_HANDLE_STMT, stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (!diagnostic.empty())
+        throw DatabaseError("statement \"" + text + "\" failed (" + diagnostic + ")");
+    return value;
+}
+
 void Database::commit() {
     SQLHDBC dbc = connectionHandle();
     Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "commit");
@@ -218,6 +261,57 @@ void Database::disconnect() {
     h_->env = SQL_NULL_HENV;
 }
 
+namespace {
+
+// The driver keeps 511 bytes of the Database value and cuts the rest, "?mode=rw" first,
+// after which SQLite would create a new file under the cut name. The value names the file
+// relative to its directory (see ConnectDatabase), so only a file name of more than about
+// 160 bytes that all need encoding can come near this.
+constexpr std::size_t kDriverValueLimit = 500;
+
+// Tables that every project has: the one-row input tables the deck is written from.
+constexpr const char* kProjectTablesSql =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+    "('控制信息', '上构主跨横向信息', '上构主跨纵向信息')";
+constexpr const char* kProjectTableCount = "3";
+
+// Enters a directory and goes back to the one before when it ends.
+class DirectoryVisit {
+  public:
+    explicit DirectoryVisit(const std::filesystem::path& dir)
+        : before_(std::filesystem::current_path()) {
+        std::error_code ec;
+        std::filesystem::current_path(dir, ec);
+        if (ec)
+            throw DatabaseError("cannot enter the directory of the project database " +
+                                dir.string() + ": " + ec.message());
+    }
+    ~DirectoryVisit() {
+        std::error_code ec;
+        std::filesystem::current_path(before_, ec);
+    }
+    DirectoryVisit(const DirectoryVisit&) = delete;
+    DirectoryVisit& operator=(const DirectoryVisit&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
+// After connecting: the file the connection has open must be the project itself, and hold
+// the project's tables.
+void CheckOpenedProject(Database& db, const std::filesystem::path& project) {
+    const std::string opened = db.queryText("PRAGMA database_list", 3);
+    std::error_code ec;
+    if (opened.empty() || !std::filesystem::equivalent(opened, project, ec) || ec)
+        throw DatabaseError("the connection opened " + (opened.empty() ? "no file" : opened) +
+                            " instead of the project database " + project.string());
+    if (db.queryText(kProjectTablesSql, 1) != kProjectTableCount)
+        throw DatabaseError(project.string() +
+                            " is not a project database: its input tables are missing");
+}
+
+}  // namespace
+
 void ConnectDatabase(Database& db, const std::string& databasePath) {
     std::string path = TrimTrailingBlanks(databasePath);
     if (path == kMissingSetting)
@@ -225,10 +319,38 @@ void ConnectDatabase(Database& db, const std::string& databasePath) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw DatabaseError("project database " + path + " not found");
+    const std::filesystem::path project = std::filesystem::absolute(path, ec);
+    if (ec)
+        throw DatabaseError("project database " + path + ": " + ec.message());
+    // The connection names the file relative to its directory, entered for the moment of
+    // connecting: the driver's limit then applies to the file name alone, however deep the
+    // project lies. SQLite keeps the full path itself (its journal lies beside the project).
+    const std::string connection = ConnectionString(project.filename().string());
+    const std::size_t valueLength =
+        connection.size() - std::string_view("Driver=SQLite3;Database=;Timeout=5000;").size();
+    if (valueLength > kDriverValueLimit)
+        throw DatabaseError("the file name of the project database " + path +
+                            " is too long for the database driver");
     try {
-        db.connect(ConnectionString(path));
+        DirectoryVisit visit(project.parent_path());
+        db.connect(connection);
     } catch (const DatabaseError& e) {
-        throw DatabaseError(std::string(e.what()) + " [" + path + "]");
+        std::string message = std::string(e.what()) + " [" + path + "]";
+        if (project.string().size() > kDriverValueLimit)
+            message += " (the path is " + std::to_string(project.string().size()) +
+                       " bytes long; the database library opens paths of up to about " +
+                       std::to_string(kDriverValueLimit) + " bytes)";
+        throw DatabaseError(message);
+    }
+    try {
+        CheckOpenedProject(db, project);
+    } catch (const DatabaseError&) {
+        try {
+            db.disconnect();
+        } catch (const DatabaseError&) {
+            // The failed check is the one to report.
+        }
+        throw;
     }
 }
 

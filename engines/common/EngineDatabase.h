@@ -42,9 +42,10 @@ std::string ProjectBaseName(std::string_view databasePath);
 
 // ---------------------------------------------------------------- connection
 
-// Driver=SQLite3;Database=file:<path, percent-encoded>?mode=rw;Timeout=5000; : a ';' or
-// '}' in the path cannot end the value early, and a missing file is never created.
-std::string ConnectionString(std::string_view databasePath);
+// Driver=SQLite3;Database=file:<name>?mode=rw;Timeout=5000; with "%;?#{}" and control
+// bytes of the name percent-encoded and all other bytes as they are: nothing in the name can
+// end the value early, and a missing file is never created.
+std::string ConnectionString(std::string_view databaseName);
 
 class Database {
   public:
@@ -58,6 +59,9 @@ class Database {
     bool connected() const;
     // Runs one statement (no parameters) on a statement of its own.
     void execute(std::string_view sql);
+    // Runs one query and returns a column (from 1) of its first row as text; "" when there
+    // is no row or the value is null.
+    std::string queryText(std::string_view sql, int column);
     void commit();
     void rollback();
     // Commits what is open, disconnects and frees the handles. Throws DatabaseError.
@@ -73,6 +77,9 @@ class Database {
 
 // Opens the project database. A path of "None", or a file that does not exist, throws
 // DatabaseError naming it: the driver would otherwise create an empty database there.
+// The path may be of any length and hold any byte a file name may. After connecting, the
+// file the connection has open must be the one named (the same file, not a namesake) and
+// hold the project's input tables, else the connection is closed and DatabaseError thrown.
 void ConnectDatabase(Database& db, const std::string& databasePath);
 // Commits, disconnects and frees the connection.
 void DisconnectDatabase(Database& db);

@@ -11,11 +11,17 @@ namespace forsel {
 
 namespace {
 
-// Grid steps of a length: the integer part of ten times the value in metres.
+// Grid steps of a length: the integer part of ten times the value in metres. The deck's
+// ranges keep every length far inside; a length beyond 100 km would not fit an int.
 int Steps(float metres) {
     const float tenfold = 10.0f * metres;
+    if (!(std::abs(tenfold) < 1.0e6f))
+        throw engine::EngineError("横向分配系数计算:长度" + std::to_string(metres) + "m超出范围");
     return static_cast<int>(tenfold);
 }
+
+// The load grid never needs more points than a deck of 10 km.
+constexpr int kMaxGridPoints = 100000;
 
 }  // namespace
 
@@ -39,6 +45,10 @@ LoadPlacement::LoadPlacement(const CoefficientInput& in)
 
 // The grid covers −20.0 m to 100.0 m and grows, with zero ordinates, for a deck beyond.
 void LoadPlacement::Ensure(int k) {
+    if (std::max(k, gridLow_ + static_cast<int>(grid_.size())) - std::min(k, gridLow_) >
+        kMaxGridPoints)
+        throw engine::EngineError("横向分配系数计算:荷载网格超过" + std::to_string(kMaxGridPoints) +
+                                  "点");
     if (k < gridLow_) {
         grid_.insert(grid_.begin(), static_cast<std::size_t>(gridLow_ - k), 0.0f);
         gridLow_ = k;

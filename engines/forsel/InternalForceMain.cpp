@@ -1,9 +1,11 @@
 #include "engines/forsel/InternalForceMain.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
 #include "engines/common/ReportText.h"
 #include "engines/forsel/Stages.h"
@@ -12,6 +14,7 @@
 
 namespace forsel {
 
+namespace rules = engine::deck;
 using engine::Blanks;
 using engine::DeckError;
 using engine::FormatF;
@@ -29,13 +32,6 @@ void Place(std::string& gbkLine, std::size_t column, std::string_view utf8) {
     gbkLine.replace(column - 1, gbk.size(), gbk);
 }
 
-std::size_t Count(int value, std::string_view record, std::string_view what) {
-    if (value < 0)
-        throw DeckError(std::string(record) + ": " + std::string(what) + " is " +
-                        std::to_string(value) + ", a count cannot be negative");
-    return static_cast<std::size_t>(value);
-}
-
 template <class Record>
 void Fill(Record& record,
           const std::vector<typename std::decay_t<decltype(record.value(1))>>& values) {
@@ -43,14 +39,32 @@ void Fill(Record& record,
         record.value(i) = values[static_cast<std::size_t>(i - 1)];
 }
 
+// Reads a record of fixed length on one line and checks each value against its rule.
+template <class Record, std::size_t N>
+void ReadRecord(engine::DeckReader& deck, Record& record, std::string_view title,
+                const std::array<engine::DeckValueRule, N>& valueRules) {
+    static_assert(Record::count() == static_cast<int>(N));
+    using Value = std::decay_t<decltype(record.value(1))>;
+    Fill(record, rules::ReadCheckedRecord<Value>(deck, title, valueRules));
+}
+
+// The station count comes from ControlRecord, whose rules have bounded it.
 void ReadBlock(engine::DeckReader& deck, SectionBlock& block, int stationCount,
-               std::string_view name) {
-    const std::size_t s = Count(stationCount, name, "the station count");
+               std::string_view title) {
+    const auto s = static_cast<std::size_t>(stationCount);
     block.stations.assign(s, SectionStation{});
-    const std::string record(name);
-    const auto abscissae = deck.readReals(s, record + " station abscissae");
-    const auto counts = deck.readIntegers(2 * s, record + " node-line counts");
-    const auto chords = deck.readReals(2 * s, record + " chord widths");
+    const std::string name(title);
+    const std::string abscissaRecord = name + "的截面变化点位置";
+    const auto abscissae = deck.readReals(s, abscissaRecord);
+    rules::CheckValues<float>(deck, abscissaRecord, abscissae, rules::kStationAbscissaRule);
+    const std::string countRecord = name + "的节线数";
+    const auto counts = deck.readIntegers(2 * s, countRecord, 2);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        deck.checkValue(countRecord, i, counts[i], rules::kNodeCountRules[i % 2]);
+    const std::string chordRecord = name + "的计算宽度";
+    const auto chords = deck.readReals(2 * s, chordRecord, 2);
+    for (std::size_t i = 0; i < chords.size(); ++i)
+        deck.checkValue(chordRecord, i, chords[i], rules::kChordWidthRules[i % 2]);
     for (std::size_t k = 0; k < s; ++k) {
         SectionStation& station = block.stations[k];
         station.abscissa = abscissae[k];
@@ -58,21 +72,21 @@ void ReadBlock(engine::DeckReader& deck, SectionBlock& block, int stationCount,
         station.nodeLineCountBefore = counts[2 * k + 1];
         station.topChordWidth = chords[2 * k];
         station.bottomChordWidth = chords[2 * k + 1];
-        Count(station.nodeLineCount, name, "a node-line count");
     }
     for (std::size_t k = 0; k < s; ++k) {
         SectionStation& station = block.stations[k];
+        const std::string record = name + "的第" + std::to_string(k + 1) + "截面至下缘高度";
         const auto heights =
-            deck.readReals(static_cast<std::size_t>(station.nodeLineCount),
-                           record + " node-line heights of station " + std::to_string(k + 1));
+            deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
+        rules::CheckValues<float>(deck, record, heights, rules::kNodeHeightRule);
         station.nodeHeight = engine::RealArray1(station.nodeLineCount);
         station.nodeHeight.values().assign(heights.begin(), heights.end());
     }
     for (std::size_t k = 0; k < s; ++k) {
         SectionStation& station = block.stations[k];
-        const auto widths =
-            deck.readReals(static_cast<std::size_t>(station.nodeLineCount),
-                           record + " node-line widths of station " + std::to_string(k + 1));
+        const std::string record = name + "的第" + std::to_string(k + 1) + "截面初始宽度";
+        const auto widths = deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
+        rules::CheckValues<float>(deck, record, widths, rules::kNodeWidthRule);
         station.nodeWidth = engine::RealArray1(station.nodeLineCount);
         station.nodeWidth.values().assign(widths.begin(), widths.end());
     }
@@ -90,8 +104,8 @@ std::string ReportFileName(const std::string& databasePath) {
 TitleLines ReadTitleLines(engine::DeckReader& deck) {
     TitleLines titles;
     for (std::size_t i = 0; i < titles.lines.size(); ++i)
-        titles.lines[i] =
-            deck.readTextLine("TitleLines line " + std::to_string(i + 1), kTitleWidth);
+        titles.lines[i] = deck.readTextLine(
+            std::string(rules::kTitleLines) + "第" + std::to_string(i + 1) + "行", kTitleWidth);
     return titles;
 }
 
@@ -126,16 +140,20 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
 }
 
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
-    Fill(out.control, deck.readIntegers(17, "ControlRecord"));
-    Fill(out.geometry, deck.readReals(18, "GeometryRecord"));
-    Fill(out.material, deck.readReals(6, "MaterialRecord"));
+    ReadRecord(deck, out.control, rules::kControlRecord, rules::kControlRules);
+    // A last stage before the first would run no stage at all.
+    deck.checkValue(rules::kControlRecord, 1, out.control.lastStage(),
+                    {rules::kControlRules[1].name, static_cast<double>(out.control.firstStage()),
+                     rules::kControlRules[1].high});
+    ReadRecord(deck, out.geometry, rules::kGeometryRecord, rules::kGeometryRules);
+    if (out.control.girderCount() >= 2)
+        deck.checkValue(rules::kGeometryRecord, 6, out.geometry.value(7), rules::kEdgeSpacingRule);
+    if (out.control.girderCount() >= 3)
+        deck.checkValue(rules::kGeometryRecord, 4, out.geometry.value(5),
+                        rules::kMiddleSpacingRule);
+    ReadRecord(deck, out.material, rules::kMaterialRecord, rules::kMaterialRules);
 
     ControlRecord& control = out.control;
-    if (control.girderCount() < 1)
-        throw DeckError("ControlRecord: value 7 (主梁片数) is " +
-                        std::to_string(control.girderCount()) + ", at least 1 girder is needed");
-    if (control.girderNodeCount() < 0)
-        throw DeckError("ControlRecord: value 9 (girder node count) cannot be negative");
     if (control.girderNodeCount() == 0)
         control.value(9) = 1;
     // An axle count below 2 means no special vehicle from here on.
@@ -144,25 +162,36 @@ void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
 
     ReadSectionBlocks(deck, out);
 
+    const std::array<engine::DeckValueRule, 8> torsion = {
+        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule,
+        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule};
     if (control.firstStage() == 1)
-        Fill(out.edgeTorsion, deck.readReals(8, "EdgeTorsionRecord"));
-    Fill(out.middleTorsion, deck.readReals(8, "MiddleTorsionRecord"));
+        ReadRecord(deck, out.edgeTorsion, rules::kEdgeTorsionRecord, torsion);
+    ReadRecord(deck, out.middleTorsion, rules::kMiddleTorsionRecord, torsion);
     if (control.lastStage() > 1 && control.firstStage() < 4)
-        Fill(out.load, deck.readReals(10, "LoadRecord"));
+        ReadRecord(deck, out.load, rules::kLoadRecord, rules::kLoadRules);
 }
 
 void ReadSectionBlocks(engine::DeckReader& deck, ForselDeck& out) {
-    ReadBlock(deck, out.edgeSections, out.control.edgeStationCount(), "EdgeSectionBlock");
-    ReadBlock(deck, out.middleSections, out.control.middleStationCount(), "MiddleSectionBlock");
+    ReadBlock(deck, out.edgeSections, out.control.edgeStationCount(), rules::kEdgeSectionBlock);
+    ReadBlock(deck, out.middleSections, out.control.middleStationCount(),
+              rules::kMiddleSectionBlock);
 }
 
 void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out) {
     const int axles = out.control.specialAxleCount();
     if (axles <= 1)
         return;
-    // One read: the vehicle, the axle loads, the axle positions, broken anywhere.
+    // One read: the vehicle, the axle loads, the axle positions, broken anywhere but ending
+    // with the line of the last axle position.
+    const auto axleCount = static_cast<std::size_t>(axles);
     const auto values =
-        deck.readReals(7 + 2 * static_cast<std::size_t>(axles), "SpecialVehicleRecords");
+        deck.readReals(7 + 2 * axleCount, rules::kSpecialVehicleRecords, engine::kAnyLines);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        deck.checkValue(rules::kSpecialVehicleRecords, i, values[i],
+                        i < 7               ? rules::kSpecialVehicleRules[i]
+                        : i < 7 + axleCount ? rules::kAxleLoadRule
+                                            : rules::kAxlePositionRule);
     SpecialVehicleRecords& sv = out.specialVehicle;
     for (int i = 1; i <= 7; ++i)
         sv.vehicle.value(i) = values[static_cast<std::size_t>(i - 1)];
@@ -177,6 +206,13 @@ void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out) {
 DerivedCounts ComputeDerivedCounts(const ForselDeck& deck) {
     const int n = deck.control.girderCount();
     const int m = deck.control.girderNodeCount();
+    // The deck's rules bound both counts; a deck built otherwise is held to the same limits
+    // before anything is sized from them.
+    if (n < 1 || n > rules::kMaxGirders || m < 1 || m > rules::kMaxGirderNodes ||
+        deck.control.diaphragmCount() < 0 || deck.control.diaphragmCount() > rules::kMaxDiaphragms)
+        throw DeckError("主梁片数" + std::to_string(n) + "、每片梁节点数" + std::to_string(m) +
+                        "或中横隔板数" + std::to_string(deck.control.diaphragmCount()) +
+                        "超出范围");
     DerivedCounts c;
     c.influencePointCount = 2 * n * m + 1;
     c.middlePoint = c.influencePointCount / 2 + 1;
@@ -229,32 +265,38 @@ void ReadGivenResults(engine::DeckReader& deck, ForselRun& run) {
     WorkPool& pool = run.pool;
     if (run.deck.control.firstStage() == 2) {
         for (int c = 1; c <= n; ++c) {
-            const auto v = deck.readReals(static_cast<std::size_t>(m * p),
-                                          "influence lines of girder " + std::to_string(c));
+            const std::string record = "第" + std::to_string(c) + "片梁横向分配影响线";
+            const auto v =
+                deck.readReals(static_cast<std::size_t>(m * p), record, engine::kAnyLines);
+            rules::CheckValues<float>(deck, record, v, rules::kGivenResultRule);
             std::size_t i = 0;
             for (int point = 1; point <= p; ++point)
                 for (int j = 1; j <= m; ++j)
                     pool.influenceLine(c, j, point) = v[i++];
         }
         const int lines = 3 * (n - 1);
+        const std::string record = "横隔板弯矩影响线";
         const auto v =
-            deck.readReals(static_cast<std::size_t>(lines * p), "diaphragm moment influence lines");
+            deck.readReals(static_cast<std::size_t>(lines * p), record, engine::kAnyLines);
+        rules::CheckValues<float>(deck, record, v, rules::kGivenResultRule);
         std::size_t i = 0;
         for (int point = 1; point <= p; ++point)
             for (int s = 1; s <= lines; ++s)
                 pool.diaphragmLine(1, s, point) = v[i++];
     } else if (run.deck.control.firstStage() == 3) {
         for (int g = 1; g <= run.counts.computedGirderCount; ++g) {
-            const auto v =
-                deck.readReals(26, "distribution coefficients of girder " + std::to_string(g));
+            const std::string record = "第" + std::to_string(g) + "片梁横向分配系数";
+            const auto v = deck.readReals(26, record, engine::kAnyLines);
+            rules::CheckValues<float>(deck, record, v, rules::kGivenResultRule);
             for (int k = 1; k <= kLoadKindCount; ++k) {
                 pool.distributionCoefficient(g, 1, k) = v[static_cast<std::size_t>(2 * k - 2)];
                 pool.distributionCoefficient(g, 2, k) = v[static_cast<std::size_t>(2 * k - 1)];
             }
         }
         for (int s = 1; s <= run.counts.diaphragmSectionCount; ++s) {
-            const auto v =
-                deck.readReals(26, "diaphragm moment coefficients of section " + std::to_string(s));
+            const std::string record = "第" + std::to_string(s) + "横隔板截面弯矩系数";
+            const auto v = deck.readReals(26, record, engine::kAnyLines);
+            rules::CheckValues<float>(deck, record, v, rules::kGivenResultRule);
             for (int k = 1; k <= kLoadKindCount; ++k) {
                 pool.diaphragmCoefficient(1, s, 1, k) = v[static_cast<std::size_t>(2 * k - 2)];
                 pool.diaphragmCoefficient(1, s, 2, k) = v[static_cast<std::size_t>(2 * k - 1)];

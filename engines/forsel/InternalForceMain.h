@@ -23,15 +23,17 @@ std::vector<std::string> BannerLines(const TitleLines& titles);
 
 // Records 2 to 9 with the changes the main program makes as it reads them: a girder node
 // count of 0 becomes 1, a special-vehicle axle count below 2 becomes 1, the first station
-// abscissa of each section block becomes 0.0. Counts that cannot describe a deck (no
-// girders, negative station or node-line counts) throw engine::DeckError.
+// abscissa of each section block becomes 0.0. Each record must fit its lines and each value
+// its range (engine::deck rules); a deck that does not throws engine::DeckError naming the
+// record, the value and the line, before anything is sized from it.
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out);
 void ReadSectionBlocks(engine::DeckReader& deck, ForselDeck& out);
 // Record 10, read only when the axle count is above 1.
 void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out);
 
 // Counts from ControlRecord and GeometryRecord (after the changes above). A diaphragm
-// count of 0 is taken as 1 for the governing diaphragm position.
+// count of 0 is taken as 1 for the governing diaphragm position. Girder, node or diaphragm
+// counts beyond the deck limits throw engine::DeckError.
 DerivedCounts ComputeDerivedCounts(const ForselDeck& deck);
 // The work arrays, sized from the counts and set to zero.
 WorkPool LayOutWorkPool(const ForselDeck& deck, const DerivedCounts& counts);

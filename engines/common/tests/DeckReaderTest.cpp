@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -25,11 +26,14 @@ std::string MessageOf(const std::function<void()>& read) {
     return "no error";
 }
 
-TEST(DeckReader, AFreeFormReadCrossesLinesSkipsEmptyOnesAndDropsTheRestOfItsLastLine) {
-    DeckReader deck = Deck("1,2,\r\n\r\n   \r\n3, 4 5,6,7\r\n8,\r\n");
-    EXPECT_EQ(deck.readIntegers(4, "A"), (std::vector<int>{1, 2, 3, 4}));
-    // 5,6,7 were on the last line of the read before: the next read starts on a new line.
-    EXPECT_EQ(deck.readIntegers(1, "B"), (std::vector<int>{8}));
+TEST(DeckReader, ReadsFollowTheirLayoutAndPassOverEmptyLines) {
+    DeckReader deck = Deck("1,2,\r\n\r\n   \r\n3, 4\r\n5 6,7,\r\n\r\n8,9,\r\n10,11,\r\n12,\r\n");
+    EXPECT_EQ(deck.readIntegers(4, "A", engine::kAnyLines), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(deck.readIntegers(3, "B"), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(deck.readIntegers(4, "C", 2), (std::vector<int>{8, 9, 10, 11}));
+    EXPECT_EQ(deck.lineOf(0), 7u);
+    EXPECT_EQ(deck.lineOf(3), 8u);
+    EXPECT_EQ(deck.readIntegers(1, "D"), (std::vector<int>{12}));
 }
 
 TEST(DeckReader, RealsInTheNotationsTheDeckWriterUses) {
@@ -61,36 +65,62 @@ TEST(DeckReader, FaultsNameTheRecordAndTheLine) {
         const char* deck;
         bool integers;
         std::size_t count;
+        std::size_t perLine;
         const char* message;
     };
+    const std::size_t any = engine::kAnyLines;
+    const std::size_t one = engine::kOneLine;
     const Case cases[] = {
-        {"1,2,\n3,\n", true, 5,
-         "input.dat: cannot read ControlRecord: the deck ends after 3 of 5 values"},
-        {"", true, 1, "input.dat: cannot read ControlRecord: the deck ends after 0 of 1 values"},
-        {"1,abc,3\n", false, 3,
-         "input.dat: cannot read ControlRecord: line 1: value 2 \"abc\" is not a number"},
-        {"1,1.5,3\n", true, 3,
-         "input.dat: cannot read ControlRecord: line 1: value 2 \"1.5\" is not an integer"},
-        {"1,,3\n", true, 3, "input.dat: cannot read ControlRecord: line 1: value 2 is missing"},
-        {"\n1,\n,2\n", true, 2, "input.dat: cannot read ControlRecord: line 3: value 2 is missing"},
-        {"1e39,\n", false, 1,
-         "input.dat: cannot read ControlRecord: line 1: value 1 \"1e39\" is not a number"},
+        {"1,2,\n3,\n", true, 5, any, "input.dat 在读控制数据时结束: 读到3个值,应有5个"},
+        {"", true, 1, one, "input.dat 在读控制数据时结束: 读到0个值,应有1个"},
+        {"1,abc,3\n", false, 3, one, "input.dat 第1行: 控制数据第2个值\"abc\"不是数"},
+        {"1,1.5,3\n", true, 3, one, "input.dat 第1行: 控制数据第2个值\"1.5\"不是整数"},
+        {"1,,3\n", true, 3, one, "input.dat 第1行: 控制数据第2个值缺失"},
+        {"\n1,\n,2\n", true, 2, any, "input.dat 第3行: 控制数据第2个值缺失"},
+        {"1e39,\n", false, 1, one, "input.dat 第1行: 控制数据第1个值\"1e39\"不是数"},
+        // Lines that do not fit the record: a value left over, a line too short, a line of
+        // a block with one value too few, a read broken anywhere that does not end with
+        // its line.
+        {"1,2,3\n", true, 2, one,
+         "input.dat 第1行: 控制数据一行应有2个值,此行有3个(数据行缺失、重复或错位)"},
+        {"1,2,\n3,\n", true, 3, one,
+         "input.dat 第1行: 控制数据一行应有3个值,此行有2个(数据行缺失、重复或错位)"},
+        {"1,2,\n3,\n", true, 4, 2,
+         "input.dat 第2行: 控制数据一行应有2个值,此行有1个(数据行缺失、重复或错位)"},
+        {"1,2,\n3,4,5\n", false, 4, any,
+         "input.dat 第2行: 控制数据只剩2个值,此行有3个(数据行缺失、重复或错位)"},
     };
     for (const Case& c : cases) {
         DeckReader deck = Deck(c.deck);
         EXPECT_EQ(MessageOf([&] {
                       if (c.integers)
-                          deck.readIntegers(c.count, "ControlRecord");
+                          deck.readIntegers(c.count, "控制数据", c.perLine);
                       else
-                          deck.readReals(c.count, "ControlRecord");
+                          deck.readReals(c.count, "控制数据", c.perLine);
                   }),
                   c.message)
             << c.deck;
     }
     DeckReader titles = Deck("one\n");
-    titles.readTextLine("TitleLines line 1", 60);
-    EXPECT_EQ(MessageOf([&] { titles.readTextLine("TitleLines line 2", 60); }),
-              "input.dat: cannot read TitleLines line 2: the deck ends before line 2");
+    titles.readTextLine("标题行第1行", 60);
+    EXPECT_EQ(MessageOf([&] { titles.readTextLine("标题行第2行", 60); }),
+              "input.dat 在第2行之前结束,缺少标题行第2行");
+}
+
+TEST(DeckReader, AValueOutsideItsRuleIsRefusedWithItsNameValueAndLine) {
+    DeckReader deck = Deck("\n1,6,100000,\n");
+    const std::vector<float> v = deck.readReals(3, "控制数据");
+    const engine::DeckValueRule girders{"主梁片数", 1, 60, "实际桥梁不会超过此数"};
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("控制数据", 2, v[2], girders); }),
+              "input.dat 第2行: 控制数据第3个值(主梁片数)为100000,应在1与60之间,"
+              "实际桥梁不会超过此数");
+    // Both ends belong to the range; below it, or not finite, is refused.
+    const engine::DeckValueRule width{"左侧人行道宽度(m)", 0, 100};
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("几何数据", 0, 0.0, width); }), "no error");
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("几何数据", 0, 100.0, width); }), "no error");
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("几何数据", 0, -0.001, width); }),
+              "input.dat 第2行: 几何数据第1个值(左侧人行道宽度(m))为-0.001,应在0与100之间");
+    EXPECT_NE(MessageOf([&] { deck.checkValue("几何数据", 0, std::nan(""), width); }), "no error");
 }
 
 TEST(DeckReader, AMissingFileIsAnError) {

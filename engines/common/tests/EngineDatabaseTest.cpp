@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "main/project/ProjectFixture.h"
 
@@ -76,23 +77,82 @@ TEST(ProjectBaseName, DropsTheDirectoryAndTheExtension) {
     EXPECT_EQ(engine::ProjectBaseName("/a/桥梁.mdbx"), "桥梁.");  // the last four characters
 }
 
-TEST(ConnectionString, EncodesEveryByteThatCouldEndTheValue) {
-    EXPECT_EQ(engine::ConnectionString("/tmp/a;b}c/桥.vty"),
-              "Driver=SQLite3;Database=file:/tmp/a%3Bb%7Dc/%E6%A1%A5.vty?mode=rw;"
+TEST(ConnectionString, EncodesOnlyWhatCouldEndTheValueOrThePath) {
+    EXPECT_EQ(engine::ConnectionString("a;b}c{d]e[f%g?h#i j桥.vty"),
+              "Driver=SQLite3;Database=file:a%3Bb%7Dc%7Bd]e[f%25g%3Fh%23i j桥.vty?mode=rw;"
               "Timeout=5000;");
+    EXPECT_EQ(engine::ConnectionString(std::string("t\tn\x7F.vty")),
+              "Driver=SQLite3;Database=file:t%09n%7F.vty?mode=rw;Timeout=5000;");
 }
 
-TEST(ConnectDatabase, APathWithSemicolonAndBraceConnects) {
+// A directory path of `bytes` bytes less 15 or a little more under dir, made of Chinese folder names with
+// blanks.
+std::filesystem::path DeepChineseDirectory(const std::filesystem::path& dir, std::size_t bytes) {
+    std::filesystem::path deep = dir;
+    while (deep.string().size() + 15 < bytes)
+        deep /= "桥梁 工程 第一 联";  // 25 bytes and the slash
+    std::filesystem::create_directories(deep);
+    return deep;
+}
+
+TEST(ConnectDatabase, PathsOfEveryAllowedCharacterReachTheProjectItself) {
     TempDir dir;
-    std::filesystem::create_directory(dir / "a;b}c");
-    const auto project = MakeProject(dir / "a;b}c", "", "桥;1.vty");
+    std::vector<std::filesystem::path> projects;
+    const auto deep = DeepChineseDirectory(dir.path(), 400);
+    projects.push_back(MakeProject(deep, "", "桥 梁一.vty"));
+    ASSERT_GE(projects.back().string().size(), 400u);
+    for (const char* name : {";", "}", "{", "]", "%", "?", "#", "%3F", "a;b}c{d]e%f?g#h"}) {
+        std::filesystem::create_directory(dir / name);
+        projects.push_back(MakeProject(dir / name, "", std::string(name) + "桥.vty"));
+    }
+    for (const auto& project : projects) {
+        SCOPED_TRACE(project.string());
+        const auto before = std::filesystem::current_path();
+        engine::Database db;
+        engine::ConnectDatabase(db, project.string());
+        EXPECT_EQ(std::filesystem::current_path(), before);
+        db.execute("CREATE TABLE [t] ([v] int)");
+        engine::DisconnectDatabase(db);
+        EXPECT_EQ(QueryText(project, "SELECT count(*) FROM sqlite_master WHERE name='t'"), "1");
+    }
+    // Nothing was created beside the projects under a cut or decoded name.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, projects.size());
+}
+
+TEST(ConnectDatabase, ADatabaseWithoutTheProjectTablesIsRefused) {
+    TempDir dir;
+    // A project copy without the control table: some other database.
+    const auto other = MakeProject(dir.path(), "DROP TABLE [控制信息];", "other.vty");
     engine::Database db;
-    engine::ConnectDatabase(db, project.string());
-    ASSERT_TRUE(db.connected());
-    db.execute("CREATE TABLE [t] ([v] int)");
-    engine::DisconnectDatabase(db);
+    try {
+        engine::ConnectDatabase(db, other.string());
+        FAIL() << "connected to a database that is no project";
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not a project database"), std::string::npos)
+            << e.what();
+    }
     EXPECT_FALSE(db.connected());
-    EXPECT_EQ(QueryText(project, "SELECT count(*) FROM sqlite_master WHERE name='t'"), "1");
+}
+
+TEST(ConnectDatabase, APathBeyondWhatTheDatabaseLibraryOpensFailsAndSaysWhy) {
+    TempDir dir;
+    const auto deep = DeepChineseDirectory(dir.path(), 700);
+    // The template cannot be opened there either; a plain copy is enough.
+    std::filesystem::copy_file(vantry::testing::TemplateDatabase(), deep / "p.vty");
+    engine::Database db;
+    try {
+        engine::ConnectDatabase(db, (deep / "p.vty").string());
+        FAIL() << "connected through a path SQLite does not open";
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("bytes long"), std::string::npos) << e.what();
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
 }
 
 TEST(ConnectDatabase, MissingFileOrNoneFailsAndCreatesNothing) {

@@ -54,6 +54,20 @@ TEST(DerivedCounts, FollowGirdersSidewalksAndSymmetry) {
     }
 }
 
+TEST(DerivedCounts, CountsBeyondTheDeckLimitsAreRefusedBeforeAnythingIsSized) {
+    // 2·n·m + 1 and diaphragms + 1 would overflow an int from counts like these.
+    const int cases[][3] = {{100000, 1, 3}, {0, 1, 3},          {5, 2147483647, 3},
+                            {5, -1, 3},     {5, 1, 2147483647}, {5, 1, -1}};
+    for (const auto& c : cases) {
+        ForselDeck deck;
+        deck.control.value(7) = c[0];
+        deck.control.value(9) = c[1];
+        deck.control.value(14) = c[2];
+        EXPECT_THROW(forsel::ComputeDerivedCounts(deck), engine::DeckError)
+            << c[0] << " " << c[1] << " " << c[2];
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -90,15 +104,15 @@ TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
     EXPECT_FLOAT_EQ(d.load.value(6), 4.5f);
 }
 
-// A deck of 2 girders, 1 node, no stations, given coefficients (value 1 = 3), whose
+// A deck of 2 girders, node count 0, one station, given coefficients (value 1 = 3), whose
 // special vehicle of 3 axles is broken over lines anywhere.
 const char* const kGivenDeck =
     "t1\nt2\nt3\nt4\nt5\n"
-    "3,6,20,1,0,2,2,1,0,0,0,-1,0,0,0,3,100\n"
+    "3,6,20,1,0,2,2,1,0,1,1,0,0,0,0,3,100\n"
     "20,7,1,1,3.5,1.5,3.5,0,9,4,0.1,0.1,0,50,50,0,0,1,\n"
     "25,25,23,34500,32500,0.85,\n"
-    "\n\n\n"  // edge block: empty station line and count and chord groups
-    "\n\n\n"  // middle block
+    "0,\n2,2,\n\n1.6,0.18,\n\n0,1.5,\n\n0.2,0.2,\n\n"  // edge block
+    "0,\n2,2,\n\n1.6,0.18,\n\n0,1.5,\n\n0.2,0.2,\n\n"  // middle block
     "1,2,3,4,5,6,7,8\n"
     "1,0,0,3,3,4.5,1.5,12,10,0\n"
     "1,2,3,4,5,6,7,100,\n140,140,0,\n1.4,7\n"
@@ -110,7 +124,7 @@ TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleBrokenOverLines) {
     run.deck.titles = forsel::ReadTitleLines(deck);
     forsel::ReadRecordsBeforeLayout(deck, run.deck);
     EXPECT_EQ(run.deck.control.girderNodeCount(), 1);  // 0 read as 1
-    EXPECT_EQ(run.deck.edgeSections.stationCount(), 0);
+    EXPECT_EQ(run.deck.edgeSections.stationCount(), 1);
     // Value 1 is 3: the edge torsion record is not in the deck and stays zero.
     EXPECT_FLOAT_EQ(run.deck.edgeTorsion.dimension(1), 0.0f);
     EXPECT_FLOAT_EQ(run.deck.middleTorsion.dimension(8), 8.0f);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -64,6 +65,19 @@ class ForselRun : public testing::Test {
         ASSERT_NE(counts, std::string::npos);
         deck.replace(counts, 9, "\r\n4,1,\r\n");
         std::ofstream(work() / "input.dat", std::ios::binary) << deck;
+    }
+
+    // basic.dat as lines (GBK, without their CR LF), changed by `edit` and written as the
+    // working directory's input.dat.
+    void UseEditedDeck(const std::function<void(std::vector<std::string>&)>& edit) {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadBytes(kData / "basic.dat"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(0, line.find('\r')));
+        edit(lines);
+        std::ofstream out(work() / "input.dat", std::ios::binary);
+        for (const std::string& line : lines)
+            out << line << "\r\n";
     }
 
     Outcome Run() {
@@ -153,6 +167,118 @@ TEST_F(ForselRun, ACompleteRunWritesTablesReportAndProgressAndEndsWith1000) {
     EXPECT_EQ(at + 2, lines.end());
 }
 
+TEST_F(ForselRun, ResultsReachTheProjectWhereverItLies) {
+    std::vector<std::filesystem::path> dirs;
+    std::filesystem::path deep = dir_ / "深";
+    while (deep.string().size() + 20 < 400)
+        deep /= "桥梁 工程 第一 联";
+    dirs.push_back(deep);
+    for (const char* name : {";", "}", "{", "]", "%", "?", "#"})
+        dirs.push_back(dir_ / (std::string("x") + name + "y"));
+    for (const auto& dir : dirs) {
+        SCOPED_TRACE(dir.string());
+        std::filesystem::create_directories(dir);
+        const auto project = MakeProject(dir, "", "桥 梁.vty");
+        ASSERT_GE(project.string().size(), dir == deep ? 400u : 0u);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        WriteSettings(project);
+        UseDeck("basic.dat");
+        const Outcome outcome = Run();
+        ASSERT_EQ(outcome.status, 232) << outcome.err;
+        EXPECT_NE(QueryText(project, "SELECT count(*) FROM [内力表]"), "0");
+        EXPECT_TRUE(std::filesystem::exists(work() / "桥 梁内力计算结果.txt"));
+        // No other database file appeared beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+// Value `field` (from 1) of deck line `line` (from 1) set to `value`.
+std::function<void(std::vector<std::string>&)> Set(std::size_t line, std::size_t field,
+                                                   std::string value) {
+    return [=](std::vector<std::string>& lines) {
+        std::vector<std::string> fields;
+        std::istringstream in(lines.at(line - 1));
+        for (std::string f; std::getline(in, f, ',');)
+            fields.push_back(f);
+        fields.at(field - 1) = value;
+        std::string joined;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            joined += (i ? "," : "") + fields[i];
+        const bool comma = lines[line - 1].back() == ',';
+        lines[line - 1] = joined + (comma ? "," : "");
+    };
+}
+
+TEST_F(ForselRun, DecksThatMakeNoSenseAreRefusedNamingRecordValueAndLine) {
+    using Edit = std::function<void(std::vector<std::string>&)>;
+    struct Case {
+        Edit edit;
+        const char* says;
+    };
+    // basic.dat: lines 1-5 titles, 6 control, 7 geometry, 8 material, 9-21 edge block
+    // (9 stations, 10-11 node counts, 13-14 chord widths), 22-34 middle block, 35-36
+    // torsion, 37 load.
+    const Case cases[] = {
+        {Set(6, 1, "0"), "第6行: 控制数据第1个值(首计算阶段)为0,应在1与3之间"},
+        {Set(6, 1, "5"), "第6行: 控制数据第1个值(首计算阶段)为5"},
+        {[](std::vector<std::string>& lines) {
+             Set(6, 1, "3")(lines);
+             Set(6, 2, "2")(lines);
+         },
+         "第6行: 控制数据第2个值(末计算阶段)为2,应在3与6之间"},
+        {Set(6, 17, "-100000"), "控制数据第17个值(结构重要性系数×100)为-100000"},
+        {Set(6, 6, "0"), "控制数据第6个值(行车道数)为0"},
+        {Set(6, 7, "100000"), "(主梁片数)为100000,应在1与60之间,实际桥梁不会超过此数"},
+        {Set(6, 10, "2147483647"), "(边梁截面变化点数)为2.14748e+09"},
+        {Set(6, 16, "2147483647"), "(特载轴位个数)为2.14748e+09"},
+        {Set(7, 1, "0"), "第7行: 几何数据第1个值(主梁计算跨径(m))为0"},
+        {Set(7, 2, "1e6"), "(车行道宽度(m))为1e+06"},
+        {Set(7, 3, "1e30"), "(左侧人行道宽度(m))为1e+30"},
+        {Set(7, 5, "-2.2"), "(中梁中轴线之间的距离(m))为-2.2"},
+        {Set(7, 7, "0"), "第7行: 几何数据第7个值(边中梁中轴线之间的距离(m))为0,应在0.05与100之间"},
+        {Set(7, 8, "2.1e9"), "(左栏杆内侧坐标(m))为2.1e+09"},
+        {Set(8, 1, "0"), "第8行: 材料数据第1个值(预制梁容重(kN/m3))为0"},
+        {Set(8, 4, "-34500"), "(预制梁弹性模量(MPa))为-34500"},
+        {Set(10, 1, "1000"), "第10行: 边梁截面数据的节线数第1个值(组合后节线数)为1000"},
+        {Set(37, 7, "-1.5"), "第37行: 荷载数据第7个值(栏杆恒载(kN/m))为-1.5"},
+        // A special vehicle with a wheel gauge of 1e9 m.
+        {[](std::vector<std::string>& lines) {
+             Set(6, 16, "2")(lines);
+             lines.insert(lines.begin() + 37, {"1e9,2,0.2,1.3,0.5,0.5,1,", "100,100,", "0,4,"});
+         },
+         "第38行: 特载数据第1个值(外侧车轮中距(m))为1e+09"},
+        // A line duplicated or missing shifts the records after it.
+        {[](std::vector<std::string>& lines) { lines.insert(lines.begin() + 6, lines[6]); },
+         "第8行: 材料数据一行应有6个值,此行有18个"},
+        {[](std::vector<std::string>& lines) { lines.erase(lines.begin() + 13); },
+         "第15行: 边梁截面数据的计算宽度一行应有2个值,此行有4个"},
+        {[](std::vector<std::string>& lines) { lines.insert(lines.begin() + 35, lines[35]); },
+         "第37行: 荷载数据一行应有10个值,此行有8个"},
+        {[](std::vector<std::string>& lines) { lines.insert(lines.begin(), lines[0]); },
+         "第6行: 控制数据一行应有17个值,此行有2个"},
+    };
+    WriteSettings(project_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        UseEditedDeck(c.edit);
+        const Outcome outcome = Run();
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        std::string report;
+        for (const std::string& line : GbkLines(this->report()))
+            report += line + "\n";
+        EXPECT_NE(report.find(std::string("内力计算中止: input.dat ")), std::string::npos);
+        EXPECT_NE(report.find(c.says), std::string::npos);
+        EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM sqlite_master WHERE name = '内力表'"),
+                  "0");
+    }
+}
+
 TEST_F(ForselRun, BlankTitleLinesDoNotShiftTheRecords) {
     WriteSettings(project_);
     UseDeck("blank-titles.dat");
@@ -176,10 +302,8 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
     const Case cases[] = {
         {"basic.dat", false, true, 2, "settings file"},
         {nullptr, true, true, 2, "input.dat cannot be opened"},
-        {"truncated.dat", true, true, 2,
-         "cannot read MiddleSectionBlock node-line heights of station 1: the deck ends"},
-        {"malformed.dat", true, true, 2,
-         "cannot read GeometryRecord: line 7: value 6 \"abc\" is not a number"},
+        {"truncated.dat", true, true, 2, "input.dat 在读中梁截面数据的第1截面至下缘高度时结束"},
+        {"malformed.dat", true, true, 2, "input.dat 第7行: 几何数据第6个值\"abc\"不是数"},
         {"basic.dat", true, false, 3, "not found"},
         {"no precast strip", true, true, 2, "边梁组合前节线数1不在2与组合后节线数4之间"},
     };

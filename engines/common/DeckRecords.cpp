@@ -1,0 +1,100 @@
+#include "engines/common/DeckRecords.h"
+
+namespace engine::deck {
+
+// Names as the input forms call the values; units in brackets where the forms give them.
+const std::array<DeckValueRule, 17> kControlRules = {{
+    {"首计算阶段", 1, 3},
+    {"末计算阶段", 1, 6},
+    {"截面代号", 10, 55},
+    {"两侧人行道等宽标志", 0, 1},
+    {"预应力筋验算标志", 0, 1},
+    {"行车道数", 1, kMaxLanes, kBeyondAnyBridge},
+    {"主梁片数", 1, kMaxGirders, kBeyondAnyBridge},
+    {"边中梁配筋组数", 1, 2},
+    {"每片梁节点数", 0, kMaxGirderNodes, kBeyondAnyBridge},
+    {"边梁截面变化点数", 1, kMaxStations, kBeyondAnyBridge},
+    {"中梁截面变化点数", 1, kMaxStations, kBeyondAnyBridge},
+    {"中梁截面变化点数减1", 0, kMaxStations - 1},
+    {"预应力构件类别标志", 0, 1},
+    {"每片梁的中横隔板数", 0, kMaxDiaphragms, kBeyondAnyBridge},
+    {"城市桥梁标志", 0, 1},
+    {"特载轴位个数", 0, kMaxSpecialAxles, kBeyondAnyBridge},
+    {"结构重要性系数×100", 50, 200},
+}};
+
+const std::array<DeckValueRule, 18> kGeometryRules = {{
+    {"主梁计算跨径(m)", 0.5, kMaxSpan},
+    {"车行道宽度(m)", 0.5, kMaxDeckWidth},
+    {"左侧人行道宽度(m)", 0, kMaxDeckWidth},
+    {"右侧人行道宽度(m)", 0, kMaxDeckWidth},
+    {"中梁中轴线之间的距离(m)", 0, kMaxDeckWidth},
+    {"边梁中轴线至左边缘的距离(m)", 0, kMaxDeckWidth},
+    {"边中梁中轴线之间的距离(m)", 0, kMaxDeckWidth},
+    {"左栏杆内侧坐标(m)", -kMaxCoordinate, kMaxCoordinate},
+    {"右栏杆坐标(m)", -kMaxCoordinate, kMaxCoordinate},
+    {"横向分配系数变化点到左支点距离(m)", 0, kMaxSpan},
+    {"路缘石处铺装层厚度(m)", 0, 5},
+    {"车行道中央处铺装层厚度(m)", 0, 5},
+    {"左栏杆内侧坐标(m)", -kMaxCoordinate, kMaxCoordinate},
+    {"", -1e6, 1e6},
+    {"", -1e6, 1e6},
+    {"边梁现浇接缝宽(m)", 0, 10},
+    {"中梁现浇接缝宽(m)", 0, 10},
+    {"横隔板刚度项(m3)", 0, 1000},
+}};
+
+const DeckValueRule kMiddleSpacingRule = {"中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth};
+const DeckValueRule kEdgeSpacingRule = {"边中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth};
+
+const std::array<DeckValueRule, 6> kMaterialRules = {{
+    {"预制梁容重(kN/m3)", 1, 200},
+    {"现浇部分容重(kN/m3)", 1, 200},
+    {"桥面铺装容重(kN/m3)", 1, 200},
+    {"预制梁弹性模量(MPa)", 100, 1e7},
+    {"现浇部分弹性模量(MPa)", 100, 1e7},
+    {"抗弯弹性模量折减系数", 0.05, 2},
+}};
+
+const DeckValueRule kStationAbscissaRule = {"距左支点的距离(m)", 0, kMaxSpan};
+const std::array<DeckValueRule, 2> kNodeCountRules = {{
+    {"组合后节线数", 2, kMaxNodeLines, kBeyondAnyBridge},
+    {"组合前节线数", 0, kMaxNodeLines, kBeyondAnyBridge},
+}};
+const std::array<DeckValueRule, 2> kChordWidthRules = {{
+    {"上缘计算宽度(m)", 0, kMaxDeckWidth},
+    {"下缘计算宽度(m)", 0, kMaxDeckWidth},
+}};
+const DeckValueRule kNodeHeightRule = {"至下缘高度(m)", 0, 50};
+const DeckValueRule kNodeWidthRule = {"初始宽度(m)", 0, kMaxDeckWidth};
+
+const DeckValueRule kTorsionRule = {"抗扭尺寸(m)", 0, kMaxDeckWidth};
+
+const std::array<DeckValueRule, 10> kLoadRules = {{
+    {"汽车荷载等级代号", 1, 55},
+    {"验算荷载等级代号", 0, 250},
+    {"履带车代号", 0, 50},
+    {"人行道人群集度(kN/m2)", 0, 100},
+    {"全桥满布人群集度(kN/m2)", 0, 100},
+    {"人行道恒载(kN/m2)", 0, 1000},
+    {"栏杆恒载(kN/m)", 0, 1000},
+    {"边主梁一块横隔板重(kN)", 0, 1e5},
+    {"中主梁一块横隔板重(kN)", 0, 1e5},
+    {"安装方式或现浇重量", 0, 1e5},
+}};
+
+const std::array<DeckValueRule, 7> kSpecialVehicleRules = {{
+    {"外侧车轮中距(m)", 0, 50},
+    {"每轴车轮数", 1, 50},
+    {"车轮着地宽度(m)", 0, 10},
+    {"相邻车辆轮距(m)", -50, 50},
+    {"左轮中心至左路缘石距离(m)", -50, 50},
+    {"右轮中心至右路缘石距离(m)", -50, 50},
+    {"车道数", 0, kMaxLanes},
+}};
+const DeckValueRule kAxleLoadRule = {"轴重(kN)", 0, 1e5};
+const DeckValueRule kAxlePositionRule = {"轴位坐标(m)", -1000, 1000};
+
+const DeckValueRule kGivenResultRule = {"", -1e9, 1e9};
+
+}  // namespace engine::deck

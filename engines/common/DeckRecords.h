@@ -1,0 +1,119 @@
+#pragma once
+// Records 1 to 10 of the input deck as every engine reads them: the title of each record
+// in the words of the report, and the range of each value. A value outside its range ends
+// the engine with a message naming the record, the value and the line (DeckReader).
+//
+// The ranges reject values no bridge can have (a negative width, no lanes, a count far
+// beyond any bridge) and values that would make an engine size or loop without bound; they
+// do not judge values that are merely unusual. Zeros that the deck writer writes for
+// something absent stay allowed: no sidewalk, no railing or diaphragm load, no cast joint,
+// no surfacing, no special vehicle, no diaphragm.
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engines/common/DeckReader.h"
+
+namespace engine::deck {
+
+// Limits of the counts, far above any simply supported girder bridge.
+inline constexpr int kMaxGirders = 60;
+inline constexpr int kMaxLanes = 20;
+inline constexpr int kMaxGirderNodes = 4;
+inline constexpr int kMaxStations = 50;
+inline constexpr int kMaxNodeLines = 100;
+inline constexpr int kMaxDiaphragms = 50;
+inline constexpr int kMaxSpecialAxles = 100;
+
+inline constexpr std::string_view kBeyondAnyBridge = "实际桥梁不会超过此数";
+
+// Lengths across the deck (m): widths, spacings and the railing coordinates, measured from
+// the left edge of the deck.
+inline constexpr double kMaxDeckWidth = 100.0;
+inline constexpr double kMaxCoordinate = 300.0;
+inline constexpr double kMaxSpan = 300.0;
+
+// Record 1: five title lines.
+inline constexpr std::string_view kTitleLines = "标题行";
+
+// Record 2: 17 integers (value 17 may be written as an integral real).
+inline constexpr std::string_view kControlRecord = "控制数据";
+extern const std::array<DeckValueRule, 17> kControlRules;
+
+// Record 3: 18 reals.
+inline constexpr std::string_view kGeometryRecord = "几何数据";
+extern const std::array<DeckValueRule, 18> kGeometryRules;
+// Spacings between girders (values 7 and 5) may be 0 where there is nothing to space; with
+// two girders or more the edge spacing, with three or more the middle spacing must be
+// above 0.
+extern const DeckValueRule kEdgeSpacingRule;
+extern const DeckValueRule kMiddleSpacingRule;
+
+// Record 4: 6 reals.
+inline constexpr std::string_view kMaterialRecord = "材料数据";
+extern const std::array<DeckValueRule, 6> kMaterialRules;
+
+// Records 5 and 6: the section blocks of the edge and the middle girder; one rule for all
+// values of a group.
+inline constexpr std::string_view kEdgeSectionBlock = "边梁截面数据";
+inline constexpr std::string_view kMiddleSectionBlock = "中梁截面数据";
+extern const DeckValueRule kStationAbscissaRule;
+extern const std::array<DeckValueRule, 2> kNodeCountRules;  // per station: after, before
+extern const std::array<DeckValueRule, 2> kChordWidthRules;
+extern const DeckValueRule kNodeHeightRule;
+extern const DeckValueRule kNodeWidthRule;
+
+// Records 7 and 8: 8 torsion dimensions each.
+inline constexpr std::string_view kEdgeTorsionRecord = "边梁抗扭尺寸";
+inline constexpr std::string_view kMiddleTorsionRecord = "中梁抗扭尺寸";
+extern const DeckValueRule kTorsionRule;
+
+// Record 9: 10 reals.
+inline constexpr std::string_view kLoadRecord = "荷载数据";
+extern const std::array<DeckValueRule, 10> kLoadRules;
+
+// Record 10: the special vehicle GT1..GT7, then one load and one position per axle.
+inline constexpr std::string_view kSpecialVehicleRecords = "特载数据";
+extern const std::array<DeckValueRule, 7> kSpecialVehicleRules;
+extern const DeckValueRule kAxleLoadRule;
+extern const DeckValueRule kAxlePositionRule;
+
+// Results given in the deck instead of computed (first stage 2 or 3): any finite value of
+// a sensible size.
+extern const DeckValueRule kGivenResultRule;
+
+// Checks every value of the last read of `deck` against its rule (values[i] against
+// rules[i], or every value against one rule).
+template <class T>
+void CheckValues(const DeckReader& deck, std::string_view record, std::span<const T> values,
+                 std::span<const DeckValueRule> rules) {
+    for (std::size_t i = 0; i < values.size() && i < rules.size(); ++i)
+        deck.checkValue(record, i, static_cast<double>(values[i]), rules[i]);
+}
+
+template <class T>
+void CheckValues(const DeckReader& deck, std::string_view record, std::span<const T> values,
+                 const DeckValueRule& rule) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        deck.checkValue(record, i, static_cast<double>(values[i]), rule);
+}
+
+// Reads a record of N values on one line (integers or reals as T) and checks each value
+// against its rule: the one read of records 2, 3, 4, 7, 8 and 9 in every engine.
+template <class T, std::size_t N>
+std::vector<T> ReadCheckedRecord(DeckReader& deck, std::string_view title,
+                                 const std::array<DeckValueRule, N>& rules) {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>);
+    std::vector<T> values;
+    if constexpr (std::is_same_v<T, int>)
+        values = deck.readIntegers(N, title);
+    else
+        values = deck.readReals(N, title);
+    CheckValues<T>(deck, title, values, rules);
+    return values;
+}
+
+}  // namespace engine::deck

@@ -1,0 +1,190 @@
+// Forsel on a few hundred broken decks made from the example decks with a fixed seed: cut
+// short, a line duplicated or left out, bytes flipped, a value replaced by an extreme one.
+// Whatever the deck, the engine ends by itself within 10 s with one of its own codes and
+// without a sanitizer report; a deck with a value outside the range its record declares
+// never ends with success.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/common/DeckRecords.h"
+#include "engines/forsel/tests/TestFiles.h"
+#include "main/project/ProjectFixture.h"
+
+namespace {
+
+using forsel::testfiles::ReadBytes;
+using vantry::testing::TempDir;
+
+constexpr unsigned kSeed = 15;
+constexpr int kDecks = 240;
+
+const char* const kExtremes[] = {"0",          "-1",          "1e30",   "-1e30", "2.1e9",
+                                 "2147483647", "-2147483648", "1e-30",  "1e9",   "100000",
+                                 "-100000",    "nan",         "inf",    "1e38",  "3.4e38",
+                                 "65536",      "99999999",    "-0.001", "1e6",   "46341"};
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line + "\n");  // the CR, when there is one, stays in the line
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
+}
+
+// The rule of value `field` (from 1) of deck line `line` when the line is one of the
+// records of fixed layout (control, geometry, material: lines 6 to 8 after five titles).
+const engine::DeckValueRule* RuleAt(std::size_t line, std::size_t field) {
+    namespace r = engine::deck;
+    if (line == 6 && field <= r::kControlRules.size())
+        return &r::kControlRules[field - 1];
+    if (line == 7 && field <= r::kGeometryRules.size())
+        return &r::kGeometryRules[field - 1];
+    if (line == 8 && field <= r::kMaterialRules.size())
+        return &r::kMaterialRules[field - 1];
+    return nullptr;
+}
+
+bool Outside(const engine::DeckValueRule& rule, const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return *end != '\0' || !std::isfinite(value) || value < rule.low || value > rule.high;
+}
+
+struct FuzzDeck {
+    std::string bytes;
+    std::string what;           // the change, for the failure message
+    bool outsideRange = false;  // a value of lines 6 to 8 set outside its rule
+};
+
+FuzzDeck Mutate(const std::string& seed, int kind, std::mt19937& random) {
+    auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    FuzzDeck deck;
+    std::vector<std::string> lines = Lines(seed);
+    switch (kind) {
+        case 0: {  // cut short anywhere
+            const std::size_t at = pick(seed.size());
+            deck.bytes = seed.substr(0, at);
+            deck.what = "cut at byte " + std::to_string(at);
+            return deck;
+        }
+        case 1: {  // a line twice
+            const std::size_t at = pick(lines.size());
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+            deck.what = "line " + std::to_string(at + 1) + " twice";
+            break;
+        }
+        case 2: {  // a line left out
+            const std::size_t at = pick(lines.size());
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+            deck.what = "line " + std::to_string(at + 1) + " left out";
+            break;
+        }
+        case 3: {  // a few bytes flipped
+            deck.bytes = seed;
+            deck.what = "bytes";
+            for (int n = 0; n < 3; ++n) {
+                const std::size_t at = pick(deck.bytes.size());
+                deck.bytes[at] = static_cast<char>(pick(256));
+                deck.what += " " + std::to_string(at);
+            }
+            return deck;
+        }
+        default: {  // one value extreme; half of them in the control, geometry or material line
+            const std::size_t line = pick(2) == 0 ? 5 + pick(3) : pick(lines.size());
+            std::vector<std::string> fields;
+            std::string text = lines[line];
+            const std::string end = text.substr(text.find_first_of("\r\n"));
+            text.erase(text.find_first_of("\r\n"));
+            std::istringstream in(text);
+            for (std::string f; std::getline(in, f, ',');)
+                fields.push_back(f);
+            if (fields.empty())
+                fields.emplace_back();
+            const std::size_t field = pick(fields.size());
+            const std::string value = kExtremes[pick(std::size(kExtremes))];
+            fields[field] = value;
+            std::string joined;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                joined += (i ? "," : "") + fields[i];
+            if (!text.empty() && text.back() == ',')
+                joined += ",";
+            lines[line] = joined + end;
+            deck.what = "line " + std::to_string(line + 1) + " value " + std::to_string(field + 1) +
+                        " = " + value;
+            if (const engine::DeckValueRule* rule = RuleAt(line + 1, field + 1))
+                deck.outsideRange = Outside(*rule, value);
+            break;
+        }
+    }
+    deck.bytes = Join(lines);
+    return deck;
+}
+
+TEST(ForselFuzz, BrokenDecksEndInTimeWithAFailureAndNoSanitizerReport) {
+    const std::filesystem::path data = FORSEL_TEST_DATA;
+    const std::filesystem::path examples = FORSEL_EXAMPLE_DECKS;
+    const std::vector<std::string> seeds = {ReadBytes(examples / "slab10.dat"),
+                                            ReadBytes(examples / "tgirder30.dat"),
+                                            ReadBytes(data / "basic.dat")};
+    for (const std::string& seed : seeds)
+        ASSERT_GT(seed.size(), 100u);
+
+    TempDir dir;
+    std::mt19937 random(kSeed);
+    std::vector<FuzzDeck> decks;
+    for (int i = 0; i < kDecks; ++i) {
+        decks.push_back(Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()], i % 5, random));
+        const std::filesystem::path run = dir / std::to_string(i);
+        std::filesystem::create_directories(run / "work");
+        std::filesystem::create_directories(run / "config");
+        std::filesystem::copy_file(vantry::testing::TemplateDatabase(), run / "p.vty");
+        std::ofstream(run / "work" / "input.dat", std::ios::binary) << decks.back().bytes;
+        std::ofstream(run / "config" / "Girdova.ini")
+            << "[Current Directory]\nCurrentDir=" << (run / "work").string()
+            << "\n[Current Database File]\nCurrentDatabaseFile=" << (run / "p.vty").string()
+            << "\n";
+    }
+    // Four at a time; a run still going after 10 s is killed and shows as status 137.
+    const std::string command =
+        "cd '" + dir.path().string() + "' && seq 0 " + std::to_string(kDecks - 1) +
+        " | xargs -P 4 -I@ sh -c 'VANTRY_CONFIG_DIR=\"$PWD/@/config\" timeout -s KILL 10 \"" +
+        std::string(LARKSPAN_BIN_DIR) +
+        "/Forsel.dll\" >/dev/null 2>\"$PWD/@/err\"; echo $? >\"$PWD/@/status\"'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    for (int i = 0; i < kDecks; ++i) {
+        const std::filesystem::path run = dir / std::to_string(i);
+        const FuzzDeck& deck = decks[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("deck " + std::to_string(i) + ": " + deck.what);
+        const std::string statusText = ReadBytes(run / "status");
+        const int status = std::atoi(statusText.c_str());
+        const std::string err = ReadBytes(run / "err");
+        // 232 is 1000, 2 a fault of the deck, 3 a fault of the database.
+        EXPECT_TRUE(status == 232 || status == 2 || status == 3)
+            << "status " << statusText << err.substr(0, 2000);
+        EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err.substr(0, 4000);
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
+        EXPECT_EQ(err.find("internal error"), std::string::npos) << err;
+        if (deck.outsideRange) {
+            EXPECT_NE(status, 232) << "a value outside its range was accepted";
+        }
+    }
+}
+
+}  // namespace
