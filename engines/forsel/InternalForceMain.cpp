@@ -126,7 +126,15 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
 }
 
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
-    Fill(out.control, deck.readIntegers(17, "ControlRecord"));
+    // Values 1 to 16 are integers, value 17 a real; one read takes all 17.
+    const std::vector<float> values = deck.readReals(17, "ControlRecord");
+    for (int i = 1; i <= 16; ++i) {
+        const float v = values[static_cast<std::size_t>(i - 1)];
+        if (v != std::trunc(v) || std::abs(v) > 1.0e9F)
+            throw DeckError("ControlRecord: value " + std::to_string(i) + " is not an integer");
+        out.control.value(i) = static_cast<int>(v);
+    }
+    out.control.importance = values[16];
     Fill(out.geometry, deck.readReals(18, "GeometryRecord"));
     Fill(out.material, deck.readReals(6, "MaterialRecord"));
 
@@ -328,7 +336,7 @@ std::vector<std::string> DesignDataEcho(const ForselRun& run) {
     item("7,步道人群荷载:" + FormatF(load.value(4), 6, 2) + " kN/m2");
     item("8,上构主梁片数:" + FormatI(d.control.girderCount(), 3));
     item("9,行车道数:" + FormatI(d.control.laneCount(), 3));
-    item("10,结构安全等级:" + FormatI(d.control.importanceFactor() / 100, 3));
+    item("10,结构安全等级:" + FormatI(static_cast<int>(d.control.importanceFactor()) / 100, 3));
     item("11,预制梁砼弹性模量:" + FormatF(mat.value(4), 10, 2) + Blanks(2) + "(MPa)");
     item("12,现浇砼弹性模量:" + FormatF(mat.value(5), 10, 2) + " (MPa)");
     item("13,预制梁容重:" + FormatF(mat.value(1), 10, 2) + " (KN/M3)");

@@ -141,7 +141,7 @@ forsel::ForselRun EchoRun() {
     ForselDeck& d = run.deck;
     d.control.value(7) = 5;
     d.control.value(6) = 2;
-    d.control.value(17) = 100;
+    d.control.importance = 100;
     d.geometry.value(1) = 29.5f;
     d.load.value(1) = 1.0f;
     run.typeText = forsel::SectionTypeText(d.control.sectionCode());
@@ -156,7 +156,7 @@ TEST(DesignDataEcho, ItemsFollowTheirConditionsAndFields) {
     {
         forsel::ForselRun run = EchoRun();
         run.deck.geometry.value(1) = 100.0f;  // does not fit F5.2
-        run.deck.control.value(17) = 90;      // 90 / 100 = 0
+        run.deck.control.importance = 90;     // 90 / 100 = 0
         run.deck.control.value(15) = 1;       // urban
         run.deck.load.value(1) = 2.0f;
         const auto lines = forsel::DesignDataEcho(run);
