@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 #include <string>
 #include <vector>
 
 #include "DeckTestSupport.h"
+#include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
 
@@ -583,6 +585,325 @@ TEST(InputDeck, MissingSettingsTableLeavesTheDeckAndDateUntouched) {
     EXPECT_THROW(WriteDeck(p), DatabaseError);
     EXPECT_EQ(p.deck(), "an earlier deck\r\n");
     EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), "");
+}
+
+// ---- prestress and strength records ------------------------------------------------------
+
+// The deck's lines of a variant of the small project; the export must succeed.
+std::vector<std::string> SmallDeck(const std::string& sql) {
+    return DeckOf(kSmallProject + sql);
+}
+
+// The message of the DeckError that an export of the small project with sql throws, and
+// whether it left no deck behind.
+std::string Refusal(const std::string& sql) {
+    TestProject p(kSmallProject + sql);
+    std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+    try {
+        WriteDeck(p);
+    } catch (const DeckError& e) {
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat")) << sql;
+        return e.what();
+    }
+    ADD_FAILURE() << "no error: " << sql;
+    return {};
+}
+
+const std::string kLayerTable =
+    "(本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double)";
+
+TEST(PrestressRecords, MeanTendonArea) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* mean;
+    } cases[] = {
+        {"design: a 不同 layer of 3 ducts (0.01, 0.01, 0.02) and a 相同 layer of 2 × 0.03: "
+         "(0.04 + 0.06) / 5",
+         "DELETE FROM [后张法边梁钢束信息]; DROP TABLE [边梁第1层钢束信息];"
+         "DROP TABLE [边梁第2层钢束信息];"
+         "INSERT INTO [后张法边梁钢束信息] VALUES (2, '相同', 0.3, 2, 5), (1, '不同', 0.1, 3, 5);"
+         "CREATE TABLE [边梁第1层钢束信息] " +
+             kLayerTable +
+             ";"
+             "INSERT INTO [边梁第1层钢束信息] VALUES (1, 0, 0.001, 0.01), (2, 0, 0.001, 0.01),"
+             "  (3, 0, 0.001, 0.02);"
+             "CREATE TABLE [边梁第2层钢束信息] " +
+             kLayerTable +
+             ";"
+             "INSERT INTO [边梁第2层钢束信息] VALUES (1, 0, 0.001, 0.03), (2, 0, 0.001, 0.09);",
+         "0.02"},
+        {"check: 根数 1 and 3 with ducts 0.01 and 0.05: (0.01 + 0.15) / 4",
+         "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+         "INSERT INTO [后张法边梁钢束验算信息] VALUES (1, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, 1),"
+         "  (2, 0, 0.8, 6, 0.2, 20, 0.001, 0.05, 3, 1);",
+         "0.04"},
+        {"pretensioned design: the first layer's strand area",
+         "UPDATE [控制信息] SET [预应力工艺]='先张法';"
+         "INSERT INTO [先张法边梁钢束信息] VALUES (2, 0.1, 2, 0.00014), (1, 0.05, 3, 0.000139);",
+         "0.000139"},
+        {"reinforced concrete, whatever the tendon tables hold",
+         "UPDATE [控制信息] SET [结构类型]='钢筋混凝土结构';", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = SmallDeck(c.sql);
+        EXPECT_EQ(Split(lines[kMaterialLine])[0], c.mean);
+    }
+    // Neither design nor check: the mean is left out and the line starts with "10".
+    const auto lines = SmallDeck("UPDATE [控制信息] SET [计算信息]='用户输入上构梁重';");
+    EXPECT_EQ(Split(lines[kMaterialLine])[0], "10");
+}
+
+TEST(PrestressRecords, PrestressedGirderWithoutTendonsIsRefusedNamingTheTable) {
+    const std::string noLayers = "DELETE FROM [后张法边梁钢束信息];";
+    struct Case {
+        std::string sql;
+        const char* table;
+    } cases[] = {
+        {noLayers, "后张法边梁钢束信息"},
+        {"UPDATE [后张法边梁钢束信息] SET [本层钢束总数]=0, [本层钢束类型]='相同';",
+         "后张法边梁钢束信息"},
+        {"UPDATE [控制信息] SET [计算信息]='预应力筋验算';", "后张法边梁钢束验算信息"},
+        {"UPDATE [控制信息] SET [预应力工艺]='先张法';", "先张法边梁钢束信息"},
+        {"UPDATE [控制信息] SET [预应力工艺]='先张法', [计算信息]='预应力筋验算';",
+         "先张法边梁钢束验算信息"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Refusal(c.sql);
+        EXPECT_NE(message.find(c.table), std::string::npos) << c.sql << ": " << message;
+    }
+}
+
+TEST(PrestressRecords, EdgeLayerCountAndPretensioningValues) {
+    {
+        SCOPED_TRACE("check mode, Y2 levels 0.1, 0.1, 0.2, 0.35");
+        const auto lines = SmallDeck(
+            "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+            "INSERT INTO [后张法边梁钢束验算信息] VALUES (1, 0, 0.5, 5, 0.35, 20, 0.001, 0.01, 1, "
+            "1),"
+            "  (2, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, 1), (3, 0, 0.5, 5, 0.2, 20, 0.001, 0.01, 1, "
+            "1),"
+            "  (4, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, 1);");
+        EXPECT_EQ(lines[kPrestressLine], "0,0,0,0,0,2,3,");
+        EXPECT_EQ(lines[kPrestressLine + 1], "0,0,400,1,");
+    }
+    {
+        SCOPED_TRACE("pretensioned design: cut-off values, bed temperature, layer lines");
+        const auto lines = SmallDeck(
+            "UPDATE [控制信息] SET [预应力工艺]='先张法';"
+            "UPDATE [预应力筋设计] SET [先张法钢束切断率]=30, [先张法每次切断钢束的束数]=4,"
+            "  [台座温差]=20;"
+            "INSERT INTO [先张法边梁钢束信息] VALUES (2, 0.1, 2, 0.00014), (1, 0.05, 3, "
+            "0.000139);");
+        EXPECT_EQ(lines[kPrestressLine], "1,30,0,4,0,2,2,");
+        EXPECT_EQ(Split(lines[kMaterialLine + 1])[11], "20");  // StrengthRecord value 12
+        const std::vector<std::string> block(lines.begin() + kEdgeTendonLine,
+                                             lines.begin() + kEdgeTendonLine + 8);
+        EXPECT_EQ(block, (std::vector<std::string>{"50,100,", "3,2,", "0,0,", "0,0,", "0,0,",
+                                                   "0,0,", "0,0,0,0,0,",
+                                                   "0.000139,0.000139,0.000139,0.00014,0.00014,"}));
+    }
+}
+
+TEST(PrestressRecords, MaterialLookups) {
+    struct Grade {
+        const char* grade;
+        double xib;
+    } grades[] = {{"C15", 0.40}, {"C50", 0.40}, {"C55", 0.38}, {"C60", 0.38},
+                  {"C65", 0.36}, {"C70", 0.36}, {"C75", 0.35}, {"C80", 0.35}};
+    for (const auto& g : grades)
+        EXPECT_DOUBLE_EQ(RelativeDepthLimit(QString::fromUtf8(g.grade)), g.xib) << g.grade;
+    struct Bar {
+        const char* grade;
+        int strength;
+    } bars[] = {{"R235", 195}, {"HRB335", 280}, {"HRB400", 330}, {"KL400", 330}};
+    for (const auto& b : bars)
+        EXPECT_EQ(BarDesignStrength(QString::fromUtf8(b.grade), QStringLiteral("箍筋等级")),
+                  b.strength)
+            << b.grade;
+    const auto c55 = ConcreteStrengthOfGrade(QStringLiteral("C55"));
+    ASSERT_TRUE(c55.has_value());
+    EXPECT_DOUBLE_EQ(c55->fck, 35.5);
+    EXPECT_DOUBLE_EQ(c55->grade, 55);
+    EXPECT_DOUBLE_EQ(c55->fcd, 24.4);
+    EXPECT_DOUBLE_EQ(c55->ftk, 2.74);
+    EXPECT_FALSE(ConcreteStrengthOfGrade(QStringLiteral("C10")).has_value());
+    EXPECT_FALSE(ConcreteStrengthOfGrade(QStringLiteral("c50")).has_value());
+
+    // In the deck: C55 gives ξb 0.38 as value 14; HRB400 bars and KL400 stirrups 330.
+    const auto lines = SmallDeck(
+        "UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C55';"
+        "UPDATE [普通钢筋信息] SET [纵向受拉钢筋等级]='HRB400', [箍筋等级]='KL400';");
+    const auto material = Split(lines[kMaterialLine]);
+    EXPECT_EQ(material[13], "0.38");
+    EXPECT_EQ(material[16], "330");
+    EXPECT_EQ(material[19], "330");
+    EXPECT_EQ(material[21], "330");
+    EXPECT_EQ(material[22], "6.08");
+}
+
+TEST(PrestressRecords, ValuesWithoutARuleAreRefusedNamingTheField) {
+    struct Case {
+        const char* sql;
+        const char* field;
+    } cases[] = {
+        {"UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C85';", "预制梁混凝土强度等级"},
+        {"UPDATE [普通钢筋信息] SET [纵向受拉钢筋等级]='HRB500';", "纵向受拉钢筋等级"},
+        {"UPDATE [普通钢筋信息] SET [箍筋等级]='';", "箍筋等级"},
+        {"UPDATE [控制信息] SET [预应力工艺]='无粘结';", "预应力工艺"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Refusal(c.sql);
+        EXPECT_NE(message.find(c.field), std::string::npos) << c.sql << ": " << message;
+    }
+}
+
+TEST(PrestressRecords, ReinforcedConcreteFileOnlyForReinforcedConcrete) {
+    // A prestressed project leaves an earlier input1.dat as it is; an empty grade gives an
+    // empty first line and still nine lines.
+    TestProject prestressed(kSmallProject);
+    std::ofstream(prestressed.programDir() / "input1.dat") << "earlier\r\n";
+    WriteDeck(prestressed);
+    EXPECT_EQ(ReadBytes(prestressed.programDir() / "input1.dat"), "earlier\r\n");
+
+    TestProject slab(ExampleSql("slab10") + "UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='';");
+    WriteDeck(slab, kC30);
+    EXPECT_EQ(ReadBytes(slab.programDir() / "input1.dat"),
+              "\r\nHRB335\r\n25\r\n0.045\r\n0.6\r\n0.2\r\n0\r\n1.005\r\n195\r\n");
+}
+
+// ---- tendon records ----------------------------------------------------------------------
+
+TEST(TendonRecords, LinesOfTheMiddleGirder) {
+    // Different reinforcement with the edge girder's estimate: one anchor row per layer
+    // (⌈2/2⌉ each), n(1) = 2, so the header is 1 and one spacing of the edge girder's 0.3;
+    // the middle block repeats the edge girder's layers.
+    const auto lines = SmallDeck("UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';");
+    const size_t header = kEdgeTendonLine + 8 + 3;  // after the block, SpanGap and 2 empty lines
+    ASSERT_EQ(lines.size(), header + 14);  // the deck ends with the middle block's empty line
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + header, lines.begin() + header + 5),
+              (std::vector<std::string>{"1", "0.3,", "1", "0", "2,"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + header + 5, lines.begin() + header + 13),
+              std::vector<std::string>(lines.begin() + kEdgeTendonLine,
+                                       lines.begin() + kEdgeTendonLine + 8));
+    EXPECT_EQ(lines[header + 13], "");
+
+    // One anchor row: no spacing, an empty line. A per-bend count of 0 cannot count rows.
+    const auto single = SmallDeck(
+        "UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';"
+        "DELETE FROM [后张法边梁钢束信息] WHERE [层数]=2;");
+    EXPECT_EQ(std::vector<std::string>(single.begin() + header, single.begin() + header + 5),
+              (std::vector<std::string>{"0", "", "1", "0", "1,"}));
+    const std::string message = Refusal(
+        "UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';"
+        "UPDATE [预应力筋设计] SET [预应力钢束每次起弯数]=0;");
+    EXPECT_NE(message.find("预应力钢束每次起弯数"), std::string::npos) << message;
+}
+
+TEST(TendonRecords, EmptyMiddleCheckTableAndTheMiddleEstimate) {
+    // The T-girder example in check mode without middle-girder check rows: the header counts
+    // one level; the middle block (the middle girder's own estimate) and its geometry block
+    // have no tendons.
+    const auto lines = DeckOf(ExampleSql("tgirder30") +
+                              "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+                              "DELETE FROM [后张法中梁钢束验算信息];");
+    const auto header = std::find(lines.begin(), lines.end(), "0.35,");
+    ASSERT_NE(header, lines.end());
+    const std::vector<std::string> tail(header - 1, lines.end());
+    const std::vector<std::string> expected = {"1",  "0.35,",
+                                               "1",  "0",
+                                               "1,",  // header: 1 level
+                                               "",   "0,",
+                                               "0,", "0,",
+                                               "",   "0,",
+                                               "",   "",  // layer table, anchors, areas
+                                               "0,", "",
+                                               "0,", "0,",
+                                               "",   "",
+                                               "",   "",  // N, levels, angles, radii
+                                               "5,", "0,3.65,7.3,10.95,14.6,",
+                                               "2,", "1,3.6,",
+                                               "0,", "0,",  // sections, stations
+                                               ""};
+    EXPECT_EQ(tail, expected);
+}
+
+TEST(TendonRecords, CheckRowWithoutInclineIsRefused) {
+    const std::string message = Refusal(
+        "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+        "INSERT INTO [后张法边梁钢束验算信息] VALUES (7, 3, 0.5, 3, 0.1, 20, 0.001, 0.01, 1, 1);");
+    EXPECT_NE(message.find("后张法边梁钢束验算信息"), std::string::npos) << message;
+    EXPECT_NE(message.find("7"), std::string::npos) << message;
+}
+
+TEST(TendonRecords, CheckLevelsFollowY2WhateverTheOrderOfEntry) {
+    // Entered 3, 1, 2 with Y2 0.3, 0.1, 0.1: levels 0.1 (tendons 1 and 2) and 0.3. Line 5
+    // holds the angle of each level's first row: tendon 1, atan((0.5 − 0.1)/(5 − 0)) =
+    // 4.57392° → 457.392; tendon 3, atan((0.9 − 0.3)/(6 − 0)) = 5.71059° → 571.059.
+    const auto lines = SmallDeck(
+        "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+        "INSERT INTO [后张法边梁钢束验算信息] VALUES (3, 0, 0.9, 6, 0.3, 20, 0.003, 0.01, 1, 1),"
+        "  (2, -0.1, 0.6, 5, 0.1, 20, 0.002, 0.01, 2, 1), (1, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, "
+        "1);");
+    const std::vector<std::string> block(lines.begin() + kEdgeTendonLine,
+                                         lines.begin() + kEdgeTendonLine + 8);
+    EXPECT_EQ(block,
+              (std::vector<std::string>{"100,300,", "3,1,", "3,1,", "0,0,", "457.392,571.059,",
+                                        "0,0,", "0,-0.1,-0.1,0,", "0.001,0.002,0.002,0.003,"}));
+}
+
+TEST(InputDeck, LineBreaksInTitlesBecomeBlanks) {
+    const auto lines = SmallDeck(
+        "UPDATE [注释信息] SET [桥梁名称]='A' || char(13) || char(10) || 'B' || char(10) || 'C',"
+        "  [复核者]='x' || char(13) || 'y';");
+    EXPECT_EQ(lines[0], "A B C");
+    EXPECT_EQ(lines[3], "x y");
+    EXPECT_EQ(lines[kControlLine], "1,6,20,1,0,2,5,1,1,2,2,1,0,3,0,0,110");
+}
+
+// ---- section-profile aid -----------------------------------------------------------------
+
+TEST(SectionProfiles, MergedOntoCommonHeights) {
+    using P = std::vector<ProfilePoint>;
+    const auto text = [](const P& first, const P& second) {
+        return SectionProfileText(MergeSectionProfiles(first, second));
+    };
+    // Profile 2 gets nothing (its heights cover 0 and 1); profile 1 gets 0.5 with its own
+    // width 2 interpolated between 0 and 1.
+    EXPECT_EQ(text({{0, 2}, {1, 2}}, {{0, 1}, {0.5, 1.5}, {1, 1}}),
+              "0     1\r\n0.5     1.5\r\n1     1\r\n0     2\r\n0.5     2\r\n1     2\r\n");
+    // Both ways, written sorted: 0.25 of profile 1 falls in profile 2's 0 .. 0.5
+    // (w = 1 + 0.25·(2 − 1)/0.5 = 1.5); 0.5 of profile 2 in the first pair of consecutive
+    // stored rows of profile 1 that encloses it, 0.25 .. 2 (w = 3 + 0.25·(1 − 3)/1.75 =
+    // 2.71429); 2 lies outside profile 2 and is not added to it.
+    EXPECT_EQ(text({{1, 0}, {0.25, 3}, {2, 1}}, {{0, 1}, {0.5, 2}, {1, 4}}),
+              "0     1\r\n0.25     1.5\r\n0.5     2\r\n1     4\r\n"
+              "0.25     3\r\n0.5     2.71429\r\n1     0\r\n2     1\r\n");
+    // A one-row profile has nothing to interpolate in.
+    EXPECT_EQ(text({{0.5, 1}}, {{0, 1}, {1, 3}}),
+              "0     1\r\n0.5     2\r\n1     3\r\n0.5     1\r\n");
+}
+
+TEST(SectionProfiles, AppendedToTheDeckEachTime) {
+    TestProject p(kSmallProject + R"sql(
+        CREATE TABLE [第2类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
+        INSERT INTO [第2类截面参数] VALUES (2, 0.2, 0, 1.35), (1, 0.4, 0, 0);)sql");
+    WriteDeck(p);
+    const std::string deck = p.deck();
+    AppendSectionProfiles(p.db(), p.programDir());
+    AppendSectionProfiles(p.db(), p.programDir());
+    // Profile 1: 0, 0.25, 1.2, 1.35 (widths 0.4, 0.16, 0.16, 1.6); profile 2: 0 and 1.35.
+    // Profile 2 gets 0.25 (0.4 + 0.25·(0.2 − 0.4)/1.35 = 0.362963) and 1.2
+    // (0.4 + 1.2·(−0.2)/1.35 = 0.222222); profile 1 gets nothing.
+    const std::string profiles =
+        "0     0.4\r\n0.25     0.362963\r\n1.2     0.222222\r\n1.35     0.2\r\n"
+        "0     0.4\r\n0.25     0.16\r\n1.2     0.16\r\n1.35     1.6\r\n";
+    EXPECT_EQ(p.deck(), deck + profiles + profiles);
+
+    TestProject missing(kSmallProject);
+    EXPECT_ANY_THROW(AppendSectionProfiles(missing.db(), missing.programDir()));
+    EXPECT_FALSE(std::filesystem::exists(missing.programDir() / "input.dat"));
 }
 
 TEST(DeckText, NumbersInGeneralNotation) {
