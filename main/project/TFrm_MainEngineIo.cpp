@@ -42,8 +42,10 @@ void TFrm_Main::ToolButton_CutClick() {
         throw std::runtime_error(
             QStringLiteral("无法打开文件 %1").arg(file.fileName()).toStdString());
     const QByteArray bytes = file.readAll();
-    Redt->setPlainText(QString::fromStdString(
-        vantry::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size()))));
+    QString text = QString::fromStdString(
+        vantry::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size())));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Redt->setPlainText(text);
 }
 
 void TFrm_Main::ToolButton_CopyClick() {
