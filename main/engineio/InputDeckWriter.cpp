@@ -141,9 +141,12 @@ DeckSummary InputDeckWriter::write() {
         if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
             writeReinforcedConcreteFile(s);
     } catch (...) {
-        // The deck of an earlier export must not pass for this project's.
+        // The deck of an earlier export must not pass for this project's; for reinforced
+        // concrete neither may its second file.
         std::error_code ec;
         std::filesystem::remove(programDir_ / "input.dat", ec);
+        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+            std::filesystem::remove(programDir_ / "input1.dat", ec);
         throw;
     }
     return summary;

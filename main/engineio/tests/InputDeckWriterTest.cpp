@@ -182,9 +182,14 @@ TEST(InputDeck, NumbersIgnoreTheProcessLocale) {
     TestProject p(kSmallProject);
     WriteDeck(p);
     const std::string deck = p.deck();
+    // Check mode: angles and guide points with fractions.
+    TestProject check(ExampleSql("tgirder30") + "UPDATE [控制信息] SET [计算信息]='预应力筋验算';");
+    WriteDeck(check);
+    const std::string checkDeck = check.deck();
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
     EXPECT_EQ(deck, DataFile("small_tgirder.dat"));
+    EXPECT_EQ(checkDeck, DataFile("tgirder30_check.dat"));
 }
 
 // ---- girders to compute ------------------------------------------------------------------
@@ -771,6 +776,14 @@ TEST(PrestressRecords, ReinforcedConcreteFileOnlyForReinforcedConcrete) {
     WriteDeck(slab, kC30);
     EXPECT_EQ(ReadBytes(slab.programDir() / "input1.dat"),
               "\r\nHRB335\r\n25\r\n0.045\r\n0.6\r\n0.2\r\n0\r\n1.005\r\n195\r\n");
+
+    // A refused reinforced-concrete deck leaves neither of its two files.
+    TestProject refused(ExampleSql("slab10") + "UPDATE [普通钢筋信息] SET [箍筋等级]='HPB300';");
+    std::ofstream(refused.programDir() / "input.dat") << "earlier\r\n";
+    std::ofstream(refused.programDir() / "input1.dat") << "earlier\r\n";
+    EXPECT_THROW(WriteDeck(refused, kC30), DeckError);
+    EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input.dat"));
+    EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input1.dat"));
 }
 
 // ---- tendon records ----------------------------------------------------------------------
