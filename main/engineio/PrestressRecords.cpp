@@ -2,6 +2,7 @@
 // they need, and input1.dat for reinforced concrete.
 
 #include <QByteArray>
+#include <algorithm>
 
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"

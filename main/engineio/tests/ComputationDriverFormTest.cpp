@@ -238,6 +238,14 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndStopAtTheMissingSecondEng
 }
 
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
+    // Without a project the aid fails on the database before it writes anything.
+    form_ = std::make_unique<TFrm_Main>();
+    form_->ToolButton_Copy->trigger();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    messages_.clear();
+
     TFrm_Main& f = openExample();
     f.ToolButton_Cut->trigger();  // no deck yet: the error box, the report page shown
     ASSERT_EQ(messages_.messages().size(), 1u);
