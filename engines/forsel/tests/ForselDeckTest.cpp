@@ -104,6 +104,31 @@ const char* const kGivenDeck =
     "1,2,3,4,5,6,7,100,\n140,140,0,\n1.4,7\n"
     "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,\n";
 
+TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
+    const std::string rest(kGivenDeck + std::string(kGivenDeck).find("20,7,"));
+    {
+        DeckReader deck =
+            Deck("t1\nt2\nt3\nt4\nt5\n3,6,20,1,0,2,2,1,0,0,0,-1,0,0,0,3,105.5\n" + rest);
+        ForselDeck d;
+        d.titles = forsel::ReadTitleLines(deck);
+        forsel::ReadRecordsBeforeLayout(deck, d);
+        EXPECT_FLOAT_EQ(d.control.importanceFactor(), 105.5f);
+        EXPECT_EQ(d.control.girderCount(), 2);
+    }
+    {
+        DeckReader deck =
+            Deck("t1\nt2\nt3\nt4\nt5\n3,6,20,1,0,2,2.5,1,0,0,0,-1,0,0,0,3,100\n" + rest);
+        ForselDeck d;
+        d.titles = forsel::ReadTitleLines(deck);
+        try {
+            forsel::ReadRecordsBeforeLayout(deck, d);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("value 7"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleBrokenOverLines) {
     DeckReader deck = Deck(kGivenDeck);
     forsel::ForselRun run;
