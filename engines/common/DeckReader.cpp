@@ -237,4 +237,15 @@ void DeckReader::checkValue(std::string_view record, std::size_t i, double value
     fail(lineOf(i), what);
 }
 
+void DeckReader::checkWholeNumber(std::string_view record, std::size_t i, double value,
+                                  const DeckValueRule& rule) const {
+    if (value == std::trunc(value))
+        return;
+    std::string what = std::string(record) + "第" + std::to_string(i + 1) + "个值";
+    if (!rule.name.empty())
+        what += "(" + std::string(rule.name) + ")";
+    what += "为" + ValueText(value) + ",应为整数";
+    fail(lineOf(i), what);
+}
+
 }  // namespace engine

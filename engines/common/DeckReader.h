@@ -66,6 +66,10 @@ class DeckReader {
     // the rule's name), the value itself and its line unless it lies in the rule's range.
     void checkValue(std::string_view record, std::size_t i, double value,
                     const DeckValueRule& rule) const;
+    // Throws DeckError in the same words unless the value is a whole number: a count or a
+    // flag read among reals.
+    void checkWholeNumber(std::string_view record, std::size_t i, double value,
+                          const DeckValueRule& rule) const;
 
     // The number of the next line to be read (1-based).
     std::size_t nextLine() const { return next_ + 1; }

@@ -35,8 +35,8 @@ struct TitleLines {
     std::array<std::string, 5> lines;  // bridge name, design unit, computed by, checker, date
 };
 
-// Record 2: 17 integers.
-struct ControlRecord : DeckValues<int, 17> {
+// Record 2: 16 integers and the importance factor, a real (value 17).
+struct ControlRecord : DeckValues<int, 16> {
     int firstStage() const { return value(1); }  // 1: first stage to run
     int lastStage() const { return value(2); }   // 2: last stage to run
     int sectionCode() const {
@@ -57,7 +57,8 @@ struct ControlRecord : DeckValues<int, 17> {
     int specialAxleCount() const {
         return value(16);
     }  // 16: axles of the special vehicle (<2 read as 1)
-    int importanceFactor() const { return value(17); }  // 17: importance factor × 100
+    float importanceFactor() const { return importance; }  // 17: importance factor × 100
+    float importance = 100.0F;                             // value 17 (105.5 for γ0 1.055)
 };
 
 // Record 3: 18 reals.

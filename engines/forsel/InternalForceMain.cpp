@@ -140,7 +140,17 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
 }
 
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
-    ReadRecord(deck, out.control, rules::kControlRecord, rules::kControlRules);
+    // Values 1 to 16 are integers, value 17 (importance factor × 100) a real: one read of
+    // reals takes all 17 and checks their ranges, then the counts must be whole numbers.
+    const std::vector<float> controlValues =
+        rules::ReadCheckedRecord<float>(deck, rules::kControlRecord, rules::kControlRules);
+    for (int i = 1; i <= ControlRecord::count(); ++i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        deck.checkWholeNumber(rules::kControlRecord, at, controlValues[at],
+                              rules::kControlRules[at]);
+        out.control.value(i) = static_cast<int>(controlValues[at]);
+    }
+    out.control.importance = controlValues[16];
     // A last stage before the first would run no stage at all.
     deck.checkValue(rules::kControlRecord, 1, out.control.lastStage(),
                     {rules::kControlRules[1].name, static_cast<double>(out.control.firstStage()),
@@ -370,7 +380,7 @@ std::vector<std::string> DesignDataEcho(const ForselRun& run) {
     item("7,步道人群荷载:" + FormatF(load.value(4), 6, 2) + " kN/m2");
     item("8,上构主梁片数:" + FormatI(d.control.girderCount(), 3));
     item("9,行车道数:" + FormatI(d.control.laneCount(), 3));
-    item("10,结构安全等级:" + FormatI(d.control.importanceFactor() / 100, 3));
+    item("10,结构安全等级:" + FormatI(static_cast<int>(d.control.importanceFactor()) / 100, 3));
     item("11,预制梁砼弹性模量:" + FormatF(mat.value(4), 10, 2) + Blanks(2) + "(MPa)");
     item("12,现浇砼弹性模量:" + FormatF(mat.value(5), 10, 2) + " (MPa)");
     item("13,预制梁容重:" + FormatF(mat.value(1), 10, 2) + " (KN/M3)");

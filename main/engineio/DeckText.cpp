@@ -39,11 +39,18 @@ void DeckText::literal(std::string_view ascii) {
 }
 
 void DeckText::textLine(const QString& text, const QString& fieldName) {
+    // A text is one line of the deck: each line break in it becomes a blank, so that the
+    // records after it keep their lines.
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar brk : {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(0x0085),
+                            QChar(0x2028), QChar(0x2029)})
+        line.replace(brk, QLatin1Char(' '));
     try {
-        bytes_ += Utf8ToGbk(text.toStdString());
+        bytes_ += Utf8ToGbk(line.toStdString());
     } catch (const EncodingError&) {
         throw DeckError(QStringLiteral("“%1”中有GBK字符集以外的字符，无法写入计算数据文件：%2")
-                            .arg(fieldName, text)
+                            .arg(fieldName, line)
                             .toStdString());
     }
     endLine();

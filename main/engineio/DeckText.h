@@ -23,7 +23,7 @@ class DeckText {
     void lastInteger(long long value);
     void literal(std::string_view ascii);  // fixed text such as "0,0,0,0,"
     // A text line from the database (title lines): converted to GBK, where a character that
-    // GBK lacks throws DeckError naming the field.
+    // GBK lacks throws DeckError naming the field. Line breaks in the text become blanks.
     void textLine(const QString& text, const QString& fieldName);
     void endLine();  // CR LF
 

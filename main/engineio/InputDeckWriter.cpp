@@ -141,9 +141,12 @@ DeckSummary InputDeckWriter::write() {
         if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
             writeReinforcedConcreteFile(s);
     } catch (...) {
-        // The deck of an earlier export must not pass for this project's.
+        // The deck of an earlier export must not pass for this project's; for reinforced
+        // concrete neither may its second file.
         std::error_code ec;
         std::filesystem::remove(programDir_ / "input.dat", ec);
+        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+            std::filesystem::remove(programDir_ / "input1.dat", ec);
         throw;
     }
     return summary;
@@ -326,21 +329,38 @@ void InputDeckWriter::writeSpanGapRecord(const Settings& s, DeckText& deck) cons
     deck.endLine();
 }
 
-// Records of the prestress, strength and tendon data and the reinforced-concrete file:
-// not written yet; their writers come with the tendon and reinforcement records.
+// The prestress, strength and tendon records; input1.dat.
 
-void InputDeckWriter::writePrestressControlRecords(const Settings&, DeckText&) const {}
+void InputDeckWriter::writePrestressControlRecords(const Settings& s, DeckText& deck) const {
+    TendonRecords(db_, s.control, s.longitudinal).writePrestressControlRecords(deck);
+}
 
-void InputDeckWriter::writePrestressMaterialRecord(const Settings&, DeckText&) const {}
+void InputDeckWriter::writePrestressMaterialRecord(const Settings& s, DeckText& deck) const {
+    TendonRecords(db_, s.control, s.longitudinal).writePrestressMaterialRecord(s.material, deck);
+}
 
-void InputDeckWriter::writeStrengthRecord(const Settings&, DeckText&) const {}
+void InputDeckWriter::writeStrengthRecord(const Settings& s, DeckText& deck) const {
+    const ConcreteStrength concrete{context_.concreteFck, context_.concreteGrade,
+                                    context_.concreteFcd, context_.concreteFtk};
+    TendonRecords(db_, s.control, s.longitudinal).writeStrengthRecord(concrete, deck);
+}
 
-void InputDeckWriter::writeEdgeTendonBlock(const Settings&, DeckText&) const {}
+void InputDeckWriter::writeEdgeTendonBlock(const Settings& s, DeckText& deck) const {
+    TendonRecords(db_, s.control, s.longitudinal).writeTendonLayers(1, deck);
+}
 
-void InputDeckWriter::writeEdgeTendonGeometryBlock(const Settings&, DeckText&) const {}
+void InputDeckWriter::writeEdgeTendonGeometryBlock(const Settings& s, DeckText& deck) const {
+    TendonRecords(db_, s.control, s.longitudinal).writeTendonGeometry(1, deck);
+}
 
-void InputDeckWriter::writeMiddleTendonRecords(const Settings&, DeckText&) const {}
+void InputDeckWriter::writeMiddleTendonRecords(const Settings& s, DeckText& deck) const {
+    TendonRecords(db_, s.control, s.longitudinal).writeMiddleTendonRecords(deck);
+}
 
-void InputDeckWriter::writeReinforcedConcreteFile(const Settings&) const {}
+void InputDeckWriter::writeReinforcedConcreteFile(const Settings& s) const {
+    WriteDeckFile(
+        programDir_, "input1.dat",
+        ReinforcedConcreteFileText(s.material, FirstRow(db_, QStringLiteral("普通钢筋信息"))));
+}
 
 }  // namespace vantry::engineio

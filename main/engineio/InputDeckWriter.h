@@ -26,8 +26,6 @@ struct DeckSummary {
 
 // Members of the main form that the deck carries but other parts compute.
 struct DeckContext {
-    int edgeAnchorCount = 0;    // from the design tendon drawing, girder kind 1
-    int middleAnchorCount = 0;  // the same, girder kind 2
     // Strength of the girder concrete as last looked up from its grade (MPa, grade number).
     double concreteFck = 0, concreteGrade = 0, concreteFcd = 0, concreteFtk = 0;
     // Date and time text of the export; empty: the current moment in the system's short
@@ -65,8 +63,7 @@ class InputDeckWriter {
     void writeGirderKindRecord(const Settings& s, int computeBeamCount, DeckText& deck) const;
     void writeSpanGapRecord(const Settings& s, DeckText& deck) const;
 
-    // Records whose writers come later; each leaves its place in the order and writes
-    // nothing yet.
+    // The prestress, strength and tendon records and input1.dat.
     void writePrestressControlRecords(const Settings& s, DeckText& deck) const;  // record 11
     void writePrestressMaterialRecord(const Settings& s, DeckText& deck) const;  // record 12
     void writeStrengthRecord(const Settings& s, DeckText& deck) const;           // record 13

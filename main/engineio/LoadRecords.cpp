@@ -104,9 +104,16 @@ void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck) {
     for (int i = 1; i <= 7; ++i)
         deck.real(DoubleField(vehicle, QStringLiteral("GT%1").arg(i)));
     deck.endLine();
-    // The axles in the order the table holds them.
-    const auto axles =
-        SelectAll(db, QStringLiteral("select * from %1").arg(QuoteIdentifier(kAxleTable)));
+    // The axles in the order they were entered. The engines read as many as 特载轴位个数
+    // says, so the table must hold exactly that many.
+    const auto axles = SelectAll(
+        db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdentifier(kAxleTable)));
+    const double count = DoubleField(vehicle, kAxleTable);
+    if (count != static_cast<double>(axles.size()))
+        throw DeckError(QStringLiteral("特载信息中的特载轴位个数为%1，而轴位表“特载轴位个数”有%2行")
+                            .arg(QString::fromStdString(DeckReal(count)))
+                            .arg(axles.size())
+                            .toStdString());
     for (const auto& axle : axles)
         deck.real(DoubleField(axle, QStringLiteral("轴重")));
     deck.endLine();

@@ -1,6 +1,7 @@
 // The section blocks of the deck: how the girder's cross-section changes along the span,
 // station by station, with the node lines of the section type that applies from there on.
 
+#include <algorithm>
 #include <vector>
 
 #include "main/engineio/DeckRecords.h"
@@ -24,7 +25,9 @@ QSqlRecord sectionInfo(QSqlDatabase db, int sectionType) {
     return rows.empty() ? QSqlRecord() : rows.front();
 }
 
-// The node lines of a section type, bottom to top.
+// The node lines of a section type, bottom to top. Their number must be the node-line count
+// of the section type (组合后节线数, 0 without a 截面信息 row): the engines read as many
+// node lines as that count says.
 std::vector<QSqlRecord> nodeLines(QSqlDatabase db, int sectionType) {
     const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
     if (!TableExists(db, table))
@@ -32,9 +35,18 @@ std::vector<QSqlRecord> nodeLines(QSqlDatabase db, int sectionType) {
                             .arg(sectionType)
                             .arg(table)
                             .toStdString());
-    return SelectAll(
+    auto rows = SelectAll(
         db, QStringLiteral("select * from %1 order by %2")
                 .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号"))));
+    const int count = IntField(sectionInfo(db, sectionType), QStringLiteral("组合后节线数"));
+    if (static_cast<size_t>(std::max(count, 0)) != rows.size() || count < 0)
+        throw DeckError(QStringLiteral("截面信息中截面类型%1的组合后节线数为%2，而节线表“%3”有%4行")
+                            .arg(sectionType)
+                            .arg(count)
+                            .arg(table)
+                            .arg(rows.size())
+                            .toStdString());
+    return rows;
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ class TFrm_Main : public QMainWindow {
     // Kept from the input deck and the computation.
     int FEdgeAnchorCount = 0;    // anchors of the edge girder's designed tendons
     int FMiddleAnchorCount = 0;  // the same for the middle girder
+    // Girder concrete as LoadConcreteStrength last found it (MPa; the grade as its number).
+    double FConcreteFck = 0, FConcreteGrade = 0, FConcreteFcd = 0, FConcreteFtk = 0;
     QString FBridgeName, FDesignUnit, FComputedBy, FCheckedBy, FComputeDate;
     QString FCapForceSql;
 
@@ -263,10 +265,12 @@ class TFrm_Main : public QMainWindow {
     void RunComputation();
     void ToolButton_CutClick();
     void ToolButton_CopyClick();
+    void AppendSectionProfiles();
 
     // ---- Result views, diagrams and reports ---------------------------------------------
     void TreeView2Click();
     void ShowResultNode();
+    void LoadConcreteStrength();
     void Panel6Resize();
     void Panel8Resize();
     void Panel12Resize();

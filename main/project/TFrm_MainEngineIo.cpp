@@ -1,15 +1,28 @@
-// The main window's calls into the input-deck writer and the engines' settings file.
+// The main window's calls into the input-deck writer and the engines' settings file, and
+// the two toolbar aids on the deck.
+#include <QFile>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <stdexcept>
+
 #include "TFrm_Main.h"
+#include "main/engineio/DeckRecords.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "platform/Gbk.h"
 
 void TFrm_Main::WriteEngineSettings() {
     FProjectName = vantry::engineio::WriteEngineSettings(FProgramDir, FDatabaseFile);
 }
 
 bool TFrm_Main::ExportInputData() {
-    vantry::engineio::InputDeckWriter writer(ADOConnection1(), FProgramDir,
-                                             {FEdgeAnchorCount, FMiddleAnchorCount});
+    LoadConcreteStrength();
+    vantry::engineio::DeckContext context;
+    context.concreteFck = FConcreteFck;
+    context.concreteGrade = FConcreteGrade;
+    context.concreteFcd = FConcreteFcd;
+    context.concreteFtk = FConcreteFtk;
+    vantry::engineio::InputDeckWriter writer(ADOConnection1(), FProgramDir, context);
     const auto summary = writer.write();
     FComputeBeamCount = summary.computeBeamCount;
     FBridgeName = summary.bridgeName;
@@ -18,4 +31,27 @@ bool TFrm_Main::ExportInputData() {
     FCheckedBy = summary.checkedBy;
     FComputeDate = summary.computeDate;
     return true;
+}
+
+void TFrm_Main::ToolButton_CutClick() {
+    // The deck as it was last written, on the report page.
+    PageControl2->setCurrentIndex(3);
+    const auto path = FProgramDir / "input.dat";
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("无法打开文件 %1").arg(file.fileName()).toStdString());
+    const QByteArray bytes = file.readAll();
+    QString text = QString::fromStdString(
+        vantry::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size())));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Redt->setPlainText(text);
+}
+
+void TFrm_Main::ToolButton_CopyClick() {
+    AppendSectionProfiles();
+}
+
+void TFrm_Main::AppendSectionProfiles() {
+    vantry::engineio::AppendSectionProfiles(ADOConnection1(), FProgramDir);
 }

@@ -12,14 +12,6 @@
 // Placeholder: the import of a cap-beam project is not built yet.
 void TFrm_Main::N8Click() {}
 
-// ---- Computation ---------------------------------------------------------------------------
-
-// Placeholder: does not show the input deck yet.
-void TFrm_Main::ToolButton_CutClick() {}
-
-// Placeholder: does nothing yet.
-void TFrm_Main::ToolButton_CopyClick() {}
-
 // ---- Result views, diagrams and reports ----------------------------------------------------
 
 // Placeholder: shows no result yet.

@@ -118,6 +118,33 @@ const char* const kGivenDeck =
     "1,2,3,4,5,6,7,100,\n140,140,0,\n1.4,7\n"
     "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,\n";
 
+TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
+    const std::string rest(kGivenDeck + std::string(kGivenDeck).find("20,7,"));
+    {
+        DeckReader deck =
+            Deck("t1\nt2\nt3\nt4\nt5\n3,6,20,1,0,2,2,1,0,1,1,0,0,0,0,3,105.5\n" + rest);
+        ForselDeck d;
+        d.titles = forsel::ReadTitleLines(deck);
+        forsel::ReadRecordsBeforeLayout(deck, d);
+        EXPECT_FLOAT_EQ(d.control.importanceFactor(), 105.5f);
+        EXPECT_EQ(d.control.girderCount(), 2);
+    }
+    {
+        DeckReader deck =
+            Deck("t1\nt2\nt3\nt4\nt5\n3,6,20,1,0,2,2.5,1,0,1,1,0,0,0,0,3,100\n" + rest);
+        ForselDeck d;
+        d.titles = forsel::ReadTitleLines(deck);
+        try {
+            forsel::ReadRecordsBeforeLayout(deck, d);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("第7个值(主梁片数)为2.5,应为整数"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleBrokenOverLines) {
     DeckReader deck = Deck(kGivenDeck);
     forsel::ForselRun run;
@@ -155,7 +182,7 @@ forsel::ForselRun EchoRun() {
     ForselDeck& d = run.deck;
     d.control.value(7) = 5;
     d.control.value(6) = 2;
-    d.control.value(17) = 100;
+    d.control.importance = 100;
     d.geometry.value(1) = 29.5f;
     d.load.value(1) = 1.0f;
     run.typeText = forsel::SectionTypeText(d.control.sectionCode());
@@ -170,7 +197,7 @@ TEST(DesignDataEcho, ItemsFollowTheirConditionsAndFields) {
     {
         forsel::ForselRun run = EchoRun();
         run.deck.geometry.value(1) = 100.0f;  // does not fit F5.2
-        run.deck.control.value(17) = 90;      // 90 / 100 = 0
+        run.deck.control.importance = 90;     // 90 / 100 = 0
         run.deck.control.value(15) = 1;       // urban
         run.deck.load.value(1) = 2.0f;
         const auto lines = forsel::DesignDataEcho(run);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/forsel/tests/TestFiles.h"
@@ -289,6 +290,37 @@ TEST_F(ForselRun, BlankTitleLinesDoNotShiftTheRecords) {
     // Design unit, bytes 42 to 71: blanks.
     EXPECT_EQ(vantry::Utf8ToGbk(lines[17]).substr(41, 30), std::string(30, ' '));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  8,上构主梁片数:  5"), lines.end());
+}
+
+TEST_F(ForselRun, ImportanceFactorWithAFractionIsRead) {
+    // γ0 = 1.055 is written as 105.5. The basic combination is γ0·(1.4·(1 + μ)·r1 + 1.2·r16 +
+    // 1.12·r2) and the service combination has no γ0, so the sums of the two over all moment
+    // rows keep their ratio apart from the factor: basic(105.5) / basic(110) = 105.5 / 110.
+    WriteSettings(project_);
+    const auto sums = [this](const std::string& importance) {
+        std::ifstream in(kData / "basic.dat", std::ios::binary);
+        std::string deck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t end = deck.find(",0,0,110\r\n");
+        EXPECT_NE(end, std::string::npos);
+        deck.replace(end, 9, ",0,0," + importance + "\r\n");
+        std::ofstream(work() / "input.dat", std::ios::binary | std::ios::trunc) << deck;
+        const Outcome outcome = Run();
+        EXPECT_EQ(outcome.status, 232) << outcome.err;
+        const auto sum = [this](const char* column) {
+            return std::atof(QueryText(project_, std::string("SELECT sum([") + column +
+                                                     "]) FROM [内力表] WHERE [内力种类]='弯矩'")
+                                 .c_str());
+        };
+        return std::pair{sum("基本组合"), sum("正常使用状态标准值组合")};
+    };
+    const auto [basic110, service110] = sums("110");
+    const auto [basic1055, service1055] = sums("105.5");
+    ASSERT_GT(basic110, 0.0);
+    EXPECT_NEAR(basic1055 / basic110, 105.5 / 110, 1e-4);
+    EXPECT_NEAR(service1055 / service110, 1.0, 1e-5);
+    // The report shows the factor divided by 100 as an integer.
+    const std::vector<std::string> lines = GbkLines(report());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  10,结构安全等级:  1"), lines.end());
 }
 
 TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {

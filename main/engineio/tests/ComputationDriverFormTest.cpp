@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -35,11 +36,12 @@ void WriteScript(const fs::path& file, const std::string& body) {
 
 class ComputeCommand : public vantry::testing::MainFormTest {
   protected:
-    // The T-girder example with extra SQL, opened the way the open command does.
-    TFrm_Main& openExample(const std::string& sql = {}) {
+    // The T-girder example (or another) with extra SQL, opened the way the open command does.
+    TFrm_Main& openExample(const std::string& sql = {}, const std::string& name = "tgirder30") {
         project_ = MakeProject(
-            dir_.path(), ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples/tgirder30.sql") + sql,
-            "tgirder30.vty");
+            dir_.path(),
+            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")) + sql,
+            name + ".vty");
         form_ = std::make_unique<TFrm_Main>();
         files_.queueAnswer(QString::fromStdString(project_.string()));
         form_->OpenProject->trigger();
@@ -212,4 +214,70 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("  计算开始时间：")));
     EXPECT_FALSE(f.FComputing);
     EXPECT_FALSE(f.GenResult->isEnabled());  // the rest of the command is skipped
+}
+
+TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndStopAtTheMissingSecondEngine) {
+    // The deck is the hand-written one but for its date line; Forsel of the build ends with
+    // 1000 on it, and the run then stops where Tendra or Armaton is missing.
+    const auto data = fs::path(LARKSPAN_SOURCE_DIR) / "main/engineio/tests/data";
+    const auto withoutDate = [](std::string deck) {
+        std::size_t at = 0;
+        for (int line = 0; line < 5; ++line)
+            at = deck.find("\r\n", at) + 2;
+        return deck.substr(at);
+    };
+    for (const std::string name : {"tgirder30", "slab10"}) {
+        SCOPED_TRACE(name);
+        TFrm_Main& f = openExample({}, name);
+        if (!useForselOfTheBuild()) {
+            ADD_FAILURE() << "Forsel.dll is not built";
+        }
+
+        f.Menu_Compute->trigger();
+
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
+            << f.Memo1->toPlainText().toStdString();
+        EXPECT_EQ(withoutDate(ReadBytes(programDir_ / "input.dat")),
+                  withoutDate(ReadBytes(data / (name + ".dat"))));
+        if (name == "slab10") {
+            EXPECT_EQ(ReadBytes(programDir_ / "input1.dat"), ReadBytes(data / "slab10_input1.dat"));
+        }
+        messages_.clear();
+        form_.reset();
+        fs::remove(project_);
+        fs::remove(programDir_ / "Forsel.dll");
+        fs::remove(programDir_ / "input1.dat");
+    }
+}
+
+TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
+    // Without a project the aid fails on the database before it writes anything.
+    form_ = std::make_unique<TFrm_Main>();
+    form_->ToolButton_Copy->trigger();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    messages_.clear();
+
+    TFrm_Main& f = openExample();
+    f.ToolButton_Cut->trigger();  // no deck yet: the error box, the report page shown
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+    messages_.clear();
+
+    f.ToolButton_Paste->trigger();  // writes the deck
+    f.ToolButton_Copy->trigger();   // appends the two profiles
+    f.ToolButton_Cut->trigger();
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QString shown = f.Redt->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("清河大桥\n省交通规划设计院\n")))
+        << shown.toStdString();
+    // The example's section types 1 and 2 have the same heights: each profile as stored.
+    EXPECT_TRUE(
+        shown.endsWith(QStringLiteral("0     0.5\n0.22     0.5\n0.37     0.2\n1.75     0.2\n"
+                                      "1.84     1.6\n2     1.6\n0     0.5\n0.22     0.5\n"
+                                      "0.37     0.5\n1.75     0.5\n1.84     1.6\n2     1.6\n")))
+        << shown.toStdString();
 }

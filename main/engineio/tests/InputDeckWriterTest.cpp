@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 #include <string>
 #include <vector>
 
 #include "DeckTestSupport.h"
+#include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
 
@@ -14,6 +16,7 @@ namespace {
 using testing::DataFile;
 using testing::DeckLines;
 using testing::ExampleSql;
+using testing::ReadBytes;
 using testing::TestProject;
 
 const QString kDate = QStringLiteral("2024/5/6 10:20:30");
@@ -44,9 +47,26 @@ UPDATE [荷载信息] SET [汽车荷载等级]='公路I级', [人行道人群集
   [安装方式]=0;
 UPDATE [上构材料信息] SET [预制梁容重]=25, [现浇部分容重]=25, [桥面铺装容重]=24,
   [预制梁弹性模量]=34500, [现浇部分弹性模量]=34500, [抗弯弹性模量折减系数]=1;
+UPDATE [普通钢筋信息] SET [纵向受拉钢筋面积]=12.57, [重心至梁底的距离]=0.045, [箍筋面积]=1.005;
+UPDATE [预应力筋设计] SET [预应力钢束抗拉强度标准值]=1860, [预应力钢束抗拉强度设计值]=1260,
+  [预应力钢束弹性模量]=195000, [预应力钢束张拉控制应力]=1395, [预应力钢束每次起弯数]=2,
+  [锚头至梁顶最小距离]=0.2, [边梁锚头中心竖向最小间距]=0.3, [中梁锚头中心竖向最小间距]=0.32,
+  [预应力钢束松弛系数]=0.3, [孔道摩阻系数]=0.25, [锚具变形]=0.006, [孔道偏差系数]=0.0015,
+  [徐变系数终值]=2.2, [收缩应变终值]=0.00021;
+-- Two post-tensioned layers: tendons alike in layer 1, different in layer 2 (entered out of
+-- their number order); 220.5 mm and 10.125° keep their fractions in the deck.
+INSERT INTO [后张法边梁钢束信息] VALUES (1, '相同', 0.1, 2, 8), (2, '不同', 0.2205, 2, 10.125);
+CREATE TABLE [边梁第1层钢束信息] (本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double);
+INSERT INTO [边梁第1层钢束信息] VALUES (1, -0.3, 0.00139, 0.0045);
+CREATE TABLE [边梁第2层钢束信息] (本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double);
+INSERT INTO [边梁第2层钢束信息] VALUES (2, -0.25, 0.000973, 0.0038), (1, -0.3, 0.00139, 0.0045);
 )sql";
 
-DeckSummary WriteDeck(const TestProject& p, DeckContext context = {}) {
+// Strength of C50 and C30 as the main form looks them up from the grade (MPa).
+const DeckContext kC50{32.4, 50, 22.4, 2.65, {}};
+const DeckContext kC30{20.1, 30, 13.8, 2.01, {}};
+
+DeckSummary WriteDeck(const TestProject& p, DeckContext context = kC50) {
     if (context.computeDate.isEmpty())
         context.computeDate = kDate;
     return InputDeckWriter(p.db(), p.programDir(), context).write();
@@ -61,6 +81,9 @@ std::vector<std::string> DeckOf(const std::string& sql) {
 
 // Line numbers (0-based) of the small project's deck.
 constexpr size_t kControlLine = 5, kGeometryLine = 6, kEdgeBlockLine = 8;
+constexpr size_t kLoadLine = kEdgeBlockLine + 28, kGirderKindLine = kLoadLine + 5;
+constexpr size_t kPrestressLine = kLoadLine + 1, kMaterialLine = kLoadLine + 3;
+constexpr size_t kEdgeTendonLine = kGirderKindLine + 1;
 
 std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> values;
@@ -78,6 +101,12 @@ TEST(InputDeck, SmallProjectMatchesTheHandWrittenDeck) {
     // A = 5·0.15 + 0.16·1.2 = 0.942; y = (0.75·1.275 + 0.192·0.6) / 0.942 = 1.137420;
     // I = 5·0.15³/12 + 0.75·(1.275 − y)² + 0.16·1.2³/12 + 0.192·(0.6 − y)² = 0.0940959;
     // I / a = 0.0188192.
+    // Mean duct area (PrestressMaterialRecord 1): layer 1 "相同", 2 × 0.0045; layer 2
+    // "不同", 0.0038 + 0.0045; (0.009 + 0.0083) / 4 = 0.004325. Bars: 12.57 cm² → 0.001257 m²,
+    // stirrups 1.005 cm² → 0.0001005 m²; HRB335 280, R235 195; C50: ξb 0.4.
+    // StrengthRecord: C50 row (32.4, 50, 22.4, 2.65), fpd 1260, σcon 1395, no bed (post-
+    // tensioned) 0, 390, 0.65 × 1860 = 1209, 1860.
+    // Layer lines: 0.1 m → 100 mm, 0.2205 m → 220.5 mm; 8° → 800, 10.125° → 1012.5.
     TestProject p(kSmallProject);
     const DeckSummary summary = WriteDeck(p);
     EXPECT_EQ(p.deck(), DataFile("small_tgirder.dat"));
@@ -93,12 +122,55 @@ TEST(InputDeck, ExampleProjectsMatchTheHandWrittenDecks) {
     // A = 1.46 + 0.256 = 1.716; y = (1.46·1.7 + 0.256·0.8) / 1.716 = 1.565734;
     // I = 0.0048667 + 1.46·0.134266² + 0.0546133 + 0.256·0.765734² = 0.235905; I / a = 0.0323158.
     // The hollow slab writes 1.
-    for (const std::string name : {"tgirder30", "slab10"}) {
-        SCOPED_TRACE(name);
-        TestProject p(ExampleSql(name));
-        WriteDeck(p);
-        EXPECT_EQ(p.deck(), DataFile(name + ".dat"));
+    // T-girder tendons (design, post-tensioned, middle girders with their own estimate):
+    // all layers "相同" with ducts of 0.00385 m², so the mean is 0.00385; middle anchor rows
+    // n(2) = ⌈2/2⌉ + ⌈2/2⌉ = 2, so the header is 1 and one spacing of 0.35.
+    {
+        TestProject p(ExampleSql("tgirder30"));
+        WriteDeck(p, kC50);
+        EXPECT_EQ(p.deck(), DataFile("tgirder30.dat"));
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input1.dat"));
     }
+    // The reinforced-concrete slab has no tendons: mean area 0, value 15 is the bar diameter
+    // 25 mm, 39.27 cm² → 0.003927 m²; an empty layer table gives eight empty lines.
+    {
+        TestProject p(ExampleSql("slab10"));
+        WriteDeck(p, kC30);
+        EXPECT_EQ(p.deck(), DataFile("slab10.dat"));
+        EXPECT_EQ(ReadBytes(p.programDir() / "input1.dat"), DataFile("slab10_input1.dat"));
+    }
+}
+
+TEST(InputDeck, CheckModeMatchesTheHandWrittenDeck) {
+    // The T-girder example's check data. Levels of the edge girder: Y2 0.12 (2 tendons),
+    // 0.25 (2), 0.38 (1). Tendon 1: θ = atan((0.35 − 0.12) / (4.0 + 0.4)) = 2.99228°;
+    // θ·100 = 299.228 on the layer line of its level. T = 40·tan(1.49614°) = 1.04474:
+    // x = −0.4, 4 − T·cos θ = 2.95668, 4 + T = 5.04474, L/2 = 14.6, 4;
+    // y = 0.35, 0.12 + T·sin θ = 0.174537, 0.12, 0.12, 0.12. Tendon 3: θ = atan(0.8/6.4) =
+    // 7.12502°, T = 30·tan(3.56251°) = 1.86773; tendon 5: θ = atan(1.37/8.4) = 9.26311°,
+    // T = 25·tan(4.63156°) = 2.02532. Sections 0, L/8 = 3.65, 7.3, 10.95, 14.6; stations
+    // 0, 3.6, 14.6 give 2 and H/2 = 2.0/2 = 1 followed by 3.6.
+    TestProject p(ExampleSql("tgirder30") + "UPDATE [控制信息] SET [计算信息]='预应力筋验算';");
+    WriteDeck(p, kC50);
+    EXPECT_EQ(p.deck(), DataFile("tgirder30_check.dat"));
+}
+
+TEST(InputDeck, PretensionedCheckModeMatchesTheHandWrittenDeck) {
+    // Rows entered out of Y2 order; in Y2, 钢束编号 order: No. 1 (Y2 0.06, 2 strands), No. 2
+    // (0.06, 3), No. 3 (0.12, 1): levels 0.06 (5) and 0.12 (1). Mean area of value 1: the
+    // first row's 0.000139. Strands of the edge girder: 6, (2·0.000139 + 3·0.000139 +
+    // 0.00014) / 6 = 0.000139167 m². The middle block repeats the edge girder's lines (its
+    // estimate is "相同"); its header counts the middle girder's one level.
+    TestProject p(kSmallProject + R"sql(
+        UPDATE [控制信息] SET [预应力工艺]='先张法', [计算信息]='预应力筋验算',
+          [边中梁配筋是否相同]='不同';
+        UPDATE [预应力筋设计] SET [先张法钢束切断率]=25, [先张法每次切断钢束的束数]=2,
+          [台座温差]=15;
+        INSERT INTO [先张法边梁钢束验算信息] VALUES (3, 0.5, 0.3, 5, 0.12, 0.00014, 1),
+          (2, 0, 0.2, 4, 0.06, 0.000139, 3), (1, 0, 0.1, 4, 0.06, 0.000139, 2);
+        INSERT INTO [先张法中梁钢束验算信息] VALUES (1, 0, 0.1, 4, 0.05, 0.000139, 4);)sql");
+    WriteDeck(p, kC50);
+    EXPECT_EQ(p.deck(), DataFile("pretensioned_check.dat"));
 }
 
 TEST(InputDeck, NumbersIgnoreTheProcessLocale) {
@@ -110,9 +182,14 @@ TEST(InputDeck, NumbersIgnoreTheProcessLocale) {
     TestProject p(kSmallProject);
     WriteDeck(p);
     const std::string deck = p.deck();
+    // Check mode: angles and guide points with fractions.
+    TestProject check(ExampleSql("tgirder30") + "UPDATE [控制信息] SET [计算信息]='预应力筋验算';");
+    WriteDeck(check);
+    const std::string checkDeck = check.deck();
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
     EXPECT_EQ(deck, DataFile("small_tgirder.dat"));
+    EXPECT_EQ(checkDeck, DataFile("tgirder30_check.dat"));
 }
 
 // ---- girders to compute ------------------------------------------------------------------
@@ -140,9 +217,8 @@ TEST(InputDeck, GirdersToComputeAndTheirKinds) {
                       "; UPDATE [控制信息] SET [边中梁配筋是否相同]='" + c.reinforcement + "';");
         EXPECT_EQ(WriteDeck(p).computeBeamCount, c.count);
         const auto lines = DeckLines(p.deck());
-        ASSERT_GE(lines.size(), 4u);
-        // GirderKindRecord, then SpanGapRecord and two empty lines close the deck.
-        EXPECT_EQ(lines[lines.size() - 4], c.kinds);
+        ASSERT_GT(lines.size(), kGirderKindLine);
+        EXPECT_EQ(lines[kGirderKindLine], c.kinds);
         EXPECT_EQ(Split(lines[kControlLine])[7],
                   c.reinforcement == std::string("相同") ? "1" : "2");
     }
@@ -190,7 +266,8 @@ TEST(InputDeck, ControlFlagsFollowTheStoredChoices) {
         UPDATE [控制信息] SET [计算信息]='预应力筋验算', [预应力构件]='全预应力构件',
           [结构重要性系数]=0.9;
         UPDATE [荷载信息] SET [汽车荷载等级]='城市A级';
-        UPDATE [上构主跨横向信息] SET [右侧人行道宽度]=1.5;)sql");
+        UPDATE [上构主跨横向信息] SET [右侧人行道宽度]=1.5;
+        INSERT INTO [后张法边梁钢束验算信息] VALUES (1, -0.3, 0.3, 5, 0.1, 30, 0.00139, 0.0045, 2, 1);)sql");
     EXPECT_EQ(lines[kControlLine], "1,6,20,0,1,2,5,1,1,2,2,1,1,3,1,0,90");
 }
 
@@ -223,23 +300,35 @@ TEST(InputDeck, DifferentSectionsUseTheMiddleStationsAndTorsionColumns) {
 }
 
 TEST(InputDeck, CompositeMissingAndEmptySectionTypes) {
-    // Station 1 composite (6 after, 4 before), station 2 of a type without a 截面信息 row,
-    // station 3 of a type whose node-line table is empty.
+    // Station 1 composite (6 after, 4 before), station 2 of a type without a 截面信息 row
+    // and without node lines, station 3 of a type whose node-line table is empty.
     const auto lines = DeckOf(kSmallProject + R"sql(
         DELETE FROM [上构主跨边梁纵向信息];
         INSERT INTO [上构主跨边梁纵向信息] VALUES (1, 0, 2), (2, 4, 3), (3, 10, 4);
         INSERT INTO [截面信息] VALUES (2, '是', 4, 6, 2.2, 0.5, 0.18), (4, '否', 0, 0, 1, 1, 0.1);
         CREATE TABLE [第2类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
-        INSERT INTO [第2类截面参数] VALUES (1, 0.5, 0, 0), (2, 2.2, 0.6, 1.5);
+        INSERT INTO [第2类截面参数] VALUES (1, 0.5, 0, 0), (2, 0.2, 0, 0.3), (3, 0.2, 0, 0.6),
+          (4, 0.2, 0, 0.9), (5, 0.2, 0, 1.2), (6, 2.2, 0.6, 1.5);
         CREATE TABLE [第3类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
-        INSERT INTO [第3类截面参数] VALUES (1, 0.3, 0, 0);
         CREATE TABLE [第4类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);)sql");
     const std::vector<std::string> expected = {
-        "0,4,10,",                       // stations
-        "6,4,",     "0,0,", "0,0,", "",  // node counts
-        "2.2,0.5,", "0,0,", "1,1,", "",  // chord widths
-        "0,1.5,",   "0,",   "",     "",  // node heights
-        "0.5,2.2,", "0.3,", "",     "",  // node widths
+        "0,4,10,",  // stations
+        "6,4,",
+        "0,0,",
+        "0,0,",
+        "",  // node counts
+        "2.2,0.5,",
+        "0,0,",
+        "1,1,",
+        "",  // chord widths
+        "0,0.3,0.6,0.9,1.2,1.5,",
+        "",
+        "",
+        "",  // node heights
+        "0.5,0.2,0.2,0.2,0.2,2.2,",
+        "",
+        "",
+        "",  // node widths
     };
     ASSERT_GE(lines.size(), kEdgeBlockLine + expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -249,6 +338,28 @@ TEST(InputDeck, CompositeMissingAndEmptySectionTypes) {
     // I = 0.000416667 + 0.5·(1.25 − y)² + 0.16·1.2³/12 + 0.192·(0.6 − y)²
     //   = 0.000416667 + 0.0162625 + 0.02304 + 0.0423502 = 0.0820694; I / a = 0.0164139.
     EXPECT_EQ(Split(lines[kGeometryLine])[17], "0.0164139");
+}
+
+TEST(InputDeck, NodeLinesOtherThanTheirCountAreRefused) {
+    // The engines read as many node lines as 组合后节线数 says: 4 for type 1, which has one
+    // row more here; type 3 has no 截面信息 row (count 0) but one node line.
+    for (const std::string& sql :
+         {std::string("INSERT INTO [第1类截面参数] VALUES (5, 1.6, 0, 1.4);"),
+          std::string(
+              "UPDATE [上构主跨边梁纵向信息] SET [截面类型号]=3 WHERE [截面变化点序号]=2;"
+              "CREATE TABLE [第3类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 "
+              "double,至下缘高度 double); INSERT INTO [第3类截面参数] VALUES (1, 0.3, 0, 0);")}) {
+        SCOPED_TRACE(sql);
+        TestProject p(kSmallProject + sql);
+        try {
+            WriteDeck(p);
+            ADD_FAILURE() << "no error";
+        } catch (const DeckError& e) {
+            EXPECT_NE(std::string(e.what()).find("组合后节线数"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("类截面参数"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    }
 }
 
 TEST(InputDeck, MissingNodeLineTableIsNamed) {
@@ -313,7 +424,7 @@ TEST(InputDeck, LoadClassCodes) {
             DeckOf(kSmallProject + "UPDATE [控制信息] SET [采用规范]='" + c.code +
                    "'; UPDATE [荷载信息] SET [汽车荷载等级]='" + c.vehicle + "', [验算荷载等级]='" +
                    c.check + "', [是否考虑履带车]=" + std::to_string(c.crawler) + ";");
-        const std::string& load = lines[kEdgeBlockLine + 28];
+        const std::string& load = lines[kLoadLine];
         EXPECT_EQ(load, std::string(c.head) + "3,3,2.5,1.52,5.2,2.6,0");
         EXPECT_EQ(Split(lines[kControlLine])[14], c.family);
     }
@@ -339,9 +450,9 @@ TEST(InputDeck, ErectionDecidesTheLastLoadValue) {
     for (const auto& c : cases) {
         const auto lines = DeckOf(kSmallProject + "UPDATE [荷载信息] SET [安装方式]=" +
                                   std::to_string(c.erection) + ", [现浇重量]=12.5;");
-        const std::string& load = lines[kEdgeBlockLine + 28];
+        const std::string& load = lines[kLoadLine];
         EXPECT_TRUE(load.ends_with(c.tail)) << c.erection << ": " << load;
-        EXPECT_EQ(lines[kEdgeBlockLine + 29], "1,1,1,") << c.erection;
+        EXPECT_EQ(lines[kPrestressLine], "0,0,0,0,0,2,2,") << c.erection;
     }
 }
 
@@ -352,12 +463,13 @@ TEST(InputDeck, SpecialVehicle) {
     const std::string axles = R"sql(
         CREATE TABLE [特载轴位个数] (编号 int,坐标 double,轴重 double);
         INSERT INTO [特载轴位个数] VALUES (1, 0, 70), (2, 1.4, 130), (3, 8.4, 140);)sql";
-    const size_t load = kEdgeBlockLine + 28;
+    const size_t load = kLoadLine;
+    const std::string prestress = "0,0,0,0,0,2,2,";  // PrestressControlRecords, line 1
     {
         SCOPED_TRACE("no special-vehicle table");
         const auto lines = DeckOf(kSmallProject);
         EXPECT_EQ(Split(lines[kControlLine])[15], "0");
-        EXPECT_EQ(lines[load + 1], "1,1,1,");
+        EXPECT_EQ(lines[load + 1], prestress);
     }
     {
         SCOPED_TRACE("a vehicle without axles");
@@ -365,7 +477,7 @@ TEST(InputDeck, SpecialVehicle) {
             DeckOf(kSmallProject + vehicleTable + axles +
                    "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 0);");
         EXPECT_EQ(Split(lines[kControlLine])[15], "0");
-        EXPECT_EQ(lines[load + 1], "1,1,1,");
+        EXPECT_EQ(lines[load + 1], prestress);
     }
     {
         SCOPED_TRACE("three axles");
@@ -376,13 +488,31 @@ TEST(InputDeck, SpecialVehicle) {
         EXPECT_EQ(lines[load + 1], "1.8,4,0.6,1.2,0.5,0.5,1,");
         EXPECT_EQ(lines[load + 2], "70,130,140,");
         EXPECT_EQ(lines[load + 3], "0,1.4,8.4,");
-        EXPECT_EQ(lines[load + 4], "1,1,1,");
+        EXPECT_EQ(lines[load + 4], prestress);
     }
     {
-        SCOPED_TRACE("axles announced, axle table missing");
-        TestProject p(kSmallProject + vehicleTable +
-                      "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 3);");
-        EXPECT_THROW(WriteDeck(p), DeckError);
+        SCOPED_TRACE("axles entered out of their number order keep the order of entry");
+        const auto lines =
+            DeckOf(kSmallProject + vehicleTable +
+                   "CREATE TABLE [特载轴位个数] (编号 int,坐标 double,轴重 double);"
+                   "INSERT INTO [特载轴位个数] VALUES (2, 1.4, 130), (1, 0, 70);"
+                   "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 2);");
+        EXPECT_EQ(lines[load + 2], "130,70,");
+        EXPECT_EQ(lines[load + 3], "1.4,0,");
+    }
+    for (const std::string& broken :
+         {std::string("INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 3);"),
+          axles + "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 2);",
+          axles + "INSERT INTO [特载信息] VALUES (1.8, 4, 0.6, 1.2, 0.5, 0.5, 1, 4);"}) {
+        SCOPED_TRACE("axle table missing or of another count: " + broken);
+        TestProject p(kSmallProject + vehicleTable + broken);
+        try {
+            WriteDeck(p);
+            ADD_FAILURE() << "no error";
+        } catch (const DeckError& e) {
+            EXPECT_NE(std::string(e.what()).find("特载轴位个数"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
     }
 }
 
@@ -442,8 +572,7 @@ TEST(InputDeck, TitleOutsideGbkFailsNamingTheFieldAndLeavesNoDeck) {
 TEST(InputDeck, UnwritableProgramDirectoryFails) {
     TestProject p(kSmallProject);
     EXPECT_THROW(
-        InputDeckWriter(p.db(), p.programDir() / "missing", DeckContext{0, 0, 0, 0, 0, 0, kDate})
-            .write(),
+        InputDeckWriter(p.db(), p.programDir() / "missing", DeckContext{0, 0, 0, 0, kDate}).write(),
         DeckError);
 }
 
@@ -461,6 +590,333 @@ TEST(InputDeck, MissingSettingsTableLeavesTheDeckAndDateUntouched) {
     EXPECT_THROW(WriteDeck(p), DatabaseError);
     EXPECT_EQ(p.deck(), "an earlier deck\r\n");
     EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), "");
+}
+
+// ---- prestress and strength records ------------------------------------------------------
+
+// The deck's lines of a variant of the small project; the export must succeed.
+std::vector<std::string> SmallDeck(const std::string& sql) {
+    return DeckOf(kSmallProject + sql);
+}
+
+// The message of the DeckError that an export of the small project with sql throws, and
+// whether it left no deck behind.
+std::string Refusal(const std::string& sql) {
+    TestProject p(kSmallProject + sql);
+    std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+    try {
+        WriteDeck(p);
+    } catch (const DeckError& e) {
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat")) << sql;
+        return e.what();
+    }
+    ADD_FAILURE() << "no error: " << sql;
+    return {};
+}
+
+const std::string kLayerTable =
+    "(本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double)";
+
+TEST(PrestressRecords, MeanTendonArea) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* mean;
+    } cases[] = {
+        {"design: a 不同 layer of 3 ducts (0.01, 0.01, 0.02) and a 相同 layer of 2 × 0.03: "
+         "(0.04 + 0.06) / 5",
+         "DELETE FROM [后张法边梁钢束信息]; DROP TABLE [边梁第1层钢束信息];"
+         "DROP TABLE [边梁第2层钢束信息];"
+         "INSERT INTO [后张法边梁钢束信息] VALUES (2, '相同', 0.3, 2, 5), (1, '不同', 0.1, 3, 5);"
+         "CREATE TABLE [边梁第1层钢束信息] " +
+             kLayerTable +
+             ";"
+             "INSERT INTO [边梁第1层钢束信息] VALUES (1, 0, 0.001, 0.01), (2, 0, 0.001, 0.01),"
+             "  (3, 0, 0.001, 0.02);"
+             "CREATE TABLE [边梁第2层钢束信息] " +
+             kLayerTable +
+             ";"
+             "INSERT INTO [边梁第2层钢束信息] VALUES (1, 0, 0.001, 0.03), (2, 0, 0.001, 0.09);",
+         "0.02"},
+        {"check: 根数 1 and 3 with ducts 0.01 and 0.05: (0.01 + 0.15) / 4",
+         "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+         "INSERT INTO [后张法边梁钢束验算信息] VALUES (1, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, 1),"
+         "  (2, 0, 0.8, 6, 0.2, 20, 0.001, 0.05, 3, 1);",
+         "0.04"},
+        {"pretensioned design: the first layer's strand area",
+         "UPDATE [控制信息] SET [预应力工艺]='先张法';"
+         "INSERT INTO [先张法边梁钢束信息] VALUES (2, 0.1, 2, 0.00014), (1, 0.05, 3, 0.000139);",
+         "0.000139"},
+        {"reinforced concrete, whatever the tendon tables hold",
+         "UPDATE [控制信息] SET [结构类型]='钢筋混凝土结构';", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = SmallDeck(c.sql);
+        EXPECT_EQ(Split(lines[kMaterialLine])[0], c.mean);
+    }
+    // Neither design nor check: the mean is left out and the line starts with "10".
+    const auto lines = SmallDeck("UPDATE [控制信息] SET [计算信息]='用户输入上构梁重';");
+    EXPECT_EQ(Split(lines[kMaterialLine])[0], "10");
+}
+
+TEST(PrestressRecords, PrestressedGirderWithoutTendonsIsRefusedNamingTheTable) {
+    const std::string noLayers = "DELETE FROM [后张法边梁钢束信息];";
+    struct Case {
+        std::string sql;
+        const char* table;
+    } cases[] = {
+        {noLayers, "后张法边梁钢束信息"},
+        {"UPDATE [后张法边梁钢束信息] SET [本层钢束总数]=0, [本层钢束类型]='相同';",
+         "后张法边梁钢束信息"},
+        {"UPDATE [控制信息] SET [计算信息]='预应力筋验算';", "后张法边梁钢束验算信息"},
+        {"UPDATE [控制信息] SET [预应力工艺]='先张法';", "先张法边梁钢束信息"},
+        {"UPDATE [控制信息] SET [预应力工艺]='先张法', [计算信息]='预应力筋验算';",
+         "先张法边梁钢束验算信息"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Refusal(c.sql);
+        EXPECT_NE(message.find(c.table), std::string::npos) << c.sql << ": " << message;
+    }
+}
+
+TEST(PrestressRecords, EdgeLayerCountAndPretensioningValues) {
+    {
+        SCOPED_TRACE("check mode, Y2 levels 0.1, 0.1, 0.2, 0.35");
+        const auto lines = SmallDeck(
+            "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+            "INSERT INTO [后张法边梁钢束验算信息] VALUES (1, 0, 0.5, 5, 0.35, 20, 0.001, 0.01, 1, "
+            "1),"
+            "  (2, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, 1), (3, 0, 0.5, 5, 0.2, 20, 0.001, 0.01, 1, "
+            "1),"
+            "  (4, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, 1);");
+        EXPECT_EQ(lines[kPrestressLine], "0,0,0,0,0,2,3,");
+        EXPECT_EQ(lines[kPrestressLine + 1], "0,0,400,1,");
+    }
+    {
+        SCOPED_TRACE("pretensioned design: cut-off values, bed temperature, layer lines");
+        const auto lines = SmallDeck(
+            "UPDATE [控制信息] SET [预应力工艺]='先张法';"
+            "UPDATE [预应力筋设计] SET [先张法钢束切断率]=30, [先张法每次切断钢束的束数]=4,"
+            "  [台座温差]=20;"
+            "INSERT INTO [先张法边梁钢束信息] VALUES (2, 0.1, 2, 0.00014), (1, 0.05, 3, "
+            "0.000139);");
+        EXPECT_EQ(lines[kPrestressLine], "1,30,0,4,0,2,2,");
+        EXPECT_EQ(Split(lines[kMaterialLine + 1])[11], "20");  // StrengthRecord value 12
+        const std::vector<std::string> block(lines.begin() + kEdgeTendonLine,
+                                             lines.begin() + kEdgeTendonLine + 8);
+        EXPECT_EQ(block, (std::vector<std::string>{"50,100,", "3,2,", "0,0,", "0,0,", "0,0,",
+                                                   "0,0,", "0,0,0,0,0,",
+                                                   "0.000139,0.000139,0.000139,0.00014,0.00014,"}));
+    }
+}
+
+TEST(PrestressRecords, MaterialLookups) {
+    struct Grade {
+        const char* grade;
+        double xib;
+    } grades[] = {{"C15", 0.40}, {"C50", 0.40}, {"C55", 0.38}, {"C60", 0.38},
+                  {"C65", 0.36}, {"C70", 0.36}, {"C75", 0.35}, {"C80", 0.35}};
+    for (const auto& g : grades)
+        EXPECT_DOUBLE_EQ(RelativeDepthLimit(QString::fromUtf8(g.grade)), g.xib) << g.grade;
+    struct Bar {
+        const char* grade;
+        int strength;
+    } bars[] = {{"R235", 195}, {"HRB335", 280}, {"HRB400", 330}, {"KL400", 330}};
+    for (const auto& b : bars)
+        EXPECT_EQ(BarDesignStrength(QString::fromUtf8(b.grade), QStringLiteral("箍筋等级")),
+                  b.strength)
+            << b.grade;
+    const auto c55 = ConcreteStrengthOfGrade(QStringLiteral("C55"));
+    ASSERT_TRUE(c55.has_value());
+    EXPECT_DOUBLE_EQ(c55->fck, 35.5);
+    EXPECT_DOUBLE_EQ(c55->grade, 55);
+    EXPECT_DOUBLE_EQ(c55->fcd, 24.4);
+    EXPECT_DOUBLE_EQ(c55->ftk, 2.74);
+    EXPECT_FALSE(ConcreteStrengthOfGrade(QStringLiteral("C10")).has_value());
+    EXPECT_FALSE(ConcreteStrengthOfGrade(QStringLiteral("c50")).has_value());
+
+    // In the deck: C55 gives ξb 0.38 as value 14; HRB400 bars and KL400 stirrups 330.
+    const auto lines = SmallDeck(
+        "UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C55';"
+        "UPDATE [普通钢筋信息] SET [纵向受拉钢筋等级]='HRB400', [箍筋等级]='KL400';");
+    const auto material = Split(lines[kMaterialLine]);
+    EXPECT_EQ(material[13], "0.38");
+    EXPECT_EQ(material[16], "330");
+    EXPECT_EQ(material[19], "330");
+    EXPECT_EQ(material[21], "330");
+    EXPECT_EQ(material[22], "6.08");
+}
+
+TEST(PrestressRecords, ValuesWithoutARuleAreRefusedNamingTheField) {
+    struct Case {
+        const char* sql;
+        const char* field;
+    } cases[] = {
+        {"UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C85';", "预制梁混凝土强度等级"},
+        {"UPDATE [普通钢筋信息] SET [纵向受拉钢筋等级]='HRB500';", "纵向受拉钢筋等级"},
+        {"UPDATE [普通钢筋信息] SET [箍筋等级]='';", "箍筋等级"},
+        {"UPDATE [控制信息] SET [预应力工艺]='无粘结';", "预应力工艺"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Refusal(c.sql);
+        EXPECT_NE(message.find(c.field), std::string::npos) << c.sql << ": " << message;
+    }
+}
+
+TEST(PrestressRecords, ReinforcedConcreteFileOnlyForReinforcedConcrete) {
+    // A prestressed project leaves an earlier input1.dat as it is; an empty grade gives an
+    // empty first line and still nine lines.
+    TestProject prestressed(kSmallProject);
+    std::ofstream(prestressed.programDir() / "input1.dat") << "earlier\r\n";
+    WriteDeck(prestressed);
+    EXPECT_EQ(ReadBytes(prestressed.programDir() / "input1.dat"), "earlier\r\n");
+
+    TestProject slab(ExampleSql("slab10") + "UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='';");
+    WriteDeck(slab, kC30);
+    EXPECT_EQ(ReadBytes(slab.programDir() / "input1.dat"),
+              "\r\nHRB335\r\n25\r\n0.045\r\n0.6\r\n0.2\r\n0\r\n1.005\r\n195\r\n");
+
+    // A refused reinforced-concrete deck leaves neither of its two files.
+    TestProject refused(ExampleSql("slab10") + "UPDATE [普通钢筋信息] SET [箍筋等级]='HPB300';");
+    std::ofstream(refused.programDir() / "input.dat") << "earlier\r\n";
+    std::ofstream(refused.programDir() / "input1.dat") << "earlier\r\n";
+    EXPECT_THROW(WriteDeck(refused, kC30), DeckError);
+    EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input.dat"));
+    EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input1.dat"));
+}
+
+// ---- tendon records ----------------------------------------------------------------------
+
+TEST(TendonRecords, LinesOfTheMiddleGirder) {
+    // Different reinforcement with the edge girder's estimate: one anchor row per layer
+    // (⌈2/2⌉ each), n(1) = 2, so the header is 1 and one spacing of the edge girder's 0.3;
+    // the middle block repeats the edge girder's layers.
+    const auto lines = SmallDeck("UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';");
+    const size_t header = kEdgeTendonLine + 8 + 3;  // after the block, SpanGap and 2 empty lines
+    ASSERT_EQ(lines.size(), header + 14);  // the deck ends with the middle block's empty line
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + header, lines.begin() + header + 5),
+              (std::vector<std::string>{"1", "0.3,", "1", "0", "2,"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + header + 5, lines.begin() + header + 13),
+              std::vector<std::string>(lines.begin() + kEdgeTendonLine,
+                                       lines.begin() + kEdgeTendonLine + 8));
+    EXPECT_EQ(lines[header + 13], "");
+
+    // One anchor row: no spacing, an empty line. A per-bend count of 0 cannot count rows.
+    const auto single = SmallDeck(
+        "UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';"
+        "DELETE FROM [后张法边梁钢束信息] WHERE [层数]=2;");
+    EXPECT_EQ(std::vector<std::string>(single.begin() + header, single.begin() + header + 5),
+              (std::vector<std::string>{"0", "", "1", "0", "1,"}));
+    const std::string message = Refusal(
+        "UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';"
+        "UPDATE [预应力筋设计] SET [预应力钢束每次起弯数]=0;");
+    EXPECT_NE(message.find("预应力钢束每次起弯数"), std::string::npos) << message;
+}
+
+TEST(TendonRecords, EmptyMiddleCheckTableAndTheMiddleEstimate) {
+    // The T-girder example in check mode without middle-girder check rows: the header counts
+    // one level; the middle block (the middle girder's own estimate) and its geometry block
+    // have no tendons.
+    const auto lines = DeckOf(ExampleSql("tgirder30") +
+                              "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+                              "DELETE FROM [后张法中梁钢束验算信息];");
+    const auto header = std::find(lines.begin(), lines.end(), "0.35,");
+    ASSERT_NE(header, lines.end());
+    const std::vector<std::string> tail(header - 1, lines.end());
+    const std::vector<std::string> expected = {"1",  "0.35,",
+                                               "1",  "0",
+                                               "1,",  // header: 1 level
+                                               "",   "0,",
+                                               "0,", "0,",
+                                               "",   "0,",
+                                               "",   "",  // layer table, anchors, areas
+                                               "0,", "",
+                                               "0,", "0,",
+                                               "",   "",
+                                               "",   "",  // N, levels, angles, radii
+                                               "5,", "0,3.65,7.3,10.95,14.6,",
+                                               "2,", "1,3.6,",
+                                               "0,", "0,",  // sections, stations
+                                               ""};
+    EXPECT_EQ(tail, expected);
+}
+
+TEST(TendonRecords, CheckRowWithoutInclineIsRefused) {
+    const std::string message = Refusal(
+        "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+        "INSERT INTO [后张法边梁钢束验算信息] VALUES (7, 3, 0.5, 3, 0.1, 20, 0.001, 0.01, 1, 1);");
+    EXPECT_NE(message.find("后张法边梁钢束验算信息"), std::string::npos) << message;
+    EXPECT_NE(message.find("7"), std::string::npos) << message;
+}
+
+TEST(TendonRecords, CheckLevelsFollowY2WhateverTheOrderOfEntry) {
+    // Entered 3, 1, 2 with Y2 0.3, 0.1, 0.1: levels 0.1 (tendons 1 and 2) and 0.3. Line 5
+    // holds the angle of each level's first row: tendon 1, atan((0.5 − 0.1)/(5 − 0)) =
+    // 4.57392° → 457.392; tendon 3, atan((0.9 − 0.3)/(6 − 0)) = 5.71059° → 571.059.
+    const auto lines = SmallDeck(
+        "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+        "INSERT INTO [后张法边梁钢束验算信息] VALUES (3, 0, 0.9, 6, 0.3, 20, 0.003, 0.01, 1, 1),"
+        "  (2, -0.1, 0.6, 5, 0.1, 20, 0.002, 0.01, 2, 1), (1, 0, 0.5, 5, 0.1, 20, 0.001, 0.01, 1, "
+        "1);");
+    const std::vector<std::string> block(lines.begin() + kEdgeTendonLine,
+                                         lines.begin() + kEdgeTendonLine + 8);
+    EXPECT_EQ(block,
+              (std::vector<std::string>{"100,300,", "3,1,", "3,1,", "0,0,", "457.392,571.059,",
+                                        "0,0,", "0,-0.1,-0.1,0,", "0.001,0.002,0.002,0.003,"}));
+}
+
+TEST(InputDeck, LineBreaksInTitlesBecomeBlanks) {
+    const auto lines = SmallDeck(
+        "UPDATE [注释信息] SET [桥梁名称]='A' || char(13) || char(10) || 'B' || char(10) || 'C',"
+        "  [复核者]='x' || char(13) || 'y';");
+    EXPECT_EQ(lines[0], "A B C");
+    EXPECT_EQ(lines[3], "x y");
+    EXPECT_EQ(lines[kControlLine], "1,6,20,1,0,2,5,1,1,2,2,1,0,3,0,0,110");
+}
+
+// ---- section-profile aid -----------------------------------------------------------------
+
+TEST(SectionProfiles, MergedOntoCommonHeights) {
+    using P = std::vector<ProfilePoint>;
+    const auto text = [](const P& first, const P& second) {
+        return SectionProfileText(MergeSectionProfiles(first, second));
+    };
+    // Profile 2 gets nothing (its heights cover 0 and 1); profile 1 gets 0.5 with its own
+    // width 2 interpolated between 0 and 1.
+    EXPECT_EQ(text({{0, 2}, {1, 2}}, {{0, 1}, {0.5, 1.5}, {1, 1}}),
+              "0     1\r\n0.5     1.5\r\n1     1\r\n0     2\r\n0.5     2\r\n1     2\r\n");
+    // Both ways, written sorted: 0.25 of profile 1 falls in profile 2's 0 .. 0.5
+    // (w = 1 + 0.25·(2 − 1)/0.5 = 1.5); 0.5 of profile 2 in the first pair of consecutive
+    // stored rows of profile 1 that encloses it, 0.25 .. 2 (w = 3 + 0.25·(1 − 3)/1.75 =
+    // 2.71429); 2 lies outside profile 2 and is not added to it.
+    EXPECT_EQ(text({{1, 0}, {0.25, 3}, {2, 1}}, {{0, 1}, {0.5, 2}, {1, 4}}),
+              "0     1\r\n0.25     1.5\r\n0.5     2\r\n1     4\r\n"
+              "0.25     3\r\n0.5     2.71429\r\n1     0\r\n2     1\r\n");
+    // A one-row profile has nothing to interpolate in.
+    EXPECT_EQ(text({{0.5, 1}}, {{0, 1}, {1, 3}}),
+              "0     1\r\n0.5     2\r\n1     3\r\n0.5     1\r\n");
+}
+
+TEST(SectionProfiles, AppendedToTheDeckEachTime) {
+    TestProject p(kSmallProject + R"sql(
+        CREATE TABLE [第2类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
+        INSERT INTO [第2类截面参数] VALUES (2, 0.2, 0, 1.35), (1, 0.4, 0, 0);)sql");
+    WriteDeck(p);
+    const std::string deck = p.deck();
+    AppendSectionProfiles(p.db(), p.programDir());
+    AppendSectionProfiles(p.db(), p.programDir());
+    // Profile 1: 0, 0.25, 1.2, 1.35 (widths 0.4, 0.16, 0.16, 1.6); profile 2: 0 and 1.35.
+    // Profile 2 gets 0.25 (0.4 + 0.25·(0.2 − 0.4)/1.35 = 0.362963) and 1.2
+    // (0.4 + 1.2·(−0.2)/1.35 = 0.222222); profile 1 gets nothing.
+    const std::string profiles =
+        "0     0.4\r\n0.25     0.362963\r\n1.2     0.222222\r\n1.35     0.2\r\n"
+        "0     0.4\r\n0.25     0.16\r\n1.2     0.16\r\n1.35     1.6\r\n";
+    EXPECT_EQ(p.deck(), deck + profiles + profiles);
+
+    TestProject missing(kSmallProject);
+    EXPECT_ANY_THROW(AppendSectionProfiles(missing.db(), missing.programDir()));
+    EXPECT_FALSE(std::filesystem::exists(missing.programDir() / "input.dat"));
 }
 
 TEST(DeckText, NumbersInGeneralNotation) {

@@ -1,0 +1,231 @@
+// The prestress and strength records of the deck (records 11 to 13), the material lookups
+// they need, and input1.dat for reinforced concrete.
+
+#include <QByteArray>
+#include <algorithm>
+
+#include "main/engineio/DeckRecords.h"
+#include "main/engineio/DeckText.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry::engineio {
+namespace {
+
+const QString kPostDesign = QStringLiteral("后张法边梁钢束信息");
+const QString kPreDesign = QStringLiteral("先张法边梁钢束信息");
+const QString kPostCheck = QStringLiteral("后张法边梁钢束验算信息");
+const QString kPreCheck = QStringLiteral("先张法边梁钢束验算信息");
+
+struct GradeRow {
+    const char* grade;
+    ConcreteStrength strength;  // fck, grade number, fcd, ftk
+};
+constexpr GradeRow kGrades[] = {
+    {"C15", {10.0, 15, 6.9, 1.27}},  {"C20", {13.4, 20, 9.2, 1.54}},
+    {"C25", {16.7, 25, 11.5, 1.78}}, {"C30", {20.1, 30, 13.8, 2.01}},
+    {"C35", {23.4, 35, 16.1, 2.20}}, {"C40", {26.8, 40, 18.4, 2.40}},
+    {"C45", {29.6, 45, 20.5, 2.51}}, {"C50", {32.4, 50, 22.4, 2.65}},
+    {"C55", {35.5, 55, 24.4, 2.74}}, {"C60", {38.5, 60, 26.5, 2.85}},
+    {"C65", {41.5, 65, 28.5, 2.93}}, {"C70", {44.5, 70, 30.5, 3.00}},
+    {"C75", {47.4, 75, 32.4, 3.05}}, {"C80", {50.2, 80, 34.6, 3.10}},
+};
+
+QString text(const QSqlRecord& r, const char* column) {
+    return TextField(r, QString::fromUtf8(column));
+}
+double real(const QSqlRecord& r, const char* column) {
+    return DoubleField(r, QString::fromUtf8(column));
+}
+int integer(const QSqlRecord& r, const char* column) {
+    return IntField(r, QString::fromUtf8(column));
+}
+
+[[noreturn]] void noTendons(const QString& table) {
+    throw DeckError(QStringLiteral("“%1”中没有钢束，无法计算平均钢束面积：请先输入边梁的钢束")
+                        .arg(table)
+                        .toStdString());
+}
+
+}  // namespace
+
+std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade) {
+    for (const auto& row : kGrades)
+        if (grade == QString::fromUtf8(row.grade))
+            return row.strength;
+    return std::nullopt;
+}
+
+double RelativeDepthLimit(const QString& grade) {
+    // Compared as bytes, as the grade list is ordered: "C15" .. "C50" sort before "C50".
+    const QByteArray bytes = grade.toUtf8();
+    if (bytes <= "C50")
+        return 0.40;
+    if (bytes <= "C60")
+        return 0.38;
+    if (bytes <= "C70")
+        return 0.36;
+    if (bytes <= "C80")
+        return 0.35;
+    throw DeckError(QStringLiteral("上构材料信息中的预制梁混凝土强度等级“%1”高于C80，"
+                                   "没有相对界限受压区高度ξb")
+                        .arg(grade)
+                        .toStdString());
+}
+
+int BarDesignStrength(const QString& grade, const QString& field) {
+    if (grade == QStringLiteral("R235"))
+        return 195;
+    if (grade == QStringLiteral("HRB335"))
+        return 280;
+    if (grade == QStringLiteral("HRB400") || grade == QStringLiteral("KL400"))
+        return 330;
+    throw DeckError(QStringLiteral("普通钢筋信息中的%1“%2”不是R235、HRB335、HRB400或KL400")
+                        .arg(field, grade)
+                        .toStdString());
+}
+
+int TendonRecords::edgeLayerCount() const {
+    if (design())
+        return static_cast<int>(layers(1).size());
+    // Distinct Y2 levels; an empty table counts as one level.
+    return std::max<int>(1, static_cast<int>(levels(checkRows(1)).size()));
+}
+
+double TendonRecords::meanTendonArea() const {
+    if (text(control_, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+        return 0.0;  // no tendons at all
+    if (!postTensioned()) {
+        if (design()) {
+            const auto rows = layers(1);
+            if (rows.empty())
+                noTendons(kPreDesign);
+            return real(rows.front(), "每根钢束面积");
+        }
+        const auto rows = checkRows(1);
+        if (rows.empty())
+            noTendons(kPreCheck);
+        return rows.front().area;
+    }
+    // Post-tensioned: mean duct area over all tendons.
+    double sum = 0;
+    long long count = 0;
+    if (design()) {
+        for (const auto& layer : layers(1)) {
+            const int total = integer(layer, "本层钢束总数");
+            const auto tendons = layerTendons(1, integer(layer, "层数"));
+            if (text(layer, "本层钢束类型") == QStringLiteral("不同")) {
+                for (const auto& tendon : tendons) {
+                    sum += real(tendon, "孔道面积");
+                    ++count;
+                }
+            } else {
+                const QSqlRecord first = tendons.empty() ? QSqlRecord() : tendons.front();
+                sum += real(first, "孔道面积") * total;
+                count += total;
+            }
+        }
+        if (count == 0)
+            noTendons(kPostDesign);
+    } else {
+        for (const auto& row : checkRows(1)) {
+            sum += row.count * row.duct;
+            count += row.count;
+        }
+        if (count == 0)
+            noTendons(kPostCheck);
+    }
+    return sum / static_cast<double>(count);
+}
+
+void TendonRecords::writePrestressControlRecords(DeckText& deck) const {
+    if (postTensioned()) {
+        deck.literal("0,0,0,0,");
+    } else {
+        deck.integer(1);
+        deck.integer(integer(design_, "先张法钢束切断率"));
+        deck.integer(0);
+        deck.integer(integer(design_, "先张法每次切断钢束的束数"));
+    }
+    deck.integer(0);
+    deck.integer(integer(design_, "预应力钢束每次起弯数"));
+    deck.integer(edgeLayerCount());
+    deck.endLine();
+    deck.literal("0,0,400,1,");
+    deck.endLine();
+}
+
+void TendonRecords::writePrestressMaterialRecord(const QSqlRecord& material, DeckText& deck) const {
+    const QSqlRecord bars = FirstRow(db_, QStringLiteral("普通钢筋信息"));
+    // Check the texts first, so that a refusal names the field before anything is computed.
+    const double xib = RelativeDepthLimit(text(material, "预制梁混凝土强度等级"));
+    const int barStrength =
+        BarDesignStrength(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
+    const int stirrupStrength =
+        BarDesignStrength(text(bars, "箍筋等级"), QStringLiteral("箍筋等级"));
+
+    if (design() || check())
+        deck.real(meanTendonArea());  // m²
+    deck.literal("10,");
+    for (const char* column :
+         {"预应力钢束弹性模量", "预应力钢束松弛系数", "孔道摩阻系数", "孔道偏差系数", "锚具变形",
+          "锚头至梁顶最小距离", "边梁锚头中心竖向最小间距"})
+        deck.real(real(design_, column));
+    deck.literal("0.3,0.25,");
+    deck.real(real(design_, "徐变系数终值"));
+    deck.real(real(design_, "收缩应变终值"));
+    deck.real(xib);
+    // Bottom bars: their area (cm² to m²) for a prestressed girder, their diameter (mm) for
+    // a reinforced-concrete one.
+    const QString structure = text(control_, "结构类型");
+    if (structure == QStringLiteral("预应力混凝土结构"))
+        deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
+    else if (structure == QStringLiteral("钢筋混凝土结构"))
+        deck.real(real(bars, "纵向受拉钢筋直径"));
+    deck.real(real(bars, "重心至梁底的距离"));
+    deck.integer(barStrength);
+    deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
+    deck.real(real(bars, "重心至梁底的距离"));
+    deck.integer(barStrength);
+    deck.real(real(bars, "箍筋面积") * 0.0001);
+    deck.lastInteger(stirrupStrength);
+    deck.literal(",6.08");
+    deck.endLine();
+}
+
+void TendonRecords::writeStrengthRecord(const ConcreteStrength& concrete, DeckText& deck) const {
+    deck.real(concrete.fck);
+    deck.real(concrete.grade);
+    deck.real(concrete.fck);
+    deck.real(concrete.fcd);
+    deck.real(concrete.fcd);
+    for (int i = 0; i < 4; ++i)
+        deck.real(concrete.ftk);
+    deck.real(real(design_, "预应力钢束抗拉强度设计值"));
+    deck.real(real(design_, "预应力钢束张拉控制应力"));
+    // Temperature difference of the pretensioning bed (°C).
+    if (postTensioned())
+        deck.literal("0,");
+    else
+        deck.real(real(design_, "台座温差"));
+    deck.literal("390,");
+    deck.real(real(design_, "预应力钢束抗拉强度标准值") * 0.65);
+    deck.real(real(design_, "预应力钢束抗拉强度标准值"));
+    deck.endLine();
+}
+
+std::string ReinforcedConcreteFileText(const QSqlRecord& material, const QSqlRecord& bars) {
+    DeckText file;
+    file.textLine(text(material, "预制梁混凝土强度等级"), QStringLiteral("预制梁混凝土强度等级"));
+    file.textLine(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
+    for (const char* column : {"纵向受拉钢筋直径", "重心至梁底的距离", "混凝土箍筋承担剪力比",
+                               "最大裂缝宽度", "剪力筋重叠宽", "箍筋面积"}) {
+        file.lastReal(real(bars, column));  // 箍筋面积 in cm², as stored
+        file.endLine();
+    }
+    file.literal("195");
+    file.endLine();
+    return file.bytes();
+}
+
+}  // namespace vantry::engineio
