@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace forsel {
@@ -103,7 +104,7 @@ TEST(LoadPlacementTest, CrowdAndDeadLoadsOnConstantLineAndTheZeroKindsOf2004) {
     EXPECT_GT(Out(out, kVehicle), 0.0f);
 }
 
-TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
+TEST(LoadPlacementTest, StripsIntegrateTheLineExactly) {
     const engine::RealArray1 x = Nodes();
     CoefficientInput in = Deck();
     in.kerbThickness = 0.0f;
@@ -113,9 +114,9 @@ TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
     // No surfacing: 0, not 0/0.
     EXPECT_EQ(Out(out, kSurfacing), 0.0f);
 
-    // Odd width 3.5 m = 35 steps: (35 + 1)/2 = 18 strips from each kerb, the middle one
-    // counted twice. τ = 0.1 throughout: Σ(vL + vR)·τ = 18·0.2·0.1 = 0.36; divided by
-    // 0.05·35·0.2 = 0.35 → 1.0285714. Whole-deck crowd: 2.0 + 18·0.2 = 5.6.
+    // Odd width 3.5 m (35 steps): τ = 0.1 throughout, so the surfacing coefficient of
+    // η = 1 is ∫η·τ / (3.5·0.1) = 1 and the whole-deck crowd 2.0 + 3.5 = 5.5; no middle
+    // strip is counted twice.
     in = Deck();
     in.carriagewayWidth = 3.5f;
     in.rightRailing = 5.5f;
@@ -123,8 +124,32 @@ TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
     in.centreThickness = 0.1f;
     LoadPlacement odd(in);
     out = odd.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
-    EXPECT_NEAR(Out(out, kSurfacing), 1.0285714f, 1e-5f);
-    EXPECT_NEAR(Out(out, kDeckCrowd), 5.6f, 1e-4f);
+    EXPECT_NEAR(Out(out, kSurfacing), 1.0f, 1e-6f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 5.5f, 1e-5f);
+
+    // η = max(0, x − 6.5) (kink at node 6, 6.5 m) on the 13 m deck, kerbs 1 and 12 m,
+    // surfacing 0.08 at the kerbs and 0.12 at the centre 6.5 m. With u = x − 6.5:
+    // ∫₀^5.5 u·(0.12 − 0.04·u/5.5) du = 0.12·15.125 − 0.04·5.5²/3 = 1.815 − 0.403333 =
+    // 1.411667, over 11·0.1 = 1.1: 1.2833333. Right sidewalk ∫ from 12 to 13 = 6.0;
+    // carriageway ∫₀^5.5 u du = 15.125; whole-deck crowd 21.125.
+    in = Deck();
+    LoadPlacement kinked(in);
+    engine::RealArray1 eta(11);
+    for (int p = 1; p <= 11; ++p) {
+        eta(p) = std::max(0.0f, x(p) - 6.5f);
+    }
+    out = kinked.PlaceLoadOnInfluenceLine(eta, x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSurfacing), 1.2833333f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkCrowd), 6.0f, 1e-5f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 21.125f, 1e-4f);
+
+    // η = x − 6.45 crosses 0 inside a 0.1 m strip. Sidewalk dead load: ∫₀¹ = −5.95 and
+    // ∫₁₂¹³ = 6.05, 0.1 together; the crowds take the positive part only: sidewalks 6.05,
+    // whole deck 6.05 + 5.55²/2 = 21.45125.
+    out = kinked.PlaceLoadOnInfluenceLine(Line(x, -6.45f, 1), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 0.1f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkCrowd), 6.05f, 1e-5f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 21.45125f, 1e-4f);
 }
 
 TEST(LoadPlacementTest, WheelPlacementOnRisingAndFallingLines) {

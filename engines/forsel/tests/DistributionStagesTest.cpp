@@ -112,8 +112,7 @@ TEST_F(DistributionStages, TwoHingedSlabsFromTheDeck) {
 
     // Coefficients: two rows per slab, 跨中 then 支点. Support line of slab 1: 1 from 0 to
     // 1.0 m, 0 beyond (the slope to the next slab cleared). Railings 1 + 0; whole-deck crowd
-    // 10 strips of 0.1 under 1 and the strip 1.0 .. 1.1 m at half: 1.05; surfacing
-    // 1.05·0.1/(0.05·20·(0.1 + 0.1)) = 0.525.
+    // ∫ over the carriageway 0 .. 2.0 m: 1.0; surfacing 1.0·0.1/(2.0·0.1) = 0.5.
     EXPECT_EQ(QueryText(project_,
                         "SELECT group_concat([梁号] || [位置], ',') FROM (SELECT * FROM "
                         "[横向分配系数] ORDER BY rowid)"),
@@ -121,7 +120,7 @@ TEST_F(DistributionStages, TwoHingedSlabsFromTheDeck) {
     EXPECT_EQ(QueryText(project_,
                         "SELECT [栏杆恒重] || ' ' || [全桥人群] || ' ' || [铺装恒重] || ' ' || "
                         "[汽车] FROM [横向分配系数] WHERE [梁号] = '1号梁' AND [位置] = '支点'"),
-              "1.0 1.05 0.525 0.0");
+              "1.0 1.0 0.5 0.0");
 
     const std::vector<std::string> report = GbkLines(dir_.path() / "report.txt");
     EXPECT_TRUE(Has(report, std::string(21, ' ') + "*主梁横向分配影响线*"));
@@ -133,7 +132,7 @@ TEST_F(DistributionStages, TwoHingedSlabsFromTheDeck) {
     EXPECT_TRUE(Has(report, "     荷载类别                跨中           支点"));
     // Mid-span surfacing: slab 1's line and its mirror, slab 2's, sum to 1 across the
     // symmetric carriageway, so its mean over the carriageway is 0.5.
-    const std::string surfacing = "     桥面铺装重          0.50000000     0.525";
+    const std::string surfacing = "     桥面铺装重          0.50000000     0.50000000";
     EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const std::string& line) {
         return line.rfind(surfacing, 0) == 0;
     }));
