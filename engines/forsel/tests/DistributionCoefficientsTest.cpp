@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/common/EngineError.h"
+
 namespace forsel {
 namespace {
 
@@ -207,6 +209,109 @@ TEST(LoadPlacementTest, WheelPlacementOnRisingAndFallingLines) {
             EXPECT_EQ(placement.laneCountVariable(), c.laneCount);
         }
     }
+}
+
+TEST(LoadPlacementTest, WheelLimitsAtTheirTruePositions) {
+    // An 11 m deck with nodes every 1.1 m: left railing 0.25 m, sidewalks 0.75 m, kerbs at
+    // 1.0 m and 1.0 + wC. One highway vehicle (wheel centres 1.8 m apart, contact 0.6 m,
+    // 0.5 m from the kerbs). On η = x the mean ordinate under a wheel is its centre; the
+    // coefficient is the mean of the two centres.
+    struct Case {
+        const char* what;
+        float carriageway;   // m
+        bool rising;         // η = x, else η = 11 − x
+        float kerbDistance;  // special vehicle: least distance of the wheel centres, m
+        float expected;
+    } cases[] = {
+        // Leftmost: wheel centres 1.0 + 0.5 = 1.5 and 3.3 m: η = 9.5, 7.7 → 8.6.
+        {"left kerb at 1.0 m", 9.0f, false, 0.0f, 8.6f},
+        // Rightmost: centres 10.0 − 0.5 = 9.5 and 7.7 m → 8.6.
+        {"right kerb at 10.0 m", 9.0f, true, 0.0f, 8.6f},
+        // Right kerb at 10.05 m: 6.25 m between the limits is no whole number of 0.1 m
+        // steps; counted from the right limit the centres reach 9.55 and 7.75 → 8.65.
+        {"right kerb off the steps", 9.05f, true, 0.0f, 8.65f},
+        {"left kerb with the right one off the steps", 9.05f, false, 0.0f, 8.6f},
+        // A special vehicle kept 0.55 m from the kerbs: centres 1.55 and 3.35 → 8.55 on the
+        // falling line, 9.45 and 7.65 → 8.55 on the rising one.
+        {"special vehicle 0.55 m from the left kerb", 9.0f, false, 0.55f, 8.55f},
+        {"special vehicle 0.55 m from the right kerb", 9.0f, true, 0.55f, 8.55f},
+    };
+    engine::RealArray1 x(11);
+    for (int p = 1; p <= 11; ++p) {
+        x(p) = 1.1f * static_cast<float>(p - 1);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoefficientInput in = Deck();
+        in.laneCount = 1;
+        in.leftRailing = in.leftRailingAgain = 0.25f;
+        in.leftSidewalkWidth = in.rightSidewalkWidth = 0.75f;
+        in.carriagewayWidth = c.carriageway;
+        in.rightRailing = 1.75f + c.carriageway;
+        const int kind = c.kerbDistance > 0.0f ? kSpecialVehicle : kVehicle;
+        if (kind == kSpecialVehicle) {
+            in.vehicleClassCode = 0;
+            in.specialAxleCount = 2;
+            in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, c.kerbDistance, c.kerbDistance, 1};
+        }
+        LoadPlacement placement(in);
+        const engine::RealArray1 eta = c.rising ? Line(x, 0, 1) : Line(x, 11.0f, -1);
+        const auto out = placement.PlaceLoadOnInfluenceLine(eta, x, PlacementMode::InfluenceLine);
+        EXPECT_NEAR(Out(out, kind), c.expected, 1e-5f);
+        // Railing dead load at 0.25 and 10.75 + (wC − 9) m.
+        const float right = 1.75f + c.carriageway;
+        EXPECT_NEAR(Out(out, kRailingDeadLoad), c.rising ? 0.25f + right : 22.0f - 0.25f - right,
+                    1e-5f);
+    }
+}
+
+TEST(LoadPlacementTest, DeckValuesFarBeyondTheDeck) {
+    const engine::RealArray1 x = Nodes();
+    // A right railing 2e9 m away bounds nothing: the right kerb limits the vehicle (10.6 on
+    // η = x, as on the deck as it stands), and the strips are integrated, not stepped.
+    CoefficientInput in = Deck();
+    in.laneCount = 1;
+    in.rightRailing = 2e9f;
+    LoadPlacement far(in);
+    const auto out = far.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kVehicle), 10.6f, 1e-5f);
+    // A carriageway 2e9 m wide with its railing would have the vehicle search billions of
+    // positions: refused.
+    in = Deck();
+    in.carriagewayWidth = 2e9f;
+    in.rightRailing = 2e9f;
+    LoadPlacement wide(in);
+    EXPECT_THROW(wide.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine),
+                 engine::EngineError);
+}
+
+TEST(DeckLineTest, HingePointBelongsToBothSlabsAlike) {
+    // Support lines of slabs 1 and 2 of a hinged deck, nodes at 0, 0.5, 1.0, 1.5, 2.0 m:
+    // slab 1 is 1 up to the hinge at 1.0 m, slab 2 from it; the sloped stretches count 0.
+    engine::RealArray1 x(5);
+    for (int p = 1; p <= 5; ++p) {
+        x(p) = 0.5f * static_cast<float>(p - 1);
+    }
+    engine::RealArray1 one(5), two(5);
+    one(1) = one(2) = one(3) = 1.0f;
+    two(3) = two(4) = two(5) = 1.0f;
+    const DeckLine left(one, x, true);
+    const DeckLine right(two, x, true);
+    EXPECT_DOUBLE_EQ(left.at(0.95), 1.0);
+    EXPECT_DOUBLE_EQ(left.at(1.05), 0.0);
+    EXPECT_DOUBLE_EQ(right.at(0.95), 0.0);
+    EXPECT_DOUBLE_EQ(right.at(1.05), 1.0);
+    // A point on the hinge, also one reached through a sum a little off it.
+    EXPECT_DOUBLE_EQ(left.at(1.0), 0.5);
+    EXPECT_DOUBLE_EQ(right.at(1.0), 0.5);
+    EXPECT_DOUBLE_EQ(left.at(0.7 + 0.3), 0.5);
+    EXPECT_DOUBLE_EQ(right.at(0.7 + 0.3), 0.5);
+    // Strips: the line over 0.5 .. 1.5 m is 1 on one side of the hinge only.
+    EXPECT_DOUBLE_EQ(left.Integral(0.5, 1.5, false), 0.5);
+    EXPECT_DOUBLE_EQ(right.Integral(0.5, 1.5, false), 0.5);
+    // An influence line (not flat-only) is continuous: the hinge point is its node value.
+    const DeckLine slope(two, x, false);
+    EXPECT_NEAR(slope.at(0.75), 0.5, 1e-12);
 }
 
 TEST(LoadPlacementTest, UrbanVehicleHalvesPlacedLikeTheVehicleAndSpecialVehicle) {
