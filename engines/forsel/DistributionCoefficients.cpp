@@ -28,7 +28,7 @@ constexpr double kOnNode = 1e-4;
 
 // The deck writes 0.001 m for a sidewalk that is not there.
 double Width(float metres) {
-    return metres <= 0.0011f ? 0.0 : static_cast<double>(metres);
+    return metres > 0.0f && metres <= 0.001f ? 0.0 : static_cast<double>(metres);
 }
 
 }  // namespace
@@ -227,6 +227,14 @@ bool LoadPlacement::SetParameters(int kind) {
             return true;
         case kSpecialVehicle: {
             const std::array<float, 7>& gt = in_.specialVehicle;
+            // Lengths in whole steps and counts must be representable; a vehicle of more
+            // than a kilometre is not one.
+            const bool representable = std::all_of(gt.begin(), gt.end(), [](float v) {
+                return std::isfinite(v) && std::fabs(v) <= 1000.0f;
+            });
+            if (!representable) {
+                throw engine::EngineError("特载数据有误:车轮尺寸、轮数或车道数超出范围");
+            }
             p = {Steps(gt[0]),           static_cast<int>(gt[1]),    Steps(gt[2]),
                  Steps(gt[3]),           static_cast<double>(gt[4]), static_cast<double>(gt[5]),
                  static_cast<int>(gt[6])};
@@ -327,6 +335,11 @@ float LoadPlacement::PlaceWheels(int kind, const DeckLine& line, double deckWidt
                  : 0;
     if (step < 0) {
         throw engine::EngineError("特载数据有误:车轮间距不能为负");
+    }
+    // A vehicle wider than the deck's reach would have the search read as far.
+    const double reach = static_cast<double>((p.NW - 1) * step + p.KW) * kStep;
+    if (!(reach <= deckWidth + 40.0)) {
+        throw engine::EngineError("特载数据有误:车辆宽度远大于桥面宽度");
     }
     Placement best = BestPlacement(line, M, whole + 1, step);
     // A range that is not a whole number of steps is searched from its right end as well,

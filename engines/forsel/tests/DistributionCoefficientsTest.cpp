@@ -283,6 +283,29 @@ TEST(LoadPlacementTest, DeckValuesFarBeyondTheDeck) {
     LoadPlacement wide(in);
     EXPECT_THROW(wide.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine),
                  engine::EngineError);
+    // So would a special vehicle 2e9 m wide, or one whose wheels touch the deck over 500 m
+    // on this 13 m deck. One 100 m wide does not fit between the kerbs: 0.
+    struct Special {
+        float track, contact;
+        bool refused;
+    } specials[] = {{2e9f, 0.6f, true}, {1.8f, 500.0f, true}, {100.0f, 0.6f, false}};
+    for (const Special& v : specials) {
+        SCOPED_TRACE(testing::Message() << v.track << " m, contact " << v.contact << " m");
+        in = Deck();
+        in.specialAxleCount = 2;
+        in.specialVehicle = {v.track, 2, v.contact, 1.3f, 0.5f, 0.5f, 1};
+        LoadPlacement special(in);
+        if (v.refused) {
+            EXPECT_THROW(
+                special.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine),
+                engine::EngineError);
+        } else {
+            EXPECT_EQ(Out(special.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x,
+                                                           PlacementMode::InfluenceLine),
+                          kSpecialVehicle),
+                      0.0f);
+        }
+    }
 }
 
 TEST(DeckLineTest, HingePointBelongsToBothSlabsAlike) {
