@@ -62,17 +62,14 @@ DeckLine::DeckLine(const engine::RealArray1& eta, const engine::RealArray1& x, b
     : flatOnly_(flatOnly) {
     const int P = x.extent(1);
     const double inf = std::numeric_limits<double>::infinity();
-    for (int i = 1; i <= P; ++i) {
-        x_.push_back(static_cast<double>(x(i)));
-    }
+    auto X = [&x](int i) { return static_cast<double>(x(i)); };
     // Hinged slabs keep only the flat parts of a support line.
     auto piece = [&](double x0, double x1, double y0, double slope) {
         const bool kept = !flatOnly || std::fabs(slope) <= 0.001;
         pieces_.push_back({x0, x1, y0, slope, kept});
     };
     auto slope = [&](int i) {
-        return (static_cast<double>(eta(i + 1)) - static_cast<double>(eta(i))) /
-               (static_cast<double>(x(i + 1)) - static_cast<double>(x(i)));
+        return (static_cast<double>(eta(i + 1)) - static_cast<double>(eta(i))) / (X(i + 1) - X(i));
     };
     if (P == 1) {
         piece(-inf, inf, static_cast<double>(eta(1)), 0.0);
@@ -87,16 +84,13 @@ DeckLine::DeckLine(const engine::RealArray1& eta, const engine::RealArray1& x, b
     while (last > 1 && !(x(last + 1) > x(last))) {
         --last;
     }
-    piece(-inf, x_[0], static_cast<double>(eta(1)), slope(first));
+    piece(-inf, X(1), static_cast<double>(eta(1)), slope(first));
     for (int i = 1; i <= P - 1; ++i) {
         if (x(i + 1) > x(i)) {
-            piece(x_[static_cast<std::size_t>(i - 1)], x_[static_cast<std::size_t>(i)],
-                  static_cast<double>(eta(i)), slope(i));
+            piece(X(i), X(i + 1), static_cast<double>(eta(i)), slope(i));
         }
     }
-    const double s = slope(last);
-    const double yP = static_cast<double>(eta(P));
-    pieces_.push_back({x_.back(), inf, yP, s, !flatOnly || std::fabs(s) <= 0.001});
+    piece(X(P), inf, static_cast<double>(eta(P)), slope(last));
 }
 
 double DeckLine::at(double t) const {

@@ -111,8 +111,7 @@ class DeckLine {
     };
     template <typename F>
     void ForEachPiece(double a, double b, F f) const;
-    std::vector<Piece> pieces_;
-    std::vector<double> x_;
+    std::vector<Piece> pieces_;  // left continuation, the intervals, right continuation
     bool flatOnly_;
 };
 
