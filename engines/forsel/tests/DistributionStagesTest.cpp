@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/common/DeckReader.h"
@@ -167,6 +168,18 @@ std::string ExampleComputedInFull(const std::string& name) {
     return text;
 }
 
+// The deck with field `field` (1-based) of its line `line` (1-based) replaced.
+std::string WithField(std::string text, int line, int field, const std::string& value) {
+    std::size_t at = 0;
+    for (int i = 1; i < line; ++i) {
+        at = text.find('\n', at) + 1;
+    }
+    for (int i = 1; i < field; ++i) {
+        at = text.find(',', at) + 1;
+    }
+    return text.replace(at, text.find(',', at) - at, value);
+}
+
 // Mirror-image girders of a geometrically symmetric deck get equal coefficients for every
 // load kind at mid-span and at the support.
 void ExpectMirrored(const ForselRun& run) {
@@ -229,6 +242,35 @@ TEST_F(DistributionStages, FiveTGirderExampleComputedInFull) {
     EXPECT_NEAR(CF(1, 2, kSidewalkCrowd), 0.9119318f, 1e-6f);
     EXPECT_NEAR(CF(1, 2, kVehicle), 0.4285714f, 1e-6f);
     EXPECT_NEAR(CF(1, 2, kSurfacing), 0.1159723f, 2e-6f);
+}
+
+TEST_F(DistributionStages, FiveTGirderExampleOnWholeStepsAsBefore) {
+    // Railings at 0.2 and 10.6 m and sidewalks 0.7 m (kerbs at 0.9 and 9.9 m): every
+    // position lies on a whole 0.1 m step, as do the nodes (1.1 m apart), and the support
+    // coefficients are those the 0.1 m strips give (the deck is no longer symmetric: 0.2 m
+    // from the left edge to the railing, 0.4 m from the right one). Girder 1's lever-rule
+    // line is 1.5 − x/2.2 up to 3.3 m.
+    //  railing: 1.5 − 0.2/2.2 = 1.4090909;
+    //  sidewalk: 0.7·1.5 − (0.9² − 0.2²)/4.4 = 1.05 − 0.175 = 0.875;
+    //  vehicle from M = 0.9 + 0.2 = 1.1 m: first wheel 1.1 .. 1.7 m, mean 1.5 − 1.4/2.2 =
+    //  0.8636364; second 2.9 .. 3.5 m: 0.1818182 + 0.1363636 + 0.0909091 + 0.0454545 =
+    //  0.4545455, /7 = 0.0649351; (0.8636364 + 0.0649351)/2 = 0.4642857;
+    //  whole-deck crowd: 0.875 + ∫ from 0.9 to 3.3 = 0.875 + 2.4·1.0909091 − 2.4²/4.4 =
+    //  2.1840909.
+    std::string deck = ExampleComputedInFull("tgirder30-example.dat");
+    for (const auto& [field, value] :
+         {std::pair{3, "0.7"}, {4, "0.7"}, {8, "0.2"}, {9, "10.6"}, {13, "0.2"}}) {
+        deck = WithField(deck, 7, field, value);
+    }
+    Open(deck);
+    ComputeInfluenceLines(run_);
+    ComputeDistributionCoefficients(run_);
+    Close();
+    const engine::RealArray3& CF = run_.pool.distributionCoefficient;
+    EXPECT_NEAR(CF(1, 2, kRailingDeadLoad), 1.4090909f, 1e-6f);
+    EXPECT_NEAR(CF(1, 2, kSidewalkCrowd), 0.875f, 1e-6f);
+    EXPECT_NEAR(CF(1, 2, kVehicle), 0.4642857f, 1e-6f);
+    EXPECT_NEAR(CF(1, 2, kDeckCrowd), 2.1840909f, 2e-6f);
 }
 
 TEST_F(DistributionStages, HingedSlabExampleComputedInFull) {
