@@ -155,8 +155,8 @@ TEST(LoadPlacementTest, StripsIntegrateTheLineExactly) {
 }
 
 TEST(LoadPlacementTest, WheelPlacementOnRisingAndFallingLines) {
-    // On η = 0.1 m⁻¹·(grid point), i.e. η(x) = x, the mean ordinate under a wheel line is
-    // its centre in grid steps / 10; the coefficient is the mean over the wheel lines.
+    // On η(x) = x (x in m) the mean ordinate under a wheel line is its centre in m; the
+    // coefficient is the mean over the wheel lines. Positions below in steps of 0.1 m.
     struct Case {
         const char* what;
         int family, vehicleCode, checkCode, crawlerCode, lanes;
@@ -422,9 +422,8 @@ TEST(SupportLineTest, TEdgeCoefficientAboveOneAndHingedSlabKeepsFlatParts) {
     EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 1.15f, 1e-5f);
 
     // Hinged slab: 1.0 over the girder's own width (nodes 3 .. 5, 1.8 .. 3.8 m) and 0 on
-    // the slopes beside it, the grid point 18 (1.8 m, the last of the left slope) included.
-    // The whole-deck crowd over the carriageway 1.0 .. 4.6 m: 1.0 at points 19 .. 38, 19
-    // full strips (1.9) and a half strip at each end (0.05 + 0.05): 2.0.
+    // the slopes beside it. The whole-deck crowd over the carriageway 1.0 .. 4.6 m is the
+    // integral of 1 over 1.8 .. 3.8 m: 2.0.
     in.sectionCode = 50;
     LoadPlacement slab(in);
     out = slab.PlaceLoadOnInfluenceLine(SupportLine(in, x, 2, 3), x, PlacementMode::SupportLine);
