@@ -1,11 +1,16 @@
 #pragma once
-// Transverse distribution coefficients: each load kind is placed across the deck on a grid
-// of 0.1 m, on a girder's influence line (mid-span coefficient), on its lever-rule line
-// (support coefficient) and on the diaphragm moment influence lines. Vehicles go wheel by
-// wheel, in as many vehicles side by side as pay off after the lane reduction; crowds and
-// dead loads go as strips.
+// Transverse distribution coefficients: each load kind is placed across the deck on a
+// girder's influence line (mid-span coefficient), on its lever-rule line (support
+// coefficient) and on the diaphragm moment influence lines. Vehicles go wheel by wheel, in
+// as many vehicles side by side as pay off after the lane reduction; crowds and dead loads
+// go as strips.
 //
-// Grid positions are whole numbers of 0.1 m from the left deck edge. Single precision.
+// Every deck position (railings, sidewalks, kerbs, wheel limits) is used at its true value
+// in metres from the left deck edge. Crowd, dead-load and surfacing strips integrate the
+// line exactly. A wheel's contact strip is taken by its ordinates at 0.1 m spacing and a
+// vehicle moves in steps of 0.1 m, counted from its exact left limit and, where the range
+// is not a whole number of steps, from its exact right limit as well, so that a mirrored
+// deck gives mirrored results. Results in single precision.
 
 #include <array>
 #include <vector>
@@ -59,31 +64,61 @@ struct CoefficientInput {
     std::array<float, 7> specialVehicle{};  // GT1..GT7
 };
 
-// Deck positions in grid steps.
+// Deck positions, m from the left deck edge. A sidewalk width of 0.001 m is the deck's mark
+// for no sidewalk and counts as 0.
 struct DeckPositions {
-    int wC, wL, wR;  // carriageway and sidewalk widths
-    int h;           // left railing (value 13)
-    int D;           // left railing (value 8)
-    int r;           // right railing
-    int o;           // right railing reached by adding the widths
-    int kL, kR;      // left and right kerb
-    int G2;          // half the carriageway
+    double wC, wL, wR;  // carriageway and sidewalk widths
+    double h;           // left railing (value 13)
+    double D;           // left railing (value 8)
+    double r;           // right railing
+    double o;           // right railing reached by adding the widths
+    double kL, kR;      // left and right kerb
+    double G2;          // half the carriageway
 };
 DeckPositions MakeDeckPositions(const CoefficientInput& in);
 
-// One wheel load kind in grid steps: outer wheel distance W, wheel lines NW, contact width
-// KW, distance A between the outer wheels of vehicles side by side, least distances CL, CR
-// of a wheel centre from the kerbs, most vehicles side by side NV.
+// One wheel load kind. In steps of 0.1 m: outer wheel distance W, contact width KW (a wheel
+// line is taken by its KW + 1 ordinates 0.1 m apart), distance A between the outer wheels of
+// vehicles side by side. In m: least distances CL, CR of a wheel centre from the kerbs.
+// Wheel lines NW and most vehicles side by side NV.
 struct WheelParameters {
-    int W = 0, NW = 0, KW = 0, A = 0, CL = 0, CR = 0, NV = 0;
+    int W = 0, NW = 0, KW = 0, A = 0;
+    double CL = 0, CR = 0;
+    int NV = 0;
+};
+
+// A line across the deck: straight between the nodes x(1..P) through η(1..P) and continued
+// beyond the outer nodes with the slope of the outer intervals. On the support line of a
+// hinged slab (flatOnly) the sloped stretches count 0; a point on a node between a kept and
+// a cleared stretch (a hinge) belongs to both neighbours alike and takes the mean of the
+// two sides.
+class DeckLine {
+  public:
+    DeckLine(const engine::RealArray1& eta, const engine::RealArray1& x, bool flatOnly);
+    double at(double t) const;
+    // ∫ from a to b of the line, or of its positive part.
+    double Integral(double a, double b, bool positivePartOnly) const;
+    // ∫ from a to b of the line times a weight running straight from wa at a to wb at b.
+    double WeightedIntegral(double a, double b, double wa, double wb) const;
+
+  private:
+    struct Piece {
+        double x0, x1;  // may be infinite at the outer ends
+        double y0;      // value at x0 (at x1 for the left continuation)
+        double slope;
+        bool kept;
+        double y(double t) const;
+    };
+    template <typename F>
+    void ForEachPiece(double a, double b, F f) const;
+    std::vector<Piece> pieces_;  // left continuation, the intervals, right continuation
+    bool flatOnly_;
 };
 
 enum class PlacementMode { InfluenceLine = 0, SupportLine = 2 };
 
-// Places the thirteen load kinds on one line. Holds the stage-wide state: the load grid
-// (points outside the railings keep the values of an earlier line when the left railing
-// lies inside the deck), the wheel parameters of the last kind placed, and the lane count
-// variable.
+// Places the thirteen load kinds on one line. Holds the stage-wide state: the wheel
+// parameters of the last kind placed and the lane count variable.
 class LoadPlacement {
   public:
     explicit LoadPlacement(const CoefficientInput& in);
@@ -95,21 +130,22 @@ class LoadPlacement {
     // Vehicles side by side of the last positive placement (0 before any).
     int laneCountVariable() const { return laneCount_; }
     const DeckPositions& positions() const { return pos_; }
-    // Ordinate of the load grid at point k (0.1·k m).
-    float grid(int k);
 
   private:
-    void setGrid(int k, float value);
-    void Ensure(int k);
+    struct Placement {
+        double total = 0.0;  // reduced sum of the wheel ordinates
+        int lanes = 0;       // vehicles side by side
+    };
     bool SetParameters(int kind);
-    float PlaceWheels(int kind);
+    float PlaceWheels(int kind, const DeckLine& line, double deckWidth);
+    Placement BestPlacement(const DeckLine& line, double first, int positions, int step);
 
     const CoefficientInput& in_;
     DeckPositions pos_;
-    int gridLow_ = -200;
-    std::vector<float> grid_;
     WheelParameters params_;
     int laneCount_ = 0;
+    // Ordinates at the wheel points and the placement stores, kept between calls.
+    std::vector<double> y_, S_, B_, before_;
 };
 
 // The lever-rule line of girder g: 1 over its own nodes, its boundaries 0.5 (box and T

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "engines/common/EngineError.h"
 
 namespace forsel {
 namespace {
@@ -103,7 +106,7 @@ TEST(LoadPlacementTest, CrowdAndDeadLoadsOnConstantLineAndTheZeroKindsOf2004) {
     EXPECT_GT(Out(out, kVehicle), 0.0f);
 }
 
-TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
+TEST(LoadPlacementTest, StripsIntegrateTheLineExactly) {
     const engine::RealArray1 x = Nodes();
     CoefficientInput in = Deck();
     in.kerbThickness = 0.0f;
@@ -113,9 +116,9 @@ TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
     // No surfacing: 0, not 0/0.
     EXPECT_EQ(Out(out, kSurfacing), 0.0f);
 
-    // Odd width 3.5 m = 35 steps: (35 + 1)/2 = 18 strips from each kerb, the middle one
-    // counted twice. τ = 0.1 throughout: Σ(vL + vR)·τ = 18·0.2·0.1 = 0.36; divided by
-    // 0.05·35·0.2 = 0.35 → 1.0285714. Whole-deck crowd: 2.0 + 18·0.2 = 5.6.
+    // Odd width 3.5 m (35 steps): τ = 0.1 throughout, so the surfacing coefficient of
+    // η = 1 is ∫η·τ / (3.5·0.1) = 1 and the whole-deck crowd 2.0 + 3.5 = 5.5; no middle
+    // strip is counted twice.
     in = Deck();
     in.carriagewayWidth = 3.5f;
     in.rightRailing = 5.5f;
@@ -123,13 +126,37 @@ TEST(LoadPlacementTest, SurfacingWithoutThicknessAndOddCarriageway) {
     in.centreThickness = 0.1f;
     LoadPlacement odd(in);
     out = odd.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
-    EXPECT_NEAR(Out(out, kSurfacing), 1.0285714f, 1e-5f);
-    EXPECT_NEAR(Out(out, kDeckCrowd), 5.6f, 1e-4f);
+    EXPECT_NEAR(Out(out, kSurfacing), 1.0f, 1e-6f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 5.5f, 1e-5f);
+
+    // η = max(0, x − 6.5) (kink at node 6, 6.5 m) on the 13 m deck, kerbs 1 and 12 m,
+    // surfacing 0.08 at the kerbs and 0.12 at the centre 6.5 m. With u = x − 6.5:
+    // ∫₀^5.5 u·(0.12 − 0.04·u/5.5) du = 0.12·15.125 − 0.04·5.5²/3 = 1.815 − 0.403333 =
+    // 1.411667, over 11·0.1 = 1.1: 1.2833333. Right sidewalk ∫ from 12 to 13 = 6.0;
+    // carriageway ∫₀^5.5 u du = 15.125; whole-deck crowd 21.125.
+    in = Deck();
+    LoadPlacement kinked(in);
+    engine::RealArray1 eta(11);
+    for (int p = 1; p <= 11; ++p) {
+        eta(p) = std::max(0.0f, x(p) - 6.5f);
+    }
+    out = kinked.PlaceLoadOnInfluenceLine(eta, x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSurfacing), 1.2833333f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkCrowd), 6.0f, 1e-5f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 21.125f, 1e-4f);
+
+    // η = x − 6.45 crosses 0 inside a 0.1 m strip. Sidewalk dead load: ∫₀¹ = −5.95 and
+    // ∫₁₂¹³ = 6.05, 0.1 together; the crowds take the positive part only: sidewalks 6.05,
+    // whole deck 6.05 + 5.55²/2 = 21.45125.
+    out = kinked.PlaceLoadOnInfluenceLine(Line(x, -6.45f, 1), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 0.1f, 1e-5f);
+    EXPECT_NEAR(Out(out, kSidewalkCrowd), 6.05f, 1e-5f);
+    EXPECT_NEAR(Out(out, kDeckCrowd), 21.45125f, 1e-4f);
 }
 
 TEST(LoadPlacementTest, WheelPlacementOnRisingAndFallingLines) {
-    // On η = 0.1 m⁻¹·(grid point), i.e. η(x) = x, the mean ordinate under a wheel line is
-    // its centre in grid steps / 10; the coefficient is the mean over the wheel lines.
+    // On η(x) = x (x in m) the mean ordinate under a wheel line is its centre in m; the
+    // coefficient is the mean over the wheel lines. Positions below in steps of 0.1 m.
     struct Case {
         const char* what;
         int family, vehicleCode, checkCode, crawlerCode, lanes;
@@ -182,6 +209,132 @@ TEST(LoadPlacementTest, WheelPlacementOnRisingAndFallingLines) {
             EXPECT_EQ(placement.laneCountVariable(), c.laneCount);
         }
     }
+}
+
+TEST(LoadPlacementTest, WheelLimitsAtTheirTruePositions) {
+    // An 11 m deck with nodes every 1.1 m: left railing 0.25 m, sidewalks 0.75 m, kerbs at
+    // 1.0 m and 1.0 + wC. One highway vehicle (wheel centres 1.8 m apart, contact 0.6 m,
+    // 0.5 m from the kerbs). On η = x the mean ordinate under a wheel is its centre; the
+    // coefficient is the mean of the two centres.
+    struct Case {
+        const char* what;
+        float carriageway;   // m
+        bool rising;         // η = x, else η = 11 − x
+        float kerbDistance;  // special vehicle: least distance of the wheel centres, m
+        float expected;
+    } cases[] = {
+        // Leftmost: wheel centres 1.0 + 0.5 = 1.5 and 3.3 m: η = 9.5, 7.7 → 8.6.
+        {"left kerb at 1.0 m", 9.0f, false, 0.0f, 8.6f},
+        // Rightmost: centres 10.0 − 0.5 = 9.5 and 7.7 m → 8.6.
+        {"right kerb at 10.0 m", 9.0f, true, 0.0f, 8.6f},
+        // Right kerb at 10.05 m: 6.25 m between the limits is no whole number of 0.1 m
+        // steps; counted from the right limit the centres reach 9.55 and 7.75 → 8.65.
+        {"right kerb off the steps", 9.05f, true, 0.0f, 8.65f},
+        {"left kerb with the right one off the steps", 9.05f, false, 0.0f, 8.6f},
+        // A special vehicle kept 0.55 m from the kerbs: centres 1.55 and 3.35 → 8.55 on the
+        // falling line, 9.45 and 7.65 → 8.55 on the rising one.
+        {"special vehicle 0.55 m from the left kerb", 9.0f, false, 0.55f, 8.55f},
+        {"special vehicle 0.55 m from the right kerb", 9.0f, true, 0.55f, 8.55f},
+    };
+    engine::RealArray1 x(11);
+    for (int p = 1; p <= 11; ++p) {
+        x(p) = 1.1f * static_cast<float>(p - 1);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoefficientInput in = Deck();
+        in.laneCount = 1;
+        in.leftRailing = in.leftRailingAgain = 0.25f;
+        in.leftSidewalkWidth = in.rightSidewalkWidth = 0.75f;
+        in.carriagewayWidth = c.carriageway;
+        in.rightRailing = 1.75f + c.carriageway;
+        const int kind = c.kerbDistance > 0.0f ? kSpecialVehicle : kVehicle;
+        if (kind == kSpecialVehicle) {
+            in.vehicleClassCode = 0;
+            in.specialAxleCount = 2;
+            in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, c.kerbDistance, c.kerbDistance, 1};
+        }
+        LoadPlacement placement(in);
+        const engine::RealArray1 eta = c.rising ? Line(x, 0, 1) : Line(x, 11.0f, -1);
+        const auto out = placement.PlaceLoadOnInfluenceLine(eta, x, PlacementMode::InfluenceLine);
+        EXPECT_NEAR(Out(out, kind), c.expected, 1e-5f);
+        // Railing dead load at 0.25 and 10.75 + (wC − 9) m.
+        const float right = 1.75f + c.carriageway;
+        EXPECT_NEAR(Out(out, kRailingDeadLoad), c.rising ? 0.25f + right : 22.0f - 0.25f - right,
+                    1e-5f);
+    }
+}
+
+TEST(LoadPlacementTest, DeckValuesFarBeyondTheDeck) {
+    const engine::RealArray1 x = Nodes();
+    // A right railing 2e9 m away bounds nothing: the right kerb limits the vehicle (10.6 on
+    // η = x, as on the deck as it stands), and the strips are integrated, not stepped.
+    CoefficientInput in = Deck();
+    in.laneCount = 1;
+    in.rightRailing = 2e9f;
+    LoadPlacement far(in);
+    const auto out = far.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kVehicle), 10.6f, 1e-5f);
+    // A carriageway 2e9 m wide with its railing would have the vehicle search billions of
+    // positions: refused.
+    in = Deck();
+    in.carriagewayWidth = 2e9f;
+    in.rightRailing = 2e9f;
+    LoadPlacement wide(in);
+    EXPECT_THROW(wide.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine),
+                 engine::EngineError);
+    // So would a special vehicle 2e9 m wide, or one whose wheels touch the deck over 500 m
+    // on this 13 m deck. One 100 m wide does not fit between the kerbs: 0.
+    struct Special {
+        float track, contact;
+        bool refused;
+    } specials[] = {{2e9f, 0.6f, true}, {1.8f, 500.0f, true}, {100.0f, 0.6f, false}};
+    for (const Special& v : specials) {
+        SCOPED_TRACE(testing::Message() << v.track << " m, contact " << v.contact << " m");
+        in = Deck();
+        in.specialAxleCount = 2;
+        in.specialVehicle = {v.track, 2, v.contact, 1.3f, 0.5f, 0.5f, 1};
+        LoadPlacement special(in);
+        if (v.refused) {
+            EXPECT_THROW(
+                special.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine),
+                engine::EngineError);
+        } else {
+            EXPECT_EQ(Out(special.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x,
+                                                           PlacementMode::InfluenceLine),
+                          kSpecialVehicle),
+                      0.0f);
+        }
+    }
+}
+
+TEST(DeckLineTest, HingePointBelongsToBothSlabsAlike) {
+    // Support lines of slabs 1 and 2 of a hinged deck, nodes at 0, 0.5, 1.0, 1.5, 2.0 m:
+    // slab 1 is 1 up to the hinge at 1.0 m, slab 2 from it; the sloped stretches count 0.
+    engine::RealArray1 x(5);
+    for (int p = 1; p <= 5; ++p) {
+        x(p) = 0.5f * static_cast<float>(p - 1);
+    }
+    engine::RealArray1 one(5), two(5);
+    one(1) = one(2) = one(3) = 1.0f;
+    two(3) = two(4) = two(5) = 1.0f;
+    const DeckLine left(one, x, true);
+    const DeckLine right(two, x, true);
+    EXPECT_DOUBLE_EQ(left.at(0.95), 1.0);
+    EXPECT_DOUBLE_EQ(left.at(1.05), 0.0);
+    EXPECT_DOUBLE_EQ(right.at(0.95), 0.0);
+    EXPECT_DOUBLE_EQ(right.at(1.05), 1.0);
+    // A point on the hinge, also one reached through a sum a little off it.
+    EXPECT_DOUBLE_EQ(left.at(1.0), 0.5);
+    EXPECT_DOUBLE_EQ(right.at(1.0), 0.5);
+    EXPECT_DOUBLE_EQ(left.at(0.7 + 0.3), 0.5);
+    EXPECT_DOUBLE_EQ(right.at(0.7 + 0.3), 0.5);
+    // Strips: the line over 0.5 .. 1.5 m is 1 on one side of the hinge only.
+    EXPECT_DOUBLE_EQ(left.Integral(0.5, 1.5, false), 0.5);
+    EXPECT_DOUBLE_EQ(right.Integral(0.5, 1.5, false), 0.5);
+    // An influence line (not flat-only) is continuous: the hinge point is its node value.
+    const DeckLine slope(two, x, false);
+    EXPECT_NEAR(slope.at(0.75), 0.5, 1e-12);
 }
 
 TEST(LoadPlacementTest, UrbanVehicleHalvesPlacedLikeTheVehicleAndSpecialVehicle) {
@@ -269,9 +422,8 @@ TEST(SupportLineTest, TEdgeCoefficientAboveOneAndHingedSlabKeepsFlatParts) {
     EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 1.15f, 1e-5f);
 
     // Hinged slab: 1.0 over the girder's own width (nodes 3 .. 5, 1.8 .. 3.8 m) and 0 on
-    // the slopes beside it, the grid point 18 (1.8 m, the last of the left slope) included.
-    // The whole-deck crowd over the carriageway 1.0 .. 4.6 m: 1.0 at points 19 .. 38, 19
-    // full strips (1.9) and a half strip at each end (0.05 + 0.05): 2.0.
+    // the slopes beside it. The whole-deck crowd over the carriageway 1.0 .. 4.6 m is the
+    // integral of 1 over 1.8 .. 3.8 m: 2.0.
     in.sectionCode = 50;
     LoadPlacement slab(in);
     out = slab.PlaceLoadOnInfluenceLine(SupportLine(in, x, 2, 3), x, PlacementMode::SupportLine);
