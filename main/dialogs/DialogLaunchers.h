@@ -26,4 +26,6 @@ void RunLongitudinalDialog(TFrm_Main& form);  // TBeamSecLoc, sized by 控制信
 void RunTorsionDialog(TFrm_Main& form);       // TFrm_Twist
 void RunMaterialDialog(TFrm_Main& form);      // TFrm_JZLMaterial
 
+void RunPrestressDesignDialog(TFrm_Main& form);  // TFrm_PrestressDesign
+
 }  // namespace vantry

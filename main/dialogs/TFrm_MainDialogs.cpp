@@ -12,6 +12,7 @@
 #include "main/dialogs/TFrm_JZLMaterial.h"
 #include "main/dialogs/TFrm_Load.h"
 #include "main/dialogs/TFrm_Notation.h"
+#include "main/dialogs/TFrm_PrestressDesign.h"
 #include "main/dialogs/TFrm_Transverse.h"
 #include "main/dialogs/TFrm_Twist.h"
 #include "main/dialogs/TSectionForm.h"
@@ -151,6 +152,10 @@ void RunTorsionDialog(TFrm_Main& form) {
 
 void RunMaterialDialog(TFrm_Main& form) {
     runModal<TFrm_JZLMaterial>(form);
+}
+
+void RunPrestressDesignDialog(TFrm_Main& form) {
+    runModal<TFrm_PrestressDesign>(form);
 }
 
 }  // namespace vantry

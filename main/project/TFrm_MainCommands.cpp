@@ -106,14 +106,19 @@ void TFrm_Main::TwistClick() {
 void TFrm_Main::Menu_PreStressInformationClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_PrestressDesign.
+    vantry::RunPrestressDesignDialog(*this);
 }
 
 void TFrm_Main::Menu_PreStressClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_PrestressDesign or TFrm_PreStressCheck, as ReinforcementDialog
-    // picks them from 控制信息.
+    switch (vantry::ReinforcementDialogOfProject(ADOConnection1())) {
+        case vantry::CommandDialog::PrestressDesign:
+            vantry::RunPrestressDesignDialog(*this);
+            break;
+        default:
+            break;  // any other mode shows nothing
+    }
 }
 
 void TFrm_Main::MaterialClick() {
