@@ -27,5 +27,6 @@ void RunTorsionDialog(TFrm_Main& form);       // TFrm_Twist
 void RunMaterialDialog(TFrm_Main& form);      // TFrm_JZLMaterial
 
 void RunPrestressDesignDialog(TFrm_Main& form);  // TFrm_PrestressDesign
+void RunPreStressCheckDialog(TFrm_Main& form);   // TFrm_PreStressCheck
 
 }  // namespace vantry

@@ -266,7 +266,7 @@ void DrawCodeTable(QImage& image, bool creep) {
     p.setFont(font);
     p.setPen(Qt::black);
     const int W = image.width();
-    const int left = 40, top = 16, rowH = 19;
+    const int left = 40, top = 14, rowH = 16;
     const int colW = (W - 2 - left) / 8;
     const int right = left + 8 * colW;
     p.drawText(QRect(0, 0, W, top), Qt::AlignCenter,

@@ -12,6 +12,7 @@
 #include "main/dialogs/TFrm_JZLMaterial.h"
 #include "main/dialogs/TFrm_Load.h"
 #include "main/dialogs/TFrm_Notation.h"
+#include "main/dialogs/TFrm_PreStressCheck.h"
 #include "main/dialogs/TFrm_PrestressDesign.h"
 #include "main/dialogs/TFrm_Transverse.h"
 #include "main/dialogs/TFrm_Twist.h"
@@ -65,6 +66,9 @@ class MainWindowHost : public DialogHost {
         else if (calculation == kTendonCheck)
             f_.DrawTendonLayoutCheck(girderKind, f_.Image3);
         // Any other mode leaves the drawing as it is.
+    }
+    void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) override {
+        f_.DrawTendonLayoutCheck(mode, image);
     }
 
     void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
@@ -156,6 +160,10 @@ void RunMaterialDialog(TFrm_Main& form) {
 
 void RunPrestressDesignDialog(TFrm_Main& form) {
     runModal<TFrm_PrestressDesign>(form);
+}
+
+void RunPreStressCheckDialog(TFrm_Main& form) {
+    runModal<TFrm_PreStressCheck>(form);
 }
 
 }  // namespace vantry

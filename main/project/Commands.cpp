@@ -23,9 +23,9 @@ bool DialogAvailable(CommandDialog dialog) {
         case CommandDialog::JZLMaterial:
         case CommandDialog::Load:
         case CommandDialog::PrestressDesign:
+        case CommandDialog::PreStressCheck:
             return true;
         // Not built yet.
-        case CommandDialog::PreStressCheck:
         case CommandDialog::CheckDB:
         case CommandDialog::None:
             return false;

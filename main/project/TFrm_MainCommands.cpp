@@ -116,6 +116,9 @@ void TFrm_Main::Menu_PreStressClick() {
         case vantry::CommandDialog::PrestressDesign:
             vantry::RunPrestressDesignDialog(*this);
             break;
+        case vantry::CommandDialog::PreStressCheck:
+            vantry::RunPreStressCheckDialog(*this);
+            break;
         default:
             break;  // any other mode shows nothing
     }
