@@ -28,5 +28,6 @@ void RunMaterialDialog(TFrm_Main& form);      // TFrm_JZLMaterial
 
 void RunPrestressDesignDialog(TFrm_Main& form);  // TFrm_PrestressDesign
 void RunPreStressCheckDialog(TFrm_Main& form);   // TFrm_PreStressCheck
+void RunDataCheckDialog(TFrm_Main& form);        // TFrm_CheckDB, on FDatabaseFile
 
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include "main/dialogs/DialogLaunchers.h"
 #include "main/dialogs/TAboutBox.h"
 #include "main/dialogs/TBeamSecLoc.h"
+#include "main/dialogs/TFrm_CheckDB.h"
 #include "main/dialogs/TFrm_JZLControl.h"
 #include "main/dialogs/TFrm_JZLMaterial.h"
 #include "main/dialogs/TFrm_Load.h"
@@ -164,6 +165,13 @@ void RunPrestressDesignDialog(TFrm_Main& form) {
 
 void RunPreStressCheckDialog(TFrm_Main& form) {
     runModal<TFrm_PreStressCheck>(form);
+}
+
+void RunDataCheckDialog(TFrm_Main& form) {
+    const auto host = MainFormHost(form);
+    TFrm_CheckDB dialog(*host, &form);
+    dialog.FDataFile = form.FDatabaseFile;
+    dialog.exec();
 }
 
 }  // namespace vantry

@@ -24,9 +24,8 @@ bool DialogAvailable(CommandDialog dialog) {
         case CommandDialog::Load:
         case CommandDialog::PrestressDesign:
         case CommandDialog::PreStressCheck:
-            return true;
-        // Not built yet.
         case CommandDialog::CheckDB:
+            return true;
         case CommandDialog::None:
             return false;
     }

@@ -139,7 +139,7 @@ void TFrm_Main::LoadClick() {
 void TFrm_Main::Menu_DataCheckClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_CheckDB, with FDataFile := FDatabaseFile.
+    vantry::RunDataCheckDialog(*this);
 }
 
 void TFrm_Main::N17Click() {
