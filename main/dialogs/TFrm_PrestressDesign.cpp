@@ -317,8 +317,8 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
-    setMinimumSize(510, 224);
-    resize(620, 330);
+    // A fixed frame, large enough for every page's labels.
+    setFixedSize(sizeHint().expandedTo(QSize(620, 330)));
 
     ShowChildEditor = [](TParaForm& editor) { editor.exec(); };
 
