@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -422,6 +423,27 @@ TEST_F(PrestressDesign, PretensionedGridHasNoAids) {
     EXPECT_EQ(editorRows_, -1);
     EXPECT_TRUE(Ok());  // no layer check for pretensioned design
     EXPECT_TRUE(host_->steps.contains(QStringLiteral("tendons 1")));
+}
+
+TEST_F(PrestressDesign, LossPageRemarks) {
+    Start(Control("预应力混凝土结构", "预应力筋验算", "先张法", "相同"));
+    form_->PageControl1->setCurrentIndex(static_cast<int>(DesignPage::Loss));
+    // Entering the page shows the relaxation remark.
+    EXPECT_EQ(form_->Memo1->toPlainText(),
+              QStringLiteral("计算预应力钢筋由于钢筋松弛引起的预应力损失终极值。\n"
+                             "I级松弛（普通松弛）ξ=1.0，II级松弛（低松弛）ξ=0.3"));
+    EXPECT_FALSE(form_->Memo1->isHidden());
+    EXPECT_TRUE(form_->Image1->isHidden());
+    form_->DBEdt_YS_XBXSClick();  // the creep table is a picture
+    EXPECT_TRUE(form_->Memo1->isHidden());
+    EXPECT_FALSE(form_->Image1->isHidden());
+    EXPECT_EQ(form_->FRemarkPicture.size(), QSize(312, 150));
+    form_->DBEdt_YS_TZWCClick();
+    EXPECT_EQ(form_->Memo1->toPlainText(),
+              QStringLiteral(
+                  "计算先张法预应力混凝土构件，当采用加热方法养护时，由钢筋与台座之间的温差引起的"
+                  "预应力损失。"));
+    EXPECT_TRUE(form_->Image1->isHidden());
 }
 
 }  // namespace
