@@ -18,6 +18,10 @@
 
 namespace vantry {
 
+namespace ui {
+class ImageCanvas;
+}
+
 class DialogHost {
   public:
     virtual ~DialogHost() = default;
@@ -42,6 +46,9 @@ class DialogHost {
     // The tendon drawing of girder kind 1 or 2 on the input page, or a cleared drawing for
     // a reinforced-concrete project.
     virtual void drawTendonLayout(int girderKind) = 0;
+    // The tendon layout of check mode drawn into a dialog's image: mode 3 the edge girder,
+    // mode 4 the middle girder.
+    virtual void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) = 0;
     // The hint panel of the main window's status bar.
     virtual void setStatusHint(const QString& text) = 0;
     // Reconnects to the project (tables written by the section designer are seen).

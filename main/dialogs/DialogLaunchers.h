@@ -26,4 +26,8 @@ void RunLongitudinalDialog(TFrm_Main& form);  // TBeamSecLoc, sized by 控制信
 void RunTorsionDialog(TFrm_Main& form);       // TFrm_Twist
 void RunMaterialDialog(TFrm_Main& form);      // TFrm_JZLMaterial
 
+void RunPrestressDesignDialog(TFrm_Main& form);  // TFrm_PrestressDesign
+void RunPreStressCheckDialog(TFrm_Main& form);   // TFrm_PreStressCheck
+void RunDataCheckDialog(TFrm_Main& form);        // TFrm_CheckDB, on FDatabaseFile
+
 }  // namespace vantry

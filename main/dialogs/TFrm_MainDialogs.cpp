@@ -8,10 +8,13 @@
 #include "main/dialogs/DialogLaunchers.h"
 #include "main/dialogs/TAboutBox.h"
 #include "main/dialogs/TBeamSecLoc.h"
+#include "main/dialogs/TFrm_CheckDB.h"
 #include "main/dialogs/TFrm_JZLControl.h"
 #include "main/dialogs/TFrm_JZLMaterial.h"
 #include "main/dialogs/TFrm_Load.h"
 #include "main/dialogs/TFrm_Notation.h"
+#include "main/dialogs/TFrm_PreStressCheck.h"
+#include "main/dialogs/TFrm_PrestressDesign.h"
 #include "main/dialogs/TFrm_Transverse.h"
 #include "main/dialogs/TFrm_Twist.h"
 #include "main/dialogs/TSectionForm.h"
@@ -64,6 +67,9 @@ class MainWindowHost : public DialogHost {
         else if (calculation == kTendonCheck)
             f_.DrawTendonLayoutCheck(girderKind, f_.Image3);
         // Any other mode leaves the drawing as it is.
+    }
+    void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) override {
+        f_.DrawTendonLayoutCheck(mode, image);
     }
 
     void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
@@ -151,6 +157,21 @@ void RunTorsionDialog(TFrm_Main& form) {
 
 void RunMaterialDialog(TFrm_Main& form) {
     runModal<TFrm_JZLMaterial>(form);
+}
+
+void RunPrestressDesignDialog(TFrm_Main& form) {
+    runModal<TFrm_PrestressDesign>(form);
+}
+
+void RunPreStressCheckDialog(TFrm_Main& form) {
+    runModal<TFrm_PreStressCheck>(form);
+}
+
+void RunDataCheckDialog(TFrm_Main& form) {
+    const auto host = MainFormHost(form);
+    TFrm_CheckDB dialog(*host, &form);
+    dialog.FDataFile = form.FDatabaseFile;
+    dialog.exec();
 }
 
 }  // namespace vantry

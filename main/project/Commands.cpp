@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 
 namespace vantry {
@@ -21,11 +22,10 @@ bool DialogAvailable(CommandDialog dialog) {
         case CommandDialog::Twist:
         case CommandDialog::JZLMaterial:
         case CommandDialog::Load:
-            return true;
-        // Not built yet.
         case CommandDialog::PrestressDesign:
         case CommandDialog::PreStressCheck:
         case CommandDialog::CheckDB:
+            return true;
         case CommandDialog::None:
             return false;
     }
@@ -38,6 +38,12 @@ CommandDialog ReinforcementDialog(const QString& structureType, const QString& c
     if (calculation == kTendonCheck)
         return CommandDialog::PreStressCheck;
     return CommandDialog::None;
+}
+
+CommandDialog ReinforcementDialogOfProject(QSqlDatabase db) {
+    const QSqlRecord control = FirstRow(db, QStringLiteral("控制信息"));
+    return ReinforcementDialog(TextField(control, QStringLiteral("结构类型")),
+                               TextField(control, QStringLiteral("计算信息")));
 }
 
 BeamSecLocSize BeamSecLocSizeFor(const QString& calculation) {

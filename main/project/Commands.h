@@ -3,6 +3,7 @@
 // dialog a command shows, how the longitudinal dialog is sized, where the section designer,
 // the help file and the read-me live, and the copy of the input deck to a chosen file.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -39,6 +40,8 @@ bool DialogAvailable(CommandDialog dialog);
 // design and for every reinforced-concrete project, the check dialog for tendon check, and
 // none for any other mode.
 CommandDialog ReinforcementDialog(const QString& structureType, const QString& calculation);
+// The same for the open project, read from 控制信息.
+CommandDialog ReinforcementDialogOfProject(QSqlDatabase db);
 
 // The longitudinal dialog's size by 控制信息.计算信息: without its weight panel when the
 // user enters the girder weight.

@@ -255,6 +255,7 @@ class TFrm_Main : public QMainWindow {
     void N11Click();
     void ToolButton_PasteClick();
     void N8Click();  // import of a cap-beam project
+    void ImportCapProject();
     // Disables the commands whose dialogs are not part of the program yet.
     void DisableUnbuiltCommands();
 

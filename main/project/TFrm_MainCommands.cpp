@@ -106,14 +106,22 @@ void TFrm_Main::TwistClick() {
 void TFrm_Main::Menu_PreStressInformationClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_PrestressDesign.
+    vantry::RunPrestressDesignDialog(*this);
 }
 
 void TFrm_Main::Menu_PreStressClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_PrestressDesign or TFrm_PreStressCheck, as ReinforcementDialog
-    // picks them from 控制信息.
+    switch (vantry::ReinforcementDialogOfProject(ADOConnection1())) {
+        case vantry::CommandDialog::PrestressDesign:
+            vantry::RunPrestressDesignDialog(*this);
+            break;
+        case vantry::CommandDialog::PreStressCheck:
+            vantry::RunPreStressCheckDialog(*this);
+            break;
+        default:
+            break;  // any other mode shows nothing
+    }
 }
 
 void TFrm_Main::MaterialClick() {
@@ -131,7 +139,7 @@ void TFrm_Main::LoadClick() {
 void TFrm_Main::Menu_DataCheckClick() {
     if (!ProjectIsOpen(*this))
         return;
-    // Not built yet: TFrm_CheckDB, with FDataFile := FDatabaseFile.
+    vantry::RunDataCheckDialog(*this);
 }
 
 void TFrm_Main::N17Click() {

@@ -7,11 +7,6 @@
 #include "ImageCanvas.h"
 #include "TFrm_Main.h"
 
-// ---- Commands and launchers ----------------------------------------------------------------
-
-// Placeholder: the import of a cap-beam project is not built yet.
-void TFrm_Main::N8Click() {}
-
 // ---- Result views, diagrams and reports ----------------------------------------------------
 
 // Placeholder: shows no result yet.

@@ -64,6 +64,9 @@ class RecordingHost : public DialogHost {
         steps << QStringLiteral("menus");
     }
     void drawTendonLayout(int kind) override { steps << QStringLiteral("tendons %1").arg(kind); }
+    void drawTendonLayoutInto(int mode, ui::ImageCanvas*) override {
+        steps << QStringLiteral("layout %1").arg(mode);
+    }
     void setStatusHint(const QString& text) override { hint = text; }
     void reconnect() override { steps << QStringLiteral("reconnect"); }
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 class TreesForm : public vantry::testing::MainFormTest {
   protected:
     void SetUp() override {
@@ -95,13 +94,12 @@ TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
     EXPECT_EQ(form_->PageControl2->currentIndex(), 0);
 }
 
-TEST_F(TreesForm, CommandsOfMissingDialogsAreDisabled) {
+TEST_F(TreesForm, EveryDialogCommandIsEnabled) {
     for (QAction* a :
-         {form_->Menu_PreStressInformation, form_->Menu_PreStress, form_->Menu_DataCheck})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    for (QAction* a : {form_->ParameterDesign, form_->N11, form_->Y1, form_->N19, form_->Control,
-                       form_->Notation, form_->Transverse, form_->Section, form_->N17,
-                       form_->Menu_BeamSecLoc, form_->Twist, form_->Material, form_->Load})
+         {form_->ParameterDesign, form_->N11, form_->Y1, form_->N19, form_->Control,
+          form_->Notation, form_->Transverse, form_->Section, form_->N17, form_->Menu_BeamSecLoc,
+          form_->Twist, form_->Material, form_->Load, form_->Menu_PreStressInformation,
+          form_->Menu_PreStress, form_->Menu_DataCheck})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 

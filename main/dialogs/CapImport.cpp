@@ -1,0 +1,232 @@
+#include "CapImport.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <cmath>
+
+#include "DialogConventions.h"
+#include "main/project/InputTables.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry {
+
+namespace {
+
+QString q(const QString& identifier) {
+    return QuoteIdentifier(identifier);
+}
+
+enum class Kind { Text, Integer, Float, Other };
+
+struct SourceColumn {
+    QString name;
+    Kind kind;
+    int size;  // characters of a text column
+};
+
+struct SourceTable {
+    QString name;
+    std::vector<SourceColumn> columns;
+    std::vector<QSqlRecord> rows;
+};
+
+Kind kindOf(const QString& declType, int& size) {
+    const QString t = declType.trimmed().toUpper();
+    size = 255;
+    static const QRegularExpression sized(QStringLiteral("\\(\\s*([0-9]{1,4})\\s*\\)"));
+    if (t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("TEXT")) ||
+        t.contains(QStringLiteral("MEMO")) || t.contains(QStringLiteral("STRING"))) {
+        const auto m = sized.match(t);
+        if (m.hasMatch() && m.captured(1).toInt() > 0)
+            size = m.captured(1).toInt();
+        return Kind::Text;
+    }
+    if (t == QStringLiteral("INT") || t == QStringLiteral("INTEGER") ||
+        t == QStringLiteral("LONG") || t == QStringLiteral("INT32"))
+        return Kind::Integer;
+    if (t == QStringLiteral("DOUBLE") || t == QStringLiteral("FLOAT") ||
+        t == QStringLiteral("REAL") || t == QStringLiteral("DOUBLE PRECISION") ||
+        t == QStringLiteral("SINGLE"))
+        return Kind::Float;
+    return Kind::Other;
+}
+
+QString definition(const SourceColumn& c) {
+    switch (c.kind) {
+        case Kind::Text:
+            return QStringLiteral("%1 NCHAR VARYING(%2)").arg(q(c.name)).arg(c.size);
+        case Kind::Integer:
+            return QStringLiteral("%1 int").arg(q(c.name));
+        case Kind::Float:
+            return QStringLiteral("%1 double").arg(q(c.name));
+        case Kind::Other:
+            break;
+    }
+    return QStringLiteral("%1 NCHAR VARYING(255)").arg(q(c.name));
+}
+
+// A column name from the source: printable, at most 64 characters, not used twice.
+void checkColumnName(const QString& table, const QString& name, QSet<QString>& seen) {
+    static const QRegularExpression bad(QStringLiteral("[\\x00-\\x1f\\x7f\\[\\]\"`]"));
+    if (name.trimmed().isEmpty() || name.size() > 64 || bad.match(name).hasMatch() ||
+        seen.contains(name.toLower()))
+        throw DatabaseError(
+            QStringLiteral("盖梁计算程序数据表%1的字段名\"%2\"不能使用").arg(table, name));
+    seen.insert(name.toLower());
+}
+
+SourceTable readSource(QSqlDatabase cap, const QString& table) {
+    SourceTable s;
+    s.name = CheckedTableName(table);
+    QSet<QString> seen;
+    for (const QSqlRecord& r :
+         SelectAll(cap, QStringLiteral("Select name, type From pragma_table_info(?) Order By cid"),
+                   {s.name})) {
+        SourceColumn c;
+        c.name = r.value(0).toString();
+        checkColumnName(s.name, c.name, seen);
+        c.kind = kindOf(r.value(1).toString(), c.size);
+        s.columns.push_back(c);
+    }
+    if (s.columns.empty())
+        throw DatabaseError(QStringLiteral("盖梁计算程序数据表%1没有字段").arg(s.name));
+    s.rows = SelectAll(cap, QStringLiteral("Select * From %1 Order By rowid").arg(q(s.name)));
+    return s;
+}
+
+// A source value as the target column holds it.
+QVariant converted(const SourceTable& t, int row, const SourceColumn& c, const QVariant& v) {
+    if (v.isNull())
+        return v;
+    if (c.kind == Kind::Text || c.kind == Kind::Other)
+        return v.toString();
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d) || (c.kind == Kind::Integer && std::abs(d) > 2147483647.0))
+        throw DatabaseError(QStringLiteral("盖梁计算程序数据表%1第%2行的%3不是有效的数值: %4")
+                                .arg(t.name)
+                                .arg(row + 1)
+                                .arg(c.name, v.toString()));
+    if (c.kind == Kind::Integer)
+        return static_cast<int>(std::trunc(d));
+    return d;
+}
+
+void writeCopy(QSqlDatabase project, const SourceTable& t) {
+    if (TableExists(project, t.name))
+        Exec(project, QStringLiteral("Drop Table %1").arg(q(t.name)));
+    QStringList defs, marks;
+    for (const SourceColumn& c : t.columns) {
+        defs << definition(c);
+        marks << QStringLiteral("?");
+    }
+    Exec(project,
+         QStringLiteral("Create Table %1 (%2)").arg(q(t.name), defs.join(QStringLiteral(", "))));
+    const QString insert = QStringLiteral("Insert Into %1 Values (%2)")
+                               .arg(q(t.name), marks.join(QStringLiteral(", ")));
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        QVariantList values;
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            values << converted(t, static_cast<int>(r), t.columns[i],
+                                t.rows[r].value(static_cast<int>(i)));
+        Exec(project, insert, values);
+    }
+}
+
+}  // namespace
+
+const std::vector<QString>& CapFixedTables() {
+    static const std::vector<QString> tables = {QStringLiteral("上构主跨横向信息"),
+                                                QStringLiteral("上构主跨边梁纵向信息"),
+                                                QStringLiteral("上构主跨中梁纵向信息"),
+                                                QStringLiteral("上构主跨纵向信息"),
+                                                QStringLiteral("上构主跨抗扭刚度数组"),
+                                                QStringLiteral("截面类型"),
+                                                QStringLiteral("截面信息")};
+    return tables;
+}
+
+QString CapColumnDefinition(const QString& column, const QString& declType) {
+    SourceColumn c{column, Kind::Other, 255};
+    c.kind = kindOf(declType, c.size);
+    return definition(c);
+}
+
+QSqlDatabase OpenCapDatabase(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    CloseCapDatabase();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCapConnection);
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    db.setDatabaseName(url.toString());
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setPassword(ProjectDatabasePassword());
+    bool ok = db.open();
+    QString why = ok ? QString() : db.lastError().text();
+    if (ok) {
+        QSqlQuery probe(db);
+        ok = probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next();
+        if (!ok)
+            why = probe.lastError().text();
+    }
+    if (!ok) {
+        db = QSqlDatabase();
+        CloseCapDatabase();
+        throw DatabaseError(QStringLiteral("无法打开数据库文件 %1: %2").arg(path, why));
+    }
+    return db;
+}
+
+void CloseCapDatabase() {
+    CloseProjectDatabase(kCapConnection);
+}
+
+bool ImportTableExists(QSqlDatabase cap, const QString& name) {
+    return TableExists(cap, name);
+}
+
+void ImportCapTables(QSqlDatabase project, QSqlDatabase cap) {
+    // Everything is read and checked first.
+    for (const QString& t : CapFixedTables())
+        if (!ImportTableExists(cap, t))
+            throw DatabaseError(
+                QStringLiteral("盖梁计算程序数据库中没有数据表%1，没有导入任何数据。").arg(t));
+    std::vector<SourceTable> copies;
+    for (const QString& t : CapFixedTables())
+        copies.push_back(readSource(cap, t));
+    const int sourceTypes = static_cast<int>(copies.back().rows.size());
+    for (int k = 1; k <= sourceTypes; ++k)
+        for (const std::string& name : {SectionNodeTableName(k), SectionHbtTableName(k)}) {
+            const QString table = QString::fromStdString(name);
+            if (ImportTableExists(cap, table))
+                copies.push_back(readSource(cap, table));
+        }
+    // Dry run of the conversions, so that a bad value is found before the project changes.
+    for (const SourceTable& t : copies)
+        for (size_t r = 0; r < t.rows.size(); ++r)
+            for (size_t i = 0; i < t.columns.size(); ++i)
+                converted(t, static_cast<int>(r), t.columns[i],
+                          t.rows[r].value(static_cast<int>(i)));
+
+    const int projectTypes = RecordCount(project, QStringLiteral("截面信息"));
+    InTransaction(project, [&] {
+        for (int k = 1; k <= projectTypes; ++k)
+            for (const std::string& name : {SectionNodeTableName(k), SectionHbtTableName(k)}) {
+                const QString table = QString::fromStdString(name);
+                if (TableExists(project, table))
+                    Exec(project, QStringLiteral("Drop Table %1").arg(q(table)));
+            }
+        for (const SourceTable& t : copies)
+            writeCopy(project, t);
+    });
+}
+
+}  // namespace vantry

@@ -1,0 +1,328 @@
+#include "CheckDB.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+#include "DialogConventions.h"
+#include "PrestressDesign.h"
+#include "main/project/InputTables.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectTrees.h"
+
+namespace vantry {
+
+namespace {
+
+const QStringList kCars2004 = {QStringLiteral("公路I级"), QStringLiteral("公路II级"),
+                               QStringLiteral("城市A级"), QStringLiteral("城市B级")};
+const QStringList kCars85 = {QStringLiteral("汽车-10级"), QStringLiteral("汽车-15级"),
+                             QStringLiteral("汽车-20级"), QStringLiteral("汽车-超20级")};
+
+QString q(const QString& identifier) {
+    return QuoteIdentifier(identifier);
+}
+
+// A column of a row read by name; an empty record (a table without rows) reads as empty, a
+// column the table lacks is a database error.
+QVariant field(const QSqlRecord& r, const QString& column) {
+    if (r.isEmpty())
+        return {};
+    if (r.indexOf(column) < 0)
+        throw DatabaseError(QStringLiteral("字段 %1 不存在").arg(column));
+    return r.value(column);
+}
+
+QString text(const QSqlRecord& r, const QString& column) {
+    const QVariant v = field(r, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double number(const QSqlRecord& r, const QString& column) {
+    const QVariant v = field(r, column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// Fails for an empty value, a value that is no number, and a number below the bound.
+bool belowBound(const QVariant& v, double bound) {
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return !ok || d < bound;
+}
+
+// Fails for the number 0 only; an empty value passes.
+bool isZero(const QVariant& v) {
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && d == 0.0;
+}
+
+// Every row of a table in its stored order; a missing table is a database error.
+std::vector<QSqlRecord> rowsOf(QSqlDatabase db, const QString& table, const QString& order = {}) {
+    const QString name = CheckedTableName(table);
+    if (!TableExists(db, name))
+        throw DatabaseError(QStringLiteral("数据表 %1 不存在").arg(name));
+    return SelectAll(db, QStringLiteral("Select * From %1 Order By %2")
+                             .arg(q(name), order.isEmpty() ? QStringLiteral("rowid") : order));
+}
+
+class Run {
+  public:
+    Run(QSqlDatabase db, const CheckSink& sink) : db_(db), sink_(sink) {}
+
+    CheckState all() {
+        control_ = FirstRow(db_, QStringLiteral("控制信息"));
+        groupControl();
+        groupTransverse();
+        groupSections();
+        groupChangePoints();
+        groupTendonStarts();
+        groupTorsion();
+        groupLongitudinal();
+        groupMaterials();
+        groupLoads();
+        groupLayers();
+        groupAnchors();
+        sink_(state_, kDataCheckDone);
+        return state_;
+    }
+
+  private:
+    void progress(const QString& line) {
+        state_ = CheckState::Ok;
+        sink_(state_, line + '\n');
+    }
+    void error(const QString& line) {
+        state_ = CheckState::Error;
+        sink_(state_, line + '\n');
+    }
+    QString control(const char* column) { return text(control_, QString::fromUtf8(column)); }
+
+    void groupControl() {
+        progress(QStringLiteral("开始数据检查......"));
+        progress(QStringLiteral("控制信息数据检查......"));
+        if (belowBound(field(control_, QStringLiteral("结构重要性系数")), 0.9))
+            error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
+        const QString code = control("采用规范");
+        const QString car =
+            text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
+        if (code == QStringLiteral("85桥梁规范") && kCars2004.contains(car))
+            error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
+        else if (code != QStringLiteral("85桥梁规范") && !kCars2004.contains(car))
+            error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
+    }
+
+    void groupTransverse() {
+        progress(QStringLiteral("上构横向信息数据检查......"));
+        const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨横向信息"));
+        for (const char* column : {"车行道宽度", "主梁片数", "行车道数", "边中梁中轴线之间的距离",
+                                   "中梁中轴线之间的距离", "边梁中轴线至左边缘的距离"})
+            if (belowBound(field(r, QString::fromUtf8(column)), 0))
+                error(QString::fromUtf8(column) + QStringLiteral("数据不能小于0!"));
+    }
+
+    void groupSections() {
+        progress(QStringLiteral("主梁截面信息检查......"));
+        if (RecordCount(db_, QStringLiteral("截面信息")) == 0)
+            error(QStringLiteral("没有定义主梁截面信息!"));
+    }
+
+    void groupChangePoints() {
+        progress(QStringLiteral("主梁纵向信息检查......"));
+        // Height and node-line count of each change point's section type; as many change
+        // points as the girder has.
+        struct Point {
+            double height;
+            int lines;
+        };
+        std::vector<Point> points;
+        const auto rows = rowsOf(db_, QStringLiteral("上构主跨边梁纵向信息"));
+        for (const QSqlRecord& r : rows) {
+            const int type = static_cast<int>(number(r, QStringLiteral("截面类型号")));
+            const auto lines =
+                rowsOf(db_, QString::fromStdString(SectionNodeTableName(type)),
+                       QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
+            points.push_back(
+                {lines.empty() ? 0.0 : number(lines.back(), QStringLiteral("至下缘高度")),
+                 static_cast<int>(lines.size())});
+        }
+        for (size_t k = 1; k < points.size(); ++k)
+            if (points[k - 1].height != points[k].height && points[k - 1].lines != points[k].lines)
+                error(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1));
+        if (rows.empty())
+            error(QStringLiteral("没有定义主梁纵向信息!"));
+    }
+
+    // The smallest of 0 and the left ends of the girder's tendons.
+    double tendonStart(Girder girder) {
+        double start = 0;
+        if (control("结构类型") != kPrestressed)
+            return start;
+        const bool post = control("预应力工艺") == kPostTensioned;
+        const bool design = control("计算信息") == kTendonDesign;
+        const bool edge = girder == Girder::Edge;
+        if (post && design) {
+            for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder))) {
+                const QVariant j = field(layer, kLayerKey);
+                if (j.isNull())
+                    continue;  // group 10 reports a layer without its number
+                const auto tendons = rowsOf(db_, LayerTable(girder, j.toInt()));
+                if (!tendons.empty())
+                    start = std::min(start,
+                                     number(tendons.front(), QStringLiteral("左锚点至支点距离")));
+            }
+        } else if (post || !design) {
+            const QString table = post ? (edge ? QStringLiteral("后张法边梁钢束验算信息")
+                                               : QStringLiteral("后张法中梁钢束验算信息"))
+                                       : (edge ? QStringLiteral("先张法边梁钢束验算信息")
+                                               : QStringLiteral("先张法中梁钢束验算信息"));
+            for (const QSqlRecord& r : rowsOf(db_, table))
+                start = std::min(start, number(r, QStringLiteral("X1")));
+        }
+        return start;
+    }
+
+    void groupTendonStarts() {
+        progress(QStringLiteral("主梁截面钢束信息检查......"));
+        const double edge = tendonStart(Girder::Edge);
+        const double middle = tendonStart(Girder::Middle);
+        const auto inner = [&](const QString& table, double start, const QString& message) {
+            const auto rows = rowsOf(db_, table);
+            for (size_t i = 1; i + 1 < rows.size(); ++i)
+                if (number(rows[i], QStringLiteral("距左支点的距离")) < start)
+                    error(message.arg(i));
+        };
+        inner(QStringLiteral("上构主跨边梁纵向信息"), edge,
+              QStringLiteral("边梁变截面%1没有钢束通过，请检查数据"));
+        inner(QStringLiteral("上构主跨中梁纵向信息"), middle,
+              QStringLiteral("中梁变截面%1没有钢束通过，请检查数据"));
+    }
+
+    void groupTorsion() {
+        progress(QStringLiteral("主梁抗扭刚度数组检查......"));
+        const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨抗扭刚度数组"));
+        bool missing = isZero(field(r, QStringLiteral("HBT5")));
+        if (control("边中梁截面是否相同") == kDifferent)
+            missing = missing || isZero(field(r, QStringLiteral("ZHBT5")));
+        if (missing)
+            error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
+    }
+
+    void zeroTests(const char* table, std::initializer_list<const char*> columns) {
+        const QSqlRecord r = FirstRow(db_, QString::fromUtf8(table));
+        for (const char* column : columns)
+            if (isZero(field(r, QString::fromUtf8(column))))
+                error(QString::fromUtf8(column) + QStringLiteral("不能为0!"));
+    }
+
+    void groupLongitudinal() {
+        progress(QStringLiteral("上构纵向尺寸检查......"));
+        zeroTests("上构主跨纵向信息", {"主梁支点与跨中横向分配系数变化点到左支点距离",
+                                       "相邻跨支座之间的距离", "主梁计算跨径"});
+    }
+
+    void groupMaterials() {
+        progress(QStringLiteral("材料信息检查......"));
+        zeroTests("上构材料信息", {"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
+                                   "现浇部分弹性模量", "抗弯弹性模量折减系数"});
+    }
+
+    void groupLoads() {
+        progress(QStringLiteral("荷载信息检查......"));
+        control_ = FirstRow(db_, QStringLiteral("控制信息"));
+        const QString code = control("采用规范");
+        const QString car =
+            text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
+        if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
+            (code == QStringLiteral("2004桥梁规范") && !kCars2004.contains(car)))
+            error(QStringLiteral("汽车荷载等级与规范不符!"));
+    }
+
+    // The layer tables of one girder against its estimate rows, each by its 层数.
+    void layers(Girder girder) {
+        const auto estimate = rowsOf(db_, *EstimateTable(kPostTensioned, girder));
+        const bool edge = girder == Girder::Edge;
+        for (size_t i = 0; i < estimate.size(); ++i) {
+            const QSqlRecord& layer = estimate[i];
+            const QVariant j = field(layer, kLayerKey);
+            if (j.isNull() || j.toInt() < 1) {
+                error(QStringLiteral("%1第%2行的层数没有定义，请检查数据")
+                          .arg(edge ? QStringLiteral("后张法边梁钢束信息")
+                                    : QStringLiteral("后张法中梁钢束信息"))
+                          .arg(i + 1));
+                continue;
+            }
+            const QString name = LayerTable(girder, j.toInt());
+            if (!TableExists(db_, name)) {
+                error(QStringLiteral("没有定义") + name);
+                continue;
+            }
+            const auto tendons = rowsOf(db_, name);
+            const double lastArea =
+                tendons.empty() ? 0.0 : number(tendons.back(), QStringLiteral("钢束面积"));
+            if (text(layer, kLayerTypeColumn) == kDifferent) {
+                if (static_cast<int>(number(layer, kLayerCountColumn)) !=
+                        static_cast<int>(tendons.size()) ||
+                    lastArea <= 0)
+                    error(name + QStringLiteral("数据定义不全，请检查数据"));
+            } else if (edge ? lastArea <= 0 : tendons.empty()) {
+                error(QStringLiteral("没有定义") + name + QStringLiteral("数据"));
+            }
+        }
+    }
+
+    void groupLayers() {
+        progress(QStringLiteral("预应力钢束信息检查......"));
+        if (control("预应力工艺") != kPostTensioned)
+            return;
+        layers(Girder::Edge);
+        if (control("边中梁配筋是否相同") == kDifferent)
+            layers(Girder::Middle);
+    }
+
+    void anchors(Girder girder) {
+        const QString message =
+            girder == Girder::Edge
+                ? QStringLiteral("边梁第%1层第%2号钢束左锚点距支点距离不能大于０!")
+                : QStringLiteral("中梁第%1层第%2号钢束左锚点距支点距离不能大于０!");
+        for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder))) {
+            const QVariant j = field(layer, kLayerKey);
+            if (j.isNull() || j.toInt() < 1)
+                continue;
+            const QString name = LayerTable(girder, j.toInt());
+            if (!TableExists(db_, name))
+                continue;
+            const auto tendons = rowsOf(db_, name);
+            for (size_t k = 0; k < tendons.size(); ++k)
+                if (number(tendons[k], QStringLiteral("左锚点至支点距离")) > 0)
+                    error(message.arg(j.toInt()).arg(k + 1));
+        }
+    }
+
+    void groupAnchors() {
+        if (control("结构类型") != kPrestressed || control("预应力工艺") != kPostTensioned ||
+            control("计算信息") != kTendonDesign)
+            return;
+        anchors(Girder::Edge);
+        if (control("边中梁配筋是否相同") == kDifferent)
+            anchors(Girder::Middle);
+    }
+
+    QSqlDatabase db_;
+    const CheckSink& sink_;
+    QSqlRecord control_;
+    CheckState state_ = CheckState::Ok;
+};
+
+}  // namespace
+
+CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append) {
+    return Run(db, append).all();
+}
+
+}  // namespace vantry

@@ -1,0 +1,24 @@
+#pragma once
+// The plausibility checks of a project's input, without widgets: eleven groups run in a fixed
+// order over the input tables, each opened by a progress line; every problem found is a line
+// of its own, and a closing line ends the run. Nothing is written.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace vantry {
+
+// The colour of a line: green for ok, red for error.
+enum class CheckState { Ok, Error };
+using CheckSink = std::function<void(CheckState, const QString&)>;
+
+inline const QString kDataCheckDone = QStringLiteral("数据检查完毕!");
+
+// Runs the groups in order and appends their lines (each ending with a line feed), then the
+// closing line kDataCheckDone without one, in the state of the line before it. A database
+// error (a table or column the checks need is missing) ends the run with DatabaseError: the
+// lines appended so far stay and no closing line follows. Returns the final state.
+CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append);
+
+}  // namespace vantry
