@@ -1179,6 +1179,11 @@ void Connection::SetMode(ConnectModeEnum mode) {
 }
 
 // ---- Recordset -----------------------------------------------------------------------------
+long Recordset::State() const {
+    CheckFault();
+    return m_state;
+}
+
 void Recordset::RequireOpen() const {
     CheckFault();
     if (m_state == adStateClosed)

@@ -184,7 +184,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     void Close();
     void Requery(long options);
     void Resync(AffectEnum affect, ResyncEnum resync);
-    long State() const { return m_state; }
+    long State() const;
 
     bool IsEOF() const;
     bool IsBOF() const;
