@@ -1444,7 +1444,6 @@ void Recordset::SetPos(long viewIndex) {
         m_pos = static_cast<long>(m_view.size());
     else
         m_pos = static_cast<long>(std::find(m_view.begin(), m_view.end(), target) - m_view.begin());
-    m_chunkColumn = -1;
     m_appendColumn = -1;
 }
 
@@ -2122,23 +2121,24 @@ void Recordset::AppendChunk(long index, const CVariant& data) {
     m_appendColumn = index;
 }
 
-CVariant Recordset::GetChunk(long index, long length) {
+CVariant Recordset::GetChunk(long index, long length, long& rowId, size_t& offset) {
     const Column& c = ColumnAt(index);
     if (!(c.attributes & adFldLong))
         Raise(adErrFeatureNotAvailable, "the column holds no long data");
     if (length < 0)
         Raise(adErrInvalidArgument, "a chunk length cannot be negative");
     const CVariant v = FieldValue(index);
-    if (m_chunkColumn != index) {
-        m_chunkColumn = index;
-        m_chunkOffset = 0;
+    const long current = m_editMode == adEditAdd ? 0 : CurrentRow().id;
+    if (rowId != current) {
+        rowId = current;
+        offset = 0;
     }
     const size_t size = v.vt == VT_BSTR ? v.strVal.size() : v.bytes.size();
-    if (v.IsNullOrEmpty() || m_chunkOffset >= size)
+    if (v.IsNullOrEmpty() || offset >= size)
         return CVariant::Null();
-    const size_t n = std::min(size - m_chunkOffset, static_cast<size_t>(length));
-    const size_t from = m_chunkOffset;
-    m_chunkOffset += n;
+    const size_t n = std::min(size - offset, static_cast<size_t>(length));
+    const size_t from = offset;
+    offset += n;
     if (v.vt == VT_BSTR)
         return CVariant(v.strVal.substr(from, n));
     return CVariant::ByteArray(std::vector<unsigned char>(
@@ -2298,7 +2298,7 @@ void Field::AppendChunk(const CVariant& data) {
     m_recordset->AppendChunk(m_index, data);
 }
 CVariant Field::GetChunk(long length) {
-    return m_recordset->GetChunk(m_index, length);
+    return m_recordset->GetChunk(m_index, length, m_chunkRow, m_chunkOffset);
 }
 
 long Fields::Count() const {

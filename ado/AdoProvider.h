@@ -241,7 +241,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     CVariant FieldValue(long index) const;
     long ColumnActualSize(long index) const;
     void AppendChunk(long index, const CVariant& data);
-    CVariant GetChunk(long index, long length);
+    // Reads on from `offset` of the current row's value; a read of another row starts over.
+    CVariant GetChunk(long index, long length, long& rowId, size_t& offset);
     // For a statement result built by a command.
     void OpenResult(sqlite3_stmt* statement, const ConnectionPtr& connection,
                     const std::string& source);
@@ -286,8 +287,6 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     EditModeEnum m_editMode = adEditNone;
     std::vector<CVariant> m_edit;
     std::vector<bool> m_touched;
-    long m_chunkColumn = -1;  // the column GetChunk reads, from m_chunkOffset on
-    size_t m_chunkOffset = 0;
     long m_appendColumn = -1;  // the column AppendChunk appends to
 };
 
@@ -306,6 +305,8 @@ class Field {
   private:
     RecordsetPtr m_recordset;
     long m_index;
+    long m_chunkRow = -1;  // the row GetChunk reads, from m_chunkOffset on
+    size_t m_chunkOffset = 0;
 };
 
 class Fields {
