@@ -1027,7 +1027,8 @@ void Connection::Open(const std::string& connect, long /*options*/) {
             path = value;
             havePath = true;
         } else if (key == "file name" ||
-                   (key == "provider" && Lower(value).find("mspersist") != std::string::npos)) {
+                   (key == "provider" && Lower(value).find("jet.oledb") == std::string::npos)) {
+            // Only the project database files are served: no data-link files, no servers.
             Raise(adErrFeatureNotAvailable, "this kind of connection is not available");
         }
     }
@@ -2172,8 +2173,6 @@ void Recordset::Save(const std::string& destination, PersistFormatEnum format) {
         path = m_persistPath;
     if (path.empty())
         Raise(adErrInvalidArgument, "no file to save to");
-    if (!destination.empty() && fs::exists(path))
-        Raise(adErrProvider, "the file " + path + " exists");
     FinishEdit();
     std::ostringstream out;
     out << "LARKSPAN RECORDSET 1\nformat " << static_cast<int>(format) << "\ncolumns "
@@ -2190,7 +2189,8 @@ void Recordset::Save(const std::string& destination, PersistFormatEnum format) {
         out << '\n';
     }
     out << "end\n";
-    // Written beside the target and renamed over it, so no half-written file is left.
+    // Written beside the target and renamed over it: an existing file is replaced whole, and
+    // a save that fails leaves it as it was.
     const std::string temp = path + ".tmp";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);

@@ -358,8 +358,7 @@ BOOL CAdoRecordSet::Save(const CString& path, PersistFormatEnum format) {
     CString destination;
     if (path != m_strFileName) {
         m_strFileName = path;
-        destination = path;
-        std::remove(path.c_str());  // the file is written anew; a failed removal is ignored
+        destination = path;  // an existing file is replaced: written anew and renamed over it
     }
     return Guard<BOOL>(FALSE, [&] {
         Checked(m_pRecordset)->Save(destination, format);

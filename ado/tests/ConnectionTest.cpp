@@ -1,6 +1,11 @@
 #include "AdoFixture.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace {
 using adotest::AdoTest;
@@ -68,6 +73,35 @@ TEST_F(ConnectionTest, DestructorClosesAndRollsBackWhatWasNotCommitted) {
     EXPECT_EQ(Query("SELECT count(*) FROM [截面信息]"), "3");
     EXPECT_TRUE(connection.Execute("DELETE FROM [截面信息] WHERE [截面类型编号] = 3", adCmdText));
     EXPECT_EQ(Query("SELECT count(*) FROM [截面信息]"), "2");
+}
+
+TEST_F(ConnectionTest, WaitsForAnotherProgramsWriteLock) {
+    std::promise<void> locked;
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(project.c_str(), &db);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    locked.get_future().wait();
+    // Without a busy time-out this would fail at once with "database is locked".
+    EXPECT_TRUE(connection.Execute("DELETE FROM [钢筋]", adCmdText));
+    other.join();
+    EXPECT_EQ(Query("SELECT count(*) FROM [钢筋]"), "0");
+}
+
+TEST_F(ConnectionTest, OtherKindsOfConnectionAreRefused) {
+    // Even where a file of the server's or data link's name exists.
+    std::ofstream(dir / "link.udl") << "x";
+    CAdoConnection c;
+    EXPECT_EQ(c.OpenSqlServer(project.string(), "db", "sa", "pw", -1), FALSE);
+    EXPECT_EQ(c.m_strConnect, "Provider=SQLOLEDB.1; Data Source=" + project.string() +
+                                  "; Initial Catalog=db; User ID=sa; PWD=pw");
+    EXPECT_EQ(c.OpenUdl((dir / "link.udl").c_str(), -1), FALSE);
+    EXPECT_EQ(c.Open("Data Source=" + project.string(), -1), TRUE);
 }
 
 TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {

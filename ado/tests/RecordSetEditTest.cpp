@@ -264,6 +264,13 @@ TEST_F(RecordSetEditTest, SavingAgainToTheSamePathKeepsTheFileAndAnExistingFileI
 
     std::ofstream(dir / "bad.rs") << "LARKSPAN RECORDSET 1\nformat 0\ncolumns 1\n";
     EXPECT_EQ(loaded.Load((dir / "bad.rs").string()), FALSE);
+    // A save that cannot take place leaves the file there as it was.
+    rs.Close();
+    EXPECT_EQ(rs.Save((dir / "bad.rs").string(), adPersistADTG), FALSE);
+    EXPECT_EQ(rs.m_strFileName, (dir / "bad.rs").string());
+    std::ifstream in(dir / "bad.rs");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "LARKSPAN RECORDSET 1\nformat 0\ncolumns 1\n");
     EXPECT_EQ(loaded.IsOpen(), FALSE);
     EXPECT_EQ(loaded.Load((dir / "none.rs").string()), FALSE);
 }
