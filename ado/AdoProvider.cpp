@@ -1039,7 +1039,9 @@ void Connection::Open(const std::string& connect, long /*options*/) {
     }
     // Read-write and never created: a missing file must fail here, not become a new database.
     const bool readOnly = (m_mode & 3) == adModeRead;
-    const std::string uri = "file:" + PercentEncode(path) + (readOnly ? "?mode=ro" : "?mode=rw");
+    // An absolute path gets an empty authority, so that a path beginning with "//" stays a path.
+    const std::string uri = std::string(path[0] == '/' ? "file://" : "file:") +
+                            PercentEncode(path) + (readOnly ? "?mode=ro" : "?mode=rw");
     const int flags = SQLITE_OPEN_URI | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (sqlite3_open_v2(uri.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         try {
@@ -1476,14 +1478,19 @@ long Recordset::ViewIndexOfId(long id) const {
     return -1;
 }
 
+bool Recordset::AnyVisible() const {
+    return std::any_of(m_view.begin(), m_view.end(),
+                       [this](size_t r) { return !m_rows[r].deleted; });
+}
+
 bool Recordset::IsEOF() const {
     RequireOpen();
-    return VisibleCount() == 0 || m_pos >= static_cast<long>(m_view.size());
+    return m_pos >= static_cast<long>(m_view.size()) || !AnyVisible();
 }
 
 bool Recordset::IsBOF() const {
     RequireOpen();
-    return VisibleCount() == 0 || m_pos < 0;
+    return m_pos < 0 || !AnyVisible();
 }
 
 void Recordset::MoveFirst() {

@@ -258,6 +258,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     void RebuildView();
     void SetPos(long viewIndex);
     long VisibleCount() const;
+    bool AnyVisible() const;
     long VisibleOrdinal(long viewIndex) const;
     long ViewIndexOfOrdinal(long ordinal) const;
     long ViewIndexOfId(long id) const;

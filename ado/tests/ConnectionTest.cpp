@@ -43,11 +43,11 @@ TEST(ConnectionOpen, MissingOrDamagedFileFailsAndNothingIsCreated) {
 
 TEST(ConnectionOpen, EmptyStringOnAFreshWrapperFailsWithoutTryingAndLaterReopens) {
     vantry::testing::TempDir dir;
-    const fs::path project = vantry::testing::MakeProject(dir.path(), {}, "a;b?c#d.vty");
+    const fs::path project = vantry::testing::MakeProject(dir.path(), {}, "项目 a;b?c#d%20.vty");
     CAdoConnection c;
     EXPECT_EQ(c.Open("", -1), FALSE);
     EXPECT_EQ(c.GetLastError(), "");  // nothing was asked of the database
-    // A path holding ';', '?' and '#' opens as it stands.
+    // A path holding Chinese, a blank, ';', '?', '#' and '%' opens as it stands.
     ASSERT_EQ(c.OpenAccess(project.string(), "marigold", -1), TRUE);
     EXPECT_EQ(c.GetDefaultDatabase(), project.string());
     EXPECT_EQ(c.Open("", -1), TRUE);  // closes and reopens with the same string
