@@ -2282,6 +2282,45 @@ void Recordset::LoadFile(const std::string& path) {
     SetPos(0);
 }
 
+// ---- Record binding ------------------------------------------------------------------------
+std::shared_ptr<RecordBinding> Recordset::QueryRecordBinding() {
+    CheckFault();
+    return std::make_shared<RecordBinding>(shared_from_this());
+}
+
+void RecordBinding::BindToRecordset(CADORecordBinding& binding) {
+    CRecordBindingMap map;
+    binding.BindColumns(map);
+    for (const auto& e : map.m_entries)
+        m_recordset->ColumnIndex(CVariant(e.column));
+    if (m_recordset->IsEOF() || m_recordset->IsBOF())
+        return;
+    for (const auto& e : map.m_entries)
+        *e.value = m_recordset->GetCollect(CVariant(e.column));
+}
+
+void RecordBinding::AddNew(CADORecordBinding& binding) {
+    CRecordBindingMap map;
+    binding.BindColumns(map);
+    m_recordset->AddNew();
+    try {
+        for (const auto& e : map.m_entries)
+            m_recordset->PutCollect(CVariant(e.column), *e.value);
+    } catch (...) {
+        m_recordset->CancelUpdate();
+        throw;
+    }
+}
+
+void RecordBinding::Update(CADORecordBinding&) {
+    try {
+        m_recordset->Update();
+    } catch (...) {
+        m_recordset->CancelUpdate();
+        throw;
+    }
+}
+
 // ---- Fields --------------------------------------------------------------------------------
 std::string Field::Name() const {
     return m_recordset->ColumnAt(m_index).name;

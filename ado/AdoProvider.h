@@ -20,6 +20,25 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Lists the columns that a record-binding object binds, each to a variant member of it.
+class CRecordBindingMap {
+  public:
+    struct Entry {
+        std::string column;
+        CVariant* value;
+    };
+    void Bind(const std::string& column, CVariant& value) { m_entries.push_back({column, &value}); }
+    std::vector<Entry> m_entries;
+};
+
+// The caller's record-binding object: a class of the caller derives from it, holds a variant
+// member per bound column and names them in BindColumns.
+class CADORecordBinding {
+  public:
+    virtual ~CADORecordBinding() = default;
+    virtual void BindColumns(CRecordBindingMap& map) { (void)map; }
+};
+
 namespace adodb {
 
 class Connection;
@@ -31,6 +50,7 @@ class Fields;
 class Error;
 class Errors;
 class Parameters;
+class RecordBinding;
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -224,6 +244,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     RecordsetPtr Clone(LockTypeEnum lock) const;
     void Save(const std::string& destination, PersistFormatEnum format);
     bool Supports(long options) const;
+    std::shared_ptr<RecordBinding> QueryRecordBinding();
 
     CursorLocationEnum GetCursorLocation() const;
     void SetCursorLocation(CursorLocationEnum location);
@@ -289,6 +310,20 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     std::vector<CVariant> m_edit;
     std::vector<bool> m_touched;
     long m_appendColumn = -1;  // the column AppendChunk appends to
+};
+
+// The record-binding interface of a recordset. BindToRecordset checks the bound columns and
+// copies the current row into the object; AddNew starts a new row with the object's values;
+// Update writes it. A failed AddNew or Update drops the pending row.
+class RecordBinding {
+  public:
+    explicit RecordBinding(RecordsetPtr recordset) : m_recordset(std::move(recordset)) {}
+    void BindToRecordset(CADORecordBinding& binding);
+    void AddNew(CADORecordBinding& binding);
+    void Update(CADORecordBinding& binding);
+
+  private:
+    RecordsetPtr m_recordset;
 };
 
 class Field {
@@ -381,3 +416,4 @@ using FieldPtr = adodb::FieldPtr;
 using FieldsPtr = adodb::FieldsPtr;
 using ErrorPtr = adodb::ErrorPtr;
 using ErrorsPtr = adodb::ErrorsPtr;
+using IADORecordBinding = adodb::RecordBinding;

@@ -689,15 +689,28 @@ CString CAdoRecordSet::GetLastError() {
 }
 
 // ---- Record binding ------------------------------------------------------------------------
-BOOL CAdoRecordSet::RecordBinding(CADORecordBinding&) {
+BOOL CAdoRecordSet::RecordBinding(CADORecordBinding& binding) {
     m_pRecBinding.reset();
     if (!m_pRecordset)
         return FALSE;
-    // The SQLite recordsets offer no record-binding interface: nothing is bound.
+    try {
+        m_pRecBinding = m_pRecordset->QueryRecordBinding();
+        m_pRecBinding->BindToRecordset(binding);
+    } catch (const CComError&) {
+        // A binding that fails is not reported; AddNew then fails on its columns.
+    }
     return TRUE;
 }
 
-BOOL CAdoRecordSet::AddNew(CADORecordBinding&) {
-    // Adding through a binding needs the binding interface, which no recordset here holds.
-    return FALSE;
+BOOL CAdoRecordSet::AddNew(CADORecordBinding& binding) {
+    if (!m_pRecBinding)
+        return FALSE;
+    try {
+        m_pRecBinding->AddNew(binding);
+        // A row that cannot be written is a failure, not a success.
+        m_pRecBinding->Update(binding);
+        return TRUE;
+    } catch (const CComError&) {
+        return FALSE;
+    }
 }

@@ -15,14 +15,6 @@
 using AdoMessageHandler = std::function<void(const CString& text, const CString& caption)>;
 AdoMessageHandler SetAdoMessageHandler(AdoMessageHandler handler);
 
-// The record-binding class of the provider's record-binding interface. The SQLite recordsets
-// offer no such interface: binding an object always leaves the recordset without one.
-class CADORecordBinding {
-  public:
-    virtual ~CADORecordBinding() = default;
-};
-class IADORecordBinding;
-
 class CAdoRecordSet {
   public:
     CAdoRecordSet();

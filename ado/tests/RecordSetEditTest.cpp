@@ -347,10 +347,6 @@ TEST_F(RecordSetEditTest, OtherOperationsKeepTheirResults) {
     EXPECT_EQ(rs.PutCollect("直径", bad), FALSE);
     EXPECT_EQ(rs.GetEditMode(), adEditNone);
     EXPECT_EQ(rs.Cancel(), S_OK);
-    CADORecordBinding binding;
-    EXPECT_EQ(rs.AddNew(binding), FALSE);
-    EXPECT_EQ(rs.RecordBinding(binding), TRUE);  // bound to nothing
-    EXPECT_EQ(rs.AddNew(binding), FALSE);
     EXPECT_EQ(rs.Supports(adBookmark), -1);
     EXPECT_EQ(rs.Supports(adUpdateBatch), FALSE);
     EXPECT_EQ(rs.GetCursorLocation(), adUseClient);
@@ -374,6 +370,43 @@ TEST_F(RecordSetEditTest, OtherOperationsKeepTheirResults) {
     EXPECT_EQ(copy.AssignRecordset(nullptr), nullptr);
     EXPECT_EQ(copy.IsOpen(), FALSE);
     EXPECT_EQ(copy.GetRecordset(), other);
+}
+
+struct Rebar : CADORecordBinding {
+    CVariant number, name, diameter;
+    const char* nameColumn = "名称";
+    void BindColumns(CRecordBindingMap& map) override {
+        map.Bind("编号", number);
+        map.Bind(nameColumn, name);
+        map.Bind("直径", diameter);
+    }
+};
+
+TEST_F(RecordSetEditTest, RecordBindingFillsTheObjectAndAddsRowsFromIt) {
+    Open("SELECT * FROM [钢筋] ORDER BY [编号]");
+    Rebar rebar;
+    EXPECT_EQ(rs.AddNew(rebar), FALSE);  // before any RecordBinding
+    ASSERT_EQ(rs.RecordBinding(rebar), TRUE);
+    EXPECT_EQ(VariantToString(rebar.name), "R235");
+    EXPECT_EQ(VariantToDouble(rebar.diameter), 8.0);
+
+    rebar.number = CVariant(3);
+    rebar.name = CVariant("HRB400");
+    rebar.diameter = CVariant(28.0);
+    EXPECT_EQ(rs.AddNew(rebar), TRUE);
+    EXPECT_EQ(Query("SELECT [名称] || [直径] FROM [钢筋] WHERE [编号] = 3"), "HRB40028.0");
+
+    rebar.diameter = CVariant(-1.0);  // violates the check: nothing is written
+    EXPECT_EQ(rs.AddNew(rebar), FALSE);
+    EXPECT_EQ(rs.GetEditMode(), adEditNone);
+    EXPECT_EQ(Query("SELECT count(*) FROM [钢筋]"), "3");
+
+    Rebar wrong;
+    wrong.nameColumn = "没有这列";
+    EXPECT_EQ(rs.RecordBinding(wrong), TRUE);  // not reported here
+    wrong.number = CVariant(4);
+    EXPECT_EQ(rs.AddNew(wrong), FALSE);
+    EXPECT_EQ(Query("SELECT count(*) FROM [钢筋]"), "3");
 }
 
 }  // namespace
