@@ -2249,6 +2249,15 @@ void Recordset::LoadFile(const std::string& path) {
                 std::errc() ||
             std::from_chars(f[3].data(), f[3].data() + f[3].size(), c.attributes).ec != std::errc())
             bad();
+        static const long kKnown[] = {
+            adEmpty,           adSmallInt,         adInteger,      adSingle,
+            adDouble,          adCurrency,         adDate,         adBSTR,
+            adBoolean,         adVariant,          adDecimal,      adTinyInt,
+            adUnsignedTinyInt, adUnsignedSmallInt, adUnsignedInt,  adBigInt,
+            adNumeric,         adVarChar,          adLongVarChar,  adVarWChar,
+            adLongVarWChar,    adVarBinary,        adLongVarBinary};
+        if (std::find(std::begin(kKnown), std::end(kKnown), type) == std::end(kKnown))
+            bad();
         c.type = static_cast<DataTypeEnum>(type);
     }
     header("rows ");

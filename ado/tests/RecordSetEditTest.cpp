@@ -262,6 +262,9 @@ TEST_F(RecordSetEditTest, SavingAgainToTheSamePathKeepsTheFileAndAnExistingFileI
     EXPECT_EQ(loaded.GetRecordCount(), 1);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 
+    std::ofstream(dir / "type.rs") << "LARKSPAN RECORDSET 1\nformat 0\ncolumns 1\n"
+                                      "名称\t999\t50\t0\nrows 0\nend\n";
+    EXPECT_EQ(loaded.Load((dir / "type.rs").string()), FALSE);
     std::ofstream(dir / "bad.rs") << "LARKSPAN RECORDSET 1\nformat 0\ncolumns 1\n";
     EXPECT_EQ(loaded.Load((dir / "bad.rs").string()), FALSE);
     // A save that cannot take place leaves the file there as it was.
