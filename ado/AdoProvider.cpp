@@ -1540,10 +1540,13 @@ void Recordset::Move(long count, const CVariant& start) {
         Raise(adErrFeatureNotAvailable, "a forward-only recordset cannot move back");
     FinishEdit();
     const long step = count < 0 ? -1 : 1;
-    for (long left = count < 0 ? -count : count; left > 0 && i >= 0 && i < n; --left) {
+    // From before the first row (or after the last) the first step lands on the first (last).
+    for (long left = count < 0 ? -count : count; left > 0; --left) {
         i += step;
         while (i >= 0 && i < n && m_rows[m_view[static_cast<size_t>(i)]].deleted)
             i += step;
+        if (i < 0 || i >= n)
+            break;
     }
     SetPos(std::clamp(i, -1L, n));
 }

@@ -72,6 +72,31 @@ TEST_F(RecordSetTest, NavigatesZeroOneAndManyRows) {
     }
 }
 
+TEST_F(RecordSetTest, MoveCountsFromAStartBookmark) {
+    ASSERT_TRUE(OpenSections(""));
+    const CVariant first = rs.GetBookmark();
+    const struct {
+        const char* what;
+        long count;
+        CVariant start;
+        BOOL result;
+        long position;  // afterwards
+    } cases[] = {
+        {"one after the first row's bookmark", 1, first, TRUE, 2},
+        {"the last row", 0, CVariant(static_cast<int>(adBookmarkLast)), TRUE, 3},
+        {"one before the first row", -1, CVariant(static_cast<int>(adBookmarkFirst)), TRUE,
+         adPosBOF},
+        {"past the end from the current row", 5, CVariant(), TRUE, adPosEOF},
+        {"on from the end", 1, CVariant(), FALSE, adPosEOF},
+        {"a text is no bookmark", 1, CVariant("x"), FALSE, adPosEOF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rs.Move(c.count, c.start), c.result);
+        EXPECT_EQ(rs.GetAbsolutePosition(), c.position);
+    }
+}
+
 TEST_F(RecordSetTest, ValueTypesComeFromTheDeclaredColumnTypes) {
     ASSERT_TRUE(rs.Open("SELECT * FROM [附件]", adCmdText, adOpenStatic, adLockOptimistic));
     const struct {
