@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "templates/FileBytes.h"
 #include "templates/TemplateMessages.h"
 
 namespace templates {
@@ -99,13 +100,10 @@ void CBitmapFile::DeleteObject() {
 
 bool CBitmapFile::LoadFile(const std::filesystem::path& path) {
     DeleteObject();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> read = ReadFileBytes(path);
+    if (!read)
         return Refuse("BMP file open error!");
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Refuse("BMP file open error!");
+    const std::vector<std::uint8_t> file(read->begin(), read->end());
 
     if (file.size() < kFileHeaderSize || Word(file.data()) != 19778)
         return Refuse("The file is not a BMP file!");

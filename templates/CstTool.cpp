@@ -1,11 +1,11 @@
 #include "templates/CstTool.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
+#include "templates/FileBytes.h"
 #include "templates/FormulaEvaluator.h"
 #include "templates/TemplateLibrary.h"
 
@@ -73,12 +73,12 @@ void PrintTemplate(std::ostream& out, std::size_t index, const COrnavObj& t) {
 }
 
 bool ReadFile(const std::string& path, std::string& bytes, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "cstool: cannot open " << path << "\n";
+    std::optional<std::string> read = ReadFileBytes(path);
+    if (!read) {
+        err << "cstool: cannot open or read " << path << "\n";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes = std::move(*read);
     return true;
 }
 

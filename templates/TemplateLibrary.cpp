@@ -4,10 +4,11 @@
 
 #include <bit>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "platform/Gbk.h"
+#include "templates/FileBytes.h"
 
 namespace templates {
 namespace {
@@ -396,14 +397,11 @@ std::string WriteTemplateLibrary(const CTemplateLibrary& library) {
 
 CTemplateLibrary LoadTemplateLibraryFile(const std::filesystem::path& path,
                                          const CstReadOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CstError("打开截面模板库文件" + path.string() + "失败");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CstError("读截面模板库文件" + path.string() + "失败");
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        throw CstError("打开或读截面模板库文件" + path.string() + "失败");
     CTemplateLibrary library;
-    ReadTemplateLibrary(bytes, library, options);
+    ReadTemplateLibrary(*bytes, library, options);
     return library;
 }
 

@@ -246,6 +246,10 @@ TEST_F(BitmapFileTest, RefusedFilesNameTheirFault) {
     CBitmapFile bmp;
     EXPECT_FALSE(bmp.LoadFile(dir_ / "missing.bmp"));
     EXPECT_EQ(messages_, std::vector<std::string>{"warning: BMP file open error!"});
+    // A folder opens but cannot be read.
+    messages_.clear();
+    EXPECT_FALSE(bmp.LoadFile(dir_));
+    EXPECT_EQ(messages_, std::vector<std::string>{"warning: BMP file open error!"});
 }
 
 TEST_F(BitmapFileTest, PictureBlocksGetFixedPalettes) {

@@ -83,6 +83,10 @@ TEST_F(CstToolTest, DamagedLibraryIsRefusedWithItsOffset) {
     EXPECT_EQ(Run({"roundtrip", Path("cut.cst"), Path("out.cst")}), 1);
     EXPECT_FALSE(fs::exists(Path("out.cst")));
     EXPECT_EQ(Run({"print", Path("missing.cst")}), 1);
+    // A folder opens but cannot be read.
+    EXPECT_EQ(Run({"print", dir_.string()}), 1);
+    EXPECT_EQ(Run({"roundtrip", dir_.string(), Path("out.cst")}), 1);
+    EXPECT_FALSE(fs::exists(Path("out.cst")));
 }
 
 TEST_F(CstToolTest, EvalSubstitutesAndEvaluates) {

@@ -308,6 +308,8 @@ TEST(TemplateLibraryTest, FilesAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     EXPECT_THROW(LoadTemplateLibraryFile(dir / "missing.cst"), CstError);
+    // A folder (dropped on the editor, say) opens but cannot be read.
+    EXPECT_THROW(LoadTemplateLibraryFile(dir), CstError);
     EXPECT_THROW(SaveTemplateLibraryFile(dir / "no" / "such" / "dir.cst", SmallLibrary()),
                  CstError);
     fs::remove_all(dir);
