@@ -109,7 +109,14 @@ DeckReader::DeckReader(const std::filesystem::path& file) : name_(file.filename(
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw DeckError("input deck " + file.string() + " cannot be opened");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A folder opens like a file on Linux and fails only at the first read, which the
+    // stream library reports by throwing.
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        throw DeckError("input deck " + file.string() + " cannot be read");
+    }
     if (in.bad())
         throw DeckError("input deck " + file.string() + " cannot be read");
     lines_ = SplitLines(text);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/Gbk.h"
 
@@ -123,8 +126,14 @@ TEST(DeckReader, AValueOutsideItsRuleIsRefusedWithItsNameValueAndLine) {
     EXPECT_NE(MessageOf([&] { deck.checkValue("几何数据", 0, std::nan(""), width); }), "no error");
 }
 
-TEST(DeckReader, AMissingFileIsAnError) {
+TEST(DeckReader, AMissingOrUnreadableFileIsAnError) {
     EXPECT_THROW(DeckReader(std::filesystem::path("/nonexistent/input.dat")), DeckError);
+    // A folder where the deck should be opens and fails only when read.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("deck-folder-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "input.dat");
+    EXPECT_THROW(DeckReader(folder / "input.dat"), DeckError);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
