@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "main/project/FileDialogs.h"
+#include "main/project/ProjectDb.h"
 #include "main/project/ProjectFixture.h"
 #include "main/project/TFrm_Main.h"
 #include "main/project/tests/MainFormTestSupport.h"
@@ -249,6 +250,36 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndStopAtTheMissingSecondEng
         fs::remove(programDir_ / "Forsel.dll");
         fs::remove(programDir_ / "input1.dat");
     }
+}
+
+TEST_F(ComputeCommand, StrengthRecordTakesTheConcreteLookedUpAtEachExport) {
+    // The strength record follows the fixed 预应力筋设计 values of the example: fpd 1260,
+    // σcon 1395, no bed, 390, 0.65 × 1860 = 1209, 1860.
+    const auto strengthLine = [this] {
+        const std::string deck = ReadBytes(programDir_ / "input.dat");
+        const auto material = deck.find(",6.08\r\n");  // end of the line before it
+        EXPECT_NE(material, std::string::npos);
+        const auto start = material + 7;
+        return deck.substr(start, deck.find("\r\n", start) - start);
+    };
+    const auto setGrade = [this](const char* grade) {
+        vantry::Exec(form_->ADOConnection1(),
+                     QStringLiteral("update [上构材料信息] set [预制梁混凝土强度等级]=?"),
+                     {QString::fromUtf8(grade)});
+    };
+    // A grade outside C15 .. C80 before any other: the four values are still 0.
+    TFrm_Main& f = openExample("UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C10';");
+    ASSERT_TRUE(f.ExportInputData());
+    EXPECT_EQ(strengthLine(), "0,0,0,0,0,0,0,0,0,1260,1395,0,390,1209,1860,");
+    // C30 (fck 20.1, fcd 13.8, ftk 2.01) is looked up at the next export, and an unknown grade
+    // afterwards keeps it.
+    setGrade("C30");
+    ASSERT_TRUE(f.ExportInputData());
+    const std::string c30 = "20.1,30,20.1,13.8,13.8,2.01,2.01,2.01,2.01,1260,1395,0,390,1209,1860,";
+    EXPECT_EQ(strengthLine(), c30);
+    setGrade("C10");
+    ASSERT_TRUE(f.ExportInputData());
+    EXPECT_EQ(strengthLine(), c30);
 }
 
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {

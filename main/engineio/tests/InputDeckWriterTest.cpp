@@ -866,6 +866,66 @@ TEST(TendonRecords, CheckLevelsFollowY2WhateverTheOrderOfEntry) {
                                         "0,0,", "0,-0.1,-0.1,0,", "0.001,0.002,0.002,0.003,"}));
 }
 
+TEST(TendonRecords, LayerTendonTablesOfAlikeAndDifferentLayers) {
+    // Layer 1 ("相同", 2 tendons) gets a second row in its table and layer 2 ("不同", 2
+    // tendons) a third: the alike layer still repeats its first row twice, the different one
+    // lists all three rows by number (1: −0.3, 2: −0.25, 3: −0.2). Mean duct area:
+    // (2 × 0.0045 + 0.0045 + 0.0038 + 0.003) / 5 = 0.0203 / 5 = 0.00406.
+    const auto lines = SmallDeck(
+        "INSERT INTO [边梁第1层钢束信息] VALUES (2, -0.5, 0.002, 0.006);"
+        "INSERT INTO [边梁第2层钢束信息] VALUES (3, -0.2, 0.0005, 0.003);");
+    EXPECT_EQ(Split(lines[kMaterialLine])[0], "0.00406");
+    EXPECT_EQ(lines[kEdgeTendonLine + 1], "2,2,");
+    EXPECT_EQ(lines[kEdgeTendonLine + 6], "-0.3,-0.3,-0.3,-0.25,-0.2,");
+    EXPECT_EQ(lines[kEdgeTendonLine + 7], "0.00139,0.00139,0.00139,0.000973,0.0005,");
+}
+
+TEST(TendonRecords, MiddleHeaderAndBlockInCheckModeFollowTheMiddleEstimate) {
+    // The T-girder example in check mode with a middle-girder anchor spacing of its own
+    // (0.4; the edge girder's is 0.35). Anchor rows: edge layers 2, 2, 1 tendons at 2 per bend
+    // give n(1) = 1 + 1 + 1 = 3, middle layers 2, 2 give n(2) = 2. The header's level count
+    // comes from the middle check table (Y2 0.12 and 0.25: 2 levels) whichever estimate is
+    // used, while the layer lines come from the edge check table (3 levels) when the
+    // estimate is "相同". Middle angles: tendon 1 atan(0.23/4.4) = 2.99228°, tendon 3
+    // atan(0.8/6.4) = 7.12502°.
+    struct Case {
+        const char* estimate;
+        std::vector<std::string> header;
+        bool edgeLayers;  // the middle block repeats the edge girder's layer lines
+    } cases[] = {
+        {"相同", {"2", "0.35,0.35,", "1", "0", "2,"}, true},
+        {"不同", {"1", "0.4,", "1", "0", "2,"}, false},
+    };
+    const std::vector<std::string> middleLayers = {"120,250,",
+                                                   "2,2,",
+                                                   "2,2,",
+                                                   "0,0,",
+                                                   "299.228,712.502,",
+                                                   "0,0,",
+                                                   "-0.4,-0.4,-0.4,-0.4,",
+                                                   "0.000973,0.000973,0.000973,0.000973,"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.estimate);
+        const auto lines = DeckOf(ExampleSql("tgirder30") +
+                                  "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+                                  "UPDATE [预应力筋设计] SET [中梁锚头中心竖向最小间距]=0.4,"
+                                  "  [边中梁钢束预估信息]='" +
+                                  c.estimate + "';");
+        const auto kinds = std::find(lines.begin(), lines.end(), "1,2,2,");
+        ASSERT_NE(kinds, lines.end());
+        const auto edgeBlock = kinds + 1;
+        // After the edge block: the span gap and its empty line, the edge geometry block of
+        // five tendons (6 lines, 6 + 6 guide-point lines, 6 lines) and its empty line.
+        const auto header = edgeBlock + 8 + 2 + 24 + 1;
+        ASSERT_LT(header + 14, lines.end());
+        EXPECT_EQ(*(header - 1), "");
+        EXPECT_EQ(std::vector<std::string>(header, header + 5), c.header);
+        EXPECT_EQ(std::vector<std::string>(header + 5, header + 13),
+                  c.edgeLayers ? std::vector<std::string>(edgeBlock, edgeBlock + 8) : middleLayers);
+        EXPECT_EQ(*(header + 13), "4,");  // the middle geometry block: 4 tendons
+    }
+}
+
 TEST(InputDeck, LineBreaksInTitlesBecomeBlanks) {
     const auto lines = SmallDeck(
         "UPDATE [注释信息] SET [桥梁名称]='A' || char(13) || char(10) || 'B' || char(10) || 'C',"
