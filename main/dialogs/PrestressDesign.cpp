@@ -284,7 +284,9 @@ void DrawCodeTable(QImage& image, bool creep) {
     p.drawRect(1, top, right - 1, bottom - top);
     // Header: humidity ranges, then the notional thicknesses.
     p.drawLine(left, top, left, bottom);
-    p.drawLine(left + 4 * colW, top, left + 4 * colW, bottom);
+    // The humidity ranges divide the table, but not the thickness title that spans both.
+    p.drawLine(left + 4 * colW, top, left + 4 * colW, top + rowH);
+    p.drawLine(left + 4 * colW, top + 2 * rowH, left + 4 * colW, bottom);
     p.drawLine(left, top + rowH, right, top + rowH);
     p.drawLine(1, top + 3 * rowH, right, top + 3 * rowH);
     p.drawText(QRect(left, top, 4 * colW, rowH), Qt::AlignCenter, QStringLiteral("40%≤RH<70%"));
