@@ -142,7 +142,8 @@ TEST_F(PrestressDesign, PagesFollowStructureTypeModeAndMethod) {
         EXPECT_EQ(form_->ActivePage(), c.active);
         EXPECT_EQ(form_->windowTitle(), Q(c.caption));
         if (*c.lossCaption) {
-            EXPECT_EQ(form_->LossGroup->title(), Q(c.lossCaption));
+            // The loss page's own caption names the method.
+            EXPECT_EQ(form_->PageControl1->tabText(static_cast<int>(P::Loss)), Q(c.lossCaption));
             EXPECT_EQ(form_->LossFields[0]->isHidden() == false, c.tendonRowShown);
             EXPECT_EQ(form_->LossFields[5]->isHidden() == false, c.frictionRowShown);
             EXPECT_EQ(form_->LossLabels[0]->isHidden() == false, c.tendonRowShown);
