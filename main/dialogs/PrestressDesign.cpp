@@ -240,22 +240,30 @@ std::optional<QString> CheckDesignLayers(QSqlDatabase db, const PrestressControl
 
 // ---- Remark pictures ----------------------------------------------------------------------
 
+const std::array<std::array<double, 8>, 5>& CodeTableValues(bool creep) {
+    // Columns: notional thickness 100, 200, 300, >= 600 mm at 40% <= RH < 70%, then the same
+    // at 70% <= RH < 99%.
+    static const std::array<std::array<double, 8>, 5> creepValues = {{
+        {3.23, 2.88, 2.68, 2.39, 2.33, 2.15, 2.04, 1.88},  // loaded at 7 days
+        {2.83, 2.51, 2.35, 2.09, 2.04, 1.89, 1.79, 1.65},  // 14
+        {2.48, 2.20, 2.06, 1.83, 1.79, 1.65, 1.58, 1.44},  // 28
+        {2.14, 1.91, 1.78, 1.58, 1.55, 1.43, 1.36, 1.25},  // 60
+        {1.99, 1.76, 1.65, 1.46, 1.44, 1.33, 1.26, 1.16},  // 90
+    }};
+    static const std::array<std::array<double, 8>, 5> shrinkValues = {{
+        {0.50, 0.45, 0.38, 0.25, 0.30, 0.26, 0.23, 0.15},  // prestress transfer at 3 to 7 days
+        {0.43, 0.41, 0.36, 0.24, 0.25, 0.24, 0.21, 0.14},  // 14
+        {0.38, 0.38, 0.34, 0.23, 0.22, 0.22, 0.20, 0.13},  // 28
+        {0.31, 0.34, 0.32, 0.22, 0.18, 0.20, 0.19, 0.12},  // 60
+        {0.27, 0.32, 0.30, 0.21, 0.16, 0.19, 0.18, 0.12},  // 90
+    }};
+    return creep ? creepValues : shrinkValues;
+}
+
 void DrawCodeTable(QImage& image, bool creep) {
-    struct Row {
-        const char* age;
-        double dry[4], humid[4];  // 40% <= RH < 70%, 70% <= RH < 99%
-    };
-    static const Row creepRows[] = {{"7", {3.23, 2.88, 2.68, 2.39}, {2.33, 2.15, 2.04, 1.88}},
-                                    {"14", {2.83, 2.51, 2.35, 2.09}, {2.04, 1.89, 1.79, 1.65}},
-                                    {"28", {2.48, 2.20, 2.06, 1.83}, {1.79, 1.65, 1.53, 1.44}},
-                                    {"60", {2.14, 1.91, 1.78, 1.58}, {1.55, 1.43, 1.36, 1.25}},
-                                    {"90", {1.99, 1.76, 1.65, 1.46}, {1.44, 1.33, 1.26, 1.16}}};
-    static const Row shrinkRows[] = {{"3~7", {0.50, 0.45, 0.38, 0.25}, {0.30, 0.26, 0.23, 0.15}},
-                                     {"14", {0.43, 0.41, 0.36, 0.24}, {0.25, 0.24, 0.21, 0.14}},
-                                     {"28", {0.38, 0.38, 0.34, 0.23}, {0.22, 0.22, 0.20, 0.13}},
-                                     {"60", {0.31, 0.34, 0.32, 0.22}, {0.18, 0.20, 0.19, 0.12}},
-                                     {"90", {0.27, 0.32, 0.30, 0.21}, {0.16, 0.19, 0.18, 0.12}}};
-    const Row* rows = creep ? creepRows : shrinkRows;
+    static const char* const ages[2][5] = {{"3~7", "14", "28", "60", "90"},
+                                           {"7", "14", "28", "60", "90"}};
+    const auto& values = CodeTableValues(creep);
 
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
@@ -276,7 +284,9 @@ void DrawCodeTable(QImage& image, bool creep) {
     p.drawRect(1, top, right - 1, bottom - top);
     // Header: humidity ranges, then the notional thicknesses.
     p.drawLine(left, top, left, bottom);
-    p.drawLine(left + 4 * colW, top, left + 4 * colW, bottom);
+    // The humidity ranges divide the table, but not the thickness title that spans both.
+    p.drawLine(left + 4 * colW, top, left + 4 * colW, top + rowH);
+    p.drawLine(left + 4 * colW, top + 2 * rowH, left + 4 * colW, bottom);
     p.drawLine(left, top + rowH, right, top + rowH);
     p.drawLine(1, top + 3 * rowH, right, top + 3 * rowH);
     p.drawText(QRect(left, top, 4 * colW, rowH), Qt::AlignCenter, QStringLiteral("40%≤RH<70%"));
@@ -299,9 +309,10 @@ void DrawCodeTable(QImage& image, bool creep) {
         const int y = top + (3 + r) * rowH;
         if (r)
             p.drawLine(1, y, right, y);
-        p.drawText(QRect(1, y, left - 1, rowH), Qt::AlignCenter, QString::fromUtf8(rows[r].age));
+        p.drawText(QRect(1, y, left - 1, rowH), Qt::AlignCenter,
+                   QString::fromUtf8(ages[creep ? 1 : 0][r]));
         for (int c = 0; c < 8; ++c) {
-            const double v = c < 4 ? rows[r].dry[c] : rows[r].humid[c - 4];
+            const double v = values[r][c];
             p.drawText(QRect(left + c * colW, y, colW, rowH), Qt::AlignCenter,
                        QString::number(v, 'f', 2));
         }

@@ -144,5 +144,9 @@ std::optional<QString> CheckDesignLayers(QSqlDatabase db, const PrestressControl
 // prestress transfer, for notional thicknesses 100, 200, 300 and 600 mm or more in the two
 // humidity ranges.
 void DrawCodeTable(QImage& image, bool creep);
+// The numbers of that table by age row (creep: loaded at 7, 14, 28, 60, 90 days; shrinkage:
+// prestress transfer at 3 to 7, 14, 28, 60, 90 days) and column (100, 200, 300, >= 600 mm at
+// 40% <= RH < 70%, then the same at 70% <= RH < 99%); shrinkage strains in units of 10^-3.
+const std::array<std::array<double, 8>, 5>& CodeTableValues(bool creep);
 
 }  // namespace vantry

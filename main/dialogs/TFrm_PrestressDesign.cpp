@@ -266,7 +266,8 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
     TabSheet8 = new QWidget;
     {
         auto* v = new QHBoxLayout(TabSheet8);
-        LossGroup = new QGroupBox(QStringLiteral("后张法预应力损失计算参数"), TabSheet8);
+        // The page itself carries the method in its caption (check mode): a frame, no title.
+        LossGroup = new QGroupBox(TabSheet8);
         auto* g = grid(LossGroup);
         const struct {
             const char *label, *field, *column, *caption;
@@ -452,7 +453,7 @@ void TFrm_PrestressDesign::ApplyPages(const vantry::PageArrangement& pages) {
     if (!pages.caption.isEmpty())
         setWindowTitle(pages.caption);
     if (pages.arrangeLoss) {
-        LossGroup->setTitle(pages.lossCaption);
+        PageControl1->setTabText(static_cast<int>(DesignPage::Loss), pages.lossCaption);
         const auto shown = vantry::LossRowsShown(pages.lossPretensioned);
         for (int i = 0; i < 7; ++i) {
             LossLabels[i]->setVisible(shown[i]);

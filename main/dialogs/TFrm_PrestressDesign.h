@@ -85,7 +85,7 @@ class TFrm_PrestressDesign : public vantry::DataEntryDialog {
             *TabSheet7 = nullptr, *TabSheet8 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
     QLabel* Label42 = nullptr;
-    QGroupBox* LossGroup = nullptr;          // the group of page "预应力损失计算参数"
+    QGroupBox* LossGroup = nullptr;          // the frame of the fields of TabSheet8
     std::array<QLabel*, 7> LossLabels{};     // Lbl_1 .. Lbl_7
     std::array<QLineEdit*, 7> LossFields{};  // DBEdt_YS_TZWC, SCXS, XBXS, SSYB, PCXS, MZXS, MJBX
     QLabel* Label9 = nullptr;

@@ -133,6 +133,23 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "insert into 上构主跨中梁纵向信息 values (3,-0.1,1);"
          "update 上构主跨中梁纵向信息 set 距左支点的距离=-0.2 where 截面变化点序号=2;",
          {"中梁变截面1没有钢束通过，请检查数据"}},
+        // Group 5 in design mode: the first tendon of each layer table gives the start.
+        {"design, first tendon of the layer",
+         est + "(1,'相同',0.1,2,0);" + Layer("边梁", 1, "(1,-0.3,0.001,0),(2,-5,0.001,0)") +
+             "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;"
+             "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
+         {"边梁变截面1没有钢束通过，请检查数据"}},
+        // Pretensioned: the strands of check mode give the start, design mode none.
+        {"pretensioned check, strand further left",
+         check + "update 控制信息 set 预应力工艺='先张法';"
+                 "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+                 "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
+         {}},
+        {"pretensioned design, start at 0",
+         "update 控制信息 set 预应力工艺='先张法';"
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+         "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
+         {"边梁变截面1没有钢束通过，请检查数据"}},
         // Group 6: an empty HBT5 is not 0.
         {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
         {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},

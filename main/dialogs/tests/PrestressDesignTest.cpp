@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cmath>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/DataGrid.h"
@@ -141,7 +142,8 @@ TEST_F(PrestressDesign, PagesFollowStructureTypeModeAndMethod) {
         EXPECT_EQ(form_->ActivePage(), c.active);
         EXPECT_EQ(form_->windowTitle(), Q(c.caption));
         if (*c.lossCaption) {
-            EXPECT_EQ(form_->LossGroup->title(), Q(c.lossCaption));
+            // The loss page's own caption names the method.
+            EXPECT_EQ(form_->PageControl1->tabText(static_cast<int>(P::Loss)), Q(c.lossCaption));
             EXPECT_EQ(form_->LossFields[0]->isHidden() == false, c.tendonRowShown);
             EXPECT_EQ(form_->LossFields[5]->isHidden() == false, c.frictionRowShown);
             EXPECT_EQ(form_->LossLabels[0]->isHidden() == false, c.tendonRowShown);
@@ -444,6 +446,59 @@ TEST_F(PrestressDesign, LossPageRemarks) {
                   "计算先张法预应力混凝土构件，当采用加热方法养护时，由钢筋与台座之间的温差引起的"
                   "预应力损失。"));
     EXPECT_TRUE(form_->Image1->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// Table 6.2.7 of the code tabulates the formulas of its appendix F for C40 concrete
+// (fcm = 0.8 * 40 + 8 = 40 MPa), the humidity ranges taken at RH = 55 % and 80 %, ten years
+// (tu = 3650 d) and shrinkage from ts = 7 d. Each printed number is that value rounded, so it
+// lies within 0.02 of it.
+double CreepByFormula(double rh, double h, double t0) {
+    const double phiRH = 1 + (1 - rh) / (0.46 * std::cbrt(h / 100));
+    const double betaFcm = 5.3 / std::sqrt(40.0 / 10);
+    const double betaT0 = 1 / (0.1 + std::pow(t0, 0.2));
+    const double betaH = std::min(1500.0, 150 * (1 + std::pow(1.2 * rh, 18)) * (h / 100) + 250);
+    const double t = 3650 - t0;
+    return phiRH * betaFcm * betaT0 * std::pow(t / (betaH + t), 0.3);
+}
+
+double ShrinkageByFormula(double rh, double h, double t0) {  // x 10^-3
+    const double epsFcm = (160 + 10 * 5 * (9 - 40.0 / 10)) * 1e-3;
+    const double betaRH = 1.55 * (1 - rh * rh * rh);
+    const auto betaS = [h](double t) { return std::sqrt(t / (350 * (h / 100) * (h / 100) + t)); };
+    const double ts = 7;
+    return epsFcm * betaRH * (betaS(3650 - ts) - betaS(t0 - ts));
+}
+
+TEST(CodeTablePicture, NumbersFollowTheFormulasOfTheCode) {
+    // Spot checks of the formulas by hand: creep, 28 d, 300 mm, RH 80 %:
+    // phiRH = 1 + 0.2 / (0.46 * 3^(1/3)) = 1.3015, beta(fcm) = 2.65, beta(t0) = 0.48845,
+    // betaH = 150 * (1 + 0.96^18) * 3 + 250 = 915.8, betaC = (3622 / 4537.8)^0.3 = 0.9347,
+    // phi = 1.575. Shrinkage, 14 d, 100 mm, RH 55 %: eps0 = 0.410 * 1.2921 = 0.5298,
+    // betaS(3643) = 0.9550, betaS(7) = 0.1400, eps = 0.5298 * 0.8150 = 0.432.
+    EXPECT_NEAR(CreepByFormula(0.8, 300, 28), 1.575, 0.001);
+    EXPECT_NEAR(ShrinkageByFormula(0.55, 100, 14), 0.432, 0.001);
+
+    // The shrinkage row of transfer at 3 to 7 days is the value from ts itself.
+    const double ages[5] = {7, 14, 28, 60, 90};
+    const double thickness[4] = {100, 200, 300, 600};
+    for (const bool creep : {true, false}) {
+        const auto& values = CodeTableValues(creep);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const double rh = c < 4 ? 0.55 : 0.80;
+                const double h = thickness[c % 4];
+                const double t0 = ages[r];
+                const double expected =
+                    creep ? CreepByFormula(rh, h, t0) : ShrinkageByFormula(rh, h, t0);
+                EXPECT_NEAR(values[r][c], expected, 0.02)
+                    << (creep ? "creep" : "shrinkage") << " age " << t0 << " RH " << rh << " h "
+                    << h;
+            }
+    }
 }
 
 }  // namespace
