@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -210,8 +211,11 @@ CMainFrame::~CMainFrame() {
     m_pPolygonDlg.reset();
     m_pArcDlg.reset();
     m_pLineDlg.reset();
-    for (QMdiSubWindow* w : m_mdi->subWindowList())
+    m_mdi->disconnect(this);
+    for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+        w->disconnect(this);
         delete w;
+    }
 }
 
 QString CMainFrame::DocumentTitle(const templates::COrnavDoc& doc) const {
@@ -270,7 +274,9 @@ CChildFrame* CMainFrame::AddChild(const std::shared_ptr<templates::COrnavDoc>& d
     child->UpdateTitle();
     window->show();
     m_mdi->setActiveSubWindow(window);
-    connect(window, &QObject::destroyed, this, [this] { OnUpdateTemplateCommand(); });
+    // Once the window is gone (never while it is being destroyed).
+    connect(window, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { OnUpdateTemplateCommand(); }); });
     OnUpdateTemplateCommand();
     return child;
 }
