@@ -271,6 +271,7 @@ CChildFrame* CMainFrame::AddChild(const std::shared_ptr<templates::COrnavDoc>& d
     window->setWidget(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_mdi->addSubWindow(window);
+    window->resize(680, 520);
     child->UpdateTitle();
     window->show();
     m_mdi->setActiveSubWindow(window);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -102,6 +104,17 @@ class ProfiloTest : public ::testing::Test {
     std::vector<FileRequest> requests_;
 };
 
+// With PROFILO_SCREENSHOTS set, a picture of `w` is saved there as name.png.
+void Screenshot(QWidget& w, const char* name) {
+    const char* dir = std::getenv("PROFILO_SCREENSHOTS");
+    if (!dir)
+        return;
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name) +
+                  QStringLiteral(".png"));
+}
+
 // Fills the fields of a dialog and presses one of its handlers.
 void Enter(CElementDlg& dlg, const std::vector<QString>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -122,14 +135,17 @@ void BuildTemplate(templates::COrnavDoc& doc, CFormOrnav* form, const QString& b
     params.m_editBottom->setText(QStringLiteral("#B#/2"));
     params.m_editHeight->setText(QStringLiteral("#H#"));
     params.OnCalculate();
+    Screenshot(params, "param");
     CArcDlg arcs(doc, form);
     Enter(arcs, {QStringLiteral("0"), QStringLiteral("#H#/2"), QStringLiteral("0"),
                  QStringLiteral("360"), QStringLiteral("0.3")});
     arcs.OnAdd();
+    Screenshot(arcs, "arc");
     CLineDlg lines(doc, form);
     Enter(lines, {QStringLiteral("-#B#/2"), QStringLiteral("#H#/2"), QStringLiteral("#B#/2"),
                   QStringLiteral("#H#/2")});
     lines.OnAdd();
+    Screenshot(lines, "line");
     CPolygonDlg polygons(doc, form);
     polygons.OnAdd();
     polygons.m_list->setCurrentRow(0);
@@ -141,6 +157,8 @@ void BuildTemplate(templates::COrnavDoc& doc, CFormOrnav* form, const QString& b
         Enter(*points, {QString::fromUtf8(xy.first), QString::fromUtf8(xy.second)});
         points->OnAdd();
     }
+    Screenshot(*points, "points");
+    Screenshot(polygons, "polygon");
     answers.push_back(bmp);
     form->OnLoadBitmap();
     CRenameDlg* rename = nullptr;
@@ -201,13 +219,18 @@ TEST_F(ProfiloTest, TwoTemplatesRoundTripThroughTheFile) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
     f.OnFileNew();
-    WriteBmp(dir_ / "box.bmp", 63, 36, 255, 255, 255);
+    WriteBmp(dir_ / "box.bmp", 63, 36, 255, 200, 0);
     WriteBmp(dir_ / "t.bmp", 40, 30, 0, 0, 255);
     BuildTemplate(Doc(), Form(), Path("box.bmp"), answers_, QStringLiteral("单箱单室"), 2.5);
     Form()->m_tabType->setCurrentIndex(1);  // T形梁
     BuildTemplate(Doc(), Form(), Path("t.bmp"), answers_, QStringLiteral("T梁"), 1.6);
     EXPECT_TRUE(rec.messages().empty()) << rec.texts().join(QStringLiteral("|")).toStdString();
 
+    Form()->m_tabType->setCurrentIndex(0);
+    Form()->m_listType->item(0)->setSelected(true);
+    Screenshot(f, "created");
+    Form()->m_tabType->setCurrentIndex(1);  // saved with the T-girder current
+    Form()->m_listType->item(0)->setSelected(true);
     answers_.push_back(Path("two.cst"));
     ASSERT_TRUE(f.OnFileSaveAs());
     EXPECT_FALSE(Doc().IsModified());
@@ -221,6 +244,7 @@ TEST_F(ProfiloTest, TwoTemplatesRoundTripThroughTheFile) {
     EXPECT_EQ(doc.m_nCurType1, templates::kTGirder);  // the tab and template current at saving
     EXPECT_EQ(doc.m_nCurType2, 1u);
     EXPECT_EQ(Form()->m_tabType->currentIndex(), 1);
+    Screenshot(f, "reopened");
     ASSERT_EQ(Form()->m_listType->count(), 1);
     EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("T梁"));
     EXPECT_TRUE(Form()->m_listType->item(0)->isSelected());
@@ -239,10 +263,19 @@ TEST_F(ProfiloTest, TwoTemplatesRoundTripThroughTheFile) {
     EXPECT_EQ(bm.bmWidthBytes, 192);  // 63 × 3 = 189 bytes padded to 192
 
     // The picture pane shows the current template's picture at (0, 0) on white.
-    const QImage shown = f.ActiveChild()->m_pPicture->Picture();
+    QImage shown = f.ActiveChild()->m_pPicture->Picture();
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 255));
     EXPECT_EQ(shown.pixelColor(39, 29), QColor(0, 0, 255));
-    EXPECT_EQ(shown.pixelColor(45, 10), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(40, 10), QColor(255, 255, 255));
+    Form()->m_tabType->setCurrentIndex(0);  // no template current: a blank pane
+    EXPECT_EQ(f.ActiveChild()->m_pPicture->Picture().pixelColor(5, 5), QColor(255, 255, 255));
+    Form()->m_listType->item(0)->setSelected(true);
+    shown = f.ActiveChild()->m_pPicture->Picture();
+    EXPECT_EQ(shown.pixelColor(62, 35), QColor(255, 200, 0));
+    EXPECT_EQ(shown.pixelColor(63, 10), QColor(255, 255, 255));
+    Screenshot(f, "box-selected");
+    Form()->m_tabType->setCurrentIndex(1);
+    Form()->m_listType->item(0)->setSelected(true);
 
     answers_.push_back(Path("again.cst"));
     ASSERT_TRUE(f.OnFileSaveAs());
