@@ -44,6 +44,15 @@ void ShowAppMessage(QWidget* parent, const QString& text) {
 void CDynaSizingComponent::Init(int growPercent) {
     m_pParent->adjustSize();
     m_designed = m_pParent->size();
+    // The controls keep their designed places and sizes; only the size grip follows the
+    // dialog's corner.
+    for (QWidget* w : m_pParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow())
+            w->setFixedSize(w->size());
+    if (QLayout* layout = m_pParent->layout()) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     m_pParent->setMinimumSize(m_designed);  // never smaller than designed
     m_pParent->setSizeGripEnabled(true);
     if (growPercent != 0)

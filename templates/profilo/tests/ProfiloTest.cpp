@@ -377,6 +377,14 @@ TEST_F(ProfiloTest, FormCommandsWithoutSelectionOrCopy) {
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("请首先复制一个类型")});
     EXPECT_EQ(Doc().CountTypes(3), 1);  // the new empty template stays
 
+    // A long name shows its first 19 bytes (GBK), never half a character.
+    Form()->m_listType->item(0)->setSelected(true);
+    Doc().RenameType("预应力混凝土箱梁ABCDEFGHI");  // 8 characters of 2 bytes, then 9 letters
+    EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("预应力混凝土箱梁ABC"));
+    Doc().RenameType("ABCDEFGHIJKLMNOPQR预应力");  // 18 letters: the 19th byte starts a character
+    EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
+    EXPECT_EQ(vantry::GbkToUtf8(Doc().CurrentType()->m_strName), "ABCDEFGHIJKLMNOPQR预应力");
+
     // Copy, then paste: a second template with the first one's contents.
     Doc().CurrentType()->m_strTopWidth = "1";
     Form()->OnCopyType();
@@ -403,6 +411,14 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     // It cannot be made smaller than designed, and it writes its placement when it closes.
     const QSize designed = f.m_pParamDlg->m_sizer.DesignedSize();
     EXPECT_EQ(f.m_pParamDlg->minimumSize(), designed);
+    const QRect list = f.m_pParamDlg->m_list->geometry();
+    const QRect calculate =
+        f.m_pParamDlg->findChild<QPushButton*>(QStringLiteral("计算"))->geometry();
+    f.m_pParamDlg->resize(f.m_pParamDlg->size() + QSize(200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(f.m_pParamDlg->m_list->geometry(), list);
+    EXPECT_EQ(f.m_pParamDlg->findChild<QPushButton*>(QStringLiteral("计算"))->geometry(),
+              calculate);
     f.m_pParamDlg->reject();
     vantry::Registry reg;
     const std::string key = ProfileKey(QStringLiteral("DynaSizingComponent")).toStdString();
@@ -410,6 +426,7 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     EXPECT_FALSE(reg.read(key, "Right").empty());
 
     // The library's last window closes its dialogs too.
+    f.ActiveChild()->SetFormActive(false);  // the focus may have come back to the form
     f.OnLineDefine();
     ASSERT_TRUE(f.m_pLineDlg);
     f.ActiveDocument()->SetModifiedFlag(false);
