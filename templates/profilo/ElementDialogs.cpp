@@ -310,11 +310,21 @@ CParamDlg::CParamDlg(templates::COrnavDoc& doc, QWidget* parent)
     ShowOutline();
 }
 
+void CParamDlg::Refresh() {
+    CElementDlg::Refresh();
+    // A modeless dialog follows the current template: its outline too, once it changes.
+    if (m_editTop && m_shown.lock() != m_editor.Owner())
+        ShowOutline();
+}
+
 void CParamDlg::ShowOutline() {
-    const std::vector<std::string> formulas = m_editor.OutlineFormulas();
-    const std::vector<std::string> results = m_editor.OutlineResults();
-    if (formulas.size() != 3 || results.size() != 3)
-        return;
+    m_shown = m_editor.Owner();
+    std::vector<std::string> formulas = m_editor.OutlineFormulas();
+    std::vector<std::string> results = m_editor.OutlineResults();
+    if (formulas.size() != 3 || results.size() != 3) {
+        formulas.assign(3, std::string());
+        results.assign(3, std::string());
+    }
     m_editTop->setText(Qs(formulas[0]));
     m_editBottom->setText(Qs(formulas[1]));
     m_editHeight->setText(Qs(formulas[2]));

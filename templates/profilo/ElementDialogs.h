@@ -61,7 +61,8 @@ class CElementDlg : public QDialog {
     void Build(const std::vector<QString>& labels,
                const std::vector<std::pair<QString, void (CElementDlg::*)()>>& buttons,
                QWidget* extra = nullptr);
-    void Refresh();
+    // Rebuilds the list from the library.
+    virtual void Refresh();
     // The selected entry, or -1 after "未选中".
     int Current();
     templates::ElementFields FieldTexts() const;
@@ -118,11 +119,15 @@ class CParamDlg : public CElementDlg {
   protected:
     void showEvent(QShowEvent* event) override;
 
+    void Refresh() override;
+
   private:
     // The name and default fields as the exchange reads them; shows what is wrong.
     bool CheckFields();
     void ShowOutline();
     bool m_bInitialised = false;
+    // The template whose outline the formula fields show.
+    std::weak_ptr<templates::COrnavObj> m_shown;
 };
 
 // Shows a message with the application title as caption.

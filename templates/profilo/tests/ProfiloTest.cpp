@@ -403,6 +403,15 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     ASSERT_TRUE(f.m_pParamDlg);
     EXPECT_FALSE(f.m_pParamDlg->isModal());
     EXPECT_TRUE(f.m_pParamDlg->isVisible());
+    // It follows the current template: list and outline formulas.
+    Doc().CurrentType()->m_strTopWidth = "#B#";
+    Doc().CurrentType()->m_listParam.push_back({"B", 2.0, 0.0});
+    Doc().SelectType(0);
+    EXPECT_EQ(f.m_pParamDlg->m_list->count(), 0);
+    EXPECT_TRUE(f.m_pParamDlg->m_editTop->text().isEmpty());
+    Doc().SelectType(1);
+    EXPECT_EQ(f.m_pParamDlg->m_list->count(), 1);
+    EXPECT_EQ(f.m_pParamDlg->m_editTop->text(), QStringLiteral("#B#"));
     QPointer<CParamDlg> first = f.m_pParamDlg.get();
     f.OnParamDefine();
     EXPECT_TRUE(first.isNull());
