@@ -532,12 +532,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (std::find(docs.begin(), docs.end(), c->Document()) == docs.end())
             docs.push_back(c->Document());
     for (const auto& doc : docs) {
-        if (!SaveModified(doc)) {
+        if (!SaveModified(doc)) {  // a library answered No before stays modified
             event->ignore();
             return;
         }
-        doc->SetModifiedFlag(false);  // asked once
     }
+    for (const auto& doc : docs)
+        doc->SetModifiedFlag(false);  // asked once, not again by its windows
     m_pParamDlg.reset();
     m_pPolygonDlg.reset();
     m_pArcDlg.reset();

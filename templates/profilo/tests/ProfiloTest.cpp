@@ -215,6 +215,25 @@ TEST_F(ProfiloTest, ClosingAsksToSaveANewLibraryAndAfterEveryEdit) {
     EXPECT_TRUE(f.Children().empty());
 }
 
+TEST_F(ProfiloTest, LeavingAsksForEveryModifiedLibraryAndCancelKeepsThemAll) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    f.OnFileNew();
+    f.OnWindowNew();  // a second window of the second library: asked once
+    rec.queueAnswer(QMessageBox::No);
+    rec.queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(rec.messages().size(), 2u);
+    for (CChildFrame* c : f.Children())
+        EXPECT_TRUE(c->Document()->IsModified());  // the one answered No too
+    rec.clear();
+    rec.queueAnswer(QMessageBox::No);
+    rec.queueAnswer(QMessageBox::No);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(rec.messages().size(), 2u);
+}
+
 TEST_F(ProfiloTest, TwoTemplatesRoundTripThroughTheFile) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
