@@ -407,6 +407,16 @@ CTemplateLibrary LoadTemplateLibraryFile(const std::filesystem::path& path,
 
 void SaveTemplateLibraryFile(const std::filesystem::path& path, const CTemplateLibrary& library) {
     const std::string bytes = WriteTemplateLibrary(library);  // refuses before any file is touched
+    // The rename below would replace a read-only file as readily as any other: a library
+    // its owner made read-only is refused, as writing into it would be.
+    std::error_code statError;
+    const auto status = std::filesystem::status(path, statError);
+    const bool exists = !statError && std::filesystem::exists(status);
+    const bool readOnly = exists && ((status.permissions() & std::filesystem::perms::owner_write) ==
+                                         std::filesystem::perms::none ||
+                                     ::access(path.c_str(), W_OK) != 0);
+    if (readOnly)
+        throw CstError("截面模板库文件" + path.string() + "是只读的，不能保存");
     std::filesystem::path temp = path;
     temp += ".saving-" + std::to_string(::getpid());
     {
@@ -420,6 +430,8 @@ void SaveTemplateLibraryFile(const std::filesystem::path& path, const CTemplateL
         }
     }
     std::error_code ec;
+    if (exists)  // the new file keeps the permissions of the one it replaces
+        std::filesystem::permissions(temp, status.permissions(), ec);
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::error_code ignored;

@@ -1,0 +1,503 @@
+// The template editor's windows, driven through their handlers with an offscreen display.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "templates/profilo/ProfiloApp.h"
+
+namespace profilo {
+namespace {
+
+namespace fs = std::filesystem;
+using vantry::ui::MessageRecorder;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A w × h bitmap file of 24 bits, every pixel (r, g, b).
+void WriteBmp(const fs::path& p, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const int row = (w * 3 + 3) / 4 * 4;
+    std::string bytes(static_cast<std::size_t>(54 + row * h), '\0');
+    auto dword = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    dword(2, static_cast<std::uint32_t>(bytes.size()));
+    dword(10, 54);
+    dword(14, 40);
+    dword(18, static_cast<std::uint32_t>(w));
+    dword(22, static_cast<std::uint32_t>(h));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = static_cast<std::size_t>(54 + y * row + 3 * x);
+            bytes[at] = static_cast<char>(b);
+            bytes[at + 1] = static_cast<char>(g);
+            bytes[at + 2] = static_cast<char>(r);
+        }
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class ProfiloTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("profilo_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        setenv("VANTRY_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+        previousAnswer_ = SetFileAnswer([this](const FileRequest& r) {
+            requests_.push_back(r);
+            if (answers_.empty())
+                return QString();
+            QString a = answers_.front();
+            answers_.erase(answers_.begin());
+            return a;
+        });
+        InstallMessageSink();
+    }
+    void TearDown() override {
+        frame_.reset();
+        SetFileAnswer(previousAnswer_);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    CMainFrame& Frame() {
+        if (!frame_) {
+            frame_ = std::make_unique<CMainFrame>();
+            frame_->show();
+        }
+        return *frame_;
+    }
+    QString Path(const char* name) const { return QString::fromStdString((dir_ / name).string()); }
+    CFormOrnav* Form() { return Frame().ActiveChild()->m_pForm; }
+    templates::COrnavDoc& Doc() { return *Frame().ActiveDocument(); }
+    // Closes the active library window as its close box does.
+    void CloseActive() {
+        QMdiSubWindow* w = Frame().m_mdi->activeSubWindow();
+        ASSERT_NE(w, nullptr);
+        w->close();
+        QApplication::processEvents();
+    }
+
+    fs::path dir_;
+    std::unique_ptr<CMainFrame> frame_;
+    FileAnswer previousAnswer_;
+    std::vector<QString> answers_;
+    std::vector<FileRequest> requests_;
+};
+
+// With PROFILO_SCREENSHOTS set, a picture of `w` is saved there as name.png.
+void Screenshot(QWidget& w, const char* name) {
+    const char* dir = std::getenv("PROFILO_SCREENSHOTS");
+    if (!dir)
+        return;
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name) +
+                  QStringLiteral(".png"));
+}
+
+// Fills the fields of a dialog and presses one of its handlers.
+void Enter(CElementDlg& dlg, const std::vector<QString>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        dlg.m_fields[i]->setText(texts[i]);
+}
+
+// Builds one template in the current category: parameters, outline, an arc, a line, a
+// polygon with three points and a picture.
+void BuildTemplate(templates::COrnavDoc& doc, CFormOrnav* form, const QString& bmp,
+                   std::vector<QString>& answers, const QString& name, double width) {
+    form->OnAddType();
+    CParamDlg params(doc, form);
+    Enter(params, {QStringLiteral("B"), QString::number(width)});
+    params.OnAdd();
+    Enter(params, {QStringLiteral("H"), QStringLiteral("1.4")});
+    params.OnAdd();
+    params.m_editTop->setText(QStringLiteral("#B#"));
+    params.m_editBottom->setText(QStringLiteral("#B#/2"));
+    params.m_editHeight->setText(QStringLiteral("#H#"));
+    params.OnCalculate();
+    Screenshot(params, "param");
+    CArcDlg arcs(doc, form);
+    Enter(arcs, {QStringLiteral("0"), QStringLiteral("#H#/2"), QStringLiteral("0"),
+                 QStringLiteral("360"), QStringLiteral("0.3")});
+    arcs.OnAdd();
+    Screenshot(arcs, "arc");
+    CLineDlg lines(doc, form);
+    Enter(lines, {QStringLiteral("-#B#/2"), QStringLiteral("#H#/2"), QStringLiteral("#B#/2"),
+                  QStringLiteral("#H#/2")});
+    lines.OnAdd();
+    Screenshot(lines, "line");
+    CPolygonDlg polygons(doc, form);
+    polygons.OnAdd();
+    polygons.m_list->setCurrentRow(0);
+    polygons.OnEditPoints();
+    ASSERT_EQ(polygons.m_pointDlgs.size(), 1u);
+    CPointDlg* points = polygons.m_pointDlgs.front();
+    for (auto xy : {std::pair{"-#B#/4", "-#H#/2"}, std::pair{"#B#/4", "-#H#/2"},
+                    std::pair{"#B#/2", "#H#/2"}}) {
+        Enter(*points, {QString::fromUtf8(xy.first), QString::fromUtf8(xy.second)});
+        points->OnAdd();
+    }
+    Screenshot(*points, "points");
+    Screenshot(polygons, "polygon");
+    answers.push_back(bmp);
+    form->OnLoadBitmap();
+    CRenameDlg* rename = nullptr;
+    (void)rename;
+    doc.RenameType(name.toStdString());
+}
+
+TEST_F(ProfiloTest, TemplateCommandsWaitForALibrary) {
+    CMainFrame& f = Frame();
+    for (QAction* a : {f.m_actAdd, f.m_actDelete, f.m_actBitmap, f.m_actParam, f.m_actPolygon,
+                       f.m_actArc, f.m_actLine, f.m_actSave})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    f.OnFileNew();
+    for (QAction* a : {f.m_actAdd, f.m_actDelete, f.m_actBitmap, f.m_actParam, f.m_actPolygon,
+                       f.m_actArc, f.m_actLine, f.m_actSave})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    // With the picture pane active the form's own commands have no handler.
+    f.ActiveChild()->SetFormActive(false);
+    EXPECT_FALSE(f.m_actAdd->isEnabled());
+    EXPECT_TRUE(f.m_actParam->isEnabled());
+}
+
+TEST_F(ProfiloTest, ClosingAsksToSaveANewLibraryAndAfterEveryEdit) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    rec.queueAnswer(QMessageBox::Cancel);
+    CloseActive();
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].kind, vantry::ui::MessageKind::Question);
+    EXPECT_EQ(rec.messages()[0].caption, QStringLiteral("Ornav"));
+    EXPECT_EQ(f.Children().size(), 1u);  // cancelled: still open
+
+    // Saved, then a template deleted: closing asks again, the edit is not lost silently.
+    answers_.push_back(Path("one.cst"));
+    ASSERT_TRUE(f.OnFileSave());
+    EXPECT_TRUE(fs::exists(dir_ / "one.cst"));
+    EXPECT_EQ(requests_.back().filter, QStringLiteral("桥梁横断面模板库(*.cst)"));
+    rec.clear();
+    CloseActive();  // unmodified: no question
+    EXPECT_TRUE(rec.messages().empty());
+    EXPECT_TRUE(f.Children().empty());
+
+    ASSERT_TRUE(f.OpenDocumentFile(Path("one.cst")));
+    answers_.push_back(Path("one.cst"));
+    rec.queueAnswer(QMessageBox::No);
+    f.ActiveChild()->m_pForm->OnAddType();
+    f.ActiveDocument()->SetModifiedFlag(false);  // as after a save
+    f.ActiveDocument()->SelectType(1);
+    f.ActiveChild()->m_pForm->OnDeleteType();
+    CloseActive();
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].text, QStringLiteral("是否保存对 one.cst 的修改？"));
+    EXPECT_TRUE(f.Children().empty());
+}
+
+TEST_F(ProfiloTest, LeavingAsksForEveryModifiedLibraryAndCancelKeepsThemAll) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    f.OnFileNew();
+    f.OnWindowNew();  // a second window of the second library: asked once
+    rec.queueAnswer(QMessageBox::No);
+    rec.queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(rec.messages().size(), 2u);
+    for (CChildFrame* c : f.Children())
+        EXPECT_TRUE(c->Document()->IsModified());  // the one answered No too
+    rec.clear();
+    rec.queueAnswer(QMessageBox::No);
+    rec.queueAnswer(QMessageBox::No);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(rec.messages().size(), 2u);
+}
+
+TEST_F(ProfiloTest, TwoTemplatesRoundTripThroughTheFile) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    WriteBmp(dir_ / "box.bmp", 63, 36, 255, 200, 0);
+    WriteBmp(dir_ / "t.bmp", 40, 30, 0, 0, 255);
+    BuildTemplate(Doc(), Form(), Path("box.bmp"), answers_, QStringLiteral("单箱单室"), 2.5);
+    Form()->m_tabType->setCurrentIndex(1);  // T形梁
+    BuildTemplate(Doc(), Form(), Path("t.bmp"), answers_, QStringLiteral("T梁"), 1.6);
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join(QStringLiteral("|")).toStdString();
+
+    Form()->m_tabType->setCurrentIndex(0);
+    Form()->m_listType->item(0)->setSelected(true);
+    Screenshot(f, "created");
+    Form()->m_tabType->setCurrentIndex(1);  // saved with the T-girder current
+    Form()->m_listType->item(0)->setSelected(true);
+    answers_.push_back(Path("two.cst"));
+    ASSERT_TRUE(f.OnFileSaveAs());
+    EXPECT_FALSE(Doc().IsModified());
+    const std::string saved = ReadBytes(dir_ / "two.cst");
+    f.OnFileClose();
+    ASSERT_TRUE(f.Children().empty());
+
+    ASSERT_TRUE(f.OpenDocumentFile(Path("two.cst")));
+    templates::COrnavDoc& doc = Doc();
+    ASSERT_EQ(doc.m_listTypes.size(), 2u);
+    EXPECT_EQ(doc.m_nCurType1, templates::kTGirder);  // the tab and template current at saving
+    EXPECT_EQ(doc.m_nCurType2, 1u);
+    EXPECT_EQ(Form()->m_tabType->currentIndex(), 1);
+    Screenshot(f, "reopened");
+    ASSERT_EQ(Form()->m_listType->count(), 1);
+    EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("T梁"));
+    EXPECT_TRUE(Form()->m_listType->item(0)->isSelected());
+    const auto& box = *doc.m_listTypes[0];
+    EXPECT_EQ(vantry::GbkToUtf8(box.m_strName), "单箱单室");
+    EXPECT_EQ(box.m_listParam.size(), 2u);
+    EXPECT_EQ(box.m_listArc.size(), 1u);
+    EXPECT_EQ(box.m_listLine.size(), 1u);
+    ASSERT_EQ(box.m_listPolygon.size(), 1u);
+    EXPECT_EQ(box.m_listPolygon[0].m_listFormula.size(), 3u);
+    EXPECT_EQ(box.m_strBottomWidth, "#B#/2");
+    EXPECT_EQ(box.m_dTopWidth, 2.5);
+    templates::BITMAP bm;
+    ASSERT_TRUE(box.m_bitmap.GetBitmap(&bm));
+    EXPECT_EQ(bm.bmWidth, 63);
+    EXPECT_EQ(bm.bmWidthBytes, 192);  // 63 × 3 = 189 bytes padded to 192
+
+    // The picture pane shows the current template's picture at (0, 0) on white.
+    QImage shown = f.ActiveChild()->m_pPicture->Picture();
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(39, 29), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(40, 10), QColor(255, 255, 255));
+    Form()->m_tabType->setCurrentIndex(0);  // no template current: a blank pane
+    EXPECT_EQ(f.ActiveChild()->m_pPicture->Picture().pixelColor(5, 5), QColor(255, 255, 255));
+    Form()->m_listType->item(0)->setSelected(true);
+    shown = f.ActiveChild()->m_pPicture->Picture();
+    EXPECT_EQ(shown.pixelColor(62, 35), QColor(255, 200, 0));
+    EXPECT_EQ(shown.pixelColor(63, 10), QColor(255, 255, 255));
+    Screenshot(f, "box-selected");
+    Form()->m_tabType->setCurrentIndex(1);
+    Form()->m_listType->item(0)->setSelected(true);
+
+    answers_.push_back(Path("again.cst"));
+    ASSERT_TRUE(f.OnFileSaveAs());
+    EXPECT_EQ(ReadBytes(dir_ / "again.cst"), saved);
+
+    // The thumbnail of the box shows its white outline on the grey tile: the line at
+    // y = H/2 = 0.7 m, scale q = max(2.5/9, 1.25/9, 1.4/6) = 0.2778, 0.7 × 10 / q = 25 px
+    // above the centre (33 − 25 = row 8), from x = 50 − 45 to 50 + 45.
+    const QImage tile = CFormOrnav::Thumbnail(box);
+    EXPECT_EQ(tile.pixelColor(50, 8), QColor(255, 255, 255));
+    EXPECT_EQ(tile.pixelColor(50, 20), QColor(128, 128, 128));
+    EXPECT_EQ(tile.pixelColor(1, 8), QColor(128, 128, 128));
+}
+
+TEST_F(ProfiloTest, SavingOverAReadOnlyLibraryShowsWhyAndKeepsIt) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    answers_.push_back(Path("ro.cst"));
+    ASSERT_TRUE(f.OnFileSave());
+    const std::string before = ReadBytes(dir_ / "ro.cst");
+    WriteBmp(dir_ / "p.bmp", 4, 4, 1, 2, 3);
+    Form()->OnAddType();
+    answers_.push_back(Path("p.bmp"));
+    Form()->OnLoadBitmap();
+    fs::permissions(dir_ / "ro.cst", fs::perms::owner_read);
+    EXPECT_FALSE(f.OnFileSave());
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_TRUE(rec.messages()[0].text.contains(QStringLiteral("只读")))
+        << rec.messages()[0].text.toStdString();
+    EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
+    EXPECT_TRUE(Doc().IsModified());
+
+    // A template without a picture: refused with its message, the file kept.
+    fs::permissions(dir_ / "ro.cst", fs::perms::owner_read | fs::perms::owner_write);
+    rec.clear();
+    Form()->OnAddType();
+    EXPECT_FALSE(f.OnFileSave());
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].text, QStringLiteral("必须载入位图后才能保存截面模板库文件!"));
+    EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
+}
+
+TEST_F(ProfiloTest, ABadFormulaIsRefusedInTheDialogs) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    CLineDlg lines(Doc(), Form());
+    Enter(lines,
+          {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("#B#"), QStringLiteral("1")});
+    lines.OnAdd();
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].caption, QStringLiteral("Ornav"));
+    EXPECT_TRUE(rec.messages()[0].text.contains(QStringLiteral("#B#不是本模板的参数")));
+    EXPECT_EQ(lines.m_list->count(), 0);
+
+    CParamDlg params(Doc(), Form());
+    rec.clear();
+    params.m_editTop->setText(QStringLiteral("2*(1+"));
+    params.OnCalculate();
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_TRUE(rec.messages()[0].text.contains(QStringLiteral("有错误")));
+    EXPECT_TRUE(Doc().CurrentType()->m_strTopWidth.empty());
+
+    rec.clear();
+    Enter(params, {QStringLiteral("H 1"), QStringLiteral("0")});
+    params.OnAdd();
+    Enter(params, {QStringLiteral(""), QStringLiteral("0")});
+    params.OnAdd();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("字段名不能为空")});
+    ASSERT_EQ(params.m_list->count(), 1);
+    EXPECT_EQ(params.m_list->item(0)->text(), QStringLiteral("{ , 0.00}"));
+
+    // Buttons that need a selected entry say so.
+    rec.clear();
+    params.m_list->clearSelection();
+    params.m_list->setCurrentRow(-1);
+    params.OnDelete();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("未选中")});
+    EXPECT_EQ(params.m_list->count(), 1);
+}
+
+TEST_F(ProfiloTest, FormCommandsWithoutSelectionOrCopy) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("类型1"));
+    Form()->m_tabType->setCurrentIndex(2);  // switching tabs leaves nothing current
+    EXPECT_EQ(Doc().m_nCurType1, 3u);
+    EXPECT_EQ(Doc().m_nCurType2, 0u);
+    Form()->OnDeleteType();
+    Form()->OnRenameType();
+    Form()->OnLoadBitmap();
+    EXPECT_EQ(rec.texts(), QStringList(3, QStringLiteral("当前未选中")));
+    rec.clear();
+    Form()->OnPasteType();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("请首先复制一个类型")});
+    EXPECT_EQ(Doc().CountTypes(3), 1);  // the new empty template stays
+
+    // A long name shows its first 19 bytes (GBK), never half a character.
+    Form()->m_listType->item(0)->setSelected(true);
+    Doc().RenameType("预应力混凝土箱梁ABCDEFGHI");  // 8 characters of 2 bytes, then 9 letters
+    EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("预应力混凝土箱梁ABC"));
+    Doc().RenameType("ABCDEFGHIJKLMNOPQR预应力");  // 18 letters: the 19th byte starts a character
+    EXPECT_EQ(Form()->m_listType->item(0)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
+    EXPECT_EQ(vantry::GbkToUtf8(Doc().CurrentType()->m_strName), "ABCDEFGHIJKLMNOPQR预应力");
+
+    // Copy, then paste: a second template with the first one's contents.
+    Doc().CurrentType()->m_strTopWidth = "1";
+    Form()->OnCopyType();
+    Form()->OnPasteType();
+    EXPECT_EQ(Doc().CountTypes(3), 2);
+    EXPECT_EQ(Doc().CurrentType()->m_strTopWidth, "1");
+    EXPECT_EQ(Doc().m_nCurType2, 2u);
+}
+
+TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    f.ActiveChild()->SetFormActive(false);
+    f.OnParamDefine();
+    ASSERT_TRUE(f.m_pParamDlg);
+    EXPECT_FALSE(f.m_pParamDlg->isModal());
+    EXPECT_TRUE(f.m_pParamDlg->isVisible());
+    // It follows the current template: list and outline formulas.
+    Doc().CurrentType()->m_strTopWidth = "#B#";
+    Doc().CurrentType()->m_listParam.push_back({"B", 2.0, 0.0});
+    Doc().SelectType(0);
+    EXPECT_EQ(f.m_pParamDlg->m_list->count(), 0);
+    EXPECT_TRUE(f.m_pParamDlg->m_editTop->text().isEmpty());
+    Doc().SelectType(1);
+    EXPECT_EQ(f.m_pParamDlg->m_list->count(), 1);
+    EXPECT_EQ(f.m_pParamDlg->m_editTop->text(), QStringLiteral("#B#"));
+    QPointer<CParamDlg> first = f.m_pParamDlg.get();
+    f.OnParamDefine();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(f.m_pParamDlg);
+
+    // It cannot be made smaller than designed, and it writes its placement when it closes.
+    const QSize designed = f.m_pParamDlg->m_sizer.DesignedSize();
+    EXPECT_EQ(f.m_pParamDlg->minimumSize(), designed);
+    const QRect list = f.m_pParamDlg->m_list->geometry();
+    const QRect calculate =
+        f.m_pParamDlg->findChild<QPushButton*>(QStringLiteral("计算"))->geometry();
+    f.m_pParamDlg->resize(f.m_pParamDlg->size() + QSize(200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(f.m_pParamDlg->m_list->geometry(), list);
+    EXPECT_EQ(f.m_pParamDlg->findChild<QPushButton*>(QStringLiteral("计算"))->geometry(),
+              calculate);
+    f.m_pParamDlg->reject();
+    vantry::Registry reg;
+    const std::string key = ProfileKey(QStringLiteral("DynaSizingComponent")).toStdString();
+    EXPECT_EQ(reg.read(key, "(check)"), "32639");
+    EXPECT_FALSE(reg.read(key, "Right").empty());
+
+    // The library's last window closes its dialogs too.
+    f.ActiveChild()->SetFormActive(false);  // the focus may have come back to the form
+    f.OnLineDefine();
+    ASSERT_TRUE(f.m_pLineDlg);
+    f.ActiveDocument()->SetModifiedFlag(false);
+    CloseActive();
+    EXPECT_FALSE(f.m_pLineDlg);
+}
+
+TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
+    MessageRecorder rec;
+    {
+        std::ofstream(dir_ / "junk.cst", std::ios::binary) << "no library";
+        CTemplateLibraryApp app;
+        EXPECT_FALSE(app.InitInstance({Path("junk.cst")}));
+        ASSERT_EQ(rec.messages().size(), 1u);
+        EXPECT_TRUE(rec.messages()[0].text.startsWith(QStringLiteral("打开文档失败")));
+        app.ExitInstance();
+    }
+    {
+        CTemplateLibraryApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_TRUE(app.MainFrame()->Children().empty());
+        app.MainFrame()->OnFileNew();
+        answers_.push_back(Path("ok.cst"));
+        ASSERT_TRUE(app.MainFrame()->OnFileSave());
+        app.ExitInstance();
+    }
+    CTemplateLibraryApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("\"") + Path("ok.cst") + QStringLiteral("\"")}));
+    EXPECT_EQ(app.MainFrame()->Children().size(), 1u);
+    // Opening it again brings its window forward instead of a second copy.
+    EXPECT_TRUE(app.MainFrame()->OpenDocumentFile(Path("ok.cst")));
+    EXPECT_EQ(app.MainFrame()->Children().size(), 1u);
+    EXPECT_EQ(app.MainFrame()->m_recent.front(), Path("ok.cst"));
+    app.MainFrame()->ActiveDocument()->SetModifiedFlag(false);
+    app.ExitInstance();
+}
+
+TEST_F(ProfiloTest, HelpWithoutItsFileSaysSo) {
+    MessageRecorder rec;
+    Frame().ShowOnlineHelp();
+    EXPECT_EQ(rec.texts(),
+              QStringList{QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。")});
+}
+
+}  // namespace
+}  // namespace profilo
