@@ -33,6 +33,7 @@
 #include <utility>
 
 #include "ImageCanvas.h"
+#include "InputBrowser.h"
 #include "MainFormRules.h"
 #include "MenuShortcuts.h"
 #include "ProjectDb.h"
@@ -117,7 +118,7 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
 TFrm_Main::~TFrm_Main() {
     Timer1->stop();
     if (ADOQuery1)
-        ADOQuery1->clear();
+        vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
     if (Frm_Main == this)
         Frm_Main = nullptr;
@@ -860,7 +861,7 @@ void TFrm_Main::PageControl1Change() {
 }
 
 void TFrm_Main::RefreshTreeViewClick() {
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     if (!ADOConnection1().isOpen())
         throw vantry::DatabaseError(QStringLiteral("没有打开的项目数据库。"));
     vantry::SelectAll(ADOConnection1(), QStringLiteral("select * from [控制信息]"));
@@ -868,7 +869,7 @@ void TFrm_Main::RefreshTreeViewClick() {
         BuildInputTree();
     else if (PageControl1->currentIndex() == 1)
         BuildResultTree();
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
 }
 
 // ---- Exit -------------------------------------------------------------------------------

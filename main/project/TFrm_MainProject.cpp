@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "FileDialogs.h"
+#include "InputBrowser.h"
 #include "MainFormRules.h"
 #include "ProjectCompaction.h"
 #include "ProjectDb.h"
@@ -55,7 +56,7 @@ void TFrm_Main::OpenDatabaseFile() {
         FDatabaseFile = FOpenDatabaseFile;
         throw;
     }
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
     try {
         vantry::OpenProjectDatabase(path, kProjectConnection);
@@ -280,6 +281,6 @@ void TFrm_Main::UpgradeDatabaseSchema() {
 
 void TFrm_Main::CompactProjectDatabase() {
     // No statement of this program may hold the file while it is replaced.
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     vantry::CompactProjectFile(kProjectConnection, ToPath(vantry::UnquotePath(FDatabaseFile)));
 }

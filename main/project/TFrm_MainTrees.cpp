@@ -205,7 +205,7 @@ void TFrm_Main::TreeView1Click() {
         return;
     StringGrid1->horizontalHeader()->setDefaultSectionSize(160);
     ArrangeInputPanels();
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     LabelPreOut->clear();
 
     const vantry::InputView view =

@@ -1,0 +1,196 @@
+// A walk through the program as a new user takes it, on both example projects: every node of
+// both trees, every enabled data command's dialog on each of its tabs closed every way, the
+// nodes again and the computation. Nothing may crash, warn or show a box the program does
+// not mean to show.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "main/project/TFrm_Main.h"
+#include "main/project/tests/MainFormTestSupport.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Qt's warnings while a walk runs: a shortcut that two actions claim, a query on a closed
+// connection and their like are faults of the program.
+QStringList& QtWarnings() {
+    static QStringList warnings;
+    return warnings;
+}
+
+void RecordQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // The offscreen platform's own remark about windows it cannot size is no fault.
+    if (type != QtDebugMsg && type != QtInfoMsg && !text.contains(u"propagateSizeHints"))
+        QtWarnings() << text;
+}
+
+enum class CloseBy { Ok, Cancel, Escape };
+
+const char* Name(CloseBy how) {
+    switch (how) {
+        case CloseBy::Ok:
+            return "OK";
+        case CloseBy::Cancel:
+            return "Cancel";
+        case CloseBy::Escape:
+            return "Escape";
+    }
+    return "";
+}
+
+QPushButton* ButtonCaptioned(QDialog& dialog, const QString& caption) {
+    for (auto* b : dialog.findChildren<QPushButton*>())
+        if (b->text().remove(u'&') == caption && b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+class ProgramWalk : public vantry::testing::MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        QtWarnings().clear();
+        previousHandler_ = qInstallMessageHandler(RecordQtWarnings);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(previousHandler_);
+        MainFormTest::TearDown();
+    }
+
+    // An example project of the build, copied and opened from the command line.
+    void OpenExample(const char* name) {
+        const fs::path source = fs::path(LARKSPAN_BIN_DIR) / "examples" / name;
+        ASSERT_TRUE(fs::exists(source)) << source;
+        const fs::path project = dir_ / name;
+        fs::copy_file(source, project);
+        CreateForm();
+        form_->show();
+        ASSERT_TRUE(form_->OpenCommandLineProject(
+            {QStringLiteral("Girdova"), QString::fromStdString(project.string())}));
+        ASSERT_TRUE(form_->FProjectOpen);
+        ExpectNoBoxes("opening");
+    }
+
+    void ExpectNoBoxes(const std::string& when) {
+        EXPECT_TRUE(messages_.messages().empty())
+            << when << ": " << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+        EXPECT_TRUE(QtWarnings().isEmpty())
+            << when << ": " << QtWarnings().join('\n').toStdString();
+        QtWarnings().clear();
+    }
+
+    static std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
+        std::vector<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            nodes.push_back(*it);
+        return nodes;
+    }
+
+    // Clicks every node of the input tree, then of the result tree, as the mouse does.
+    void ClickEveryNode(const std::string& when) {
+        form_->PageControl1->setCurrentIndex(0);
+        for (QTreeWidgetItem* node : Nodes(form_->TreeView1)) {
+            form_->TreeView1->setCurrentItem(node);
+            emit form_->TreeView1->itemClicked(node, 0);
+            form_->grab();
+            ExpectNoBoxes(when + ", input node " + node->text(0).toStdString());
+        }
+        form_->PageControl1->setCurrentIndex(1);
+        for (QTreeWidgetItem* node : Nodes(form_->TreeView2)) {
+            form_->TreeView2->setCurrentItem(node);
+            emit form_->TreeView2->itemClicked(node, 0);
+            form_->grab();
+            ExpectNoBoxes(when + ", result node " + node->text(0).toStdString());
+        }
+        form_->PageControl1->setCurrentIndex(0);
+    }
+
+    // The commands of the input and help menus that show a dialog of this program; the
+    // section designer, the help file and the read-me are other programs.
+    std::vector<QAction*> DialogCommands() const {
+        std::vector<QAction*> commands;
+        for (QMenu* menu : {form_->Pre, form_->Compute, form_->N16})
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->isEnabled() && a->isVisible() &&
+                    a != form_->ParameterDesign && a != form_->Y1 && a != form_->N19 &&
+                    a != form_->Menu_Compute)
+                    commands.push_back(a);
+        return commands;
+    }
+
+    // Runs the command; its dialog shows each of its tabs and is closed the given way.
+    void WalkDialog(QAction* command, CloseBy how) {
+        const std::string what = command->text().toStdString() + " closed with " + Name(how);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << what;
+            seen = true;
+            for (auto* tabs : dialog->findChildren<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    dialog->grab();
+                }
+            QPushButton* ok = ButtonCaptioned(*dialog, QStringLiteral("确定"));
+            QPushButton* cancel = ButtonCaptioned(*dialog, QStringLiteral("取消"));
+            if (how == CloseBy::Ok && ok)
+                ok->click();
+            else if (how == CloseBy::Cancel && cancel)
+                cancel->click();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << what << ": the dialog stayed open: "
+                              << messages_.texts().join('\n').toStdString();
+                dialog->QDialog::done(QDialog::Rejected);
+            }
+        });
+        command->trigger();
+        EXPECT_TRUE(seen) << what;
+        form_->grab();
+        ExpectNoBoxes(what);
+    }
+
+    void Walk(const char* example) {
+        OpenExample(example);
+        if (HasFatalFailure())
+            return;
+        ClickEveryNode("first round");
+        for (QAction* command : DialogCommands())
+            for (CloseBy how : {CloseBy::Ok, CloseBy::Cancel, CloseBy::Escape}) {
+                WalkDialog(command, how);
+                // A node clicked after each dialog uses what the dialog left behind.
+                ClickEveryNode(std::string("after ") + command->text().toStdString());
+            }
+        ClickEveryNode("second round");
+    }
+
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(ProgramWalk, TGirderExample) {
+    Walk("tgirder30.vty");
+}
+
+TEST_F(ProgramWalk, SlabExample) {
+    Walk("slab10.vty");
+}
+
+}  // namespace
