@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,8 +36,9 @@ QStringList& QtWarnings() {
 }
 
 void RecordQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    // The offscreen platform's own remark about windows it cannot size is no fault.
-    if (type != QtDebugMsg && type != QtInfoMsg && !text.contains(u"propagateSizeHints"))
+    // The offscreen platform's remarks on what it cannot do for a window are no fault.
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        !text.startsWith(u"This plugin does not support"))
         QtWarnings() << text;
 }
 
@@ -184,6 +186,51 @@ class ProgramWalk : public vantry::testing::MainFormTest {
 
     QtMessageHandler previousHandler_ = nullptr;
 };
+
+// The input page after the section types dialog was closed with Escape, twice: the dialog's
+// reconnect left the page's grid on a connection that no longer exists.
+TEST_F(ProgramWalk, NodeClicksAfterTheSectionTypesDialogClosedWithEscape) {
+    OpenExample("tgirder30.vty");
+    if (HasFatalFailure())
+        return;
+    const auto nodes = form_->TreeView1->findItems(QStringLiteral("第1类截面参数"),
+                                                   Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nodes.size(), 1);
+    form_->TreeView1->setCurrentItem(nodes[0]);
+    emit form_->TreeView1->itemClicked(nodes[0], 0);
+    for (int round = 0; round < 2; ++round) {
+        WalkDialog(form_->Section, CloseBy::Escape);
+        QTreeWidgetItem* node = form_->FControlNode;
+        ASSERT_NE(node, nullptr);
+        form_->TreeView1->setCurrentItem(node);
+        emit form_->TreeView1->itemClicked(node, 0);
+        EXPECT_EQ(form_->LabelPreOut->text(), node->text(0) + QStringLiteral("表"));
+    }
+    ExpectNoBoxes("clicks");
+}
+
+// A menu opened with the mouse and closed with Escape leaves the focus on the menu bar,
+// where the menu items claim their keys as well: each press still runs its item once.
+TEST_F(ProgramWalk, ShortcutKeysAfterAMenuClosedWithEscape) {
+    CreateForm();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QMenuBar* bar = form_->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(form_->File->menuAction()).center());
+    ASSERT_EQ(QApplication::activePopupWidget(), form_->File);
+    QTest::keyClick(form_->File, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyClick(focus, Qt::Key_F1, Qt::ControlModifier);
+        EXPECT_EQ(messages_.texts(), QStringList(press, QStringLiteral("请先打开或新建数据库文件")))
+            << "press " << press;
+    }
+    messages_.clear();
+    ExpectNoBoxes("keys");
+}
 
 TEST_F(ProgramWalk, TGirderExample) {
     Walk("tgirder30.vty");
