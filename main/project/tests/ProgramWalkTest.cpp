@@ -175,13 +175,34 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         if (HasFatalFailure())
             return;
         ClickEveryNode("first round");
-        for (QAction* command : DialogCommands())
+        for (QAction* command : DialogCommands()) {
             for (CloseBy how : {CloseBy::Ok, CloseBy::Cancel, CloseBy::Escape}) {
                 WalkDialog(command, how);
-                // A node clicked after each dialog uses what the dialog left behind.
-                ClickEveryNode(std::string("after ") + command->text().toStdString());
+                // The node shown again uses what the dialog left behind.
+                form_->PageControl1->setCurrentIndex(0);
+                if (QTreeWidgetItem* node = form_->TreeView1->currentItem())
+                    emit form_->TreeView1->itemClicked(node, 0);
+                ExpectNoBoxes(std::string("node shown after ") + command->text().toStdString());
             }
+            ClickEveryNode(std::string("after ") + command->text().toStdString());
+        }
         ClickEveryNode("second round");
+        ComputeWithF5();
+    }
+
+    // F5 runs the computation with the Forsel of the build; the second engine is not part
+    // of the program yet, and the run stops at it with the box for a missing engine.
+    void ComputeWithF5() {
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll", programDir_ / "Forsel.dll");
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        QTest::keyClick(form_.get(), Qt::Key_F5);
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        messages_.clear();
+        EXPECT_FALSE(form_->FComputing);
+        form_->grab();
+        ExpectNoBoxes("F5");
+        ClickEveryNode("after F5");
     }
 
     QtMessageHandler previousHandler_ = nullptr;
