@@ -260,9 +260,10 @@ void TFrm_Main::LoadProjectView() {
             break;
     }
 
-    // Selected without showing it: the grid keeps the notes.
-    TreeView1->setCurrentItem(FReinforcementNode);
-    FLastInputNode = FReinforcementNode;
+    // The page shows the notes: their node is the one highlighted, and the one shown again
+    // when the input page returns.
+    TreeView1->setCurrentItem(FNotationNode);
+    FLastInputNode = FNotationNode;
 
     const QSqlRecord transverse = vantry::FirstRow(db, QStringLiteral("上构主跨横向信息"));
     FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(

@@ -3,11 +3,15 @@
 // InputBrowser describes.
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QSqlQueryModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 #include "ImageCanvas.h"
 #include "TFrm_Main.h"
@@ -98,6 +102,25 @@ void buildTree(TFrm_Main& f, QTreeWidget* tree, const vantry::TreeNode& root,
     tree->clear();
     addNodes(f, tree, nullptr, root, 0);
     tree->expandAll();
+    f.FitTreePane();
+}
+
+// The width a tree needs to show every node text whole: indentation, branch mark, icon,
+// text and the cell's margins, plus the tree's frame and a vertical scroll bar.
+int treeWidthForTexts(QTreeWidget* tree) {
+    const QFontMetrics metrics(tree->font());
+    const int margins = 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+        widest = std::max(widest, depth * tree->indentation() + icon +
+                                      metrics.horizontalAdvance((*it)->text(0)) + margins + 8);
+    }
+    return widest + 2 * tree->frameWidth() +
+           tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
 void showList(TFrm_Main& f, const vantry::InputView& v) {
@@ -158,6 +181,18 @@ void TFrm_Main::BuildResultTree() {
                &FCrackDesignNode, &FShearDesignNode});
     const vantry::TreeNode* forces = nodes.findText(QStringLiteral("内力计算结果"));
     FForceNodeCount = forces ? static_cast<int>(forces->children.size()) : 0;
+}
+
+void TFrm_Main::FitTreePane() {
+    const QList<int> sizes = Splitter1->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int needed =
+        std::min(std::max(treeWidthForTexts(TreeView1), treeWidthForTexts(TreeView2)),
+                 std::max(total / 2, 185));
+    if (needed > sizes[0])
+        Splitter1->setSizes({needed, total - needed});
 }
 
 // ---- Input browser ------------------------------------------------------------------------

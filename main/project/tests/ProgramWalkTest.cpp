@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,15 @@ void RecordQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& 
     if (type != QtDebugMsg && type != QtInfoMsg &&
         !text.startsWith(u"This plugin does not support"))
         QtWarnings() << text;
+}
+
+// Paints the widget as the screen would. With LARKSPAN_WALK_SHOTS naming a directory, the
+// picture is kept there as name.png, for a person to look at.
+void Paint(QWidget* widget, const QString& name) {
+    const QPixmap picture = widget->grab();
+    static const QString dir = qEnvironmentVariable("LARKSPAN_WALK_SHOTS");
+    if (!dir.isEmpty())
+        picture.save(QDir(dir).filePath(QString(name).replace(u'/', u'_') + ".png"));
 }
 
 enum class CloseBy { Ok, Cancel, Escape };
@@ -81,11 +92,13 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         ASSERT_TRUE(fs::exists(source)) << source;
         const fs::path project = dir_ / name;
         fs::copy_file(source, project);
+        example_ = QString::fromLatin1(name);
         CreateForm();
         form_->show();
         ASSERT_TRUE(form_->OpenCommandLineProject(
             {QStringLiteral("Girdova"), QString::fromStdString(project.string())}));
         ASSERT_TRUE(form_->FProjectOpen);
+        Paint(form_.get(), example_ + " opened");
         ExpectNoBoxes("opening");
     }
 
@@ -111,14 +124,14 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         for (QTreeWidgetItem* node : Nodes(form_->TreeView1)) {
             form_->TreeView1->setCurrentItem(node);
             emit form_->TreeView1->itemClicked(node, 0);
-            form_->grab();
+            Paint(form_.get(), example_ + " input " + node->text(0));
             ExpectNoBoxes(when + ", input node " + node->text(0).toStdString());
         }
         form_->PageControl1->setCurrentIndex(1);
         for (QTreeWidgetItem* node : Nodes(form_->TreeView2)) {
             form_->TreeView2->setCurrentItem(node);
             emit form_->TreeView2->itemClicked(node, 0);
-            form_->grab();
+            Paint(form_.get(), example_ + " result " + node->text(0));
             ExpectNoBoxes(when + ", result node " + node->text(0).toStdString());
         }
         form_->PageControl1->setCurrentIndex(0);
@@ -148,8 +161,9 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             for (auto* tabs : dialog->findChildren<QTabWidget*>())
                 for (int i = 0; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);
-                    dialog->grab();
+                    Paint(dialog, example_ + " " + dialog->windowTitle() + " " + tabs->tabText(i));
                 }
+            Paint(dialog, example_ + " " + dialog->windowTitle());
             QPushButton* ok = ButtonCaptioned(*dialog, QStringLiteral("确定"));
             QPushButton* cancel = ButtonCaptioned(*dialog, QStringLiteral("取消"));
             if (how == CloseBy::Ok && ok)
@@ -206,6 +220,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
     }
 
     QtMessageHandler previousHandler_ = nullptr;
+    QString example_;
 };
 
 // The input page after the section types dialog was closed with Escape, twice: the dialog's
@@ -251,6 +266,50 @@ TEST_F(ProgramWalk, ShortcutKeysAfterAMenuClosedWithEscape) {
     }
     messages_.clear();
     ExpectNoBoxes("keys");
+}
+
+// After opening, the highlighted node is the one whose view the page shows.
+TEST_F(ProgramWalk, OpenedProjectHighlightsTheNodeItShows) {
+    for (const char* example : {"tgirder30.vty", "slab10.vty"}) {
+        OpenExample(example);
+        if (HasFatalFailure())
+            return;
+        QTreeWidgetItem* current = form_->TreeView1->currentItem();
+        ASSERT_NE(current, nullptr) << example;
+        EXPECT_EQ(form_->LabelPreOut->text(), current->text(0) + QStringLiteral("表")) << example;
+        EXPECT_TRUE(current->isSelected()) << example;
+        EXPECT_EQ(form_->FLastInputNode, current) << example;
+    }
+}
+
+// Every node text of both trees shows whole in the tree pane, at the window's design size
+// and full screen; the pane can be widened, and keeps a width the user gave it.
+TEST_F(ProgramWalk, TreeTextsFitTheirPane) {
+    for (const char* example : {"tgirder30.vty", "slab10.vty"}) {
+        OpenExample(example);
+        if (HasFatalFailure())
+            return;
+        for (const QSize size : {QSize(930, 637), QSize(1920, 1080)}) {
+            form_->resize(size);
+            form_->grab();  // lays the window out
+            for (QTreeWidget* tree : {form_->TreeView1, form_->TreeView2}) {
+                form_->PageControl1->setCurrentWidget(tree->parentWidget());
+                form_->grab();
+                const QFontMetrics metrics(tree->font());
+                for (QTreeWidgetItem* node : Nodes(tree)) {
+                    const int right = tree->visualItemRect(node).left() + tree->iconSize().width() +
+                                      metrics.horizontalAdvance(node->text(0));
+                    EXPECT_LE(right, tree->viewport()->width())
+                        << example << " " << size.width() << ": " << node->text(0).toStdString();
+                }
+            }
+        }
+        const int total = form_->Splitter1->sizes().value(0) + form_->Splitter1->sizes().value(1);
+        form_->Splitter1->setSizes({500, total - 500});
+        form_->resize(1280, 800);
+        form_->grab();
+        EXPECT_EQ(form_->Splitter1->sizes().value(0), 500) << example;
+    }
 }
 
 TEST_F(ProgramWalk, TGirderExample) {
