@@ -136,6 +136,18 @@ void showList(TFrm_Main& f, const vantry::InputView& v) {
     int row = 0;
     for (const auto& r : v.rows)
         f.SetStringGridRow(row++, r.label, r.value);
+    // A column wider than the view's width where a label or a value needs it, so that no
+    // text is cut short. Every row counts, not only the ones scrolled into view.
+    const QFontMetrics metrics(grid->font());
+    const int margin =
+        2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
+    for (int c = 0; c < 2; ++c) {
+        int width = v.columnWidth;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* cell = grid->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(cell->text()) + margin);
+        grid->setColumnWidth(c, width);
+    }
 }
 
 void showGrid(TFrm_Main& f, const vantry::InputView& v) {
@@ -155,6 +167,8 @@ void showGrid(TFrm_Main& f, const vantry::InputView& v) {
     }
     if (v.tendonCheckColumns)
         f.TitleTendonInfoColumns();
+    // Columns as wide as their titles and values.
+    f.DBGrid1->resizeColumnsToContents();
 }
 
 }  // namespace

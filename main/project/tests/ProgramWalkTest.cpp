@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -111,6 +114,33 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         QtWarnings().clear();
     }
 
+    // The texts of the page's grids show whole: list labels and values, column titles.
+    void ExpectGridTextsFit(const std::string& when) {
+        QTableWidget* list = form_->StringGrid1;
+        if (list->isVisibleTo(form_.get())) {
+            const QFontMetrics metrics(list->font());
+            for (int r = 0; r < list->rowCount(); ++r)
+                for (int c = 0; c < list->columnCount(); ++c)
+                    if (const QTableWidgetItem* cell = list->item(r, c)) {
+                        EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 4, list->columnWidth(c))
+                            << when << ": " << cell->text().toStdString();
+                    }
+        }
+        for (QTableView* grid : {form_->DBGrid1, form_->DBGrid2}) {
+            if (!grid->isVisibleTo(form_.get()) || !grid->model())
+                continue;
+            QHeaderView* header = grid->horizontalHeader();
+            const QFontMetrics metrics(header->font());
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_LE(metrics.horizontalAdvance(title) + 4, header->sectionSize(c))
+                    << when << ": " << title.toStdString();
+            }
+        }
+    }
+
     static std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
         std::vector<QTreeWidgetItem*> nodes;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -125,6 +155,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             form_->TreeView1->setCurrentItem(node);
             emit form_->TreeView1->itemClicked(node, 0);
             Paint(form_.get(), example_ + " input " + node->text(0));
+            ExpectGridTextsFit(when + ", input node " + node->text(0).toStdString());
             ExpectNoBoxes(when + ", input node " + node->text(0).toStdString());
         }
         form_->PageControl1->setCurrentIndex(1);
@@ -132,6 +163,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             form_->TreeView2->setCurrentItem(node);
             emit form_->TreeView2->itemClicked(node, 0);
             Paint(form_.get(), example_ + " result " + node->text(0));
+            ExpectGridTextsFit(when + ", result node " + node->text(0).toStdString());
             ExpectNoBoxes(when + ", result node " + node->text(0).toStdString());
         }
         form_->PageControl1->setCurrentIndex(0);
