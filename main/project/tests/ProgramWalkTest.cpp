@@ -25,6 +25,7 @@
 #include <functional>
 #include <vector>
 
+#include "main/dialogs/DataGrid.h"
 #include "main/project/TFrm_Main.h"
 #include "main/project/tests/MainFormTestSupport.h"
 #include "platform/ui/MessageBox.h"
@@ -141,6 +142,37 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         }
     }
 
+    // A dialog shows its labels and buttons whole and its grids' columns with their titles.
+    static void ExpectDialogTextsFit(QDialog& dialog, const std::string& what) {
+        dialog.grab();  // lays the dialog out
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->wordWrap() && label->pixmap().isNull() &&
+                !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                    << what << ": " << label->text().toStdString();
+            }
+        }
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->minimumSizeHint().width())
+                    << what << ": " << button->text().toStdString();
+            }
+        }
+        for (const vantry::DataGrid* grid : dialog.findChildren<vantry::DataGrid*>()) {
+            if (!grid->isVisible() || !grid->model())
+                continue;
+            EXPECT_LE(grid->widthForColumns(), grid->width() + 1) << what;
+            const QFontMetrics metrics(grid->horizontalHeader()->font());
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                if (!grid->isColumnHidden(c)) {
+                    EXPECT_LE(metrics.horizontalAdvance(title) + 4, grid->columnWidth(c))
+                        << what << ": " << title.toStdString();
+                }
+            }
+        }
+    }
+
     static std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
         std::vector<QTreeWidgetItem*> nodes;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -196,6 +228,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                     Paint(dialog, example_ + " " + dialog->windowTitle() + " " + tabs->tabText(i));
                 }
             Paint(dialog, example_ + " " + dialog->windowTitle());
+            ExpectDialogTextsFit(*dialog, what);
             QPushButton* ok = ButtonCaptioned(*dialog, QStringLiteral("确定"));
             QPushButton* cancel = ButtonCaptioned(*dialog, QStringLiteral("取消"));
             if (how == CloseBy::Ok && ok)
