@@ -265,8 +265,38 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             }
             ClickEveryNode(std::string("after ") + command->text().toStdString());
         }
+        OpenEveryMenu();
+        RunFileCommandsCancelled();
         ClickEveryNode("second round");
         ComputeWithF5();
+    }
+
+    // Each menu of the menu bar drops down and closes again.
+    void OpenEveryMenu() {
+        for (QAction* top : form_->menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu)
+                continue;
+            menu->popup(
+                form_->menuBar()->mapToGlobal(form_->menuBar()->actionGeometry(top).bottomLeft()));
+            Paint(menu, example_ + " menu " + top->text());
+            menu->hide();
+            ExpectNoBoxes("menu " + top->text().toStdString());
+        }
+    }
+
+    // The file commands and toolbar buttons whose file dialog is cancelled leave the project
+    // open and say nothing; the others run as they do.
+    void RunFileCommandsCancelled() {
+        for (QAction* command :
+             {form_->CreateProject, form_->OpenProject, form_->SaveAsProject, form_->PrintSet,
+              form_->Print, form_->N8, form_->N11, form_->ToolButton_New, form_->ToolButton_Open,
+              form_->ToolButton_Save, form_->ToolButton_Cut, form_->ToolButton_Copy,
+              form_->ToolButton_Paste}) {
+            command->trigger();
+            EXPECT_TRUE(form_->FProjectOpen) << command->objectName().toStdString();
+            ExpectNoBoxes(command->objectName().toStdString());
+        }
     }
 
     // F5 runs the computation with the Forsel of the build; the second engine is not part
