@@ -803,6 +803,7 @@ void TFrm_Main::FormResize() {
     const int half = PageControl2->height() / 2;
     Splitter4->setSizes({half, std::max(0, Splitter4->height() - half)});
     Splitter3->setSizes({half, std::max(0, Splitter3->height() - half)});
+    FitTreePane();  // the tree pane's frame is known once the window is laid out
 }
 
 bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {

@@ -10,7 +10,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 #include "ImageCanvas.h"
@@ -105,24 +104,14 @@ void buildTree(TFrm_Main& f, QTreeWidget* tree, const vantry::TreeNode& root,
     f.FitTreePane();
 }
 
-// The width a tree needs to show every node text whole: indentation, branch mark, icon,
-// text and the cell's margins, plus the tree's frame and a vertical scroll bar.
+// The width a tree needs to show every node text whole: its one column sized to its
+// contents (indentation, branch mark, icon and text of every node, as the tree draws them),
+// the frame and a vertical scroll bar.
 int treeWidthForTexts(QTreeWidget* tree) {
-    const QFontMetrics metrics(tree->font());
-    const int margins = 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree);
-    int widest = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int depth = tree->rootIsDecorated() ? 1 : 0;
-        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
-        widest = std::max(widest, depth * tree->indentation() + icon +
-                                      metrics.horizontalAdvance((*it)->text(0)) + margins + 8);
-    }
-    return widest + 2 * tree->frameWidth() +
+    tree->header()->resizeSections(QHeaderView::ResizeToContents);
+    return tree->header()->sectionSize(0) + 2 * tree->frameWidth() +
            tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
-
 void showList(TFrm_Main& f, const vantry::InputView& v) {
     f.StringGrid1->show();
     f.DBGrid1->hide();
@@ -202,8 +191,11 @@ void TFrm_Main::FitTreePane() {
     if (sizes.size() != 2)
         return;
     const int total = sizes[0] + sizes[1];
+    // The tab pages' frame around the tree: measured once the window is laid out.
+    QTreeWidget* shown = PageControl1->currentIndex() == 1 ? TreeView2 : TreeView1;
+    const int frame = shown->isVisible() ? sizes[0] - shown->width() : 8;
     const int needed =
-        std::min(std::max(treeWidthForTexts(TreeView1), treeWidthForTexts(TreeView2)),
+        std::min(std::max(treeWidthForTexts(TreeView1), treeWidthForTexts(TreeView2)) + frame,
                  std::max(total / 2, 185));
     if (needed > sizes[0])
         Splitter1->setSizes({needed, total - needed});

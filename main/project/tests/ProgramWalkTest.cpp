@@ -386,17 +386,14 @@ TEST_F(ProgramWalk, TreeTextsFitTheirPane) {
             return;
         for (const QSize size : {QSize(930, 637), QSize(1920, 1080)}) {
             form_->resize(size);
-            form_->grab();  // lays the window out
+            Paint(form_.get(), example_ + QStringLiteral(" window %1").arg(size.width()));
             for (QTreeWidget* tree : {form_->TreeView1, form_->TreeView2}) {
                 form_->PageControl1->setCurrentWidget(tree->parentWidget());
                 form_->grab();
-                const QFontMetrics metrics(tree->font());
-                for (QTreeWidgetItem* node : Nodes(tree)) {
-                    const int right = tree->visualItemRect(node).left() + tree->iconSize().width() +
-                                      metrics.horizontalAdvance(node->text(0));
-                    EXPECT_LE(right, tree->viewport()->width())
-                        << example << " " << size.width() << ": " << node->text(0).toStdString();
-                }
+                // The column holds every node's indentation, icon and text, as the tree
+                // sizes it to its contents; it must fit without scrolling sideways.
+                EXPECT_LE(tree->header()->sectionSize(0), tree->viewport()->width())
+                    << example << " " << size.width() << " " << tree->objectName().toStdString();
             }
         }
         const int total = form_->Splitter1->sizes().value(0) + form_->Splitter1->sizes().value(1);
