@@ -142,6 +142,33 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         }
     }
 
+    // The buttons that open a dialog of their own ("...") open it; it shows its texts whole
+    // and closes with Escape.
+    void OpenNestedDialogs(QDialog& dialog, const std::string& what) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (!button->isVisible() || !button->isEnabled() || !button->text().endsWith("..."))
+                continue;
+            const std::string nested = what + " > " + button->text().toStdString();
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* inner = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!inner || inner == &dialog)
+                    return;
+                seen = true;
+                Paint(inner, example_ + " " + inner->windowTitle());
+                ExpectDialogTextsFit(*inner, nested);
+                QTest::keyClick(inner, Qt::Key_Escape);
+                if (inner->isVisible()) {
+                    ADD_FAILURE() << nested << ": the dialog stayed open";
+                    inner->QDialog::done(QDialog::Rejected);
+                }
+            });
+            button->click();
+            EXPECT_TRUE(seen) << nested;
+            ExpectNoBoxes(nested);
+        }
+    }
+
     // A dialog shows its labels and buttons whole and its grids' columns with their titles.
     static void ExpectDialogTextsFit(QDialog& dialog, const std::string& what) {
         dialog.grab();  // lays the dialog out
@@ -229,6 +256,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                 }
             Paint(dialog, example_ + " " + dialog->windowTitle());
             ExpectDialogTextsFit(*dialog, what);
+            OpenNestedDialogs(*dialog, what);
             QPushButton* ok = ButtonCaptioned(*dialog, QStringLiteral("确定"));
             QPushButton* cancel = ButtonCaptioned(*dialog, QStringLiteral("取消"));
             if (how == CloseBy::Ok && ok)
