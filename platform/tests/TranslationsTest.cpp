@@ -1,11 +1,15 @@
 #include "platform/ui/Translations.h"
 
+#include "platform/ui/PlainButtons.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTranslator>
+#include <memory>
 
 using namespace vantry::ui;
 
@@ -31,4 +35,14 @@ TEST(Translations, StandardButtonsReadChinese) {
             << button->text().toStdString();
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+// The standard buttons carry their text and no stock icon, whatever the desktop.
+TEST(PlainButtons, StandardButtonsHaveNoIcons) {
+    std::unique_ptr<QStyle> style(NewPlainButtonStyle());
+    EXPECT_EQ(style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    QDialogButtonBox buttons;
+    buttons.setStyle(style.get());
+    for (auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel, QDialogButtonBox::Yes})
+        EXPECT_TRUE(buttons.addButton(which)->icon().isNull());
 }
