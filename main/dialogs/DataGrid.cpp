@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,6 +100,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 void DataGrid::setTableModel(TableModel* model) {
     model_ = model;
     setModel(model);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { resizeColumnsToContents(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::currentRowLeft);
 }
@@ -295,6 +297,16 @@ void UpDown::step(int delta) {
     setPosition(position_ + delta);
     associate_->setText(QString::number(position_));
     emit Click();
+}
+
+int DataGrid::widthForColumns() const {
+    int width = verticalHeader()->width() + 2 * frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (model())
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (!isColumnHidden(c))
+                width += columnWidth(c);
+    return width;
 }
 
 }  // namespace vantry

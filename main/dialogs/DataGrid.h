@@ -63,6 +63,11 @@ class DataGrid : public QTableView {
     // Posts the pending row; a failure is shown in the standard error box. False then.
     bool PostPending();
 
+    // The width that shows every column whole: row indicator, columns, frame and a vertical
+    // scroll bar. Columns take the width of their titles and values whenever the model is
+    // opened or reopened.
+    int widthForColumns() const;
+
   signals:
     void KeyDown(int key);
     void TitleClick(int column);

@@ -1,7 +1,12 @@
 #include "DialogHost.h"
 
+#include <QLayout>
+#include <QScreen>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <algorithm>
 
+#include "DataGrid.h"
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
@@ -34,6 +39,31 @@ void DataEntryDialog::showEvent(QShowEvent* event) {
         return;
     activated_ = true;
     RunDialogHandler(this, [this] { FormActivate(); });
+    FitToGrids();
+    for (auto* tabs : findChildren<QTabWidget*>())
+        connect(tabs, &QTabWidget::currentChanged, this, [this] { FitToGrids(); });
+}
+
+void DataEntryDialog::FitToGrids() {
+    if (QLayout* l = layout())
+        l->activate();
+    int extra = 0;
+    for (const DataGrid* grid : findChildren<DataGrid*>())
+        if (grid->isVisible())  // a grid on another tab is fitted when its tab is chosen
+            extra = std::max(extra, grid->widthForColumns() - grid->width());
+    if (extra <= 0)
+        return;
+    int target = width() + extra;
+    if (const QScreen* s = screen())
+        target = std::min(target, s->availableGeometry().width());
+    if (target <= width())
+        return;
+    const int grown = target - width();
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(target);
+    else
+        resize(target, height());
+    move(x() - grown / 2, y());  // stays centred over its owner
 }
 
 void DataEntryDialog::done(int result) {

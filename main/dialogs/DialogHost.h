@@ -70,6 +70,10 @@ class DataEntryDialog : public QDialog {
     bool activated() const { return activated_; }
     void done(int result) override;
 
+    // Widens the dialog, up to the screen's width, until each of its grids shows every
+    // column whole. Runs once the dialog has loaded and whenever one of its tabs is chosen.
+    void FitToGrids();
+
   protected:
     void showEvent(QShowEvent* event) override;
     // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.

@@ -27,9 +27,7 @@ NotationTexts LoadNotation(QSqlDatabase db) {
 }
 
 QString DateTimeText(const QDateTime& moment) {
-    const QLocale locale;
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(moment.time(), QLocale::LongFormat);
+    return CalculationDateText(moment);
 }
 
 NotationTexts NotationForSave(const NotationTexts& texts) {

@@ -16,7 +16,7 @@ QString NotationColumn(int i);
 // The first row's texts (empty for a table without a row); the date is not read: the
 // dialog shows the present moment.
 NotationTexts LoadNotation(QSqlDatabase db);
-// A date and time as the user's locale writes them (short date, long time).
+// The date and time in the form the input deck stores them (CalculationDateText).
 QString DateTimeText(const QDateTime& moment);
 // The texts as stored: an empty text becomes its column's name.
 NotationTexts NotationForSave(const NotationTexts& texts);

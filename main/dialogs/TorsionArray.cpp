@@ -72,6 +72,23 @@ QFont pictureFont(int pixelSize) {
     return font;
 }
 
+// The labels of the picture being drawn: whether they are drawn, and where their boxes go.
+struct LabelSink {
+    bool draw = true;
+    std::vector<QRectF>* boxes = nullptr;
+};
+LabelSink labelSink;
+
+// A label with its baseline starting at origin.
+void label(QPainter& p, QPointF origin, const QString& text) {
+    const QFontMetricsF m(p.font());
+    if (labelSink.boxes)
+        labelSink.boxes->push_back(QRectF(origin.x(), origin.y() - m.ascent(),
+                                          m.horizontalAdvance(text), m.ascent() + m.descent()));
+    if (labelSink.draw)
+        p.drawText(origin, text);
+}
+
 void arrowHead(QPainter& p, QPointF tip, QPointF from) {
     const QLineF back(tip, from);
     QLineF a = back;
@@ -85,19 +102,21 @@ void arrowHead(QPainter& p, QPointF tip, QPointF from) {
 
 // A dimension line with arrows at both ends and its label: horizontal lines carry the
 // label above the middle, vertical lines to the right of (or left of) the middle.
-void dim(QPainter& p, QPointF a, QPointF b, const QString& label, bool labelLeft = false) {
+void dim(QPainter& p, QPointF a, QPointF b, const QString& text, bool labelLeft = false) {
     p.drawLine(a, b);
     arrowHead(p, a, b);
     arrowHead(p, b, a);
     const QFontMetrics m(p.font());
-    const int w = m.horizontalAdvance(label);
+    const int w = m.horizontalAdvance(text);
     const QPointF mid = (a + b) / 2;
+    if (text.isEmpty())
+        return;
     if (a.y() == b.y())
-        p.drawText(QPointF(mid.x() - w / 2.0, mid.y() - 3), label);
+        label(p, QPointF(mid.x() - w / 2.0, mid.y() - 3), text);
     else if (labelLeft)
-        p.drawText(QPointF(mid.x() - w - 3, mid.y() + m.ascent() / 2.0), label);
+        label(p, QPointF(mid.x() - w - 3, mid.y() + m.ascent() / 2.0), text);
     else
-        p.drawText(QPointF(mid.x() + 3, mid.y() + m.ascent() / 2.0), label);
+        label(p, QPointF(mid.x() + 3, mid.y() + m.ascent() / 2.0), text);
 }
 
 QString hbt(int i) {
@@ -126,13 +145,15 @@ void drawBox(QPainter& p) {
     dim(p, {290, 110}, {290, 135}, hbt(2));
     dim(p, {80, 16}, {300, 16}, hbt(3));
     dim(p, {118, 150}, {262, 150}, hbt(4));
-    dim(p, {230, 28}, {230, 40}, hbt(5));
+    // The slab and web labels sit in the cells, clear of the outline.
+    dim(p, {230, 28}, {230, 40}, QString());
+    label(p, QPointF(202, 53), hbt(5));
     dim(p, {91, 60}, {105, 60}, QString());
-    p.drawText(QPointF(110, 64), hbt(6));
+    label(p, QPointF(110, 64), hbt(6));
     dim(p, {112, 118}, {129, 118}, QString());
-    p.drawText(QPointF(134, 112), hbt(7));
-    dim(p, {160, 125}, {160, 135}, QString());
-    p.drawText(QPointF(150, 121), hbt(8));
+    label(p, QPointF(131, 114), hbt(7));
+    dim(p, {220, 125}, {220, 135}, QString());
+    label(p, QPointF(200, 121), hbt(8));
 }
 
 // A T girder with a bottom bulb.
@@ -154,18 +175,18 @@ void drawTBeam(QPainter& p) {
     section(p, path);
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
     p.drawLine(40, 40, 262, 40);     // level of the flange's mean thickness
-    p.drawLine(110, 160, 205, 160);  // centroid of the bulb's chamfer
+    p.drawLine(110, 160, 197, 160);  // centroid of the bulb's chamfer
     p.setPen(QPen(Qt::black, 1));
     dim(p, {44, 40}, {44, 170}, hbt(1), true);
     dim(p, {200, 160}, {200, 170}, hbt(2));
     dim(p, {262, 32}, {262, 48}, hbt(5));
     dim(p, {145, 90}, {163, 90}, QString());
-    p.drawText(QPointF(167, 94), hbt(6));
+    label(p, QPointF(167, 94), hbt(6));
     dim(p, {128, 182}, {180, 182}, QString());
-    p.drawText(QPointF(186, 186), hbt(7));
+    label(p, QPointF(186, 186), hbt(7));
     p.setFont(pictureFont(11));
-    p.drawText(QPointF(8, 12), QStringLiteral("注：HBT[2]量至马蹄斜坡三角形的形心处；"));
-    p.drawText(QPointF(8, 24), QStringLiteral("HBT[5]为翼缘板平均厚度。"));
+    label(p, QPointF(8, 12), QStringLiteral("注：HBT[2]量至马蹄斜坡三角形的形心处；"));
+    label(p, QPointF(8, 26), QStringLiteral("HBT[5]为翼缘板平均厚度。"));
 }
 
 // A hollow slab whose void has chamfered bottom corners.
@@ -178,15 +199,19 @@ void drawSlab(QPainter& p) {
     section(p, path);
     p.setPen(QPen(Qt::black, 1));
     dim(p, {44, 25}, {44, 125}, hbt(1), true);
-    dim(p, {220, 95}, {220, 110}, hbt(2), true);
+    dim(p, {220, 95}, {220, 110}, QString());
+    label(p, QPointF(176, 90), hbt(2));
     dim(p, {60, 14}, {260, 14}, hbt(3));
     dim(p, {66, 142}, {254, 142}, hbt(4));
-    dim(p, {150, 25}, {150, 40}, hbt(5));
+    // The slab and web labels sit in the void, clear of the outline.
+    dim(p, {150, 25}, {150, 40}, QString());
+    label(p, QPointF(154, 53), hbt(5));
     dim(p, {62, 55}, {80, 55}, QString());
-    p.drawText(QPointF(84, 59), hbt(6));
+    label(p, QPointF(86, 59), hbt(6));
     dim(p, {65, 100}, {87, 100}, QString());
-    p.drawText(QPointF(92, 104), hbt(7));
-    dim(p, {150, 110}, {150, 125}, hbt(8));
+    label(p, QPointF(100, 104), hbt(7));
+    dim(p, {150, 110}, {150, 125}, QString());
+    label(p, QPointF(154, 106), hbt(8));
 }
 
 void drawRectangle(QPainter& p) {
@@ -196,8 +221,8 @@ void drawRectangle(QPainter& p) {
     p.setPen(QPen(Qt::black, 1));
     dim(p, {200, 30}, {200, 70}, hbt(5));
     p.setFont(pictureFont(11));
-    p.drawText(QPointF(8, 90), QStringLiteral("注：HBT[1]、HBT[2]、HBT[3]、HBT[4]、"));
-    p.drawText(QPointF(8, 103), QStringLiteral("HBT[6]、HBT[7]、HBT[8]均为0"));
+    label(p, QPointF(8, 90), QStringLiteral("注：HBT[1]、HBT[2]、HBT[3]、HBT[4]、"));
+    label(p, QPointF(8, 103), QStringLiteral("HBT[6]、HBT[7]、HBT[8]均为0"));
 }
 
 }  // namespace
@@ -214,10 +239,11 @@ QSize TorsionPictureSize(const QString& shape) {
     return {};
 }
 
-QImage DrawTorsionPicture(const QString& shape) {
+QImage DrawTorsionPicture(const QString& shape, bool withLabels) {
     const QSize size = TorsionPictureSize(shape);
     if (size.isEmpty())
         return {};
+    labelSink.draw = withLabels;
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -232,6 +258,14 @@ QImage DrawTorsionPicture(const QString& shape) {
     else
         drawRectangle(p);
     return image;
+}
+
+std::vector<QRectF> TorsionPictureLabels(const QString& shape) {
+    std::vector<QRectF> boxes;
+    labelSink.boxes = &boxes;
+    DrawTorsionPicture(shape, false);
+    labelSink = {};
+    return boxes;
 }
 
 }  // namespace vantry

@@ -5,11 +5,13 @@
 // what each dimension is for the four shapes.
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace vantry {
 
@@ -39,7 +41,10 @@ void SaveTorsion(QSqlDatabase db, const QString& shape, const HbtTexts& edge,
 // The picture size of a shape text; an empty size for any other text.
 QSize TorsionPictureSize(const QString& shape);
 // Draws the shape's section with its dimensions HBT[1]..HBT[8] into a new image of
-// TorsionPictureSize; a null image for any other text.
-QImage DrawTorsionPicture(const QString& shape);
+// TorsionPictureSize; a null image for any other text. Without labels: the outline, the fill
+// and the dimension lines only.
+QImage DrawTorsionPicture(const QString& shape, bool withLabels = true);
+// The boxes the picture's labels (dimension names and notes) take, in picture pixels.
+std::vector<QRectF> TorsionPictureLabels(const QString& shape);
 
 }  // namespace vantry

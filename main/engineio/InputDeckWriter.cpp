@@ -80,20 +80,7 @@ int InputDeckWriter::ComputeBeamCount(int girderCount, double leftSidewalk, doub
 }
 
 QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
-    const QLocale locale = QLocale::system();
-    // The long time format without its time-zone name ("t"), as the date-time of a
-    // calculation is shown to the user.
-    QString timeFormat;
-    bool quoted = false;
-    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
-        if (c == '\'')
-            quoted = !quoted;
-        if (!quoted && c == 't')
-            continue;
-        timeFormat += c;
-    }
-    return locale.toString(moment.date(), QLocale::ShortFormat) + ' ' +
-           locale.toString(moment.time(), timeFormat.trimmed());
+    return CalculationDateText(moment);
 }
 
 DeckSummary InputDeckWriter::write() {

@@ -45,7 +45,7 @@ class InputDeckWriter {
     // The rule for the girders to compute: all, or half rounded up on a symmetric deck.
     static int ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk);
 
-    // The system's text for a moment: short date, a blank, long time.
+    // The text a calculation date is stored and written in (CalculationDateText).
     static QString ComputeDateText(const QDateTime& moment);
 
   private:

@@ -15,6 +15,9 @@ inline const QString kOpenProjectFirst = QStringLiteral("请先打开或新建�
 // Shown by the input browser while a computation runs.
 inline const QString kFinishComputationFirst = QStringLiteral("请您计算完成后浏览结果!");
 inline const QString kExportFailed = QStringLiteral("计算数据导出失败!");
+// The help file or the read-me, by path, when it is missing or nothing opens it.
+inline const QString kFileMissing = QStringLiteral("找不到文件 %1");
+inline const QString kFileNotOpened = QStringLiteral("无法打开文件 %1：没有可以打开它的程序。");
 
 // The dialogs the commands show.
 enum class CommandDialog {

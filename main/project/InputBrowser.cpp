@@ -1,6 +1,8 @@
 #include "InputBrowser.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
@@ -265,11 +267,18 @@ void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) 
     model.setQuery(sql, db);
     if (model.lastError().isValid()) {
         const QString why = model.lastError().text();
-        model.clear();
+        CloseQuery(model);
         throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(why, sql));
     }
     while (model.canFetchMore())
         model.fetchMore();
+}
+
+void CloseQuery(QSqlQueryModel& model) {
+    // A query without a result of its own runs on Qt's null driver, which lives as long as
+    // the program. Replacing the model's query frees the old statement, which is safe after
+    // its driver is gone.
+    model.setQuery(QSqlQuery(static_cast<QSqlResult*>(nullptr)));
 }
 
 }  // namespace vantry

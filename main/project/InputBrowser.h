@@ -72,4 +72,10 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& nodeText);
 // engines' writes. Throws DatabaseError, leaving the model empty.
 void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql);
 
+// Empties the model and lets go of its connection. QSqlQueryModel::clear keeps a statement
+// made by the connection's driver, and clearing that model again once the connection was
+// closed and removed reads the freed driver; a model closed here holds no statement of any
+// connection and may be closed, cleared or loaded again after any reconnect.
+void CloseQuery(QSqlQueryModel& model);
+
 }  // namespace vantry

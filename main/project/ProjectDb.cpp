@@ -1,6 +1,7 @@
 #include "ProjectDb.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -151,6 +152,12 @@ double DoubleField(const QSqlRecord& r, const QString& name) {
 int IntField(const QSqlRecord& r, const QString& name) {
     const int i = fieldIndex(r, name);
     return i < 0 || r.isNull(i) ? 0 : r.value(i).toInt();
+}
+
+QString CalculationDateText(const QDateTime& moment) {
+    // Digits only: the deck is GBK text, and a locale's month names or time-zone names would
+    // differ from machine to machine.
+    return QLocale::c().toString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 // program needs it, and the few query helpers all of them use. Queries are read whole and
 // finished before they return, so no open statement blocks an engine that writes the file.
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -54,6 +55,10 @@ QSqlRecord FirstRow(QSqlDatabase db, const QString& table);
 QString TextField(const QSqlRecord& r, const QString& name);
 double DoubleField(const QSqlRecord& r, const QString& name);
 int IntField(const QSqlRecord& r, const QString& name);
+
+// A calculation date as the project stores it, the input deck carries it and the notes
+// dialog shows it, in one form whatever the locale: "2026-12-14 08:45:42".
+QString CalculationDateText(const QDateTime& moment);
 
 // Runs fn inside one transaction: committed when it returns, rolled back when it throws.
 template <typename Fn>

@@ -2,6 +2,7 @@
 // page changes, the tree refresh and the exit.
 #include "TFrm_Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QStatusBar>
@@ -33,6 +35,7 @@
 #include <utility>
 
 #include "ImageCanvas.h"
+#include "InputBrowser.h"
 #include "MainFormRules.h"
 #include "MenuShortcuts.h"
 #include "ProjectDb.h"
@@ -117,7 +120,7 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
 TFrm_Main::~TFrm_Main() {
     Timer1->stop();
     if (ADOQuery1)
-        ADOQuery1->clear();
+        vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
     if (Frm_Main == this)
         Frm_Main = nullptr;
@@ -150,9 +153,12 @@ QAction* TFrm_Main::AddMenuItem(QMenu* menu, const char* name, const QString& ca
     action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) {
         // The menu shows the key; the window's own shortcuts run it (RunMenuShortcut), so
-        // that hidden items answer their keys as well.
+        // that hidden items answer their keys as well. While the menu bar has the focus
+        // (a menu closed with Escape) the item claims its key too: its shortcut event is
+        // taken here and runs the same way, so a key runs one item whoever receives it.
         action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
         action->setShortcutContext(Qt::WidgetShortcut);
+        action->installEventFilter(this);
     }
     return action;
 }
@@ -642,8 +648,13 @@ void TFrm_Main::BindShortcuts() {
     for (const QString& key : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key, QKeySequence::PortableText), this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, key] { RunMenuShortcut(QKeySequence(key, QKeySequence::PortableText)); });
+        const auto run = [this, key] {
+            RunMenuShortcut(QKeySequence(key, QKeySequence::PortableText));
+        };
+        // Ambiguous while a menu item claims the same key (see AddMenuItem): Qt then hands
+        // each press to one of the two in turn, and both run the key.
+        connect(shortcut, &QShortcut::activated, this, run);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
     }
 }
 
@@ -792,9 +803,14 @@ void TFrm_Main::FormResize() {
     const int half = PageControl2->height() / 2;
     Splitter4->setSizes({half, std::max(0, Splitter4->height() - half)});
     Splitter3->setSizes({half, std::max(0, Splitter3->height() - half)});
+    FitTreePane();  // the tree pane's frame is known once the window is laid out
 }
 
 bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched)) {
+        RunMenuShortcut(static_cast<QShortcutEvent*>(event)->key());
+        return true;
+    }
     const bool onPageControl1 = watched == PageControl1 || (qobject_cast<QTabBar*>(watched) &&
                                                             watched->parent() == PageControl1);
     if (onPageControl1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) &&
@@ -860,7 +876,7 @@ void TFrm_Main::PageControl1Change() {
 }
 
 void TFrm_Main::RefreshTreeViewClick() {
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     if (!ADOConnection1().isOpen())
         throw vantry::DatabaseError(QStringLiteral("没有打开的项目数据库。"));
     vantry::SelectAll(ADOConnection1(), QStringLiteral("select * from [控制信息]"));
@@ -868,7 +884,7 @@ void TFrm_Main::RefreshTreeViewClick() {
         BuildInputTree();
     else if (PageControl1->currentIndex() == 1)
         BuildResultTree();
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
 }
 
 // ---- Exit -------------------------------------------------------------------------------

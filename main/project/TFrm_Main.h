@@ -233,6 +233,10 @@ class TFrm_Main : public QMainWindow {
     void BuildResultTree();
     void TreeView1Click();
     void ArrangeInputPanels();
+    // Widens the tree pane to the longest node text of either tree, up to half the window,
+    // after a tree is built and when the window is resized. It never narrows it: a width
+    // the user chose stays.
+    void FitTreePane();
     // Row of StringGrid1: the label in the fixed first column, the value beside it.
     void SetStringGridRow(int row, const QString& label, const QString& value);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -26,10 +27,18 @@ QString ProgramDirText(const TFrm_Main& f) {
     return QString::fromStdString(f.FProgramDir.string());
 }
 
-// Opens the help file with the desktop's viewer, without waiting; a missing viewer is not
-// reported.
-void ShowHelp(const TFrm_Main& f) {
-    QDesktopServices::openUrl(vantry::HelpUrl(ProgramDirText(f)));
+// Opens a file of the program directory with the desktop's viewer, without waiting. A file
+// that is missing, or that no viewer opens, is reported: the command would else do nothing.
+void OpenWithViewer(TFrm_Main& f, const QUrl& url) {
+    const QString path = url.toLocalFile();
+    if (!QFileInfo(path).isFile())
+        vantry::ui::Warn(&f, vantry::kFileMissing.arg(QDir::toNativeSeparators(path)));
+    else if (!QDesktopServices::openUrl(url))
+        vantry::ui::Warn(&f, vantry::kFileNotOpened.arg(QDir::toNativeSeparators(path)));
+}
+
+void ShowHelp(TFrm_Main& f) {
+    OpenWithViewer(f, vantry::HelpUrl(ProgramDirText(f)));
 }
 
 }  // namespace
@@ -155,7 +164,7 @@ void TFrm_Main::ParameterDesignClick() {
 }
 
 void TFrm_Main::Y1Click() {
-    QDesktopServices::openUrl(vantry::ReadMeUrl(ProgramDirText(*this)));
+    OpenWithViewer(*this, vantry::ReadMeUrl(ProgramDirText(*this)));
 }
 
 void TFrm_Main::N19Click() {

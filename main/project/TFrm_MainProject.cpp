@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "FileDialogs.h"
+#include "InputBrowser.h"
 #include "MainFormRules.h"
 #include "ProjectCompaction.h"
 #include "ProjectDb.h"
@@ -81,7 +82,7 @@ void TFrm_Main::OpenDatabaseFile() {
     vantry::RemoveCompactionLeftOvers(ToPath(path));
     std::error_code ec;
     std::filesystem::remove(vantry::SaveTempFile(ToPath(path)), ec);
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
     try {
         vantry::OpenProjectDatabase(path, kProjectConnection);
@@ -309,9 +310,10 @@ void TFrm_Main::SetUpProjectView() {
             break;
     }
 
-    // Selected without showing it: the grid keeps the notes.
-    TreeView1->setCurrentItem(FReinforcementNode);
-    FLastInputNode = FReinforcementNode;
+    // The page shows the notes: their node is the one highlighted, and the one shown again
+    // when the input page returns.
+    TreeView1->setCurrentItem(FNotationNode);
+    FLastInputNode = FNotationNode;
 
     const QSqlRecord transverse = vantry::FirstRow(db, QStringLiteral("上构主跨横向信息"));
     FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(
@@ -329,6 +331,6 @@ void TFrm_Main::UpgradeDatabaseSchema() {
 
 void TFrm_Main::CompactProjectDatabase() {
     // No statement of this program may hold the file while it is replaced.
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     vantry::CompactProjectFile(kProjectConnection, ToPath(vantry::UnquotePath(FDatabaseFile)));
 }

@@ -3,11 +3,14 @@
 // InputBrowser describes.
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QSqlQueryModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "ImageCanvas.h"
 #include "TFrm_Main.h"
@@ -98,8 +101,17 @@ void buildTree(TFrm_Main& f, QTreeWidget* tree, const vantry::TreeNode& root,
     tree->clear();
     addNodes(f, tree, nullptr, root, 0);
     tree->expandAll();
+    f.FitTreePane();
 }
 
+// The width a tree needs to show every node text whole: its one column sized to its
+// contents (indentation, branch mark, icon and text of every node, as the tree draws them),
+// the frame and a vertical scroll bar.
+int treeWidthForTexts(QTreeWidget* tree) {
+    tree->header()->resizeSections(QHeaderView::ResizeToContents);
+    return tree->header()->sectionSize(0) + 2 * tree->frameWidth() +
+           tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+}
 void showList(TFrm_Main& f, const vantry::InputView& v) {
     f.StringGrid1->show();
     f.DBGrid1->hide();
@@ -113,6 +125,18 @@ void showList(TFrm_Main& f, const vantry::InputView& v) {
     int row = 0;
     for (const auto& r : v.rows)
         f.SetStringGridRow(row++, r.label, r.value);
+    // A column wider than the view's width where a label or a value needs it, so that no
+    // text is cut short. Every row counts, not only the ones scrolled into view.
+    const QFontMetrics metrics(grid->font());
+    const int margin =
+        2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
+    for (int c = 0; c < 2; ++c) {
+        int width = v.columnWidth;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* cell = grid->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(cell->text()) + margin);
+        grid->setColumnWidth(c, width);
+    }
 }
 
 void showGrid(TFrm_Main& f, const vantry::InputView& v) {
@@ -132,6 +156,8 @@ void showGrid(TFrm_Main& f, const vantry::InputView& v) {
     }
     if (v.tendonCheckColumns)
         f.TitleTendonInfoColumns();
+    // Columns as wide as their titles and values.
+    f.DBGrid1->resizeColumnsToContents();
 }
 
 }  // namespace
@@ -158,6 +184,21 @@ void TFrm_Main::BuildResultTree() {
                &FCrackDesignNode, &FShearDesignNode});
     const vantry::TreeNode* forces = nodes.findText(QStringLiteral("内力计算结果"));
     FForceNodeCount = forces ? static_cast<int>(forces->children.size()) : 0;
+}
+
+void TFrm_Main::FitTreePane() {
+    const QList<int> sizes = Splitter1->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    // The tab pages' frame around the tree: measured once the window is laid out.
+    QTreeWidget* shown = PageControl1->currentIndex() == 1 ? TreeView2 : TreeView1;
+    const int frame = shown->isVisible() ? sizes[0] - shown->width() : 8;
+    const int needed =
+        std::min(std::max(treeWidthForTexts(TreeView1), treeWidthForTexts(TreeView2)) + frame,
+                 std::max(total / 2, 185));
+    if (needed > sizes[0])
+        Splitter1->setSizes({needed, total - needed});
 }
 
 // ---- Input browser ------------------------------------------------------------------------
@@ -205,7 +246,7 @@ void TFrm_Main::TreeView1Click() {
         return;
     StringGrid1->horizontalHeader()->setDefaultSectionSize(160);
     ArrangeInputPanels();
-    ADOQuery1->clear();
+    vantry::CloseQuery(*ADOQuery1);
     LabelPreOut->clear();
 
     const vantry::InputView view =

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <cstdlib>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/Notation.h"
 #include "main/dialogs/TAboutBox.h"
 #include "main/dialogs/TFrm_Notation.h"
+#include "main/engineio/InputDeckWriter.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -50,6 +53,24 @@ TEST_F(NotationDialog, CancelWritesNothing) {
     form_->Edt_TrxName->setText(QStringLiteral("乙桥"));
     form_->Btn_CancelClick();
     EXPECT_EQ(Query("select 桥梁名称 from 注释信息"), "甲桥");
+}
+
+// The date shown is in the form the deck writer stores, whatever the locale: digits, no
+// month names, no time zone.
+TEST_F(NotationDialog, DateShowsInTheDeckFormUnderEveryLocale) {
+    const QDateTime moment(QDate(2026, 12, 14), QTime(8, 45, 42), Qt::UTC);
+    const QLocale before;
+    for (const char* name : {"zh_CN", "de_DE", "en_US", "C"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(DateTimeText(moment), QStringLiteral("2026-12-14 08:45:42")) << name;
+        EXPECT_EQ(DateTimeText(moment), engineio::InputDeckWriter::ComputeDateText(moment));
+    }
+    Start();
+    const QDateTime shown =
+        QDateTime::fromString(form_->Edt_Date->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QLocale::setDefault(before);
+    ASSERT_TRUE(shown.isValid()) << form_->Edt_Date->text().toStdString();
+    EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 5);
 }
 
 TEST(AboutBox, TitleVersionAndLinksThatLeaveTheBoxOpen) {

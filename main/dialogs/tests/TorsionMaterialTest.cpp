@@ -101,6 +101,30 @@ TEST(TorsionPictures, EachShapeIsDrawnInOrangeWithItsDimensions) {
     EXPECT_TRUE(DrawTorsionPicture(QStringLiteral("槽形梁")).isNull());
 }
 
+// Each label sits on blank paper: not across the outline, the fill, a dimension line or
+// another label, and inside the picture.
+TEST(TorsionPictures, LabelsSitClearOfTheDrawingAndEachOther) {
+    for (const char* shape : {"箱梁", "T梁", "空心板", "实心板"}) {
+        const QString name = QString::fromUtf8(shape);
+        const QImage bare = DrawTorsionPicture(name, false);
+        const std::vector<QRectF> labels = TorsionPictureLabels(name);
+        ASSERT_FALSE(labels.empty()) << shape;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            // The glyphs' box less a pixel of antialiasing at its edges.
+            const QRect box = labels[i].toAlignedRect().adjusted(1, 1, -1, -1);
+            EXPECT_TRUE(bare.rect().contains(box)) << shape << " label " << i;
+            int covered = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    covered += bare.valid(x, y) && bare.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_EQ(covered, 0) << shape << " label " << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(labels[i].intersects(labels[j]))
+                    << shape << " labels " << j << ", " << i;
+        }
+    }
+}
+
 // ---- Materials ------------------------------------------------------------------------------
 
 TEST(ConcreteGrades, GradeAndModulusBothWays) {

@@ -412,5 +412,23 @@ TEST(LoadWholeQueryTest, FailedStatementIsAnErrorAndEmptiesTheModel) {
     EXPECT_EQ(model.columnCount(), 0);
 }
 
+// A closed model holds nothing of its connection: it may be cleared and loaded again after
+// the connection was removed and made anew (a reconnect), where a plain clear() kept a
+// statement of the freed driver.
+TEST(LoadWholeQueryTest, ClosedModelOutlivesItsConnection) {
+    QSqlQueryModel model;
+    {
+        OpenFixture p("insert into 截面信息 (截面类型编号) values (1);");
+        LoadWholeQuery(model, p.db(), QStringLiteral("select * from [截面信息]"));
+        model.clear();
+        CloseQuery(model);
+    }  // the fixture's connection is removed here
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    OpenFixture again("insert into 截面信息 (截面类型编号) values (2);");
+    LoadWholeQuery(model, again.db(), QStringLiteral("select * from [截面信息]"));
+    EXPECT_EQ(model.record(0).value(0).toInt(), 2);
+}
+
 }  // namespace
 }  // namespace vantry

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlQueryModel>
@@ -107,6 +108,27 @@ TEST_F(TreesForm, MissingSectionDesignerIsReported) {
     form_->ParameterDesignClick();
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("section.dll")));
+}
+
+// The help file and the read-me: a missing file, and under the offscreen platform, which
+// has no desktop viewer, a file that nothing opens, each say so.
+TEST_F(TreesForm, HelpAndReadMeSayWhenTheyCannotOpen) {
+    const struct {
+        void (TFrm_Main::*command)();
+        const char* file;
+    } cases[] = {{&TFrm_Main::N19Click, "Girdova.chm"}, {&TFrm_Main::Y1Click, "ReadMe.txt"}};
+    for (const auto& c : cases) {
+        const QString path = QString::fromStdString((programDir_ / c.file).string());
+        (form_.get()->*c.command)();
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::kFileMissing.arg(path)}) << c.file;
+        messages_.clear();
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            continue;  // a real desktop would open the file
+        std::ofstream(programDir_ / c.file) << "text\n";
+        (form_.get()->*c.command)();
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::kFileNotOpened.arg(path)}) << c.file;
+        messages_.clear();
+    }
 }
 
 TEST_F(TreesForm, OpenedProjectShowsItsTrees) {
