@@ -57,6 +57,7 @@ const std::array<DeckValueRule, 6> kMaterialRules = {{
 }};
 
 const DeckValueRule kStationAbscissaRule = {"距左支点的距离(m)", 0, kMaxSpan};
+const DeckValueRule kFirstStationAbscissaRule = {"距左支点的距离(m)", -kMaxOverhang, kMaxSpan};
 const std::array<DeckValueRule, 2> kNodeCountRules = {{
     {"组合后节线数", 2, kMaxNodeLines, kBeyondAnyBridge},
     {"组合前节线数", 0, kMaxNodeLines, kBeyondAnyBridge},

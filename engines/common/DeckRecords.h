@@ -61,6 +61,10 @@ extern const std::array<DeckValueRule, 6> kMaterialRules;
 inline constexpr std::string_view kEdgeSectionBlock = "边梁截面数据";
 inline constexpr std::string_view kMiddleSectionBlock = "中梁截面数据";
 extern const DeckValueRule kStationAbscissaRule;
+// The first station may lie before the support: the girder's end overhang, at most
+// kMaxOverhang.
+inline constexpr double kMaxOverhang = 10.0;
+extern const DeckValueRule kFirstStationAbscissaRule;
 extern const std::array<DeckValueRule, 2> kNodeCountRules;  // per station: after, before
 extern const std::array<DeckValueRule, 2> kChordWidthRules;
 extern const DeckValueRule kNodeHeightRule;
