@@ -100,7 +100,7 @@ void RunGirderLoop(TendraRun& run, RowStore& rows, const TendraStages& stages) {
         report.line();
 
         for (float& stress : result.controlStress)
-            stress *= 0.01f;
+            stress = static_cast<float>(static_cast<double>(stress) * 0.01);
 
         files.progress.line("正在保存" + name + "计算结果......");
         for (int section : DesignOrder(static_cast<int>(result.sections.size()))) {

@@ -6,18 +6,24 @@ namespace tendra {
 
 namespace {
 
-constexpr float kToKn = 10.0f;   // t, t·m → kN, kN·m
-constexpr float kToMpa = 0.01f;  // t/m² → MPa
+// The products are formed in double and rounded once, so that a value that is a whole number
+// of units in the engine is stored as that number (150 t/m² as 1.5 MPa, not 1.499).
+float ToKn(float value) {  // t, t·m → kN, kN·m
+    return static_cast<float>(static_cast<double>(value) * 10.0);
+}
+float ToMpa(float value) {  // t/m² → MPa
+    return static_cast<float>(static_cast<double>(value) * 0.01);
+}
 
 StressCheckRow StressRow(const std::string& key, const std::string& label, int node,
                          const NodeLineStress& s) {
     return {key,
             label,
             node,
-            s.normal * kToMpa,
-            s.shear * kToMpa,
-            s.principalTension * kToMpa,
-            s.principalCompression * kToMpa};
+            ToMpa(s.normal),
+            ToMpa(s.shear),
+            ToMpa(s.principalTension),
+            ToMpa(s.principalCompression)};
 }
 
 }  // namespace
@@ -31,12 +37,12 @@ void GatherSectionRows(RowStore& rows, int kind, const SectionResult& s,
         rows.sectionProperties.push_back({key, label, kKinds[p], s.properties[p]});
     rows.tendonCentroids.push_back({key, label, s.tendonCentroid});
     rows.bendingChecks.push_back(
-        {key, label, s.resistance * kToKn, s.designMoment * kToKn, s.compressionDepth});
-    rows.normalCrackChecks.push_back({key, label, s.shortTermStress * kToMpa,
-                                      s.longTermStress * kToMpa, s.prestressStress * kToMpa});
+        {key, label, ToKn(s.resistance), ToKn(s.designMoment), s.compressionDepth});
+    rows.normalCrackChecks.push_back(
+        {key, label, ToMpa(s.shortTermStress), ToMpa(s.longTermStress), ToMpa(s.prestressStress)});
     for (std::size_t j = 0; j < s.inclinedPrincipalTension.size(); ++j)
         rows.inclinedCrackChecks.push_back(
-            {key, label, static_cast<int>(j) + 1, s.inclinedPrincipalTension[j] * kToMpa});
+            {key, label, static_cast<int>(j) + 1, ToMpa(s.inclinedPrincipalTension[j])});
     for (std::size_t j = 0; j < s.serviceStress.size(); ++j)
         rows.serviceStresses.push_back(
             StressRow(key, label, static_cast<int>(j) + 1, s.serviceStress[j]));
@@ -45,8 +51,7 @@ void GatherSectionRows(RowStore& rows, int kind, const SectionResult& s,
         const TendonStress& ts = s.tendons[t];
         const float control = t < controlStress.size() ? controlStress[t] : 0.0f;
         rows.tendonStresses.push_back({key, label, static_cast<int>(t) + 1, control,
-                                       ts.anchored * kToMpa, ts.effective * kToMpa,
-                                       ts.maximum * kToMpa});
+                                       ToMpa(ts.anchored), ToMpa(ts.effective), ToMpa(ts.maximum)});
     }
     for (std::size_t j = 0; j < s.transientStress.size(); ++j)
         rows.transientStresses.push_back(
@@ -86,7 +91,7 @@ void GatherGirderRows(RowStore& rows, int kind, const GirderKindResult& result,
         if (p.x + 1.0f > span / 4.0f)
             break;
         rows.shearChecks.push_back(
-            {key, p.x, p.resistance, p.designShear * kToKn, p.stirrupSpacing, p.stirrupArea});
+            {key, p.x, p.resistance, ToKn(p.designShear), p.stirrupSpacing, p.stirrupArea});
     }
     DeflectionRow deflection;
     deflection.girderKey = key;
