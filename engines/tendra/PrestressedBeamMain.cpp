@@ -161,13 +161,13 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         try {
             RunGirderLoop(run, rows, stages);
         } catch (const StageNotBuilt& e) {
-            // The tables exist with their columns, empty, so that the result views open.
+            // The tables exist with their columns so that the result views open: 节线特性表
+            // with the rows of the designs that finished, the other thirteen empty.
             notBuilt = true;
             code = e.exitCode();
             message = e.what();
-            const RowStore none;
-            WriteNodeLineTable(db, none);
-            WriteResultTables(db, none);
+            WriteNodeLineTable(db, rows);
+            WriteResultTables(db, RowStore{});
             progress.close();
             engine::DisconnectDatabase(db);
         }
