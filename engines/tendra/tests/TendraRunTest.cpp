@@ -365,4 +365,20 @@ TEST_F(TendraRun, ATendonStopLeavesOnlyTheNodeLineTableOfTheFinishedGirderKind) 
     EXPECT_EQ(Progress().back(), "  开始中梁配筋计算......");
 }
 
+TEST_F(TendraRun, AnUnbuiltLaterStageKeepsTheFinishedDesignsNodeLinesAndEndsWithItsCode) {
+    UseDeck("small_tgirder.dat", 3);
+    std::vector<std::string> calls;
+    tendra::TendraStages stages = TestStages(&calls);
+    stages.shearAndDeflection = tendra::ShearAndDeflection;  // as this build has it
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", stages);
+    }
+    EXPECT_EQ(code, vantry::kEngineStageNotBuilt);
+    EXPECT_EQ(Query("SELECT count(*) FROM 节线特性表"), "15");
+    EXPECT_EQ(Query("SELECT count(*) FROM 截面特性表"), "0");
+    EXPECT_EQ(Progress().back(), "  边梁配筋计算结束......");
+}
+
 }  // namespace
