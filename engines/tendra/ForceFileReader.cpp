@@ -99,6 +99,13 @@ engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
         throw engine::EngineError("力文件 " + name + " 只有" + std::to_string(lines.size()) +
                                   "行,应有" + std::to_string(needed) + "行(" +
                                   std::to_string(computedGirders) + "片计算梁)");
+    // More lines of values than the girders need: DR was written for another deck, and
+    // reading on would put the shears and shear-moments of other girders in place.
+    for (std::size_t i = needed; i < lines.size(); ++i)
+        if (lines[i].find_first_not_of(' ') != std::string::npos)
+            Fail(name, i + 1,
+                 "多余的行: 力文件应有" + std::to_string(needed) + "行(" +
+                     std::to_string(computedGirders) + "片计算梁),与输入数据文件不符");
     engine::GirderForces forces(computedGirders);
     std::size_t next = 0;
     for (engine::ForceKind kind : engine::kForceKinds) {

@@ -7,7 +7,8 @@
 // A missing file, a line too short for its five fields, a field that is not an F9.2 number
 // (nine asterisks stand for a value too wide for the field), text after the fifth field or
 // a file that ends before 3 × 17 × NB lines throw engine::EngineError naming DR and the
-// line. Lines after the last one read are ignored.
+// line. So does a file with more lines of values, written for more girders than the deck
+// computes; empty lines after the last one read are passed over.
 
 #include <filesystem>
 #include <optional>

@@ -71,8 +71,7 @@ TEST(ReadDr, OneGirderFillsMomentShearAndShearMomentFromLines1To51) {
 }
 
 TEST(ReadDr, GirderByGirderWithinEachArray) {
-    const engine::GirderForces f =
-        ReadDrText(File(2) + "    trailing line is ignored\r\n", 2, "DR");
+    const engine::GirderForces f = ReadDrText(File(2) + "\r\n", 2, "DR");
     // Moment: girder 1 lines 1-17, girder 2 lines 18-34; Shear from line 35; ShearMoment
     // girder 2 row 5 on line 2·34 + 17 + 5 = 90.
     EXPECT_FLOAT_EQ(f.moment(2, 1, 1), 18.0f);
@@ -111,6 +110,9 @@ TEST(ReadDr, BadFilesNameTheLine) {
         {shortLine, 1, "第3行"},
         // Written for one girder, read for two: the file ends early.
         {File(1), 2, "只有51行,应有102行"},
+        // Written for two girders, read for one: the shears would be read from girder 2's
+        // moments.
+        {File(2), 1, "第52行"},
         {"", 1, "只有0行"},
     };
     for (const Case& c : cases) {
