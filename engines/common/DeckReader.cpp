@@ -226,6 +226,20 @@ std::vector<float> DeckReader::readReals(std::size_t count, std::string_view rec
     return readValues<float>(count, record, perLine);
 }
 
+std::size_t DeckReader::valuesOnNextLine() const {
+    if (next_ >= lines_.size())
+        return 0;
+    std::size_t count = 0;
+    bool inValue = false;
+    for (char c : lines_[next_]) {
+        const bool separator = IsSeparator(c);
+        if (!separator && !inValue)
+            ++count;
+        inValue = !separator;
+    }
+    return count;
+}
+
 std::size_t DeckReader::lineOf(std::size_t i) const {
     return i < valueLines_.size() ? valueLines_[i] : next_;
 }

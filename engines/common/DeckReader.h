@@ -71,6 +71,10 @@ class DeckReader {
     void checkWholeNumber(std::string_view record, std::size_t i, double value,
                           const DeckValueRule& rule) const;
 
+    // How many values the next line holds (0 for an empty or blank line, or past the end),
+    // without reading it: for a block whose width only its own lines tell.
+    std::size_t valuesOnNextLine() const;
+
     // The number of the next line to be read (1-based).
     std::size_t nextLine() const { return next_ + 1; }
     const std::string& name() const { return name_; }

@@ -57,6 +57,7 @@ const std::array<DeckValueRule, 6> kMaterialRules = {{
 }};
 
 const DeckValueRule kStationAbscissaRule = {"距左支点的距离(m)", 0, kMaxSpan};
+const DeckValueRule kFirstStationAbscissaRule = {"距左支点的距离(m)", -kMaxOverhang, kMaxSpan};
 const std::array<DeckValueRule, 2> kNodeCountRules = {{
     {"组合后节线数", 2, kMaxNodeLines, kBeyondAnyBridge},
     {"组合前节线数", 0, kMaxNodeLines, kBeyondAnyBridge},
@@ -94,6 +95,95 @@ const std::array<DeckValueRule, 7> kSpecialVehicleRules = {{
 }};
 const DeckValueRule kAxleLoadRule = {"轴重(kN)", 0, 1e5};
 const DeckValueRule kAxlePositionRule = {"轴位坐标(m)", -1000, 1000};
+
+const std::array<DeckValueRule, 11> kPrestressControlRules = {{
+    {"先张法标志", 0, 1},
+    {"先张法钢束切断率(%)", 0, 100},
+    {"", 0, 1000},
+    {"先张法每次切断钢束的束数", 0, kMaxTendons, kEngineLimit},
+    {"", 0, 1000},
+    {"预应力钢束每次起弯数", 0, kMaxTendons, kEngineLimit},
+    {"钢束层数", 0, kMaxTendonLayers, kEngineLimit},
+    {"", 0, 1000},
+    {"", 0, 1000},
+    {"最小弯曲半径(cm)", 0, 1e6},
+    {"", 0, 1000},
+}};
+
+const std::array<DeckValueRule, 23> kPrestressMaterialRules = {{
+    {"平均钢束面积(m2)", 0, 1},
+    {"钢束面积标志", 0, 1000},
+    {"预应力钢束弹性模量(MPa)", 1000, 1e7},
+    {"预应力钢束松弛系数", 0, 1},
+    {"孔道摩阻系数", 0, 2},
+    {"孔道偏差系数", 0, 1},
+    {"锚具变形(m)", 0, 1},
+    {"锚头至梁顶最小距离(m)", 0, 50},
+    {"边梁锚头中心竖向最小间距(m)", 0, 100},
+    {"", -1e6, 1e6},
+    {"", -1e6, 1e6},
+    {"徐变系数终值", 0, 10},
+    {"收缩应变终值", 0, 1},
+    {"相对界限受压区高度", 0, 1},
+    {"纵向受拉钢筋面积或直径", 0, 1000},
+    {"纵向钢筋重心至梁底的距离(m)", 0, 50},
+    {"纵向钢筋抗拉强度设计值(MPa)", 0, 1e4},
+    {"纵向受拉钢筋面积", 0, 1000},
+    {"纵向钢筋重心至梁底的距离(m)", 0, 50},
+    {"纵向钢筋抗拉强度设计值(MPa)", 0, 1e4},
+    {"箍筋面积", 0, 1000},
+    {"箍筋抗拉强度设计值(MPa)", 0, 1e4},
+    {"", -1e6, 1e6},
+}};
+const DeckValueRule kAnchorSpacingCountRule = {"间距个数", 0, kMaxTendons, kEngineLimit};
+const DeckValueRule kAnchorSpacingRule = {"锚头间距(m)", 0, 100};
+
+const std::array<DeckValueRule, 15> kStrengthRules = {{
+    {"混凝土抗压强度标准值(MPa)", 0, 200},
+    {"混凝土强度等级", 0, 200},
+    {"混凝土抗压强度标准值(MPa)", 0, 200},
+    {"混凝土抗压强度设计值(MPa)", 0, 200},
+    {"混凝土抗压强度设计值(MPa)", 0, 200},
+    {"混凝土抗拉强度标准值(MPa)", 0, 50},
+    {"混凝土抗拉强度标准值(MPa)", 0, 50},
+    {"混凝土抗拉强度标准值(MPa)", 0, 50},
+    {"混凝土抗拉强度标准值(MPa)", 0, 50},
+    {"预应力钢束抗拉强度设计值(MPa)", 0, 1e4},
+    {"预应力钢束张拉控制应力(MPa)", 0, 1e4},
+    {"台座温差(℃)", -200, 200},
+    {"", -1e6, 1e6},
+    {"", 0, 1e4},
+    {"预应力钢束抗拉强度标准值(MPa)", 0, 1e4},
+}};
+
+const DeckValueRule kGirderKindRule = {"梁类型", 1, 2};
+
+const std::array<DeckValueRule, 6> kTendonLayerRules = {{
+    {"钢束重心至梁底的距离(mm)", 0, 50000},
+    {"本层钢束总数", 0, kMaxTendons, kEngineLimit},
+    {"本层弯起钢束数", 0, kMaxTendons, kEngineLimit},
+    {"奇偶规则", 0, 2},
+    {"起弯角(0.01°)", -9000, 9000},
+    {"第二起弯角(0.01°)", -9000, 9000},
+}};
+const DeckValueRule kTendonAnchorRule = {"左锚点至支点距离(m)", -kMaxSpan, kMaxSpan};
+const DeckValueRule kTendonAreaRule = {"钢束面积(m2)", 0, 1};
+
+const DeckValueRule kSpanGapRule = {"", -1e6, 1e6};
+
+const DeckValueRule kTendonCountRule = {"钢束根数", 0, kMaxTendons, kEngineLimit};
+const DeckValueRule kLevelHeightRule = {"钢束重心至梁底的距离(m)", 0, 50};
+const DeckValueRule kBendAngleRule = {"起弯角(°)", -90, 90};
+const DeckValueRule kBendRadiusRule = {"半径(m)", 0, 1e5};
+const DeckValueRule kGuideAbscissaRule = {"导线点横坐标(m)", -kMaxSpan, kMaxSpan};
+const DeckValueRule kGuideOrdinateRule = {"导线点纵坐标(m)", -50, 50};
+const DeckValueRule kCheckSectionCountRule = {"验算截面数", 0, kMaxCheckSections, kEngineLimit};
+const DeckValueRule kShearPositionCountRule = {"斜截面验算位置数", 0, kMaxStations,
+                                               kBeyondAnyBridge};
+const DeckValueRule kCheckAbscissaRule = {"距左支点的距离(m)", -kMaxSpan, kMaxSpan};
+const DeckValueRule kStrandAreaRule = {"钢绞线平均面积(m2)", 0, 1};
+
+const DeckValueRule kTendonLayerCountRule = {"中梁钢束层数", 0, kMaxTendonLayers, kEngineLimit};
 
 const DeckValueRule kGivenResultRule = {"", -1e9, 1e9};
 

@@ -61,6 +61,10 @@ extern const std::array<DeckValueRule, 6> kMaterialRules;
 inline constexpr std::string_view kEdgeSectionBlock = "边梁截面数据";
 inline constexpr std::string_view kMiddleSectionBlock = "中梁截面数据";
 extern const DeckValueRule kStationAbscissaRule;
+// The first station may lie before the support: the girder's end overhang, at most
+// kMaxOverhang.
+inline constexpr double kMaxOverhang = 10.0;
+extern const DeckValueRule kFirstStationAbscissaRule;
 extern const std::array<DeckValueRule, 2> kNodeCountRules;  // per station: after, before
 extern const std::array<DeckValueRule, 2> kChordWidthRules;
 extern const DeckValueRule kNodeHeightRule;
@@ -80,6 +84,66 @@ inline constexpr std::string_view kSpecialVehicleRecords = "特载数据";
 extern const std::array<DeckValueRule, 7> kSpecialVehicleRules;
 extern const DeckValueRule kAxleLoadRule;
 extern const DeckValueRule kAxlePositionRule;
+
+// ---------------------------------------------------------------- records 11 to 20
+// Read by the prestressed engine only. Tendon counts are limited by what the engine holds.
+inline constexpr int kMaxTendons = 40;
+// Layers of a design layer table or Y2 levels of a check table.
+inline constexpr int kMaxTendonLayers = 20;
+// Check sections of a girder: the five fixed ones and the variable ones, labelled up to
+// "变截面15".
+inline constexpr int kMaxCheckSections = 20;
+inline constexpr std::string_view kEngineLimit = "超出本程序的容量";
+
+// Record 11: 11 integers on two lines (7 and 4).
+inline constexpr std::string_view kPrestressControlRecords = "预应力控制数据";
+extern const std::array<DeckValueRule, 11> kPrestressControlRules;
+
+// Record 12: 23 reals.
+inline constexpr std::string_view kPrestressMaterialRecord = "预应力材料数据";
+extern const std::array<DeckValueRule, 23> kPrestressMaterialRules;
+// The anchor spacing lists that value 9 or 11 of record 12, when it is 100, announces.
+inline constexpr std::string_view kAnchorSpacingList = "锚头间距表";
+extern const DeckValueRule kAnchorSpacingCountRule;
+extern const DeckValueRule kAnchorSpacingRule;
+
+// Record 13: 15 reals.
+inline constexpr std::string_view kStrengthRecord = "强度数据";
+extern const std::array<DeckValueRule, 15> kStrengthRules;
+
+// Record 14: one girder kind per computed girder.
+inline constexpr std::string_view kGirderKindRecord = "梁类型数据";
+extern const DeckValueRule kGirderKindRule;
+
+// Records 15 and 19: the tendon layer table (six lines, one value per layer), the anchor
+// line and the area line (one value per tendon).
+inline constexpr std::string_view kEdgeTendonBlock = "边梁钢束数据";
+inline constexpr std::string_view kMiddleTendonBlock = "中梁钢束数据";
+extern const std::array<DeckValueRule, 6> kTendonLayerRules;  // per line of the table
+extern const DeckValueRule kTendonAnchorRule;
+extern const DeckValueRule kTendonAreaRule;
+
+// Record 16: one real, which no engine uses.
+inline constexpr std::string_view kSpanGapRecord = "相邻跨支座间距";
+extern const DeckValueRule kSpanGapRule;
+
+// Records 17 and 20: the tendons as the user entered them for checking.
+inline constexpr std::string_view kEdgeTendonGeometryBlock = "边梁钢束验算数据";
+inline constexpr std::string_view kMiddleTendonGeometryBlock = "中梁钢束验算数据";
+extern const DeckValueRule kTendonCountRule;
+extern const DeckValueRule kLevelHeightRule;  // m
+extern const DeckValueRule kBendAngleRule;    // degrees
+extern const DeckValueRule kBendRadiusRule;   // m
+extern const DeckValueRule kGuideAbscissaRule;
+extern const DeckValueRule kGuideOrdinateRule;
+extern const DeckValueRule kCheckSectionCountRule;
+extern const DeckValueRule kShearPositionCountRule;
+extern const DeckValueRule kCheckAbscissaRule;
+extern const DeckValueRule kStrandAreaRule;
+
+// Record 18: the middle girder's anchor spacing lists and layer count.
+inline constexpr std::string_view kMiddleTendonHeader = "中梁钢束说明";
+extern const DeckValueRule kTendonLayerCountRule;
 
 // Results given in the deck instead of computed (first stage 2 or 3): any finite value of
 // a sensible size.

@@ -32,69 +32,6 @@ void Place(std::string& gbkLine, std::size_t column, std::string_view utf8) {
     gbkLine.replace(column - 1, gbk.size(), gbk);
 }
 
-template <class Record>
-void Fill(Record& record,
-          const std::vector<typename std::decay_t<decltype(record.value(1))>>& values) {
-    for (int i = 1; i <= Record::count(); ++i)
-        record.value(i) = values[static_cast<std::size_t>(i - 1)];
-}
-
-// Reads a record of fixed length on one line and checks each value against its rule.
-template <class Record, std::size_t N>
-void ReadRecord(engine::DeckReader& deck, Record& record, std::string_view title,
-                const std::array<engine::DeckValueRule, N>& valueRules) {
-    static_assert(Record::count() == static_cast<int>(N));
-    using Value = std::decay_t<decltype(record.value(1))>;
-    Fill(record, rules::ReadCheckedRecord<Value>(deck, title, valueRules));
-}
-
-// The station count comes from ControlRecord, whose rules have bounded it.
-void ReadBlock(engine::DeckReader& deck, SectionBlock& block, int stationCount,
-               std::string_view title) {
-    const auto s = static_cast<std::size_t>(stationCount);
-    block.stations.assign(s, SectionStation{});
-    const std::string name(title);
-    const std::string abscissaRecord = name + "的截面变化点位置";
-    const auto abscissae = deck.readReals(s, abscissaRecord);
-    rules::CheckValues<float>(deck, abscissaRecord, abscissae, rules::kStationAbscissaRule);
-    const std::string countRecord = name + "的节线数";
-    const auto counts = deck.readIntegers(2 * s, countRecord, 2);
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        deck.checkValue(countRecord, i, counts[i], rules::kNodeCountRules[i % 2]);
-    const std::string chordRecord = name + "的计算宽度";
-    const auto chords = deck.readReals(2 * s, chordRecord, 2);
-    for (std::size_t i = 0; i < chords.size(); ++i)
-        deck.checkValue(chordRecord, i, chords[i], rules::kChordWidthRules[i % 2]);
-    for (std::size_t k = 0; k < s; ++k) {
-        SectionStation& station = block.stations[k];
-        station.abscissa = abscissae[k];
-        station.nodeLineCount = counts[2 * k];
-        station.nodeLineCountBefore = counts[2 * k + 1];
-        station.topChordWidth = chords[2 * k];
-        station.bottomChordWidth = chords[2 * k + 1];
-    }
-    for (std::size_t k = 0; k < s; ++k) {
-        SectionStation& station = block.stations[k];
-        const std::string record = name + "的第" + std::to_string(k + 1) + "截面至下缘高度";
-        const auto heights =
-            deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
-        rules::CheckValues<float>(deck, record, heights, rules::kNodeHeightRule);
-        station.nodeHeight = engine::RealArray1(station.nodeLineCount);
-        station.nodeHeight.values().assign(heights.begin(), heights.end());
-    }
-    for (std::size_t k = 0; k < s; ++k) {
-        SectionStation& station = block.stations[k];
-        const std::string record = name + "的第" + std::to_string(k + 1) + "截面初始宽度";
-        const auto widths = deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
-        rules::CheckValues<float>(deck, record, widths, rules::kNodeWidthRule);
-        station.nodeWidth = engine::RealArray1(station.nodeLineCount);
-        station.nodeWidth.values().assign(widths.begin(), widths.end());
-    }
-    // The first section always starts at the support.
-    if (!block.stations.empty())
-        block.stations.front().abscissa = 0.0f;
-}
-
 }  // namespace
 
 std::string ReportFileName(const std::string& databasePath) {
@@ -102,11 +39,7 @@ std::string ReportFileName(const std::string& databasePath) {
 }
 
 TitleLines ReadTitleLines(engine::DeckReader& deck) {
-    TitleLines titles;
-    for (std::size_t i = 0; i < titles.lines.size(); ++i)
-        titles.lines[i] = deck.readTextLine(
-            std::string(rules::kTitleLines) + "第" + std::to_string(i + 1) + "行", kTitleWidth);
-    return titles;
+    return rules::ReadTitleLines(deck, kTitleWidth);
 }
 
 std::vector<std::string> BannerLines(const TitleLines& titles) {
@@ -140,28 +73,9 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
 }
 
 void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
-    // Values 1 to 16 are integers, value 17 (importance factor × 100) a real: one read of
-    // reals takes all 17 and checks their ranges, then the counts must be whole numbers.
-    const std::vector<float> controlValues =
-        rules::ReadCheckedRecord<float>(deck, rules::kControlRecord, rules::kControlRules);
-    for (int i = 1; i <= ControlRecord::count(); ++i) {
-        const auto at = static_cast<std::size_t>(i - 1);
-        deck.checkWholeNumber(rules::kControlRecord, at, controlValues[at],
-                              rules::kControlRules[at]);
-        out.control.value(i) = static_cast<int>(controlValues[at]);
-    }
-    out.control.importance = controlValues[16];
-    // A last stage before the first would run no stage at all.
-    deck.checkValue(rules::kControlRecord, 1, out.control.lastStage(),
-                    {rules::kControlRules[1].name, static_cast<double>(out.control.firstStage()),
-                     rules::kControlRules[1].high});
-    ReadRecord(deck, out.geometry, rules::kGeometryRecord, rules::kGeometryRules);
-    if (out.control.girderCount() >= 2)
-        deck.checkValue(rules::kGeometryRecord, 6, out.geometry.value(7), rules::kEdgeSpacingRule);
-    if (out.control.girderCount() >= 3)
-        deck.checkValue(rules::kGeometryRecord, 4, out.geometry.value(5),
-                        rules::kMiddleSpacingRule);
-    ReadRecord(deck, out.material, rules::kMaterialRecord, rules::kMaterialRules);
+    out.control = rules::ReadControlRecord(deck);
+    out.geometry = rules::ReadGeometryRecord(deck, out.control.girderCount());
+    out.material = rules::ReadMaterialRecord(deck);
 
     ControlRecord& control = out.control;
     if (control.girderNodeCount() == 0)
@@ -172,45 +86,29 @@ void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
 
     ReadSectionBlocks(deck, out);
 
-    const std::array<engine::DeckValueRule, 8> torsion = {
-        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule,
-        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule};
     if (control.firstStage() == 1)
-        ReadRecord(deck, out.edgeTorsion, rules::kEdgeTorsionRecord, torsion);
-    ReadRecord(deck, out.middleTorsion, rules::kMiddleTorsionRecord, torsion);
+        out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
+    out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
     if (control.lastStage() > 1 && control.firstStage() < 4)
-        ReadRecord(deck, out.load, rules::kLoadRecord, rules::kLoadRules);
+        out.load = rules::ReadLoadRecord(deck);
 }
 
 void ReadSectionBlocks(engine::DeckReader& deck, ForselDeck& out) {
-    ReadBlock(deck, out.edgeSections, out.control.edgeStationCount(), rules::kEdgeSectionBlock);
-    ReadBlock(deck, out.middleSections, out.control.middleStationCount(),
-              rules::kMiddleSectionBlock);
+    out.edgeSections =
+        rules::ReadSectionBlock(deck, out.control.edgeStationCount(), rules::kEdgeSectionBlock);
+    out.middleSections =
+        rules::ReadSectionBlock(deck, out.control.middleStationCount(), rules::kMiddleSectionBlock);
+    // The first section always starts at the support.
+    for (SectionBlock* block : {&out.edgeSections, &out.middleSections})
+        if (!block->stations.empty())
+            block->stations.front().abscissa = 0.0f;
 }
 
 void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out) {
     const int axles = out.control.specialAxleCount();
     if (axles <= 1)
         return;
-    // One read: the vehicle, the axle loads, the axle positions, broken anywhere but ending
-    // with the line of the last axle position.
-    const auto axleCount = static_cast<std::size_t>(axles);
-    const auto values =
-        deck.readReals(7 + 2 * axleCount, rules::kSpecialVehicleRecords, engine::kAnyLines);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        deck.checkValue(rules::kSpecialVehicleRecords, i, values[i],
-                        i < 7               ? rules::kSpecialVehicleRules[i]
-                        : i < 7 + axleCount ? rules::kAxleLoadRule
-                                            : rules::kAxlePositionRule);
-    SpecialVehicleRecords& sv = out.specialVehicle;
-    for (int i = 1; i <= 7; ++i)
-        sv.vehicle.value(i) = values[static_cast<std::size_t>(i - 1)];
-    sv.axleLoad = engine::RealArray1(axles);
-    sv.axlePosition = engine::RealArray1(axles);
-    for (int a = 1; a <= axles; ++a) {
-        sv.axleLoad(a) = values[static_cast<std::size_t>(7 + a - 1)];
-        sv.axlePosition(a) = values[static_cast<std::size_t>(7 + axles + a - 1)];
-    }
+    out.specialVehicle = rules::ReadSpecialVehicle(deck, axles);
 }
 
 DerivedCounts ComputeDerivedCounts(const ForselDeck& deck) {
@@ -226,11 +124,8 @@ DerivedCounts ComputeDerivedCounts(const ForselDeck& deck) {
     DerivedCounts c;
     c.influencePointCount = 2 * n * m + 1;
     c.middlePoint = c.influencePointCount / 2 + 1;
-    const float left = deck.geometry.value(3);
-    const float right = deck.geometry.value(4);
     // Symmetric deck: only half the girders, rounded up, are computed.
-    const bool symmetric = deck.control.equalSidewalkFlag() == 1 && left != 0.0f && left == right;
-    c.computedGirderCount = symmetric ? (n - 1) / 2 + 1 : n;
+    c.computedGirderCount = rules::ComputedGirderCount(deck.control, deck.geometry);
     if (c.computedGirderCount == n)
         c.diaphragmGirderCount = n;
     else if (static_cast<double>(c.computedGirderCount) == n * 0.5)

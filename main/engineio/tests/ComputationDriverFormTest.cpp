@@ -217,9 +217,11 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
     EXPECT_FALSE(f.GenResult->isEnabled());  // the rest of the command is skipped
 }
 
-TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndStopAtTheMissingSecondEngine) {
+TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBuild) {
     // The deck is the hand-written one but for its date line; Forsel of the build ends with
-    // 1000 on it, and the run then stops where Tendra or Armaton is missing.
+    // 1000 on it. Tendra of the build then reads the deck and DR, shows its first progress
+    // line and stops where its tendon design is not built yet; the reinforced-concrete run
+    // stops where Armaton is missing.
     const auto data = fs::path(LARKSPAN_SOURCE_DIR) / "main/engineio/tests/data";
     const auto withoutDate = [](std::string deck) {
         std::size_t at = 0;
@@ -234,10 +236,21 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndStopAtTheMissingSecondEng
             ADD_FAILURE() << "Forsel.dll is not built";
         }
 
+        const bool prestressed = name == "tgirder30";
+        if (prestressed) {
+            const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
+            ASSERT_TRUE(fs::exists(tendra)) << "Tendra.dll is not built";
+            fs::copy_file(tendra, programDir_ / "Tendra.dll");
+        }
+
         f.Menu_Compute->trigger();
 
-        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        EXPECT_EQ(messages_.texts(),
+                  QStringList{prestressed ? QStringLiteral("简支梁配筋计算失败,请检查原始数据!")
+                                          : QStringLiteral("计算模块未正确安装或运行错误.")});
         EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
+            << f.Memo1->toPlainText().toStdString();
+        EXPECT_EQ(memo().contains(QStringLiteral("  开始边梁配筋计算......")), prestressed)
             << f.Memo1->toPlainText().toStdString();
         EXPECT_EQ(withoutDate(ReadBytes(programDir_ / "input.dat")),
                   withoutDate(ReadBytes(data / (name + ".dat"))));
@@ -248,6 +261,7 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndStopAtTheMissingSecondEng
         form_.reset();
         fs::remove(project_);
         fs::remove(programDir_ / "Forsel.dll");
+        fs::remove(programDir_ / "Tendra.dll");
         fs::remove(programDir_ / "input1.dat");
     }
 }

@@ -1,0 +1,157 @@
+#include "engines/common/GeneralRecords.h"
+
+#include <type_traits>
+
+#include "engines/common/DeckRecords.h"
+
+namespace engine::deck {
+
+namespace {
+
+template <class Record>
+void Fill(Record& record,
+          const std::vector<typename std::decay_t<decltype(record.value(1))>>& values) {
+    for (int i = 1; i <= Record::count(); ++i)
+        record.value(i) = values[static_cast<std::size_t>(i - 1)];
+}
+
+// Reads a record of fixed length on one line and checks each value against its rule.
+template <class Record, std::size_t N>
+Record ReadRecord(DeckReader& deck, std::string_view title,
+                  const std::array<DeckValueRule, N>& valueRules) {
+    static_assert(Record::count() == static_cast<int>(N));
+    using Value = std::decay_t<decltype(std::declval<Record&>().value(1))>;
+    Record record;
+    Fill(record, ReadCheckedRecord<Value>(deck, title, valueRules));
+    return record;
+}
+
+}  // namespace
+
+TitleLines ReadTitleLines(DeckReader& deck, std::size_t width) {
+    TitleLines titles;
+    for (std::size_t i = 0; i < titles.lines.size(); ++i)
+        titles.lines[i] = deck.readTextLine(
+            std::string(kTitleLines) + "第" + std::to_string(i + 1) + "行", width);
+    return titles;
+}
+
+ControlRecord ReadControlRecord(DeckReader& deck) {
+    // Values 1 to 16 are integers, value 17 (importance factor × 100) a real: one read of
+    // reals takes all 17 and checks their ranges, then the counts must be whole numbers.
+    const std::vector<float> values = ReadCheckedRecord<float>(deck, kControlRecord, kControlRules);
+    ControlRecord control;
+    for (int i = 1; i <= ControlRecord::count(); ++i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        deck.checkWholeNumber(kControlRecord, at, values[at], kControlRules[at]);
+        control.value(i) = static_cast<int>(values[at]);
+    }
+    control.importance = values[16];
+    // A last stage before the first would run no stage at all.
+    deck.checkValue(
+        kControlRecord, 1, control.lastStage(),
+        {kControlRules[1].name, static_cast<double>(control.firstStage()), kControlRules[1].high});
+    return control;
+}
+
+GeometryRecord ReadGeometryRecord(DeckReader& deck, int girderCount) {
+    auto geometry = ReadRecord<GeometryRecord>(deck, kGeometryRecord, kGeometryRules);
+    if (girderCount >= 2)
+        deck.checkValue(kGeometryRecord, 6, geometry.value(7), kEdgeSpacingRule);
+    if (girderCount >= 3)
+        deck.checkValue(kGeometryRecord, 4, geometry.value(5), kMiddleSpacingRule);
+    return geometry;
+}
+
+MaterialRecord ReadMaterialRecord(DeckReader& deck) {
+    return ReadRecord<MaterialRecord>(deck, kMaterialRecord, kMaterialRules);
+}
+
+// The station count comes from ControlRecord, whose rules have bounded it.
+DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title) {
+    const auto s = static_cast<std::size_t>(stationCount);
+    DeckSectionBlock block;
+    block.stations.assign(s, DeckStation{});
+    const std::string name(title);
+    const std::string abscissaRecord = name + "的截面变化点位置";
+    const auto abscissae = deck.readReals(s, abscissaRecord);
+    // The first station may lie before the support: the end overhang.
+    for (std::size_t k = 0; k < abscissae.size(); ++k)
+        deck.checkValue(abscissaRecord, k, abscissae[k],
+                        k == 0 ? kFirstStationAbscissaRule : kStationAbscissaRule);
+    const std::string countRecord = name + "的节线数";
+    const auto counts = deck.readIntegers(2 * s, countRecord, 2);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        deck.checkValue(countRecord, i, counts[i], kNodeCountRules[i % 2]);
+    const std::string chordRecord = name + "的计算宽度";
+    const auto chords = deck.readReals(2 * s, chordRecord, 2);
+    for (std::size_t i = 0; i < chords.size(); ++i)
+        deck.checkValue(chordRecord, i, chords[i], kChordWidthRules[i % 2]);
+    for (std::size_t k = 0; k < s; ++k) {
+        DeckStation& station = block.stations[k];
+        station.abscissa = abscissae[k];
+        station.nodeLineCount = counts[2 * k];
+        station.nodeLineCountBefore = counts[2 * k + 1];
+        station.topChordWidth = chords[2 * k];
+        station.bottomChordWidth = chords[2 * k + 1];
+    }
+    for (std::size_t k = 0; k < s; ++k) {
+        DeckStation& station = block.stations[k];
+        const std::string record = name + "的第" + std::to_string(k + 1) + "截面至下缘高度";
+        const auto heights =
+            deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
+        CheckValues<float>(deck, record, heights, kNodeHeightRule);
+        station.nodeHeight = RealArray1(station.nodeLineCount);
+        station.nodeHeight.values().assign(heights.begin(), heights.end());
+    }
+    for (std::size_t k = 0; k < s; ++k) {
+        DeckStation& station = block.stations[k];
+        const std::string record = name + "的第" + std::to_string(k + 1) + "截面初始宽度";
+        const auto widths = deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
+        CheckValues<float>(deck, record, widths, kNodeWidthRule);
+        station.nodeWidth = RealArray1(station.nodeLineCount);
+        station.nodeWidth.values().assign(widths.begin(), widths.end());
+    }
+    return block;
+}
+
+TorsionRecord ReadTorsionRecord(DeckReader& deck, std::string_view title) {
+    const std::array<DeckValueRule, 8> rules = {kTorsionRule, kTorsionRule, kTorsionRule,
+                                                kTorsionRule, kTorsionRule, kTorsionRule,
+                                                kTorsionRule, kTorsionRule};
+    return ReadRecord<TorsionRecord>(deck, title, rules);
+}
+
+LoadRecord ReadLoadRecord(DeckReader& deck) {
+    return ReadRecord<LoadRecord>(deck, kLoadRecord, kLoadRules);
+}
+
+SpecialVehicleRecords ReadSpecialVehicle(DeckReader& deck, int axles) {
+    const auto axleCount = static_cast<std::size_t>(axles);
+    const auto values = deck.readReals(7 + 2 * axleCount, kSpecialVehicleRecords, kAnyLines);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        deck.checkValue(kSpecialVehicleRecords, i, values[i],
+                        i < 7               ? kSpecialVehicleRules[i]
+                        : i < 7 + axleCount ? kAxleLoadRule
+                                            : kAxlePositionRule);
+    SpecialVehicleRecords sv;
+    for (int i = 1; i <= 7; ++i)
+        sv.vehicle.value(i) = values[static_cast<std::size_t>(i - 1)];
+    sv.axleLoad = RealArray1(axles);
+    sv.axlePosition = RealArray1(axles);
+    for (int a = 1; a <= axles; ++a) {
+        sv.axleLoad(a) = values[static_cast<std::size_t>(7 + a - 1)];
+        sv.axlePosition(a) = values[static_cast<std::size_t>(7 + axles + a - 1)];
+    }
+    return sv;
+}
+
+int ComputedGirderCount(const ControlRecord& control, const GeometryRecord& geometry) {
+    const int n = control.girderCount();
+    const float left = geometry.value(3);
+    const float right = geometry.value(4);
+    const bool symmetric = control.equalSidewalkFlag() == 1 && left != 0.0f && left == right;
+    return symmetric ? (n - 1) / 2 + 1 : n;
+}
+
+}  // namespace engine::deck

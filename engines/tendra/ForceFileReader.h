@@ -1,0 +1,35 @@
+#pragma once
+// Reading the force file DR that Forsel writes: for Moment, Shear and ShearMoment in turn,
+// girder by girder (the NB computed girders, left edge girder first), the 17 load-case
+// rows, each a line of four blanks and the five sections as F9.2. Values stay in kN and
+// kN·m; the main program converts them.
+//
+// A missing file, a line too short for its five fields, a field that is not an F9.2 number
+// (nine asterisks stand for a value too wide for the field), text after the fifth field or
+// a file that ends before 3 × 17 × NB lines throw engine::EngineError naming DR and the
+// line. So does a file with more lines of values, written for more girders than the deck
+// computes; empty lines after the last one read are passed over.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engines/common/ForceArrays.h"
+
+namespace tendra {
+
+// One nine-character F9.2 field: blanks are ignored; a field with a decimal point is taken
+// as written, one without has its last two digits as decimals ("      125" is 1.25); an
+// exponent may follow. Nothing but blanks, or anything else, is not a number.
+std::optional<float> ParseF92(std::string_view field);
+
+// The three arrays from the text of a force file (LF or CR LF line ends); `name` names the
+// file in messages.
+engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
+                                const std::string& name);
+
+// ReadDR: the three arrays from the file.
+engine::GirderForces ReadDr(const std::filesystem::path& path, int computedGirders);
+
+}  // namespace tendra

@@ -1,0 +1,203 @@
+#include "engines/tendra/PrestressedBeamMain.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engines/common/DeckRecords.h"
+#include "engines/common/EngineDatabase.h"
+#include "engines/common/ReportText.h"
+#include "engines/tendra/ForceFileReader.h"
+#include "engines/tendra/RowGathering.h"
+#include "engines/tendra/TendraDeckReader.h"
+#include "platform/ExitCode.h"
+#include "platform/Gbk.h"
+
+namespace tendra {
+
+using engine::Blanks;
+using engine::FormatI;
+
+std::string ReportFileName(const std::string& databasePath) {
+    return engine::ProjectBaseName(databasePath) + "配筋计算结果.txt";
+}
+
+TendraDeck ReadTendraDeck(engine::DeckReader& deck,
+                          const std::function<void(const TendraDeck&)>& readForces) {
+    TendraDeck out;
+    ReadDeckHead(deck, out);
+    readForces(out);
+    ReadDeckTail(deck, out);
+    return out;
+}
+
+TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
+    TendraRun run;
+    run.computedGirderCount = deck.computedGirderCount();
+    run.girderKindCount = deck.control.reinforcementGroups();
+
+    // Tendon areas: the area line with its mean in value 2, or value 2 for every tendon.
+    const TendonBlock& tendons = deck.edgeTendons;
+    run.tendonCount = tendons.tendonCount;
+    run.tendonArea = engine::RealArray1(run.tendonCount);
+    if (!tendons.area.empty()) {
+        float sum = 0.0f;
+        for (int t = 1; t <= run.tendonCount; ++t) {
+            run.tendonArea(t) = tendons.area(t);
+            sum += tendons.area(t);
+        }
+        if (run.tendonCount > 0)
+            deck.prestressMaterial.value(2) = sum / static_cast<float>(run.tendonCount);
+    } else {
+        run.tendonArea.fill(deck.prestressMaterial.value(2));
+    }
+
+    // The end overhang is the edge block's first station before the support.
+    if (!deck.edgeSections.stations.empty())
+        run.overhang = -deck.edgeSections.stations.front().abscissa;
+    for (DeckSectionBlock* block : {&deck.edgeSections, &deck.middleSections})
+        if (!block->stations.empty())
+            block->stations.front().abscissa = 0.0f;
+    run.overhangFlag = run.overhang > 0.00001f;
+
+    StrengthRecord& strength = deck.strength;
+    strength.value(14) = 0.65f * strength.value(15);
+    for (int i = 1; i <= StrengthRecord::count(); ++i)
+        strength.value(i) *= 100.0f;
+    for (engine::ForceKind kind : engine::kForceKinds)
+        for (float& value : forces.of(kind).values())
+            value *= 0.1f;
+    deck.prestressMaterial.value(3) *= 100.0f;
+    deck.material.value(4) *= 100.0f;
+    deck.material.value(5) *= 100.0f;
+
+    // Rows 5 and 6 of the layer table: hundredths of a degree to radians.
+    run.layerAngle = engine::RealArray2(2, tendons.layerCount);
+    for (int i = 1; i <= tendons.layerCount; ++i)
+        for (int r = 5; r <= 6; ++r)
+            run.layerAngle(r - 4, i) = tendons.layers(r, i) * kPi / 18000.0f;
+
+    run.deck = std::move(deck);
+    run.forces = std::move(forces);
+    return run;
+}
+
+void RunGirderLoop(TendraRun& run, RowStore& rows, const TendraStages& stages) {
+    TendraFiles& files = *run.files;
+    for (int kind = 1; kind <= run.girderKindCount; ++kind) {
+        const std::string name = GirderKey(kind);
+        files.progress.line("开始" + name + "配筋计算......");
+        GirderKindResult result;
+        stages.designTendons(run, kind, result, rows);
+        WriteNodeLineTable(*run.db, rows);
+        files.progress.line(name + "配筋计算结束......");
+        stages.shearAndDeflection(run, kind, result);
+
+        engine::EngineTextFile& report = files.report;
+        report.line();
+        report.line(Blanks(20) + "*****预应力砼主梁计算*****");
+        report.line();
+        report.line(Blanks(28) + "****主梁梁号****" + FormatI(kind, 5));
+        report.line();
+
+        for (float& stress : result.controlStress)
+            stress = static_cast<float>(static_cast<double>(stress) * 0.01);
+
+        files.progress.line("正在保存" + name + "计算结果......");
+        for (int section : DesignOrder(static_cast<int>(result.sections.size()))) {
+            const SectionResult& s = result.sections[static_cast<std::size_t>(section - 1)];
+            if (s.section != section)
+                throw engine::EngineError("验算截面" + std::to_string(section) +
+                                          "的结果不在其位置上");
+            files.progress.line("正在保存" + SectionLabel(section) + "计算结果......");
+            stages.sectionReport(run, kind, result, s);
+            GatherSectionRows(rows, kind, s, result.controlStress);
+        }
+        stages.tendonReport(run, kind, result);
+        stages.shearDeflectionReport(run, kind, result);
+        GatherGirderRows(rows, kind, result, run);
+    }
+}
+
+namespace {
+
+// Reads everything and converts it: steps 4 to 18 of a run.
+TendraRun ReadAndPrepare(engine::EngineTextFile& report) {
+    engine::DeckReader deck("input.dat");
+    engine::GirderForces forces;
+    TendraDeck read = ReadTendraDeck(deck, [&](const TendraDeck& head) {
+        report.line(Blanks(20) + "****预应力砼配筋计算结果****");
+        report.line();
+        report.line();
+        // The main program's decks always take the forces from DR (ControlRecord value 1
+        // is 1 to 3 by the deck rules).
+        forces = ReadDr("DR", head.computedGirderCount());
+    });
+    return PrepareRun(std::move(read), std::move(forces));
+}
+
+}  // namespace
+
+int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraStages& stages) {
+    std::unique_ptr<engine::EngineTextFile> report;
+    engine::Database db;
+    int code = vantry::kEngineRunError;
+    std::string message;
+    bool notBuilt = false;
+    try {
+        const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
+        if (paths.databasePath == engine::kMissingSetting)
+            throw engine::DatabaseError("no project database is named in " + settingsFile.string());
+        report = std::make_unique<engine::EngineTextFile>(ReportFileName(paths.databasePath));
+        engine::ConnectDatabase(db, paths.databasePath);
+        engine::ProgressFile progress("process2.txt");
+        engine::EngineTextFile fort18("fort.18", /*lazy=*/true);
+        engine::EngineTextFile fort36("fort.36", /*lazy=*/true);
+        TendraFiles files{*report, progress, fort18, fort36};
+
+        TendraRun run = ReadAndPrepare(*report);
+        run.db = &db;
+        run.files = &files;
+        RowStore rows;
+        try {
+            RunGirderLoop(run, rows, stages);
+        } catch (const StageNotBuilt& e) {
+            // The tables exist with their columns so that the result views open: 节线特性表
+            // with the rows of the designs that finished, the other thirteen empty.
+            notBuilt = true;
+            code = e.exitCode();
+            message = e.what();
+            WriteNodeLineTable(db, rows);
+            WriteResultTables(db, RowStore{});
+            progress.close();
+            engine::DisconnectDatabase(db);
+        }
+        if (!notBuilt) {
+            WriteResultTables(db, rows);
+            progress.close();
+            engine::DisconnectDatabase(db);
+            return vantry::kEngineSuccess;
+        }
+    } catch (const TendonStop& e) {
+        // The report and the progress file hold what was written before the stop.
+        return e.exitCode();
+    } catch (const engine::EngineError& e) {
+        code = e.exitCode();
+        message = e.what();
+    } catch (const vantry::EncodingError& e) {
+        message = e.what();
+    } catch (const std::exception& e) {
+        message = std::string("internal error: ") + e.what();
+    }
+    std::fprintf(stderr, "Tendra: %s\n", message.c_str());
+    if (report != nullptr && report->isOpen()) {
+        try {
+            report->line();
+            report->line("  配筋计算中止: " + message);
+        } catch (const std::exception&) {
+            // The message is on stderr already.
+        }
+    }
+    return code;
+}
+
+}  // namespace tendra

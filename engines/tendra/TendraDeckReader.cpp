@@ -1,0 +1,238 @@
+#include "engines/tendra/TendraDeckReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engines/common/DeckRecords.h"
+
+namespace tendra {
+
+namespace rules = engine::deck;
+using engine::DeckError;
+using engine::DeckReader;
+
+namespace {
+
+constexpr std::size_t kTitleWidth = 128;  // bytes of a title line
+
+template <class Record, std::size_t N>
+Record ReadRecord(DeckReader& deck, std::string_view title,
+                  const std::array<engine::DeckValueRule, N>& valueRules) {
+    static_assert(Record::count() == static_cast<int>(N));
+    Record record;
+    const auto values = rules::ReadCheckedRecord<float>(deck, title, valueRules);
+    for (int i = 1; i <= Record::count(); ++i)
+        record.value(i) = values[static_cast<std::size_t>(i - 1)];
+    return record;
+}
+
+[[noreturn]] void FailAtNextLine(const DeckReader& deck, const std::string& what) {
+    throw DeckError(deck.name() + " 第" + std::to_string(deck.nextLine()) + "行: " + what);
+}
+
+// One value, a whole number within its rule, on a line of its own.
+int ReadCount(DeckReader& deck, const std::string& record, const engine::DeckValueRule& rule) {
+    const auto value = deck.readIntegers(1, record);
+    deck.checkValue(record, 0, value[0], rule);
+    return value[0];
+}
+
+engine::RealArray1 ReadList(DeckReader& deck, const std::string& record, int count,
+                            const engine::DeckValueRule& rule,
+                            std::size_t perLine = engine::kOneLine) {
+    const auto values = deck.readReals(static_cast<std::size_t>(count), record, perLine);
+    rules::CheckValues<float>(deck, record, values, rule);
+    engine::RealArray1 list(count);
+    list.values().assign(values.begin(), values.end());
+    return list;
+}
+
+// An anchor spacing list: a count on a line of its own, then that many spacings on the next
+// line (an empty line when there are none; a negative count is read as none).
+std::vector<float> ReadSpacingList(DeckReader& deck, const std::string& record) {
+    const auto count = deck.readIntegers(1, record + "个数");
+    deck.checkValue(record + "个数", 0, count[0],
+                    {rules::kAnchorSpacingCountRule.name, -1, rules::kAnchorSpacingCountRule.high,
+                     rules::kAnchorSpacingCountRule.note});
+    const int n = std::max(count[0], 0);
+    const auto values = deck.readReals(static_cast<std::size_t>(n), record);
+    rules::CheckValues<float>(deck, record, values, rules::kAnchorSpacingRule);
+    return values;
+}
+
+}  // namespace
+
+void ReadDeckHead(DeckReader& deck, TendraDeck& out) {
+    out.titles = rules::ReadTitleLines(deck, kTitleWidth);
+    out.control = rules::ReadControlRecord(deck);
+    out.geometry = rules::ReadGeometryRecord(deck, out.control.girderCount());
+    out.material = rules::ReadMaterialRecord(deck);
+    out.edgeSections =
+        rules::ReadSectionBlock(deck, out.control.edgeStationCount(), rules::kEdgeSectionBlock);
+    out.middleSections =
+        rules::ReadSectionBlock(deck, out.control.middleStationCount(), rules::kMiddleSectionBlock);
+    out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
+    out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
+    out.load = rules::ReadLoadRecord(deck);
+}
+
+void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
+    if (out.control.specialAxleCount() > 0)
+        out.specialVehicle = rules::ReadSpecialVehicle(deck, out.control.specialAxleCount());
+
+    // Record 11: seven integers on its first line, four on its second.
+    const std::string controlTitle(rules::kPrestressControlRecords);
+    auto line1 = deck.readIntegers(7, controlTitle);
+    for (std::size_t i = 0; i < line1.size(); ++i)
+        deck.checkValue(controlTitle, i, line1[i], rules::kPrestressControlRules[i]);
+    const auto line2 = deck.readIntegers(4, controlTitle);
+    for (std::size_t i = 0; i < line2.size(); ++i)
+        deck.checkValue(controlTitle, i, line2[i], rules::kPrestressControlRules[7 + i]);
+    line1.insert(line1.end(), line2.begin(), line2.end());
+    for (int i = 1; i <= 11; ++i)
+        out.prestressControl.value(i) = line1[static_cast<std::size_t>(i - 1)];
+
+    out.prestressMaterial = ReadRecord<PrestressMaterialRecord>(
+        deck, rules::kPrestressMaterialRecord, rules::kPrestressMaterialRules);
+    const std::string spacingTitle(rules::kAnchorSpacingList);
+    if (static_cast<int>(out.prestressMaterial.value(9)) == 100)
+        out.firstSpacings = ReadSpacingList(deck, spacingTitle + "1");
+    if (static_cast<int>(out.prestressMaterial.value(11)) == 100)
+        out.secondSpacings = ReadSpacingList(deck, spacingTitle + "2");
+
+    out.strength = ReadRecord<StrengthRecord>(deck, rules::kStrengthRecord, rules::kStrengthRules);
+
+    const int nb = out.computedGirderCount();
+    out.girderKind = deck.readIntegers(static_cast<std::size_t>(nb), rules::kGirderKindRecord);
+    rules::CheckValues<int>(deck, rules::kGirderKindRecord, out.girderKind, rules::kGirderKindRule);
+
+    const bool check = out.checkMode();
+    const bool areaLine = out.prestressMaterial.areaLinePresent();
+    out.edgeTendons = ReadTendonBlock(deck, rules::kEdgeTendonBlock,
+                                      out.prestressControl.layerCount(), areaLine, check);
+
+    const auto gap = deck.readReals(1, rules::kSpanGapRecord);
+    deck.checkValue(rules::kSpanGapRecord, 0, gap[0], rules::kSpanGapRule);
+    out.spanGap = gap[0];
+
+    if (check)
+        out.edgeGeometry = ReadTendonGeometry(deck, rules::kEdgeTendonGeometryBlock,
+                                              out.prestressControl.layerCount());
+
+    if (out.control.reinforcementGroups() == 2) {
+        MiddleTendonRecords middle;
+        middle.header = ReadMiddleTendonHeader(deck);
+        // In check mode the block may repeat the edge girder's layers (see TendonBlock).
+        int layers = middle.header.layerCount;
+        if (check)
+            layers = static_cast<int>(std::min<std::size_t>(
+                deck.valuesOnNextLine(), static_cast<std::size_t>(rules::kMaxTendonLayers) + 1));
+        if (check && layers > rules::kMaxTendonLayers)
+            FailAtNextLine(deck, std::string(rules::kMiddleTendonBlock) + "的层数" +
+                                     std::string(rules::kEngineLimit));
+        middle.block = ReadTendonBlock(deck, rules::kMiddleTendonBlock,
+                                       check && layers == 0 ? 1 : layers, areaLine, check);
+        if (check)
+            middle.geometry = ReadTendonGeometry(deck, rules::kMiddleTendonGeometryBlock,
+                                                 middle.header.layerCount);
+        out.middle = std::move(middle);
+    }
+}
+
+TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerCount, bool areaLine,
+                            bool checkMode) {
+    const std::string name(title);
+    TendonBlock block;
+    block.layerCount = layerCount;
+    block.layers = engine::RealArray2(6, layerCount);
+    static const char* const kRowNames[6] = {"钢束重心高度", "钢束根数", "弯起钢束数",
+                                             "奇偶规则",     "起弯角",   "第二起弯角"};
+    for (int r = 1; r <= 6; ++r) {
+        const std::string record = name + "的" + kRowNames[r - 1];
+        if (layerCount > 0 && deck.valuesOnNextLine() == 0) {
+            if (checkMode && r == 1)
+                FailAtNextLine(deck, name + "为空: 钢束验算信息中没有钢束");
+            FailAtNextLine(deck,
+                           record + "一行应有" + std::to_string(layerCount) + "个值,此行为空");
+        }
+        const auto values = deck.readReals(static_cast<std::size_t>(layerCount), record);
+        const engine::DeckValueRule& rule =
+            rules::kTendonLayerRules[static_cast<std::size_t>(r - 1)];
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            deck.checkValue(record, i, values[i], rule);
+            if (r >= 2 && r <= 4)
+                deck.checkWholeNumber(record, i, values[i], rule);
+            block.layers(r, static_cast<int>(i) + 1) = values[i];
+        }
+    }
+    for (int i = 1; i <= layerCount; ++i)
+        block.tendonCount += static_cast<int>(block.layers(2, i));
+    if (block.tendonCount > rules::kMaxTendons)
+        FailAtNextLine(deck, name + "的钢束总数" + std::to_string(block.tendonCount) + "超过" +
+                                 std::to_string(rules::kMaxTendons) + "," +
+                                 std::string(rules::kEngineLimit));
+    block.anchor = ReadList(deck, name + "的锚点位置", block.tendonCount, rules::kTendonAnchorRule);
+    if (areaLine)
+        block.area = ReadList(deck, name + "的钢束面积", block.tendonCount, rules::kTendonAreaRule);
+    return block;
+}
+
+TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title, int levelCount) {
+    const std::string name(title);
+    TendonGeometryBlock g;
+    g.tendonCount = ReadCount(deck, name + "的钢束根数", rules::kTendonCountRule);
+    if (g.tendonCount == 0)
+        FailAtNextLine(deck, name + "为空: 钢束验算信息中没有钢束");
+    const int n = g.tendonCount;
+    g.levelHeight = ReadList(deck, name + "的各层高度", levelCount, rules::kLevelHeightRule);
+    const std::string countRecord = name + "的各层根数";
+    const auto counts = deck.readIntegers(static_cast<std::size_t>(levelCount), countRecord);
+    rules::CheckValues<int>(deck, countRecord, counts, rules::kTendonCountRule);
+    const std::string bentRecord = name + "的各层弯起根数";
+    const auto bent = deck.readIntegers(static_cast<std::size_t>(levelCount), bentRecord);
+    rules::CheckValues<int>(deck, bentRecord, bent, rules::kTendonCountRule);
+    g.levelCount = engine::IntArray1(levelCount);
+    g.levelCount.values().assign(counts.begin(), counts.end());
+    g.levelBent = engine::IntArray1(levelCount);
+    g.levelBent.values().assign(bent.begin(), bent.end());
+    int sum = 0;
+    for (int c : counts)
+        sum += c;
+    if (sum != n)
+        throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(0)) +
+                        "行: " + countRecord + "之和" + std::to_string(sum) + "应等于钢束根数" +
+                        std::to_string(n));
+    g.angle = ReadList(deck, name + "的起弯角", n, rules::kBendAngleRule);
+    g.radius = ReadList(deck, name + "的半径", n, rules::kBendRadiusRule);
+    const auto xs = ReadList(deck, name + "的导线点横坐标", 5 * n, rules::kGuideAbscissaRule, 5);
+    const auto ys = ReadList(deck, name + "的导线点纵坐标", 5 * n, rules::kGuideOrdinateRule, 5);
+    g.x = engine::RealArray2(5, n);
+    g.x.values() = xs.values();
+    g.y = engine::RealArray2(5, n);
+    g.y.values() = ys.values();
+    const int sections = ReadCount(deck, name + "的验算截面数", rules::kCheckSectionCountRule);
+    g.checkSection = ReadList(deck, name + "的验算截面位置", sections, rules::kCheckAbscissaRule);
+    const int shear = ReadCount(deck, name + "的斜截面验算位置数", rules::kShearPositionCountRule);
+    g.shearPosition = ReadList(deck, name + "的斜截面验算位置", shear, rules::kCheckAbscissaRule);
+    g.strandCount = ReadCount(deck, name + "的钢绞线根数", rules::kTendonCountRule);
+    const auto area = deck.readReals(1, name + "的钢绞线平均面积");
+    deck.checkValue(name + "的钢绞线平均面积", 0, area[0], rules::kStrandAreaRule);
+    g.strandArea = area[0];
+    return g;
+}
+
+MiddleTendonHeader ReadMiddleTendonHeader(DeckReader& deck) {
+    const std::string name(rules::kMiddleTendonHeader);
+    MiddleTendonHeader h;
+    h.firstSpacings = ReadSpacingList(deck, name + "的锚头间距表1");
+    h.secondSpacings = ReadSpacingList(deck, name + "的锚头间距表2");
+    h.layerCount = ReadCount(deck, name + "的钢束层数", rules::kTendonLayerCountRule);
+    return h;
+}
+
+int TendraDeck::computedGirderCount() const {
+    return rules::ComputedGirderCount(control, geometry);
+}
+
+}  // namespace tendra

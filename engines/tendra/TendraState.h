@@ -1,0 +1,151 @@
+#pragma once
+// The state a Tendra run shares between its main program and its stages: the deck in the
+// engine's units, the forces of DR, the open files and connection (TendraRun), and what the
+// stages produce for one girder kind (GirderKindResult), which the main program reports and
+// turns into table rows.
+//
+// Engine units: lengths in m, forces in t (10 kN), moments in t·m, stresses in t/m²
+// (1 MPa = 100 t/m²), angles in radians unless a field says otherwise.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engines/common/EngineDatabase.h"
+#include "engines/common/EngineError.h"
+#include "engines/common/ForceArrays.h"
+#include "engines/common/OneBased.h"
+#include "engines/common/ReportText.h"
+#include "engines/tendra/TendraDeck.h"
+
+namespace tendra {
+
+// Girder kinds: 1 the edge girder, 2 the middle girder (when reinforced on its own).
+inline constexpr int kEdgeGirder = 1;
+inline constexpr int kMiddleGirder = 2;
+// The girder key of the tables and the report: "边梁" or "中梁".
+std::string GirderKey(int kind);
+
+// Check sections 1 to 20: 1 "支点截面", 2 "1/8截面", 3 "1/4截面", 4 "3/8截面",
+// 5 "跨中截面", 6 to 20 "变截面1" to "变截面15". Another number throws engine::EngineError.
+std::string SectionLabel(int section);
+// The section numbers in design order for a girder with `count` check sections: mid-span to
+// the support (5, 4, 3, 2, 1), then the variable sections 6, 7, ... count. A count beyond 20
+// throws engine::EngineError.
+std::vector<int> DesignOrder(int count);
+
+inline constexpr float kPi = 3.1415926f;
+
+// The files of a run, in the working directory.
+struct TendraFiles {
+    engine::EngineTextFile& report;  // <project base name>配筋计算结果.txt
+    engine::ProgressFile& progress;  // process2.txt
+    engine::EngineTextFile& fort18;  // numeric echo of report values, created when written
+    engine::EngineTextFile& fort36;  // tendon rows of the middle girder, created when written
+};
+
+// Everything read and converted before the girder loop.
+struct TendraRun {
+    // The deck with the engine's conversions applied (PrepareRun): StrengthRecord value 14
+    // := 0.65 × value 15, then all 15 values × 100; PrestressMaterialRecord value 3 × 100 and
+    // value 2 := the mean tendon area when the area line was read; MaterialRecord values 4
+    // and 5 × 100; the first station abscissa of both section blocks 0.0.
+    TendraDeck deck;
+    engine::GirderForces forces;    // M, V, VM of the NB computed girders, in t·m and t
+    int computedGirderCount = 0;    // NB
+    int girderKindCount = 1;        // ControlRecord value 8
+    int tendonCount = 0;            // NT of the edge girder's tendon block
+    engine::RealArray1 tendonArea;  // area of tendon 1..NT, m² (the area line, or value 2)
+    engine::RealArray2 layerAngle;  // rows 5 and 6 of the edge layer table in radians (2, L)
+    float overhang = 0.0f;          // end overhang beyond the support, m
+    bool overhangFlag = false;      // overhang > 0.00001 m
+    engine::Database* db = nullptr;
+    TendraFiles* files = nullptr;
+};
+
+// ------------------------------------------------------------ results of one girder kind
+
+// Stresses at one node line, t/m², compression positive.
+struct NodeLineStress {
+    float normal = 0;
+    float shear = 0;
+    float principalTension = 0;
+    float principalCompression = 0;
+};
+
+// Stresses of one tendon at a section, t/m².
+struct TendonStress {
+    float anchored = 0;   // after anchoring
+    float effective = 0;  // permanent
+    float maximum = 0;    // largest in service
+};
+
+// What the tendon design keeps for one check section (engine units).
+struct SectionResult {
+    int section = 0;  // check-section number 1..20
+    // Area (m²), centroid height (m) and moment of inertia (m⁴) of the five section-property
+    // categories: precast gross, precast net, precast transformed, composite net,
+    // composite transformed.
+    std::array<std::array<float, 5>, 3> properties{};
+    float tendonCentroid = 0;                     // Yg, m above the bottom
+    float resistance = 0;                         // flexural resistance, t·m
+    float designMoment = 0;                       // t·m
+    float compressionDepth = 0;                   // m
+    float shortTermStress = 0;                    // σst, t/m²
+    float longTermStress = 0;                     // σlt, t/m²
+    float prestressStress = 0;                    // σpc, t/m²
+    std::vector<float> inclinedPrincipalTension;  // node lines 1..NL+2, t/m²
+    std::vector<NodeLineStress> serviceStress;    // persistent situation, node lines 1..NL+2
+    std::vector<NodeLineStress> transientStress;  // transient situation, node lines 1..NL+2
+    float stirrupSpacing = 0;                     // cm
+    std::vector<TendonStress> tendons;            // tendons 1..NT
+};
+
+// A tendon's guide points as the arrangement leaves them (m; angle in radians).
+struct TendonGuide {
+    float x1 = 0, y1 = 0;  // anchor
+    float x5 = 0, y5 = 0;  // guide vertex
+    float radius = 0;
+    float angle = 0;
+};
+
+// One position of the inclined-section shear check.
+struct ShearPosition {
+    float x = 0;               // m from the support
+    float resistance = 0;      // kN
+    float designShear = 0;     // t
+    float stirrupSpacing = 0;  // cm
+    float stirrupArea = 0;     // cm²
+};
+
+struct GirderKindResult {
+    // Per check section, indexed by section number − 1 (sections 1..N, N = sections.size()).
+    std::vector<SectionResult> sections;
+    int shearPositionCount = 0;           // NSHEAR
+    int midspanLayerCount = 0;            // tendon layers at mid-span
+    std::vector<float> controlStress;     // jacking stress of tendon 1..NT; t/m², MPa after step 6
+    std::vector<TendonGuide> tendons;     // tendons 1..NT in the order of the tendon table
+    std::vector<ShearPosition> shear;     // the shear check positions in their order
+    std::array<float, 11> deflections{};  // m, in the order of 主梁挠度表
+    // Support shears of the precast girder and the cast-in-place part (LoadCaseRow 9 and 10)
+    // from the shear envelope of the tendon design, t.
+    float precastSupportShear = 0;
+    float castSupportShear = 0;
+    float precastAreaAtSupport = 0;  // Ap at x = 0, m²
+    float fullAreaAtSupport = 0;     // At at x = 0, m²
+    float tendonWeight = 0;          // t, summed by the tendon-length listing
+};
+
+// Ends the run early with 1001, 1002 or 1003 (the tendon arrangement or design failed).
+class TendonStop : public engine::EngineError {
+  public:
+    TendonStop(const std::string& message, int code) : engine::EngineError(message, code) {}
+};
+
+// A stage this build does not hold yet.
+class StageNotBuilt : public engine::EngineError {
+  public:
+    explicit StageNotBuilt(const std::string& stage);
+};
+
+}  // namespace tendra

@@ -1,0 +1,276 @@
+// Tendra's whole deck read, on the deck writer's byte-exact example decks of both
+// prestressing methods and both modes, and on decks that do not fit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/common/DeckReader.h"
+#include "engines/tendra/PrestressedBeamMain.h"
+#include "engines/tendra/TendraDeckReader.h"
+
+namespace {
+
+using tendra::TendraDeck;
+
+const std::filesystem::path kDecks = DECK_TEST_DATA;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Reads a whole deck; the forces are not read (the DR reader has its own tests).
+TendraDeck Read(const std::string& text, int* forcesAtLine = nullptr) {
+    engine::DeckReader deck(text, "input.dat");
+    return tendra::ReadTendraDeck(deck, [&](const TendraDeck&) {
+        if (forcesAtLine != nullptr)
+            *forcesAtLine = static_cast<int>(deck.nextLine());
+    });
+}
+
+TendraDeck ReadFile(const char* name) {
+    return Read(ReadBytes(kDecks / name));
+}
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        Read(text);
+    } catch (const engine::DeckError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(TendraDeck, DesignModePostTensionedWithMiddleGirder) {
+    int forcesAt = 0;
+    const TendraDeck d = Read(ReadBytes(kDecks / "tgirder30.dat"), &forcesAt);
+    // DR is read right after the load record, line 45 of this deck.
+    EXPECT_EQ(forcesAt, 46);
+    EXPECT_FALSE(d.checkMode());
+    EXPECT_FLOAT_EQ(d.control.importanceFactor(), 100.0f);
+    // Five girders, equal sidewalks: NB = (5 − 1) / 2 + 1 = 3.
+    EXPECT_EQ(d.computedGirderCount(), 3);
+    EXPECT_EQ(d.girderKind, (std::vector<int>{1, 2, 2}));
+    EXPECT_FALSE(d.specialVehicle.has_value());
+    EXPECT_FALSE(d.prestressControl.pretensioned());
+    EXPECT_EQ(d.prestressControl.value(6), 2);
+    EXPECT_EQ(d.prestressControl.layerCount(), 3);
+    EXPECT_EQ(d.prestressControl.value(10), 400);
+    EXPECT_FLOAT_EQ(d.prestressMaterial.value(1), 0.00385f);
+    EXPECT_FLOAT_EQ(d.prestressMaterial.value(23), 6.08f);
+    EXPECT_FLOAT_EQ(d.strength.value(11), 1395.0f);
+    // Layer table: heights in mm, counts, bent counts, parity, angles in 0.01°.
+    const tendra::TendonBlock& e = d.edgeTendons;
+    ASSERT_EQ(e.layerCount, 3);
+    EXPECT_FLOAT_EQ(e.layers(1, 3), 380.0f);
+    EXPECT_FLOAT_EQ(e.layers(2, 1), 2.0f);
+    EXPECT_FLOAT_EQ(e.layers(5, 2), 900.0f);
+    EXPECT_EQ(e.tendonCount, 5);  // 2 + 2 + 1
+    EXPECT_FLOAT_EQ(e.anchor(5), -0.4f);
+    EXPECT_FLOAT_EQ(e.area(1), 0.000973f);
+    EXPECT_FLOAT_EQ(d.spanGap, -0.4f);
+    EXPECT_FALSE(d.edgeGeometry.has_value());
+    ASSERT_TRUE(d.middle.has_value());
+    EXPECT_EQ(d.middle->header.firstSpacings, (std::vector<float>{0.35f}));
+    EXPECT_EQ(d.middle->header.secondSpacings, (std::vector<float>{0.0f}));
+    EXPECT_EQ(d.middle->header.layerCount, 2);
+    EXPECT_EQ(d.middle->block.layerCount, 2);
+    EXPECT_EQ(d.middle->block.tendonCount, 4);
+    EXPECT_FLOAT_EQ(d.middle->block.layers(5, 2), 1000.0f);
+    EXPECT_FALSE(d.middle->geometry.has_value());
+}
+
+TEST(TendraDeck, CheckModePostTensionedReadsBothGeometryBlocks) {
+    const TendraDeck d = ReadFile("tgirder30_check.dat");
+    EXPECT_TRUE(d.checkMode());
+    // Heights in mm and angles in 0.01° with their fractions, one per Y2 level.
+    EXPECT_FLOAT_EQ(d.edgeTendons.layers(1, 1), 120.0f);
+    EXPECT_FLOAT_EQ(d.edgeTendons.layers(5, 1), 299.228f);
+    ASSERT_TRUE(d.edgeGeometry.has_value());
+    const tendra::TendonGeometryBlock& g = *d.edgeGeometry;
+    EXPECT_EQ(g.tendonCount, 5);
+    EXPECT_FLOAT_EQ(g.levelHeight(3), 0.38f);
+    EXPECT_EQ(g.levelCount(1), 2);
+    EXPECT_EQ(g.levelBent(3), 1);
+    EXPECT_FLOAT_EQ(g.angle(5), 9.26311f);
+    EXPECT_FLOAT_EQ(g.radius(3), 30.0f);
+    // Tendon 2's line of x values and of y values.
+    EXPECT_FLOAT_EQ(g.x(1, 2), -0.4f);
+    EXPECT_FLOAT_EQ(g.x(5, 2), 5.0f);
+    EXPECT_FLOAT_EQ(g.y(2, 2), 0.34875f);
+    ASSERT_EQ(g.checkSection.extent(1), 5);
+    EXPECT_FLOAT_EQ(g.checkSection(5), 14.6f);
+    ASSERT_EQ(g.shearPosition.extent(1), 2);
+    EXPECT_FLOAT_EQ(g.shearPosition(1), 1.0f);
+    EXPECT_FLOAT_EQ(g.shearPosition(2), 3.6f);
+    EXPECT_EQ(g.strandCount, 0);
+    ASSERT_TRUE(d.middle.has_value());
+    ASSERT_TRUE(d.middle->geometry.has_value());
+    EXPECT_EQ(d.middle->geometry->tendonCount, 4);
+    EXPECT_FLOAT_EQ(d.middle->geometry->y(1, 4), 1.4f);
+}
+
+TEST(TendraDeck, CheckModePretensionedTakesTheRepeatedEdgeBlockAndTheMiddleLevels) {
+    const TendraDeck d = ReadFile("pretensioned_check.dat");
+    EXPECT_TRUE(d.prestressControl.pretensioned());
+    EXPECT_EQ(d.prestressControl.value(2), 25);
+    EXPECT_FLOAT_EQ(d.control.importanceFactor(), 110.0f);
+    EXPECT_FLOAT_EQ(d.strength.value(12), 15.0f);  // bed temperature difference
+    ASSERT_TRUE(d.edgeGeometry.has_value());
+    EXPECT_EQ(d.edgeGeometry->strandCount, 6);
+    EXPECT_FLOAT_EQ(d.edgeGeometry->strandArea, 0.000139167f);
+    // One station row: no inner stations, only H/2.
+    EXPECT_EQ(d.edgeGeometry->shearPosition.extent(1), 1);
+    EXPECT_FLOAT_EQ(d.edgeGeometry->shearPosition(1), 0.675f);
+    ASSERT_TRUE(d.middle.has_value());
+    // The header counts the middle girder's one level; record 19 repeats the edge girder's
+    // two levels and six tendons.
+    EXPECT_EQ(d.middle->header.layerCount, 1);
+    EXPECT_EQ(d.middle->block.layerCount, 2);
+    EXPECT_EQ(d.middle->block.tendonCount, 6);
+    ASSERT_TRUE(d.middle->geometry.has_value());
+    EXPECT_EQ(d.middle->geometry->tendonCount, 4);
+    EXPECT_FLOAT_EQ(d.middle->geometry->levelHeight(1), 0.05f);
+    EXPECT_EQ(d.middle->geometry->strandCount, 4);
+}
+
+// tgirder30.dat made pre-tensioned in design mode by hand, as the writer lays it out: record
+// 11 line 1 "1,切断率,0,每次切断束数,0,起弯数,层数,", anchors 0, one area per tendon.
+TEST(TendraDeck, DesignModePretensioned) {
+    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+    ASSERT_EQ(lines[45], "0,0,0,0,0,2,3,");
+    lines[45] = "1,20,0,2,0,2,3,";
+    ASSERT_EQ(lines[51], "2,2,1,");
+    lines[52] = "0,0,0,";  // bent tendons
+    lines[54] = "0,0,0,";  // angles
+    lines[56] = "0,0,0,0,0,";
+    lines[57] = "0.000139,0.000139,0.000139,0.000139,0.000139,";
+    const TendraDeck d = Read(Join(lines));
+    EXPECT_TRUE(d.prestressControl.pretensioned());
+    EXPECT_EQ(d.prestressControl.value(2), 20);
+    EXPECT_EQ(d.prestressControl.value(4), 2);
+    EXPECT_EQ(d.edgeTendons.tendonCount, 5);
+    EXPECT_FLOAT_EQ(d.edgeTendons.anchor(3), 0.0f);
+    EXPECT_FLOAT_EQ(d.edgeTendons.area(5), 0.000139f);
+}
+
+TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
+    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+    // The edge block's first station 0.35 m before the support.
+    ASSERT_EQ(lines[8], "0,3.6,14.6,");
+    lines[8] = "-0.35,3.6,14.6,";
+    TendraDeck d = Read(Join(lines));
+    engine::GirderForces forces(3);
+    forces.moment(2, 12, 5) = 1234.5f;
+    forces.shear(3, 9, 1) = -80.0f;
+    const tendra::TendraRun run = tendra::PrepareRun(d, forces);
+    EXPECT_FLOAT_EQ(run.overhang, 0.35f);
+    EXPECT_TRUE(run.overhangFlag);
+    EXPECT_FLOAT_EQ(run.deck.edgeSections.station(1).abscissa, 0.0f);
+    EXPECT_EQ(run.computedGirderCount, 3);
+    EXPECT_EQ(run.girderKindCount, 2);
+    // Forces × 0.1: kN·m to t·m, kN to t.
+    EXPECT_FLOAT_EQ(run.forces.moment(2, 12, 5), 123.45f);
+    EXPECT_FLOAT_EQ(run.forces.shear(3, 9, 1), -8.0f);
+    // Strength: value 14 := 0.65 × 1860 = 1209, then × 100; σcon 1395 MPa → 139500 t/m².
+    EXPECT_FLOAT_EQ(run.deck.strength.value(14), 120900.0f);
+    EXPECT_FLOAT_EQ(run.deck.strength.value(11), 139500.0f);
+    EXPECT_FLOAT_EQ(run.deck.prestressMaterial.value(3), 19500000.0f);
+    EXPECT_FLOAT_EQ(run.deck.material.value(4), 3450000.0f);
+    // Five areas of 0.000973: their mean replaces value 2 (10).
+    EXPECT_FLOAT_EQ(run.deck.prestressMaterial.value(2), 0.000973f);
+    EXPECT_FLOAT_EQ(run.tendonArea(4), 0.000973f);
+    // 700 hundredths of a degree = 7° = 0.122173 rad.
+    EXPECT_NEAR(run.layerAngle(1, 1), 7.0 * 3.1415926 / 180.0, 1e-6);
+}
+
+TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
+    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+    // Value 2 of record 12 at 5: no area line, and the span gap follows the anchors.
+    ASSERT_EQ(lines[47].substr(0, 11), "0.00385,10,");
+    lines[47].replace(8, 2, "5");
+    lines.erase(lines.begin() + 57);
+    const TendraDeck d = Read(Join(lines));
+    EXPECT_TRUE(d.edgeTendons.area.empty());
+    EXPECT_FLOAT_EQ(d.spanGap, -0.4f);
+    const tendra::TendraRun run = tendra::PrepareRun(d, engine::GirderForces(3));
+    EXPECT_FLOAT_EQ(run.tendonArea(1), 5.0f);
+    EXPECT_FLOAT_EQ(run.overhang, 0.0f);
+    EXPECT_FALSE(run.overhangFlag);
+}
+
+TEST(TendraDeck, BlankTitleLinesAndARealImportanceFactorDoNotShiftReading) {
+    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+    lines[1] = "";
+    lines[2] = "    ";
+    lines[5] = "1,6,20,1,0,2,5,2,1,3,3,2,0,3,0,0,105.5";
+    const TendraDeck d = Read(Join(lines));
+    EXPECT_FLOAT_EQ(d.control.importanceFactor(), 105.5f);
+    EXPECT_EQ(d.edgeTendons.tendonCount, 5);
+}
+
+TEST(TendraDeck, DecksThatDoNotFitNameTheRecordAndTheLine) {
+    const std::vector<std::string> base = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+    struct Case {
+        const char* what;
+        std::size_t line;     // 0-based line to change
+        const char* text;     // its new text; nullptr cuts the deck before it
+        const char* message;  // expected in the error
+    };
+    const Case cases[] = {
+        {"ends in the tendon block", 54, nullptr, "边梁钢束数据的起弯角"},
+        {"text for a number", 56, "0,0,x,", "第57行"},
+        {"a layer line missing a value", 51, "2,2,", "第52行"},
+        {"a girder kind of 3", 49, "1,2,3,", "梁类型"},
+        {"41 tendons", 51, "20,20,1,", "超过40"},
+        {"a cut-off rate over 100", 45, "1,120,0,2,0,2,3,", "先张法钢束切断率"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = base;
+        if (c.text == nullptr)
+            lines.resize(c.line);
+        else
+            lines[c.line] = c.text;
+        const std::string error = ErrorOf(Join(lines));
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(TendraDeck, ACheckTableWithoutTendonsIsRefused) {
+    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30_check.dat"));
+    // The writer's empty check table: an empty height line, "0," on the count lines, an
+    // empty angle line (post-tensioned), and empty anchor and area lines.
+    ASSERT_EQ(lines[50], "120,250,380,");
+    lines[50] = "";
+    lines[51] = "0,";
+    lines[52] = "0,";
+    lines[53] = "0,";
+    lines[54] = "";
+    lines[55] = "0,";
+    lines[56] = "";
+    lines[57] = "";
+    const std::string error = ErrorOf(Join(lines));
+    EXPECT_NE(error.find("第51行"), std::string::npos) << error;
+    EXPECT_NE(error.find("没有钢束"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+// Tendra run as the main program runs it (a working directory with input.dat and DR,
+// Girdova.ini, a project database), and the girder loop driven in-process with stages of the
+// test's own, whose values are converted and ordered by hand here.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/forsel/tests/TestFiles.h"
+#include "engines/tendra/PrestressedBeamMain.h"
+#include "main/project/ProjectFixture.h"
+#include "platform/ExitCode.h"
+
+namespace {
+
+using forsel::testfiles::GbkLines;
+using forsel::testfiles::ReadBytes;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+const std::filesystem::path kDecks = DECK_TEST_DATA;
+
+// A force file for nb girders: every line four blanks and five fields of 1.00 .. 5.00.
+std::string DrFor(int nb) {
+    std::string text;
+    for (int n = 0; n < 3 * 17 * nb; ++n)
+        text += "         1.00     2.00     3.00     4.00     5.00\r\n";
+    return text;
+}
+
+class KeepCurrentDir {
+  public:
+    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
+    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+class TendraRun : public testing::Test {
+  public:
+    void SetUp() override {
+        std::filesystem::create_directories(work());
+        std::filesystem::create_directories(config());
+        project_ = MakeProject(dir_.path(), "", "桥;一.vty");
+        std::ofstream(config() / "Girdova.ini")
+            << "[Current Directory]\nCurrentDir=" << work().string()
+            << "\n[Current Data File]\nInputDataFile=Input.dat\n"
+               "[Current Database File]\nCurrentDatabaseFile="
+            << project_.string() << "\n";
+    }
+
+    std::filesystem::path work() const { return dir_.path() / "work"; }
+    std::filesystem::path config() const { return dir_.path() / "config"; }
+    std::filesystem::path report() const { return work() / "桥;一配筋计算结果.txt"; }
+
+    void UseDeck(const char* name, int nb) {
+        std::filesystem::copy_file(kDecks / name, work() / "input.dat");
+        std::ofstream(work() / "DR", std::ios::binary) << DrFor(nb);
+    }
+
+    int Run() {
+        const std::string command = "cd / && VANTRY_CONFIG_DIR='" + config().string() + "' '" +
+                                    std::string(LARKSPAN_BIN_DIR) + "/Tendra.dll' 2>'" +
+                                    (dir_.path() / "stderr.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        err_ = ReadBytes(dir_.path() / "stderr.txt");
+        return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string Query(const std::string& sql) const { return QueryText(project_, sql); }
+    std::string Columns(std::string_view table) const {
+        return Query("SELECT group_concat(name || ' ' || type, ',') FROM pragma_table_info('" +
+                     std::string(table) + "')");
+    }
+    std::vector<std::string> Progress() const { return GbkLines(work() / "process2.txt"); }
+
+    TempDir dir_;
+    std::filesystem::path project_;
+    std::string err_;
+};
+
+TEST_F(TendraRun, ExampleDeckReadsEverythingCreatesAllTablesAndStopsAtTheFirstUnbuiltStage) {
+    // An old table with other columns is replaced.
+    vantry::testing::ExecSql(project_, "CREATE TABLE [钢束应力表] (x text);");
+    UseDeck("tgirder30.dat", 3);
+    EXPECT_EQ(Run(), vantry::kEngineStageNotBuilt) << err_;
+    EXPECT_NE(err_.find("DesignTendons"), std::string::npos) << err_;
+    EXPECT_EQ(Progress(), std::vector<std::string>{"  开始边梁配筋计算......"});
+    const std::vector<std::string> lines = GbkLines(report());
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], std::string(20, ' ') + "****预应力砼配筋计算结果****");
+    EXPECT_NE(lines.back().find("尚未实现"), std::string::npos);
+
+    const std::pair<std::string_view, const char*> tables[] = {
+        {tendra::kNodeLineTable,
+         "梁号 varchar(10),截面位置 varchar(10),节线号 double,节线高 double,节线宽 double"},
+        {tendra::kSectionPropertyTable,
+         "梁号 varchar(10),截面位置 varchar(10),截面特性类别 varchar(10),毛截面 double,"
+         "净截面 double,换算截面 double,全净截面 double,全换算截面 double"},
+        {tendra::kTendonCentroidTable, "梁号 varchar(10),截面位置 varchar(10),钢束重心 double"},
+        {tendra::kBendingCheckTable,
+         "梁号 varchar(10),截面 varchar(10),结构抗力 double,作用效应 double,受压区高度 double"},
+        {tendra::kNormalCrackTable,
+         "梁号 varchar(10),截面 varchar(10),作用短期效应组合应力 double,"
+         "作用长期效应组合应力 double,预加力产生应力 double"},
+        {tendra::kInclinedCrackTable,
+         // SQLite reports the declared type integer in capitals.
+         "梁号 varchar(10),截面 varchar(10),节线号 INTEGER,主拉应力 double"},
+        {tendra::kServiceStressTable,
+         "梁号 varchar(10),截面 varchar(10),节线 varchar(10),砼正应力 double,砼剪应力 double,"
+         "砼主拉应力 double,砼主压应力 double"},
+        {tendra::kStirrupSpacingTable, "梁号 varchar(10),截面 varchar(10),箍筋间距 double"},
+        {tendra::kTendonStressTable,
+         "梁号 varchar(10),截面 varchar(10),束号 varchar(10),控制应力 double,锚固应力 double,"
+         "永存应力 double,最大应力 double"},
+        {tendra::kTransientStressTable,
+         "梁号 varchar(10),截面 varchar(10),节线 varchar(10),砼正应力 double,砼剪应力 double,"
+         "砼主拉应力 double,砼主压应力 double"},
+        {tendra::kGuidePointTable,
+         "梁号 varchar(10),束号 varchar(10),X1 double,Y1 double,X2 double,Y2 double,X3 double,"
+         "Y3 double,X4 double,Y4 double,X5 double,Y5 double"},
+        {tendra::kShearCheckTable,
+         "梁号 varchar(10),截面位置 double,抗剪承载力 double,剪力设计值 double,箍筋间距 double,"
+         "箍筋面积 double"},
+        {tendra::kDeflectionTable,
+         "梁号 varchar(10),预制梁自重 double,初始预应力 double,有效预应力 double,"
+         "现浇砼部分 double,桥面系 double,徐变 double,作用短期组合 double,作用长期组合 double,"
+         "特载 double,预制梁及初始应力 double,全部恒载及有效应力 double"},
+        {tendra::kMaterialTable,
+         "梁号 varchar(10),预制梁砼 double,现浇砼 double,预应力钢束重 double"},
+    };
+    for (const auto& [table, columns] : tables) {
+        EXPECT_EQ(Columns(table), columns) << table;
+        EXPECT_EQ(Query("SELECT count(*) FROM [" + std::string(table) + "]"), "0") << table;
+    }
+}
+
+TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
+    struct Case {
+        const char* what;
+        std::function<void(TendraRun&)> setUp;
+        int status;
+        const char* inReport;
+    };
+    const auto deck = [](TendraRun& t) {
+        std::filesystem::copy_file(kDecks / "tgirder30.dat", t.work() / "input.dat");
+    };
+    const Case cases[] = {
+        {"no DR", deck, vantry::kEngineRunError, "DR"},
+        {"DR too short",
+         [&](TendraRun& t) {
+             deck(t);
+             std::ofstream(t.work() / "DR", std::ios::binary) << DrFor(1);
+         },
+         vantry::kEngineRunError, "只有51行,应有153行"},
+        {"a deck that ends early",
+         [](TendraRun& t) {
+             const std::string bytes = ReadBytes(kDecks / "tgirder30.dat");
+             std::ofstream(t.work() / "input.dat", std::ios::binary)
+                 << bytes.substr(0, bytes.find("32.4,50,"));
+             std::ofstream(t.work() / "DR", std::ios::binary) << DrFor(3);
+         },
+         vantry::kEngineRunError, "强度数据"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        c.setUp(*this);
+        EXPECT_EQ(Run(), c.status) << c.what << ": " << err_;
+        const std::string text = vantry::GbkToUtf8Lossy(ReadBytes(report()));
+        EXPECT_NE(text.find(c.inReport), std::string::npos) << c.what << ": " << text;
+        // Nothing computed from a half-read deck: no girder was started.
+        EXPECT_TRUE(Progress().empty()) << c.what;
+    }
+}
+
+TEST_F(TendraRun, WithoutTheProjectDatabaseTheRunFails) {
+    UseDeck("tgirder30.dat", 3);
+    std::filesystem::remove(project_);
+    EXPECT_EQ(Run(), vantry::kEngineDatabaseError) << err_;
+}
+
+// ---------------------------------------------------------------- the loop with test stages
+
+// Stages that return fixed results: five check sections with NL + 2 = 3 node lines and two
+// tendons, two tendon guides and three shear positions. Every value here is in engine units
+// (t, t·m, t/m²).
+tendra::TendraStages TestStages(std::vector<std::string>* calls) {
+    tendra::TendraStages stages;
+    stages.designTendons = [calls](tendra::TendraRun&, int kind, tendra::GirderKindResult& r,
+                                   tendra::RowStore& rows) {
+        calls->push_back("design " + std::to_string(kind));
+        for (int s = 1; s <= 5; ++s) {
+            tendra::SectionResult sr;
+            sr.section = s;
+            sr.properties[0] = {0.5f, 0.45f, 0.52f, 0.7f, 0.72f};
+            sr.tendonCentroid = 0.1f * static_cast<float>(s);
+            sr.resistance = 250.5f;
+            sr.designMoment = 100.0f * static_cast<float>(s);
+            sr.compressionDepth = 0.125f;
+            sr.shortTermStress = 150.0f;
+            sr.longTermStress = -75.0f;
+            sr.prestressStress = 1234.0f;
+            sr.inclinedPrincipalTension = {-20.0f, -10.0f, 5.0f};
+            sr.serviceStress.assign(3, {800.0f, 50.0f, -3.0f, 812.5f});
+            sr.transientStress.assign(3, {400.0f, 0.0f, 0.0f, 400.0f});
+            sr.stirrupSpacing = 10.0f;
+            sr.tendons.assign(2, {120000.0f, 100000.0f, 110000.0f});
+            r.sections.push_back(sr);
+        }
+        for (int s : {5, 4, 3, 2, 1})
+            for (int j = 1; j <= 3; ++j)
+                rows.nodeLines.push_back({tendra::GirderKey(kind), tendra::SectionLabel(s), j,
+                                          0.5f * static_cast<float>(j), 0.2f});
+        r.controlStress = {139500.0f, 139500.0f};
+        r.tendons = {{-0.3f, 1.2f, 5.0f, 0.1f, 30.0f, 0.15f},
+                     {0.0f, 0.1f, 10.0f, 0.1f, 0.0f, 0.0f}};
+        r.precastSupportShear = 25.0f;
+        r.castSupportShear = 6.0f;
+    };
+    stages.shearAndDeflection = [calls](tendra::TendraRun&, int kind, tendra::GirderKindResult& r) {
+        calls->push_back("shear " + std::to_string(kind));
+        r.shear = {{0.675f, 900.0f, 50.0f, 10.0f, 1.57f},
+                   {3.0f, 800.0f, 40.0f, 15.0f, 1.57f},
+                   {4.5f, 700.0f, 30.0f, 20.0f, 1.57f},
+                   {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+        r.deflections = {0.01f,  -0.02f, -0.015f, 0.003f, 0.004f,     0.005f,
+                         0.006f, 0.007f, 0.0f,    -0.01f, -0.0012345f};
+    };
+    stages.sectionReport = [calls](tendra::TendraRun&, int, const tendra::GirderKindResult& r,
+                                   const tendra::SectionResult& s) {
+        // The control stress is in MPa by the time the sections are reported.
+        calls->push_back("section " + std::to_string(s.section) + " " +
+                         std::to_string(static_cast<int>(r.controlStress[0])));
+    };
+    stages.tendonReport = [](tendra::TendraRun&, int, tendra::GirderKindResult& r) {
+        r.tendonWeight = 1.23456f;
+    };
+    stages.shearDeflectionReport = [](tendra::TendraRun&, int, tendra::GirderKindResult& r) {
+        r.precastAreaAtSupport = 0.5f;
+        r.fullAreaAtSupport = 0.7f;
+    };
+    return stages;
+}
+
+TEST_F(TendraRun, EdgeOnlyRunTakesFiveSectionsInDesignOrderAndConvertsTheRows) {
+    UseDeck("small_tgirder.dat", 3);
+    std::vector<std::string> calls;
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", TestStages(&calls));
+    }
+    ASSERT_EQ(code, vantry::kEngineSuccess);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"design 1", "shear 1", "section 5 1395", "section 4 1395",
+                                        "section 3 1395", "section 2 1395", "section 1 1395"}));
+    EXPECT_EQ(Progress(),
+              (std::vector<std::string>{
+                  "  开始边梁配筋计算......", "  边梁配筋计算结束......",
+                  "  正在保存边梁计算结果......", "  正在保存跨中截面计算结果......",
+                  "  正在保存3/8截面计算结果......", "  正在保存1/4截面计算结果......",
+                  "  正在保存1/8截面计算结果......", "  正在保存支点截面计算结果......"}));
+    // Every per-section table in design order, every row "边梁".
+    const std::string order = "跨中截面,3/8截面,1/4截面,1/8截面,支点截面";
+    EXPECT_EQ(Query("SELECT group_concat(截面, ',') FROM 承载能力极限状态抗弯验算表"), order);
+    EXPECT_EQ(Query("SELECT group_concat(截面位置, ',') FROM 钢束重心表"), order);
+    EXPECT_EQ(Query("SELECT group_concat(截面, ',') FROM 箍筋间距表"), order);
+    EXPECT_EQ(Query("SELECT group_concat(DISTINCT 梁号) FROM 钢束应力表"), "边梁");
+    EXPECT_EQ(Query("SELECT group_concat(截面特性类别, ',') FROM 截面特性表 "
+                    "WHERE 截面位置='跨中截面'"),
+              "面积,重心,惯矩");
+    // Keys without trailing blanks, as the result views select them.
+    EXPECT_EQ(Query("SELECT count(*) FROM 节线特性表 WHERE 梁号='边梁' AND 截面位置='1/8截面'"),
+              "3");
+    // 250.5 t·m → 2505 kN·m; 100·5 t·m at mid-span → 5000 kN·m.
+    EXPECT_EQ(Query("SELECT 结构抗力 || ' ' || 作用效应 || ' ' || 受压区高度 FROM "
+                    "承载能力极限状态抗弯验算表 WHERE 截面='跨中截面'"),
+              "2505.0 5000.0 0.125");
+    // 150, −75, 1234 t/m² → 1.5, −0.75, 12.34 MPa.
+    EXPECT_EQ(Query("SELECT 作用短期效应组合应力 || ' ' || 作用长期效应组合应力 || ' ' || "
+                    "预加力产生应力 FROM 正常使用极限状态正截面抗裂验算表 LIMIT 1"),
+              "1.5 -0.75 12.34");
+    EXPECT_EQ(Query("SELECT group_concat(节线号 || ':' || 主拉应力, ',') FROM "
+                    "正常使用极限状态斜截面抗裂验算表 WHERE 截面='支点截面'"),
+              "1:-0.2,2:-0.1,3:0.05");
+    EXPECT_EQ(Query("SELECT typeof(节线) || ' ' || 节线 || ' ' || 砼正应力 || ' ' || 砼主压应力 "
+                    "FROM 持久状况应力验算表 LIMIT 1 OFFSET 2"),
+              "text 3 8.0 8.125");
+    // Control stress 1395 MPa for every tendon; 1200, 1000, 1100 MPa after × 0.01.
+    EXPECT_EQ(
+        Query("SELECT count(*) || ' ' || min(控制应力) || ' ' || max(控制应力) || ' ' || "
+              "max(锚固应力) || ' ' || max(永存应力) || ' ' || max(最大应力) FROM 钢束应力表"),
+        "10 1395.0 1395.0 1200.0 1000.0 1100.0");
+    // Tendon 1: X1 −0.3, X2 = x5 5, X3 = 20 − 5, X4 = 20 − (−0.3) = 20.3, which in single
+    // precision (20.2999992) the three-decimal cut stores as 20.299; X5 radius 30; Y5
+    // 0.15 rad = 8.5943…° cut to 8.59.
+    EXPECT_EQ(Query("SELECT X1 || ' ' || Y1 || ' ' || X2 || ' ' || Y2 || ' ' || X3 || ' ' || "
+                    "Y3 || ' ' || X4 || ' ' || Y4 || ' ' || X5 || ' ' || Y5 FROM 钢束导线点坐标表 "
+                    "WHERE 束号='1'"),
+              "-0.3 1.2 5.0 0.1 15.0 0.1 20.299 1.2 30.0 8.59");
+    // L/4 = 5: 0.675 and 3.0 are kept, 4.5 + 1 > 5 ends the list; 50 t → 500 kN.
+    EXPECT_EQ(Query("SELECT group_concat(截面位置 || ':' || 剪力设计值, ',') FROM "
+                    "承载能力极限状态斜截面抗剪表"),
+              "0.675:500.0,3.0:400.0");
+    EXPECT_EQ(Query("SELECT count(*) || ' ' || 全部恒载及有效应力 FROM 主梁挠度表"), "1 -0.001");
+    // No overhang: 20·25 t / 25 kN/m³ = 20 m³ precast, 20·6 / 25 = 4.8 m³ cast in place;
+    // 1.23456 t cut to four decimals.
+    EXPECT_EQ(Query("SELECT 梁号 || ' ' || 预制梁砼 || ' ' || 现浇砼 || ' ' || 预应力钢束重 "
+                    "FROM 材料数量表"),
+              "边梁 20.0 4.8 1.2345");
+}
+
+TEST_F(TendraRun, BothGirderKindsComeEdgeFirstWithTheirOwnProgressLines) {
+    UseDeck("tgirder30.dat", 3);
+    std::vector<std::string> calls;
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", TestStages(&calls));
+    }
+    ASSERT_EQ(code, vantry::kEngineSuccess);
+    const std::vector<std::string> progress = Progress();
+    ASSERT_EQ(progress.size(), 16u);
+    EXPECT_EQ(progress[8], "  开始中梁配筋计算......");
+    EXPECT_EQ(progress[15], "  正在保存支点截面计算结果......");
+    EXPECT_EQ(Query("SELECT group_concat(梁号, ',') FROM 主梁挠度表"), "边梁,中梁");
+    // 节线特性表 holds both kinds' rows, as written after the second design.
+    EXPECT_EQ(Query("SELECT group_concat(DISTINCT 梁号) FROM 节线特性表"), "边梁,中梁");
+    EXPECT_EQ(Query("SELECT count(*) FROM 节线特性表"), "30");
+    // The jacking stress is converted once per girder kind, not twice.
+    EXPECT_EQ(Query("SELECT min(控制应力) FROM 钢束应力表 WHERE 梁号='中梁'"), "1395.0");
+    // No overhang: 20·25 t / 26 kN/m³ = 19.23077 m³, cut to 19.2307.
+    EXPECT_EQ(Query("SELECT 预制梁砼 FROM 材料数量表 WHERE 梁号='中梁'"), "19.2307");
+}
+
+TEST_F(TendraRun, ATendonStopLeavesOnlyTheNodeLineTableOfTheFinishedGirderKind) {
+    UseDeck("tgirder30.dat", 3);
+    std::vector<std::string> calls;
+    tendra::TendraStages stages = TestStages(&calls);
+    const auto design = stages.designTendons;
+    stages.designTendons = [design](tendra::TendraRun& run, int kind, tendra::GirderKindResult& r,
+                                    tendra::RowStore& rows) {
+        if (kind == 2)
+            throw tendra::TendonStop("too few tendons", vantry::kTooFewTendons);
+        design(run, kind, r, rows);
+    };
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", stages);
+    }
+    EXPECT_EQ(code, vantry::kTooFewTendons);
+    EXPECT_EQ(Query("SELECT group_concat(DISTINCT 梁号) FROM 节线特性表"), "边梁");
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name='钢束应力表'"), "0");
+    EXPECT_EQ(Progress().back(), "  开始中梁配筋计算......");
+}
+
+TEST_F(TendraRun, AnUnbuiltLaterStageKeepsTheFinishedDesignsNodeLinesAndEndsWithItsCode) {
+    UseDeck("small_tgirder.dat", 3);
+    std::vector<std::string> calls;
+    tendra::TendraStages stages = TestStages(&calls);
+    stages.shearAndDeflection = tendra::ShearAndDeflection;  // as this build has it
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", stages);
+    }
+    EXPECT_EQ(code, vantry::kEngineStageNotBuilt);
+    EXPECT_EQ(Query("SELECT count(*) FROM 节线特性表"), "15");
+    EXPECT_EQ(Query("SELECT count(*) FROM 截面特性表"), "0");
+    EXPECT_EQ(Progress().back(), "  边梁配筋计算结束......");
+}
+
+}  // namespace
