@@ -117,6 +117,21 @@ class CSectionDoc {
 
     // ---- Torsion dimensions --------------------------------------------------------------
     // Fills `record` from section n; leaves it as constructed when there is no section n.
+    // HBT1..HBT8 and the flange thickness come from the section's parameters by name (exact
+    // bytes; a missing name counts −1.0), by category (m_nType1) and number (m_nType2). A
+    // standard library names its templates' dimensions accordingly:
+    //   箱形 1-3   H TH BH D TW BW W H1 H2 H3 C1 C2 (3 also CW)
+    //   箱形 4-11  H DS DX D TW BW W H1 H2 H3 CL DL CR DR (5, 7-11 also B1)
+    //   T形 1      H H1 H2 H3 H4 H5 TW B1 B2 BW      T形 2  H H1 H2 H3 TW B1 B2
+    //   T形 3      H H1 H2 H3 TW B1 B2 B3 B          T形 4  H H1 H2 H3 H5 H6 TW B1 B2 B3 BW
+    //   T形 5      H H1 TW B1 B2                     T形 6  H H1 H2 H3 H4 TW B1
+    //   空心板 1   H H1 H2 B B1 B2 a b               空心板 2  H HT HB TW BW W C d
+    //   空心板 3   H H1 H2 B B1 B2                   空心板 4, 9  H H1 H2 R TW c d
+    //   空心板 5   H H2 R TW BW                      空心板 6  H H1 B R
+    //   空心板 7   H H1 H2 R TW c d                  空心板 8  H H1 H2 H3 R TW c d
+    //   空心板 10  H H2 H3 BW TW B c d               空心板 11 H H2 H3 TW BW B C a c d e
+    // 其它 (4) computes nothing: HBT 0.0 and the default thickness. Numbers outside these
+    // lists give HBT 0.0; the thickness is the default (−1.0 for every 空心板).
     void ComputeHbtValues(CHbtRecord& record, int sectionNo) const;
 
     // ---- Section tables ------------------------------------------------------------------
