@@ -5,8 +5,9 @@
 // tables are read and written.
 //
 // The window program derives its document from this class or holds one; it attaches the
-// template library (filling m_listTemplates), opens the project with LoadFromDatabase and
-// writes it with SaveToDatabase when the user leaves. Messages go through
+// template library (filling m_listTemplates with COrnavObj(libraryTemplate) for every
+// template of a templates::CTemplateLibrary, in file order), opens the project with
+// LoadFromDatabase and writes it with SaveToDatabase when the user leaves. Messages go through
 // templates::ShowMessage with an empty caption (the window program shows its own title).
 //
 // Section tables (the form the main program reads; lengths in metres):
@@ -101,7 +102,8 @@ class CSectionDoc {
     // one out, unless `repeat`: then it is added as well. End points of segments are added
     // with `repeat`, so that a point where the outline only touches the level (two segments
     // going on to the same side) counts once per segment and the crossings of its level
-    // still pair.
+    // still pair. An edge drawn twice (a polygon over lines along the same edges) would thus
+    // count its vertices twice: a template draws each edge of its outline once.
     void InsertCut(const CGeoTaggedPoint& point, bool repeat = false);
     // Empties the crossing list and cuts `t` at the height of every line end and start, arc
     // point and polygon point, each level once. The template derivation and the
