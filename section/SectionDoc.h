@@ -1,0 +1,183 @@
+#pragma once
+// The section designer's document without its windows: the templates of the attached
+// library, the girder sections of the open project, the crossing list of the node-line
+// derivation and the one connection to the project database through which the section
+// tables are read and written.
+//
+// The window program derives its document from this class or holds one; it attaches the
+// template library (filling m_listTemplates with COrnavObj(libraryTemplate) for every
+// template of a templates::CTemplateLibrary, in file order), opens the project with
+// LoadFromDatabase and writes it with SaveToDatabase when the user leaves. Messages go through
+// templates::ShowMessage with an empty caption (the window program shows its own title).
+//
+// Section tables (the form the main program reads; lengths in metres):
+//   截面信息            one row per section, in list order: 截面类型编号 int, 组合截面
+//                       NCHAR VARYING(5), 组合前节线数 int, 组合后节线数 int, 上缘计算宽度
+//                       double, 下缘计算宽度 double, 翼缘平均厚度 double (three decimals)
+//   截面类型            one row per parameter of every section: [ID] LONG (running number
+//                       from 1), 截面编号 long, 截面类型1 long (category 1..4), 截面类型2 long
+//                       (template number), 字段名称 NCHAR VARYING(50), 字段值 float
+//   截面坐标            one row per geometry point of every polygon of every polygon section:
+//                       截面编号, 多边形编号, 坐标点编号 int, X, Y double
+//   第N类截面参数       node lines of section N in list order: [变宽点序号] LONG, 初始宽度,
+//                       加浇宽度, 至下缘高度 double
+//   第N类截面参数HBT    eight rows HBT double (HBT1..HBT8), for sections with parameters
+// Numbers are stored as the database would read them back from six decimals. The drop of
+// 截面参数 (a table nothing creates) is part of every save.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ado/AdoCommand.h"
+#include "ado/AdoRecordSet.h"
+#include "section/GeoKernel.h"
+#include "section/SectionObj.h"
+
+namespace section {
+
+// Messages of the database side.
+inline constexpr const char* kConnectFailedMessage = "数据库连接失败!";
+// %s: the database path.
+inline constexpr const char* kSaveConnectFailedFormat = "连接数据库 %s 失败!";
+inline constexpr const char* kSaveOpenFailedFormat = "打开数据库 %s 失败!";
+// Shown when a statement of a save fails; the project is then left as it was. %s: the
+// database path.
+inline constexpr const char* kSaveWriteFailedFormat = "写入数据库 %s 失败，截面数据未保存!";
+
+// The project database password: the registry value DatabasePassword of \Software\Vantry,
+// "marigold" when it is not set.
+std::string ProjectDatabasePassword();
+
+// Torsion dimensions and mean flange thickness of one section (ComputeHbtValues).
+struct CHbtRecord {
+    int m_nCategory = 0;   // m_nType1 of the section
+    int m_nNodeCount = 0;  // 组合前节线数 of a composite section, else 组合后节线数
+    // Height and total width (初始宽度 + 加浇宽度) of node line k at position k (1..29).
+    std::array<double, 30> m_fHeights{};
+    std::array<double, 30> m_fWidths{};
+    double m_dTopCalcWidth = 0.0;
+    double m_dBottomCalcWidth = 0.0;
+    std::array<double, 8> m_dHBT{};   // HBT1..HBT8
+    double m_dFlangeThickness = 0.0;  // 翼缘平均厚度, m (−1.0 for hollow slabs)
+};
+
+class CSectionDoc {
+  public:
+    CSectionDoc();
+    virtual ~CSectionDoc();
+    CSectionDoc(const CSectionDoc&) = delete;
+    CSectionDoc& operator=(const CSectionDoc&) = delete;
+
+    // ---- Lookups -------------------------------------------------------------------------
+    // The first template of that category and number; nullptr when none.
+    COrnavObj* FindTemplate(int type1, int type2) const;
+    int CountTemplates(int type1) const;
+    // The section of that number; nullptr when none.
+    COrnavObj* FindSection(int sectionNo) const;
+    COrnavObj* GetSection(int sectionNo) const { return FindSection(sectionNo); }
+    // The template's name (GBK bytes as the library holds it); "" when there is none.
+    std::string GetTemplateName(int type1, int type2) const;
+    // Width and height in pixels of the current template's picture (m_nCurType1,
+    // m_nCurType2); both 0.0 when there is no such template or picture.
+    void GetBitmapSize(double& width, double& height) const;
+
+    // ---- Node lines from outlines --------------------------------------------------------
+    // The crossing list, in the order (y, then x) of CGeoTaggedPoint.
+    const std::vector<CGeoTaggedPoint>& Cuts() const { return m_listCuts; }
+    // Empties the crossing list and forgets the levels cut.
+    void ClearCuts();
+    // Whether the crossing list holds a crossing at that position (any tag).
+    bool IsLevelCut(const CGeoPoint& point) const;
+    // Adds the crossings of every line, arc (as eight chords) and polygon (consecutive
+    // geometry points; closed only when its last point repeats its first) of `t` with the
+    // level point.m_y. A level that was cut since the list was last emptied is not cut again.
+    void CutElementsAtLevel(const COrnavObj& t, const CGeoPoint& point);
+    // Adds the crossing of one segment: a crossing inside it with both tags; an end point on
+    // the level with tag 0 when the segment goes on above, else 1. A segment on the level
+    // adds nothing.
+    void CutSegment(const CGeoPoint& p, const CGeoPoint& q, double level);
+    // Sorted insertion. An equal crossing (position and tag) already present keeps the new
+    // one out, unless `repeat`: then it is added as well. End points of segments are added
+    // with `repeat`, so that a point where the outline only touches the level (two segments
+    // going on to the same side) counts once per segment and the crossings of its level
+    // still pair. An edge drawn twice (a polygon over lines along the same edges) would thus
+    // count its vertices twice: a template draws each edge of its outline once.
+    void InsertCut(const CGeoTaggedPoint& point, bool repeat = false);
+    // Empties the crossing list and cuts `t` at the height of every line end and start, arc
+    // point and polygon point, each level once. The template derivation and the
+    // drawing-file import both use it before NodeLinesFromPolygons.
+    void CutAtVertexLevels(const COrnavObj& t);
+    // Replaces the node lines of section n by those of the crossing list and sets its
+    // outline values (see the implementation for the walk).
+    void NodeLinesFromPolygons(int sectionNo);
+    // For a template instance: copies the section's parameter values into its library
+    // template (pairwise, up to the shorter list), evaluates the template's geometry at scale
+    // 1.0 and derives the section's node lines from it.
+    void DeriveTemplateNodeLines(int sectionNo);
+
+    // ---- Torsion dimensions --------------------------------------------------------------
+    // Fills `record` from section n; leaves it as constructed when there is no section n.
+    // HBT1..HBT8 and the flange thickness come from the section's parameters by name (exact
+    // bytes; a missing name counts −1.0), by category (m_nType1) and number (m_nType2). A
+    // standard library names its templates' dimensions accordingly:
+    //   箱形 1-3   H TH BH D TW BW W H1 H2 H3 C1 C2 (3 also CW)
+    //   箱形 4-11  H DS DX D TW BW W H1 H2 H3 CL DL CR DR (5, 7-11 also B1)
+    //   T形 1      H H1 H2 H3 H4 H5 TW B1 B2 BW      T形 2  H H1 H2 H3 TW B1 B2
+    //   T形 3      H H1 H2 H3 TW B1 B2 B3 B          T形 4  H H1 H2 H3 H5 H6 TW B1 B2 B3 BW
+    //   T形 5      H H1 TW B1 B2                     T形 6  H H1 H2 H3 H4 TW B1
+    //   空心板 1   H H1 H2 B B1 B2 a b               空心板 2  H HT HB TW BW W C d
+    //   空心板 3   H H1 H2 B B1 B2                   空心板 4, 9  H H1 H2 R TW c d
+    //   空心板 5   H H2 R TW BW                      空心板 6  H H1 B R
+    //   空心板 7   H H1 H2 R TW c d                  空心板 8  H H1 H2 H3 R TW c d
+    //   空心板 10  H H2 H3 BW TW B c d               空心板 11 H H2 H3 TW BW B C a c d e
+    // 其它 (4) computes nothing: HBT 0.0 and the default thickness. Numbers outside these
+    // lists give HBT 0.0; the thickness is the default (−1.0 for every 空心板).
+    void ComputeHbtValues(CHbtRecord& record, int sectionNo) const;
+
+    // ---- Section tables ------------------------------------------------------------------
+    // Opens the connection (kept open afterwards) and reads the section tables; false with
+    // kConnectFailedMessage when the project cannot be opened.
+    bool LoadFromDatabase(const std::string& path);
+    // Opens the connection and writes every section in one transaction: the tables are
+    // dropped and created again, rows inserted, the node-line and HBT tables of numbers no
+    // longer in use dropped. Any failing statement rolls everything back, shows
+    // kSaveWriteFailedFormat and gives false: the project is then unchanged. On success the
+    // modified flag is cleared.
+    bool SaveToDatabase(const std::string& path);
+    // The steps of SaveToDatabase (inside its transaction); false at the first failure.
+    bool CreateSectionTables();
+    bool WriteSectionTables();
+    bool WriteNodeLineTables(int sectionNo);
+    // Rebuilds the section list from the tables (the templates must be attached first).
+    void ReadSectionTables();
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    // The templates of the attached library and the sections of the project; the document
+    // owns them.
+    std::vector<std::unique_ptr<COrnavObj>> m_listTemplates;
+    std::vector<std::unique_ptr<COrnavObj>> m_listSections;
+    // Declared in this order: the connection outlives the recordset and the command.
+    CAdoConnection m_adoConnection;
+    CAdoRecordSet m_adoRecordSet;
+    CAdoCommand m_adoCommand;
+    int m_nCurSection = 0;  // the section the form shows; 0 for none
+    int m_nCurType1 = 1;    // the current template: category 1..4
+    int m_nCurType2 = 0;    // and number; 0 while none is selected
+
+  private:
+    bool OpenConnection(const std::string& path);
+    // Runs one statement with its values bound in order; false when it fails.
+    bool Run(const std::string& sql, const std::vector<CVariant>& values = {});
+    bool DropTable(const std::string& name);
+    bool DropOrphanNodeLineTables();
+
+    std::vector<CGeoTaggedPoint> m_listCuts;
+    std::vector<double> m_listLevelsCut;
+    bool m_bModified = false;
+};
+
+}  // namespace section

@@ -1,0 +1,358 @@
+// The section tables of the project database: read once when the project is opened, written
+// in one transaction when the user leaves the program.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <regex>
+#include <set>
+
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "section/SectionDoc.h"
+#include "templates/TemplateMessages.h"
+
+namespace section {
+namespace {
+
+// The value the database would read back from `value` written with `decimals` decimals.
+// Non-finite values have no such text: they make the statement fail.
+std::optional<double> Rounded(double value, int decimals) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    double back = 0.0;
+    std::from_chars(buf, r.ptr, back);
+    return back;
+}
+
+std::string Numbered(const char* pattern, int n) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+std::string NodeLineTable(int n) {
+    return Numbered("第%d类截面参数", n);
+}
+
+std::string HbtTable(int n) {
+    return Numbered("第%d类截面参数HBT", n);
+}
+
+std::string Quoted(const std::string& name) {
+    return "[" + name + "]";
+}
+
+std::string WithPath(const char* format, const std::string& path) {
+    std::string text = format;
+    const auto at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
+
+// Reads the rows of a query into memory, calling `row` on each; false when it cannot be
+// opened (a missing table, for one).
+template <class F>
+bool ForEachRow(CAdoRecordSet& rs, const std::string& sql, F row) {
+    if (!rs.Open(sql, adCmdText, adOpenStatic, adLockOptimistic))
+        return false;
+    while (!rs.IsEOF()) {
+        row();
+        rs.MoveNext();
+    }
+    rs.Close();
+    return true;
+}
+
+long LongField(CAdoRecordSet& rs, const char* name) {
+    long v = 0;
+    rs.GetCollect(name, v);
+    return v;
+}
+
+double DoubleField(CAdoRecordSet& rs, const char* name) {
+    double v = 0.0;
+    rs.GetCollect(name, v);
+    return v;
+}
+
+std::string TextField(CAdoRecordSet& rs, const char* name) {
+    CString v;
+    rs.GetCollect(name, v);
+    return v;
+}
+
+}  // namespace
+
+std::string ProjectDatabasePassword() {
+    return vantry::Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold");
+}
+
+bool CSectionDoc::OpenConnection(const std::string& path) {
+    if (!m_adoConnection.OpenAccess(path, ProjectDatabasePassword(), adConnectUnspecified))
+        return false;
+    m_adoRecordSet.AttachConnection(&m_adoConnection);
+    m_adoRecordSet.PutCursorLocation(adUseClient);
+    m_adoCommand.SetConnection(&m_adoConnection);
+    return true;
+}
+
+bool CSectionDoc::LoadFromDatabase(const std::string& path) {
+    if (!OpenConnection(path)) {
+        templates::ShowMessage("", kConnectFailedMessage);
+        return false;
+    }
+    ReadSectionTables();
+    return true;
+}
+
+bool CSectionDoc::Run(const std::string& sql, const std::vector<CVariant>& values) {
+    if (values.empty()) {
+        if (!m_adoCommand.PutCommandText(sql.c_str()))
+            return false;
+        return m_adoCommand.Execute(adCmdText) != nullptr;
+    }
+    CAdoCommand command(&m_adoConnection, sql, adCmdText);
+    for (const CVariant& v : values)
+        if (command.Append(command.CreateParameter("", adEmpty, adParamInput, 0, v)) != S_OK)
+            return false;
+    return command.Execute(adCmdText) != nullptr;
+}
+
+bool CSectionDoc::DropTable(const std::string& name) {
+    return Run("drop table if exists " + Quoted(name));
+}
+
+bool CSectionDoc::SaveToDatabase(const std::string& path) {
+    if (!OpenConnection(path)) {
+        templates::ShowMessage("", WithPath(kSaveConnectFailedFormat, path));
+        return false;
+    }
+    if (!m_adoConnection.IsOpen()) {
+        templates::ShowMessage("", WithPath(kSaveOpenFailedFormat, path));
+        return false;
+    }
+    if (m_adoConnection.BeginTrans() < 1 || !WriteSectionTables()) {
+        m_adoConnection.RollbackTrans();
+        templates::ShowMessage("", WithPath(kSaveWriteFailedFormat, path));
+        return false;
+    }
+    if (!m_adoConnection.CommitTrans()) {
+        m_adoConnection.RollbackTrans();
+        templates::ShowMessage("", WithPath(kSaveWriteFailedFormat, path));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CSectionDoc::CreateSectionTables() {
+    return DropTable("截面参数") && DropTable("截面坐标") &&
+           Run("CREATE TABLE 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y "
+               "double)") &&
+           DropTable("截面类型") &&
+           Run("CREATE TABLE 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 "
+               "long,字段名称 NCHAR VARYING(50),字段值 float)") &&
+           DropTable("截面信息") &&
+           Run("CREATE TABLE 截面信息(截面类型编号 int,组合截面 NCHAR VARYING(5),组合前节线数 "
+               "int,组合后节线数 int,上缘计算宽度 double,下缘计算宽度 double,翼缘平均厚度 "
+               "double)");
+}
+
+bool CSectionDoc::WriteSectionTables() {
+    if (!CreateSectionTables())
+        return false;
+
+    if (!Run("delete from 截面类型"))
+        return false;
+    int id = 1;
+    for (const auto& s : m_listSections)
+        for (const CCrossParam& p : s->m_listParam) {
+            const auto value = Rounded(p.m_dValue, 6);
+            if (!value || !Run("insert into 截面类型 values(?,?,?,?,?,?)",
+                               {id++, s->m_nSectionNo, static_cast<int>(s->m_nType1),
+                                static_cast<int>(s->m_nType2),
+                                CVariant(vantry::GbkToUtf8Lossy(p.m_strName)), *value}))
+                return false;
+        }
+
+    if (!Run("delete from 截面坐标"))
+        return false;
+    for (const auto& s : m_listSections) {
+        if (s->m_nKind != kKindPolygon)
+            continue;
+        s->SyncGeometry();
+        for (const CPolygonGeometry& polygon : s->m_listPolygonGeo)
+            for (const CGeoPoint& p : polygon.m_listGeoPoint) {
+                const auto x = Rounded(p.m_x, 6);
+                const auto y = Rounded(p.m_y, 6);
+                if (!x || !y ||
+                    !Run("insert into 截面坐标 values(?,?,?,?,?)",
+                         {s->m_nSectionNo, polygon.m_nPolygonNo, p.m_nNo, *x, *y}))
+                    return false;
+            }
+    }
+
+    if (!Run("delete from 截面信息"))
+        return false;
+    for (const auto& s : m_listSections) {
+        CHbtRecord hbt;
+        ComputeHbtValues(hbt, s->m_nSectionNo);
+        const auto top = Rounded(s->m_dTopCalcWidth, 6);
+        const auto bottom = Rounded(s->m_dBottomCalcWidth, 6);
+        const auto flange = Rounded(hbt.m_dFlangeThickness, 3);
+        if (!top || !bottom || !flange ||
+            !Run("insert into 截面信息 values(?,?,?,?,?,?,?)",
+                 {s->m_nSectionNo, CVariant(s->m_strComposite), s->m_nNodeCountBefore,
+                  s->m_nNodeCountAfter, *top, *bottom, *flange}))
+            return false;
+        if (!WriteNodeLineTables(s->m_nSectionNo))
+            return false;
+        const std::string insert =
+            "insert into " + Quoted(NodeLineTable(s->m_nSectionNo)) + " values(?,?,?,?)";
+        for (const CNodeLine& line : s->m_listNodeLines) {
+            const auto width = Rounded(line.m_dWidth, 6);
+            const auto added = Rounded(line.m_dAddedWidth, 6);
+            const auto height = Rounded(line.m_dBottomDistance, 6);
+            if (!width || !added || !height ||
+                !Run(insert, {line.m_nIndex, *width, *added, *height}))
+                return false;
+        }
+    }
+    return DropOrphanNodeLineTables();
+}
+
+bool CSectionDoc::WriteNodeLineTables(int sectionNo) {
+    const std::string table = NodeLineTable(sectionNo);
+    if (!DropTable(table) ||
+        !Run("CREATE TABLE " + Quoted(table) +
+             "([变宽点序号] LONG,初始宽度 double,加浇宽度 double,至下缘高度 double)"))
+        return false;
+
+    bool hasParameters = false;
+    if (!ForEachRow(m_adoRecordSet,
+                    "select 截面编号 from 截面类型 where 截面编号=" + std::to_string(sectionNo),
+                    [&] { hasParameters = true; }))
+        return false;
+    if (!hasParameters)
+        return true;
+
+    const std::string hbtTable = HbtTable(sectionNo);
+    if (!DropTable(hbtTable) || !Run("CREATE TABLE " + Quoted(hbtTable) + "(HBT double)"))
+        return false;
+    CHbtRecord hbt;
+    ComputeHbtValues(hbt, sectionNo);
+    for (double v : hbt.m_dHBT) {
+        const auto value = Rounded(v, 6);
+        if (!value || !Run("insert into " + Quoted(hbtTable) + " values(?)", {*value}))
+            return false;
+    }
+    return true;
+}
+
+// Node-line and HBT tables whose number is no section of the list belong to deleted
+// sections: the main program would otherwise find them again under a reused number.
+bool CSectionDoc::DropOrphanNodeLineTables() {
+    std::set<int> numbers;
+    for (const auto& s : m_listSections)
+        numbers.insert(s->m_nSectionNo);
+    static const std::regex pattern("^第([1-9][0-9]{0,8})类截面参数(HBT)?$");
+    std::vector<std::string> orphans;
+    if (!ForEachRow(m_adoRecordSet, "select name from sqlite_master where type='table'", [&] {
+            const std::string name = TextField(m_adoRecordSet, "name");
+            std::smatch m;
+            if (std::regex_match(name, m, pattern) && !numbers.count(std::stoi(m[1].str())))
+                orphans.push_back(name);
+        }))
+        return false;
+    for (const std::string& name : orphans)
+        if (!DropTable(name))
+            return false;
+    return true;
+}
+
+void CSectionDoc::ReadSectionTables() {
+    m_listSections.clear();
+    int last = 0;
+    ForEachRow(m_adoRecordSet, "select * from 截面信息", [&] {
+        auto s = std::make_unique<COrnavObj>();
+        s->m_nSectionNo = static_cast<int>(LongField(m_adoRecordSet, "截面类型编号"));
+        s->m_strComposite = TextField(m_adoRecordSet, "组合截面");
+        s->m_nNodeCountBefore = static_cast<int>(LongField(m_adoRecordSet, "组合前节线数"));
+        s->m_nNodeCountAfter = static_cast<int>(LongField(m_adoRecordSet, "组合后节线数"));
+        s->m_dTopCalcWidth = DoubleField(m_adoRecordSet, "上缘计算宽度");
+        s->m_dBottomCalcWidth = DoubleField(m_adoRecordSet, "下缘计算宽度");
+        last = std::max(last, s->m_nSectionNo);
+        m_listSections.push_back(std::move(s));
+    });
+
+    ForEachRow(m_adoRecordSet, "select * from 截面类型 ", [&] {
+        COrnavObj* s = FindSection(static_cast<int>(LongField(m_adoRecordSet, "截面编号")));
+        if (!s)
+            return;
+        if (s->m_nKind == kKindUnset) {
+            s->m_nType1 = static_cast<std::uint32_t>(LongField(m_adoRecordSet, "截面类型1"));
+            s->m_nType2 = static_cast<std::uint32_t>(LongField(m_adoRecordSet, "截面类型2"));
+            if (const COrnavObj* t =
+                    FindTemplate(static_cast<int>(s->m_nType1), static_cast<int>(s->m_nType2)))
+                s->CopyFromTemplate(*t);
+            s->m_nKind = kKindTemplate;
+            s->m_listParam.clear();
+        }
+        CCrossParam p;
+        p.m_strName = vantry::Utf8ToGbkLossy(TextField(m_adoRecordSet, "字段名称"));
+        p.m_dValue = DoubleField(m_adoRecordSet, "字段值");
+        s->m_listParam.push_back(p);
+    });
+
+    ForEachRow(m_adoRecordSet, "select * from 截面坐标", [&] {
+        COrnavObj* s = FindSection(static_cast<int>(LongField(m_adoRecordSet, "截面编号")));
+        if (!s)
+            return;
+        if (s->m_nKind == kKindUnset)
+            s->m_nKind = kKindPolygon;
+        const int number = static_cast<int>(LongField(m_adoRecordSet, "多边形编号"));
+        int index = s->FindPolygon(number);
+        if (index < 0)
+            index = s->AddPolygon(number);
+        CGeoPoint p(DoubleField(m_adoRecordSet, "X"), DoubleField(m_adoRecordSet, "Y"));
+        p.m_nNo = static_cast<int>(LongField(m_adoRecordSet, "坐标点编号"));
+        s->m_listPolygonGeo[static_cast<std::size_t>(index)].m_listGeoPoint.push_back(p);
+    });
+
+    for (int i = 1; i <= last; ++i) {
+        COrnavObj* s = FindSection(i);
+        if (!s)
+            continue;
+        bool opened = ForEachRow(m_adoRecordSet, "select * from " + Quoted(NodeLineTable(i)), [&] {
+            CNodeLine line;
+            line.m_nIndex = static_cast<int>(LongField(m_adoRecordSet, "变宽点序号"));
+            line.m_dWidth = DoubleField(m_adoRecordSet, "初始宽度");
+            line.m_dAddedWidth = DoubleField(m_adoRecordSet, "加浇宽度");
+            line.m_dBottomDistance = DoubleField(m_adoRecordSet, "至下缘高度");
+            line.m_nSectionNo = i;
+            s->m_listNodeLines.push_back(line);
+        });
+        if (!opened)
+            continue;
+        if (s->m_nKind == kKindUnset)
+            s->m_nKind = kKindNodeLines;
+        s->m_dBottomWidth = s->m_dTopWidth = s->m_dHeight = 0.0;
+        for (const CNodeLine& line : s->m_listNodeLines) {
+            if (line.m_nIndex == 1)
+                s->m_dBottomWidth = line.m_dWidth;
+            if (line.m_nIndex == s->m_nNodeCountAfter) {
+                s->m_dTopWidth = line.m_dWidth + line.m_dAddedWidth;
+                s->m_dHeight = line.m_dBottomDistance;
+            }
+        }
+        s->BuildNodeLinePolygon();
+    }
+}
+
+}  // namespace section

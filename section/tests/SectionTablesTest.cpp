@@ -1,0 +1,233 @@
+// The section tables written into and read from a project database.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "main/project/ProjectFixture.h"
+#include "platform/Gbk.h"
+#include "section/SectionDoc.h"
+#include "section/tests/SectionTestSupport.h"
+#include "templates/TemplateMessages.h"
+
+using namespace section;
+using namespace section::testing;
+using vantry::testing::ExecSql;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+namespace {
+
+class SectionTables : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("VANTRY_CONFIG_DIR", dir.path().c_str(), 1);
+        old = templates::SetMessageSink(
+            [this](std::string_view, std::string_view text) { messages.emplace_back(text); });
+        // Tables a former save left: section 2 is gone from 截面信息 since.
+        project = MakeProject(dir.path(),
+                              "CREATE TABLE [第2类截面参数]([变宽点序号] LONG,初始宽度 double,"
+                              "加浇宽度 double,至下缘高度 double);"
+                              "CREATE TABLE [第2类截面参数HBT](HBT double);"
+                              "CREATE TABLE [第12类截面参数X](a int);"
+                              "CREATE TABLE 截面参数(a int);");
+    }
+    void TearDown() override { templates::SetMessageSink(old); }
+
+    std::string Query(const std::string& sql) { return QueryText(project, sql); }
+    int Count(const std::string& table) {
+        return std::stoi(Query("select count(*) from [" + table + "]"));
+    }
+    bool Exists(const std::string& table) {
+        return Query("select count(*) from sqlite_master where name='" + table + "'") == "1";
+    }
+
+    // A library template 箱形 2 with its parameters (names in the library's GBK bytes).
+    std::unique_ptr<COrnavObj> BoxTemplate() {
+        auto t = std::make_unique<COrnavObj>();
+        t->m_nType1 = 1;
+        t->m_nType2 = 2;
+        t->m_strName = vantry::Utf8ToGbk("箱梁");
+        for (const char* name :
+             {"H", "TH", "BH", "D", "TW", "BW", "W", "H1", "H2", "H3", "C1", "C2"})
+            t->m_listParam.push_back(Param(name, 0.0));
+        t->m_listLine.push_back(Line("0", "0", "#TW#", "0"));
+        t->SyncGeometry();
+        return t;
+    }
+
+    // Section 1 from the box template, section 3 a polygon section.
+    void FillDocument(CSectionDoc& doc) {
+        doc.m_listTemplates.push_back(BoxTemplate());
+        COrnavObj& box = AddSection(doc, 1, kKindTemplate);
+        box.CopyFromTemplate(*doc.m_listTemplates[0]);
+        const double values[] = {2.0, 0.25, 0.22, 0.3, 12.0, 6.0, 0.4, 0.2, 0.25, 0.35, 0.5, 1.0};
+        for (std::size_t i = 0; i < box.m_listParam.size(); ++i)
+            box.m_listParam[i].m_dValue = values[i];
+        box.m_listParam.push_back(Param("a'b", 1.0 / 3.0));
+        box.m_listParam.push_back(Param(vantry::Utf8ToGbk("宽度"), 2.5));
+        box.m_strComposite = "否";
+        box.m_nNodeCountAfter = 2;
+        box.m_dTopCalcWidth = 12.0;
+        box.m_dBottomCalcWidth = 6.0;
+        box.m_listNodeLines = {{0.0, 0.0, 6.0, 1, 1}, {2.0, 0.0, 12.0, 2, 1}};
+
+        COrnavObj& polygon = AddSection(doc, 3, kKindPolygon);
+        AddPolygon(polygon, 1, {{0, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 0}});
+        doc.CutAtVertexLevels(polygon);
+        doc.NodeLinesFromPolygons(3);
+    }
+
+    TempDir dir;
+    std::filesystem::path project;
+    std::vector<std::string> messages;
+    templates::MessageSink old;
+};
+
+}  // namespace
+
+TEST_F(SectionTables, SaveWritesEveryTableInTheMainProgramsForm) {
+    CSectionDoc doc;
+    FillDocument(doc);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.SaveToDatabase(project.string())) << (messages.empty() ? "" : messages[0]);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(doc.IsModified());
+
+    EXPECT_EQ(Count("截面信息"), 2);
+    EXPECT_EQ(Query("select group_concat(截面类型编号||'/'||组合截面||'/'||组合后节线数||'/'||"
+                    "上缘计算宽度||'/'||翼缘平均厚度, ';') from 截面信息"),
+              "1/否/2/12.0/0.275;3/否/2/1.0/2.0");  // 3: the top node line's height
+    // One row per parameter with a running number; the values as six decimals give them.
+    EXPECT_EQ(Count("截面类型"), 14);
+    EXPECT_EQ(Query("select ID||','||截面编号||','||截面类型1||','||截面类型2 from 截面类型 "
+                    "where 字段名称='TH'"),
+              "2,1,1,2");
+    EXPECT_EQ(Query("select 字段值 from 截面类型 where 字段名称='a''b'"), "0.333333");
+    EXPECT_EQ(Query("select 字段值 from 截面类型 where 字段名称='宽度'"), "2.5");
+    // Torsion dimensions of the box (hand values of its formulas), in row order.
+    EXPECT_EQ(Query("select group_concat(HBT, ',') from (select HBT from [第1类截面参数HBT] "
+                    "order by rowid)"),
+              "1.765,0.0251,11.0,5.6,0.2,0.4,0.4,0.22");
+    EXPECT_FALSE(Exists("第3类截面参数HBT"));  // a polygon section has no parameters
+    EXPECT_EQ(Query("select group_concat(变宽点序号||':'||初始宽度||':'||加浇宽度||':'||至下缘高度,"
+                    "';') from [第3类截面参数]"),
+              "1:1.0:0.0:0.0;2:1.0:0.0:2.0");
+    EXPECT_EQ(Count("第1类截面参数"), 2);
+    EXPECT_EQ(Query("select group_concat(多边形编号||':'||坐标点编号||':'||X||':'||Y, ';') "
+                    "from 截面坐标 where 截面编号=3"),
+              "1:1:0.0:0.0;1:2:1.0:0.0;1:3:1.0:2.0;1:4:0.0:2.0;1:5:0.0:0.0");
+    // Tables of deleted sections and 截面参数 are gone; other tables stay.
+    EXPECT_FALSE(Exists("第2类截面参数"));
+    EXPECT_FALSE(Exists("第2类截面参数HBT"));
+    EXPECT_FALSE(Exists("截面参数"));
+    EXPECT_TRUE(Exists("第12类截面参数X"));
+}
+
+TEST_F(SectionTables, ReadBackRebuildsTheSections) {
+    {
+        CSectionDoc doc;
+        FillDocument(doc);
+        ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    }
+    // A section whose rows are only in its node-line table.
+    ExecSql(project,
+            "insert into 截面信息 values(5,'是',2,3,1.5,0.5,0.1);"
+            "create table [第5类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+            "至下缘高度 double);"
+            "insert into [第5类截面参数] values(1,0.5,0,0),(2,0.5,0,0.8),(3,1.2,0.3,1.0);");
+    CSectionDoc doc;
+    doc.m_listTemplates.push_back(BoxTemplate());
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    ASSERT_EQ(doc.m_listSections.size(), 3u);
+
+    const COrnavObj& box = *doc.GetSection(1);
+    EXPECT_EQ(box.m_nKind, kKindTemplate);
+    EXPECT_EQ(box.m_nType1, 1u);
+    EXPECT_EQ(box.m_nType2, 2u);
+    ASSERT_EQ(box.m_listParam.size(), 14u);  // exactly the stored rows, in row order
+    EXPECT_EQ(box.m_listParam[12].m_strName, "a'b");
+    EXPECT_EQ(box.m_listParam[12].m_dValue, 0.333333);
+    EXPECT_EQ(box.m_listParam[13].m_strName, vantry::Utf8ToGbk("宽度"));
+    EXPECT_EQ(box.m_listLine.size(), 1u);  // the template's elements came along
+    EXPECT_EQ(box.m_listNodeLines.size(), 2u);
+    EXPECT_EQ(box.m_dTopCalcWidth, 12.0);
+
+    const COrnavObj& polygon = *doc.GetSection(3);
+    EXPECT_EQ(polygon.m_nKind, kKindPolygon);
+    ASSERT_EQ(polygon.m_listPolygonGeo.size(), 1u);
+    EXPECT_EQ(polygon.m_listPolygonGeo[0].m_listGeoPoint.size(), 5u);
+    EXPECT_EQ(polygon.m_listPolygonGeo[0].m_listGeoPoint[2].m_nNo, 3);
+    EXPECT_EQ(polygon.m_listNodeLines.size(), 2u);
+
+    const COrnavObj& nodes = *doc.GetSection(5);
+    EXPECT_EQ(nodes.m_nKind, kKindNodeLines);
+    EXPECT_EQ(nodes.m_strComposite, "是");
+    EXPECT_EQ(nodes.m_nNodeCountBefore, 2);
+    EXPECT_EQ(nodes.m_dBottomWidth, 0.5);
+    EXPECT_EQ(nodes.m_dTopWidth, 1.5);
+    EXPECT_EQ(nodes.m_dHeight, 1.0);
+    ASSERT_EQ(nodes.m_listPolygonGeo.size(), 1u);  // its outline from the node lines
+    EXPECT_EQ(nodes.m_listPolygonGeo[0].m_listGeoPoint.size(), 7u);
+}
+
+TEST_F(SectionTables, StandardCategoriesInTheTables) {
+    CSectionDoc doc;
+    COrnavObj& other = AddSection(doc, 1, kKindTemplate);
+    other.m_nType1 = 4;
+    other.m_nType2 = 1;
+    other.m_listParam = {Param("H", 1.0)};
+    other.m_listNodeLines = {{0, 0, 1, 1, 1}, {1.2, 0, 1, 2, 1}, {1.5, 0, 1, 3, 1}};
+    other.m_nNodeCountAfter = 3;
+    COrnavObj& slab = AddSection(doc, 2, kKindTemplate);
+    slab.m_nType1 = 3;
+    slab.m_nType2 = 1;
+    slab.m_listParam = {Param("H", 0.6)};
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_EQ(Query("select distinct 截面类型1 from 截面类型 where 截面编号=1"), "4");
+    EXPECT_EQ(Query("select group_concat(HBT, ',') from [第1类截面参数HBT]"),
+              "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0");
+    EXPECT_EQ(Query("select 翼缘平均厚度 from 截面信息 where 截面类型编号=1"), "0.3");
+    EXPECT_EQ(Query("select 翼缘平均厚度 from 截面信息 where 截面类型编号=2"), "-1.0");
+}
+
+TEST_F(SectionTables, FailedWriteLeavesTheProjectUnchanged) {
+    ExecSql(project,
+            "insert into 截面信息 values(2,'否',0,1,1.0,1.0,0.0);"
+            "insert into [第2类截面参数] values(1,1.0,0,0);");
+    CSectionDoc doc;
+    FillDocument(doc);
+    // A value no number text can hold, in the last section: everything before it is undone.
+    AddSection(doc, 4, kKindPolygon).m_dTopCalcWidth = std::numeric_limits<double>::quiet_NaN();
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.SaveToDatabase(project.string()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(project.string()), std::string::npos);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Query("select group_concat(截面类型编号) from 截面信息"), "2");
+    EXPECT_TRUE(Exists("第2类截面参数"));
+    EXPECT_TRUE(Exists("截面参数"));
+    EXPECT_FALSE(Exists("第1类截面参数"));
+    EXPECT_FALSE(Exists("截面类型"));
+
+    // The next save goes through on the same connection.
+    doc.m_listSections.pop_back();
+    messages.clear();
+    EXPECT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_EQ(Query("select group_concat(截面类型编号) from 截面信息"), "1,3");
+}
+
+TEST_F(SectionTables, MissingProjectIsReported) {
+    CSectionDoc doc;
+    EXPECT_FALSE(doc.LoadFromDatabase((dir / "none.vty").string()));
+    EXPECT_FALSE(doc.SaveToDatabase((dir / "none.vty").string()));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "数据库连接失败!");
+    EXPECT_EQ(messages[1], "连接数据库 " + (dir / "none.vty").string() + " 失败!");
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.vty"));
+}
