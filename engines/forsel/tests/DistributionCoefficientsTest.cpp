@@ -265,6 +265,29 @@ TEST(LoadPlacementTest, WheelLimitsAtTheirTruePositions) {
     }
 }
 
+TEST(LoadPlacementTest, WheelsBeyondTheRailingsStandOnNothing) {
+    // A special vehicle allowed 1.5 m onto the left sidewalk (wheel centre -1.5 m from the
+    // kerb at 1.0 m) on the falling line η = 13 - x: its positions start at
+    // 1.0 - 1.5 - 0.3 = -0.8 m, with the left wheel strip beyond the railing at 0. There the
+    // ordinates count 0, so the best vehicle stands with its left strip at 0 .. 0.6 m and
+    // its right one at 1.8 .. 2.4 m: η at the centres 0.3 and 2.1 gives (12.7 + 10.9) / 2 =
+    // 11.8. Carried on past the deck edge, the line would give 12.6 at -0.8 m.
+    CoefficientInput in = Deck();
+    in.vehicleClassCode = 0;
+    in.specialAxleCount = 2;
+    in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, -1.5f, 0.5f, 1};
+    const engine::RealArray1 x = Nodes();
+    LoadPlacement placement(in);
+    auto out =
+        placement.PlaceLoadOnInfluenceLine(Line(x, 13.0f, -1.0f), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSpecialVehicle), 11.8f, 1e-5f);
+    // The mirror image at the right railing (13 m): centres 12.7 and 10.9 on η = x.
+    in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, 0.5f, -1.5f, 1};
+    LoadPlacement mirrored(in);
+    out = mirrored.PlaceLoadOnInfluenceLine(Line(x, 0.0f, 1.0f), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSpecialVehicle), 11.8f, 1e-5f);
+}
+
 TEST(LoadPlacementTest, DeckValuesFarBeyondTheDeck) {
     const engine::RealArray1 x = Nodes();
     // A right railing 2e9 m away bounds nothing: the right kerb limits the vehicle (10.6 on
