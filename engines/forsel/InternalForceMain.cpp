@@ -192,25 +192,25 @@ void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out) {
     const int axles = out.control.specialAxleCount();
     if (axles <= 1)
         return;
-    // One read: the vehicle, the axle loads, the axle positions, broken anywhere but ending
-    // with the line of the last axle position.
+    // Three lines as the writer writes them: the vehicle, the axle loads, the axle
+    // positions, each ending where its line ends like every other record.
     const auto axleCount = static_cast<std::size_t>(axles);
-    const auto values =
-        deck.readReals(7 + 2 * axleCount, rules::kSpecialVehicleRecords, engine::kAnyLines);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        deck.checkValue(rules::kSpecialVehicleRecords, i, values[i],
-                        i < 7               ? rules::kSpecialVehicleRules[i]
-                        : i < 7 + axleCount ? rules::kAxleLoadRule
-                                            : rules::kAxlePositionRule);
+    const std::string title(rules::kSpecialVehicleRecords);
+    const auto vehicle = rules::ReadCheckedRecord<float>(deck, rules::kSpecialVehicleRecords,
+                                                         rules::kSpecialVehicleRules);
+    const std::string loadRecord = title + "的轴重";
+    const auto loads = deck.readReals(axleCount, loadRecord);
+    rules::CheckValues<float>(deck, loadRecord, loads, rules::kAxleLoadRule);
+    const std::string positionRecord = title + "的轴位坐标";
+    const auto positions = deck.readReals(axleCount, positionRecord);
+    rules::CheckValues<float>(deck, positionRecord, positions, rules::kAxlePositionRule);
     SpecialVehicleRecords& sv = out.specialVehicle;
     for (int i = 1; i <= 7; ++i)
-        sv.vehicle.value(i) = values[static_cast<std::size_t>(i - 1)];
+        sv.vehicle.value(i) = vehicle[static_cast<std::size_t>(i - 1)];
     sv.axleLoad = engine::RealArray1(axles);
     sv.axlePosition = engine::RealArray1(axles);
-    for (int a = 1; a <= axles; ++a) {
-        sv.axleLoad(a) = values[static_cast<std::size_t>(7 + a - 1)];
-        sv.axlePosition(a) = values[static_cast<std::size_t>(7 + axles + a - 1)];
-    }
+    sv.axleLoad.values().assign(loads.begin(), loads.end());
+    sv.axlePosition.values().assign(positions.begin(), positions.end());
 }
 
 DerivedCounts ComputeDerivedCounts(const ForselDeck& deck) {
