@@ -44,8 +44,11 @@ const std::array<DeckValueRule, 18> kGeometryRules = {{
     {"横隔板刚度项(m3)", 0, 1000},
 }};
 
-const DeckValueRule kMiddleSpacingRule = {"中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth};
-const DeckValueRule kEdgeSpacingRule = {"边中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth};
+// The input forms take 0 for a spacing; the message says why it is wanted here.
+const DeckValueRule kMiddleSpacingRule = {"中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth,
+                                          "主梁为三片及以上时须给出"};
+const DeckValueRule kEdgeSpacingRule = {"边中梁中轴线之间的距离(m)", 0.05, kMaxDeckWidth,
+                                        "主梁为两片及以上时须给出"};
 
 const std::array<DeckValueRule, 6> kMaterialRules = {{
     {"预制梁容重(kN/m3)", 1, 200},

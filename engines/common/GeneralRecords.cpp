@@ -1,5 +1,6 @@
 #include "engines/common/GeneralRecords.h"
 
+#include <string>
 #include <type_traits>
 
 #include "engines/common/DeckRecords.h"
@@ -127,22 +128,25 @@ LoadRecord ReadLoadRecord(DeckReader& deck) {
 }
 
 SpecialVehicleRecords ReadSpecialVehicle(DeckReader& deck, int axles) {
+    // Three lines as the writer writes them: the vehicle, the axle loads, the axle
+    // positions, each ending where its line ends like every other record.
     const auto axleCount = static_cast<std::size_t>(axles);
-    const auto values = deck.readReals(7 + 2 * axleCount, kSpecialVehicleRecords, kAnyLines);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        deck.checkValue(kSpecialVehicleRecords, i, values[i],
-                        i < 7               ? kSpecialVehicleRules[i]
-                        : i < 7 + axleCount ? kAxleLoadRule
-                                            : kAxlePositionRule);
+    const std::string title(kSpecialVehicleRecords);
+    const auto vehicle =
+        ReadCheckedRecord<float>(deck, kSpecialVehicleRecords, kSpecialVehicleRules);
+    const std::string loadRecord = title + "的轴重";
+    const auto loads = deck.readReals(axleCount, loadRecord);
+    CheckValues<float>(deck, loadRecord, loads, kAxleLoadRule);
+    const std::string positionRecord = title + "的轴位坐标";
+    const auto positions = deck.readReals(axleCount, positionRecord);
+    CheckValues<float>(deck, positionRecord, positions, kAxlePositionRule);
     SpecialVehicleRecords sv;
     for (int i = 1; i <= 7; ++i)
-        sv.vehicle.value(i) = values[static_cast<std::size_t>(i - 1)];
+        sv.vehicle.value(i) = vehicle[static_cast<std::size_t>(i - 1)];
     sv.axleLoad = RealArray1(axles);
     sv.axlePosition = RealArray1(axles);
-    for (int a = 1; a <= axles; ++a) {
-        sv.axleLoad(a) = values[static_cast<std::size_t>(7 + a - 1)];
-        sv.axlePosition(a) = values[static_cast<std::size_t>(7 + axles + a - 1)];
-    }
+    sv.axleLoad.values().assign(loads.begin(), loads.end());
+    sv.axlePosition.values().assign(positions.begin(), positions.end());
     return sv;
 }
 

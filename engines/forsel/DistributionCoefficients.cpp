@@ -253,8 +253,13 @@ LoadPlacement::Placement LoadPlacement::BestPlacement(const DeckLine& line, doub
     const int reach = (p.NW - 1) * step + p.KW;  // last wheel point of a vehicle, in steps
     const std::size_t points = static_cast<std::size_t>(positions + reach);
     y_.resize(points);
+    // A wheel beyond a railing stands on nothing: its ordinates count 0 there, not the line
+    // carried on past the deck.
+    const double lo = std::min(pos_.h, pos_.D) - 1e-6;
+    const double hi = std::max(pos_.o, pos_.r) + 1e-6;
     for (std::size_t k = 0; k < points; ++k) {
-        y_[k] = line.at(first + static_cast<double>(k) * kStep);
+        const double t = first + static_cast<double>(k) * kStep;
+        y_[k] = t < lo || t > hi ? 0.0 : line.at(t);
     }
     // S(i): one vehicle at position i, summed over its wheel strips; each following sum from
     // the one before by the point entering each strip less the point leaving it.

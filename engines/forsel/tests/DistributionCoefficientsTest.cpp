@@ -265,6 +265,29 @@ TEST(LoadPlacementTest, WheelLimitsAtTheirTruePositions) {
     }
 }
 
+TEST(LoadPlacementTest, WheelsBeyondTheRailingsStandOnNothing) {
+    // A special vehicle allowed 1.5 m onto the left sidewalk (wheel centre -1.5 m from the
+    // kerb at 1.0 m) on the falling line η = 13 - x: its positions start at
+    // 1.0 - 1.5 - 0.3 = -0.8 m, with the left wheel strip beyond the railing at 0. There the
+    // ordinates count 0, so the best vehicle stands with its left strip at 0 .. 0.6 m and
+    // its right one at 1.8 .. 2.4 m: η at the centres 0.3 and 2.1 gives (12.7 + 10.9) / 2 =
+    // 11.8. Carried on past the deck edge, the line would give 12.6 at -0.8 m.
+    CoefficientInput in = Deck();
+    in.vehicleClassCode = 0;
+    in.specialAxleCount = 2;
+    in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, -1.5f, 0.5f, 1};
+    const engine::RealArray1 x = Nodes();
+    LoadPlacement placement(in);
+    auto out =
+        placement.PlaceLoadOnInfluenceLine(Line(x, 13.0f, -1.0f), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSpecialVehicle), 11.8f, 1e-5f);
+    // The mirror image at the right railing (13 m): centres 12.7 and 10.9 on η = x.
+    in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, 0.5f, -1.5f, 1};
+    LoadPlacement mirrored(in);
+    out = mirrored.PlaceLoadOnInfluenceLine(Line(x, 0.0f, 1.0f), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kSpecialVehicle), 11.8f, 1e-5f);
+}
+
 TEST(LoadPlacementTest, DeckValuesFarBeyondTheDeck) {
     const engine::RealArray1 x = Nodes();
     // A right railing 2e9 m away bounds nothing: the right kerb limits the vehicle (10.6 on
@@ -429,6 +452,69 @@ TEST(SupportLineTest, TEdgeCoefficientAboveOneAndHingedSlabKeepsFlatParts) {
     out = slab.PlaceLoadOnInfluenceLine(SupportLine(in, x, 2, 3), x, PlacementMode::SupportLine);
     EXPECT_EQ(Out(out, kSidewalkDeadLoad), 0.0f);
     EXPECT_NEAR(Out(out, kDeckCrowd), 2.0f, 1e-4f);
+}
+
+TEST(SupportLineTest, ThreeTGirdersUnderTheLoadsOfThe85CodeByHand) {
+    // Girder 1 of three T girders 3 m apart (nodes every 1.5 m, 0 .. 9 m): its lever-rule
+    // line runs 1.5 - x/3 from the deck edge to 4.5 m and is 0 beyond. Railing at 0.25 m,
+    // sidewalks 0.75 m, kerbs at 1.0 and 8.0 m, right railing 8.75 m; 汽车-20级 in two lanes,
+    // 挂车-100, crawler, and a special vehicle 0.55 m from the left kerb.
+    CoefficientInput in = Deck();
+    in.girderCount = 3;
+    in.vehicleFamilyFlag = 1;
+    in.laneCount = 2;
+    in.vehicleClassCode = 20;
+    in.checkLoadCode = 100;
+    in.crawlerCode = 50;
+    in.carriagewayWidth = 7.0f;
+    in.leftSidewalkWidth = in.rightSidewalkWidth = 0.75f;
+    in.leftRailing = in.leftRailingAgain = 0.25f;
+    in.rightRailing = 8.75f;
+    in.specialAxleCount = 2;
+    in.specialVehicle = {1.8f, 2, 0.6f, 1.3f, 0.55f, 0.45f, 1};
+    engine::RealArray1 x(7);
+    for (int p = 1; p <= 7; ++p) {
+        x(p) = 1.5f * static_cast<float>(p - 1);
+    }
+    const auto y = [](double t) { return 1.5 - t / 3.0; };
+    // Vehicle: wheel centres 1.0 + 0.6 and 1.6 + 1.8 m; a second vehicle 3.1 m on adds the
+    // ordinate 1/30 of its point at 4.4 m: (7·(y(1.6) + y(3.4)) + 1/30) / 14, lane factor 1.
+    const double vehicle = (7.0 * (y(1.6) + y(3.4)) + 1.0 / 30.0) / 14.0;
+    // The halves are placed like the vehicle. Trailer: four wheel lines 0.9 m apart, the
+    // first centre 1.0 + 2.1 m from the edge; the third and fourth stand beyond 4.5 m. The
+    // halves must keep 2.1 m from the carriageway's centre and do not fit; nor does a
+    // crawler on a carriageway narrower than 13.9 m.
+    const double trailer = (y(3.1) + y(4.0)) / 4.0;
+    const double special = (y(1.55) + y(3.35)) / 2.0;
+    // Sidewalk 0.25 .. 1.0 m, carriageway up to 4.5 m; the surfacing 0.08 m thick at the
+    // kerb and 0.12 m at 4.5 m: ∫ (a - b·u)(c + d·u) du over u = 0 .. 3.5 m from the kerb,
+    // divided by the carriageway (7 m) times the mean thickness (0.1 m).
+    const double sidewalk = 1.5 * 0.75 - (1.0 - 0.0625) / 6.0;
+    const double carriageway = 1.5 * 3.5 - (4.5 * 4.5 - 1.0) / 6.0;
+    const double a = 7.0 / 6.0, b = 1.0 / 3.0, c = 0.08, d = 0.04 / 3.5, L = 3.5;
+    const double surfacing =
+        (a * c * L + (a * d - b * c) * L * L / 2.0 - b * d * L * L * L / 3.0) / (7.0 * 0.1);
+    const std::pair<int, double> expected[] = {
+        {kVehicle, vehicle},
+        {kVehicleLeft, vehicle},
+        {kVehicleRight, vehicle},
+        {kTrailer, trailer},
+        {kTrailerLeft, 0.0},
+        {kTrailerRight, 0.0},
+        {kCrawler, 0.0},
+        {kSpecialVehicle, special},
+        {kSidewalkCrowd, sidewalk},
+        {kDeckCrowd, sidewalk + carriageway},
+        {kSidewalkDeadLoad, sidewalk},
+        {kRailingDeadLoad, y(0.25)},
+        {kSurfacing, surfacing},
+    };
+    LoadPlacement placement(in);
+    const auto out =
+        placement.PlaceLoadOnInfluenceLine(SupportLine(in, x, 1, 3), x, PlacementMode::SupportLine);
+    for (const auto& [kind, value] : expected) {
+        EXPECT_NEAR(Out(out, kind), value, 2e-6) << "kind " << kind;
+    }
 }
 
 TEST(ComputeCoefficientsTest, MidSpanSupportDiaphragmAndGoverningLanes) {

@@ -115,7 +115,7 @@ const char* const kGivenDeck =
     "0,\n2,2,\n\n1.6,0.18,\n\n0,1.5,\n\n0.2,0.2,\n\n"  // middle block
     "1,2,3,4,5,6,7,8\n"
     "1,0,0,3,3,4.5,1.5,12,10,0\n"
-    "1,2,3,4,5,6,7,100,\n140,140,0,\n1.4,7\n"
+    "1,2,3,4,5,6,7,\n100,140,140,\n0,1.4,7,\n"
     "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,\n";
 
 TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
@@ -145,7 +145,7 @@ TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
     }
 }
 
-TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleBrokenOverLines) {
+TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleOnItsThreeLines) {
     DeckReader deck = Deck(kGivenDeck);
     forsel::ForselRun run;
     run.deck.titles = forsel::ReadTitleLines(deck);
@@ -164,6 +164,34 @@ TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleBrokenOverLines) {
     EXPECT_FLOAT_EQ(sv.axleLoad(3), 140.0f);
     EXPECT_FLOAT_EQ(sv.axlePosition(1), 0.0f);
     EXPECT_FLOAT_EQ(sv.axlePosition(3), 7.0f);
+    // The vehicle's three lines must be as the writer writes them: values moved from one
+    // line to another are refused naming the line.
+    const std::string vehicleLines = "1,2,3,4,5,6,7,\n100,140,140,\n0,1.4,7,\n";
+    const std::size_t at = std::string(kGivenDeck).find(vehicleLines);
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        const char* lines;
+        const char* says;
+    } refused[] = {
+        {"1,2,3,4,5,6,7,100,\n140,140,0,\n1.4,7\n", "第29行: 特载数据一行应有7个值,此行有8个"},
+        {"1,2,3,4,5,6,7,\n100,140,\n140,0,1.4,7,\n",
+         "第30行: 特载数据的轴重一行应有3个值,此行有2个"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.lines);
+        std::string text(kGivenDeck);
+        text.replace(at, vehicleLines.size(), r.lines);
+        DeckReader broken = Deck(text);
+        forsel::ForselRun other;
+        other.deck.titles = forsel::ReadTitleLines(broken);
+        forsel::ReadRecordsBeforeLayout(broken, other.deck);
+        try {
+            forsel::ReadSpecialVehicle(broken, other.deck);
+            ADD_FAILURE() << "no error";
+        } catch (const engine::DeckError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+        }
+    }
     // Equal sidewalks of 1.0 m: NB = (2 − 1)/2 + 1 = 1 = n/2, so NG = 2 and NM = 3.
     ASSERT_EQ(run.counts.computedGirderCount, 1);
     ASSERT_EQ(run.counts.diaphragmSectionCount, 3);
