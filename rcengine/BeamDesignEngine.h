@@ -46,10 +46,10 @@ inline constexpr int kNoShearDesignNeeded = 2;
 // Load-case rows and force sections of DR used here.
 inline constexpr int kLoadCaseRows = 17;
 inline constexpr int kForceSections = 5;
-inline constexpr int kUltimateBasicRow = 12;       // 基本组合
-inline constexpr int kShortTermRow = 14;           // 作用短期效应组合
-inline constexpr int kLongTermRow = 17;            // 作用长期效应组合
-inline constexpr int kMidSpanSection = 5;          // L/2
+inline constexpr int kUltimateBasicRow = 12;  // 基本组合
+inline constexpr int kShortTermRow = 14;      // 作用短期效应组合
+inline constexpr int kLongTermRow = 17;       // 作用长期效应组合
+inline constexpr int kMidSpanSection = 5;     // L/2
 
 // One section's flexural result.
 class CFlexureResult {
@@ -102,7 +102,7 @@ struct GirderResults {
     std::array<float, 6> lowerArea{};  // cm², by section number 2..5
     float crackArea = 0.0f;            // cm²
     float crackRatio = 0.0f;
-    float stirrupSpacing = 0.0f;  // cm
+    float stirrupSpacing = 0.0f;      // cm
     std::vector<float> bentPosition;  // m
     std::vector<float> bentArea;      // cm²
 };

@@ -1,12 +1,19 @@
 // Crack-control design at mid-span and shear design from the support towards mid-span.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
 
 namespace {
+
+std::string G(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 double SmallestWidth(const Outline& o) {
     return *std::min_element(o.w.begin(), o.w.end());
@@ -100,12 +107,14 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
 
     if (xi < 1.0) {
         // Bent bars at 45° from h0/2 on, one every h0 − s, while the shear exceeds what
-        // concrete and stirrups carry. The input check keeps h0 − s positive, so the
-        // positions advance and pass mid-span, where the shear is taken as 0.
+        // concrete and stirrups carry. The positions advance by at least a centimetre and
+        // pass mid-span, where the shear is taken as 0.
+        constexpr double kLeastStep = 0.01;  // m
         const double step = h0 - static_cast<double>(m_fBentOverlap);
-        if (!(step > 0.0))
-            throw engine::EngineError("第" + std::to_string(g) + "号梁剪力筋重叠宽不小于有效高度" +
-                                      std::to_string(h0) + "m，斜筋位置无法前进");
+        if (!(step >= kLeastStep))
+            throw engine::EngineError("第" + std::to_string(g) + "号梁: 剪力筋重叠宽" +
+                                      G(m_fBentOverlap * 1000.0) + "mm与有效高度" + G(h0 * 1000.0) +
+                                      "mm相差不足10mm，斜筋位置无法前进");
         for (int i = 0;; ++i) {
             const double x = h0 / 2.0 + i * step;
             const double V = ShearAt(x, g);

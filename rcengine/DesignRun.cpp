@@ -80,9 +80,8 @@ void CBeamDesignEngine::designGirder(int g) {
     CFlexureResult Q;  // mid-span
     for (int s = 2; s <= 5; ++s) {
         DesignSectionFlexure(g, s, R);
-        res.upperArea[s] = R.m_nDesignKind == kSingleReinforcement
-                               ? 0.0f
-                               : static_cast<float>(R.m_dUpperArea);
+        res.upperArea[s] =
+            R.m_nDesignKind == kSingleReinforcement ? 0.0f : static_cast<float>(R.m_dUpperArea);
         res.lowerArea[s] = static_cast<float>(R.m_dLowerArea);
         if (s == 5)
             Q = R;
@@ -90,16 +89,16 @@ void CBeamDesignEngine::designGirder(int g) {
         report(std::to_string(s) + "号截面:(距支点距离" + G(distance) + " m)");
         report();
         switch (R.m_nDesignKind) {
-        case kSingleReinforcement:
-            report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
-            break;
-        case kDoubleReinforcement:
-            report("上缘钢筋面积" + G(R.m_dUpperArea) + " cm2");
-            report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
-            break;
-        default:
-            report("截面高度不够，请增大截面尺寸或提高混凝土等级");
-            break;
+            case kSingleReinforcement:
+                report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
+                break;
+            case kDoubleReinforcement:
+                report("上缘钢筋面积" + G(R.m_dUpperArea) + " cm2");
+                report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
+                break;
+            default:
+                report("截面高度不够，请增大截面尺寸或提高混凝土等级");
+                break;
         }
     }
 

@@ -83,8 +83,7 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
     for (int i = 1; i <= 17; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
         if (i < 17)
-            deck.checkWholeNumber(rules::kControlRecord, at, control[at],
-                                  rules::kControlRules[at]);
+            deck.checkWholeNumber(rules::kControlRecord, at, control[at], rules::kControlRules[at]);
         m_control(i) = static_cast<int>(control[at]);
     }
     Copy<18>(m_geometry,
@@ -182,8 +181,9 @@ void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
             for (int r = 1; r <= kLoadCaseRows; ++r) {
                 ++lineNumber;
                 if (!std::getline(in, line))
-                    fail("内力文件在此行之前结束，应有" + std::to_string(3 * kLoadCaseRows * girders) +
-                         "行(" + std::to_string(girders) + "片梁)");
+                    fail("内力文件在此行之前结束，应有" +
+                         std::to_string(3 * kLoadCaseRows * girders) + "行(" +
+                         std::to_string(girders) + "片梁)");
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 if (line.size() < kLead + kForceSections * kField)

@@ -41,8 +41,7 @@ void CBeamDesignEngine::SaveResultTables() {
     const std::string password =
         vantry::Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold");
     if (!m_connection.OpenAccess(m_projectPath, password, -1))
-        throw engine::DatabaseError("数据库连接失败! 工程数据库\"" + m_projectPath +
-                                    "\"无法打开");
+        throw engine::DatabaseError("数据库连接失败! 工程数据库\"" + m_projectPath + "\"无法打开");
     m_recordset.AttachConnection(&m_connection);
     m_recordset.PutCursorLocation(adUseClient);
     m_command.SetConnection(&m_connection);
