@@ -1,10 +1,11 @@
 // Armaton: designs the ordinary reinforcement of reinforced-concrete girders. Started by the
 // main program with the program directory as its current directory, after the force engine
 // has written DR; ends with 1000 when the report and the result tables are complete.
-#include <iostream>
+#include <memory>
 
 #include "platform/ExitCode.h"
 #include "rcengine/BeamDesignEngine.h"
+#include "rcengine/CompletionMessage.h"
 
 int main() {
     int code = 0;
@@ -14,6 +15,6 @@ int main() {
         code = engine->RunAll();
     }
     if (code == vantry::kEngineSuccess)
-        std::cout << "普通钢筋混凝土梁计算完成" << std::endl;
+        armaton::ShowCompletionMessage("Armaton", "普通钢筋混凝土梁计算完成");
     vantry::EndEngine(code);
 }

@@ -89,10 +89,10 @@ class RunSetup {
     fs::path report() const { return work() / "桥;一配筋计算结果.txt"; }
 
     Outcome RunEngine() {
-        const std::string command = "cd '" + work().string() + "' && VANTRY_CONFIG_DIR='" +
-                                    config().string() + "' '" + std::string(LARKSPAN_BIN_DIR) +
-                                    "/Armaton.dll' >'" + (dir_ / "out.txt").string() + "' 2>'" +
-                                    (dir_ / "err.txt").string() + "'";
+        const std::string command =
+            "cd '" + work().string() + "' && VANTRY_ENGINE_MESSAGES=stdout VANTRY_CONFIG_DIR='" +
+            config().string() + "' '" + std::string(LARKSPAN_BIN_DIR) + "/Armaton.dll' >'" +
+            (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         if (raw != -1 && WIFEXITED(raw))
