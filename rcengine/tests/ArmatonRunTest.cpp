@@ -172,6 +172,13 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
              std::ofstream(t.work() / "input1.dat", std::ios::binary) << text;
          },
          2, "input1.dat 第1行"},
+        {"malformed value",
+         [](RunSetup& t) {
+             std::string deck = ReadBytes(t.work() / "input.dat");
+             deck.replace(deck.find("26,25,24"), 2, "2x");
+             std::ofstream(t.work() / "input.dat", std::ios::binary) << deck;
+         },
+         2, "input.dat 第8行"},
         {"asterisks in DR",
          [](RunSetup& t) {
              std::string text = SlabForces();
