@@ -220,7 +220,8 @@ std::string ReinforcedConcreteFileText(const QSqlRecord& material, const QSqlRec
     file.textLine(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
     for (const char* column : {"纵向受拉钢筋直径", "重心至梁底的距离", "混凝土箍筋承担剪力比",
                                "最大裂缝宽度", "剪力筋重叠宽", "箍筋面积"}) {
-        file.lastReal(real(bars, column));  // 箍筋面积 in cm², as stored
+        // As stored: 箍筋面积 in cm², 剪力筋重叠宽 in mm (Armaton reads millimetres).
+        file.lastReal(real(bars, column));
         file.endLine();
     }
     file.literal("195");

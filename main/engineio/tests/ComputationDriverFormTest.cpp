@@ -296,6 +296,31 @@ TEST_F(ComputeCommand, StrengthRecordTakesTheConcreteLookedUpAtEachExport) {
     EXPECT_EQ(strengthLine(), c30);
 }
 
+TEST_F(ComputeCommand, SlabRunsForselThenArmatonToTheEnd) {
+    // Bent-up bars overlap by 50 mm: input1.dat carries millimetres and Armaton spaces the
+    // bars h0 − 0.05 m = 0.505 − 0.05 m apart from h0/2 = 0.2525 m.
+    TFrm_Main& f = openExample("UPDATE [普通钢筋信息] SET [剪力筋重叠宽]=50;", "slab10");
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(armaton));
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QStringList lines = memo();
+    ASSERT_GE(lines.size(), 2) << f.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
+    // Eight girders with equal sidewalks: girders 1 to 4 are computed.
+    EXPECT_EQ(query("select count(*) from 正截面抗弯设计"), "16");
+    EXPECT_EQ(query("select group_concat(梁号, ',') from 抗裂设计"), "1,2,3,4");
+    EXPECT_EQ(query("select count(distinct 梁号) from 抗剪设计"), "4");
+    EXPECT_EQ(query("select 抗剪钢筋位置 from 抗剪设计 where 梁号=1 limit 1 offset 1"), "0.7075");
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_TRUE(fs::exists(programDir_ / "slab10配筋计算结果.txt"));
+}
+
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
     // Without a project the aid fails on the database before it writes anything.
     form_ = std::make_unique<TFrm_Main>();

@@ -1,0 +1,163 @@
+// The run sequence and the calculation report.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/ExitCode.h"
+#include "platform/IniFile.h"
+#include "rcengine/BeamDesignEngine.h"
+
+namespace armaton {
+
+namespace {
+
+// A number as the report writes it: general notation, at most six significant digits.
+std::string G(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string Spaces(std::size_t n) {
+    return std::string(n, ' ');
+}
+
+}  // namespace
+
+CBeamDesignEngine::CBeamDesignEngine() = default;
+
+void CBeamDesignEngine::report(std::string_view utf8) {
+    if (!m_report)
+        return;
+    try {
+        m_report->line(utf8);
+    } catch (const engine::EngineError&) {
+        // A report that cannot be written does not stop the design.
+        m_report.reset();
+    }
+}
+
+void CBeamDesignEngine::reportHeader() {
+    report(Spaces(31) + std::string(24, '*'));
+    report(Spaces(31) + "普通钢筋混凝土梁配筋设计");
+    report(Spaces(31) + std::string(24, '*'));
+    report();
+}
+
+void CBeamDesignEngine::Run() {
+    const std::filesystem::path directory = std::filesystem::current_path();
+    m_projectPath = vantry::Registry().read("\\Software\\Vantry\\Current Database File", "1");
+    const std::filesystem::path reportPath =
+        directory / (ProjectBaseName(m_projectPath) + "配筋计算结果.txt");
+    try {
+        m_report.emplace(reportPath);
+    } catch (const engine::EngineError&) {
+        // Without a report the design and the tables still proceed.
+        m_report.reset();
+    }
+
+    ReadInputDat(directory);
+    ReadInput1Dat(directory);
+    m_nGirders = ComputedGirderCount();
+    ReadDR(directory);
+
+    reportHeader();
+    m_results.assign(static_cast<std::size_t>(m_nGirders), GirderResults{});
+    for (int g = 1; g <= m_nGirders; ++g)
+        designGirder(g);
+    if (m_report)
+        m_report->close();
+}
+
+void CBeamDesignEngine::designGirder(int g) {
+    GirderResults& res = m_results.at(static_cast<std::size_t>(g - 1));
+    report("\t\t\t" + Spaces(18) + "梁号" + std::to_string(g));
+    report();
+    report(Spaces(27) + "正截面抗弯钢筋设计");
+    report();
+
+    CFlexureResult R;
+    CFlexureResult Q;  // mid-span
+    for (int s = 2; s <= 5; ++s) {
+        DesignSectionFlexure(g, s, R);
+        res.upperArea[s] =
+            R.m_nDesignKind == kSingleReinforcement ? 0.0f : static_cast<float>(R.m_dUpperArea);
+        res.lowerArea[s] = static_cast<float>(R.m_dLowerArea);
+        if (s == 5)
+            Q = R;
+        const float distance = static_cast<float>(s - 1) * m_geometry(1) / 8.0f;
+        report(std::to_string(s) + "号截面:(距支点距离" + G(distance) + " m)");
+        report();
+        switch (R.m_nDesignKind) {
+            case kSingleReinforcement:
+                report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
+                break;
+            case kDoubleReinforcement:
+                report("上缘钢筋面积" + G(R.m_dUpperArea) + " cm2");
+                report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
+                break;
+            default:
+                report("截面高度不够，请增大截面尺寸或提高混凝土等级");
+                break;
+        }
+    }
+
+    const CrackResult crack = DesignCrack(g);
+    res.crackArea = static_cast<float>(crack.area);
+    res.crackRatio = static_cast<float>(crack.ratio);
+    report();
+    report(Spaces(42) + "抗裂计算");
+    report();
+    report("抗裂计算结果,钢筋面积:" + G(crack.area) + " cm2");
+    if (crack.flag == kRatioAboveMaximum) {
+        report("计算得出的配筋率为" + G(crack.ratio) + ",大于最大配筋率0.02");
+        report();
+    } else if (crack.flag == kRatioBelowMinimum) {
+        report("计算得出的配筋率为" + G(crack.ratio) + ",小于最小配筋率0.006");
+        report();
+    }
+
+    // The shear design works with the larger of the crack-design and the mid-span area.
+    const double As = std::max(crack.area, Q.m_dLowerArea);
+    const ShearResult shear = DesignShear(g, As);
+    res.stirrupSpacing = static_cast<float>(shear.spacing);
+    for (std::size_t i = 0; i < shear.bentPositions.size(); ++i) {
+        res.bentPosition.push_back(static_cast<float>(shear.bentPositions[i]));
+        res.bentArea.push_back(static_cast<float>(shear.bentAreas[i]));
+    }
+    report(Spaces(42) + "斜截面抗剪钢筋设计");
+    report();
+    if (shear.outcome == kSectionInsufficient) {
+        report("截面尺寸不满足要求");
+        report();
+    } else if (shear.outcome == kNoShearDesignNeeded) {
+        report("不需进行斜截面抗剪强度计算，按构造要求配置箍筋即可");
+        report();
+    } else {
+        report("箍筋间距" + G(shear.spacing) + " cm");
+        if (m_fShearShare < 1.0f) {
+            for (std::size_t i = 0; i < shear.bentPositions.size(); ++i)
+                report("距支点距离" + G(shear.bentPositions[i]) + " m" + "斜筋的面积" +
+                       G(shear.bentAreas[i]) + " cm2");
+            report();
+        }
+    }
+}
+
+int CBeamDesignEngine::RunAll() {
+    try {
+        Run();
+        SaveResultTables();
+        return vantry::kEngineSuccess;
+    } catch (const engine::EngineError& e) {
+        report(std::string("计算中止: ") + e.what());
+        std::cerr << "Armaton: " << e.what() << std::endl;
+        return e.exitCode();
+    } catch (const std::exception& e) {
+        report(std::string("计算中止: ") + e.what());
+        std::cerr << "Armaton: " << e.what() << std::endl;
+        return vantry::kEngineRunError;
+    }
+}
+
+}  // namespace armaton

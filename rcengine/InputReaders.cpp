@@ -1,0 +1,215 @@
+// Readers of the three input files: the input deck input.dat (records 1 to 10, through the
+// engines' deck reader and its range rules), input1.dat (nine lines, one value each) and the
+// force file DR (fixed fields written by the force engine).
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engines/common/DeckRecords.h"
+#include "rcengine/BeamDesignEngine.h"
+
+namespace armaton {
+
+namespace rules = engine::deck;
+using engine::DeckError;
+
+namespace {
+
+// One section block: abscissae, node counts, chord widths, node heights, node widths.
+void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int stationCount,
+               std::string_view title) {
+    const auto s = static_cast<std::size_t>(stationCount);
+    block.stations.assign(s, engine::SectionStation{});
+    const std::string name(title);
+    const std::string abscissaRecord = name + "的截面变化点位置";
+    const auto abscissae = deck.readReals(s, abscissaRecord);
+    rules::CheckValues<float>(deck, abscissaRecord, abscissae, rules::kStationAbscissaRule);
+    const std::string countRecord = name + "的节线数";
+    const auto counts = deck.readIntegers(2 * s, countRecord, 2);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        deck.checkValue(countRecord, i, counts[i], rules::kNodeCountRules[i % 2]);
+    const std::string chordRecord = name + "的计算宽度";
+    const auto chords = deck.readReals(2 * s, chordRecord, 2);
+    for (std::size_t i = 0; i < chords.size(); ++i)
+        deck.checkValue(chordRecord, i, chords[i], rules::kChordWidthRules[i % 2]);
+    for (std::size_t k = 0; k < s; ++k) {
+        engine::SectionStation& station = block.stations[k];
+        station.x = abscissae[k];
+        station.compositeNodeCount = counts[2 * k];
+        station.precastNodeCount = counts[2 * k + 1];
+        station.topChordWidth = chords[2 * k];
+        station.bottomChordWidth = chords[2 * k + 1];
+    }
+    for (std::size_t k = 0; k < s; ++k) {
+        engine::SectionStation& station = block.stations[k];
+        const std::string record = name + "的第" + std::to_string(k + 1) + "截面至下缘高度";
+        station.heights =
+            deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
+        rules::CheckValues<float>(deck, record, station.heights, rules::kNodeHeightRule);
+    }
+    for (std::size_t k = 0; k < s; ++k) {
+        engine::SectionStation& station = block.stations[k];
+        const std::string record = name + "的第" + std::to_string(k + 1) + "截面初始宽度";
+        station.widths =
+            deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
+        rules::CheckValues<float>(deck, record, station.widths, rules::kNodeWidthRule);
+    }
+}
+
+template <std::size_t N>
+void Copy(engine::RealArray1& to, const std::vector<float>& from) {
+    for (std::size_t i = 0; i < N; ++i)
+        to(static_cast<int>(i + 1)) = from[i];
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
+    engine::DeckReader deck(directory / "input.dat");
+    for (int i = 1; i <= 5; ++i)
+        deck.readTextLine(std::string(rules::kTitleLines) + "第" + std::to_string(i) + "行", 200);
+
+    // Values 1 to 16 are integers, value 17 (importance factor × 100) a real.
+    const std::vector<float> control =
+        rules::ReadCheckedRecord<float>(deck, rules::kControlRecord, rules::kControlRules);
+    for (int i = 1; i <= 17; ++i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        if (i < 17)
+            deck.checkWholeNumber(rules::kControlRecord, at, control[at], rules::kControlRules[at]);
+        m_control(i) = static_cast<int>(control[at]);
+    }
+    Copy<18>(m_geometry,
+             rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
+    Copy<6>(m_material,
+            rules::ReadCheckedRecord<float>(deck, rules::kMaterialRecord, rules::kMaterialRules));
+    ReadBlock(deck, m_edge, m_control(10), rules::kEdgeSectionBlock);
+    ReadBlock(deck, m_middle, m_control(11), rules::kMiddleSectionBlock);
+
+    const std::array<engine::DeckValueRule, 8> torsion = {
+        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule,
+        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule};
+    Copy<8>(m_edgeTorsion,
+            rules::ReadCheckedRecord<float>(deck, rules::kEdgeTorsionRecord, torsion));
+    Copy<8>(m_middleTorsion,
+            rules::ReadCheckedRecord<float>(deck, rules::kMiddleTorsionRecord, torsion));
+    const auto load = rules::ReadCheckedRecord<float>(deck, rules::kLoadRecord, rules::kLoadRules);
+    for (int i = 1; i <= 10; ++i)
+        m_load(i) = static_cast<int>(load[static_cast<std::size_t>(i - 1)]);
+    // The special vehicle records follow; no design step uses them, and nothing after them
+    // is read.
+}
+
+void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
+    engine::DeckReader file(directory / "input1.dat");
+    m_strConcreteGrade = Trimmed(file.readTextLine("预制梁混凝土强度等级", 200));
+    if (!ConcreteFcd(m_strConcreteGrade))
+        throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + m_strConcreteGrade +
+                        "\"不在C20至C70之间，普通钢筋混凝土梁无法设计");
+    m_strSteelGrade = Trimmed(file.readTextLine("纵向受拉钢筋等级", 200));
+    if (!SteelFsd(m_strSteelGrade))
+        throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + m_strSteelGrade +
+                        "\"不是R235、HRB335、HRB400或KL400");
+
+    // One value per line, each within the range a girder's reinforcement can have; zeros
+    // that a formula divides by are refused.
+    struct Line {
+        engine::DeckValueRule rule;
+        float* to;
+    };
+    float diameter = 0.0f;
+    float overlapMm = 0.0f;
+    const Line lines[] = {
+        {{"纵向受拉钢筋直径(mm)", 1, 100}, &diameter},
+        {{"重心至梁底的距离(m)", 0, 10}, &m_fTensCover},
+        {{"混凝土箍筋承担剪力比", 0.01, 10}, &m_fShearShare},
+        {{"最大裂缝宽度(mm)", 0.001, 100}, &m_fMaxCrackWidth},
+        {{"剪力筋重叠宽(mm)", 0, 100000}, &overlapMm},
+        {{"箍筋面积(cm2)", 0.0001, 10000}, &m_fStirrupArea},
+        {{"箍筋抗拉强度设计值(MPa)", 1, 10000}, &m_fStirrupFsv},
+    };
+    for (const Line& line : lines) {
+        const std::string record(line.rule.name);
+        const float value = file.readReals(1, record).at(0);
+        file.checkValue(record, 0, value, line.rule);
+        *line.to = value;
+    }
+    m_nBarDiameter = static_cast<int>(diameter);  // 22.7 mm is taken as 22
+    // input1.dat gives the overlap in mm, as it is entered and stored.
+    m_fBentOverlap = overlapMm / 1000.0f;
+}
+
+int CBeamDesignEngine::ComputedGirderCount() const {
+    const int n = m_control(7);
+    const float left = m_geometry(3);
+    const float right = m_geometry(4);
+    // Symmetric deck: half the girders, rounded up. The force engine counts a deck without
+    // sidewalks as unsymmetric, and DR holds the girders it computed.
+    if (m_control(4) == 1 && left != 0.0f && left == right)
+        return (n - 1) / 2 + 1;
+    return n;
+}
+
+void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
+    const std::filesystem::path path = directory / "DR";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw engine::EngineError("内力文件 " + path.string() + " 无法打开");
+    const int girders = m_nGirders;
+    m_moment = engine::RealArray3(girders, kLoadCaseRows, kForceSections);
+    m_shear = engine::RealArray3(girders, kLoadCaseRows, kForceSections);
+    m_shearMoment = engine::RealArray3(girders, kLoadCaseRows, kForceSections);
+    engine::RealArray3* kinds[3] = {&m_moment, &m_shear, &m_shearMoment};
+
+    // Each line: four blanks and five fields of nine characters (F9.2).
+    constexpr std::size_t kLead = 4;
+    constexpr std::size_t kField = 9;
+    std::size_t lineNumber = 0;
+    std::string line;
+    auto fail = [&](const std::string& what) {
+        throw DeckError("DR 第" + std::to_string(lineNumber) + "行: " + what);
+    };
+    for (engine::RealArray3* kind : kinds) {
+        for (int g = 1; g <= girders; ++g) {
+            for (int r = 1; r <= kLoadCaseRows; ++r) {
+                ++lineNumber;
+                if (!std::getline(in, line))
+                    fail("内力文件在此行之前结束，应有" +
+                         std::to_string(3 * kLoadCaseRows * girders) + "行(" +
+                         std::to_string(girders) + "片梁)");
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (line.size() < kLead + kForceSections * kField)
+                    fail("行长不足五个F9.2字段");
+                for (int s = 1; s <= kForceSections; ++s) {
+                    const std::string field = Trimmed(
+                        line.substr(kLead + static_cast<std::size_t>(s - 1) * kField, kField));
+                    if (field.find('*') != std::string::npos)
+                        fail("第" + std::to_string(s) + "个内力为星号，数值超出F9.2字段");
+                    char* end = nullptr;
+                    const double value = std::strtod(field.c_str(), &end);
+                    if (field.empty() || *end != '\0' || !std::isfinite(value))
+                        fail("第" + std::to_string(s) + "个内力\"" + field + "\"不是数");
+                    (*kind)(g, r, s) = static_cast<float>(value);
+                }
+            }
+        }
+    }
+    // More lines than the computed girders have means the file is not this deck's.
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!Trimmed(line).empty())
+            fail("多余的内力行：内力文件的梁数多于" + std::to_string(girders) + "片");
+    }
+}
+
+}  // namespace armaton

@@ -1,0 +1,92 @@
+// The three result tables, rewritten whole in one transaction after the last girder.
+#include <cmath>
+#include <cstdio>
+
+#include "platform/IniFile.h"
+#include "rcengine/BeamDesignEngine.h"
+
+namespace armaton {
+
+namespace {
+
+const char* const kSectionLabels[6] = {"", "", "1/8截面", "1/4截面", "3/8截面", "1/2截面"};
+
+struct TableDef {
+    const char* name;
+    const char* columns;
+};
+const TableDef kFlexureTable = {
+    "正截面抗弯设计",
+    "梁号 int,截面 NCHAR VARYING(10),上缘钢筋面积 double,上缘钢筋根数 int,下缘钢筋面积 "
+    "double,下缘钢筋根数 int"};
+const TableDef kCrackTable = {"抗裂设计",
+                              "梁号 int,下缘钢筋面积 double,下缘钢筋根数 int,配筋率 double"};
+const TableDef kShearTable = {
+    "抗剪设计",
+    "梁号 int,箍筋间距 double,抗剪钢筋位置 double,抗剪钢筋面积 double,抗剪钢筋根数 int"};
+
+// A stored value with four decimals. Only numbers reach the statements.
+std::string F4(float value, int g) {
+    if (!std::isfinite(value))
+        throw engine::EngineError("第" + std::to_string(g) +
+                                  "号梁的设计结果不是有限数，结果表无法写入");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+void CBeamDesignEngine::SaveResultTables() {
+    const std::string password =
+        vantry::Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold");
+    if (!m_connection.OpenAccess(m_projectPath, password, -1))
+        throw engine::DatabaseError("数据库连接失败! 工程数据库\"" + m_projectPath + "\"无法打开");
+    m_recordset.AttachConnection(&m_connection);
+    m_recordset.PutCursorLocation(adUseClient);
+    m_command.SetConnection(&m_connection);
+
+    auto run = [&](const std::string& sql) {
+        if (!m_command.PutCommandText(sql.c_str()) || !m_command.Execute(adCmdText)) {
+            const std::string why = m_connection.GetLastError();
+            m_connection.RollbackTrans();
+            throw engine::DatabaseError("结果表写入失败: " + sql + (why.empty() ? "" : ": ") + why);
+        }
+    };
+    auto recreate = [&](const TableDef& t) {
+        run(std::string("DROP TABLE IF EXISTS [") + t.name + "]");
+        run(std::string("CREATE TABLE ") + t.name + "(" + t.columns + ")");
+    };
+
+    if (m_connection.BeginTrans() < 0)
+        throw engine::DatabaseError("结果表写入失败: 无法开始事务: " + m_connection.GetLastError());
+    recreate(kFlexureTable);
+    recreate(kCrackTable);
+    recreate(kShearTable);
+    const int d = m_nBarDiameter;
+    for (int g = 1; g <= m_nGirders; ++g) {
+        const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
+        for (int s = 2; s <= 5; ++s)
+            run("insert into 正截面抗弯设计 values(" + std::to_string(g) + ",'" +
+                kSectionLabels[s] + "'," + F4(r.upperArea[s], g) + "," +
+                std::to_string(BarCount(r.upperArea[s], d)) + "," + F4(r.lowerArea[s], g) + "," +
+                std::to_string(BarCount(r.lowerArea[s], d)) + ")");
+    }
+    for (int g = 1; g <= m_nGirders; ++g) {
+        const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
+        run("insert into 抗裂设计 values(" + std::to_string(g) + "," + F4(r.crackArea, g) + "," +
+            std::to_string(BarCount(r.crackArea, d)) + "," + F4(r.crackRatio, g) + ")");
+    }
+    for (int g = 1; g <= m_nGirders; ++g) {
+        const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
+        for (std::size_t i = 0; i < r.bentPosition.size(); ++i)
+            run("insert into 抗剪设计 values(" + std::to_string(g) + "," + F4(r.stirrupSpacing, g) +
+                "," + F4(r.bentPosition[i], g) + "," + F4(r.bentArea[i], g) + "," +
+                std::to_string(BarCount(r.bentArea[i], d)) + ")");
+    }
+    if (!m_connection.CommitTrans())
+        throw engine::DatabaseError("结果表写入失败: 提交失败: " + m_connection.GetLastError());
+    m_connection.Close();
+}
+
+}  // namespace armaton

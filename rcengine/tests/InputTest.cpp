@@ -1,0 +1,237 @@
+// The three input files, the computed girder count, bar counts and the report name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "main/project/ProjectFixture.h"
+#include "rcengine/BeamDesignEngine.h"
+
+namespace armaton {
+namespace {
+
+namespace fs = std::filesystem;
+using vantry::testing::TempDir;
+
+const fs::path kData = ARMATON_ENGINEIO_DATA;
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const engine::EngineError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(Input1, ValuesAndTheOverlapInMillimetres) {
+    TempDir dir;
+    Write(dir / "input1.dat",
+          "C40\r\nHRB400\r\n22.7\r\n0.06\r\n0.6\r\n0.2\r\n50\r\n1.005\r\n195\r\n");
+    CBeamDesignEngine e;
+    e.ReadInput1Dat(dir.path());
+    EXPECT_EQ(e.m_strConcreteGrade, "C40");
+    EXPECT_EQ(e.m_strSteelGrade, "HRB400");
+    EXPECT_EQ(e.m_nBarDiameter, 22);
+    EXPECT_FLOAT_EQ(e.m_fTensCover, 0.06f);
+    EXPECT_FLOAT_EQ(e.m_fShearShare, 0.6f);
+    EXPECT_FLOAT_EQ(e.m_fMaxCrackWidth, 0.2f);
+    EXPECT_FLOAT_EQ(e.m_fBentOverlap, 0.05f);  // 50 mm
+    EXPECT_FLOAT_EQ(e.m_fStirrupArea, 1.005f);
+    EXPECT_FLOAT_EQ(e.m_fStirrupFsv, 195.0f);
+}
+
+TEST(Input1, RefusedValuesNameTheirLine) {
+    struct Case {
+        int line;
+        const char* value;
+        const char* said;  // part of the message
+    } cases[] = {
+        {1, "C15", "C20至C70"},           {1, "C75", "C20至C70"},
+        {1, "c30", "C20至C70"},           {2, "HRB500", "R235"},
+        {3, "0", "纵向受拉钢筋直径"},     {6, "0", "最大裂缝宽度"},
+        {5, "0", "混凝土箍筋承担剪力比"}, {4, "abc", "重心至梁底的距离"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const char* lines[9] = {"C30", "HRB335", "25", "0.045", "0.6", "0.2", "0", "1.005", "195"};
+        lines[c.line - 1] = c.value;
+        std::string text;
+        for (const char* l : lines)
+            text += std::string(l) + "\r\n";
+        TempDir dir;
+        Write(dir / "input1.dat", text);
+        CBeamDesignEngine e;
+        const std::string message = ErrorOf([&] { e.ReadInput1Dat(dir.path()); });
+        EXPECT_NE(message.find("input1.dat 第" + std::to_string(c.line) + "行"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+    }
+    // A file that ends early, and one that is missing.
+    TempDir dir;
+    Write(dir / "input1.dat", "C30\r\nHRB335\r\n25\r\n");
+    CBeamDesignEngine e;
+    EXPECT_NE(ErrorOf([&] { e.ReadInput1Dat(dir.path()); }).find("input1.dat"), std::string::npos);
+    fs::remove(dir / "input1.dat");
+    EXPECT_NE(ErrorOf([&] { e.ReadInput1Dat(dir.path()); }).find("input1.dat"), std::string::npos);
+}
+
+TEST(InputDeck, TheReinforcedConcreteExample) {
+    TempDir dir;
+    fs::copy_file(kData / "slab10.dat", dir / "input.dat");
+    CBeamDesignEngine e;
+    e.ReadInputDat(dir.path());
+    EXPECT_EQ(e.m_control(7), 8);
+    EXPECT_EQ(e.m_control(10), 2);
+    EXPECT_FLOAT_EQ(e.m_geometry(1), 9.6f);
+    EXPECT_FLOAT_EQ(e.m_geometry(14), 50.0f);
+    ASSERT_EQ(e.m_middle.stations.size(), 2u);
+    const engine::SectionStation& mid = e.m_middle.stations[1];
+    EXPECT_FLOAT_EQ(mid.x, 4.8f);
+    EXPECT_EQ(mid.heights, (std::vector<float>{0, 0.08f, 0.13f, 0.42f, 0.47f, 0.55f}));
+    EXPECT_EQ(mid.widths, (std::vector<float>{0.99f, 0.99f, 0.39f, 0.39f, 0.99f, 0.99f}));
+    EXPECT_FLOAT_EQ(mid.topChordWidth, 0.99f);
+    EXPECT_EQ(e.m_load(1), 2);
+    EXPECT_EQ(e.m_load(7), 10);
+    EXPECT_EQ(e.ComputedGirderCount(), 4);
+
+    // A deck of the old name in another case is not this deck.
+    fs::rename(dir / "input.dat", dir / "input.DAT");
+    EXPECT_NE(ErrorOf([&] { e.ReadInputDat(dir.path()); }).find("input.dat"), std::string::npos);
+}
+
+TEST(InputDeck, AMalformedValueNamesItsLine) {
+    std::ifstream in(kData / "slab10.dat", std::ios::binary);
+    std::string deck((std::istreambuf_iterator<char>(in)), {});
+    deck.replace(deck.find("26,25,24"), 2, "2x");  // line 8: MaterialRecord
+    TempDir dir;
+    Write(dir / "input.dat", deck);
+    CBeamDesignEngine e;
+    const std::string message = ErrorOf([&] { e.ReadInputDat(dir.path()); });
+    EXPECT_NE(message.find("第8行"), std::string::npos) << message;
+}
+
+TEST(InputDeck, ComputedGirders) {
+    struct Case {
+        int girders;
+        int equalFlag;
+        float left, right;
+        int computed;
+    } cases[] = {
+        {5, 1, 1.0f, 1.0f, 3},  {6, 1, 1.0f, 1.0f, 3},       {5, 1, 1.0f, 0.75f, 5},
+        {6, 1, 1.0f, 0.75f, 6}, {5, 1, 1.0f, 1.0000001f, 5}, {5, 0, 1.0f, 1.0f, 5},
+        {5, 1, 0.0f, 0.0f, 5},  // no sidewalks: the force engine computes every girder
+    };
+    for (const Case& c : cases) {
+        CBeamDesignEngine e;
+        e.m_control(7) = c.girders;
+        e.m_control(4) = c.equalFlag;
+        e.m_geometry(3) = c.left;
+        e.m_geometry(4) = c.right;
+        EXPECT_EQ(e.ComputedGirderCount(), c.computed) << c.girders << " " << c.right;
+    }
+}
+
+// A DR of `girders` girders whose value at (kind k, girder g, row r, section s) is
+// k·1000 + g·100 + r + s/10, negative for shear.
+std::string DrText(int girders, const std::function<void(std::string&, int)>& edit = {}) {
+    std::string text;
+    int line = 0;
+    for (int k = 1; k <= 3; ++k)
+        for (int g = 1; g <= girders; ++g)
+            for (int r = 1; r <= 17; ++r) {
+                std::string l = "    ";
+                for (int s = 1; s <= 5; ++s) {
+                    char field[16];
+                    const double v = (k == 2 ? -1 : 1) * (k * 1000 + g * 100 + r + s / 10.0);
+                    std::snprintf(field, sizeof field, "%9.2f", v);
+                    l += field;
+                }
+                ++line;
+                if (edit)
+                    edit(l, line);
+                text += l + "\r\n";
+            }
+    return text;
+}
+
+TEST(ForceFile, ValuesByKindGirderRowAndSection) {
+    TempDir dir;
+    // Line 3 holds a value that fills its whole field.
+    Write(dir / "DR", DrText(2, [](std::string& l, int line) {
+              if (line == 3)
+                  l.replace(4, 9, "123456.78");
+          }));
+    CBeamDesignEngine e;
+    e.m_nGirders = 2;
+    e.ReadDR(dir.path());
+    EXPECT_FLOAT_EQ(e.m_moment(1, 3, 1), 123456.78f);
+    EXPECT_FLOAT_EQ(e.m_moment(1, 3, 2), 1103.2f);
+    EXPECT_FLOAT_EQ(e.m_moment(2, 12, 5), 1212.5f);
+    EXPECT_FLOAT_EQ(e.m_shear(2, 12, 1), -2212.1f);
+    EXPECT_FLOAT_EQ(e.m_shearMoment(1, 17, 4), 3117.4f);
+}
+
+TEST(ForceFile, FaultsNameTheLine) {
+    struct Case {
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {DrText(2,
+                [](std::string& l, int line) {
+                    if (line == 40)
+                        l.replace(13, 9, "*********");
+                }),
+         "DR 第40行"},
+        {DrText(2,
+                [](std::string& l, int line) {
+                    if (line == 7)
+                        l.replace(13, 9, "   1.2x3 ");
+                }),
+         "DR 第7行"},
+        {DrText(1), "DR 第52行"},   // one girder where two are computed
+        {DrText(3), "DR 第103行"},  // a girder more than computed
+        {DrText(2,
+                [](std::string& l, int line) {
+                    if (line == 5)
+                        l.resize(30);
+                }),
+         "DR 第5行"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        TempDir dir;
+        Write(dir / "DR", c.text);
+        CBeamDesignEngine e;
+        e.m_nGirders = 2;
+        const std::string message = ErrorOf([&] { e.ReadDR(dir.path()); });
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+    }
+}
+
+TEST(Results, BarCountsAndReportName) {
+    struct Case {
+        double area;
+        int d;
+        int bars;
+    } cases[] = {
+        {0.0, 20, 0},       {3.0, 20, 1},          {3.2, 20, 2},
+        {3.1415926, 20, 1}, {6.2831852, 20, 2},    {static_cast<float>(4 * 3.1415926), 20, 4},
+        {4.9087384, 25, 1}, {100000.0, 25, 20372}, {-1.0, 20, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BarCount(c.area, c.d), c.bars) << c.area;
+
+    EXPECT_EQ(ProjectBaseName("D:\\a\\bridge.vty"), "bridge");
+    EXPECT_EQ(ProjectBaseName("bridge.vty"), "bridge");
+    EXPECT_EQ(ProjectBaseName("/work/桥;一.vty"), "桥;一");
+    EXPECT_EQ(ProjectBaseName(""), "");
+    EXPECT_EQ(ProjectBaseName("/a/.vt"), "");
+}
+
+}  // namespace
+}  // namespace armaton
