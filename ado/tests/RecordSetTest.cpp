@@ -1,6 +1,8 @@
 // Opening, navigation and typed reads of the recordset wrapper.
 #include "AdoFixture.h"
 
+#include <climits>
+
 namespace {
 using adotest::AdoTest;
 using adotest::MessageLog;
@@ -89,6 +91,11 @@ TEST_F(RecordSetTest, MoveCountsFromAStartBookmark) {
         {"past the end from the current row", 5, CVariant(), TRUE, adPosEOF},
         {"on from the end", 1, CVariant(), FALSE, adPosEOF},
         {"a text is no bookmark", 1, CVariant("x"), FALSE, adPosEOF},
+        // The largest counts either way stop at the ends like any other.
+        {"the most rows back from the last", LONG_MIN, CVariant(static_cast<int>(adBookmarkLast)),
+         TRUE, adPosBOF},
+        {"the most rows on from the first", LONG_MAX, CVariant(static_cast<int>(adBookmarkFirst)),
+         TRUE, adPosEOF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
