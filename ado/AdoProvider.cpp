@@ -403,6 +403,15 @@ void StepToEnd(Connection& connection, sqlite3_stmt* st) {
         connection.RaiseDb("the statement failed");
 }
 
+// A write refused before the database was asked: recorded as the connection's error, so
+// that its error text tells this failure and not an earlier one.
+[[noreturn]] void RaiseWrite(Connection& connection, const std::string& what) {
+    const ErrorsPtr errors = connection.GetErrors();
+    errors->Clear();
+    errors->Append({what, "HY000", 0, "SQLite"});
+    Raise(adErrProvider, what);
+}
+
 // The quoted name of a table or view that exists (exact comparison of the name).
 std::string QuoteKnownTable(Connection& connection, const std::string& name) {
     Statement st = PrepareOne(connection,
@@ -1735,12 +1744,12 @@ void Recordset::WriteRow(Row& row, bool isNew) {
         if (rc == SQLITE_ROW)
             rowid = sqlite3_column_int64(st.get(), 0);
         else if (rc == SQLITE_DONE)
-            Raise(adErrProvider, "the row was changed or deleted since it was read");
+            RaiseWrite(conn, "the row was changed or deleted since it was read");
         else
             conn.RaiseDb("cannot find the row");
         rc = sqlite3_step(st.get());
         if (rc == SQLITE_ROW)
-            Raise(adErrProvider, "the row cannot be told apart from another row of the table");
+            RaiseWrite(conn, "the row cannot be told apart from another row of the table");
         if (rc != SQLITE_DONE)
             conn.RaiseDb("cannot find the row");
     }
@@ -1798,7 +1807,7 @@ void Recordset::WriteRows(const std::vector<size_t>& rowIndexes) {
     if (!m_connection)
         return;  // a loaded recordset lives in memory only
     if (m_table.empty())
-        Raise(adErrFeatureNotAvailable, "the recordset's columns do not come from one table");
+        RaiseWrite(*m_connection, "the recordset's columns do not come from one table");
     sqlite3* db = m_connection->Db();
     if (sqlite3_exec(db, "SAVEPOINT ado_write", nullptr, nullptr, nullptr) != SQLITE_OK)
         m_connection->RaiseDb("cannot begin writing");
