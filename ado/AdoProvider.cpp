@@ -358,6 +358,8 @@ void Bind(sqlite3_stmt* st, int index, const CVariant& v) {
         rc = sqlite3_bind_double(st, index, static_cast<double>(v.intVal) / 10000.0);
     } else if (v.vt == VT_DATE) {
         const std::string t = COleDateTime(v.dblVal).Format("%Y-%m-%d %H:%M:%S");
+        if (t.empty())
+            Raise(DISP_E_OVERFLOW, "the value is outside the range of dates");
         rc = sqlite3_bind_text(st, index, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } else if (v.vt == VT_BSTR || v.vt == VT_LPSTR || v.vt == VT_LPWSTR) {
         rc = sqlite3_bind_text(st, index, v.strVal.data(), static_cast<int>(v.strVal.size()),
@@ -399,6 +401,15 @@ void StepToEnd(Connection& connection, sqlite3_stmt* st) {
     }
     if (rc != SQLITE_DONE)
         connection.RaiseDb("the statement failed");
+}
+
+// A write refused before the database was asked: recorded as the connection's error, so
+// that its error text tells this failure and not an earlier one.
+[[noreturn]] void RaiseWrite(Connection& connection, const std::string& what) {
+    const ErrorsPtr errors = connection.GetErrors();
+    errors->Clear();
+    errors->Append({what, "HY000", 0, "SQLite"});
+    Raise(adErrProvider, what);
 }
 
 // The quoted name of a table or view that exists (exact comparison of the name).
@@ -894,7 +905,7 @@ CVariant CoerceTo(DataTypeEnum type, const CVariant& value) {
     if (value.IsNullOrEmpty())
         return CVariant::Null();
     const VARTYPE target = VariantTypeOf(type);
-    if (target == VT_EMPTY || value.vt == target)
+    if (target == VT_EMPTY || (value.vt == target && target != VT_DATE))
         return value;
     const bool isText = value.vt == VT_BSTR || value.vt == VT_LPSTR || value.vt == VT_LPWSTR;
     if (target == VT_BSTR) {
@@ -942,8 +953,12 @@ CVariant CoerceTo(DataTypeEnum type, const CVariant& value) {
             if (std::fabs(v) > std::numeric_limits<float>::max())
                 Raise(DISP_E_OVERFLOW, "the number is out of range");
             return CVariant::OfDouble(VT_R4, static_cast<float>(v));
-        case VT_R8:
         case VT_DATE:
+            // Formats to nothing outside the range of dates: such a value is no date.
+            if (COleDateTime(v).Format("%Y").empty())
+                Raise(DISP_E_OVERFLOW, "the value is outside the range of dates");
+            return CVariant::OfDouble(target, v);
+        case VT_R8:
         case VT_DECIMAL:
             return CVariant::OfDouble(target, v);
         case VT_CY:
@@ -1541,7 +1556,9 @@ void Recordset::Move(long count, const CVariant& start) {
     FinishEdit();
     const long step = count < 0 ? -1 : 1;
     // From before the first row (or after the last) the first step lands on the first (last).
-    for (long left = count < 0 ? -count : count; left > 0; --left) {
+    unsigned long left =
+        count < 0 ? 0UL - static_cast<unsigned long>(count) : static_cast<unsigned long>(count);
+    for (; left > 0; --left) {
         i += step;
         while (i >= 0 && i < n && m_rows[m_view[static_cast<size_t>(i)]].deleted)
             i += step;
@@ -1718,15 +1735,22 @@ void Recordset::WriteRow(Row& row, bool isNew) {
         for (size_t i = 0; i < m_columns.size(); ++i)
             sql +=
                 (i ? " AND " : "") + Quote(m_columns[i].origin) + " IS ?" + std::to_string(i + 1);
-        Statement st = PrepareOne(conn, sql + " LIMIT 1");
+        // The row is found by the values read; when another row of the table has the same
+        // values in these columns, writing "the first" could change the wrong row: refused.
+        Statement st = PrepareOne(conn, sql + " LIMIT 2");
         for (size_t i = 0; i < m_columns.size(); ++i)
             Bind(st.get(), static_cast<int>(i + 1), row.stored[i]);
-        const int rc = sqlite3_step(st.get());
+        int rc = sqlite3_step(st.get());
         if (rc == SQLITE_ROW)
             rowid = sqlite3_column_int64(st.get(), 0);
         else if (rc == SQLITE_DONE)
-            Raise(adErrProvider, "the row was changed or deleted since it was read");
+            RaiseWrite(conn, "the row was changed or deleted since it was read");
         else
+            conn.RaiseDb("cannot find the row");
+        rc = sqlite3_step(st.get());
+        if (rc == SQLITE_ROW)
+            RaiseWrite(conn, "the row cannot be told apart from another row of the table");
+        if (rc != SQLITE_DONE)
             conn.RaiseDb("cannot find the row");
     }
     if (row.deleted) {
@@ -1783,7 +1807,7 @@ void Recordset::WriteRows(const std::vector<size_t>& rowIndexes) {
     if (!m_connection)
         return;  // a loaded recordset lives in memory only
     if (m_table.empty())
-        Raise(adErrFeatureNotAvailable, "the recordset's columns do not come from one table");
+        RaiseWrite(*m_connection, "the recordset's columns do not come from one table");
     sqlite3* db = m_connection->Db();
     if (sqlite3_exec(db, "SAVEPOINT ado_write", nullptr, nullptr, nullptr) != SQLITE_OK)
         m_connection->RaiseDb("cannot begin writing");
@@ -2240,10 +2264,13 @@ void Recordset::LoadFile(const std::string& path) {
         bad();
     header("format ");
     header("columns ");
-    std::vector<Column> columns(static_cast<size_t>(count));
-    for (Column& c : columns) {
+    // The counts are only believed as far as the lines are there: a damaged count ends the
+    // load at the end of the file instead of sizing memory from it.
+    std::vector<Column> columns;
+    for (long k = 0; k < count; ++k) {
         if (!std::getline(file, line))
             bad();
+        Column& c = columns.emplace_back();
         const auto f = SplitTabs(line);
         long type = 0;
         if (f.size() != 4 || !UnescapeField(f[0], c.name) ||
@@ -2264,11 +2291,12 @@ void Recordset::LoadFile(const std::string& path) {
         c.type = static_cast<DataTypeEnum>(type);
     }
     header("rows ");
-    std::vector<Row> rows(static_cast<size_t>(count));
+    std::vector<Row> rows;
     long id = 1;
-    for (Row& r : rows) {
+    for (long k = 0; k < count; ++k) {
         if (!std::getline(file, line))
             bad();
+        Row& r = rows.emplace_back();
         const auto f = SplitTabs(line);
         if (f.size() != std::max<size_t>(columns.size(), 1) || (columns.empty() && !line.empty()))
             bad();

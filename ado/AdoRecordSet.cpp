@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -536,13 +537,26 @@ template <class K>
 BOOL CAdoRecordSet::WriteChunkFile(const K& key, const CString& filePath) {
     if (!IsLong(GetFieldAttributes(key)))
         return FALSE;
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file)
+    // Only a regular file is read, whole: a folder, a device or a short read is refused, and
+    // no stream error escapes.
+    std::vector<unsigned char> buffer;
+    try {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(filePath, ec))
+            return FALSE;
+        const std::uintmax_t size = std::filesystem::file_size(filePath, ec);
+        if (ec)
+            return FALSE;
+        std::ifstream file(filePath, std::ios::binary);
+        if (!file)
+            return FALSE;
+        buffer.resize(static_cast<size_t>(size));
+        file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size));
+        if (static_cast<std::uintmax_t>(file.gcount()) != size)
+            return FALSE;
+    } catch (const std::exception&) {
         return FALSE;
-    std::vector<unsigned char> buffer((std::istreambuf_iterator<char>(file)),
-                                      std::istreambuf_iterator<char>());
-    if (file.bad())
-        return FALSE;
+    }
     return AppendChunk(GetField(key), buffer.data(), static_cast<unsigned long>(buffer.size()));
 }
 

@@ -35,9 +35,17 @@ struct Parts {
     int year, month, day, hour, minute, second;
 };
 
+// Dates from 0100-01-01 to 9999-12-31 (day -657434 to day 2958465 and its fraction).
+bool InRange(double dt) {
+    return dt > -657435.0 && dt < 2958466.0;
+}
+
 // The date value's day is its integer part toward zero; its time is the fraction's magnitude
-// (so -1.25 is 1899-12-29 06:00). Rounded to the second.
+// (so -1.25 is 1899-12-29 06:00). Rounded to the second. A value outside the range of dates
+// (or not a number) gives all parts 0.
 Parts Split(double dt) {
+    if (!InRange(dt))
+        return Parts{};
     double day = std::trunc(dt);
     long long seconds = std::llround(std::fabs(dt - day) * 86400.0);
     if (seconds >= 86400) {
@@ -92,6 +100,8 @@ int COleDateTime::GetSecond() const {
 }
 
 CString COleDateTime::Format(const char* format) const {
+    if (!InRange(m_dt))
+        return CString();  // no date to write
     const Parts p = Split(m_dt);
     std::string out;
     char buf[16];

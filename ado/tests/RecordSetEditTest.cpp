@@ -100,6 +100,8 @@ TEST_F(RecordSetEditTest, RowChangedByAnotherProgramIsNotOverwritten) {
     rs.PutCollect("名称", "我的");
     EXPECT_EQ(rs.Update(), FALSE);
     EXPECT_EQ(Query("SELECT [名称] FROM [钢筋] WHERE [编号] = 1"), "别人改的");
+    EXPECT_NE(rs.GetLastError().find("Description: the row was changed or deleted"),
+              std::string::npos);
     EXPECT_TRUE(rs.Requery(adCmdText));
     CString name;
     rs.GetCollect("名称", name);
@@ -278,6 +280,75 @@ TEST_F(RecordSetEditTest, SavingAgainToTheSamePathKeepsTheFileAndAnExistingFileI
     EXPECT_EQ(loaded.Load((dir / "none.rs").string()), FALSE);
 }
 
+TEST_F(RecordSetEditTest, ARecordsetFileWithDamagedCountsIsRefused) {
+    const std::string column = "名称\t202\t50\t0\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"huge row count", "LARKSPAN RECORDSET 1\nformat 0\ncolumns 1\n" + column +
+                               "rows 99999999999999\n8:a\nend\n"},
+        {"huge column count",
+         "LARKSPAN RECORDSET 1\nformat 0\ncolumns 99999999999999\n" + column + "rows 0\nend\n"},
+        {"fewer rows than counted",
+         "LARKSPAN RECORDSET 1\nformat 0\ncolumns 1\n" + column + "rows 3\n8:a\n8:b\nend\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "damaged.rs", std::ios::binary | std::ios::trunc) << c.text;
+        CAdoRecordSet loaded;
+        EXPECT_EQ(loaded.Load((dir / "damaged.rs").string()), FALSE);
+        EXPECT_EQ(loaded.IsOpen(), FALSE);
+    }
+}
+
+TEST_F(RecordSetEditTest, DatesAreWrittenAsTextAndOnlyWithinTheRangeOfDates) {
+    Open("SELECT * FROM [附件]");
+    // 2024-12-31 is day 45292 + 365 = 45657; 18:00 is 0.75 of a day.
+    EXPECT_TRUE(rs.PutCollect("日期", COleDateTime(45657.75)));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(Query("SELECT [日期] FROM [附件]"), "2024-12-31 18:00:00");
+    COleDateTime back;
+    EXPECT_TRUE(rs.GetCollect("日期", back));
+    EXPECT_EQ(back.m_dt, 45657.75);
+    // A date value beyond 9999-12-31 is no date: refused, nothing written.
+    EXPECT_EQ(rs.PutCollect("日期", COleDateTime(1e300)), FALSE);
+    CVariant beyond = CVariant::OfDouble(VT_R8, 3e6);
+    EXPECT_EQ(rs.PutCollect("日期", beyond), FALSE);
+    EXPECT_EQ(rs.GetEditMode(), adEditNone);
+    EXPECT_EQ(Query("SELECT [日期] FROM [附件]"), "2024-12-31 18:00:00");
+}
+
+TEST_F(RecordSetEditTest, ARowThatCannotBeToldApartFromAnotherIsNotWritten) {
+    // Two rows alike in the columns read but not in the table: writing "the first" of them
+    // could change the row the user did not mean.
+    vantry::testing::ExecSql(project,
+                             "CREATE TABLE [荷载] ([类别] int, [数值] double);"
+                             "INSERT INTO [荷载] VALUES (1, 10), (1, 20), (2, 30);");
+    const auto table = [this] {
+        return Query("SELECT group_concat([类别] || ':' || [数值], ' ') FROM [荷载]");
+    };
+    Open("SELECT [类别] FROM [荷载] ORDER BY [数值] DESC");  // the first row shown holds 30
+    rs.MoveNext();                                           // (1, 20)
+    // An earlier failure's text is not left standing for this one.
+    EXPECT_FALSE(connection.Execute("SELECT * FROM [没有这个表]", adCmdText));
+    EXPECT_EQ(rs.Delete(adAffectCurrent), FALSE);
+    EXPECT_EQ(rs.GetLastError().rfind("Description: the row cannot be told apart", 0), 0u);
+    EXPECT_TRUE(rs.PutCollect("类别", 5));
+    EXPECT_EQ(rs.Update(), FALSE);
+    EXPECT_EQ(table(), "1:10.0 1:20.0 2:30.0");
+    // A row that is alone with its values is written as before.
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.PutCollect("类别", 3));
+    EXPECT_TRUE(rs.Update());
+    EXPECT_EQ(table(), "1:10.0 1:20.0 3:30.0");
+    // Read with the column that tells them apart, the meant row is the one deleted.
+    Open("SELECT * FROM [荷载] ORDER BY [数值] DESC");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Delete(adAffectCurrent));
+    EXPECT_EQ(table(), "1:10.0 3:30.0");
+}
+
 TEST_F(RecordSetEditTest, AHandWrittenFileLoadsWithEmptyValues) {
     // Two columns; the second row holds an empty variant (0:) and a null (1:).
     std::ofstream(dir / "hand.rs") << "LARKSPAN RECORDSET 1\nformat 1\ncolumns 2\n"
@@ -341,6 +412,10 @@ TEST_F(RecordSetEditTest, LongDataGoesInChunksAndOnlyIntoLongColumns) {
     EXPECT_EQ(picture.GetWidth(), 2);
     EXPECT_EQ(rs.GetChunk("说明", back.data()), FALSE);  // a long text is no byte array
     EXPECT_EQ(rs.AppendChunk("图片", (dir / "none").string()), FALSE);
+    // A folder in the place of the file is refused and the stored data stays.
+    EXPECT_EQ(rs.AppendChunk("图片", dir.path().string()), FALSE);
+    EXPECT_EQ(rs.GetEditMode(), adEditNone);
+    EXPECT_EQ(Query("SELECT length([图片]) FROM [附件] WHERE [编号] = 1"), "60");
 }
 
 TEST_F(RecordSetEditTest, OtherOperationsKeepTheirResults) {

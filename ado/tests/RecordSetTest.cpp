@@ -1,6 +1,8 @@
 // Opening, navigation and typed reads of the recordset wrapper.
 #include "AdoFixture.h"
 
+#include <climits>
+
 namespace {
 using adotest::AdoTest;
 using adotest::MessageLog;
@@ -89,6 +91,11 @@ TEST_F(RecordSetTest, MoveCountsFromAStartBookmark) {
         {"past the end from the current row", 5, CVariant(), TRUE, adPosEOF},
         {"on from the end", 1, CVariant(), FALSE, adPosEOF},
         {"a text is no bookmark", 1, CVariant("x"), FALSE, adPosEOF},
+        // The largest counts either way stop at the ends like any other.
+        {"the most rows back from the last", LONG_MIN, CVariant(static_cast<int>(adBookmarkLast)),
+         TRUE, adPosBOF},
+        {"the most rows on from the first", LONG_MAX, CVariant(static_cast<int>(adBookmarkFirst)),
+         TRUE, adPosEOF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,6 +238,38 @@ TEST_F(RecordSetTest, CloseCancelsAnEditInProgress) {
     EXPECT_TRUE(rs.IsBOF());
     EXPECT_EQ(rs.GetRecordCount(), -1);
     EXPECT_EQ(rs.GetFieldsCount(), 0);
+}
+
+TEST_F(RecordSetTest, OutlivesItsConnectionWithoutTouchingFreedMemory) {
+    // The owner ends the connection first (against the declaration order the programs keep):
+    // rows read stay readable, writes fail and nothing dangles (the sanitizer build checks).
+    auto owner = std::make_unique<CAdoConnection>();
+    ASSERT_TRUE(owner->OpenAccess(project.string(), "marigold", adConnectUnspecified));
+    CAdoRecordSet rows(owner.get());
+    ASSERT_TRUE(rows.Open("SELECT * FROM [钢筋] ORDER BY [编号]", adCmdText, adOpenStatic,
+                          adLockOptimistic));
+    CAdoCommand command;
+    ASSERT_TRUE(command.SetConnection(owner.get()));
+    command.PutCommandText("SELECT [名称] FROM [钢筋] ORDER BY [编号]");
+    RecordsetPtr executed = command.Execute(adCmdText);
+    ASSERT_TRUE(executed);
+    const FieldPtr field = rows.GetField("名称");
+    owner.reset();
+    rows.AttachConnection(nullptr);
+
+    CString name;
+    EXPECT_TRUE(rows.GetCollect("名称", name));
+    EXPECT_EQ(name, "R235");
+    EXPECT_EQ(VariantToString(executed->GetCollect(CVariant(0))), "R235");
+    EXPECT_TRUE(rows.PutCollect("名称", "改"));
+    EXPECT_EQ(rows.Update(), FALSE);
+    EXPECT_EQ(rows.Delete(adAffectCurrent), FALSE);
+    EXPECT_EQ(rows.Requery(adCmdText), FALSE);
+    EXPECT_EQ(command.Execute(adCmdText), nullptr);
+    EXPECT_EQ(Query("SELECT group_concat([名称]) FROM [钢筋]"), "R235,HRB335");
+    rows.Release();
+    EXPECT_EQ(rows.GetRecordCount(), -1);
+    EXPECT_THROW(field->Name(), CComError);  // the field's recordset is closed, not freed
 }
 
 TEST(RecordSetWithoutObject, GivesFailureValues) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cmath>
 
 namespace {
 
@@ -128,6 +129,18 @@ TEST(VariantConversion, DatesAndCurrencyHaveNullStatusForOtherTypes) {
 TEST(VariantConversion, DateBeforeDayZeroKeepsItsTimeAsMagnitude) {
     // -1.25 is one day before 1899-12-30 at 06:00.
     EXPECT_EQ(COleDateTime(-1.25).Format("%Y-%m-%d %H:%M:%S"), "1899-12-29 06:00:00");
+    // The range of dates. 2000-01-01 is day 36526 and 400 years hold 146097 days, so
+    // 10000-01-01 is 36526 + 20 x 146097 = 2958466 and 9999-12-31 is day 2958465. From
+    // 0100-01-01 to 2000-01-01: 1600 years (4 x 146097 = 584388 days) and the years 100 to
+    // 399 (300 x 365 + 72 leap days = 109572), so 0100-01-01 is 36526 - 693960 = -657434.
+    EXPECT_EQ(COleDateTime(2958465.5).Format("%Y-%m-%d %H:%M:%S"), "9999-12-31 12:00:00");
+    EXPECT_EQ(COleDateTime(-657434.0).Format("%Y-%m-%d %H:%M:%S"), "0100-01-01 00:00:00");
+    // Beyond it a date value is no date: it writes nothing instead of overflowing.
+    for (double beyond : {2958466.0, -657435.0, 1e300, -1e300, std::nan("")}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_EQ(VariantToString(CVariant::OfDouble(VT_DATE, beyond)), "");
+        EXPECT_EQ(COleDateTime(beyond).GetYear(), 0);
+    }
     COleDateTime bad;
     EXPECT_EQ(bad.SetDateTime(2023, 2, 29, 0, 0, 0), 1);
     EXPECT_EQ(bad.GetStatus(), COleDateTime::invalid);
