@@ -6,9 +6,11 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "main/project/FileDialogs.h"
 #include "main/project/ProjectDb.h"
@@ -350,4 +352,40 @@ TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
                                       "1.84     1.6\n2     1.6\n0     0.5\n0.22     0.5\n"
                                       "0.37     0.5\n1.75     0.5\n1.84     1.6\n2     1.6\n")))
         << shown.toStdString();
+}
+
+TEST_F(ComputeCommand, ProjectUnderALongChinesePathComputesIntoThatProject) {
+    // About 400 bytes of Chinese folder names with blanks, then a folder of the characters
+    // that a connection string or a URI would take for its own.
+    fs::path folder = dir_.path();
+    while (folder.string().size() < 400)
+        folder /= "桥梁 设计 项目 文件夹";
+    folder /= "a;}{]%?# b";
+    fs::create_directories(folder);
+    project_ =
+        MakeProject(folder, ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "slab10.sql"),
+                    "简支 梁.vty");
+    form_ = std::make_unique<TFrm_Main>();
+    files_.queueAnswer(QString::fromStdString(project_.string()));
+    form_->OpenProject->trigger();
+    ASSERT_TRUE(form_->FProjectOpen) << messages_.texts().join('\n').toStdString();
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(armaton));
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+
+    form_->Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    ASSERT_GE(memo().size(), 2);
+    EXPECT_TRUE(memo().last().startsWith(QStringLiteral("  计算累计时间：")));
+    // Both engines wrote into this project and nothing else beside it but the lock of the
+    // open project.
+    EXPECT_EQ(query("select count(distinct 梁号) from 抗剪设计"), "4");
+    EXPECT_NE(query("select count(*) from 内力表"), "0");
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"简支 梁.vty", "简支 梁.vty.lock"}));
 }
