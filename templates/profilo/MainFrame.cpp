@@ -388,8 +388,10 @@ void CMainFrame::OnWindowNew() {
 
 void CMainFrame::FormCommand(void (CFormOrnav::*handler)()) {
     CChildFrame* c = ActiveChild();
-    if (c && c->FormActive())
-        (c->m_pForm->*handler)();
+    if (!c || !c->FormActive())
+        return;
+    CFormOrnav* form = c->m_pForm;
+    (form->*handler)();
 }
 
 template <class Dlg>

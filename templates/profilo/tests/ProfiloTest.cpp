@@ -175,6 +175,12 @@ TEST_F(ProfiloTest, TemplateCommandsWaitForALibrary) {
     for (QAction* a : {f.m_actAdd, f.m_actDelete, f.m_actBitmap, f.m_actParam, f.m_actPolygon,
                        f.m_actArc, f.m_actLine, f.m_actSave})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    // The menu items and their keys reach the template form.
+    f.m_actAdd->trigger();
+    f.m_actAdd->trigger();
+    EXPECT_EQ(f.ActiveDocument()->CountTypes(templates::kBoxGirder), 2);
+    f.m_actDelete->trigger();
+    EXPECT_EQ(f.ActiveDocument()->CountTypes(templates::kBoxGirder), 1);
     // With the picture pane active the form's own commands have no handler.
     f.ActiveChild()->SetFormActive(false);
     EXPECT_FALSE(f.m_actAdd->isEnabled());
@@ -376,6 +382,37 @@ TEST_F(ProfiloTest, ABadFormulaIsRefusedInTheDialogs) {
     params.OnDelete();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("未选中")});
     EXPECT_EQ(params.m_list->count(), 1);
+}
+
+// The buttons as a user presses them, each reaching its handler.
+TEST_F(ProfiloTest, DialogButtonsReachTheirHandlers) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    auto press = [](QDialog& dlg, const char* caption) {
+        auto* b = dlg.findChild<QPushButton*>(QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr) << caption;
+        b->click();
+    };
+    CParamDlg params(Doc(), Form());
+    Enter(params, {QStringLiteral("B"), QStringLiteral("2.5")});
+    press(params, "新增");
+    params.m_editTop->setText(QStringLiteral("#B#"));
+    params.m_editBottom->setText(QStringLiteral("#B#"));
+    params.m_editHeight->setText(QStringLiteral("1"));
+    press(params, "计算");
+    EXPECT_EQ(params.m_resultTop->text(), QStringLiteral("{ 2.50}"));
+
+    CPolygonDlg polygons(Doc(), Form());
+    press(polygons, "新增");
+    polygons.m_list->setCurrentRow(0);
+    polygons.m_fields[0]->setText(QStringLiteral("底板"));
+    press(polygons, "修改名称");
+    press(polygons, "修改内容");
+    ASSERT_EQ(polygons.m_pointDlgs.size(), 1u);
+    EXPECT_EQ(Doc().CurrentType()->m_listPolygon.at(0).m_strName, vantry::Utf8ToGbk("底板"));
+    EXPECT_TRUE(rec.messages().empty());
 }
 
 TEST_F(ProfiloTest, FormCommandsWithoutSelectionOrCopy) {
