@@ -499,6 +499,55 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     EXPECT_FALSE(f.m_pLineDlg);
 }
 
+// A selection belongs to one entry of one template: deleting it, or another template
+// becoming current under a modeless dialog, leaves nothing selected, so a button pressed
+// next says so instead of acting on an element the user never chose.
+TEST_F(ProfiloTest, ElementButtonsActOnlyOnTheEntryTheUserSelected) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    for (int t = 0; t < 2; ++t) {
+        Form()->OnAddType();
+        for (const char* x : {"0", "1", "2"})
+            Doc().CurrentType()->m_listArc.push_back({0, x, 0, "0", 0.0, "0", 0.0, "90", 0, "1"});
+    }
+    Doc().SelectType(1);
+    f.ActiveChild()->SetFormActive(false);
+    f.OnArcDefine();
+    ASSERT_TRUE(f.m_pArcDlg);
+    CArcDlg& arcs = *f.m_pArcDlg;
+
+    // Deleting twice: the second press has no selection.
+    arcs.m_list->setCurrentRow(0);
+    arcs.OnDelete();
+    arcs.OnDelete();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("未选中")});
+    ASSERT_EQ(Doc().CurrentType()->m_listArc.size(), 2u);
+    EXPECT_EQ(Doc().CurrentType()->m_listArc[0].m_strCenterX, "1");
+
+    // Another template becomes current: the selection made in the first one is gone.
+    rec.clear();
+    arcs.m_list->setCurrentRow(1);
+    Doc().SelectType(2);
+    EXPECT_EQ(arcs.m_list->count(), 3);
+    Enter(arcs, {QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("0"),
+                 QStringLiteral("90"), QStringLiteral("1")});
+    arcs.OnModify();
+    arcs.OnDelete();
+    EXPECT_EQ(rec.texts(), QStringList(2, QStringLiteral("未选中")));
+    ASSERT_EQ(Doc().CurrentType()->m_listArc.size(), 3u);
+    EXPECT_EQ(Doc().CurrentType()->m_listArc[1].m_strCenterX, "1");
+
+    // Within one template a selection survives an edit of its entry.
+    rec.clear();
+    arcs.m_list->setCurrentRow(2);
+    arcs.m_fields[0]->setText(QStringLiteral("9"));
+    arcs.OnModify();
+    EXPECT_TRUE(rec.messages().empty());
+    EXPECT_EQ(Doc().CurrentType()->m_listArc[2].m_strCenterX, "9");
+    EXPECT_EQ(arcs.m_list->currentRow(), 2);
+}
+
 TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
     MessageRecorder rec;
     {
