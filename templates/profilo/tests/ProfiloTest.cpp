@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -575,6 +576,21 @@ TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
     EXPECT_EQ(app.MainFrame()->Children().size(), 1u);
     EXPECT_EQ(app.MainFrame()->m_recent.front(), Path("ok.cst"));
     app.MainFrame()->ActiveDocument()->SetModifiedFlag(false);
+    app.MainFrame()->ActiveChild()->parentWidget()->close();
+
+    // A recent library that is gone: chosen from the menu, it says so and leaves the list.
+    fs::remove(dir_ / "ok.cst");
+    rec.clear();
+    QMenu* recent = app.MainFrame()->m_menuRecent;
+    ASSERT_EQ(recent->actions().size(), 1);
+    recent->actions().front()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(rec.messages().size(), 1u);
+    EXPECT_TRUE(app.MainFrame()->m_recent.empty());
+    EXPECT_TRUE(recent->actions().isEmpty());
+    EXPECT_TRUE(vantry::Registry()
+                    .read(ProfileKey(QStringLiteral("Recent File List")).toStdString(), "File1", "")
+                    .empty());
     app.ExitInstance();
 }
 
