@@ -135,7 +135,11 @@ void CElementDlg::Build(const std::vector<QString>& labels,
 }
 
 void CElementDlg::Refresh() {
-    const int row = m_list->currentRow();
+    // Another template (or none) under a modeless dialog: its entries are not the ones
+    // selected before, so nothing is selected.
+    const templates::COrnavDoc::TypePtr owner = m_editor.Owner();
+    const int row = m_listed.lock() == owner ? m_list->currentRow() : -1;
+    m_listed = owner;
     QSignalBlocker block(m_list);
     m_list->clear();
     for (const std::string& e : m_editor.Entries())
@@ -190,8 +194,11 @@ void CElementDlg::OnInsertBefore() {
 
 void CElementDlg::OnDelete() {
     const int row = Current();
-    if (row >= 0)
-        m_editor.Delete(row);
+    if (row < 0 || !m_editor.Delete(row))
+        return;
+    // The deleted entry was the selection; the one after it is not selected in its place.
+    QSignalBlocker block(m_list);
+    m_list->setCurrentRow(-1);
 }
 
 void CElementDlg::OnDeleteAll() {

@@ -71,6 +71,8 @@ class CElementDlg : public QDialog {
 
     templates::COrnavDoc& m_doc;
     int m_nObserver = 0;
+    // The template whose list the entries show: a selection is kept only within it.
+    std::weak_ptr<templates::COrnavObj> m_listed;
 };
 
 class CArcDlg : public CElementDlg {

@@ -388,8 +388,10 @@ void CMainFrame::OnWindowNew() {
 
 void CMainFrame::FormCommand(void (CFormOrnav::*handler)()) {
     CChildFrame* c = ActiveChild();
-    if (c && c->FormActive())
-        (c->m_pForm->*handler)();
+    if (!c || !c->FormActive())
+        return;
+    CFormOrnav* form = c->m_pForm;
+    (form->*handler)();
 }
 
 template <class Dlg>
@@ -516,12 +518,22 @@ void CMainFrame::SaveRecentFileList() const {
     }
 }
 
+void CMainFrame::OpenRecentFile(const QString& path) {
+    if (OpenDocumentFile(path))
+        return;
+    // A library that can no longer be opened leaves the list. The menu is filled again once
+    // the item that was chosen has finished its work.
+    std::erase(m_recent, path);
+    SaveRecentFileList();
+    QTimer::singleShot(0, this, [this] { FillRecentMenu(); });
+}
+
 void CMainFrame::FillRecentMenu() {
     m_menuRecent->clear();
     for (std::size_t i = 0; i < m_recent.size(); ++i) {
         const QString path = m_recent[i];
         m_menuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this,
-                                [this, path] { OpenDocumentFile(path); });
+                                [this, path] { OpenRecentFile(path); });
     }
     m_menuRecent->setEnabled(!m_recent.empty());
 }

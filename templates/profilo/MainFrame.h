@@ -114,6 +114,8 @@ class CMainFrame : public QMainWindow {
     // The recent libraries, newest first (at most four).
     std::vector<QString> m_recent;
     void AddToRecentFileList(const QString& path);
+    // Opens a library of the list; one that cannot be opened is taken off it.
+    void OpenRecentFile(const QString& path);
     void LoadRecentFileList();
     void SaveRecentFileList() const;
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,12 @@ TEST_F(ProfiloTest, TemplateCommandsWaitForALibrary) {
     for (QAction* a : {f.m_actAdd, f.m_actDelete, f.m_actBitmap, f.m_actParam, f.m_actPolygon,
                        f.m_actArc, f.m_actLine, f.m_actSave})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    // The menu items and their keys reach the template form.
+    f.m_actAdd->trigger();
+    f.m_actAdd->trigger();
+    EXPECT_EQ(f.ActiveDocument()->CountTypes(templates::kBoxGirder), 2);
+    f.m_actDelete->trigger();
+    EXPECT_EQ(f.ActiveDocument()->CountTypes(templates::kBoxGirder), 1);
     // With the picture pane active the form's own commands have no handler.
     f.ActiveChild()->SetFormActive(false);
     EXPECT_FALSE(f.m_actAdd->isEnabled());
@@ -378,6 +385,37 @@ TEST_F(ProfiloTest, ABadFormulaIsRefusedInTheDialogs) {
     EXPECT_EQ(params.m_list->count(), 1);
 }
 
+// The buttons as a user presses them, each reaching its handler.
+TEST_F(ProfiloTest, DialogButtonsReachTheirHandlers) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    auto press = [](QDialog& dlg, const char* caption) {
+        auto* b = dlg.findChild<QPushButton*>(QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr) << caption;
+        b->click();
+    };
+    CParamDlg params(Doc(), Form());
+    Enter(params, {QStringLiteral("B"), QStringLiteral("2.5")});
+    press(params, "新增");
+    params.m_editTop->setText(QStringLiteral("#B#"));
+    params.m_editBottom->setText(QStringLiteral("#B#"));
+    params.m_editHeight->setText(QStringLiteral("1"));
+    press(params, "计算");
+    EXPECT_EQ(params.m_resultTop->text(), QStringLiteral("{ 2.50}"));
+
+    CPolygonDlg polygons(Doc(), Form());
+    press(polygons, "新增");
+    polygons.m_list->setCurrentRow(0);
+    polygons.m_fields[0]->setText(QStringLiteral("底板"));
+    press(polygons, "修改名称");
+    press(polygons, "修改内容");
+    ASSERT_EQ(polygons.m_pointDlgs.size(), 1u);
+    EXPECT_EQ(Doc().CurrentType()->m_listPolygon.at(0).m_strName, vantry::Utf8ToGbk("底板"));
+    EXPECT_TRUE(rec.messages().empty());
+}
+
 TEST_F(ProfiloTest, FormCommandsWithoutSelectionOrCopy) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
@@ -462,6 +500,55 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     EXPECT_FALSE(f.m_pLineDlg);
 }
 
+// A selection belongs to one entry of one template: deleting it, or another template
+// becoming current under a modeless dialog, leaves nothing selected, so a button pressed
+// next says so instead of acting on an element the user never chose.
+TEST_F(ProfiloTest, ElementButtonsActOnlyOnTheEntryTheUserSelected) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    for (int t = 0; t < 2; ++t) {
+        Form()->OnAddType();
+        for (const char* x : {"0", "1", "2"})
+            Doc().CurrentType()->m_listArc.push_back({0, x, 0, "0", 0.0, "0", 0.0, "90", 0, "1"});
+    }
+    Doc().SelectType(1);
+    f.ActiveChild()->SetFormActive(false);
+    f.OnArcDefine();
+    ASSERT_TRUE(f.m_pArcDlg);
+    CArcDlg& arcs = *f.m_pArcDlg;
+
+    // Deleting twice: the second press has no selection.
+    arcs.m_list->setCurrentRow(0);
+    arcs.OnDelete();
+    arcs.OnDelete();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("未选中")});
+    ASSERT_EQ(Doc().CurrentType()->m_listArc.size(), 2u);
+    EXPECT_EQ(Doc().CurrentType()->m_listArc[0].m_strCenterX, "1");
+
+    // Another template becomes current: the selection made in the first one is gone.
+    rec.clear();
+    arcs.m_list->setCurrentRow(1);
+    Doc().SelectType(2);
+    EXPECT_EQ(arcs.m_list->count(), 3);
+    Enter(arcs, {QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("0"),
+                 QStringLiteral("90"), QStringLiteral("1")});
+    arcs.OnModify();
+    arcs.OnDelete();
+    EXPECT_EQ(rec.texts(), QStringList(2, QStringLiteral("未选中")));
+    ASSERT_EQ(Doc().CurrentType()->m_listArc.size(), 3u);
+    EXPECT_EQ(Doc().CurrentType()->m_listArc[1].m_strCenterX, "1");
+
+    // Within one template a selection survives an edit of its entry.
+    rec.clear();
+    arcs.m_list->setCurrentRow(2);
+    arcs.m_fields[0]->setText(QStringLiteral("9"));
+    arcs.OnModify();
+    EXPECT_TRUE(rec.messages().empty());
+    EXPECT_EQ(Doc().CurrentType()->m_listArc[2].m_strCenterX, "9");
+    EXPECT_EQ(arcs.m_list->currentRow(), 2);
+}
+
 TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
     MessageRecorder rec;
     {
@@ -489,6 +576,21 @@ TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
     EXPECT_EQ(app.MainFrame()->Children().size(), 1u);
     EXPECT_EQ(app.MainFrame()->m_recent.front(), Path("ok.cst"));
     app.MainFrame()->ActiveDocument()->SetModifiedFlag(false);
+    app.MainFrame()->ActiveChild()->parentWidget()->close();
+
+    // A recent library that is gone: chosen from the menu, it says so and leaves the list.
+    fs::remove(dir_ / "ok.cst");
+    rec.clear();
+    QMenu* recent = app.MainFrame()->m_menuRecent;
+    ASSERT_EQ(recent->actions().size(), 1);
+    recent->actions().front()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(rec.messages().size(), 1u);
+    EXPECT_TRUE(app.MainFrame()->m_recent.empty());
+    EXPECT_TRUE(recent->actions().isEmpty());
+    EXPECT_TRUE(vantry::Registry()
+                    .read(ProfileKey(QStringLiteral("Recent File List")).toStdString(), "File1", "")
+                    .empty());
     app.ExitInstance();
 }
 
