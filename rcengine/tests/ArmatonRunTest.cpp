@@ -159,7 +159,8 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
         const char* what;
         std::function<void(RunSetup&)> spoil;
         int status;
-        const char* said;  // in the report line and on stderr
+        const char* said;       // in the report line and on stderr
+        bool designed = false;  // the design was reported before the failure
     } cases[] = {
         {"no input.dat", [](RunSetup& t) { fs::remove(t.work() / "input.dat"); }, 2, "input.dat"},
         {"no input1.dat", [](RunSetup& t) { fs::remove(t.work() / "input1.dat"); }, 2,
@@ -186,7 +187,7 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
              std::ofstream(t.work() / "DR", std::ios::binary) << text;
          },
          2, "DR 第12行"},
-        {"no project", [](RunSetup& t) { fs::remove(t.project_); }, 3, "数据库连接失败"},
+        {"no project", [](RunSetup& t) { fs::remove(t.project_); }, 3, "数据库连接失败", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +200,14 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
         const std::string text = t.reportText();
         EXPECT_NE(text.find("计算中止"), std::string::npos) << text;
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        if (c.designed) {
+            // The tables fail after the last girder: the report keeps the whole design, and
+            // the failure line comes after it.
+            const std::size_t lastGirder = text.find("梁号4");
+            ASSERT_NE(lastGirder, std::string::npos) << text;
+            EXPECT_EQ(text.substr(0, 33), std::string(31, ' ') + "**");
+            EXPECT_GT(text.find("计算中止"), text.find("斜筋的面积", lastGirder));
+        }
         if (fs::exists(t.project_)) {
             EXPECT_EQ(t.query("SELECT count(*) FROM sqlite_master WHERE name IN "
                               "('正截面抗弯设计','抗裂设计','抗剪设计')"),
