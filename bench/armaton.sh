@@ -48,7 +48,10 @@ for ((i = 0; i < runs; i++)); do
     cp "$project" "$scratch/bench.vty"
     start=$(date +%s%N)
     status=0
-    (cd "$work" && VANTRY_CONFIG_DIR=$config "$armaton" > /dev/null 2> "$scratch/stderr") || status=$?
+    # The completion message goes to standard output: a box on a desktop would hold the
+    # run until somebody closed it.
+    (cd "$work" && VANTRY_ENGINE_MESSAGES=stdout VANTRY_CONFIG_DIR=$config "$armaton" > /dev/null \
+        2> "$scratch/stderr") || status=$?
     end=$(date +%s%N)
     if ((status != 232)); then  # 1000 in the low 8 bits
         echo "Armaton ended with status $status: $(cat "$scratch/stderr")" >&2

@@ -65,8 +65,8 @@ void CBeamDesignEngine::Run() {
     m_results.assign(static_cast<std::size_t>(m_nGirders), GirderResults{});
     for (int g = 1; g <= m_nGirders; ++g)
         designGirder(g);
-    if (m_report)
-        m_report->close();
+    // The report stays open until the run ends: a failure while the tables are written adds
+    // its line below the design instead of starting the file anew.
 }
 
 void CBeamDesignEngine::designGirder(int g) {
@@ -145,19 +145,27 @@ void CBeamDesignEngine::designGirder(int g) {
 }
 
 int CBeamDesignEngine::RunAll() {
+    int code = vantry::kEngineSuccess;
     try {
         Run();
         SaveResultTables();
-        return vantry::kEngineSuccess;
     } catch (const engine::EngineError& e) {
         report(std::string("计算中止: ") + e.what());
         std::cerr << "Armaton: " << e.what() << std::endl;
-        return e.exitCode();
+        code = e.exitCode();
     } catch (const std::exception& e) {
         report(std::string("计算中止: ") + e.what());
         std::cerr << "Armaton: " << e.what() << std::endl;
-        return vantry::kEngineRunError;
+        code = vantry::kEngineRunError;
     }
+    try {
+        if (m_report)
+            m_report->close();
+    } catch (const engine::EngineError&) {
+        // Every line was flushed as it was written.
+    }
+    m_report.reset();
+    return code;
 }
 
 }  // namespace armaton

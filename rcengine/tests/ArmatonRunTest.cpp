@@ -154,12 +154,58 @@ TEST_F(ArmatonRun, ACompleteRunWritesReportAndTablesAndEndsWith1000) {
     EXPECT_EQ(query("SELECT 抗剪钢筋位置 FROM 抗剪设计 WHERE 梁号=1 LIMIT 1 OFFSET 1"), "0.7575");
 }
 
+TEST_F(ArmatonRun, TheSlabGirderWorkedByHand) {
+    // The hollow slab: node lines 0, 0.08, 0.13, 0.42, 0.47, 0.55 m with widths 0.99, 0.99,
+    // 0.39, 0.39, 0.99, 0.99 m at both stations; C30 (fcd 13.8, ftd 1.39), HRB335 (fsd 280),
+    // d = 25 mm, a = 0.045 m, so h0 = 0.505 m; ξ = 0.6, Wmax = 0.2 mm, no overlap,
+    // Asv = 1.005 cm², fsv = 195 MPa; L = 9.6 m.
+    ASSERT_EQ(RunEngine().status, 232);
+    auto number = [&](const std::string& sql) { return std::stod(query(sql)); };
+
+    // Mid-span, M = 320 kN·m, the block in the 0.08 m top slab: 13.8 · 0.99 · x · (0.505 −
+    // x/2) = 0.32, x = 0.048733 m; As = 13.8e4 · 0.99 · x / 280 = 23.778 cm², 5 bars of
+    // 4.909 cm². The bisection stops within 1e-5 m³ of the moment: 0.05 % of the area.
+    EXPECT_NEAR(number("SELECT 下缘钢筋面积 FROM 正截面抗弯设计 WHERE 梁号=1 AND 截面='1/2截面'"),
+                23.778, 0.012);
+    EXPECT_EQ(query("SELECT 下缘钢筋根数 FROM 正截面抗弯设计 WHERE 梁号=1 AND 截面='1/2截面'"),
+              "5");
+    // L/8, M = 150: x = 0.022231 m, As = 10.847 cm².
+    EXPECT_NEAR(number("SELECT 下缘钢筋面积 FROM 正截面抗弯设计 WHERE 梁号=1 AND 截面='1/8截面'"),
+                10.847, 0.006);
+
+    // Crack: b = 0.39, hf = (0.55 − 0.42)/2 = 0.065, bf = 0.99 (bottom chord),
+    // D = 0.505 · 0.39 + 0.6 · 0.065 = 0.23595 m²; C2 = 1 + 0.5 · 150/200 = 1.375;
+    // k = 10/2359.5, t = −10 · 1.375 · 200 · 55 / (0.87 · 0.505 · 0.2 · 2e5) = −8.60647;
+    // As = (√(0.0784 − 4kt) − 0.28)/(2k) = 22.8407 cm², ρ = 0.009680.
+    EXPECT_EQ(query("SELECT 下缘钢筋面积 || ',' || 下缘钢筋根数 || ',' || 配筋率 FROM 抗裂设计 "
+                    "WHERE 梁号=1"),
+              "22.8407,5,0.0097");
+
+    // Shear: Vu = 510 √30 · 0.39 · 0.505 = 550.2 > 400 > Vl = 500 · 1.39 · 0.19695 = 136.9.
+    // At h0/2: Vd = 400 − 100 · 0.2525/1.2 = 378.958, Vcs = 227.375 kN. As = 23.778 (the
+    // mid-span area is above the crack area), P = 100 · As / (1e4 · 0.19695) = 1.2073;
+    // Sv = 1.21 · 0.002 · (2 + 0.6 P) · √30 · 1.005 · 195 · 0.39 · 0.505² · 1e6 / Vcs² = 13.615.
+    EXPECT_NEAR(number("SELECT DISTINCT 箍筋间距 FROM 抗剪设计 WHERE 梁号=1"), 13.615, 0.002);
+    // Bent bars every 0.505 m from 0.2525 m while V ≥ Vcs: V = 378.958, 336.875, 294.792,
+    // 252.708 kN (210.625 at 2.2725 m ends it); A = 10 · 0.4 · V / (0.75 · 280 · sin 45°).
+    EXPECT_EQ(
+        query("SELECT group_concat(抗剪钢筋位置 || ':' || 抗剪钢筋面积 || ':' || 抗剪钢筋根数, "
+              "' ') FROM 抗剪设计 WHERE 梁号=1"),
+        "0.2525:10.2082:3 0.7575:9.0745:2 1.2625:7.9409:2 1.7675:6.8073:2");
+
+    // The report carries the same design.
+    const std::string text = reportText();
+    EXPECT_NE(text.find("抗裂计算结果,钢筋面积:22.8407 cm2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("距支点距离0.2525 m斜筋的面积10.2082 cm2\r\n"), std::string::npos);
+}
+
 TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
     struct Case {
         const char* what;
         std::function<void(RunSetup&)> spoil;
         int status;
-        const char* said;  // in the report line and on stderr
+        const char* said;       // in the report line and on stderr
+        bool designed = false;  // the design was reported before the failure
     } cases[] = {
         {"no input.dat", [](RunSetup& t) { fs::remove(t.work() / "input.dat"); }, 2, "input.dat"},
         {"no input1.dat", [](RunSetup& t) { fs::remove(t.work() / "input1.dat"); }, 2,
@@ -186,7 +232,7 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
              std::ofstream(t.work() / "DR", std::ios::binary) << text;
          },
          2, "DR 第12行"},
-        {"no project", [](RunSetup& t) { fs::remove(t.project_); }, 3, "数据库连接失败"},
+        {"no project", [](RunSetup& t) { fs::remove(t.project_); }, 3, "数据库连接失败", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +245,14 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
         const std::string text = t.reportText();
         EXPECT_NE(text.find("计算中止"), std::string::npos) << text;
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        if (c.designed) {
+            // The tables fail after the last girder: the report keeps the whole design, and
+            // the failure line comes after it.
+            const std::size_t lastGirder = text.find("梁号4");
+            ASSERT_NE(lastGirder, std::string::npos) << text;
+            EXPECT_EQ(text.substr(0, 33), std::string(31, ' ') + "**");
+            EXPECT_GT(text.find("计算中止"), text.find("斜筋的面积", lastGirder));
+        }
         if (fs::exists(t.project_)) {
             EXPECT_EQ(t.query("SELECT count(*) FROM sqlite_master WHERE name IN "
                               "('正截面抗弯设计','抗裂设计','抗剪设计')"),

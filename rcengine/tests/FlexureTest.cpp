@@ -128,6 +128,17 @@ TEST(Outline, StationsOfDifferentNodeCountsAndOneHeight) {
     ASSERT_EQ(back.n(), 3);
     EXPECT_NEAR(back.width(2), 0.4 + (0.3 - 0.4) * 0.25, 1e-7);
 
+    // Top heights that differ pair the node lines by number and interpolate both values:
+    // a girder deepening from 1.0 m (0.3 wide) to 1.4 m (0.5 wide) over 4 m, at x = 1.
+    CBeamDesignEngine deep;
+    MakeRectangle(deep, 8.0f);
+    deep.m_edge.stations[1] = testing::Station(4.0f, {{0.0f, 0.5f}, {1.4f, 0.5f}}, 0.5f, 0.5f);
+    const Outline d = deep.InterpolateOutline(1.0, 1, 1);
+    ASSERT_EQ(d.n(), 2);
+    EXPECT_NEAR(d.height(2), 1.1, 1e-7);
+    EXPECT_NEAR(d.width(1), 0.35, 1e-7);
+    EXPECT_NEAR(d.width(2), 0.35, 1e-7);
+
     // SectionAt puts the chord widths of the last station on the top two and bottom two
     // node lines; a two-line outline ends with the bottom width on both.
     const Outline at = e.SectionAt(1, 1.0);
@@ -139,6 +150,17 @@ TEST(Outline, StationsOfDifferentNodeCountsAndOneHeight) {
     const Outline t = two.SectionAt(1, 4.0);
     EXPECT_DOUBLE_EQ(t.width(1), 0.4f);
     EXPECT_DOUBLE_EQ(t.width(2), 0.4f);
+}
+
+TEST(Outline, EdgeGirdersAreTheFirstAndTheLastOfTheDeck) {
+    // Three girders, the edge outline 1.0 m high, the middle one 1.2 m: h0 = H − 0.05.
+    CBeamDesignEngine e;
+    MakeRectangle(e);
+    e.m_control(7) = 3;
+    e.m_middle.stations[1].heights.back() = 1.2f;
+    EXPECT_NEAR(e.EffectiveDepth(1), 0.95, 1e-6);
+    EXPECT_NEAR(e.EffectiveDepth(2), 1.15, 1e-6);
+    EXPECT_NEAR(e.EffectiveDepth(3), 0.95, 1e-6);
 }
 
 }  // namespace
