@@ -212,6 +212,12 @@ TEST(Hbt, OtherCategoryKeepsZerosAndTheDefaultThickness) {
     ExpectHbt(r, {0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_NEAR(r.m_dFlangeThickness, 0.3, 1e-12);
 
+    // An outline with more node lines than the record's 29: still the top step, 3.0 − 2.9.
+    COrnavObj& many = Standard(doc, 4, 1, {});
+    for (int k = 1; k <= 31; ++k)
+        many.m_listNodeLines.push_back({0.1 * (k - 1), 0, 1.0, k, 0});
+    EXPECT_NEAR(Compute(doc, many).m_dFlangeThickness, 0.1, 1e-12);
+
     CHbtRecord untouched;
     untouched.m_dFlangeThickness = 7.0;
     doc.ComputeHbtValues(untouched, 99);
