@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace section {
 namespace {
@@ -88,16 +89,33 @@ void CSectionDoc::CutElementsAtLevel(const COrnavObj& t, const CGeoPoint& point)
                     [&](double y) { return std::fabs(y - level) < kEps; }))
         return;
     m_listLevelsCut.push_back(level);
+    // Segments that end on the level, so that an edge drawn twice (a polygon and a line
+    // along the same edge, or the same line twice) counts once: its end point would
+    // otherwise be counted once per drawing and pair with itself.
+    std::vector<std::pair<CGeoPoint, CGeoPoint>> endingHere;
+    const auto cut = [&](const CGeoPoint& p, const CGeoPoint& q) {
+        if (std::fabs(p.m_y - level) < kEps || std::fabs(q.m_y - level) < kEps) {
+            const bool seen =
+                std::any_of(endingHere.begin(), endingHere.end(), [&](const auto& segment) {
+                    return (segment.first == p && segment.second == q) ||
+                           (segment.first == q && segment.second == p);
+                });
+            if (seen)
+                return;
+            endingHere.emplace_back(p, q);
+        }
+        CutSegment(p, q, level);
+    };
     for (const CLineGeometry& line : t.m_listLineGeo)
-        CutSegment(line.m_ptStart, line.m_ptEnd, level);
+        cut(line.m_ptStart, line.m_ptEnd);
     for (std::size_t i = 0; i < t.m_listArc.size(); ++i) {
         const std::vector<CGeoPoint> points = t.ArcPoints(i);
         for (std::size_t k = 1; k < points.size(); ++k)
-            CutSegment(points[k - 1], points[k], level);
+            cut(points[k - 1], points[k]);
     }
     for (const CPolygonGeometry& polygon : t.m_listPolygonGeo)
         for (std::size_t k = 1; k < polygon.m_listGeoPoint.size(); ++k)
-            CutSegment(polygon.m_listGeoPoint[k - 1], polygon.m_listGeoPoint[k], level);
+            cut(polygon.m_listGeoPoint[k - 1], polygon.m_listGeoPoint[k]);
 }
 
 void CSectionDoc::CutAtVertexLevels(const COrnavObj& t) {

@@ -92,7 +92,9 @@ class CSectionDoc {
     bool IsLevelCut(const CGeoPoint& point) const;
     // Adds the crossings of every line, arc (as eight chords) and polygon (consecutive
     // geometry points; closed only when its last point repeats its first) of `t` with the
-    // level point.m_y. A level that was cut since the list was last emptied is not cut again.
+    // level point.m_y. A level that was cut since the list was last emptied is not cut again;
+    // a segment ending on the level that repeats one already cut there (either direction)
+    // adds nothing.
     void CutElementsAtLevel(const COrnavObj& t, const CGeoPoint& point);
     // Adds the crossing of one segment: a crossing inside it with both tags; an end point on
     // the level with tag 0 when the segment goes on above, else 1. A segment on the level
@@ -102,8 +104,8 @@ class CSectionDoc {
     // one out, unless `repeat`: then it is added as well. End points of segments are added
     // with `repeat`, so that a point where the outline only touches the level (two segments
     // going on to the same side) counts once per segment and the crossings of its level
-    // still pair. An edge drawn twice (a polygon over lines along the same edges) would thus
-    // count its vertices twice: a template draws each edge of its outline once.
+    // still pair. CutElementsAtLevel cuts an edge drawn twice (a polygon over lines along the
+    // same edges) only once per level.
     void InsertCut(const CGeoTaggedPoint& point, bool repeat = false);
     // Empties the crossing list and cuts `t` at the height of every line end and start, arc
     // point and polygon point, each level once. The template derivation and the

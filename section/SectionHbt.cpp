@@ -236,10 +236,19 @@ void CSectionDoc::ComputeHbtValues(CHbtRecord& record, int sectionNo) const {
                 line.m_dAddedWidth + line.m_dWidth;
         }
 
-    // Default thickness: the top node line's height above the one below it.
-    const std::size_t n = s->m_listNodeLines.size();
-    if (n >= 1 && n < record.m_fHeights.size())
-        record.m_dFlangeThickness = record.m_fHeights[n] - record.m_fHeights[n - 1];
+    // Default thickness: the height of node line n (the number of node lines) above node
+    // line n − 1; a number without a node line is at height 0. Taken from the list itself,
+    // so that an outline with more node lines than the record holds still gets it.
+    const auto heightOf = [&](int index) {
+        double height = 0.0;
+        for (const CNodeLine& line : s->m_listNodeLines)
+            if (line.m_nIndex == index)
+                height = line.m_dBottomDistance;
+        return height;
+    };
+    const int n = static_cast<int>(s->m_listNodeLines.size());
+    if (n >= 1)
+        record.m_dFlangeThickness = heightOf(n) - heightOf(n - 1);
 
     const int number = static_cast<int>(s->m_nType2);
     switch (s->m_nType1) {

@@ -170,6 +170,21 @@ TEST(NodeLines, RoundVoidKeepsTheFullWidthWhereItOnlyTouchesALevel) {
                         {7, 1.24, 0.8}});
 }
 
+TEST(NodeLines, EdgeDrawnTwiceCountsOnce) {
+    CSectionDoc doc;
+    // A rectangle 1.0 × 2.0 drawn as a closed polygon and again as four lines along its
+    // edges, two of them the other way round. Counted twice, each bottom corner would pair
+    // with itself and the bottom would get the width 0.
+    COrnavObj& s = AddSection(doc, 1, kKindPolygon);
+    AddPolygon(s, 1, {{0, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 0}});
+    const CGeoPoint a(0, 0), b(1, 0), c(1, 2), d(0, 2);
+    s.m_listLine.resize(4);
+    s.SyncGeometry();
+    s.m_listLineGeo = {{a, b}, {c, b}, {c, d}, {a, d}};
+    Derive(doc, s);
+    ExpectNodeLines(s, {{1, 1.0, 0.0}, {2, 1.0, 2.0}});
+}
+
 TEST(NodeLines, UnpairedCrossingAddsNothing) {
     CSectionDoc doc;
     COrnavObj& s = AddSection(doc, 1, kKindPolygon);
