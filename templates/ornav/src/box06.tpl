@@ -1,0 +1,59 @@
+// Box girder 6: two cells, inclined outer webs, a vertical middle web CW.
+// Defaults: about 35 m span, deck 14 m wide.
+name 单箱双室斜腹板
+category 1
+number 6
+
+param H   2.0    // 梁高
+param DS  0.25   // 顶板厚
+param DX  0.22   // 底板厚
+param D   0.3    // 顶板承托(高、宽)
+param TW  9.0    // 箱顶宽(腹板顶外缘)
+param BW  8.0    // 底板宽
+param W   0.45   // 外腹板厚
+param H1  0.18   // 悬臂端部厚
+param H2  0.25   // 悬臂中部厚
+param H3  0.45   // 悬臂根部厚
+param CL  1.5    // 左悬臂内段长
+param DL  1.0    // 左悬臂外段长
+param CR  1.5    // 右悬臂内段长
+param DR  1.0    // 右悬臂外段长
+param CW  0.4    // 中腹板厚
+
+top #TW#+#CL#+#DL#+#CR#+#DR#
+bottom #BW#
+height #H#
+
+polygon 外轮廓
+point 0-(#BW#/2) 0-#H#/2
+point #BW#/2 0-#H#/2
+point #TW#/2 #H#-#H3#-#H#/2
+point #TW#/2+#CR# #H#-#H2#-#H#/2
+point #TW#/2+#CR#+#DR# #H#-#H1#-#H#/2
+point #TW#/2+#CR#+#DR# #H#-#H#/2
+point 0-(#TW#/2+#CL#+#DL#) #H#-#H#/2
+point 0-(#TW#/2+#CL#+#DL#) #H#-#H1#-#H#/2
+point 0-(#TW#/2+#CL#) #H#-#H2#-#H#/2
+point 0-(#TW#/2) #H#-#H3#-#H#/2
+point 0-(#BW#/2) 0-#H#/2
+end
+
+polygon 箱室1
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#)) #DX#-#H#/2
+point (0-#BW#/2+#BW#*1/2)-#CW#/2 #DX#-#H#/2
+point (0-#BW#/2+#BW#*1/2)-#CW#/2 #H#-#DS#-#D#-#H#/2
+point (0-#BW#/2+#BW#*1/2)-#CW#/2-#D# #H#-#DS#-#H#/2
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#))+#D# #H#-#DS#-#H#/2
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#)) #H#-#DS#-#D#-#H#/2
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#)) #DX#-#H#/2
+end
+
+polygon 箱室2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2 #DX#-#H#/2
+point (#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#) #DX#-#H#/2
+point (#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#) #H#-#DS#-#D#-#H#/2
+point (#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#)-#D# #H#-#DS#-#H#/2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2+#D# #H#-#DS#-#H#/2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2 #H#-#DS#-#D#-#H#/2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2 #DX#-#H#/2
+end

@@ -1,0 +1,41 @@
+// Hollow slab 10: top BW, vertical sides down to d above the bottom, then chamfers c wide to
+// a bottom BW-2*c; one octagonal void B wide whose flat top and bottom are TW wide, bottom
+// H2, top H3. Defaults: about 13 m span.
+name 空心板(八角孔、底部倒角)
+category 3
+number 10
+
+param H   0.7    // 板高
+param BW  1.24   // 板宽
+param c   0.05   // 底角倒角宽
+param d   0.1    // 底角倒角高
+param B   0.84   // 孔宽
+param TW  0.64   // 孔顶底平段宽
+param H2  0.12   // 底板厚
+param H3  0.12   // 顶板厚
+
+top #BW#
+bottom #BW#-2*#c#
+height #H#
+
+polygon 外轮廓
+point 0-#BW#/2+#c# 0-#H#/2
+point #BW#/2-#c# 0-#H#/2
+point #BW#/2 #d#-#H#/2
+point #BW#/2 #H#-#H#/2
+point 0-#BW#/2 #H#-#H#/2
+point 0-#BW#/2 #d#-#H#/2
+point 0-#BW#/2+#c# 0-#H#/2
+end
+
+polygon 孔
+point (0-#B#/2)+(#B#-#TW#)/2 #H2#-#H#/2
+point (#B#/2)-(#B#-#TW#)/2 #H2#-#H#/2
+point (#B#/2) #H2#+(#B#-#TW#)/2-#H#/2
+point (#B#/2) (#H#-#H3#)-(#B#-#TW#)/2-#H#/2
+point (#B#/2)-(#B#-#TW#)/2 (#H#-#H3#)-#H#/2
+point (0-#B#/2)+(#B#-#TW#)/2 (#H#-#H3#)-#H#/2
+point (0-#B#/2) (#H#-#H3#)-(#B#-#TW#)/2-#H#/2
+point (0-#B#/2) #H2#+(#B#-#TW#)/2-#H#/2
+point (0-#B#/2)+(#B#-#TW#)/2 #H2#-#H#/2
+end

@@ -1,0 +1,44 @@
+// Hollow slab 11: an edge slab, bottom BW from its left face, a cantilever on the right to the top
+// width TW (root thickness e, tip d); one rectangular void B wide, C from the left face, bottom
+// H2, top H3, chamfers a x c. Defaults: the edge slab of a 13 m span.
+name 边板(悬臂、倒角矩形孔)
+category 3
+number 11
+
+param H   0.7    // 板高
+param TW  1.49   // 顶宽
+param BW  1.24   // 底宽
+param C   0.2    // 左侧壁厚
+param B   0.84   // 孔宽
+param H2  0.12   // 底板厚
+param H3  0.12   // 顶板厚
+param a   0.1    // 孔倒角宽
+param c   0.1    // 孔倒角高
+param d   0.15   // 悬臂端部厚
+param e   0.25   // 悬臂根部厚
+
+top #TW#
+bottom #BW#
+height #H#
+
+polygon 外轮廓
+point 0-#TW#/2 0-#H#/2
+point #BW#-#TW#/2 0-#H#/2
+point #BW#-#TW#/2 #H#-#e#-#H#/2
+point #TW#-#TW#/2 #H#-#d#-#H#/2
+point #TW#-#TW#/2 #H#-#H#/2
+point 0-#TW#/2 #H#-#H#/2
+point 0-#TW#/2 0-#H#/2
+end
+
+polygon 孔
+point #C#+#a#-#TW#/2 #H2#-#H#/2
+point (#C#+#B#)-#a#-#TW#/2 #H2#-#H#/2
+point (#C#+#B#)-#TW#/2 #H2#+#c#-#H#/2
+point (#C#+#B#)-#TW#/2 (#H#-#H3#)-#c#-#H#/2
+point (#C#+#B#)-#a#-#TW#/2 (#H#-#H3#)-#H#/2
+point #C#+#a#-#TW#/2 (#H#-#H3#)-#H#/2
+point #C#-#TW#/2 (#H#-#H3#)-#c#-#H#/2
+point #C#-#TW#/2 #H2#+#c#-#H#/2
+point #C#+#a#-#TW#/2 #H2#-#H#/2
+end

@@ -1,0 +1,19 @@
+// Other 1: a solid slab B x H. Defaults: about 6 m span.
+name 实心板
+category 4
+number 1
+
+param H   0.35   // 板高
+param B   0.99   // 板宽
+
+top #B#
+bottom #B#
+height #H#
+
+polygon 外轮廓
+point 0-(#B#/2) 0-#H#/2
+point #B#/2 0-#H#/2
+point #B#/2 #H#-#H#/2
+point 0-(#B#/2) #H#-#H#/2
+point 0-(#B#/2) 0-#H#/2
+end
