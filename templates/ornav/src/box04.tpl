@@ -1,7 +1,7 @@
 // Box girder 4: single cell, inclined webs from BW at the bottom to TW under the cantilever
 // roots; each cantilever in two segments (inner C, outer D) of its own length per side.
 // Defaults: about 30 m span, deck 11 m wide.
-name 单箱单室斜腹板(悬臂分段)
+name 单室斜腹板分段悬臂
 category 1
 number 4
 

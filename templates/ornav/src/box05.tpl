@@ -1,6 +1,6 @@
 // Box girder 5: as number 4 with a part B1 of constant thickness at each cantilever root.
 // Defaults: about 35 m span, deck 12 m wide.
-name 单箱单室斜腹板(根部等厚段)
+name 单室斜腹板等厚根部
 category 1
 number 5
 

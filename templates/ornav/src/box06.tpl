@@ -1,6 +1,6 @@
 // Box girder 6: two cells, inclined outer webs, a vertical middle web CW.
 // Defaults: about 35 m span, deck 14 m wide.
-name 单箱双室斜腹板
+name 双室斜腹板分段悬臂
 category 1
 number 6
 

@@ -1,6 +1,6 @@
 // Box girder 7: as number 6 with a part B1 of constant thickness at each cantilever root.
 // Defaults: about 40 m span, deck 15 m wide.
-name 单箱双室斜腹板(根部等厚段)
+name 双室斜腹板等厚根部
 category 1
 number 7
 

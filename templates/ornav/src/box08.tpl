@@ -1,6 +1,6 @@
 // Box girder 8: three cells, inclined outer webs, two vertical middle webs CW, cantilever
 // roots of constant thickness B1. Defaults: about 40 m span, deck 19 m wide.
-name 单箱三室斜腹板
+name 三室斜腹板等厚根部
 category 1
 number 8
 

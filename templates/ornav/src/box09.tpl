@@ -1,6 +1,6 @@
 // Box girder 9: as number 5 with chamfers E at the bottom corners of the cell.
 // Defaults: about 35 m span, deck 12 m wide.
-name 单箱单室斜腹板(底板倒角)
+name 单室斜腹板底板倒角
 category 1
 number 9
 

@@ -1,6 +1,6 @@
 // Box girder 10: as number 7 with chamfers E at the bottom corners of the cells.
 // Defaults: about 40 m span, deck 15 m wide.
-name 单箱双室斜腹板(底板倒角)
+name 双室斜腹板底板倒角
 category 1
 number 10
 

@@ -1,6 +1,6 @@
 // Box girder 11: as number 8 with chamfers E at the bottom corners of the cells.
 // Defaults: about 45 m span, deck 19 m wide.
-name 单箱三室斜腹板(底板倒角)
+name 三室斜腹板底板倒角
 category 1
 number 11
 

@@ -1,6 +1,6 @@
 // Hollow slab 2: bottom BW, top TW, one rectangular void with walls W at the bottom, top HT,
 // bottom HB and chamfers C x d. Defaults: about 16 m span.
-name 空心板(梯形、倒角矩形孔)
+name 梯形板(倒角矩形孔)
 category 3
 number 2
 

@@ -1,7 +1,7 @@
 // Hollow slab 7: slab TW x H with joint grooves and one oblong void 4*R wide and 2*R high
 // (two half circles of radius R, centres R either side of the axis, H2 above the bottom).
 // Defaults: about 16 m span.
-name 空心板(长圆孔、铰缝)
+name 空心板(长圆孔铰缝)
 category 3
 number 7
 

@@ -1,7 +1,7 @@
 // Hollow slab 8: slab TW x H with joint grooves and one void 4*R wide with corners rounded
 // to R: lower corner centres H2 above the bottom, upper ones H3 below the top.
 // Defaults: about 20 m span.
-name 空心板(圆角矩形孔、铰缝)
+name 空心板(圆角矩形孔)
 category 3
 number 8
 

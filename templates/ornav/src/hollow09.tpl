@@ -1,6 +1,6 @@
 // Hollow slab 9: the shape of number 4 (joint grooves, one round void as a 16-gon) with the
 // proportions of a longer span. Defaults: about 16 m span.
-name 空心板(大圆孔、铰缝)
+name 空心板(大圆孔铰缝)
 category 3
 number 9
 

@@ -1,7 +1,7 @@
 // Hollow slab 10: top BW, vertical sides down to d above the bottom, then chamfers c wide to
 // a bottom BW-2*c; one octagonal void B wide whose flat top and bottom are TW wide, bottom
 // H2, top H3. Defaults: about 13 m span.
-name 空心板(八角孔、底部倒角)
+name 空心板(八角孔)
 category 3
 number 10
 

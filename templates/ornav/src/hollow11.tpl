@@ -1,7 +1,7 @@
 // Hollow slab 11: an edge slab, bottom BW from its left face, a cantilever on the right to the top
 // width TW (root thickness e, tip d); one rectangular void B wide, C from the left face, bottom
 // H2, top H3, chamfers a x c. Defaults: the edge slab of a 13 m span.
-name 边板(悬臂、倒角矩形孔)
+name 边板(悬臂、矩形孔)
 category 3
 number 11
 
