@@ -209,6 +209,8 @@ TEST(OrnavLibrary, EveryTemplateAtItsDefaults) {
         ASSERT_NE(t.m_bitmap.GetBitmap(&bm), 0);
         EXPECT_EQ(bm.bmWidth, 120);
         EXPECT_EQ(bm.bmHeight, 80);
+        // The section designer refuses a picture block over 640000 bytes.
+        EXPECT_LE(static_cast<long>(bm.bmWidthBytes) * bm.bmHeight, 640000L);
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Gbk.h"
 #include "templates/ornav/OrnavSource.h"
@@ -109,6 +112,50 @@ TEST(OrnavSource, FaultsNameTheTemplate) {
             EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
         }
     }
+}
+
+// The library is ordered by category and number; a number given twice or a gap in a
+// category stops the build, naming the template.
+TEST(OrnavSource, LibraryOrderDuplicatesAndGaps) {
+    const auto dir = std::filesystem::temp_directory_path() / "ornav-source-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto file = [&](const std::string& name, int category, int number) {
+        const auto path = dir / name;
+        std::string text = Source(kRect);
+        text.replace(text.find("category 4\nnumber 1"), 19,
+                     "category " + std::to_string(category) + "\nnumber " + std::to_string(number));
+        text.replace(text.find("name 测试"), 11, "name " + name);
+        std::ofstream(path) << text;
+        return path;
+    };
+    const auto lib = ornav::CompileLibrary(
+        {file("c.tpl", 4, 1), file("b.tpl", 1, 2), file("a.tpl", 1, 1), file("d.tpl", 2, 1)});
+    ASSERT_EQ(lib.m_listTemplates.size(), 4u);
+    EXPECT_EQ(lib.m_listTemplates[0].m_strName, "a.tpl");
+    EXPECT_EQ(lib.m_listTemplates[1].m_strName, "b.tpl");
+    EXPECT_EQ(lib.m_listTemplates[2].m_strName, "d.tpl");
+    EXPECT_EQ(lib.m_listTemplates[3].m_strName, "c.tpl");
+    EXPECT_TRUE(lib.m_listTemplates[3].m_bitmap.HasBitmap());
+
+    struct Case {
+        std::vector<std::filesystem::path> files;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{file("e.tpl", 1, 1), file("f.tpl", 1, 1)}, "f.tpl: a second template of category 1"},
+        {{file("g.tpl", 1, 1), file("h.tpl", 1, 3)}, "h.tpl: category 1 lacks number 2"},
+        {{dir / "missing.tpl"}, "missing.tpl: cannot be read"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ornav::CompileLibrary(c.files);
+            ADD_FAILURE() << "accepted: " << c.expected;
+        } catch (const ornav::SourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
