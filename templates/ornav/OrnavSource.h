@@ -8,7 +8,7 @@
 //     name 单箱单室              template name
 //     category 1                 1 box girder, 2 T girder, 3 hollow slab, 4 other
 //     number 1                   number within the category
-//     param H 2.0                a parameter and its default value, in definition order
+//     param H 200                a parameter and its default value, in definition order
 //     top #TW#                   outline formulas: top width, bottom width, overall height
 //     bottom #BW#
 //     height #H#
@@ -18,7 +18,10 @@
 //     line X1 Y1 X2 Y2           a straight line from (X1, Y1) to (X2, Y2)
 //     arc CX CY R START SWEEP    an arc: centre, radius, start angle and sweep in degrees
 //
-// Coordinates are metres in the section's frame, y upward; an arc's point at θ is
+// Lengths are centimetres: parameter defaults are, and the section designer offers a default
+// × 0.01 as metres; formulas hold no lengths of their own, only numbers without unit, so an
+// outline comes out in the unit of the values put in (centimetres at the defaults, metres
+// for a section). Coordinates are in the section's frame, y upward; an arc's point at θ is
 // centre + r·(cos θ, sin θ). The bundled templates put the origin at the middle of the
 // section (half its height above the bottom), where the editor centres its thumbnails. The first
 // polygon is the outer outline, any further polygons are voids inside it; every polygon repeats its
@@ -41,7 +44,7 @@ class SourceError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One vertex at the default values, metres.
+// One vertex at the default values (centimetres).
 struct Vertex {
     double x = 0.0;
     double y = 0.0;
@@ -61,7 +64,7 @@ std::vector<std::vector<Vertex>> PolygonsAtDefaults(const templates::COrnavObj& 
 // distinct vertices, a non-zero area and no two edges crossing or touching except neighbours
 // at their common vertex; no two polygons meet; every further polygon lies inside the first;
 // the outline formulas give the outline's top width (extent of the vertices at the top), bottom
-// width (extent at the bottom) and height (top minus bottom), within 1e-9 m. Throws
+// width (extent at the bottom) and height (top minus bottom), within 1e-9. Throws
 // SourceError naming `origin`.
 void CheckTemplate(const templates::COrnavObj& t, const std::string& origin);
 

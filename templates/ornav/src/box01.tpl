@@ -1,21 +1,22 @@
 // Box girder 1: single cell, vertical webs, cantilevers of two segments, top haunches.
 // Defaults: a cast-in-place single-cell box of about 40 m span, deck 12 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
 name 单箱单室直腹板
 category 1
 number 1
 
-param H   2.0    // 梁高
-param TH  0.25   // 顶板厚
-param BH  0.22   // 底板厚
-param D   0.3    // 顶板承托(高、宽)
-param TW  12.0   // 顶板宽
-param BW  6.0    // 底板宽
-param W   0.4    // 腹板厚
-param H1  0.2    // 悬臂端部厚
-param H2  0.25   // 悬臂中部厚(距端部C1)
-param H3  0.35   // 悬臂根部厚(距端部C1+C2)
-param C1  0.5    // 悬臂外段长
-param C2  1.0    // 悬臂内段长
+param H   200.0  // 梁高
+param TH  25.0   // 顶板厚
+param BH  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  1200.0 // 顶板宽
+param BW  600.0  // 底板宽
+param W   40.0   // 腹板厚
+param H1  20.0   // 悬臂端部厚
+param H2  25.0   // 悬臂中部厚(距端部C1)
+param H3  35.0   // 悬臂根部厚(距端部C1+C2)
+param C1  50.0   // 悬臂外段长
+param C2  100.0  // 悬臂内段长
 
 top #TW#
 bottom #BW#

@@ -1,22 +1,23 @@
 // Box girder 3: two cells, vertical webs; the bottom is 2*BW+CW wide (BW from an outer face
 // to the middle web). Defaults: about 40 m span, deck 16 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
 name 单箱双室直腹板
 category 1
 number 3
 
-param H   2.2    // 梁高
-param TH  0.25   // 顶板厚
-param BH  0.22   // 底板厚
-param D   0.3    // 顶板承托(高、宽)
-param TW  16.0   // 顶板宽
-param BW  5.0    // 外腹板外缘至中腹板边的底宽
-param W   0.45   // 腹板厚
-param H1  0.2    // 悬臂端部厚
-param H2  0.3    // 悬臂中部厚(距端部C1)
-param H3  0.5    // 悬臂根部厚(距端部C1+C2)
-param C1  0.5    // 悬臂外段长
-param C2  1.5    // 悬臂内段长
-param CW  0.4    // 中腹板厚
+param H   220.0  // 梁高
+param TH  25.0   // 顶板厚
+param BH  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  1600.0 // 顶板宽
+param BW  500.0  // 外腹板外缘至中腹板边的底宽
+param W   45.0   // 腹板厚
+param H1  20.0   // 悬臂端部厚
+param H2  30.0   // 悬臂中部厚(距端部C1)
+param H3  50.0   // 悬臂根部厚(距端部C1+C2)
+param C1  50.0   // 悬臂外段长
+param C2  150.0  // 悬臂内段长
+param CW  40.0   // 中腹板厚
 
 top #TW#
 bottom 2*#BW#+#CW#

@@ -1,24 +1,25 @@
 // Box girder 4: single cell, inclined webs from BW at the bottom to TW under the cantilever
 // roots; each cantilever in two segments (inner C, outer D) of its own length per side.
 // Defaults: about 30 m span, deck 11 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
 name 单室斜腹板分段悬臂
 category 1
 number 4
 
-param H   1.8    // 梁高
-param DS  0.25   // 顶板厚
-param DX  0.22   // 底板厚
-param D   0.3    // 顶板承托(高、宽)
-param TW  6.0    // 箱顶宽(腹板顶外缘)
-param BW  5.0    // 底板宽
-param W   0.45   // 外腹板厚
-param H1  0.18   // 悬臂端部厚
-param H2  0.25   // 悬臂中部厚
-param H3  0.45   // 悬臂根部厚
-param CL  1.5    // 左悬臂内段长
-param DL  1.0    // 左悬臂外段长
-param CR  1.5    // 右悬臂内段长
-param DR  1.0    // 右悬臂外段长
+param H   180.0  // 梁高
+param DS  25.0   // 顶板厚
+param DX  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  600.0  // 箱顶宽(腹板顶外缘)
+param BW  500.0  // 底板宽
+param W   45.0   // 外腹板厚
+param H1  18.0   // 悬臂端部厚
+param H2  25.0   // 悬臂中部厚
+param H3  45.0   // 悬臂根部厚
+param CL  150.0  // 左悬臂内段长
+param DL  100.0  // 左悬臂外段长
+param CR  150.0  // 右悬臂内段长
+param DR  100.0  // 右悬臂外段长
 
 top #TW#+#CL#+#DL#+#CR#+#DR#
 bottom #BW#

@@ -1,24 +1,25 @@
 // Box girder 5: as number 4 with a part B1 of constant thickness at each cantilever root.
 // Defaults: about 35 m span, deck 12 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
 name 单室斜腹板等厚根部
 category 1
 number 5
 
-param H   2.0    // 梁高
-param DS  0.25   // 顶板厚
-param DX  0.22   // 底板厚
-param D   0.3    // 顶板承托(高、宽)
-param TW  6.0    // 箱顶宽(腹板顶外缘)
-param BW  5.0    // 底板宽
-param W   0.45   // 外腹板厚
-param H1  0.18   // 悬臂端部厚
-param H2  0.25   // 悬臂中部厚
-param H3  0.45   // 悬臂根部厚
-param CL  1.5    // 左悬臂内段长
-param DL  1.0    // 左悬臂外段长
-param CR  1.5    // 右悬臂内段长
-param DR  1.0    // 右悬臂外段长
-param B1  0.5    // 悬臂根部等厚段长
+param H   200.0  // 梁高
+param DS  25.0   // 顶板厚
+param DX  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  600.0  // 箱顶宽(腹板顶外缘)
+param BW  500.0  // 底板宽
+param W   45.0   // 外腹板厚
+param H1  18.0   // 悬臂端部厚
+param H2  25.0   // 悬臂中部厚
+param H3  45.0   // 悬臂根部厚
+param CL  150.0  // 左悬臂内段长
+param DL  100.0  // 左悬臂外段长
+param CR  150.0  // 右悬臂内段长
+param DR  100.0  // 右悬臂外段长
+param B1  50.0   // 悬臂根部等厚段长
 
 top #TW#+#CL#+#DL#+#CR#+#DR#+2*#B1#
 bottom #BW#

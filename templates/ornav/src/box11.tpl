@@ -1,26 +1,27 @@
 // Box girder 11: as number 8 with chamfers E at the bottom corners of the cells.
 // Defaults: about 45 m span, deck 19 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
 name 三室斜腹板底板倒角
 category 1
 number 11
 
-param H   2.6    // 梁高
-param DS  0.25   // 顶板厚
-param DX  0.22   // 底板厚
-param D   0.3    // 顶板承托(高、宽)
-param TW  13.0   // 箱顶宽(腹板顶外缘)
-param BW  12.0   // 底板宽
-param W   0.45   // 外腹板厚
-param H1  0.18   // 悬臂端部厚
-param H2  0.25   // 悬臂中部厚
-param H3  0.5    // 悬臂根部厚
-param CL  1.5    // 左悬臂内段长
-param DL  1.0    // 左悬臂外段长
-param CR  1.5    // 右悬臂内段长
-param DR  1.0    // 右悬臂外段长
-param B1  0.5    // 悬臂根部等厚段长
-param CW  0.4    // 中腹板厚
-param E   0.2    // 底板倒角
+param H   260.0  // 梁高
+param DS  25.0   // 顶板厚
+param DX  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  1300.0 // 箱顶宽(腹板顶外缘)
+param BW  1200.0 // 底板宽
+param W   45.0   // 外腹板厚
+param H1  18.0   // 悬臂端部厚
+param H2  25.0   // 悬臂中部厚
+param H3  50.0   // 悬臂根部厚
+param CL  150.0  // 左悬臂内段长
+param DL  100.0  // 左悬臂外段长
+param CR  150.0  // 右悬臂内段长
+param DR  100.0  // 右悬臂外段长
+param B1  50.0   // 悬臂根部等厚段长
+param CW  40.0   // 中腹板厚
+param E   20.0   // 底板倒角
 
 top #TW#+#CL#+#DL#+#CR#+#DR#+2*#B1#
 bottom #BW#

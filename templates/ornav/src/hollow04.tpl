@@ -1,17 +1,18 @@
 // Hollow slab 4: slab TW x H with V-shaped joint grooves (from H1, c deep, 2*d high) and one
 // round void of radius R centred H2 above the bottom (drawn as a 16-gon).
 // Defaults: about 13 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(圆孔、铰缝)
 category 3
 number 4
 
-param H   0.7    // 板高
-param TW  1.24   // 板宽
-param H2  0.35   // 圆孔中心高
-param R   0.25   // 圆孔半径
-param H1  0.2    // 铰缝起点高
-param c   0.08   // 铰缝深
-param d   0.1    // 铰缝半高
+param H   70.0   // 板高
+param TW  124.0  // 板宽
+param H2  35.0   // 圆孔中心高
+param R   25.0   // 圆孔半径
+param H1  20.0   // 铰缝起点高
+param c   8.0    // 铰缝深
+param d   10.0   // 铰缝半高
 
 top #TW#
 bottom #TW#

@@ -1,14 +1,15 @@
 // Hollow slab 5: bottom BW, top TW, one round void of radius R centred H2 above the bottom
 // (a 16-gon). Defaults: about 10 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(梯形、圆孔)
 category 3
 number 5
 
-param H   0.55   // 板高
-param TW  1.24   // 顶宽
-param BW  1.14   // 底宽
-param H2  0.27   // 圆孔中心高
-param R   0.19   // 圆孔半径
+param H   55.0   // 板高
+param TW  124.0  // 顶宽
+param BW  114.0  // 底宽
+param H2  27.0   // 圆孔中心高
+param R   19.0   // 圆孔半径
 
 top #TW#
 bottom #BW#

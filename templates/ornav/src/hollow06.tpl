@@ -1,13 +1,14 @@
 // Hollow slab 6: rectangle B x H, one round void of radius R centred H1 above the bottom
 // (a 16-gon). Defaults: about 8 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(矩形、圆孔)
 category 3
 number 6
 
-param H   0.45   // 板高
-param B   0.99   // 板宽
-param H1  0.22   // 圆孔中心高
-param R   0.15   // 圆孔半径
+param H   45.0   // 板高
+param B   99.0   // 板宽
+param H1  22.0   // 圆孔中心高
+param R   15.0   // 圆孔半径
 
 top #B#
 bottom #B#

@@ -1,17 +1,18 @@
 // Hollow slab 7: slab TW x H with joint grooves and one oblong void 4*R wide and 2*R high
 // (two half circles of radius R, centres R either side of the axis, H2 above the bottom).
 // Defaults: about 16 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(长圆孔铰缝)
 category 3
 number 7
 
-param H   0.85   // 板高
-param TW  1.24   // 板宽
-param H2  0.4    // 孔中心高
-param R   0.22   // 孔端半径
-param H1  0.25   // 铰缝起点高
-param c   0.08   // 铰缝深
-param d   0.12   // 铰缝半高
+param H   85.0   // 板高
+param TW  124.0  // 板宽
+param H2  40.0   // 孔中心高
+param R   22.0   // 孔端半径
+param H1  25.0   // 铰缝起点高
+param c   8.0    // 铰缝深
+param d   12.0   // 铰缝半高
 
 top #TW#
 bottom #TW#

@@ -1,18 +1,19 @@
 // Hollow slab 8: slab TW x H with joint grooves and one void 4*R wide with corners rounded
 // to R: lower corner centres H2 above the bottom, upper ones H3 below the top.
 // Defaults: about 20 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(圆角矩形孔)
 category 3
 number 8
 
-param H   0.95   // 板高
-param TW  1.24   // 板宽
-param H2  0.35   // 下圆角中心高
-param H3  0.35   // 上圆角中心至顶距离
-param R   0.2    // 圆角半径
-param H1  0.25   // 铰缝起点高
-param c   0.08   // 铰缝深
-param d   0.12   // 铰缝半高
+param H   95.0   // 板高
+param TW  124.0  // 板宽
+param H2  35.0   // 下圆角中心高
+param H3  35.0   // 上圆角中心至顶距离
+param R   20.0   // 圆角半径
+param H1  25.0   // 铰缝起点高
+param c   8.0    // 铰缝深
+param d   12.0   // 铰缝半高
 
 top #TW#
 bottom #TW#

@@ -1,16 +1,17 @@
 // Hollow slab 9: the shape of number 4 (joint grooves, one round void as a 16-gon) with the
 // proportions of a longer span. Defaults: about 16 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(大圆孔铰缝)
 category 3
 number 9
 
-param H   0.8    // 板高
-param TW  1.24   // 板宽
-param H2  0.4    // 圆孔中心高
-param R   0.3    // 圆孔半径
-param H1  0.25   // 铰缝起点高
-param c   0.08   // 铰缝深
-param d   0.12   // 铰缝半高
+param H   80.0   // 板高
+param TW  124.0  // 板宽
+param H2  40.0   // 圆孔中心高
+param R   30.0   // 圆孔半径
+param H1  25.0   // 铰缝起点高
+param c   8.0    // 铰缝深
+param d   12.0   // 铰缝半高
 
 top #TW#
 bottom #TW#

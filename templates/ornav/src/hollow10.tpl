@@ -1,18 +1,19 @@
 // Hollow slab 10: top BW, vertical sides down to d above the bottom, then chamfers c wide to
 // a bottom BW-2*c; one octagonal void B wide whose flat top and bottom are TW wide, bottom
 // H2, top H3. Defaults: about 13 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 空心板(八角孔)
 category 3
 number 10
 
-param H   0.7    // 板高
-param BW  1.24   // 板宽
-param c   0.05   // 底角倒角宽
-param d   0.1    // 底角倒角高
-param B   0.84   // 孔宽
-param TW  0.64   // 孔顶底平段宽
-param H2  0.12   // 底板厚
-param H3  0.12   // 顶板厚
+param H   70.0   // 板高
+param BW  124.0  // 板宽
+param c   5.0    // 底角倒角宽
+param d   10.0   // 底角倒角高
+param B   84.0   // 孔宽
+param TW  64.0   // 孔顶底平段宽
+param H2  12.0   // 底板厚
+param H3  12.0   // 顶板厚
 
 top #BW#
 bottom #BW#-2*#c#

@@ -1,21 +1,22 @@
 // Hollow slab 11: an edge slab, bottom BW from its left face, a cantilever on the right to the top
 // width TW (root thickness e, tip d); one rectangular void B wide, C from the left face, bottom
 // H2, top H3, chamfers a x c. Defaults: the edge slab of a 13 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 边板(悬臂、矩形孔)
 category 3
 number 11
 
-param H   0.7    // 板高
-param TW  1.49   // 顶宽
-param BW  1.24   // 底宽
-param C   0.2    // 左侧壁厚
-param B   0.84   // 孔宽
-param H2  0.12   // 底板厚
-param H3  0.12   // 顶板厚
-param a   0.1    // 孔倒角宽
-param c   0.1    // 孔倒角高
-param d   0.15   // 悬臂端部厚
-param e   0.25   // 悬臂根部厚
+param H   70.0   // 板高
+param TW  149.0  // 顶宽
+param BW  124.0  // 底宽
+param C   20.0   // 左侧壁厚
+param B   84.0   // 孔宽
+param H2  12.0   // 底板厚
+param H3  12.0   // 顶板厚
+param a   10.0   // 孔倒角宽
+param c   10.0   // 孔倒角高
+param d   15.0   // 悬臂端部厚
+param e   25.0   // 悬臂根部厚
 
 top #TW#
 bottom #BW#

@@ -1,10 +1,11 @@
 // Other 1: a solid slab B x H. Defaults: about 6 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name 实心板
 category 4
 number 1
 
-param H   0.35   // 板高
-param B   0.99   // 板宽
+param H   35.0   // 板高
+param B   99.0   // 板宽
 
 top #B#
 bottom #B#

@@ -1,20 +1,21 @@
 // T girder 1: flange in two segments (B1 outer from H1 to H2, B2 haunch to H3), web
 // TW-2*B1-2*B2, bottom bulb BW wide, H4 high, tapering over H5.
 // Defaults: a precast T girder of about 30 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name T梁(马蹄)
 category 2
 number 1
 
-param H   2.0    // 梁高
-param H1  0.16   // 翼缘端部厚
-param H2  0.2    // 翼缘中部厚
-param H3  0.3    // 翼缘根部厚
-param H4  0.25   // 马蹄高
-param H5  0.15   // 马蹄斜坡高
-param TW  1.8    // 翼缘宽
-param B1  0.6    // 翼缘外段长
-param B2  0.2    // 承托长
-param BW  0.5    // 马蹄宽
+param H   200.0  // 梁高
+param H1  16.0   // 翼缘端部厚
+param H2  20.0   // 翼缘中部厚
+param H3  30.0   // 翼缘根部厚
+param H4  25.0   // 马蹄高
+param H5  15.0   // 马蹄斜坡高
+param TW  180.0  // 翼缘宽
+param B1  60.0   // 翼缘外段长
+param B2  20.0   // 承托长
+param BW  50.0   // 马蹄宽
 
 top #TW#
 bottom #BW#

@@ -1,20 +1,21 @@
 // T girder 4: flange as number 3 with the fillet B3, bulb 2*BW wide, H5 high, tapering over
 // H6. Defaults: a precast T girder of about 40 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name T梁(马蹄、腹板倒角)
 category 2
 number 4
 
-param H   2.5    // 梁高
-param H1  0.16   // 翼缘端部厚
-param H2  0.2    // 翼缘中部厚
-param H3  0.3    // 翼缘根部厚
-param H5  0.25   // 马蹄高
-param H6  0.2    // 马蹄斜坡高
-param TW  2.0    // 翼缘宽
-param B1  0.6    // 翼缘外段长
-param B2  0.2    // 承托长
-param B3  0.1    // 腹板倒角
-param BW  0.3    // 马蹄半宽
+param H   250.0  // 梁高
+param H1  16.0   // 翼缘端部厚
+param H2  20.0   // 翼缘中部厚
+param H3  30.0   // 翼缘根部厚
+param H5  25.0   // 马蹄高
+param H6  20.0   // 马蹄斜坡高
+param TW  200.0  // 翼缘宽
+param B1  60.0   // 翼缘外段长
+param B2  20.0   // 承托长
+param B3  10.0   // 腹板倒角
+param BW  30.0   // 马蹄半宽
 
 top #TW#
 bottom 2*#BW#

@@ -1,17 +1,18 @@
 // T girder 6: flange tapering from H1 at the tip to H3 at the web TW-2*B1, bulb BB wide,
 // H2 high, tapering over H4. Defaults: a precast T girder of about 25 m span.
+// Defaults in centimetres (the section designer offers them as metres).
 name T梁(变厚翼缘、马蹄)
 category 2
 number 6
 
-param H   1.7    // 梁高
-param H1  0.15   // 翼缘端部厚
-param H2  0.2    // 马蹄高
-param H3  0.25   // 翼缘根部厚
-param H4  0.15   // 马蹄斜坡高
-param TW  1.7    // 翼缘宽
-param B1  0.7    // 翼缘长
-param BB  0.5    // 马蹄宽
+param H   170.0  // 梁高
+param H1  15.0   // 翼缘端部厚
+param H2  20.0   // 马蹄高
+param H3  25.0   // 翼缘根部厚
+param H4  15.0   // 马蹄斜坡高
+param TW  170.0  // 翼缘宽
+param B1  70.0   // 翼缘长
+param BB  50.0   // 马蹄宽
 
 top #TW#
 bottom #BB#

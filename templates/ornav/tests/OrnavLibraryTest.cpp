@@ -46,7 +46,8 @@ std::string Label(const templates::COrnavObj& t) {
 }
 
 // A section (number 1) made from `t` at its defaults, with its node lines derived by the
-// section core.
+// section core. Template defaults are centimetres; a section's values are metres, default ×
+// 0.01 as the section designer offers them.
 struct SectionFromTemplate {
     section::CSectionDoc doc;
     section::COrnavObj* s = nullptr;
@@ -58,7 +59,7 @@ struct SectionFromTemplate {
         sec->m_nKind = section::kKindTemplate;
         sec->CopyFromTemplate(*doc.m_listTemplates[0]);
         for (auto& p : sec->m_listParam)
-            p.m_dValue = p.m_dDefault;
+            p.m_dValue = p.m_dDefault * 0.01;
         s = sec.get();
         doc.m_listSections.push_back(std::move(sec));
         doc.DeriveTemplateNodeLines(1);
@@ -179,16 +180,18 @@ TEST(OrnavLibrary, EveryTemplateAtItsDefaults) {
             nlArea += (y1 - y0) * (w0 + w1) / 2.0;
             nlMoment += (y1 - y0) * (w0 * (2 * y0 + y1) + w1 * (y0 + 2 * y1)) / 6.0;
         }
-        // Node-line heights are measured from the bottom of the outline.
-        const double centroid = moment / area - ymin;
+        // Node-line heights are metres from the bottom of the outline; the outline is in
+        // centimetres.
+        const double centroid = (moment / area - ymin) * 0.01;
+        area *= 1e-4;
         EXPECT_NEAR(nlArea, area, 1e-6 * area);
         EXPECT_NEAR(nlMoment / nlArea, centroid, 1e-6 * centroid);
 
         templates::COrnavObj evaluated = t;
         evaluated.Evaluate(1.0, false);
-        EXPECT_NEAR(made.s->m_dTopWidth, evaluated.m_dTopWidth, 1e-9);
-        EXPECT_NEAR(made.s->m_dBottomWidth, evaluated.m_dBottomWidth, 1e-9);
-        EXPECT_NEAR(made.s->m_dHeight, evaluated.m_dHeight, 1e-9);
+        EXPECT_NEAR(made.s->m_dTopWidth, evaluated.m_dTopWidth * 0.01, 1e-9);
+        EXPECT_NEAR(made.s->m_dBottomWidth, evaluated.m_dBottomWidth * 0.01, 1e-9);
+        EXPECT_NEAR(made.s->m_dHeight, evaluated.m_dHeight * 0.01, 1e-9);
 
         if (t.m_nType1 <= 3) {
             const auto it =
@@ -260,7 +263,8 @@ TEST(OrnavLibrary, TorsionDimensionsAtDefaults) {
         double thickness;
     };
     const std::vector<Case> cases = {
-        // Box 1 holds the values of the worked example: H 2.0, TH 0.25, BH 0.22, D 0.3,
+        // Values in metres. Box 1 holds the values of the worked example: H 2.0, TH 0.25, BH 0.22,
+        // D 0.3,
         // TW 12, BW 6, W 0.4, H1 0.2, H2 0.25, H3 0.35, C1 0.5, C2 1.0.
         {1, 1, {1.765, 0.0251, 11.0, 5.6, 0.2, 0.4, 0.4, 0.22}, (0.45 * 0.5 + 0.6 * 1.0) / 3.0},
         // T 1: H 2.0, H1 0.16, H2 0.2, H3 0.3, H4 0.25, H5 0.15, TW 1.8, B1 0.6, B2 0.2, BW 0.5.

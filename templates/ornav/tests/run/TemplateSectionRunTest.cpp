@@ -65,7 +65,7 @@ TEST_F(TemplateSectionRun, TGirderFromTheBundledLibraryRunsToForselResults) {
         s->m_nKind = section::kKindTemplate;
         s->CopyFromTemplate(*t);
         for (auto& p : s->m_listParam)
-            p.m_dValue = p.m_dDefault;
+            p.m_dValue = p.m_dDefault * 0.01;  // centimetres to metres
         doc.DeriveTemplateNodeLines(2);
         nodeLines = s->m_listNodeLines.size();
         ASSERT_GE(nodeLines, 6u);
