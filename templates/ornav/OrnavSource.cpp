@@ -1,0 +1,460 @@
+#include "templates/ornav/OrnavSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "platform/Gbk.h"
+#include "templates/FormulaEvaluator.h"
+
+namespace ornav {
+
+using templates::COrnavObj;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& origin, const std::string& what) {
+    throw SourceError(origin + ": " + what);
+}
+
+std::vector<std::string> Tokens(std::string_view line) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(line)};
+    std::string word;
+    while (in >> word)
+        out.push_back(word);
+    return out;
+}
+
+std::string Gbk(const std::string& utf8, const std::string& origin) {
+    try {
+        return vantry::Utf8ToGbk(utf8);
+    } catch (const vantry::EncodingError& e) {
+        Fail(origin, std::string("text not writable in GBK: ") + e.what());
+    }
+}
+
+std::uint32_t ReadCount(const std::vector<std::string>& tok, const std::string& origin,
+                        int lineNo) {
+    if (tok.size() != 2)
+        Fail(origin, "line " + std::to_string(lineNo) + ": one number expected");
+    try {
+        std::size_t used = 0;
+        const unsigned long v = std::stoul(tok[1], &used);
+        if (used != tok[1].size() || v == 0 || v > 65535)
+            throw std::invalid_argument("range");
+        return static_cast<std::uint32_t>(v);
+    } catch (const std::exception&) {
+        Fail(origin, "line " + std::to_string(lineNo) + ": bad number " + tok[1]);
+    }
+}
+
+// The value of a formula at the defaults; fails when the evaluator rejects it.
+double ValueAtDefaults(const COrnavObj& t, const std::string& formula, const std::string& origin) {
+    const std::string text = t.SubstituteParams(formula, false);
+    templates::CFormulaEvaluator ev(text);
+    ev.Parse();
+    if (ev.m_nErrorIndicator != 0 || !std::isfinite(ev.m_dResult))
+        Fail(origin, "the formula " + vantry::GbkToUtf8Lossy(formula) + " (" +
+                         vantry::GbkToUtf8Lossy(text) + ") has no value");
+    return ev.m_dResult;
+}
+
+double Cross(const Vertex& o, const Vertex& a, const Vertex& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+constexpr double kEps = 1e-9;
+
+bool OnSegment(const Vertex& p, const Vertex& a, const Vertex& b) {
+    return std::fabs(Cross(a, b, p)) <= kEps && p.x >= std::min(a.x, b.x) - kEps &&
+           p.x <= std::max(a.x, b.x) + kEps && p.y >= std::min(a.y, b.y) - kEps &&
+           p.y <= std::max(a.y, b.y) + kEps;
+}
+
+// Whether the closed segments a-b and c-d have a point in common.
+bool SegmentsMeet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b);
+    const double d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    if (((d1 > kEps && d2 < -kEps) || (d1 < -kEps && d2 > kEps)) &&
+        ((d3 > kEps && d4 < -kEps) || (d3 < -kEps && d4 > kEps)))
+        return true;
+    return OnSegment(a, c, d) || OnSegment(b, c, d) || OnSegment(c, a, b) || OnSegment(d, a, b);
+}
+
+double SignedArea(const std::vector<Vertex>& p) {
+    double a = 0.0;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        a += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
+    return a / 2.0;
+}
+
+bool Inside(const Vertex& q, const std::vector<Vertex>& p) {
+    bool in = false;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const Vertex& a = p[i];
+        const Vertex& b = p[i + 1];
+        if ((a.y > q.y) != (b.y > q.y)) {
+            const double x = a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x > q.x)
+                in = !in;
+        }
+    }
+    return in;
+}
+
+// A raster of 24-bit pixels on which the template draws itself; device y runs downward.
+class PictureDC : public templates::CDC {
+  public:
+    PictureDC(int width, int height, int originX, int originY)
+        : m_width(width),
+          m_height(height),
+          m_originX(originX),
+          m_originY(originY),
+          m_rowBytes(static_cast<int>(templates::CBitmapFile::RowBytes(width, 24))),
+          m_bits(static_cast<std::size_t>(m_rowBytes) * static_cast<std::size_t>(height), 0) {}
+
+    int SetROP2(int mode) override { return std::exchange(m_rop, mode); }
+    templates::CPen SelectPen(const templates::CPen& pen) override {
+        return std::exchange(m_pen, pen);
+    }
+    void MoveTo(int x, int y) override {
+        m_x = x;
+        m_y = y;
+    }
+    void LineTo(int x, int y) override {
+        Segment(m_x, m_y, x, y);
+        MoveTo(x, y);
+    }
+    void AngleArc(int x, int y, int radius, float startAngle, float sweepAngle) override {
+        constexpr double kRad = 3.14159265358979323846 / 180.0;
+        const int steps = 48;
+        for (int i = 0; i <= steps; ++i) {
+            const double a = (startAngle + sweepAngle * i / steps) * kRad;
+            LineTo(static_cast<int>(std::lround(x + radius * std::cos(a))),
+                   static_cast<int>(std::lround(y + radius * std::sin(a))));
+        }
+    }
+    void Polyline(const templates::CPoint* points, int count) override {
+        for (int i = 0; i + 1 < count; ++i)
+            Segment(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    }
+
+    const std::vector<std::uint8_t>& Bits() const { return m_bits; }
+
+  private:
+    // Element coordinates have y upward; the picture's rows are stored bottom-up, so a
+    // coordinate y lands in stored row originY + y.
+    void Plot(int x, int y) {
+        const int px = m_originX + x;
+        const int row = m_originY + y;
+        if (px < 0 || px >= m_width || row < 0 || row >= m_height)
+            return;
+        std::uint8_t* p = &m_bits[static_cast<std::size_t>(row) * m_rowBytes + px * 3];
+        p[0] = static_cast<std::uint8_t>((m_pen.m_crColor >> 16) & 0xFF);  // blue
+        p[1] = static_cast<std::uint8_t>((m_pen.m_crColor >> 8) & 0xFF);   // green
+        p[2] = static_cast<std::uint8_t>(m_pen.m_crColor & 0xFF);          // red
+    }
+    void Segment(int x0, int y0, int x1, int y1) {
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            Plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    int m_width, m_height, m_originX, m_originY, m_rowBytes;
+    std::vector<std::uint8_t> m_bits;
+    int m_rop = templates::R2_COPYPEN;
+    templates::CPen m_pen;
+    int m_x = 0, m_y = 0;
+};
+
+}  // namespace
+
+COrnavObj ParseTemplateSource(std::string_view text, const std::string& origin) {
+    COrnavObj t;
+    bool haveName = false, haveTop = false, haveBottom = false, haveHeight = false;
+    templates::CCrossPolygon* open = nullptr;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const auto comment = line.find("//");
+        if (comment != std::string::npos)
+            line.erase(comment);
+        const auto tok = Tokens(line);
+        if (tok.empty())
+            continue;
+        const std::string& key = tok[0];
+        const std::string where = "line " + std::to_string(lineNo) + ": ";
+        auto need = [&](std::size_t n) {
+            if (tok.size() != n + 1)
+                Fail(origin, where + key + " takes " + std::to_string(n) + " values");
+        };
+        if (open != nullptr && key != "point" && key != "end")
+            Fail(origin, where + "a polygon's vertices end with \"end\"");
+        if (key == "name") {
+            need(1);
+            t.m_strName = Gbk(tok[1], origin);
+            haveName = true;
+        } else if (key == "category") {
+            t.m_nType1 = ReadCount(tok, origin, lineNo);
+            if (t.m_nType1 > 4)
+                Fail(origin, where + "category 1 to 4 expected");
+        } else if (key == "number") {
+            t.m_nType2 = ReadCount(tok, origin, lineNo);
+        } else if (key == "param") {
+            need(2);
+            templates::CCrossParam p;
+            p.m_strName = Gbk(tok[1], origin);
+            try {
+                std::size_t used = 0;
+                p.m_dDefault = std::stod(tok[2], &used);
+                if (used != tok[2].size())
+                    throw std::invalid_argument("rest");
+            } catch (const std::exception&) {
+                Fail(origin, where + "bad default value " + tok[2]);
+            }
+            for (const auto& q : t.m_listParam)
+                if (q.m_strName == p.m_strName)
+                    Fail(origin, where + "parameter " + tok[1] + " twice");
+            t.m_listParam.push_back(p);
+        } else if (key == "top") {
+            need(1);
+            t.m_strTopWidth = Gbk(tok[1], origin);
+            haveTop = true;
+        } else if (key == "bottom") {
+            need(1);
+            t.m_strBottomWidth = Gbk(tok[1], origin);
+            haveBottom = true;
+        } else if (key == "height") {
+            need(1);
+            t.m_strHeight = Gbk(tok[1], origin);
+            haveHeight = true;
+        } else if (key == "polygon") {
+            if (tok.size() > 2)
+                Fail(origin, where + "polygon takes at most a name");
+            t.m_listPolygon.emplace_back();
+            open = &t.m_listPolygon.back();
+            if (tok.size() == 2)
+                open->m_strName = Gbk(tok[1], origin);
+        } else if (key == "point") {
+            need(2);
+            if (open == nullptr)
+                Fail(origin, where + "point outside a polygon");
+            open->m_listFormula.push_back({Gbk(tok[1], origin), Gbk(tok[2], origin)});
+        } else if (key == "end") {
+            need(0);
+            if (open == nullptr)
+                Fail(origin, where + "end without a polygon");
+            open = nullptr;
+        } else if (key == "line") {
+            need(4);
+            templates::CCrossLine l;
+            l.m_strStartX = Gbk(tok[1], origin);
+            l.m_strStartY = Gbk(tok[2], origin);
+            l.m_strEndX = Gbk(tok[3], origin);
+            l.m_strEndY = Gbk(tok[4], origin);
+            t.m_listLine.push_back(l);
+        } else if (key == "arc") {
+            need(5);
+            templates::CCrossArc a;
+            a.m_strCenterX = Gbk(tok[1], origin);
+            a.m_strCenterY = Gbk(tok[2], origin);
+            a.m_strRadius = Gbk(tok[3], origin);
+            a.m_strStartAngle = Gbk(tok[4], origin);
+            a.m_strEndAngle = Gbk(tok[5], origin);
+            t.m_listArc.push_back(a);
+        } else {
+            Fail(origin, where + "unknown statement " + key);
+        }
+    }
+    if (open != nullptr)
+        Fail(origin, "a polygon without \"end\"");
+    if (!haveName || t.m_nType1 == 0 || t.m_nType2 == 0 || !haveTop || !haveBottom || !haveHeight)
+        Fail(origin, "name, category, number, top, bottom and height are all required");
+    return t;
+}
+
+std::vector<std::vector<Vertex>> PolygonsAtDefaults(const COrnavObj& t, const std::string& origin) {
+    std::vector<std::vector<Vertex>> out;
+    for (const auto& poly : t.m_listPolygon) {
+        std::vector<Vertex> pts;
+        for (const auto& f : poly.m_listFormula)
+            pts.push_back(
+                {ValueAtDefaults(t, f.m_strX, origin), ValueAtDefaults(t, f.m_strY, origin)});
+        out.push_back(std::move(pts));
+    }
+    return out;
+}
+
+void CheckTemplate(const COrnavObj& t, const std::string& origin) {
+    for (const auto& l : t.m_listLine)
+        for (const auto* f : {&l.m_strStartX, &l.m_strStartY, &l.m_strEndX, &l.m_strEndY})
+            ValueAtDefaults(t, *f, origin);
+    for (const auto& a : t.m_listArc)
+        for (const auto* f : {&a.m_strCenterX, &a.m_strCenterY, &a.m_strRadius, &a.m_strStartAngle,
+                              &a.m_strEndAngle})
+            ValueAtDefaults(t, *f, origin);
+    const double top = ValueAtDefaults(t, t.m_strTopWidth, origin);
+    const double bottom = ValueAtDefaults(t, t.m_strBottomWidth, origin);
+    const double height = ValueAtDefaults(t, t.m_strHeight, origin);
+
+    const auto polys = PolygonsAtDefaults(t, origin);
+    if (polys.empty())
+        Fail(origin, "no outline polygon");
+    for (std::size_t k = 0; k < polys.size(); ++k) {
+        const auto& p = polys[k];
+        const std::string which = k == 0 ? "the outline" : "void " + std::to_string(k);
+        if (p.size() < 4 || std::fabs(p.front().x - p.back().x) > kEps ||
+            std::fabs(p.front().y - p.back().y) > kEps)
+            Fail(origin, which + " is not closed (its last vertex must repeat the first)");
+        if (std::fabs(SignedArea(p)) <= kEps)
+            Fail(origin, which + " has no area");
+        const std::size_t n = p.size() - 1;  // edges
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y) <= kEps)
+                Fail(origin,
+                     which + " has an edge of no length at vertex " + std::to_string(i + 1));
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
+                if (neighbours) {
+                    // Neighbours share one vertex; they must not fold back onto each other.
+                    const Vertex& s = j == i + 1 ? p[i + 1] : p[i];
+                    const Vertex& a = j == i + 1 ? p[i] : p[i + 1];
+                    const Vertex& b = j == i + 1 ? p[j + 1] : p[j];
+                    if (std::fabs(Cross(s, a, b)) <= kEps &&
+                        (a.x - s.x) * (b.x - s.x) + (a.y - s.y) * (b.y - s.y) > 0)
+                        Fail(origin, which + " folds back on itself at a vertex");
+                    continue;
+                }
+                if (SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]))
+                    Fail(origin, which + " crosses itself (edges " + std::to_string(i + 1) +
+                                     " and " + std::to_string(j + 1) + ")");
+            }
+        }
+    }
+    for (std::size_t a = 0; a < polys.size(); ++a)
+        for (std::size_t b = a + 1; b < polys.size(); ++b) {
+            for (std::size_t i = 0; i + 1 < polys[a].size(); ++i)
+                for (std::size_t j = 0; j + 1 < polys[b].size(); ++j)
+                    if (SegmentsMeet(polys[a][i], polys[a][i + 1], polys[b][j], polys[b][j + 1]))
+                        Fail(origin, "polygons " + std::to_string(a + 1) + " and " +
+                                         std::to_string(b + 1) + " meet");
+            if (a == 0 && !Inside(polys[b][0], polys[0]))
+                Fail(origin, "void " + std::to_string(b) + " lies outside the outline");
+        }
+
+    const auto& outer = polys[0];
+    double ymin = outer[0].y, ymax = outer[0].y;
+    for (const auto& v : outer) {
+        ymin = std::min(ymin, v.y);
+        ymax = std::max(ymax, v.y);
+    }
+    auto extentAt = [&](double y) {
+        double lo = 1e300, hi = -1e300;
+        for (const auto& v : outer)
+            if (std::fabs(v.y - y) <= kEps) {
+                lo = std::min(lo, v.x);
+                hi = std::max(hi, v.x);
+            }
+        return hi - lo;
+    };
+    auto check = [&](const char* what, double formula, double drawn) {
+        if (std::fabs(formula - drawn) > kEps) {
+            std::ostringstream msg;
+            msg << "the " << what << " formula gives " << formula << " but the outline's " << what
+                << " is " << drawn;
+            Fail(origin, msg.str());
+        }
+    };
+    check("top width", top, extentAt(ymax));
+    check("bottom width", bottom, extentAt(ymin));
+    check("height", height, ymax - ymin);
+}
+
+void DrawPicture(COrnavObj& t, int width, int height) {
+    const auto polys = PolygonsAtDefaults(t, vantry::GbkToUtf8Lossy(t.m_strName));
+    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const auto& p : polys)
+        for (const auto& v : p) {
+            xmin = std::min(xmin, v.x);
+            xmax = std::max(xmax, v.x);
+            ymin = std::min(ymin, v.y);
+            ymax = std::max(ymax, v.y);
+        }
+    const int margin = 6;
+    // Pixels per metre, so that the outline fills the picture with a margin.
+    const double ppm = std::min((width - 2 * margin) / std::max(xmax - xmin, 1e-6),
+                                (height - 2 * margin) / std::max(ymax - ymin, 1e-6));
+    const double scale = COrnavObj::kDefaultScale / ppm;
+    const int originX = static_cast<int>(std::lround(width / 2.0 - (xmin + xmax) / 2.0 * ppm));
+    const int originY = static_cast<int>(std::lround(height / 2.0 - (ymin + ymax) / 2.0 * ppm));
+    PictureDC dc(width, height, originX, originY);
+    t.Draw(scale, &dc, false);
+
+    templates::BITMAPINFO info;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(dc.Bits().size());
+    t.m_bitmap.CreateDIB(&info, dc.Bits().data(), dc.Bits().size());
+    t.Evaluate(1.0, false);
+}
+
+templates::CTemplateLibrary CompileLibrary(const std::vector<std::filesystem::path>& sources) {
+    std::map<std::pair<std::uint32_t, std::uint32_t>, COrnavObj> byKey;
+    for (const auto& path : sources) {
+        const std::string origin = path.filename().string();
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            Fail(origin, "cannot be read");
+        std::ostringstream text;
+        text << in.rdbuf();
+        COrnavObj t = ParseTemplateSource(text.str(), origin);
+        CheckTemplate(t, origin);
+        DrawPicture(t);
+        const auto key = std::make_pair(t.m_nType1, t.m_nType2);
+        if (byKey.count(key) != 0)
+            Fail(origin, "a second template of category " + std::to_string(key.first) + " number " +
+                             std::to_string(key.second));
+        byKey.emplace(key, std::move(t));
+    }
+    templates::CTemplateLibrary lib;
+    lib.m_nCurType1 = templates::kBoxGirder;
+    lib.m_nCurType2 = 1;
+    std::uint32_t category = 0, expected = 1;
+    for (auto& [key, t] : byKey) {
+        if (key.first != category) {
+            category = key.first;
+            expected = 1;
+        }
+        if (key.second != expected)
+            Fail(vantry::GbkToUtf8Lossy(t.m_strName), "category " + std::to_string(category) +
+                                                          " lacks number " +
+                                                          std::to_string(expected));
+        ++expected;
+        lib.m_listTemplates.push_back(std::move(t));
+    }
+    return lib;
+}
+
+}  // namespace ornav

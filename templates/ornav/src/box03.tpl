@@ -1,0 +1,60 @@
+// Box girder 3: two cells, vertical webs; the bottom is 2*BW+CW wide (BW from an outer face
+// to the middle web). Defaults: about 40 m span, deck 16 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
+name 单箱双室直腹板
+category 1
+number 3
+
+param H   220.0  // 梁高
+param TH  25.0   // 顶板厚
+param BH  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  1600.0 // 顶板宽
+param BW  500.0  // 外腹板外缘至中腹板边的底宽
+param W   45.0   // 腹板厚
+param H1  20.0   // 悬臂端部厚
+param H2  30.0   // 悬臂中部厚(距端部C1)
+param H3  50.0   // 悬臂根部厚(距端部C1+C2)
+param C1  50.0   // 悬臂外段长
+param C2  150.0  // 悬臂内段长
+param CW  40.0   // 中腹板厚
+
+top #TW#
+bottom 2*#BW#+#CW#
+height #H#
+
+polygon 外轮廓
+point 0-((#BW#+#CW#/2)) 0-#H#/2
+point (#BW#+#CW#/2) 0-#H#/2
+point (#BW#+#CW#/2) #H#-#H3#-#H#/2
+point #TW#/2-#C1#-#C2# #H#-#H3#-#H#/2
+point #TW#/2-#C1# #H#-#H2#-#H#/2
+point #TW#/2 #H#-#H1#-#H#/2
+point #TW#/2 #H#-#H#/2
+point 0-(#TW#/2) #H#-#H#/2
+point 0-(#TW#/2) #H#-#H1#-#H#/2
+point 0-(#TW#/2-#C1#) #H#-#H2#-#H#/2
+point 0-(#TW#/2-#C1#-#C2#) #H#-#H3#-#H#/2
+point 0-((#BW#+#CW#/2)) #H#-#H3#-#H#/2
+point 0-((#BW#+#CW#/2)) 0-#H#/2
+end
+
+polygon 左箱室
+point 0-((#BW#+#CW#/2-#W#)) #BH#-#H#/2
+point 0-#CW#/2 #BH#-#H#/2
+point 0-#CW#/2 #H#-#TH#-#D#-#H#/2
+point 0-#CW#/2-#D# #H#-#TH#-#H#/2
+point 0-((#BW#+#CW#/2-#W#))+#D# #H#-#TH#-#H#/2
+point 0-((#BW#+#CW#/2-#W#)) #H#-#TH#-#D#-#H#/2
+point 0-((#BW#+#CW#/2-#W#)) #BH#-#H#/2
+end
+
+polygon 右箱室
+point #CW#/2 #BH#-#H#/2
+point (#BW#+#CW#/2-#W#) #BH#-#H#/2
+point (#BW#+#CW#/2-#W#) #H#-#TH#-#D#-#H#/2
+point (#BW#+#CW#/2-#W#)-#D# #H#-#TH#-#H#/2
+point #CW#/2+#D# #H#-#TH#-#H#/2
+point #CW#/2 #H#-#TH#-#D#-#H#/2
+point #CW#/2 #BH#-#H#/2
+end

@@ -1,0 +1,60 @@
+// Box girder 6: two cells, inclined outer webs, a vertical middle web CW.
+// Defaults: about 35 m span, deck 14 m wide.
+// Defaults in centimetres (the section designer offers them as metres).
+name 双室斜腹板分段悬臂
+category 1
+number 6
+
+param H   200.0  // 梁高
+param DS  25.0   // 顶板厚
+param DX  22.0   // 底板厚
+param D   30.0   // 顶板承托(高、宽)
+param TW  900.0  // 箱顶宽(腹板顶外缘)
+param BW  800.0  // 底板宽
+param W   45.0   // 外腹板厚
+param H1  18.0   // 悬臂端部厚
+param H2  25.0   // 悬臂中部厚
+param H3  45.0   // 悬臂根部厚
+param CL  150.0  // 左悬臂内段长
+param DL  100.0  // 左悬臂外段长
+param CR  150.0  // 右悬臂内段长
+param DR  100.0  // 右悬臂外段长
+param CW  40.0   // 中腹板厚
+
+top #TW#+#CL#+#DL#+#CR#+#DR#
+bottom #BW#
+height #H#
+
+polygon 外轮廓
+point 0-(#BW#/2) 0-#H#/2
+point #BW#/2 0-#H#/2
+point #TW#/2 #H#-#H3#-#H#/2
+point #TW#/2+#CR# #H#-#H2#-#H#/2
+point #TW#/2+#CR#+#DR# #H#-#H1#-#H#/2
+point #TW#/2+#CR#+#DR# #H#-#H#/2
+point 0-(#TW#/2+#CL#+#DL#) #H#-#H#/2
+point 0-(#TW#/2+#CL#+#DL#) #H#-#H1#-#H#/2
+point 0-(#TW#/2+#CL#) #H#-#H2#-#H#/2
+point 0-(#TW#/2) #H#-#H3#-#H#/2
+point 0-(#BW#/2) 0-#H#/2
+end
+
+polygon 箱室1
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#)) #DX#-#H#/2
+point (0-#BW#/2+#BW#*1/2)-#CW#/2 #DX#-#H#/2
+point (0-#BW#/2+#BW#*1/2)-#CW#/2 #H#-#DS#-#D#-#H#/2
+point (0-#BW#/2+#BW#*1/2)-#CW#/2-#D# #H#-#DS#-#H#/2
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#))+#D# #H#-#DS#-#H#/2
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#)) #H#-#DS#-#D#-#H#/2
+point 0-((#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#)) #DX#-#H#/2
+end
+
+polygon 箱室2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2 #DX#-#H#/2
+point (#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#) #DX#-#H#/2
+point (#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#) #H#-#DS#-#D#-#H#/2
+point (#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#)-#D# #H#-#DS#-#H#/2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2+#D# #H#-#DS#-#H#/2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2 #H#-#DS#-#D#-#H#/2
+point (0-#BW#/2+#BW#*1/2)+#CW#/2 #DX#-#H#/2
+end

@@ -1,0 +1,33 @@
+// Hollow slab 3: rectangle B x H, one rectangular void; side walls B1, B2, top H1, bottom H2.
+// Defaults: about 10 m span.
+// Defaults in centimetres (the section designer offers them as metres).
+name 空心板(矩形孔)
+category 3
+number 3
+
+param H   55.0   // 板高
+param B   124.0  // 板宽
+param H1  10.0   // 顶板厚
+param H2  10.0   // 底板厚
+param B1  15.0   // 左侧壁厚
+param B2  15.0   // 右侧壁厚
+
+top #B#
+bottom #B#
+height #H#
+
+polygon 外轮廓
+point 0-(#B#/2) 0-#H#/2
+point #B#/2 0-#H#/2
+point #B#/2 #H#-#H#/2
+point 0-(#B#/2) #H#-#H#/2
+point 0-(#B#/2) 0-#H#/2
+end
+
+polygon 孔
+point 0-#B#/2+#B1# #H2#-#H#/2
+point #B#/2-#B2# #H2#-#H#/2
+point #B#/2-#B2# #H#-#H1#-#H#/2
+point 0-#B#/2+#B1# #H#-#H1#-#H#/2
+point 0-#B#/2+#B1# #H2#-#H#/2
+end

@@ -1,0 +1,53 @@
+// Hollow slab 7: slab TW x H with joint grooves and one oblong void 4*R wide and 2*R high
+// (two half circles of radius R, centres R either side of the axis, H2 above the bottom).
+// Defaults: about 16 m span.
+// Defaults in centimetres (the section designer offers them as metres).
+name 空心板(长圆孔铰缝)
+category 3
+number 7
+
+param H   85.0   // 板高
+param TW  124.0  // 板宽
+param H2  40.0   // 孔中心高
+param R   22.0   // 孔端半径
+param H1  25.0   // 铰缝起点高
+param c   8.0    // 铰缝深
+param d   12.0   // 铰缝半高
+
+top #TW#
+bottom #TW#
+height #H#
+
+polygon 外轮廓
+point 0-(#TW#/2) 0-#H#/2
+point #TW#/2 0-#H#/2
+point #TW#/2 #H1#-#H#/2
+point #TW#/2-#c# #H1#+#d#-#H#/2
+point #TW#/2 #H1#+2*#d#-#H#/2
+point #TW#/2 #H#-#H#/2
+point 0-(#TW#/2) #H#-#H#/2
+point 0-(#TW#/2) #H1#+2*#d#-#H#/2
+point 0-(#TW#/2-#c#) #H1#+#d#-#H#/2
+point 0-(#TW#/2) #H1#-#H#/2
+point 0-(#TW#/2) 0-#H#/2
+end
+
+polygon 长圆孔
+point #R# #H2#-#R#-#H#/2
+point #R#+#R#*0.382683 #H2#-#R#*0.923880-#H#/2
+point #R#+#R#*0.707107 #H2#-#R#*0.707107-#H#/2
+point #R#+#R#*0.923880 #H2#-#R#*0.382683-#H#/2
+point #R#+#R# #H2#-#H#/2
+point #R#+#R#*0.923880 #H2#+#R#*0.382683-#H#/2
+point #R#+#R#*0.707107 #H2#+#R#*0.707107-#H#/2
+point #R#+#R#*0.382683 #H2#+#R#*0.923880-#H#/2
+point 0-#R# #H2#+#R#-#H#/2
+point 0-#R#-#R#*0.382683 #H2#+#R#*0.923880-#H#/2
+point 0-#R#-#R#*0.707107 #H2#+#R#*0.707107-#H#/2
+point 0-#R#-#R#*0.923880 #H2#+#R#*0.382683-#H#/2
+point 0-#R#-#R# #H2#-#H#/2
+point 0-#R#-#R#*0.923880 #H2#-#R#*0.382683-#H#/2
+point 0-#R#-#R#*0.707107 #H2#-#R#*0.707107-#H#/2
+point 0-#R#-#R#*0.382683 #H2#-#R#*0.923880-#H#/2
+point #R# #H2#-#R#-#H#/2
+end

@@ -1,0 +1,45 @@
+// Hollow slab 11: an edge slab, bottom BW from its left face, a cantilever on the right to the top
+// width TW (root thickness e, tip d); one rectangular void B wide, C from the left face, bottom
+// H2, top H3, chamfers a x c. Defaults: the edge slab of a 13 m span.
+// Defaults in centimetres (the section designer offers them as metres).
+name 边板(悬臂、矩形孔)
+category 3
+number 11
+
+param H   70.0   // 板高
+param TW  149.0  // 顶宽
+param BW  124.0  // 底宽
+param C   20.0   // 左侧壁厚
+param B   84.0   // 孔宽
+param H2  12.0   // 底板厚
+param H3  12.0   // 顶板厚
+param a   10.0   // 孔倒角宽
+param c   10.0   // 孔倒角高
+param d   15.0   // 悬臂端部厚
+param e   25.0   // 悬臂根部厚
+
+top #TW#
+bottom #BW#
+height #H#
+
+polygon 外轮廓
+point 0-#TW#/2 0-#H#/2
+point #BW#-#TW#/2 0-#H#/2
+point #BW#-#TW#/2 #H#-#e#-#H#/2
+point #TW#-#TW#/2 #H#-#d#-#H#/2
+point #TW#-#TW#/2 #H#-#H#/2
+point 0-#TW#/2 #H#-#H#/2
+point 0-#TW#/2 0-#H#/2
+end
+
+polygon 孔
+point #C#+#a#-#TW#/2 #H2#-#H#/2
+point (#C#+#B#)-#a#-#TW#/2 #H2#-#H#/2
+point (#C#+#B#)-#TW#/2 #H2#+#c#-#H#/2
+point (#C#+#B#)-#TW#/2 (#H#-#H3#)-#c#-#H#/2
+point (#C#+#B#)-#a#-#TW#/2 (#H#-#H3#)-#H#/2
+point #C#+#a#-#TW#/2 (#H#-#H3#)-#H#/2
+point #C#-#TW#/2 (#H#-#H3#)-#c#-#H#/2
+point #C#-#TW#/2 #H2#+#c#-#H#/2
+point #C#+#a#-#TW#/2 #H2#-#H#/2
+end

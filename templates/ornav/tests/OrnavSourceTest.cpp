@@ -1,0 +1,161 @@
+// The template source compiler refuses a template that is not one closed, simple outline or
+// whose outline formulas disagree with its drawing, naming the template.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Gbk.h"
+#include "templates/ornav/OrnavSource.h"
+
+namespace {
+
+// A rectangle B x H with a void, written as a source; `outline` and `extra` replace parts.
+std::string Source(const std::string& outline, const std::string& extra = "",
+                   const std::string& top = "#B#", const std::string& bottom = "#B#",
+                   const std::string& height = "#H#") {
+    return "name 测试\ncategory 4\nnumber 1\nparam B 2.0\nparam H 1.0 // 高\n"
+           "top " +
+           top + "\nbottom " + bottom + "\nheight " + height +
+           "\n"
+           "polygon 外轮廓\n" +
+           outline + "end\n" + extra;
+}
+
+const std::string kRect =
+    "point 0-#B#/2 0\npoint #B#/2 0\npoint #B#/2 #H#\npoint 0-#B#/2 #H#\npoint 0-#B#/2 0\n";
+
+void Compile(const std::string& text) {
+    auto t = ornav::ParseTemplateSource(text, "bad.tpl");
+    ornav::CheckTemplate(t, "bad.tpl");
+}
+
+TEST(OrnavSource, ParsesAWellFormedTemplate) {
+    auto t = ornav::ParseTemplateSource(
+        Source(kRect,
+               "polygon\npoint -0.5 0.2\npoint 0.5 0.2\npoint 0 0.8\npoint -0.5 0.2\nend\n"
+               "line 0 0 1 1\narc 0 0.5 0.1 0 360\n"),
+        "ok.tpl");
+    EXPECT_EQ(t.m_strName, vantry::Utf8ToGbk("测试"));
+    EXPECT_EQ(t.m_nType1, 4u);
+    ASSERT_EQ(t.m_listParam.size(), 2u);
+    EXPECT_EQ(t.m_listParam[1].m_strName, "H");
+    EXPECT_EQ(t.m_listParam[1].m_dDefault, 1.0);
+    EXPECT_EQ(t.m_listParam[1].m_dValue, 0.0);
+    ASSERT_EQ(t.m_listPolygon.size(), 2u);
+    EXPECT_EQ(t.m_listPolygon[0].m_strName, vantry::Utf8ToGbk("外轮廓"));
+    EXPECT_EQ(t.m_listPolygon[0].m_listFormula.size(), 5u);
+    EXPECT_EQ(t.m_listPolygon[0].m_listFormula[1].m_strX, "#B#/2");
+    ASSERT_EQ(t.m_listLine.size(), 1u);
+    EXPECT_EQ(t.m_listLine[0].m_strEndY, "1");
+    ASSERT_EQ(t.m_listArc.size(), 1u);
+    EXPECT_EQ(t.m_listArc[0].m_strEndAngle, "360");
+    EXPECT_NO_THROW(ornav::CheckTemplate(t, "ok.tpl"));
+
+    ornav::DrawPicture(t);
+    templates::BITMAP bm;
+    ASSERT_NE(t.m_bitmap.GetBitmap(&bm), 0);
+    EXPECT_EQ(bm.bmBitsPixel, 24);
+    // Evaluated at scale 1.0 afterwards: the corner (1, 1) m is (10, 10) in template units.
+    EXPECT_EQ(t.m_listPolygon[0].m_listPoint[2], (templates::CPoint{10, 10}));
+}
+
+TEST(OrnavSource, FaultsNameTheTemplate) {
+    const std::string voidInside =
+        "polygon\npoint -0.5 0.2\npoint 0.5 0.2\npoint 0.5 0.8\npoint -0.5 0.8\npoint -0.5 "
+        "0.2\nend\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"open outline",
+         Source("point 0-#B#/2 0\npoint #B#/2 0\npoint #B#/2 #H#\npoint 0-#B#/2 #H#\n"),
+         "not closed"},
+        {"bow tie",
+         Source("point 0-#B#/2 0\npoint #B#/2 0\npoint 0-#B#/2 #H#\npoint 0.5 #H#\n"
+                "point 0-#B#/2 0\n"),
+         "crosses itself"},
+        {"spike folding back",
+         Source("point 0-#B#/2 0\npoint #B#/2 0\npoint #B#/2 #H#\npoint 0 #H#\npoint 0.5 #H#\n"
+                "point 0-#B#/2 #H#\npoint 0-#B#/2 0\n"),
+         "folds back"},
+        {"top width formula", Source(kRect, "", "#B#*2"), "top width formula"},
+        {"bottom width formula", Source(kRect, "", "#B#", "#H#"), "bottom width formula"},
+        {"height formula", Source(kRect, "", "#B#", "#B#", "#B#"), "height formula"},
+        {"void outside",
+         Source(kRect, "polygon\npoint 3 0.2\npoint 4 0.2\npoint 4 0.8\npoint 3 0.2\nend\n"),
+         "outside the outline"},
+        {"void crossing the outline",
+         Source(kRect, "polygon\npoint 0 0.2\npoint 4 0.2\npoint 4 0.8\npoint 0 0.2\nend\n"),
+         "meet"},
+        {"unknown parameter", Source(kRect, voidInside, "#b#"), "has no value"},
+        {"unary minus before a parenthesis", Source(kRect, voidInside, "-(#B#)"), "has no value"},
+        {"no outline", "name x\ncategory 1\nnumber 1\ntop 1\nbottom 1\nheight 1\n", "no outline"},
+        {"unknown statement", Source(kRect, "circle 0 0 1\n"), "unknown statement"},
+        {"polygon without end", "name x\ncategory 1\nnumber 1\npolygon\npoint 0 0\n",
+         "without \"end\""},
+        {"missing height", "name x\ncategory 1\nnumber 1\ntop 1\nbottom 1\n", "required"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Compile(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ornav::SourceError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("bad.tpl: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
+        }
+    }
+}
+
+// The library is ordered by category and number; a number given twice or a gap in a
+// category stops the build, naming the template.
+TEST(OrnavSource, LibraryOrderDuplicatesAndGaps) {
+    const auto dir = std::filesystem::temp_directory_path() / "ornav-source-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto file = [&](const std::string& name, int category, int number) {
+        const auto path = dir / name;
+        std::string text = Source(kRect);
+        text.replace(text.find("category 4\nnumber 1"), 19,
+                     "category " + std::to_string(category) + "\nnumber " + std::to_string(number));
+        text.replace(text.find("name 测试"), 11, "name " + name);
+        std::ofstream(path) << text;
+        return path;
+    };
+    const auto lib = ornav::CompileLibrary(
+        {file("c.tpl", 4, 1), file("b.tpl", 1, 2), file("a.tpl", 1, 1), file("d.tpl", 2, 1)});
+    ASSERT_EQ(lib.m_listTemplates.size(), 4u);
+    EXPECT_EQ(lib.m_listTemplates[0].m_strName, "a.tpl");
+    EXPECT_EQ(lib.m_listTemplates[1].m_strName, "b.tpl");
+    EXPECT_EQ(lib.m_listTemplates[2].m_strName, "d.tpl");
+    EXPECT_EQ(lib.m_listTemplates[3].m_strName, "c.tpl");
+    EXPECT_TRUE(lib.m_listTemplates[3].m_bitmap.HasBitmap());
+
+    struct Case {
+        std::vector<std::filesystem::path> files;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{file("e.tpl", 1, 1), file("f.tpl", 1, 1)}, "f.tpl: a second template of category 1"},
+        {{file("g.tpl", 1, 1), file("h.tpl", 1, 3)}, "h.tpl: category 1 lacks number 2"},
+        {{dir / "missing.tpl"}, "missing.tpl: cannot be read"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ornav::CompileLibrary(c.files);
+            ADD_FAILURE() << "accepted: " << c.expected;
+        } catch (const ornav::SourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
