@@ -201,6 +201,8 @@ COrnavTabView::COrnavTabView(CSectionDoc& doc, CCrossValueView2& gridView, CBitm
     : QWidget(parent), m_doc(doc), m_gridView(gridView), m_bitmapView(bitmapView) {
     setObjectName(QStringLiteral("COrnavTabView"));
     m_tabCategory = new QTabBar(this);
+    for (const char* name : {"箱形", "T形", "空心板", "其它"})
+        m_tabCategory->addTab(QString::fromUtf8(name));
     m_ctlTemplateList = new QListWidget(this);
     m_ctlTemplateList->setViewMode(QListView::IconMode);
     m_ctlTemplateList->setIconSize(QSize(100, 66));
@@ -220,10 +222,6 @@ COrnavTabView::COrnavTabView(CSectionDoc& doc, CCrossValueView2& gridView, CBitm
 
 void COrnavTabView::OnInitialUpdate() {
     const QSignalBlocker block(m_tabCategory);
-    while (m_tabCategory->count() > 0)
-        m_tabCategory->removeTab(0);
-    for (const char* name : {"箱形", "T形", "空心板", "其它"})
-        m_tabCategory->addTab(QString::fromUtf8(name));
     const int category = std::clamp(m_doc.m_nCurType1, 1, 4);
     m_doc.m_nCurType1 = category;
     m_tabCategory->setCurrentIndex(category - 1);
@@ -602,7 +600,7 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
     };
     // "Top edge at (0, H + 20)" in y-up terms: the text stands above the line.
     centred(0, H + 20 + fm.height(), Fixed2(s->m_dTopWidth), true);
-    centred(0, -H - 10, Fixed2(s->m_dBottomWidth), true);
+    centred(0, -H - 20, Fixed2(s->m_dBottomWidth), true);
     centred(M + 15 + fm.horizontalAdvance(Fixed2(s->m_dHeight)) / 2 + 4, 0, Fixed2(s->m_dHeight),
             false);
     painter.setPen(Qt::black);
@@ -662,7 +660,7 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
 }
 
 void CMainFrame::ShowBitmapPane(bool show) {
-    const int total = m_wndLeftSplitter->height() > 0 ? m_wndLeftSplitter->height() : height();
+    const int total = height();
     int top = show ? total - m_nBitmapPaneHeight : total;
     if (top < 1)
         top = 0;
