@@ -1097,8 +1097,11 @@ long Connection::State() const {
 
 long Connection::BeginTrans() {
     Db();
+    // A transaction takes the write lock at once (waiting on the busy timeout): a deferred
+    // one that reads first cannot wait for another program's write lock, SQLite refuses it
+    // at once to avoid a deadlock.
     const std::string sql =
-        m_level == 0 ? "BEGIN" : "SAVEPOINT ado_trans_" + std::to_string(m_level);
+        m_level == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT ado_trans_" + std::to_string(m_level);
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         RaiseDb("cannot begin a transaction");
     return ++m_level;

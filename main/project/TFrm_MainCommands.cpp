@@ -159,6 +159,10 @@ void TFrm_Main::N17Click() {
 
 void TFrm_Main::ParameterDesignClick() {
     // The section designer finds the project through the registry; it is not waited for.
+    // Without an open project the registry still names the last one opened, which the
+    // designer would then edit.
+    if (!ProjectIsOpen(*this))
+        return;
     if (const auto problem = vantry::StartSectionDesigner(ProgramDirText(*this)))
         vantry::ui::Warn(this, *problem);
 }

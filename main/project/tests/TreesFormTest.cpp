@@ -105,6 +105,12 @@ TEST_F(TreesForm, EveryDialogCommandIsEnabled) {
 }
 
 TEST_F(TreesForm, MissingSectionDesignerIsReported) {
+    // Without an open project the designer is not started.
+    form_->ParameterDesignClick();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].text, vantry::kOpenProjectFirst);
+    messages_.clear();
+    open("");
     form_->ParameterDesignClick();
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("section.dll")));

@@ -1,0 +1,324 @@
+#include "section/DxfImport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "platform/Gbk.h"
+#include "templates/TemplateMessages.h"
+
+namespace section {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool ReadInt(std::string_view s, long long& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ReadDouble(std::string_view s, double& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out == out &&
+           out < std::numeric_limits<double>::infinity() &&
+           out > -std::numeric_limits<double>::infinity();
+}
+
+std::string LineMessage(int line, const char* what) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s\n第 %d 行：%s", kDxfReadErrorMessage, line, what);
+    return text;
+}
+
+struct Pair {
+    long long code = 0;
+    std::string_view value;
+    int line = 0;  // line of the group code
+};
+
+// The file as group-code pairs, up to and without the end marker.
+bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& error) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+        const int line = static_cast<int>(i) + 1;
+        Pair pair;
+        if (!ReadInt(lines[i], pair.code) || pair.code < 0 || pair.code > 1071) {
+            error = LineMessage(line, "组码不是整数");
+            return false;
+        }
+        if (i + 1 >= lines.size()) {
+            error = LineMessage(line, "组码后缺少值");
+            return false;
+        }
+        pair.value = Trim(lines[i + 1]);
+        pair.line = line;
+        if (pair.code == 0 && pair.value == "EOF")
+            return true;
+        pairs.push_back(pair);
+    }
+    error = LineMessage(static_cast<int>(lines.size()), "文件不完整，缺少结束标记 EOF");
+    return false;
+}
+
+bool IsSectionLayer(std::string_view name) {
+    static const std::string utf8 = "截面";
+    static const std::string gbk = vantry::Utf8ToGbk(utf8);
+    return name == utf8 || name == gbk;
+}
+
+}  // namespace
+
+bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polylines,
+                      std::string& error) {
+    polylines.clear();
+    std::vector<Pair> pairs;
+    if (!ReadPairs(text, pairs, error))
+        return false;
+    std::size_t i = 0;
+    while (i < pairs.size()) {
+        if (pairs[i].code != 0 || pairs[i].value != "LWPOLYLINE") {
+            ++i;
+            continue;
+        }
+        CDxfPolyline polyline;
+        polyline.m_nLine = pairs[i].line;
+        bool onLayer = false;
+        long long flag = -1;
+        bool pendingX = false;
+        CDxfEntry vertex;
+        for (++i; i < pairs.size() && pairs[i].code != 0; ++i) {
+            const Pair& p = pairs[i];
+            long long n = 0;
+            double v = 0.0;
+            switch (p.code) {
+                case 8:
+                    onLayer = IsSectionLayer(p.value);
+                    break;
+                case 90:
+                case 70:
+                    if (!ReadInt(p.value, n)) {
+                        error = LineMessage(p.line + 1, "应为整数");
+                        return false;
+                    }
+                    if (p.code == 70)
+                        flag = n;
+                    break;
+                case 10:
+                case 20:
+                case 42:
+                    if (!ReadDouble(p.value, v)) {
+                        error = LineMessage(p.line + 1, "应为数字");
+                        return false;
+                    }
+                    if (p.code == 10) {
+                        if (pendingX) {
+                            error = LineMessage(p.line, "顶点缺少 Y 坐标(组码 20)");
+                            return false;
+                        }
+                        vertex = CDxfEntry{};
+                        vertex.m_x = v;
+                        vertex.m_nLine = p.line;
+                        pendingX = true;
+                    } else if (p.code == 20) {
+                        if (!pendingX) {
+                            error = LineMessage(p.line, "Y 坐标前缺少 X 坐标(组码 10)");
+                            return false;
+                        }
+                        vertex.m_y = v;
+                        polyline.m_listEntries.push_back(vertex);
+                        pendingX = false;
+                    } else {
+                        CDxfEntry bulge;
+                        bulge.m_bBulge = true;
+                        bulge.m_dBulge = v;
+                        bulge.m_nLine = p.line;
+                        polyline.m_listEntries.push_back(bulge);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (pendingX) {
+            error = LineMessage(vertex.m_nLine, "顶点缺少 Y 坐标(组码 20)");
+            return false;
+        }
+        // Only closed polylines (flag exactly 1) of the section layer count.
+        if (onLayer && flag == 1)
+            polylines.push_back(std::move(polyline));
+    }
+    return true;
+}
+
+bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& points,
+                       std::string& error) {
+    points.clear();
+    const auto& e = polyline.m_listEntries;
+    const std::size_t n = e.size();
+    std::size_t firstVertex = n;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!e[k].m_bBulge) {
+            firstVertex = k;
+            break;
+        }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!e[i].m_bBulge) {
+            points.emplace_back(e[i].m_x, e[i].m_y);
+            continue;
+        }
+        if (i == 0 || e[i - 1].m_bBulge) {
+            error = LineMessage(e[i].m_nLine, "圆弧没有起点");
+            return false;
+        }
+        const CDxfEntry* endEntry = nullptr;
+        if (i + 1 < n)
+            endEntry = e[i + 1].m_bBulge ? nullptr : &e[i + 1];
+        else if (firstVertex < n && firstVertex != i - 1)
+            endEntry = &e[firstVertex];  // the arc closes the outline
+        if (endEntry == nullptr) {
+            error = LineMessage(e[i].m_nLine, "圆弧没有终点");
+            return false;
+        }
+        const CGeoPoint start(e[i - 1].m_x, e[i - 1].m_y);
+        const CGeoPoint end(endEntry->m_x, endEntry->m_y);
+        CGeoPoint p1, p2, p3;
+        if (i >= 2 && !e[i - 2].m_bBulge) {
+            p1 = CGeoPoint(e[i - 2].m_x, e[i - 2].m_y);
+            p2 = start;
+            p3 = end;
+        } else if (i + 2 < n && !e[i + 2].m_bBulge) {
+            p1 = CGeoPoint(e[i + 2].m_x, e[i + 2].m_y);
+            p2 = end;
+            p3 = start;
+        } else {
+            error = LineMessage(e[i].m_nLine, "圆弧两侧都没有直线段，无法确定切线");
+            return false;
+        }
+        for (int j = 1; j <= 7; ++j) {
+            const double x = start.m_x + j * (end.m_x - start.m_x) / 8.0;
+            const double y = ArcOrdinateAt(p1, p2, p3, std::abs(e[i].m_dBulge), x);
+            if (y > 1e8) {
+                error.clear();
+                return false;
+            }
+            points.emplace_back(x, y);
+        }
+    }
+    return true;
+}
+
+int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        templates::ShowMessage("", kDxfReadErrorMessage);
+        return 0;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    if (!ReadDxfPolylines(text, polylines, error)) {
+        templates::ShowMessage("", error);
+        return 0;
+    }
+    if (polylines.empty()) {
+        templates::ShowMessage("", kDxfReadErrorMessage);
+        return 0;
+    }
+    std::vector<std::vector<CGeoPoint>> outlines;
+    for (const auto& polyline : polylines) {
+        std::vector<CGeoPoint> points;
+        if (!DxfPolylinePoints(polyline, points, error)) {
+            if (!error.empty())
+                templates::ShowMessage("", error);
+            return 0;
+        }
+        if (points.empty()) {
+            templates::ShowMessage("", LineMessage(polyline.m_nLine, "多段线没有顶点"));
+            return 0;
+        }
+        outlines.push_back(std::move(points));
+    }
+    // The outer outline reaches farthest to the right; its box is centred on the origin.
+    std::size_t outer = 0;
+    double reach = -std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < outlines.size(); ++k)
+        for (const auto& p : outlines[k])
+            if (p.m_x > reach) {
+                reach = p.m_x;
+                outer = k;
+            }
+    double minX = outlines[outer][0].m_x, maxX = minX;
+    double minY = outlines[outer][0].m_y, maxY = minY;
+    for (const auto& p : outlines[outer]) {
+        minX = std::min(minX, p.m_x);
+        maxX = std::max(maxX, p.m_x);
+        minY = std::min(minY, p.m_y);
+        maxY = std::max(maxY, p.m_y);
+    }
+    const double cx = (minX + maxX) / 2.0;
+    const double cy = (minY + maxY) / 2.0;
+
+    int number = 0;
+    for (const auto& s : doc.m_listSections)
+        number = std::max(number, s->m_nSectionNo);
+    ++number;
+    auto section = std::make_unique<COrnavObj>();
+    section->m_nSectionNo = number;
+    section->m_nKind = kKindPolygon;
+    section->m_strComposite = "否";
+    section->m_nNodeCountBefore = 0;
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        const int index = section->AddPolygon(static_cast<int>(k) + 1);
+        auto& geo = section->m_listPolygonGeo[static_cast<std::size_t>(index)].m_listGeoPoint;
+        int no = 1;
+        for (const auto& p : outlines[k]) {
+            CGeoPoint q(p.m_x - cx, p.m_y - cy);
+            q.m_nNo = no++;
+            geo.push_back(q);
+        }
+        CGeoPoint closing(geo.front().m_x, geo.front().m_y);
+        closing.m_nNo = no;
+        geo.push_back(closing);
+        section->m_listPolygon[static_cast<std::size_t>(index)].m_nPointCount =
+            static_cast<std::int32_t>(outlines[k].size());
+    }
+    COrnavObj& added = *section;
+    doc.m_listSections.push_back(std::move(section));
+    doc.m_nCurSection = number;
+    doc.CutAtVertexLevels(added);
+    doc.NodeLinesFromPolygons(number);
+    doc.SetModifiedFlag();
+    return 1;
+}
+
+}  // namespace section

@@ -1,0 +1,56 @@
+#pragma once
+// Outlines of girder sections drawn in a CAD program: the closed lightweight polylines
+// (LWPOLYLINE, group 70 = 1) of the layer "截面" of a DXF text file become one polygon
+// section of the document.
+//
+// The file is read as pairs of lines, a group code and its value, up to the end marker
+// "0 / EOF". A polyline keeps its entries in file order: a vertex (groups 10 and 20) or the
+// bulge (group 42) of the segment that starts at the vertex before it. There is no limit on
+// the number of polylines, vertices or the length of a line. The layer name is accepted as
+// UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that is no
+// integer, a number that does not read, a value missing, no end marker) is refused with a
+// message that names the line.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "section/SectionDoc.h"
+
+namespace section {
+
+inline constexpr const char* kDxfReadErrorMessage = "读入数据出错!";
+
+struct CDxfEntry {
+    bool m_bBulge = false;
+    double m_x = 0.0;  // a vertex
+    double m_y = 0.0;
+    double m_dBulge = 0.0;  // a bulge entry
+    int m_nLine = 0;        // line of the file where the entry's group code stands
+};
+
+struct CDxfPolyline {
+    std::vector<CDxfEntry> m_listEntries;
+    int m_nLine = 0;  // line of its LWPOLYLINE
+};
+
+// The accepted polylines of `text`. False with `error` (naming the line) when the text is
+// no complete DXF file; a file without accepted polylines is not an error here.
+bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polylines,
+                      std::string& error);
+
+// The points of a polyline: vertices as they stand, every bulge entry replaced by seven
+// points of its arc at x = start + j·(end − start)/8 with the heights of ArcOrdinateAt. An
+// arc on the closing segment ends at the first vertex. False with `error` when an arc has no
+// start, no end or no tangent reference, and false with an empty `error` when ArcOrdinateAt
+// failed (it has shown its own message).
+bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& points,
+                       std::string& error);
+
+// Adds the polylines of the file as a new polygon section (number: the largest in use + 1),
+// makes it the current section and derives its node lines. 1 when a section was added, 0
+// otherwise (after a message).
+int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file);
+
+}  // namespace section

@@ -1,0 +1,110 @@
+#include "section/SectionSession.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/IniFile.h"
+#include "templates/TemplateLibrary.h"
+#include "templates/TemplateMessages.h"
+
+namespace section {
+
+namespace {
+
+std::string Format(const char* format, const std::string& path) {
+    std::string text(format);
+    const auto at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
+
+}  // namespace
+
+std::string ReadRegistryString(std::string_view subkey, std::string_view valueName) {
+    return vantry::Registry().read("SOFTWARE\\Vantry\\" + std::string(subkey), valueName, "");
+}
+
+std::string RegisteredProjectPath() {
+    return ReadRegistryString("Current Database File", "1");
+}
+
+std::string RegisteredLibraryPath() {
+    return ReadRegistryString("Current Database File", "DefaultCrossPath");
+}
+
+bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
+    doc.m_listTemplates.clear();
+    std::string used = path;
+    if (used.empty()) {
+        std::error_code ec;
+        const auto local = std::filesystem::current_path(ec) / kDefaultLibraryName;
+        used = !ec && std::filesystem::is_regular_file(local, ec) ? local.string()
+                                                                  : kDefaultLibraryName;
+    }
+    std::ifstream in(used, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(used, ec)) {
+        templates::ShowMessage("", Format(kLibraryOpenFailedFormat, used));
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    templates::CTemplateLibrary library;
+    bool ok = !in.bad();
+    if (ok) {
+        try {
+            templates::CstReadOptions options;
+            options.maxBitsSize = kMaxPictureBytes;
+            templates::ReadTemplateLibrary(bytes, library, options);
+        } catch (const templates::CstError&) {
+            ok = false;
+        }
+    }
+    // The header's selection is taken as soon as it has been read.
+    if (bytes.size() >= 8) {
+        doc.m_nCurType1 = static_cast<int>(library.m_nCurType1);
+        doc.m_nCurType2 = static_cast<int>(library.m_nCurType2);
+    }
+    for (const auto& t : library.m_listTemplates)
+        doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(t));
+    if (!ok) {
+        templates::ShowMessage("", Format(kLibraryReadFailedFormat, used));
+        return false;
+    }
+    path = used;
+    return true;
+}
+
+bool OpenSectionDocument(CSectionDoc& doc, const std::string& databasePath) {
+    if (databasePath.empty())
+        return false;
+    doc.m_nCurType1 = 1;
+    doc.m_nCurType2 = 1;
+    std::string library = RegisteredLibraryPath();
+    if (!AttachTemplateLibrary(doc, library))
+        templates::ShowMessage("错误", kAttachFailedMessage);
+    doc.m_listSections.clear();
+    doc.m_nCurSection = 0;
+    if (!doc.LoadFromDatabase(databasePath))
+        return false;
+    doc.SetModifiedFlag(false);
+    return true;
+}
+
+void NewSectionDocument(CSectionDoc& doc) {
+    std::string library = RegisteredLibraryPath();
+    AttachTemplateLibrary(doc, library);
+    doc.m_nCurType1 = 1;
+    doc.m_nCurType2 = 1;
+    doc.SetModifiedFlag();
+}
+
+bool SaveProjectDatabase(CSectionDoc& doc, const std::string& databasePath) {
+    if (databasePath.empty())
+        return false;
+    return doc.SaveToDatabase(databasePath);
+}
+
+}  // namespace section

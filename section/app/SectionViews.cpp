@@ -1,0 +1,684 @@
+#include "section/app/SectionViews.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Gbk.h"
+#include "platform/ui/MessageBox.h"
+#include "section/DxfImport.h"
+#include "section/SectionSession.h"
+#include "templates/profilo/QtDC.h"
+
+namespace section::app {
+
+namespace {
+
+const QString kTitle = QStringLiteral("参数法截面设计");
+
+QString U(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool ReadDouble(const QString& text, double& out) {
+    bool ok = false;
+    out = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        out = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(out);
+}
+
+QString Fixed2(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return QString::fromLatin1(text);
+}
+
+// Twips of the grid's column widths in pixels of a 96-dpi screen.
+int TwipsToPixels(int twips) {
+    return twips / 15;
+}
+
+}  // namespace
+
+// ---- Template picture -------------------------------------------------------------------
+
+class CBitmapview::Canvas : public QWidget {
+  public:
+    Canvas(CSectionDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (m_doc.m_nCurType2 == 0)
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(128, 128, 128));
+        const COrnavObj* t = m_doc.FindTemplate(m_doc.m_nCurType1, m_doc.m_nCurType2);
+        if (!t || !t->m_bitmap.HasBitmap())
+            return;
+        templates::BITMAP bm{};
+        t->m_bitmap.GetBitmap(&bm);
+        std::vector<std::uint32_t> pixels = t->m_bitmap.ToArgb32();
+        const QImage image(reinterpret_cast<const uchar*>(pixels.data()), bm.bmWidth, bm.bmHeight,
+                           bm.bmWidth * 4, QImage::Format_RGB32);
+        const QWidget* view = parentWidget();
+        const int w = view ? view->width() : width();
+        const int h = view ? view->height() : height();
+        const int left = bm.bmWidth < w ? (w - bm.bmWidth) / 2 : 0;
+        const int top = bm.bmHeight < h ? (h - bm.bmHeight) / 2 : 0;
+        painter.drawImage(left, top, image);
+    }
+
+  private:
+    CSectionDoc& m_doc;
+};
+
+CBitmapview::CBitmapview(CSectionDoc& doc, QWidget* parent) : QScrollArea(parent) {
+    m_canvas = new Canvas(doc, this);
+    setWidget(m_canvas);
+    setWidgetResizable(true);
+    SetScrollSizes(100, 100);
+}
+
+void CBitmapview::SetScrollSizes(int width, int height) {
+    m_canvas->setMinimumSize(width, height);
+    m_canvas->update();
+}
+
+// ---- Parameter grid -----------------------------------------------------------------------
+
+CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
+    : QWidget(parent), m_grid(doc) {
+    setObjectName(QStringLiteral("CCrossValueView2"));
+    m_tabPage = new QTabBar(this);
+    m_tabPage->addTab(QStringLiteral("截面参数"));
+    m_tabPage->addTab(QStringLiteral("截面节线"));
+    m_grid_ = new QTableWidget(this);
+    m_grid_->horizontalHeader()->hide();
+    m_grid_->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabPage);
+    layout->addWidget(m_grid_);
+    connect(m_tabPage, &QTabBar::currentChanged, this, [this](int p) { OnPageChange(p); });
+    connect(m_grid_, &QTableWidget::cellChanged, this,
+            [this](int r, int c) { OnCellChanged(r, c); });
+}
+
+void CCrossValueView2::Refresh() {
+    m_bFilling = true;
+    {
+        const QSignalBlocker block(m_tabPage);
+        m_tabPage->setCurrentIndex(m_grid.Page());
+    }
+    m_grid_->setRowCount(m_grid.Rows());
+    m_grid_->setColumnCount(m_grid.Cols());
+    const auto widths = m_grid.ColumnWidths();
+    for (int c = 0; c < m_grid.Cols(); ++c) {
+        if (c < static_cast<int>(widths.size()))
+            m_grid_->setColumnWidth(c, TwipsToPixels(widths[static_cast<std::size_t>(c)]));
+        for (int r = 0; r < m_grid.Rows(); ++r) {
+            auto* item = new QTableWidgetItem(U(m_grid.Cell(r, c)));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (r == 0 || c == 0)
+                item->setBackground(QColor(212, 208, 200));
+            else if (m_grid.m_bEditable)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            m_grid_->setItem(r, c, item);
+        }
+    }
+    m_bFilling = false;
+}
+
+bool CCrossValueView2::CommitCellEdit(int row, int col, const QString& text) {
+    double v = 0.0;
+    const QString typed = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+    if (!ReadDouble(typed, v)) {
+        vantry::ui::Warn(this, QStringLiteral("请输入一个数字。"), kTitle);
+        Refresh();
+        return false;
+    }
+    m_grid.SetCellValue(row, col, QLocale::c().toString(v, 'g', 17).toStdString());
+    Refresh();
+    return true;
+}
+
+void CCrossValueView2::OnCellChanged(int row, int col) {
+    if (m_bFilling)
+        return;
+    const QTableWidgetItem* item = m_grid_->item(row, col);
+    CommitCellEdit(row, col, item ? item->text() : QString());
+}
+
+void CCrossValueView2::OnPageChange(int page) {
+    m_grid.SelectPage(page);
+    Refresh();
+}
+
+void CCrossValueView2::ShowCurrentSection() {
+    m_grid.ShowCurrentSection();
+    Refresh();
+}
+void CCrossValueView2::BeginNewSection(bool copy) {
+    m_grid.BeginNewSection(copy);
+    Refresh();
+}
+void CCrossValueView2::BeginModifySection() {
+    m_grid.BeginModifySection();
+    Refresh();
+}
+void CCrossValueView2::DeleteSection(int sectionNo) {
+    m_grid.DeleteSection(sectionNo);
+    Refresh();
+}
+void CCrossValueView2::CommitSection(int sectionNo) {
+    m_grid.CommitSection(sectionNo);
+    Refresh();
+}
+void CCrossValueView2::ShowTemplateParams() {
+    m_grid.ShowTemplateParams();
+    Refresh();
+}
+
+// ---- Template picker ----------------------------------------------------------------------
+
+COrnavTabView::COrnavTabView(CSectionDoc& doc, CCrossValueView2& gridView, CBitmapview& bitmapView,
+                             QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_gridView(gridView), m_bitmapView(bitmapView) {
+    setObjectName(QStringLiteral("COrnavTabView"));
+    m_tabCategory = new QTabBar(this);
+    for (const char* name : {"箱形", "T形", "空心板", "其它"})
+        m_tabCategory->addTab(QString::fromUtf8(name));
+    m_ctlTemplateList = new QListWidget(this);
+    m_ctlTemplateList->setViewMode(QListView::IconMode);
+    m_ctlTemplateList->setIconSize(QSize(100, 66));
+    m_ctlTemplateList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ctlTemplateList->setResizeMode(QListView::Adjust);
+    m_ctlTemplateList->setMovement(QListView::Static);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabCategory);
+    layout->addWidget(m_ctlTemplateList);
+    connect(m_tabCategory, &QTabBar::currentChanged, this,
+            [this](int tab) { OnSelchangeCategory(tab); });
+    connect(m_ctlTemplateList, &QListWidget::itemSelectionChanged, this,
+            [this] { OnItemchangedTemplateList(); });
+}
+
+void COrnavTabView::OnInitialUpdate() {
+    const QSignalBlocker block(m_tabCategory);
+    const int category = std::clamp(m_doc.m_nCurType1, 1, 4);
+    m_doc.m_nCurType1 = category;
+    m_tabCategory->setCurrentIndex(category - 1);
+    FillTemplateList(category);
+}
+
+void COrnavTabView::OnSelchangeCategory(int tab) {
+    m_doc.m_nCurType1 = tab + 1;
+    m_doc.m_nCurType2 = 1;
+    FillTemplateList(m_doc.m_nCurType1);
+    m_nLastItem = -1;
+    if (m_ctlTemplateList->count() > 0)
+        m_ctlTemplateList->setCurrentRow(0);
+}
+
+void COrnavTabView::OnItemchangedTemplateList() {
+    const QList<QListWidgetItem*> selected = m_ctlTemplateList->selectedItems();
+    const int k = selected.isEmpty() ? -1 : m_ctlTemplateList->row(selected.front());
+    if (k == m_nLastItem)
+        return;
+    m_nLastItem = k;
+    m_doc.m_nCurType2 = k >= 0 ? k + 1 : 0;
+    m_gridView.ShowTemplateParams();
+    double w = 0.0, h = 0.0;
+    m_doc.GetBitmapSize(w, h);
+    m_bitmapView.SetScrollSizes(static_cast<int>(w), static_cast<int>(h));
+    if (m_showBitmapPane)
+        m_showBitmapPane(k >= 0);
+    m_bitmapView.viewport()->update();
+    m_bitmapView.widget()->update();
+}
+
+void COrnavTabView::FillTemplateList(int c) {
+    const QSignalBlocker block(m_ctlTemplateList);
+    m_ctlTemplateList->clear();
+    m_nLastItem = -1;
+    if (c < 1 || c > 4)
+        return;
+    const int n = m_doc.CountTemplates(c);
+    auto& images = m_images[static_cast<std::size_t>(c - 1)];
+    if (m_bImagesToBuild[static_cast<std::size_t>(c - 1)]) {
+        m_bImagesToBuild[static_cast<std::size_t>(c - 1)] = false;
+        images.clear();
+        for (int i = 1; i <= n; ++i) {
+            QImage image(100, 66, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            if (COrnavObj* t = m_doc.FindTemplate(c, i)) {
+                t->Evaluate(1.0, false);
+                float s = std::max({static_cast<float>(t->m_dTopWidth / 9),
+                                    static_cast<float>(t->m_dBottomWidth / 9),
+                                    static_cast<float>(t->m_dHeight / 6)});
+                if (s == 0.0f)
+                    s = 1.0f;
+                QPainter painter(&image);
+                painter.translate(50, 33);
+                painter.scale(1, -1);
+                profilo::QtDC dc(painter);
+                templates::CPen pen;
+                pen.m_crColor = templates::RGB(255, 255, 255);
+                pen.m_nWidth = 1;
+                dc.SelectPen(pen);
+                t->Draw(s, &dc, false);
+            }
+            images.push_back(QIcon(QPixmap::fromImage(image)));
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        std::string name = vantry::GbkToUtf8Lossy(m_doc.GetTemplateName(c, i));
+        QString text = name.empty() ? QStringLiteral("类型%1").arg(i) : U(name);
+        auto* item = new QListWidgetItem(text);
+        if (i - 1 < static_cast<int>(images.size()))
+            item->setIcon(images[static_cast<std::size_t>(i - 1)]);
+        item->setToolTip(text);
+        m_ctlTemplateList->addItem(item);
+    }
+}
+
+void COrnavTabView::ShowTemplate(int type1, int type2) {
+    if (type1 < 1 || type1 > 4)
+        return;
+    if (m_tabCategory->currentIndex() != type1 - 1)
+        m_tabCategory->setCurrentIndex(type1 - 1);  // refills through the change notification
+    else
+        OnSelchangeCategory(type1 - 1);
+    m_doc.m_nCurType2 = type2;
+    if (type2 >= 1 && type2 <= m_ctlTemplateList->count())
+        m_ctlTemplateList->setCurrentRow(type2 - 1);
+}
+
+// ---- Section form -------------------------------------------------------------------------
+
+CCrossCon::CCrossCon(CSectionDoc& doc, CCrossValueView2& gridView, CMainFrame& frame,
+                     QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_gridView(gridView), m_frame(frame) {
+    setObjectName(QStringLiteral("CCrossCon"));
+    m_editNumber = new QLineEdit(this);
+    m_editTopWidth = new QLineEdit(this);
+    m_editBottomWidth = new QLineEdit(this);
+    m_checkCopy = new QCheckBox(QStringLiteral("新增时复制当前截面类型"), this);
+    const auto button = [this](const char* text, void (CCrossCon::*handler)()) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    m_btnAdd = button("新增", &CCrossCon::OnAdd);
+    m_btnDelete = button("删除", &CCrossCon::OnDelete);
+    m_btnModify = button("修改", &CCrossCon::OnModify);
+    m_btnPrevious = button("<<", &CCrossCon::OnPrevious);
+    m_btnNext = button(">>", &CCrossCon::OnNext);
+    m_btnSave = button("保存", &CCrossCon::OnSave);
+    m_btnPreview = button("预览", &CCrossCon::OnPreview);
+    m_btnExit = button("退出", &CCrossCon::OnExit);
+    m_btnImport = button("导入", &CCrossCon::OnImport);
+    m_btnPerimeter = new QPushButton(QStringLiteral("与大气接触周边长度"), this);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("截面类型编号:"), this), 0, 0);
+    grid->addWidget(m_editNumber, 0, 1);
+    grid->addWidget(m_checkCopy, 0, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("上缘计算宽度(m):"), this), 1, 0);
+    grid->addWidget(m_editTopWidth, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("下缘计算宽度(m):"), this), 1, 2);
+    grid->addWidget(m_editBottomWidth, 1, 3);
+    auto* row1 = new QHBoxLayout;
+    for (QPushButton* b : {m_btnAdd, m_btnDelete, m_btnModify, m_btnPrevious, m_btnNext})
+        row1->addWidget(b);
+    auto* row2 = new QHBoxLayout;
+    for (QPushButton* b : {m_btnSave, m_btnPreview, m_btnImport, m_btnExit, m_btnPerimeter})
+        row2->addWidget(b);
+    grid->addLayout(row1, 2, 0, 1, 4);
+    grid->addLayout(row2, 3, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+
+    m_chooseDxfFile = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                            QStringLiteral("Dxf(*.dxf)"));
+    };
+}
+
+void CCrossCon::ShowValues() {
+    m_editNumber->setText(QString::number(m_nSectionNumber));
+    m_editTopWidth->setText(QLocale().toString(m_dEditTopWidth, 'g', 15));
+    m_editBottomWidth->setText(QLocale().toString(m_dEditBottomWidth, 'g', 15));
+}
+
+bool CCrossCon::UpdateData() {
+    bool ok = false;
+    const int number = m_editNumber->text().trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > 65535) {
+        vantry::ui::Warn(this, QStringLiteral("请输入一个 1 到 65535 之间的整数。"), kTitle);
+        m_editNumber->setFocus();
+        return false;
+    }
+    double top = 0.0, bottom = 0.0;
+    if (!ReadDouble(m_editTopWidth->text(), top)) {
+        vantry::ui::Warn(this, QStringLiteral("请输入一个数字。"), kTitle);
+        m_editTopWidth->setFocus();
+        return false;
+    }
+    if (!ReadDouble(m_editBottomWidth->text(), bottom)) {
+        vantry::ui::Warn(this, QStringLiteral("请输入一个数字。"), kTitle);
+        m_editBottomWidth->setFocus();
+        return false;
+    }
+    m_nSectionNumber = number;
+    m_dEditTopWidth = top;
+    m_dEditBottomWidth = bottom;
+    return true;
+}
+
+void CCrossCon::SetEditing(bool editing) {
+    for (QLineEdit* e : {m_editNumber, m_editTopWidth, m_editBottomWidth})
+        e->setEnabled(editing);
+    m_btnAdd->setEnabled(!editing);
+    m_btnDelete->setEnabled(!editing);
+    m_btnModify->setEnabled(!editing);
+    m_btnSave->setEnabled(editing);
+}
+
+void CCrossCon::OnInitialUpdate() {
+    m_btnPerimeter->hide();
+    m_checkCopy->setEnabled(false);
+    OnPrevious();
+    OnNext();
+}
+
+void CCrossCon::OnAdd() {
+    int largest = 0;
+    for (const auto& s : m_doc.m_listSections)
+        largest = std::max(largest, s->m_nSectionNo);
+    m_nSectionNumber = largest + 1;
+    const bool copy = m_checkCopy->isEnabled() && m_checkCopy->isChecked();
+    m_editNumber->setText(QString::number(m_nSectionNumber));
+    m_gridView.BeginNewSection(copy);
+    SetEditing(true);
+    m_checkCopy->setEnabled(true);
+    m_dEditTopWidth = m_dEditBottomWidth = 0.0;
+    m_doc.SetModifiedFlag();
+    ShowValues();
+}
+
+void CCrossCon::OnDelete() {
+    bool ok = false;
+    const int number = m_editNumber->text().trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > 65535) {
+        vantry::ui::Warn(this, QStringLiteral("请输入一个 1 到 65535 之间的整数。"), kTitle);
+        return;
+    }
+    m_gridView.DeleteSection(number);
+    SetEditing(false);
+    m_nSectionNumber = m_doc.m_nCurSection;
+    m_doc.SetModifiedFlag();
+    ShowValues();
+}
+
+void CCrossCon::OnModify() {
+    m_nOldNumber = m_nSectionNumber;
+    m_gridView.BeginModifySection();
+    SetEditing(true);
+    m_doc.SetModifiedFlag();
+}
+
+void CCrossCon::Step(bool next) {
+    if (!next && m_doc.m_nCurSection < 0)
+        m_doc.m_nCurSection = 0;
+    int found = 0;
+    for (const auto& s : m_doc.m_listSections) {
+        const int n = s->m_nSectionNo;
+        if (next ? (n > m_doc.m_nCurSection && (found == 0 || n < found))
+                 : (n < m_doc.m_nCurSection && n > found))
+            found = n;
+    }
+    if (found != 0)
+        m_doc.m_nCurSection = found;
+    m_nSectionNumber = m_doc.m_nCurSection;
+    m_gridView.ShowCurrentSection();
+    SetEditing(false);
+    if (const COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection)) {
+        m_dEditTopWidth = s->m_dTopCalcWidth;
+        m_dEditBottomWidth = s->m_dBottomCalcWidth;
+    }
+    ShowValues();
+}
+
+void CCrossCon::OnPrevious() {
+    Step(false);
+}
+
+void CCrossCon::OnNext() {
+    Step(true);
+}
+
+void CCrossCon::OnSave() {
+    if (!UpdateData())
+        return;
+    if (m_nSectionNumber != m_nOldNumber && m_doc.FindSection(m_nSectionNumber)) {
+        vantry::ui::Inform(this, QStringLiteral("此截面编号已存在!"), kTitle);
+        return;
+    }
+    // A section being modified under a new number takes that number.
+    if (m_nOldNumber != 0 && m_nSectionNumber != m_nOldNumber) {
+        if (COrnavObj* old = m_doc.FindSection(m_nOldNumber)) {
+            old->m_nSectionNo = m_nSectionNumber;
+            for (CNodeLine& n : old->m_listNodeLines)
+                n.m_nSectionNo = m_nSectionNumber;
+        }
+    }
+    m_doc.m_nCurSection = m_nSectionNumber;
+    m_gridView.CommitSection(m_nSectionNumber);
+    COrnavObj* s = m_doc.GetSection(m_nSectionNumber);
+    if (!s)
+        return;  // nothing was made (no template, or the node-line page of a new section)
+    if (s->m_nKind == kKindTemplate && m_gridView.Grid().Page() == 0)
+        m_doc.DeriveTemplateNodeLines(m_nSectionNumber);
+    SetEditing(false);
+    m_nOldNumber = 0;
+    if (std::abs(m_dEditTopWidth) > 0.01)
+        s->m_dTopCalcWidth = m_dEditTopWidth;
+    if (std::abs(m_dEditBottomWidth) > 0.01)
+        s->m_dBottomCalcWidth = m_dEditBottomWidth;
+    m_doc.SetModifiedFlag();
+    if (std::abs(m_dEditTopWidth) < 0.01)
+        m_dEditTopWidth = s->m_dTopCalcWidth;
+    if (std::abs(m_dEditBottomWidth) < 0.01)
+        m_dEditBottomWidth = s->m_dBottomCalcWidth;
+    ShowValues();
+    m_gridView.ShowCurrentSection();
+}
+
+void CCrossCon::OnPreview() {
+    if (!m_doc.FindSection(m_doc.m_nCurSection))
+        return;
+    auto* preview = new CCrossPreview1(m_doc, m_doc.m_nCurSection, &m_frame);
+    m_frame.m_previews.push_back(preview);
+    preview->show();
+}
+
+void CCrossCon::OnExit() {
+    m_frame.SaveOnce();
+    m_frame.close();
+}
+
+void CCrossCon::OnImport() {
+    const QString file = m_chooseDxfFile ? m_chooseDxfFile() : QString();
+    if (file.isEmpty())
+        return;
+    if (ImportDxfOutline(m_doc, file.toStdString()) != 0) {
+        OnNext();
+    }
+}
+
+// ---- Preview ------------------------------------------------------------------------------
+
+CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_nSectionNo(sectionNo) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+void CFormCrossPre1::paintEvent(QPaintEvent*) {
+    COrnavObj* s = m_doc.FindSection(m_nSectionNo);
+    if (!s)
+        return;
+    const int w = width();
+    const int h = height();
+    const double m = std::min(w, h);
+    const double u = 0.08 * m;
+    double r = std::max({s->m_dTopWidth / u, s->m_dBottomWidth / u, s->m_dHeight / u});
+    if (r == 0.0)
+        r = 1.0;
+    QPainter painter(this);
+    painter.translate(w / 2, h / 2);
+    painter.scale(1, -1);
+    {
+        profilo::QtDC dc(painter);
+        templates::CPen pen;
+        pen.m_crColor = templates::RGB(0, 0, 0);
+        pen.m_nWidth = 1;
+        dc.SelectPen(pen);
+        if (s->m_nKind == kKindTemplate)
+            s->Draw(r, &dc, true);
+        else
+            s->DrawOutline(r, &dc);
+    }
+    const int T = static_cast<int>(s->m_dTopWidth * s->m_dScale / r / 2);
+    const int B = static_cast<int>(s->m_dBottomWidth * s->m_dScale / r / 2);
+    const int H = static_cast<int>(s->m_dHeight * s->m_dScale / r / 2);
+    const int M =
+        static_cast<int>(std::max(s->m_dTopWidth, s->m_dBottomWidth) * s->m_dScale / r / 2);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(-T, H + 15, T, H + 15);
+    painter.drawLine(-T, H + 10, -T, H + 20);
+    painter.drawLine(T, H + 10, T, H + 20);
+    painter.drawLine(-B, -H - 15, B, -H - 15);
+    painter.drawLine(-B, -H - 10, -B, -H - 20);
+    painter.drawLine(B, -H - 10, B, -H - 20);
+    painter.drawLine(M + 15, H, M + 15, -H);
+    painter.drawLine(M + 10, H, M + 20, H);
+    painter.drawLine(M + 10, -H, M + 20, -H);
+    // Texts upright: back to y downward, positions mirrored.
+    painter.resetTransform();
+    painter.translate(w / 2, h / 2);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 0, 0));
+    const QFontMetrics fm(font);
+    const auto centred = [&](int x, int yUp, const QString& text, bool topAtY) {
+        const int tw = fm.horizontalAdvance(text);
+        const int y = -yUp;
+        const QRect box(x - tw / 2, topAtY ? y : y - fm.height() / 2, tw, fm.height());
+        painter.drawText(box, Qt::AlignCenter, text);
+    };
+    // "Top edge at (0, H + 20)" in y-up terms: the text stands above the line.
+    centred(0, H + 20 + fm.height(), Fixed2(s->m_dTopWidth), true);
+    centred(0, -H - 20, Fixed2(s->m_dBottomWidth), true);
+    centred(M + 15 + fm.horizontalAdvance(Fixed2(s->m_dHeight)) / 2 + 4, 0, Fixed2(s->m_dHeight),
+            false);
+    painter.setPen(Qt::black);
+    centred(-100, 140, QStringLiteral("单元截面："), false);
+}
+
+CCrossPreview1::CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner)
+    : QWidget(owner, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("当前截面类型预览"));
+    m_view = new CFormCrossPre1(doc, sectionNo, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    resize(350, 350);
+    if (owner)
+        move(owner->geometry().center() - QPoint(175, 175));
+}
+
+// ---- Main frame ---------------------------------------------------------------------------
+
+CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
+    : m_doc(doc), m_strDatabasePath(std::move(databasePath)) {
+    setObjectName(QStringLiteral("CMainFrame"));
+    const QString file = QString::fromStdString(m_strDatabasePath).section(QLatin1Char('/'), -1);
+    setWindowTitle(file + QStringLiteral(" - ") + kTitle);
+    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
+    m_wndLeftSplitter = new QSplitter(Qt::Vertical, m_wndSplitter);
+    m_wndRightSplitter = new QSplitter(Qt::Vertical, m_wndSplitter);
+    m_bitmapView = new CBitmapview(doc);
+    m_gridView = new CCrossValueView2(doc);
+    m_picker = new COrnavTabView(doc, *m_gridView, *m_bitmapView);
+    m_form = new CCrossCon(doc, *m_gridView, *this);
+    m_wndLeftSplitter->addWidget(m_picker);
+    m_wndLeftSplitter->addWidget(m_bitmapView);
+    m_wndRightSplitter->addWidget(m_gridView);
+    m_wndRightSplitter->addWidget(m_form);
+    m_picker->setMinimumWidth(300);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wndSplitter);
+    resize(800, 600);
+    m_wndSplitter->setSizes({530, 270});
+    m_wndLeftSplitter->setSizes({600 - m_nBitmapPaneHeight, m_nBitmapPaneHeight});
+    m_wndRightSplitter->setSizes({300, 300});
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    m_picker->m_showBitmapPane = [this](bool show) { ShowBitmapPane(show); };
+    m_gridView->Grid().m_onShowTemplate = [this](int t1, int t2) {
+        m_picker->ShowTemplate(t1, t2);
+    };
+    m_picker->OnInitialUpdate();
+    m_gridView->Grid().SelectPage(0);
+    m_gridView->Refresh();
+    m_form->OnInitialUpdate();
+}
+
+void CMainFrame::ShowBitmapPane(bool show) {
+    const int total = height();
+    int top = show ? total - m_nBitmapPaneHeight : total;
+    if (top < 1)
+        top = 0;
+    m_wndLeftSplitter->setSizes({top, total - top});
+}
+
+void CMainFrame::SaveOnce() {
+    if (m_bSaved)
+        return;
+    m_bSaved = true;
+    SaveProjectDatabase(m_doc, m_strDatabasePath);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    SaveOnce();
+    for (QWidget* w : findChildren<CCrossPreview1*>())
+        w->close();
+    event->accept();
+}
+
+}  // namespace section::app

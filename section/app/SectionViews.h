@@ -1,0 +1,181 @@
+#pragma once
+// The windows of the section designer: the main frame with its four panes (template picker,
+// template picture, parameter grid, section form) and the preview window. They are thin:
+// the document, its life cycle, the grid's texts and the drawing-file import live in the
+// section core.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "section/SectionDoc.h"
+#include "section/SectionGrid.h"
+
+namespace section::app {
+
+class CMainFrame;
+
+// The picture of the current template (bottom left).
+class CBitmapview : public QScrollArea {
+  public:
+    CBitmapview(CSectionDoc& doc, QWidget* parent = nullptr);
+    // The scroll sizes follow the current template's picture.
+    void SetScrollSizes(int width, int height);
+
+  private:
+    class Canvas;
+    Canvas* m_canvas;
+};
+
+// The parameter and node-line grid (top right).
+class CCrossValueView2 : public QWidget {
+  public:
+    CCrossValueView2(CSectionDoc& doc, QWidget* parent = nullptr);
+    CSectionGrid& Grid() { return m_grid; }
+
+    void ShowCurrentSection();
+    void BeginNewSection(bool copy);
+    void BeginModifySection();
+    void DeleteSection(int sectionNo);
+    void CommitSection(int sectionNo);
+    void ShowTemplateParams();
+    // Shows the grid's texts.
+    void Refresh();
+    // A value typed into a cell (rows and columns from 1, as the table shows them): false
+    // after the message when it is no number.
+    bool CommitCellEdit(int row, int col, const QString& text);
+
+    QTabBar* m_tabPage;
+    QTableWidget* m_grid_;
+
+  private:
+    void OnPageChange(int page);
+    void OnCellChanged(int row, int col);
+
+    CSectionGrid m_grid;
+    bool m_bFilling = false;
+};
+
+// The template picker (top left).
+class COrnavTabView : public QWidget {
+  public:
+    COrnavTabView(CSectionDoc& doc, CCrossValueView2& gridView, CBitmapview& bitmapView,
+                  QWidget* parent = nullptr);
+    void OnInitialUpdate();
+    void OnSelchangeCategory(int tab);
+    void OnItemchangedTemplateList();
+    void FillTemplateList(int category);
+    // Moves to a template as the grid shows a template section.
+    void ShowTemplate(int type1, int type2);
+
+    std::function<void(bool)> m_showBitmapPane;
+    QTabBar* m_tabCategory;
+    QListWidget* m_ctlTemplateList;
+
+  private:
+    CSectionDoc& m_doc;
+    CCrossValueView2& m_gridView;
+    CBitmapview& m_bitmapView;
+    std::array<std::vector<QIcon>, 4> m_images;
+    std::array<bool, 4> m_bImagesToBuild{true, true, true, true};
+    int m_nLastItem = -1;
+};
+
+// The section form (bottom right).
+class CCrossCon : public QWidget {
+  public:
+    CCrossCon(CSectionDoc& doc, CCrossValueView2& gridView, CMainFrame& frame,
+              QWidget* parent = nullptr);
+    void OnInitialUpdate();
+    void OnAdd();
+    void OnDelete();
+    void OnModify();
+    void OnPrevious();
+    void OnNext();
+    void OnSave();
+    void OnPreview();
+    void OnExit();
+    void OnImport();
+
+    // Chooses the drawing file to import; "" when cancelled. Tests replace it.
+    std::function<QString()> m_chooseDxfFile;
+
+    QLineEdit* m_editNumber;
+    QLineEdit* m_editTopWidth;
+    QLineEdit* m_editBottomWidth;
+    QCheckBox* m_checkCopy;
+    QPushButton *m_btnAdd, *m_btnDelete, *m_btnModify, *m_btnPrevious, *m_btnNext, *m_btnSave,
+        *m_btnPreview, *m_btnExit, *m_btnImport, *m_btnPerimeter;
+
+    int m_nSectionNumber = 0;
+    double m_dEditTopWidth = 0.0;
+    double m_dEditBottomWidth = 0.0;
+    int m_nOldNumber = 0;
+
+  private:
+    // Reads the three fields; false after the message when one does not read.
+    bool UpdateData();
+    void ShowValues();
+    void SetEditing(bool editing);
+    void Step(bool next);
+
+    CSectionDoc& m_doc;
+    CCrossValueView2& m_gridView;
+    CMainFrame& m_frame;
+};
+
+// One preview window on a section; it looks the section up by its number at every paint.
+class CFormCrossPre1 : public QWidget {
+  public:
+    CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    CSectionDoc& m_doc;
+    int m_nSectionNo;
+};
+
+class CCrossPreview1 : public QWidget {
+  public:
+    CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner);
+    CFormCrossPre1* m_view;
+};
+
+class CMainFrame : public QWidget {
+  public:
+    CMainFrame(CSectionDoc& doc, std::string databasePath);
+    void ShowBitmapPane(bool show);
+    // Writes the project once; later calls do nothing.
+    void SaveOnce();
+
+    COrnavTabView* m_picker;
+    CBitmapview* m_bitmapView;
+    CCrossValueView2* m_gridView;
+    CCrossCon* m_form;
+    QSplitter* m_wndSplitter;
+    QSplitter* m_wndLeftSplitter;
+    QSplitter* m_wndRightSplitter;
+    int m_nBitmapPaneHeight = 215;
+    std::vector<QWidget*> m_previews;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    CSectionDoc& m_doc;
+    std::string m_strDatabasePath;
+    bool m_bSaved = false;
+};
+
+}  // namespace section::app

@@ -1,0 +1,193 @@
+// The section designer's windows over a fixture project and a small library with pictures.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <cstdlib>
+#include <fstream>
+
+#include "main/project/ProjectFixture.h"
+#include "platform/IniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "section/DxfImport.h"
+#include "section/SectionSession.h"
+#include "section/app/SectionViews.h"
+#include "section/tests/DesignerFixture.h"
+#include "templates/TemplateMessages.h"
+
+using namespace section;
+using namespace section::app;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+namespace {
+
+class SectionApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("VANTRY_CONFIG_DIR", dir.path().c_str(), 1);
+        old = templates::SetMessageSink([](std::string_view caption, std::string_view text) {
+            vantry::ui::Inform(nullptr, QString::fromUtf8(text.data(), qsizetype(text.size())),
+                               QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+        });
+        const char* key = "\\Software\\Vantry\\Current Database File";
+        project = MakeProject(dir.path(), sql);
+        vantry::Registry().write(key, "1", project.string());
+        vantry::Registry().write(key, "DefaultCrossPath",
+                                 section::testing::WriteDesignerLibrary(dir.path()).string());
+        ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+        frame = std::make_unique<CMainFrame>(doc, RegisteredProjectPath());
+    }
+    void TearDown() override {
+        frame.reset();
+        templates::SetMessageSink(old);
+    }
+
+    // Saves a picture of a window when SECTION_SCREENSHOTS names a directory.
+    static void Shot(QWidget* w, const char* name) {
+        if (const char* d = std::getenv("SECTION_SCREENSHOTS"))
+            w->grab().save(QString::fromUtf8(d) + "/" + name + ".png");
+    }
+
+    std::string sql;
+    TempDir dir;
+    std::filesystem::path project;
+    CSectionDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    vantry::ui::MessageRecorder messages;
+    templates::MessageSink old;
+};
+
+// The picker starts on the library's selection; a category shows its templates with their
+// thumbnails; an empty category shows none.
+TEST_F(SectionApp, PickerShowsTheLibrary) {
+    COrnavTabView& picker = *frame->m_picker;
+    EXPECT_EQ(picker.m_tabCategory->count(), 4);
+    EXPECT_EQ(picker.m_tabCategory->tabText(1), QStringLiteral("T形"));
+    EXPECT_EQ(picker.m_tabCategory->currentIndex(), 1);
+    ASSERT_EQ(picker.m_ctlTemplateList->count(), 1);
+    EXPECT_EQ(picker.m_ctlTemplateList->item(0)->text(), QStringLiteral("T梁"));
+
+    // The thumbnail of the T at its defaults (B1 160, H 150, TW 20): the scale is the
+    // largest of 160/9, 20/9 and 150/6, so 25; the web's sides stand at ±20·10/25/2 = ±4
+    // pixels from the centre column 50, the flange reaches ±32.
+    const QImage thumb = picker.m_ctlTemplateList->item(0)->icon().pixmap(100, 66).toImage();
+    const auto white = [&](int x, int y) { return qGray(thumb.pixel(x, y)) > 128; };
+    bool webSide = false;
+    for (int x = 53; x <= 55; ++x)
+        webSide = webSide || white(x, 40);
+    EXPECT_TRUE(webSide);
+    EXPECT_FALSE(white(50, 40));
+    EXPECT_FALSE(white(70, 40));
+
+    picker.m_tabCategory->setCurrentIndex(2);
+    EXPECT_EQ(picker.m_ctlTemplateList->count(), 0);
+    EXPECT_EQ(doc.m_nCurType1, 3);
+    picker.m_tabCategory->setCurrentIndex(0);
+    ASSERT_EQ(picker.m_ctlTemplateList->count(), 1);
+    EXPECT_EQ(doc.m_nCurType2, 1);
+    // Browsing a template lists its parameter names without values.
+    EXPECT_EQ(frame->m_gridView->m_grid_->item(1, 0)->text(), QStringLiteral("H"));
+    EXPECT_EQ(frame->m_gridView->m_grid_->item(1, 1)->text(), QString());
+    Shot(frame.get(), "picker");
+}
+
+// 新增 on the T template, a parameter typed, 保存, 预览, 退出: the project holds the section
+// with the node lines of the new value.
+TEST_F(SectionApp, NewSectionFromTheFormReachesTheProject) {
+    CCrossCon& form = *frame->m_form;
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("1"));
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    ASSERT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.500"));
+    grid->item(1, 1)->setText(QStringLiteral("1.8"));  // H, as typed into the cell
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.800"));
+    grid->item(2, 1)->setText(QStringLiteral("x"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请输入一个数字。")});
+    form.m_editTopWidth->setText(QStringLiteral("1.6"));
+    form.OnSave();
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->m_listNodeLines.size(), 4u);
+    EXPECT_NEAR(s->m_listNodeLines[3].m_dBottomDistance, 1.8, 1e-6);
+    EXPECT_NEAR(s->m_listNodeLines[1].m_dBottomDistance, 1.65, 1e-6);
+    EXPECT_DOUBLE_EQ(s->m_dTopCalcWidth, 1.6);
+    EXPECT_FALSE(form.m_btnSave->isEnabled());
+
+    form.OnPreview();
+    form.OnPreview();
+    ASSERT_EQ(frame->m_previews.size(), 2u);
+    frame->m_previews[0]->show();
+    Shot(frame->m_previews[0], "preview");
+    frame->show();
+    Shot(frame.get(), "saved");
+
+    form.OnExit();
+    EXPECT_EQ(QueryText(project, "select count(*) from [第1类截面参数]"), "4");
+    EXPECT_EQ(QueryText(project, "select 上缘计算宽度 from 截面信息"), "1.6");
+}
+
+// Importing an outline from a drawing file adds a section and shows it.
+TEST_F(SectionApp, ImportShowsTheNewSection) {
+    const auto file = dir.path() / "t.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n"
+                           "10\n0\n20\n0\n10\n2\n20\n0\n10\n2\n20\n1\n10\n0\n20\n1\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    CCrossCon& form = *frame->m_form;
+    form.m_chooseDxfFile = [&] { return QString::fromStdString(file.string()); };
+    form.OnImport();
+    EXPECT_EQ(doc.m_nCurSection, 1);
+    EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("1"));
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("X坐标"));
+    EXPECT_EQ(grid->rowCount(), 6);  // four points and the closing one
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("1.000"));
+}
+
+class SectionAppNavigation : public SectionApp {
+  protected:
+    void SetUp() override {
+        sql =
+            "INSERT INTO 截面信息 VALUES(2,'否',0,2,1,1,0),(5,'否',0,2,2,2,0),"
+            "(9,'否',0,2,3,3,0);";
+        for (int n : {2, 5, 9})
+            sql += "CREATE TABLE [第" + std::to_string(n) +
+                   "类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,至下缘高度 "
+                   "double);INSERT INTO [第" +
+                   std::to_string(n) + "类截面参数] VALUES(1,1,0,0),(2,1,0,1);";
+        SectionApp::SetUp();
+    }
+};
+
+TEST_F(SectionAppNavigation, StepsThroughTheSections) {
+    CCrossCon& form = *frame->m_form;
+    ASSERT_EQ(doc.m_listSections.size(), 3u);
+    EXPECT_EQ(doc.m_nCurSection, 2);
+    const std::pair<void (CCrossCon::*)(), int> steps[] = {
+        {&CCrossCon::OnNext, 5},     {&CCrossCon::OnNext, 9},     {&CCrossCon::OnNext, 9},
+        {&CCrossCon::OnPrevious, 5}, {&CCrossCon::OnPrevious, 2}, {&CCrossCon::OnPrevious, 2}};
+    for (const auto& [step, expected] : steps) {
+        (form.*step)();
+        EXPECT_EQ(doc.m_nCurSection, expected);
+        EXPECT_EQ(form.m_editNumber->text(), QString::number(expected));
+    }
+    form.OnAdd();
+    EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("10"));
+    form.OnNext();  // cancels the new section
+    form.OnNext();
+    EXPECT_EQ(doc.m_nCurSection, 9);
+    form.OnDelete();  // the highest: no section current
+    EXPECT_EQ(doc.m_nCurSection, 0);
+    EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("0"));
+    // Closing the window writes once, without a question.
+    frame->close();
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "2");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The designer's document life cycle on fixture projects, its library attachment and the
+// grid through which parameters and node lines reach the sections.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "main/project/ProjectFixture.h"
+#include "platform/IniFile.h"
+#include "section/SectionGrid.h"
+#include "section/SectionSession.h"
+#include "section/tests/DesignerFixture.h"
+#include "section/tests/SectionTestSupport.h"
+#include "templates/TemplateMessages.h"
+
+using namespace section;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+namespace {
+
+const char* kKey = "\\Software\\Vantry\\Current Database File";
+
+class DesignerSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("VANTRY_CONFIG_DIR", dir.path().c_str(), 1);
+        old = templates::SetMessageSink(
+            [this](std::string_view, std::string_view text) { messages.emplace_back(text); });
+        library = section::testing::WriteDesignerLibrary(dir.path());
+        project = MakeProject(dir.path());
+        vantry::Registry().write(kKey, "1", project.string());
+        vantry::Registry().write(kKey, "DefaultCrossPath", library.string());
+    }
+    void TearDown() override { templates::SetMessageSink(old); }
+
+    TempDir dir;
+    std::filesystem::path library, project;
+    std::vector<std::string> messages;
+    templates::MessageSink old;
+};
+
+TEST_F(DesignerSession, LibraryIsAttachedOnceWithItsSelection) {
+    CSectionDoc doc;
+    std::string path = library.string();
+    ASSERT_TRUE(AttachTemplateLibrary(doc, path));
+    ASSERT_TRUE(AttachTemplateLibrary(doc, path));  // the new command reads it again
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(doc.m_listTemplates.size(), 2u);
+    EXPECT_EQ(doc.m_nCurType1, 2);
+    EXPECT_EQ(doc.m_nCurType2, 1);
+    EXPECT_EQ(doc.GetTemplateName(2, 1), vantry::Utf8ToGbk("T梁"));
+    EXPECT_EQ(doc.FindTemplate(2, 1)->m_listParam[1].m_dDefault, 160.0);
+    EXPECT_TRUE(doc.FindTemplate(1, 1)->m_bitmap.HasBitmap());
+}
+
+TEST_F(DesignerSession, BrokenOrMissingLibraries) {
+    // Cut inside the second template: the first stays.
+    std::ifstream in(library, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto cut = dir.path() / "cut.cst";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+    CSectionDoc doc;
+    std::string path = cut.string();
+    EXPECT_FALSE(AttachTemplateLibrary(doc, path));
+    EXPECT_EQ(doc.m_listTemplates.size(), 1u);
+    EXPECT_EQ(messages, std::vector<std::string>{"关联截面模板库 " + cut.string() +
+                                                 " 失败。\n您必须重新关联截面模板库。"});
+
+    messages.clear();
+    path = (dir.path() / "none.cst").string();
+    EXPECT_FALSE(AttachTemplateLibrary(doc, path));
+    EXPECT_TRUE(doc.m_listTemplates.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"打开截面模板库 " + path +
+                                                 " 失败。\n您必须重新关联截面模板库。"});
+
+    // An empty path: Ornav.cst of the current directory.
+    messages.clear();
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    path.clear();
+    EXPECT_TRUE(AttachTemplateLibrary(doc, path));
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(std::filesystem::path(path), dir.path() / "Ornav.cst");
+    EXPECT_EQ(doc.m_listTemplates.size(), 2u);
+}
+
+TEST_F(DesignerSession, OpeningNeedsTheRegisteredProject) {
+    CSectionDoc doc;
+    EXPECT_FALSE(OpenSectionDocument(doc, ""));
+    EXPECT_TRUE(messages.empty());
+
+    EXPECT_FALSE(OpenSectionDocument(doc, (dir.path() / "gone.vty").string()));
+    EXPECT_EQ(messages, std::vector<std::string>{"数据库连接失败!"});
+
+    // No library: the reader's message and the attach box, each once; the open goes on.
+    messages.clear();
+    vantry::Registry().write(kKey, "DefaultCrossPath", (dir.path() / "x.cst").string());
+    CSectionDoc second;
+    EXPECT_TRUE(OpenSectionDocument(second, RegisteredProjectPath()));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], kAttachFailedMessage);
+    EXPECT_TRUE(second.m_listTemplates.empty());
+}
+
+// New, save, open: a section made from the T template with a changed parameter comes back
+// with its node lines, and opening twice does not duplicate it.
+TEST_F(DesignerSession, NewSectionIsSavedAndReadBack) {
+    {
+        CSectionDoc doc;
+        ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+        CSectionGrid grid(doc);
+        doc.m_nCurType1 = 2;
+        doc.m_nCurType2 = 1;
+        grid.BeginNewSection(false);
+        ASSERT_EQ(grid.Rows(), 5);
+        EXPECT_EQ(grid.Cell(1, 0), "H");
+        EXPECT_EQ(grid.Cell(1, 1), "1.500");  // the default 150 offered in metres
+        EXPECT_EQ(grid.Cell(2, 1), "1.600");
+        ASSERT_TRUE(grid.SetCellValue(1, 1, "2"));
+        doc.m_nCurSection = 1;
+        grid.CommitSection(1);
+        EXPECT_EQ(grid.m_nEditMode, 0);
+        doc.DeriveTemplateNodeLines(1);
+        ASSERT_TRUE(SaveProjectDatabase(doc, RegisteredProjectPath()));
+    }
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "1");
+    EXPECT_EQ(QueryText(project, "select max(至下缘高度) from [第1类截面参数]"), "2.0");
+    CSectionDoc doc;
+    ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+    ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+    ASSERT_EQ(doc.m_listSections.size(), 1u);
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_nType1, 2);
+    EXPECT_DOUBLE_EQ(s->GetParamValue("H"), 2.0);
+    // By hand: web 0.2 up to 2.0 − 0.15, flange 1.6 from there to 2.0.
+    ASSERT_EQ(s->m_listNodeLines.size(), 4u);
+    EXPECT_NEAR(s->m_listNodeLines[1].m_dBottomDistance, 1.85, 1e-6);
+    EXPECT_NEAR(s->m_listNodeLines[2].m_dWidth, 1.6, 1e-6);
+    EXPECT_NEAR(s->m_listNodeLines[3].m_dBottomDistance, 2.0, 1e-6);
+}
+
+// Changing a parameter of a section (修改, 保存) derives its node lines again.
+TEST_F(DesignerSession, ParameterChangeUpdatesNodeLines) {
+    CSectionDoc doc;
+    ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+    CSectionGrid grid(doc);
+    doc.m_nCurType1 = 2;
+    doc.m_nCurType2 = 1;
+    grid.BeginNewSection(false);
+    doc.m_nCurSection = 3;
+    grid.CommitSection(3);
+    doc.DeriveTemplateNodeLines(3);
+    EXPECT_NEAR(doc.FindSection(3)->m_listNodeLines[3].m_dBottomDistance, 1.5, 1e-6);
+
+    grid.ShowCurrentSection();
+    EXPECT_EQ(grid.Cell(4, 0), "TW");
+    grid.BeginModifySection();
+    ASSERT_TRUE(grid.SetCellValue(4, 1, "0.3"));
+    ASSERT_TRUE(grid.SetCellValue(3, 1, "0.25"));
+    grid.CommitSection(3);
+    doc.DeriveTemplateNodeLines(3);
+    const COrnavObj* s = doc.FindSection(3);
+    ASSERT_EQ(s->m_listNodeLines.size(), 4u);
+    EXPECT_NEAR(s->m_listNodeLines[0].m_dWidth, 0.3, 1e-6);
+    EXPECT_NEAR(s->m_listNodeLines[1].m_dBottomDistance, 1.25, 1e-6);
+    EXPECT_NEAR(s->m_listNodeLines[3].m_dBottomDistance, 1.5, 1e-6);
+}
+
+TEST_F(DesignerSession, GridValuesAndNodeLinePage) {
+    CSectionDoc doc;
+    COrnavObj& s = section::testing::AddSection(doc, 1, kKindNodeLines);
+    s.m_listNodeLines = {{0.0, 0.0, 0.4, 1, 1}};
+    doc.m_nCurSection = 1;
+    CSectionGrid grid(doc);
+    grid.SelectPage(1);
+    grid.BeginModifySection();
+    ASSERT_EQ(grid.Rows(), 2);
+    // Three decimals of the single-precision value; a text that is no number changes nothing.
+    ASSERT_TRUE(grid.SetCellValue(1, 1, "123456.789"));
+    EXPECT_EQ(grid.Cell(1, 1), "123456.789");
+    ASSERT_TRUE(grid.SetCellValue(1, 1, "1.23456"));
+    EXPECT_EQ(grid.Cell(1, 1), "1.235");
+    for (const char* bad : {"abc", "1e400", "", "1.2.3"}) {
+        EXPECT_FALSE(grid.SetCellValue(1, 1, bad)) << bad;
+        EXPECT_EQ(grid.Cell(1, 1), "1.235") << bad;
+    }
+    // Rows (1, 0.5, 0, 0) and (2, 1.2, 0.3, 1.4).
+    s.m_listNodeLines.push_back({1.4, 0.3, 1.2, 2, 1});
+    grid.FillGrid();
+    ASSERT_TRUE(grid.SetCellValue(1, 1, "0.5"));
+    grid.CommitSection(1);
+    EXPECT_DOUBLE_EQ(s.m_dBottomWidth, 0.5);
+    EXPECT_DOUBLE_EQ(s.m_dTopWidth, 1.5);
+    EXPECT_DOUBLE_EQ(s.m_dHeight, 1.4);
+    EXPECT_FALSE(s.m_listPolygonGeo.empty());  // the outline is rebuilt
+}
+
+// The main program keeps the project open (and may be writing): the designer's save waits.
+TEST_F(DesignerSession, SaveWaitsForAnotherWriter) {
+    CSectionDoc doc;
+    ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+    doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(section::testing::BoxTemplate()));
+    doc.m_nCurType1 = 1;
+    doc.m_nCurType2 = 1;
+    CSectionGrid grid(doc);
+    grid.BeginNewSection(false);
+    doc.m_nCurSection = 1;
+    grid.CommitSection(1);
+    doc.DeriveTemplateNodeLines(1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(project.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+    });
+    const bool saved = SaveProjectDatabase(doc, RegisteredProjectPath());
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QueryText(project, "select count(*) from [第1类截面参数]"), "2");
+}
+
+}  // namespace

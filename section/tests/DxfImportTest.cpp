@@ -1,0 +1,281 @@
+// Section outlines imported from drawing files.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "main/project/ProjectFixture.h"
+#include "platform/Gbk.h"
+#include "section/DxfImport.h"
+#include "section/tests/DesignerFixture.h"
+#include "section/tests/SectionTestSupport.h"
+#include "templates/TemplateMessages.h"
+
+using namespace section;
+using vantry::testing::TempDir;
+
+namespace {
+
+struct Vertex {
+    double x, y;
+    double bulge = 0.0;
+};
+
+// One LWPOLYLINE entity.
+std::string Polyline(const std::vector<Vertex>& vertices, const std::string& layer = "截面",
+                     int flag = 1) {
+    std::string s = "0\nLWPOLYLINE\n5\n2F\n100\nAcDbEntity\n8\n" + layer +
+                    "\n100\nAcDbPolyline\n90\n" + std::to_string(vertices.size()) + "\n70\n" +
+                    std::to_string(flag) + "\n43\n0.0\n";
+    for (const Vertex& v : vertices) {
+        s += "10\n" + std::to_string(v.x) + "\n20\n" + std::to_string(v.y) + "\n";
+        if (v.bulge != 0.0)
+            s += "42\n" + std::to_string(v.bulge) + "\n";
+    }
+    return s;
+}
+
+std::string Dxf(const std::string& entities) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+class DxfImport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old = templates::SetMessageSink(
+            [this](std::string_view, std::string_view text) { messages.emplace_back(text); });
+    }
+    void TearDown() override { templates::SetMessageSink(old); }
+
+    std::filesystem::path Write(const std::string& text) {
+        const auto path = dir.path() / "outline.dxf";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    TempDir dir;
+    CSectionDoc doc;
+    std::vector<std::string> messages;
+    templates::MessageSink old;
+};
+
+TEST_F(DxfImport, RectangleBecomesACentredPolygonSection) {
+    section::testing::AddSection(doc, 4, kKindTemplate);
+    const auto file = Write(Dxf(Polyline({{10, 5}, {12, 5}, {12, 6}, {10, 6}})));
+    ASSERT_EQ(ImportDxfOutline(doc, file), 1);
+    EXPECT_TRUE(messages.empty());
+    const COrnavObj* s = doc.FindSection(5);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(doc.m_nCurSection, 5);
+    EXPECT_EQ(s->m_nKind, kKindPolygon);
+    EXPECT_EQ(s->m_strComposite, "否");
+    ASSERT_EQ(s->m_listPolygonGeo.size(), 1u);
+    EXPECT_EQ(s->m_listPolygon[0].m_nPointCount, 4);
+    const auto& pts = s->m_listPolygonGeo[0].m_listGeoPoint;
+    const double expected[][2] = {{-1, -0.5}, {1, -0.5}, {1, 0.5}, {-1, 0.5}, {-1, -0.5}};
+    ASSERT_EQ(pts.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(pts[i].m_x, expected[i][0], 1e-9);
+        EXPECT_NEAR(pts[i].m_y, expected[i][1], 1e-9);
+        EXPECT_EQ(pts[i].m_nNo, static_cast<int>(i) + 1);
+    }
+    // A 2 × 1 rectangle: width 2 at the bottom and at the top, 1 high.
+    ASSERT_EQ(s->m_listNodeLines.size(), 2u);
+    EXPECT_NEAR(s->m_listNodeLines[0].m_dWidth, 2.0, 1e-9);
+    EXPECT_NEAR(s->m_listNodeLines[1].m_dBottomDistance, 1.0, 1e-9);
+}
+
+TEST_F(DxfImport, OuterBoxCentresAnInnerVoid) {
+    const auto file = Write(Dxf(Polyline({{1, 1}, {2, 1}, {2, 2}, {1, 2}}) +
+                                Polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}})));
+    ASSERT_EQ(ImportDxfOutline(doc, file), 1);
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->m_listPolygonGeo.size(), 2u);
+    // Moved by the outer box's centre (2, 1.5).
+    EXPECT_NEAR(s->m_listPolygonGeo[0].m_listGeoPoint[0].m_x, -1.0, 1e-9);
+    EXPECT_NEAR(s->m_listPolygonGeo[0].m_listGeoPoint[0].m_y, -0.5, 1e-9);
+    EXPECT_NEAR(s->m_listPolygonGeo[1].m_listGeoPoint[0].m_x, -2.0, 1e-9);
+    EXPECT_EQ(s->m_listPolygonGeo[1].m_nPolygonNo, 2);
+}
+
+// A T drawn in a CAD program and the library's T with the same dimensions give the same
+// node lines.
+TEST_F(DxfImport, TOutlineGivesTheNodeLinesOfTheTemplateT) {
+    // H 1.5, flange B1 1.6 × H1 0.15, web TW 0.2; drawn with its bottom at (20, 7).
+    const double x0 = 20.0, y0 = 7.0;
+    const auto file = Write(Dxf(Polyline({{x0 - 0.1, y0},
+                                          {x0 + 0.1, y0},
+                                          {x0 + 0.1, y0 + 1.35},
+                                          {x0 + 0.8, y0 + 1.35},
+                                          {x0 + 0.8, y0 + 1.5},
+                                          {x0 - 0.8, y0 + 1.5},
+                                          {x0 - 0.8, y0 + 1.35},
+                                          {x0 - 0.1, y0 + 1.35}})));
+    doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(section::testing::TTemplate()));
+    COrnavObj& t = section::testing::AddSection(doc, 1, kKindTemplate);
+    t.CopyFromTemplate(*doc.m_listTemplates[0]);
+    for (auto& p : t.m_listParam)
+        p.m_dValue = p.m_dDefault * 0.01;
+    doc.DeriveTemplateNodeLines(1);
+    ASSERT_EQ(ImportDxfOutline(doc, file), 1);
+    const COrnavObj* imported = doc.FindSection(2);
+    ASSERT_NE(imported, nullptr);
+
+    // By hand: 0.2 wide from 0 to 1.35, 1.6 wide from 1.35 to 1.5.
+    const double expected[][2] = {{0.2, 0.0}, {0.2, 1.35}, {1.6, 1.35}, {1.6, 1.5}};
+    for (const COrnavObj* s : {static_cast<const COrnavObj*>(&t), imported}) {
+        ASSERT_EQ(s->m_listNodeLines.size(), 4u) << s->m_nSectionNo;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(s->m_listNodeLines[i].m_nIndex, static_cast<int>(i) + 1);
+            EXPECT_NEAR(s->m_listNodeLines[i].m_dWidth, expected[i][0], 1e-6);
+            EXPECT_NEAR(s->m_listNodeLines[i].m_dBottomDistance, expected[i][1], 1e-6);
+        }
+    }
+}
+
+TEST_F(DxfImport, BulgeGivesSevenArcPoints) {
+    // The arc from (0, 0) to (8, 0) is tangent at its start to the edge from (0, −4): its
+    // circle has the centre (4, 0) and the radius 4, so |y| = √(16 − (x − 4)²).
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDxfPolylines(Dxf(Polyline({{0, -4}, {0, 0, 1.0}, {8, 0}, {8, -4}})), polylines, error))
+        << error;
+    ASSERT_EQ(polylines.size(), 1u);
+    std::vector<CGeoPoint> points;
+    ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+    ASSERT_EQ(points.size(), 4u + 7u);
+    for (int j = 1; j <= 7; ++j) {
+        const CGeoPoint& p = points[static_cast<std::size_t>(1 + j)];
+        EXPECT_NEAR(p.m_x, j, 1e-9);
+        EXPECT_NEAR(std::abs(p.m_y), std::sqrt(16.0 - (j - 4.0) * (j - 4.0)), 1e-6) << j;
+    }
+}
+
+TEST_F(DxfImport, OnlyClosedPolylinesOfTheSectionLayerCount) {
+    const std::vector<Vertex> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    struct Case {
+        const char* what;
+        std::string file;
+        int result;
+    } cases[] = {
+        {"open polyline", Dxf(Polyline(square, "截面", 0)), 0},
+        {"layer 截面2", Dxf(Polyline(square, "截面2")), 0},
+        {"layer 0", Dxf(Polyline(square, "0")), 0},
+        {"layer in GBK", Dxf(Polyline(square, vantry::Utf8ToGbk("截面"))), 1},
+        {"CR LF line ends",
+         [&] {
+             std::string s = Dxf(Polyline(square));
+             std::string out;
+             for (char c : s)
+                 out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return out;
+         }(),
+         1},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        CSectionDoc fresh;
+        EXPECT_EQ(ImportDxfOutline(fresh, Write(c.file)), c.result) << c.what;
+        if (c.result == 0) {
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0], kDxfReadErrorMessage) << c.what;
+            EXPECT_TRUE(fresh.m_listSections.empty());
+        }
+    }
+    messages.clear();
+    EXPECT_EQ(ImportDxfOutline(doc, dir.path() / "missing.dxf"), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{kDxfReadErrorMessage});
+}
+
+// Many polylines with many vertices: no limit of the file format's readers.
+TEST_F(DxfImport, LargeFilesAreRead) {
+    std::string entities;
+    for (int k = 0; k < 12; ++k) {
+        std::vector<Vertex> ring;
+        for (int i = 0; i < 700; ++i) {
+            const double a = 2 * 3.14159265358979 * i / 700;
+            ring.push_back({(k + 1) * std::cos(a), (k + 1) * std::sin(a)});
+        }
+        entities += Polyline(ring);
+    }
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    ASSERT_TRUE(ReadDxfPolylines(Dxf(entities), polylines, error)) << error;
+    EXPECT_EQ(polylines.size(), 12u);
+    EXPECT_EQ(polylines[11].m_listEntries.size(), 700u);
+}
+
+TEST_F(DxfImport, MalformedFilesNameTheLine) {
+    const std::string good = Dxf(Polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    // The line named: the bad line of the replacement (0 its first, 1 its second); −1 for
+    // the last line of the file.
+    struct Case {
+        std::string from, to;
+        int badLine;
+    } cases[] = {
+        {"20\n1.000000\n", "20\nabc\n", 1},  // a y value
+        {"90\n4\n", "90\n4x\n", 1},
+        {"43\n0.0\n", "4z3\n0.0\n", 0},
+        {"0\nEOF\n", "0\n", -1},  // the last group code has no value
+        {"0\nEOF\n", "", -1},     // no end marker
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        const long lines = std::count(text.begin(), text.end(), '\n');
+        const long line =
+            c.badLine < 0 ? lines
+                          : std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') +
+                                1 + c.badLine;
+        std::vector<CDxfPolyline> polylines;
+        std::string error;
+        EXPECT_FALSE(ReadDxfPolylines(text, polylines, error)) << c.from;
+        EXPECT_NE(error.find("第 " + std::to_string(line) + " 行"), std::string::npos) << error;
+        messages.clear();
+        EXPECT_EQ(ImportDxfOutline(doc, Write(text)), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{error});
+    }
+    EXPECT_TRUE(doc.m_listSections.empty());
+}
+
+// Every prefix of a valid file is refused with a message that names a line; random byte
+// flips never crash the reader and every refusal names a line.
+TEST_F(DxfImport, PrefixesAndFlipsAreRefusedWithoutACrash) {
+    const std::string good =
+        Dxf(Polyline({{0, -4}, {0, 0, 1.0}, {8, 0}, {8, -4}}) + Polyline({{0, 0}, {1, 0}, {1, 1}}));
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    ASSERT_TRUE(ReadDxfPolylines(good, polylines, error));
+    for (std::size_t n = 0; n + 1 < good.size(); ++n) {
+        error.clear();
+        ASSERT_FALSE(ReadDxfPolylines(std::string_view(good).substr(0, n), polylines, error)) << n;
+        ASSERT_NE(error.find("行"), std::string::npos) << n;
+    }
+    std::mt19937 random(29);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int f = 0; f < flips; ++f)
+            text[random() % text.size()] = static_cast<char>(random() % 256);
+        error.clear();
+        if (ReadDxfPolylines(text, polylines, error)) {
+            std::vector<CGeoPoint> points;
+            for (const auto& p : polylines)
+                DxfPolylinePoints(p, points, error);
+        } else {
+            ASSERT_NE(error.find("行"), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace
