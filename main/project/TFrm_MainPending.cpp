@@ -18,35 +18,6 @@ void TFrm_Main::ShowResultNode() {}
 // Placeholder: redraws no result diagram yet.
 void TFrm_Main::Panel6Resize() {}
 
-// Placeholder: redraws no input drawing yet.
-void TFrm_Main::Panel8Resize() {}
-
-// Placeholder: redraws no section outline yet.
-void TFrm_Main::Panel12Resize() {}
-
-// Placeholder: only fills the image with the window colour (the white of edit fields).
-void TFrm_Main::ClearImage(vantry::ui::ImageCanvas* image) {
-    QPainter(&image->picture()).fillRect(image->picture().rect(), image->palette().base());
-    image->update();
-}
-
-// Placeholder: draws nothing yet and leaves the anchor counts as they are.
-void TFrm_Main::DrawTendonLayoutDesign(int) {}
-
-// Placeholder: draws nothing yet.
-void TFrm_Main::DrawTendonLayoutCheck(int, vantry::ui::ImageCanvas*) {}
-
-// Placeholder: draws no transverse layout yet.
-void TFrm_Main::DrawTransverseLayout(vantry::ui::ImageCanvas*, int, int, int, int) {}
-
-// Placeholder: only clears the image; draws no section outline yet.
-void TFrm_Main::DrawSectionShape(const QString&, vantry::ui::ImageCanvas* image) {
-    ClearImage(image);
-}
-
-// Placeholder: the check tables keep their column names.
-void TFrm_Main::TitleTendonInfoColumns() {}
-
 // Placeholder: loads no report yet.
 void TFrm_Main::GenResultForceClick() {}
 

@@ -1,0 +1,133 @@
+// Reading the input pictures' data: short-lived queries on the project connection.
+#include "main/views/DiagramData.h"
+
+#include <QSqlRecord>
+
+#include "main/project/ProjectDb.h"
+
+namespace vantry::views {
+namespace {
+
+double real(const QSqlRecord& r, const char* column) {
+    return DoubleField(r, QString::fromUtf8(column));
+}
+QString text(const QSqlRecord& r, const char* column) {
+    return TextField(r, QString::fromUtf8(column));
+}
+
+}  // namespace
+
+TransverseData LoadTransverse(QSqlDatabase db, int spanKind) {
+    const QSqlRecord main = FirstRow(db, QStringLiteral("上构主跨横向信息"));
+    TransverseData d;
+    d.f = real(main, "车行道宽度");
+    d.hl = real(main, "左侧人行道宽度");
+    d.hr = real(main, "右侧人行道宽度");
+    d.t = real(main, "左栏杆内侧坐标");
+    const QSqlRecord girders =
+        spanKind == 1 ? FirstRow(db, QStringLiteral("上构邻跨横向信息")) : main;
+    d.v = real(girders, "边梁中轴线至左边缘的距离");
+    d.u = real(girders, "边中梁中轴线之间的距离");
+    d.p = real(girders, "中梁中轴线之间的距离");
+    d.n = IntField(girders, QStringLiteral("主梁片数"));
+    return d;
+}
+
+std::vector<NodeLine> LoadNodeLines(QSqlDatabase db, const QString& table) {
+    std::vector<NodeLine> lines;
+    for (const QSqlRecord& r : SelectAll(
+             db,
+             QStringLiteral("Select * From %1 order by [变宽点序号]").arg(QuoteIdentifier(table))))
+        lines.push_back({real(r, "至下缘高度"), real(r, "初始宽度")});
+    return lines;
+}
+
+std::vector<ChangePoint> LoadChangePoints(QSqlDatabase db) {
+    std::vector<ChangePoint> points;
+    for (const QSqlRecord& r :
+         SelectAll(db, QStringLiteral("Select * From 上构主跨边梁纵向信息"))) {
+        const QString table =
+            QStringLiteral("第%1类截面参数").arg(IntField(r, QStringLiteral("截面类型号")));
+        double height = 0;
+        if (TableExists(db, table)) {
+            const std::vector<NodeLine> lines = LoadNodeLines(db, table);
+            if (!lines.empty())
+                height = lines.back().height;
+        }
+        points.push_back({real(r, "距左支点的距离"), height});
+    }
+    return points;
+}
+
+int SectionCount(QSqlDatabase db) {
+    return static_cast<int>(SelectAll(db, QStringLiteral("Select * From 截面信息")).size());
+}
+
+TendonControl LoadTendonControl(QSqlDatabase db) {
+    const QSqlRecord r = FirstRow(db, QStringLiteral("控制信息"));
+    TendonControl c;
+    c.prestressed = text(r, "结构类型") == QStringLiteral("预应力混凝土结构");
+    c.design = text(r, "计算信息") == QStringLiteral("预应力筋设计");
+    c.check = text(r, "计算信息") == QStringLiteral("预应力筋验算");
+    const QString method = text(r, "预应力工艺");
+    c.method = method == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
+               : method == QStringLiteral("先张法") ? TendonMethod::Pretensioned
+                                                    : TendonMethod::Other;
+    c.sameReinforcement = text(r, "边中梁配筋是否相同") == QStringLiteral("相同");
+    return c;
+}
+
+std::vector<DesignLayer> LoadDesignLayers(QSqlDatabase db, int kind, TendonMethod method) {
+    const bool post = method == TendonMethod::PostTensioned;
+    const QString table = (post ? QStringLiteral("后张法") : QStringLiteral("先张法")) +
+                          (kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁")) +
+                          QStringLiteral("钢束信息");
+    std::vector<DesignLayer> layers;
+    for (const QSqlRecord& r :
+         SelectAll(db, QStringLiteral("Select * From %1 order by [重心至梁底的距离]")
+                           .arg(QuoteIdentifier(table)))) {
+        DesignLayer l;
+        l.tendons = IntField(r, QStringLiteral("本层钢束总数"));
+        l.centroid = real(r, "重心至梁底的距离");
+        if (post)
+            l.angleDeg = real(r, "起弯角°");
+        layers.push_back(l);
+    }
+    return layers;
+}
+
+DesignParams LoadDesignParams(QSqlDatabase db, int kind, TendonMethod method) {
+    DesignParams p;
+    p.postTensioned = method == TendonMethod::PostTensioned;
+    if (!p.postTensioned)
+        return p;
+    const QSqlRecord r = FirstRow(db, QStringLiteral("预应力筋设计"));
+    p.anchorTop = real(r, "锚头至梁顶最小距离");
+    p.anchorSpacing =
+        kind == 1 ? real(r, "边梁锚头中心竖向最小间距") : real(r, "中梁锚头中心竖向最小间距");
+    p.perBend = IntField(r, QStringLiteral("预应力钢束每次起弯数"));
+    return p;
+}
+
+std::vector<CheckTendon> LoadCheckTendons(QSqlDatabase db, int mode, TendonMethod method) {
+    const bool pre = method == TendonMethod::Pretensioned;
+    const bool edge = mode == 1 || mode == 3;
+    const QString table = (pre ? QStringLiteral("先张法") : QStringLiteral("后张法")) +
+                          (edge ? QStringLiteral("边梁") : QStringLiteral("中梁")) +
+                          QStringLiteral("钢束验算信息");
+    std::vector<CheckTendon> tendons;
+    for (const QSqlRecord& r : SelectAll(
+             db, QStringLiteral("select * from %1 order by [Y2]").arg(QuoteIdentifier(table)))) {
+        CheckTendon t;
+        t.x1 = real(r, "X1");
+        t.y1 = real(r, "Y1");
+        t.x2 = real(r, "X2");
+        t.y2 = real(r, "Y2");
+        if (!pre)
+            t.radius = real(r, "半径");
+        tendons.push_back(t);
+    }
+    return tendons;
+}
+
+}  // namespace vantry::views
