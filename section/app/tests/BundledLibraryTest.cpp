@@ -101,8 +101,8 @@ TEST_F(BundledLibrary, PickerListsEveryTemplate) {
 
 // The mid-span section of the example turned into T girder 1 at the offered values: the grid
 // offers the defaults in metres, the node lines saved are those of a 2.0 m T girder with a
-// 1.8 m flange and a 0.5 m bulb, the torsion dimensions follow (HBT1 = H − (H1 + H2)/2
-// = 2.0 − (0.16 + 0.20)/2 = 1.82), and the deck writer takes the project.
+// 1.8 m flange and a 0.5 m bulb, the torsion dimensions and the flange thickness follow,
+// and the deck writer takes the project.
 TEST_F(BundledLibrary, TGirderAtItsDefaultsIsAPlausibleSectionInMetres) {
     CCrossCon& form = *frame->m_form;
     while (doc.m_nCurSection != 2) {
@@ -146,7 +146,17 @@ TEST_F(BundledLibrary, TGirderAtItsDefaultsIsAPlausibleSectionInMetres) {
     EXPECT_NEAR(QueryNumber(project, "select 初始宽度 from " + lines + " where 至下缘高度 = 0"),
                 0.5, 1e-9);
     EXPECT_NEAR(QueryNumber(project, "select min(初始宽度) from " + lines), 0.2, 1e-9);
-    EXPECT_NEAR(QueryNumber(project, "select HBT from [第2类截面参数HBT] limit 1"), 1.82, 1e-9);
+    // HBT1 to HBT8 of T girder 1: H − (H1 + H2)/2, 0.3333·H5 + H4, 0, 0, (H1 + H2)/2,
+    // TW − 2·B1 − 2·B2, BW, 0; the flange thickness ((H1 + H2)·B1 + (H2 + H3)·B2) /
+    // (2·(B1 + B2)) = (0.36·0.6 + 0.5·0.2) / 1.6 = 0.1975, stored with three decimals.
+    const double hbt[] = {1.82, 0.3333 * 0.15 + 0.25, 0, 0, 0.18, 0.2, 0.5, 0};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NEAR(QueryNumber(project, "select HBT from [第2类截面参数HBT] limit 1 offset " +
+                                             std::to_string(k)),
+                    hbt[k], 1e-6)
+            << "HBT" << k + 1;
+    EXPECT_NEAR(QueryNumber(project, "select 翼缘平均厚度 from 截面信息 where 截面类型编号 = 2"),
+                0.1975, 0.0005 + 1e-9);
 
     vantry::engineio::DeckContext context{32.4, 50, 22.4, 2.65, QStringLiteral("2024/5/6 1:2:3")};
     const fs::path programDir = dir.path() / "bin";
