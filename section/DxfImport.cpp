@@ -157,7 +157,9 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
                         vertex.m_y = v;
                         polyline.m_listEntries.push_back(vertex);
                         pendingX = false;
-                    } else {
+                    } else if (v != 0.0) {
+                        // A bulge of 0 is a straight segment, written by some drawing
+                        // programs for every vertex: no arc to approximate.
                         CDxfEntry bulge;
                         bulge.m_bBulge = true;
                         bulge.m_dBulge = v;

@@ -99,13 +99,58 @@ void CBitmapview::SetScrollSizes(int width, int height) {
 
 // ---- Parameter grid -----------------------------------------------------------------------
 
+namespace {
+
+// The value table: the keys step through the value cells only (rows and columns from 1),
+// Tab and Right along the row and on to column 1 of the next row, Shift+Tab and Left back
+// to the last column of the row above, Down and Up within rows 1 to the last; the last cell,
+// cell (1, 1) and the first and last rows keep the cell. An edit ended with Tab moves the
+// same way and opens the next cell.
+class CValueTable : public QTableWidget {
+  public:
+    using QTableWidget::QTableWidget;
+
+  protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const int lastRow = rowCount() - 1;
+        const int lastColumn = columnCount() - 1;
+        if (lastRow < 1 || lastColumn < 1)
+            return QTableWidget::moveCursor(action, modifiers);
+        int row = currentRow();
+        int column = currentColumn();
+        if (row < 1 || column < 1)
+            return model()->index(1, 1);
+        switch (action) {
+            case MoveNext:
+            case MoveRight:
+                NextCell(lastRow, lastColumn, row, column);
+                break;
+            case MovePrevious:
+            case MoveLeft:
+                PrevCell(lastRow, lastColumn, row, column);
+                break;
+            case MoveDown:
+                NextRow(lastRow, row, column);
+                break;
+            case MoveUp:
+                PrevRow(row, column);
+                break;
+            default:
+                return QTableWidget::moveCursor(action, modifiers);
+        }
+        return model()->index(row, column);
+    }
+};
+
+}  // namespace
+
 CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
     : QWidget(parent), m_grid(doc) {
     setObjectName(QStringLiteral("CCrossValueView2"));
     m_tabPage = new QTabBar(this);
     m_tabPage->addTab(QStringLiteral("截面参数"));
     m_tabPage->addTab(QStringLiteral("截面节线"));
-    m_grid_ = new QTableWidget(this);
+    m_grid_ = new CValueTable(this);
     m_grid_->horizontalHeader()->hide();
     m_grid_->verticalHeader()->hide();
     auto* layout = new QVBoxLayout(this);

@@ -27,14 +27,16 @@ struct Vertex {
 };
 
 // One LWPOLYLINE entity.
+// With allBulges every vertex carries its bulge, straight segments 0, as some drawing
+// programs write them.
 std::string Polyline(const std::vector<Vertex>& vertices, const std::string& layer = "截面",
-                     int flag = 1) {
+                     int flag = 1, bool allBulges = false) {
     std::string s = "0\nLWPOLYLINE\n5\n2F\n100\nAcDbEntity\n8\n" + layer +
                     "\n100\nAcDbPolyline\n90\n" + std::to_string(vertices.size()) + "\n70\n" +
                     std::to_string(flag) + "\n43\n0.0\n";
     for (const Vertex& v : vertices) {
         s += "10\n" + std::to_string(v.x) + "\n20\n" + std::to_string(v.y) + "\n";
-        if (v.bulge != 0.0)
+        if (v.bulge != 0.0 || allBulges)
             s += "42\n" + std::to_string(v.bulge) + "\n";
     }
     return s;
@@ -157,6 +159,58 @@ TEST_F(DxfImport, BulgeGivesSevenArcPoints) {
         EXPECT_NEAR(p.m_x, j, 1e-9);
         EXPECT_NEAR(std::abs(p.m_y), std::sqrt(16.0 - (j - 4.0) * (j - 4.0)), 1e-6) << j;
     }
+}
+
+// A bulge of 0 is a straight segment: it adds no arc points (an arc through it has an
+// infinite radius and gave points at y = −inf, which went into the project), and an arc
+// between such segments still finds the straight edge it is tangent to.
+TEST_F(DxfImport, ZeroBulgesAreStraightSegments) {
+    const struct {
+        std::vector<Vertex> vertices;
+        std::size_t points;
+    } cases[] = {
+        {{{10, 5}, {12, 5}, {12, 6}, {10, 6}}, 4},
+        {{{0, -4}, {0, 0, 1.0}, {8, 0}, {8, -4}}, 4 + 7},
+    };
+    for (const auto& c : cases) {
+        std::vector<CDxfPolyline> polylines;
+        std::string error;
+        ASSERT_TRUE(ReadDxfPolylines(Dxf(Polyline(c.vertices, "截面", 1, true)), polylines, error))
+            << error;
+        ASSERT_EQ(polylines.size(), 1u);
+        std::vector<CGeoPoint> points;
+        ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+        ASSERT_EQ(points.size(), c.points);
+        for (const CGeoPoint& p : points)
+            EXPECT_TRUE(std::isfinite(p.m_x) && std::isfinite(p.m_y)) << p.m_x << " " << p.m_y;
+    }
+    // One zero bulge after two vertices: an arc tangent to the edge before it would have
+    // an infinite radius.
+    {
+        std::vector<CDxfPolyline> polylines;
+        std::string error;
+        const std::string lone =
+            "0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n10\n0\n20\n0\n10\n2\n"
+            "20\n0\n42\n0.0\n10\n2\n20\n1\n10\n0\n20\n1\n";
+        ASSERT_TRUE(ReadDxfPolylines(Dxf(lone), polylines, error)) << error;
+        ASSERT_EQ(polylines.size(), 1u);
+        std::vector<CGeoPoint> points;
+        ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+        ASSERT_EQ(points.size(), 4u);
+        for (const CGeoPoint& p : points)
+            EXPECT_TRUE(std::isfinite(p.m_x) && std::isfinite(p.m_y)) << p.m_x << " " << p.m_y;
+    }
+    // The whole import: the rectangle of 2 × 1, centred, with its node lines.
+    ASSERT_EQ(ImportDxfOutline(
+                  doc, Write(Dxf(Polyline({{10, 5}, {12, 5}, {12, 6}, {10, 6}}, "截面", 1, true)))),
+              1);
+    EXPECT_TRUE(messages.empty());
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_DOUBLE_EQ(s->m_listPolygonGeo[0].m_listGeoPoint[0].m_x, -1.0);
+    EXPECT_DOUBLE_EQ(s->m_listPolygonGeo[0].m_listGeoPoint[0].m_y, -0.5);
+    EXPECT_NEAR(s->m_dHeight, 1.0, 1e-9);
+    EXPECT_NEAR(s->m_dBottomWidth, 2.0, 1e-9);
 }
 
 TEST_F(DxfImport, OnlyClosedPolylinesOfTheSectionLayerCount) {

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 
@@ -130,6 +132,56 @@ TEST_F(SectionApp, NewSectionFromTheFormReachesTheProject) {
     form.OnExit();
     EXPECT_EQ(QueryText(project, "select count(*) from [第1类截面参数]"), "4");
     EXPECT_EQ(QueryText(project, "select 上缘计算宽度 from 截面信息"), "1.6");
+}
+
+// The keys step through the value cells only: Tab and Right run along the row and on to
+// column 1 of the next row and stay in the last cell, Left goes back to the row above, Up and
+// Down stay within rows 1 to the last. The caption row and the name column are never entered.
+TEST_F(SectionApp, KeysStepThroughTheValueCells) {
+    frame->m_picker->ShowTemplate(2, 1);
+    frame->m_form->OnAdd();
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    ASSERT_EQ(grid->rowCount(), 5);
+    ASSERT_EQ(grid->columnCount(), 2);
+    grid->setCurrentCell(1, 1);
+    const struct {
+        Qt::Key key;
+        int row, column;
+    } steps[] = {{Qt::Key_Tab, 2, 1},  {Qt::Key_Tab, 3, 1},  {Qt::Key_Right, 4, 1},
+                 {Qt::Key_Tab, 4, 1},  {Qt::Key_Down, 4, 1}, {Qt::Key_Left, 3, 1},
+                 {Qt::Key_Up, 2, 1},   {Qt::Key_Up, 1, 1},   {Qt::Key_Up, 1, 1},
+                 {Qt::Key_Left, 1, 1}, {Qt::Key_Down, 2, 1}};
+    for (const auto& step : steps) {
+        QTest::keyClick(grid, step.key);
+        EXPECT_EQ(grid->currentRow(), step.row) << QTest::toString(step.key);
+        EXPECT_EQ(grid->currentColumn(), step.column) << QTest::toString(step.key);
+    }
+
+    // Tab in the open editor keeps the typed value and opens the next value cell.
+    grid->setCurrentCell(2, 1);
+    grid->editItem(grid->item(2, 1));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("0.25"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("0.250"));
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), 1);
+
+    // On the node-line page of the saved section the row ends at column 3.
+    frame->m_form->OnSave();
+    ASSERT_NE(doc.FindSection(1), nullptr);
+    frame->m_form->OnModify();
+    frame->m_gridView->m_tabPage->setCurrentIndex(1);
+    ASSERT_EQ(grid->columnCount(), 4);
+    ASSERT_GE(grid->rowCount(), 3);
+    grid->setCurrentCell(1, 3);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 3);
 }
 
 // Importing an outline from a drawing file adds a section and shows it.
