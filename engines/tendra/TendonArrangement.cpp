@@ -20,6 +20,12 @@ std::string TendonName(const std::string& girderKey, int t) {
 
 }  // namespace
 
+std::string FixedText(float value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    return text;
+}
+
 float LayerTable::anchorOf(int t) const {
     return t >= 1 && static_cast<std::size_t>(t) <= anchor.size()
                ? anchor[static_cast<std::size_t>(t - 1)]
@@ -82,16 +88,16 @@ void CheckTendonGeometry(const std::vector<Tendon>& tendons, const std::string& 
             throw engine::EngineError(TendonName(girderKey, n) + "的弯起角或半径不能为负");
         if (t.theta > 0.0f && t.radius <= 0.0f)
             throw engine::EngineError(TendonName(girderKey, n) + "为弯起钢束, 但其弯曲半径" +
-                                      engine::FormatF(t.radius, 0, 3) + "不大于0, 无法布置");
+                                      FixedText(t.radius, 3) + "不大于0, 无法布置");
         if (t.theta > 0.0f) {
             for (int k = 1; k <= 3; ++k) {
                 const float a = t.x[static_cast<std::size_t>(k)];
                 const float b = t.x[static_cast<std::size_t>(k + 1)];
                 if (!std::isfinite(a) || !std::isfinite(b) || b < a)
                     throw engine::EngineError(TendonName(girderKey, n) + "的导线点X" +
-                                              std::to_string(k) + "=" + engine::FormatF(a, 0, 3) +
-                                              "与X" + std::to_string(k + 1) + "=" +
-                                              engine::FormatF(b, 0, 3) + "次序颠倒, 无法布置");
+                                              std::to_string(k) + "=" + FixedText(a, 3) + "与X" +
+                                              std::to_string(k + 1) + "=" + FixedText(b, 3) +
+                                              "次序颠倒, 无法布置");
             }
             // The arc must fit under its radius between its end points.
             const float chord = std::fabs(t.x[3] - t.x[2]);
@@ -287,7 +293,7 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
             if (!placed)
                 throw engine::EngineError(TendonName(GirderKey(in.kind), static_cast<int>(i) + 1) +
                                           "的弯起点移动后仍达不到最小弯曲半径" +
-                                          engine::FormatF(leastRadius, 0, 2) + "m, 无法布置");
+                                          FixedText(leastRadius, 2) + "m, 无法布置");
         }
         PlaceArcs(a.tendons);
         for (std::size_t i = 0; i < a.tendons.size(); ++i) {

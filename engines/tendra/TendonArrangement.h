@@ -103,6 +103,9 @@ void PlaceArcs(std::vector<Tendon>& tendons);
 // order.
 void CheckTendonGeometry(const std::vector<Tendon>& tendons, const std::string& girderKey);
 
+// A value with a fixed number of decimals for a message.
+std::string FixedText(float value, int decimals);
+
 // The middle girder's layer table from its own records (the anchors written to fort.36).
 LayerTable MiddleLayerTable(TendraRun& run);
 // The edge girder's layer table.
