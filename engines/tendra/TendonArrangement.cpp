@@ -53,7 +53,8 @@ TendonPoint TendonOrdinateAt(const Tendon& t, float x) {
     if (j == 0)
         return p;
     p.present = true;
-    if (j == 2) {
+    // An arc without a radius is taken as the straight line between its ends.
+    if (j == 2 && t.radius > 0.0f) {
         const float xc = t.x[2] + t.radius * std::sin(t.theta);
         const float yc = t.y[2] + t.radius * std::cos(t.theta);
         const float root = std::sqrt(t.radius * t.radius - (x - xc) * (x - xc));
@@ -367,6 +368,7 @@ LayerTable MiddleLayerTable(TendraRun& run) {
     LayerTable l;
     l.rows = b.layers;
     const int layers = l.layerCount();
+    run.deck.prestressControl.value(7) = layers;
     l.angle = engine::RealArray2(2, layers);
     for (int i = 1; i <= layers; ++i)
         for (int r = 5; r <= 6; ++r)

@@ -267,6 +267,9 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     st.run = &run;
     st.kind = kind;
     st.checkMode = run.deck.checkMode();
+    // From here on ControlRecord value 1 = 6 marks the check of given tendons.
+    if (st.checkMode)
+        run.deck.control.value(1) = 6;
     const ControlRecord& cr = run.deck.control;
     const PrestressControlRecords& pc = run.deck.prestressControl;
     st.span = run.deck.geometry.value(1);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engines/tendra/SectionProperties.h"
-#include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/Stages.h"
+#include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/TendonDesign.h"
 #include "engines/tendra/TendraState.h"
 #include "platform/ExitCode.h"
@@ -433,6 +433,45 @@ TEST(TendraDesign, ImpossibleLayoutsEndWithTheirOwnCodes) {
         tendra::RowStore rows;
         EXPECT_EQ(DesignCode(run, result, rows), c.code);
     }
+}
+
+TEST(TendraDesign, CheckModeTakesTheGivenTendonsAndNeverAbandonsTheTrial) {
+    // Two straight tendons at 0.1 m carry 704.025 t·m (see above); the 1000 t·m at
+    // mid-span is more, and the check reports it as computed.
+    tendra::TendraRun run = MakeRun(kRectangle, 2, {{100, 2}}, {0, 400, 700, 900, 1000});
+    run.deck.control.value(5) = 1;
+    tendra::TendonGeometryBlock g;
+    g.tendonCount = 2;
+    g.levelHeight = engine::RealArray1(1);
+    g.levelHeight(1) = 0.1f;
+    g.levelCount = engine::IntArray1(1);
+    g.levelCount(1) = 2;
+    g.levelBent = engine::IntArray1(1);
+    g.angle = engine::RealArray1(2);
+    g.radius = engine::RealArray1(2);
+    g.x = engine::RealArray2(5, 2);
+    g.y = engine::RealArray2(5, 2);
+    for (int t = 1; t <= 2; ++t) {
+        const float xs[] = {0.0f, 4.0f, 6.0f, 10.0f, 10.0f};
+        for (int k = 1; k <= 5; ++k) {
+            g.x(k, t) = xs[k - 1];
+            g.y(k, t) = 0.1f;
+        }
+    }
+    g.checkSection = engine::RealArray1(5);
+    for (int s = 1; s <= 5; ++s)
+        g.checkSection(s) = 2.5f * static_cast<float>(s - 1);
+    run.deck.edgeGeometry = g;
+    tendra::GirderKindResult result;
+    tendra::RowStore rows;
+    ASSERT_EQ(DesignCode(run, result, rows), vantry::kEngineSuccess);
+    EXPECT_EQ(run.deck.control.value(1), 6);
+    ASSERT_EQ(result.sections.size(), 5u);
+    EXPECT_NEAR(result.sections[4].resistance, 704.025f, 0.05);
+    EXPECT_FLOAT_EQ(result.sections[4].designMoment, 1000.0f);
+    // Between X2 and X3 (no radius) the tendon runs straight.
+    EXPECT_NEAR(result.sections[2].tendonCentroid, 0.1f, 1e-6);
+    EXPECT_EQ(rows.nodeLines.size(), 20u);
 }
 
 }  // namespace
