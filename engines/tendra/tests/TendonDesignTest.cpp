@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/SectionProperties.h"
 #include "engines/tendra/Stages.h"
+#include "engines/tendra/StressCheckHeading.h"
 #include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/TendonDesign.h"
 #include "engines/tendra/TendraState.h"
+#include "main/project/ProjectFixture.h"
 #include "platform/ExitCode.h"
 
 namespace {
@@ -472,6 +475,34 @@ TEST(TendraDesign, CheckModeTakesTheGivenTendonsAndNeverAbandonsTheTrial) {
     // Between X2 and X3 (no radius) the tendon runs straight.
     EXPECT_NEAR(result.sections[2].tendonCentroid, 0.1f, 1e-6);
     EXPECT_EQ(rows.nodeLines.size(), 20u);
+}
+
+TEST(TendraReport, StressCheckHeadingListsTheNodeValuesInMegapascal) {
+    vantry::testing::TempDir dir;
+    {
+        engine::EngineTextFile report(dir.path() / "r.txt");
+        engine::EngineTextFile fort18(dir.path() / "fort.18", true);
+        // Two node lines and the two centroid lines; the last value is missing.
+        tendra::WriteStressCheckHeading(report, fort18, {123.0f, -45.6f, 1.0e7f},
+                                        tendra::HeldIn::TonnesPerSquareMetre, 2);
+        tendra::WriteStressCheckHeading(report, fort18, {-0.25f}, tendra::HeldIn::Megapascal, 0);
+    }
+    const std::vector<std::string> lines = forsel::testfiles::GbkLines(dir.path() / "r.txt");
+    const std::string b10(10, ' ');
+    const std::vector<std::string> expected{
+        b10 + "横截面变化点" + b10 + "标准值组合",
+        b10 + "  1" + std::string(23, ' ') + "1.230",
+        b10 + "  2" + std::string(22, ' ') + "-0.456",
+        b10 + "  3" + std::string(18, ' ') + "100000.000",
+        b10 + "  4" + std::string(23, ' ') + "0.000",
+        b10 + "横截面变化点" + b10 + "标准值组合",
+        b10 + "  1" + std::string(22, ' ') + "-0.250",
+        b10 + "  2" + std::string(23, ' ') + "0.000",
+    };
+    EXPECT_EQ(lines, expected);
+    const std::vector<std::string> echo = forsel::testfiles::GbkLines(dir.path() / "fort.18");
+    ASSERT_EQ(echo.size(), 6u);
+    EXPECT_EQ(echo[0], expected[1]);
 }
 
 }  // namespace
