@@ -7,10 +7,6 @@ namespace tendra {
 StageNotBuilt::StageNotBuilt(const std::string& stage)
     : engine::EngineError(stage + "尚未实现,计算中止", vantry::kEngineStageNotBuilt) {}
 
-void DesignTendons(TendraRun&, int, GirderKindResult&, RowStore&) {
-    throw StageNotBuilt("钢束设计与验算(DesignTendons)");
-}
-
 void ShearAndDeflection(TendraRun&, int, GirderKindResult&) {
     throw StageNotBuilt("斜截面抗剪与挠度计算(ShearAndDeflection)");
 }

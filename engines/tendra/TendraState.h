@@ -107,6 +107,12 @@ struct TendonGuide {
     float x5 = 0, y5 = 0;  // guide vertex
     float radius = 0;
     float angle = 0;
+    // The arc and the level part: (x2, y2) start of the arc, (x3, y3) its end, (x4, y4) the
+    // end of the level part.
+    float x2 = 0, y2 = 0;
+    float x3 = 0, y3 = 0;
+    float x4 = 0, y4 = 0;
+    float area = 0;  // m² (the strand area for the strands of check mode)
 };
 
 // One position of the inclined-section shear check.
@@ -134,6 +140,17 @@ struct GirderKindResult {
     float precastAreaAtSupport = 0;  // Ap at x = 0, m²
     float fullAreaAtSupport = 0;     // At at x = 0, m²
     float tendonWeight = 0;          // t, summed by the tendon-length listing
+
+    // Kept by the tendon design for the stages after it.
+    engine::RealArray2 momentEnvelope;         // EM(r 1..17, c 1..5), t·m
+    engine::RealArray2 shearEnvelope;          // EV, t
+    engine::RealArray2 shearMomentEnvelope;    // EVM, t·m
+    std::vector<float> checkSectionAbscissae;  // XSEC by section number − 1, m
+    std::vector<float> shearAbscissae;         // XV(1..NSHEAR), m
+    int blockSelector = 2;                     // KSEL
+    int bentTendonCount = 0;                   // NBENT: tendons 1..NBENT are bent
+    float importanceFactor = 0;                // γ0
+    int strandCount = 0;                       // check mode: pre-tensioned strands
 };
 
 // Ends the run early with 1001, 1002 or 1003 (the tendon arrangement or design failed).

@@ -88,13 +88,14 @@ class TendraRun : public testing::Test {
     std::string err_;
 };
 
-TEST_F(TendraRun, ExampleDeckReadsEverythingCreatesAllTablesAndStopsAtTheFirstUnbuiltStage) {
+TEST_F(TendraRun, ExampleDeckIsDesignedCreatesAllTablesAndStopsAtTheFirstUnbuiltStage) {
     // An old table with other columns is replaced.
     vantry::testing::ExecSql(project_, "CREATE TABLE [钢束应力表] (x text);");
     UseDeck("tgirder30.dat", 3);
     EXPECT_EQ(Run(), vantry::kEngineStageNotBuilt) << err_;
-    EXPECT_NE(err_.find("DesignTendons"), std::string::npos) << err_;
-    EXPECT_EQ(Progress(), std::vector<std::string>{"  开始边梁配筋计算......"});
+    EXPECT_NE(err_.find("ShearAndDeflection"), std::string::npos) << err_;
+    EXPECT_EQ(Progress(),
+              (std::vector<std::string>{"  开始边梁配筋计算......", "  边梁配筋计算结束......"}));
     const std::vector<std::string> lines = GbkLines(report());
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], std::string(20, ' ') + "****预应力砼配筋计算结果****");
@@ -140,7 +141,9 @@ TEST_F(TendraRun, ExampleDeckReadsEverythingCreatesAllTablesAndStopsAtTheFirstUn
     };
     for (const auto& [table, columns] : tables) {
         EXPECT_EQ(Columns(table), columns) << table;
-        EXPECT_EQ(Query("SELECT count(*) FROM [" + std::string(table) + "]"), "0") << table;
+        if (table != tendra::kNodeLineTable) {
+            EXPECT_EQ(Query("SELECT count(*) FROM [" + std::string(table) + "]"), "0") << table;
+        }
     }
 }
 
