@@ -369,7 +369,9 @@ TEST_F(TendraRun, AnUnbuiltLaterStageKeepsTheFinishedDesignsNodeLinesAndEndsWith
     UseDeck("small_tgirder.dat", 3);
     std::vector<std::string> calls;
     tendra::TendraStages stages = TestStages(&calls);
-    stages.shearAndDeflection = tendra::ShearAndDeflection;  // as this build has it
+    stages.shearAndDeflection = [](tendra::TendraRun&, int, tendra::GirderKindResult&) {
+        throw tendra::StageNotBuilt("ShearAndDeflection");
+    };
     int code = 0;
     {
         KeepCurrentDir keep;
