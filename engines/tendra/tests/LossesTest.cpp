@@ -160,6 +160,20 @@ TEST(PretensionLosses, DesignModeFromTheMeanStrand) {
     EXPECT_NEAR(s.sigma5m, 4692.73, 0.05);
     EXPECT_NEAR(s.TSA[0], 125594.77, 0.1);
     EXPECT_NEAR(s.TSA[1], 125594.77, 0.1);
+
+    // Check mode: the same two strands (0.001 m² each) and a third, post-tensioned tendon at
+    // 0.3 m. The mean height takes all three: ȳ = 0.2; σ̄1 = 134037.5;
+    // σl4 = 2·5.65·134037.5·0.001·(2 + 0.4²/0.1) = 5452.65; σl5m as above;
+    // TSA = 139500 − 1462.5 − 4000 − 5452.65 − 2346.36 = 126238.49. The third is left alone.
+    SectionTendon third = s.tendons[0];
+    third.y = 0.3f;
+    s.tendons.push_back(third);
+    s.reset();
+    AnchorPretensioned(s, true, 2, 0.001f, m);
+    EXPECT_NEAR(s.sigma5m, 4692.73, 0.05);
+    EXPECT_NEAR(s.TSA[0], 126238.49, 0.1);
+    EXPECT_NEAR(s.TSA[1], 126238.49, 0.1);
+    EXPECT_EQ(s.TSA[2], 0.0f);
 }
 
 // ------------------------------------------------------------------ long-term losses

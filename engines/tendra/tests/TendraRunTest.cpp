@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/PrestressedBeamMain.h"
+#include "engines/tendra/Stages.h"
 #include "main/project/ProjectFixture.h"
 #include "platform/ExitCode.h"
 
@@ -318,6 +320,37 @@ TEST_F(TendraRun, EdgeOnlyRunTakesFiveSectionsInDesignOrderAndConvertsTheRows) {
     EXPECT_EQ(Query("SELECT 梁号 || ' ' || 预制梁砼 || ' ' || 现浇砼 || ' ' || 预应力钢束重 "
                     "FROM 材料数量表"),
               "边梁 20.0 4.8 1.2345");
+}
+
+TEST_F(TendraRun, TheReportStagesWriteEverySectionAndTheGirderBlocksInLoopOrder) {
+    UseDeck("small_tgirder.dat", 3);
+    std::vector<std::string> calls;
+    tendra::TendraStages stages = TestStages(&calls);
+    stages.sectionReport = tendra::WriteSectionReport;
+    stages.tendonReport = tendra::WriteTendonReport;
+    stages.shearDeflectionReport = tendra::WriteShearDeflectionReport;
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", stages);
+    }
+    ASSERT_EQ(code, vantry::kEngineSuccess);
+    const auto lines = GbkLines(report());
+    std::vector<std::string> sections;
+    for (const auto& l : lines)
+        if (l.find("截面号=") != std::string::npos)
+            sections.push_back(l.substr(l.find('=') + 1));
+    EXPECT_EQ(sections, (std::vector<std::string>{"   5", "   4", "   3", "   2", "   1"}));
+    const auto at = [&](const std::string& text) {
+        return std::find_if(
+                   lines.begin(), lines.end(),
+                   [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+               lines.begin();
+    };
+    EXPECT_LT(at("截面号=   1"), at("跨中截面钢束布置"));
+    EXPECT_LT(at("跨中截面钢束布置"), at("承载能力极限状态斜截面抗剪验算"));
+    EXPECT_LT(at("承载能力极限状态斜截面抗剪验算"), at("主要材料数量"));
+    EXPECT_EQ(Query("SELECT count(*) FROM 材料数量表"), "1");
 }
 
 TEST_F(TendraRun, BothGirderKindsComeEdgeFirstWithTheirOwnProgressLines) {
