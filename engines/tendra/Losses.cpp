@@ -308,8 +308,14 @@ float StaticMomentBetween(const SectionLossState& s, const NodeLines& n, float y
     float bLo = WidthAt(n, y1);
     for (int k = 0; k < n.count; ++k) {
         const float h = n.height[static_cast<std::size_t>(k)];
-        if (h <= lo)
+        if (h < lo)
             continue;
+        if (h == lo) {
+            // A node line at the strip's lower edge (a step such as the underside of a flange
+            // has two): the area above takes the width of the highest of them.
+            bLo = n.width[static_cast<std::size_t>(k)];
+            continue;
+        }
         if (h >= y2)
             break;
         const float b = n.width[static_cast<std::size_t>(k)];

@@ -243,6 +243,20 @@ TEST(SectionStresses, ShearAtTheCentroidOfARectangleIsOneAndAHalfTimesTheMean) {
     EXPECT_NEAR(res.node[1].TAUP, 0, 1e-4);  // top edge: no area above
 }
 
+TEST(SectionStresses, StaticMomentAcrossAFlangeStep) {
+    // A T: web 0.2 m wide up to 0.8 m, flange 1.0 m wide from 0.8 to 1.0 m (two node lines
+    // at 0.8). About the bottom, the part above 0.5 m: 0.2·0.3·0.65 + 1.0·0.2·0.9 = 0.219;
+    // starting exactly at the step, only the flange: 0.18.
+    SectionLossState s;
+    for (auto& c : s.category)
+        c = {0.36f, 0.6f, 0.03f};
+    NodeLines n{4, {0, 0.8f, 0.8f, 1.0f, 0.6f, 0.6f}, {0.2f, 0.2f, 1.0f, 1.0f, 0.2f, 0.2f}};
+    EXPECT_NEAR(StaticMomentBetween(s, n, 0.5f, 1.0f, 0, 6), 0.219, 1e-6);
+    EXPECT_NEAR(StaticMomentBetween(s, n, 0.8f, 1.0f, 0, 6), 0.18, 1e-6);
+    EXPECT_NEAR(StaticMomentBetween(s, n, 0, 0.8f, 0, 6), 0.2 * 0.8 * 0.4, 1e-6);
+    EXPECT_EQ(StaticMomentBetween(s, n, 1.0f, 0.5f, 0, 6), 0.0f);
+}
+
 TEST(SectionStresses, AtTheBottomOnlyTheBentTendonsShareRemains) {
     // A tendon at 0.3 m, slope 0.1, 0.001 m², TSE 100000; αEp 6. About y4 = y5 = 0.5 the
     // concrete strips of the whole height cancel and the transformed steel gives
