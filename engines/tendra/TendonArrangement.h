@@ -28,11 +28,6 @@ struct Tendon {
 };
 
 // Height and slope of a tendon at an abscissa; present is false outside the tendon.
-struct TendonPoint {
-    bool present = false;
-    float y = 100.0f;
-    float slope = 0;  // positive where the tendon falls towards mid-span
-};
 TendonPoint TendonOrdinateAt(const Tendon& t, float x);
 
 // The layer table a girder kind is designed with: rows 1..6 per layer as in the deck

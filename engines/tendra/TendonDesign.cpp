@@ -1,6 +1,8 @@
 #include "engines/tendra/TendonDesign.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engines/common/ReportText.h"
@@ -128,12 +130,15 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
     st.section = s;
     res = SectionResult{};
     res.section = s;
+    res.x = x;
 
     // 1. Outline at x (outside the stations the previous outline stands).
     sections.At(x, st.kind, st.outline);
     SectionOutline& o = st.outline;
     const int pre = std::min(std::max(o.precastCount, 1), o.count);
     st.precastDrop = st.precastTopAtMidspan - o.height(pre);
+    res.nodeCount = o.count;
+    res.jointNode = pre;
 
     // 2. Tendon heights and slopes.
     st.tendonAt.assign(static_cast<std::size_t>(a.tendonCount), DesignState::TendonAtSection{});
@@ -400,32 +405,62 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     for (int t = 1; t <= a.tendonCount; ++t) {
         const Tendon& d = a.tendons[static_cast<std::size_t>(t - 1)];
         TendonGuide g;
-        g.x1 = d.x[1];
-        g.y1 = d.y[1];
-        g.x2 = d.x[2];
-        g.y2 = d.y[2];
-        g.x3 = d.x[3];
-        g.y3 = d.y[3];
-        g.x4 = d.x[4];
-        g.y4 = d.y[4];
-        g.x5 = d.x[5];
-        g.y5 = d.y[5];
+        for (std::size_t k = 0; k < 5; ++k) {
+            g.px[k] = d.x[k + 1];
+            g.py[k] = d.y[k + 1];
+        }
         g.radius = d.radius;
         g.angle = d.theta;
-        g.area = st.checkMode && t <= a.strandCount ? a.strandArea : st.layers.areaOf(t);
+        g.strand = st.checkMode && t <= a.strandCount;
+        g.area = g.strand ? a.strandArea : st.layers.areaOf(t);
+        g.anchor = st.layers.anchorOf(t);
         result.tendons.push_back(g);
+    }
+    result.midspanLayers.clear();
+    for (int i = 1; i <= a.layersUsed; ++i) {
+        const auto& l = a.layers[static_cast<std::size_t>(i)];
+        result.midspanLayers.push_back({l[2], static_cast<float>(l[1])});
     }
     result.precastSupportShear = st.ev(engine::row::PrecastGirder, 1);
     result.castSupportShear = st.ev(engine::row::CastInPlace, 1);
-    result.momentEnvelope = st.em;
-    result.shearEnvelope = st.ev;
-    result.shearMomentEnvelope = st.evm;
-    result.checkSectionAbscissae = a.checkSections;
-    result.shearAbscissae = a.shearPositions;
+    for (int r = 1; r <= engine::kLoadCaseRows; ++r)
+        for (int c = 1; c <= engine::kForceSections; ++c) {
+            const auto ri = static_cast<std::size_t>(r - 1);
+            const auto ci = static_cast<std::size_t>(c - 1);
+            result.momentEnvelope[ri][ci] = st.em(r, c);
+            result.shearEnvelope[ri][ci] = st.ev(r, c);
+            result.shearMomentEnvelope[ri][ci] = st.evm(r, c);
+        }
+    result.shearPositionX = a.shearPositions;
     result.blockSelector = st.blockSelector;
     result.bentTendonCount = a.bentCount;
     result.importanceFactor = st.gamma0;
-    result.strandCount = a.strandCount;
+    result.strandCount = st.checkMode ? a.strandCount : 0;
+    result.strandArea = st.checkMode ? a.strandArea : 0.0f;
+    // Tendon t at x as the arrangement places it, and the girder kind's section at x (an x
+    // outside the stations keeps the section last found, mid-span at first).
+    result.tendonAt = [tendons = a.tendons](int t, float x) {
+        if (t < 1 || static_cast<std::size_t>(t) > tendons.size())
+            return TendonPoint{};
+        return TendonOrdinateAt(tendons[static_cast<std::size_t>(t - 1)], x);
+    };
+    struct SectionLookup {
+        TendraSections sections;
+        SectionOutline last;
+    };
+    auto lookup = std::make_shared<SectionLookup>(SectionLookup{sections, mid});
+    result.sectionAt = [lookup, kind](float x) {
+        lookup->sections.At(x, kind, lookup->last);
+        const SectionOutline& o = lookup->last;
+        SectionAtX at;
+        at.precastArea = o.precastArea;
+        at.fullArea = o.plainArea;
+        at.height = o.count > 0 ? o.top() : 0.0f;
+        at.narrowestWeb = o.count > 0 ? o.calcWidth(1) : 0.0f;
+        for (int j = 2; j <= o.count - 1; ++j)
+            at.narrowestWeb = std::min(at.narrowestWeb, o.calcWidth(j));
+        return at;
+    };
     run.tendonCount = a.tendonCount;
 }
 

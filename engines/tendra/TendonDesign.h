@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "engines/tendra/Losses.h"
 #include "engines/tendra/SectionProperties.h"
 #include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/TendraState.h"
@@ -35,6 +36,11 @@ struct DesignState {
     LayerTable layers;
     Arrangement arrangement;
     std::vector<float> controlStress;  // CON(t), t/m²
+    // Set once per trial by PrepareTrialLosses.
+    LossMaterial loss;
+    std::vector<AnchorSet> anchorSets;  // tendon t at [t − 1]; post-tensioned tendons only
+    bool useBatches = false;            // check mode, post-tensioned girder
+    TensionBatches batches;
 
     // The current section.
     int section = 0;  // check-section number

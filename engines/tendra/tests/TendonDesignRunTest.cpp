@@ -115,6 +115,12 @@ TEST_F(TendonDesignRun, GivenTendonsAreCheckedAsEntered) {
         std::filesystem::remove_all(work());
         std::filesystem::create_directories(work());
         UseDeck(deck);
+        // The batch files the driver writes before the run: here all tendons in one batch.
+        std::string batches = "1\n";
+        for (int t = 0; t < 40; ++t)
+            batches += "1 ";
+        for (const char* name : {"ZL.out", "ZL1.out"})
+            std::ofstream(work() / name) << batches << "\n";
         std::map<int, tendra::GirderKindResult> results;
         ASSERT_EQ(Run(results), vantry::kEngineSuccess);
         ASSERT_FALSE(results.empty());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -467,7 +469,14 @@ TEST(TendraDesign, CheckModeTakesTheGivenTendonsAndNeverAbandonsTheTrial) {
     run.deck.edgeGeometry = g;
     tendra::GirderKindResult result;
     tendra::RowStore rows;
-    ASSERT_EQ(DesignCode(run, result, rows), vantry::kEngineSuccess);
+    // The post-tensioned tendons of the check mode are tensioned by the batches of ZL.out.
+    vantry::testing::TempDir dir;
+    std::ofstream(dir.path() / "ZL.out") << "1\n1 1\n";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const int code = DesignCode(run, result, rows);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(code, vantry::kEngineSuccess);
     EXPECT_EQ(run.deck.control.value(1), 6);
     ASSERT_EQ(result.sections.size(), 5u);
     EXPECT_NEAR(result.sections[4].resistance, 704.025f, 0.05);
