@@ -440,6 +440,55 @@ TEST(TendraDesign, ImpossibleLayoutsEndWithTheirOwnCodes) {
     }
 }
 
+TEST(TendraDesign, SectionStepsGiveTheElasticShorteningRelaxationAndPrestressMoments) {
+    // The run above with relaxation ζ = 1 (no friction, anchor set, creep or shrinkage): two
+    // straight tendons at 0.1 m, tensioned 2 then 1. Worked from the formulas:
+    // net section A2 = 1.19, y2 = 0.719/1.19, I2 by the parallel-axis rule; tendon 2 keeps
+    // σcon, tendon 1 loses αEp(N/A2 + e²N/I2) with N = σcon·Ap, e = y2 − 0.1; each loses
+    // σl5 = 0.9ζ(0.52σ/fpk − 0.26)σ in the long term; MPT = Σ e·TSA·Ap, MPL = Σ (y5 − 0.1)·TSX·Ap.
+    tendra::TendraRun run = MakeRun(kRectangle, 2, {{100, 4}}, {0, 200, 350, 450, 500});
+    run.deck.prestressMaterial.value(4) = 1.0f;
+    tendra::GirderKindResult result;
+    tendra::RowStore rows;
+    ASSERT_EQ(DesignCode(run, result, rows), vantry::kEngineSuccess);
+    ASSERT_EQ(result.sections.size(), 5u);
+    const tendra::SectionResult& mid = result.sections[4];
+    ASSERT_EQ(mid.tendons.size(), 2u);
+
+    const double con = 139500, ap = 0.003, fpk = 186000, alpha = 1.95e7 / 3.45e6;
+    const double a2 = 1.19, y2 = 0.719 / 1.19;
+    const double i2 = (y2 - 0.6) * (y2 - 0.6) * 1.2 + 0.144 + (0.1 - y2) * (0.1 - y2) * -0.01;
+    const double e = y2 - 0.1;
+    const double n = con * ap;
+    const double tsa1 = con - alpha * (n / a2 + e * e * n / i2);
+    const auto relaxation = [&](double s) { return -0.9 * (0.52 * s / fpk - 0.26) * s; };
+    const double an = alpha * 2 * ap;
+    const double y5 = (an * 0.1 + a2 * y2) / (a2 + an);
+
+    EXPECT_NEAR(mid.tendons[1].anchored, con, 0.5);
+    EXPECT_NEAR(mid.tendons[0].anchored, tsa1, 0.5);
+    EXPECT_NEAR(mid.tendons[1].effective, con + relaxation(con), 0.5);
+    EXPECT_NEAR(mid.tendons[0].effective, tsa1 + relaxation(tsa1), 0.5);
+    EXPECT_NEAR(mid.initialPrestressMoment, e * ap * (con + tsa1), 0.01);
+    EXPECT_NEAR(mid.effectivePrestressMoment,
+                (y5 - 0.1) * ap * (relaxation(con) + relaxation(tsa1)), 0.01);
+    // What the later stages read: where the section lies and its node lines.
+    EXPECT_FLOAT_EQ(mid.x, 10.0f);
+    EXPECT_EQ(mid.nodeCount, 2);
+    EXPECT_EQ(mid.jointNode, 2);
+    EXPECT_EQ(mid.serviceStress.size(), 4u);
+    EXPECT_FLOAT_EQ(result.sections[0].x, 0.0f);
+    ASSERT_TRUE(result.tendonAt && result.sectionAt);
+    EXPECT_NEAR(result.tendonAt(1, 5.0f).y, 0.1f, 1e-6);
+    EXPECT_FALSE(result.tendonAt(3, 5.0f).present);
+    const tendra::SectionAtX support = result.sectionAt(0.0f);
+    EXPECT_NEAR(support.height, 1.2f, 1e-6);
+    EXPECT_NEAR(support.narrowestWeb, 1.0f, 1e-6);
+    ASSERT_EQ(result.midspanLayers.size(), 1u);
+    EXPECT_EQ(result.midspanLayers[0].tendons, 2);
+    EXPECT_FLOAT_EQ(result.midspanLayers[0].height, 100.0f);
+}
+
 TEST(TendraDesign, CheckModeTakesTheGivenTendonsAndNeverAbandonsTheTrial) {
     // Two straight tendons at 0.1 m carry 704.025 t·m (see above); the 1000 t·m at
     // mid-span is more, and the check reports it as computed.
