@@ -131,4 +131,45 @@ TEST_F(TendonDesignRun, GivenTendonsAreCheckedAsEntered) {
     }
 }
 
+TEST_F(TendonDesignRun, GivenTendonsRunThroughEveryStageAndAMissingBatchFileIsNamed) {
+    for (const char* deck : {"tgirder30_check.dat", "pretensioned_check.dat"}) {
+        SCOPED_TRACE(deck);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        UseDeck(deck);
+        // Post-tensioned tendons in two batches, the odd tendons first.
+        std::string batches = "2\n";
+        for (int t = 1; t <= 40; ++t)
+            batches += t % 2 == 1 ? "1 " : "2 ";
+        for (const char* name : {"ZL.out", "ZL1.out"})
+            std::ofstream(work() / name) << batches << "\n";
+        int code = 0;
+        {
+            KeepCurrentDir keep;
+            code = tendra::PrestressedBeamMain(config() / "Girdova.ini", tendra::TendraStages{});
+        }
+        ASSERT_EQ(code, vantry::kEngineSuccess);
+        EXPECT_NE(Query("SELECT count(*) FROM 钢束应力表"), "0");
+        EXPECT_NE(Query("SELECT count(*) FROM 主梁挠度表"), "0");
+        EXPECT_EQ(Query("SELECT count(*) FROM 钢束应力表 WHERE 锚固应力 IS NULL OR 永存应力 "
+                        "IS NULL OR abs(锚固应力) > 1e30"),
+                  "0");
+    }
+    // The post-tensioned check without its batch file ends in a failure that names it.
+    std::filesystem::remove(work() / "ZL.out");
+    std::filesystem::remove(work() / "ZL1.out");
+    std::filesystem::remove_all(work());
+    std::filesystem::create_directories(work());
+    UseDeck("tgirder30_check.dat");
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", tendra::TendraStages{});
+    }
+    EXPECT_EQ(code, vantry::kEngineRunError);
+    std::ifstream in(work() / "t配筋计算结果.txt", std::ios::binary);
+    const std::string report{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(report.find("ZL.out"), std::string::npos);
+}
+
 }  // namespace
