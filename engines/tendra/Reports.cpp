@@ -4,6 +4,7 @@
 
 #include "engines/tendra/RowGathering.h"
 #include "engines/tendra/Stages.h"
+#include "engines/tendra/StressCheckHeading.h"
 
 namespace tendra {
 
@@ -25,16 +26,6 @@ struct Writer {
 };
 
 const std::string kPercent(30, '%');
-
-// 10 blanks, "横截面变化点", 10 blanks, "标准值组合"; then the node lines 1 to n + 2.
-void NodeListing(Writer& w, const std::vector<float>& mpa) {
-    w.text(Blanks(10) + "横截面变化点" + Blanks(10) + "标准值组合");
-    for (std::size_t k = 0; k < mpa.size(); ++k)
-        w.echoed(ReportLine()
-                     .text(Blanks(10))
-                     .number(FormatI(static_cast<long long>(k) + 1, 3))
-                     .number(FormatF(mpa[k], 28, 3)));
-}
 
 double Mpa(float tPerM2) {
     return static_cast<double>(tPerM2) * 0.01;
@@ -62,19 +53,24 @@ void SituationBlock(Writer& w, const std::vector<NodeLineStress>& s, int n, int 
                  .number(FormatF(at(1), widths[2], 2)));
     std::vector<float> shear, tension, compression;
     for (const auto& v : s) {
-        shear.push_back(static_cast<float>(Mpa(v.shear)));
-        tension.push_back(static_cast<float>(Mpa(v.principalTension)));
-        compression.push_back(static_cast<float>(Mpa(v.principalCompression)));
+        shear.push_back(v.shear);
+        tension.push_back(v.principalTension);
+        compression.push_back(v.principalCompression);
     }
+    // The section's stresses are all held in t/m².
+    const auto listing = [&](const std::vector<float>& values) {
+        WriteStressCheckHeading(w.files.report, w.files.fort18, values,
+                                HeldIn::TonnesPerSquareMetre, n);
+    };
     w.empty();
     w.text(Blanks(10) + "(2)砼剪应力");
-    NodeListing(w, shear);
+    listing(shear);
     w.empty();
     w.text(Blanks(10) + "(3)砼主拉应力");
-    NodeListing(w, tension);
+    listing(tension);
     w.empty();
     w.text(Blanks(10) + "(4)砼主压应力");
-    NodeListing(w, compression);
+    listing(compression);
 }
 
 }  // namespace

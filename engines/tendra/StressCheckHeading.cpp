@@ -12,9 +12,9 @@ void WriteStressCheckHeading(engine::EngineTextFile& report, engine::EngineTextF
         float value = i < nodeValues.size() ? nodeValues[i] : 0.0f;
         if (held == HeldIn::TonnesPerSquareMetre)
             value *= 0.01f;
-        const std::string text = Blanks(10) + engine::FormatI(m, 3) + engine::FormatF(value, 28, 3);
-        report.line(text);
-        fort18.line(text);
+        const std::string numbers = engine::FormatI(m, 3) + engine::FormatF(value, 28, 3);
+        report.line(Blanks(10) + numbers);
+        fort18.line(numbers);
     }
 }
 

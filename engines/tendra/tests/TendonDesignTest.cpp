@@ -560,7 +560,7 @@ TEST(TendraReport, StressCheckHeadingListsTheNodeValuesInMegapascal) {
     EXPECT_EQ(lines, expected);
     const std::vector<std::string> echo = forsel::testfiles::GbkLines(dir.path() / "fort.18");
     ASSERT_EQ(echo.size(), 6u);
-    EXPECT_EQ(echo[0], expected[1]);
+    EXPECT_EQ(echo[0], "  1" + std::string(23, ' ') + "1.230");
 }
 
 }  // namespace
