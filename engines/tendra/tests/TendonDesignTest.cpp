@@ -489,6 +489,32 @@ TEST(TendraDesign, SectionStepsGiveTheElasticShorteningRelaxationAndPrestressMom
     EXPECT_FLOAT_EQ(result.midspanLayers[0].height, 100.0f);
 }
 
+TEST(TendraDesign, AFailedCrackCheckAbandonsTheTrialAndTakesOneTendonMore) {
+    // Flexure alone needs two tendons (above). A fully prestressed member with a short-term
+    // moment of 700 t·m at mid-span: σst = −y5·M/I5 ≈ −2750 t/m² against 0.85σpc of about
+    // 2100 t/m² with two tendons and 3100 with three, so the crack check adds one tendon.
+    tendra::TendraRun run = MakeRun(kRectangle, 2, {{100, 4}}, {0, 200, 350, 450, 500});
+    run.deck.control.value(13) = 1;
+    const float shortTerm[] = {0, 300, 500, 650, 700};
+    for (int c = 1; c <= 5; ++c)
+        run.forces.moment(1, engine::row::ShortTermCombination, c) = shortTerm[c - 1];
+    tendra::GirderKindResult result;
+    tendra::RowStore rows;
+    ASSERT_EQ(DesignCode(run, result, rows), vantry::kEngineSuccess);
+    EXPECT_EQ(result.tendons.size(), 3u);
+    ASSERT_EQ(result.sections.size(), 5u);
+    for (const tendra::SectionResult& s : result.sections) {
+        SCOPED_TRACE(s.section);
+        // The bottom-edge stress of the short-term moment on the composite transformed section.
+        const double y5 = s.properties[kCentroidRow][4];
+        const double i5 = s.properties[kInertiaRow][4];
+        EXPECT_NEAR(s.shortTermStress, -y5 * shortTerm[s.section - 1] / i5, 0.05);
+        EXPECT_GE(s.shortTermStress + 0.85f * s.prestressStress, 0.0f);
+    }
+    // Only the rows of the trial that passed stay: five sections of 2 + 2 node lines.
+    EXPECT_EQ(rows.nodeLines.size(), 20u);
+}
+
 TEST(TendraDesign, CheckModeTakesTheGivenTendonsAndNeverAbandonsTheTrial) {
     // Two straight tendons at 0.1 m carry 704.025 t·m (see above); the 1000 t·m at
     // mid-span is more, and the check reports it as computed.
