@@ -489,6 +489,29 @@ TEST(TendraDesign, SectionStepsGiveTheElasticShorteningRelaxationAndPrestressMom
     EXPECT_FLOAT_EQ(result.midspanLayers[0].height, 100.0f);
 }
 
+TEST(TendraDesign, PretensionedStrandsLoseTheAnchorSlipAndTheElasticShorteningOfTheirMeanForce) {
+    // The two-tendon run as a pre-tensioned girder with Δl = 6 mm and no relaxation or
+    // temperature difference: no friction; every strand keeps σcon − σl2 − σl4, with
+    // σl2 = Δl·Ep/(8·X5) (X5 = L/2 + 1 = 11 m for a straight strand) and
+    // σl4 = αEp·N'·(1/A2 + (y2 − ȳ)²/I2), N' = Σ(σcon − σl2)·Ap, ȳ = 0.1 m.
+    tendra::TendraRun run = MakeRun(kRectangle, 2, {{100, 4}}, {0, 200, 350, 450, 500});
+    run.deck.prestressControl.value(1) = 1;
+    run.deck.prestressMaterial.value(7) = 0.006f;
+    tendra::GirderKindResult result;
+    tendra::RowStore rows;
+    ASSERT_EQ(DesignCode(run, result, rows), vantry::kEngineSuccess);
+    ASSERT_EQ(result.sections.size(), 5u);
+    const tendra::SectionResult& mid = result.sections[4];
+    ASSERT_EQ(mid.tendons.size(), 2u);
+    const double con = 139500, ap = 0.003, ep = 1.95e7, alpha = ep / 3.45e6;
+    const double a2 = 1.19, y2 = 0.719 / 1.19;
+    const double i2 = (y2 - 0.6) * (y2 - 0.6) * 1.2 + 0.144 + (0.1 - y2) * (0.1 - y2) * -0.01;
+    const double l2 = 0.006 * ep / (8 * 11.0);
+    const double l4 = alpha * 2 * (con - l2) * ap * (1 / a2 + (y2 - 0.1) * (y2 - 0.1) / i2);
+    for (const tendra::TendonStress& t : mid.tendons)
+        EXPECT_NEAR(t.anchored, con - l2 - l4, 0.5);
+}
+
 TEST(TendraDesign, AFailedCrackCheckAbandonsTheTrialAndTakesOneTendonMore) {
     // Flexure alone needs two tendons (above). A fully prestressed member with a short-term
     // moment of 700 t·m at mid-span: σst = −y5·M/I5 ≈ −2750 t/m² against 0.85σpc of about
