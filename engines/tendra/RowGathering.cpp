@@ -64,8 +64,8 @@ GuidePointRow GuidePoints(int kind, int tendon, const TendonGuide& g, float span
     row.tendon = tendon;
     const float degrees = g.angle * 180.0f / kPi;
     const float hundredths = std::trunc(degrees * 100.0f);
-    row.value = {g.x1, g.y1,        g.x5, g.y5,     span - g.x5,
-                 g.y5, span - g.x1, g.y1, g.radius, hundredths / 100.0f};
+    row.value = {g.px[0], g.py[0],        g.px[4], g.py[4],  span - g.px[4],
+                 g.py[4], span - g.px[0], g.py[0], g.radius, hundredths / 100.0f};
     return row;
 }
 

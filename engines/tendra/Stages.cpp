@@ -7,24 +7,4 @@ namespace tendra {
 StageNotBuilt::StageNotBuilt(const std::string& stage)
     : engine::EngineError(stage + "尚未实现,计算中止", vantry::kEngineStageNotBuilt) {}
 
-void DesignTendons(TendraRun&, int, GirderKindResult&, RowStore&) {
-    throw StageNotBuilt("钢束设计与验算(DesignTendons)");
-}
-
-void ShearAndDeflection(TendraRun&, int, GirderKindResult&) {
-    throw StageNotBuilt("斜截面抗剪与挠度计算(ShearAndDeflection)");
-}
-
-void WriteSectionReport(TendraRun&, int, const GirderKindResult&, const SectionResult&) {
-    throw StageNotBuilt("截面验算计算书(WriteSectionReport)");
-}
-
-void WriteTendonReport(TendraRun&, int, GirderKindResult&) {
-    throw StageNotBuilt("钢束布置计算书(WriteTendonReport)");
-}
-
-void WriteShearDeflectionReport(TendraRun&, int, GirderKindResult&) {
-    throw StageNotBuilt("抗剪、挠度与材料数量计算书(WriteShearDeflectionReport)");
-}
-
 }  // namespace tendra

@@ -19,7 +19,11 @@ namespace tendra {
 // Produces: result.sections (one SectionResult per check section, sections 1..N with
 // 5 <= N <= 20), result.shearPositionCount, result.midspanLayerCount, result.controlStress
 // (t/m², one per tendon), result.tendons (guide points), result.precastSupportShear and
-// result.castSupportShear (t, from its shear envelope), and appends the NL+2 node-line rows
+// result.castSupportShear (t, from its shear envelope); for the later stages the envelopes
+// EM, EV and EVM, result.shearPositionX, result.midspanLayers, the strand count and area of
+// the check mode, result.tendonAt and result.sectionAt, and per section its abscissa, node
+// count, joint node and (sections 1..5) the prestress moments MPT and MPL. It appends the NL+2
+// node-line rows
 // of every section it passes to rows.nodeLines (keys GirderKey(kind) and SectionLabel). The
 // main program writes 节线特性表 when it returns. Ends the run with TendonStop (1001, 1002,
 // 1003) when the tendons cannot be arranged or lie too high.

@@ -8,6 +8,7 @@
 // (1 MPa = 100 t/m²), angles in radians unless a field says otherwise.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,14 +100,49 @@ struct SectionResult {
     std::vector<NodeLineStress> transientStress;  // transient situation, node lines 1..NL+2
     float stirrupSpacing = 0;                     // cm
     std::vector<TendonStress> tendons;            // tendons 1..NT
+    // Where the section lies and the node lines its listings cover.
+    float x = 0;        // distance from the support, m
+    int nodeCount = 0;  // n: node lines of the section's outline (0: size of serviceStress − 2)
+    int jointNode = 0;  // the node line where the cast-in-place part meets the precast girder
+    // The prestress moments about the precast net centroid after anchoring (MPT) and
+    // effective (MPL), t·m, for the prestress deflections.
+    float initialPrestressMoment = 0;
+    float effectivePrestressMoment = 0;
 };
 
 // A tendon's guide points as the arrangement leaves them (m; angle in radians).
 struct TendonGuide {
-    float x1 = 0, y1 = 0;  // anchor
-    float x5 = 0, y5 = 0;  // guide vertex
     float radius = 0;
     float angle = 0;
+    // All five guide points: anchor, start of the bend arc, end of the arc on the level part,
+    // mid-span point, vertex of the guide lines (m).
+    std::array<float, 5> px{}, py{};
+    float area = 0;       // the tendon's own area (a strand's mean area in check mode), m²
+    float anchor = 0;     // anchor distance (TendonAnchorRecord), m
+    bool strand = false;  // a pre-tensioned strand of the check mode
+};
+
+// A tendon at an abscissa: its ordinate (m; kOutsideTendon where it does not reach), its
+// slope, and whether it reaches the abscissa.
+inline constexpr float kOutsideTendon = 100.0f;
+struct TendonPoint {
+    float y = kOutsideTendon;
+    float slope = 0;  // rad, positive where the tendon falls towards mid-span
+    bool present = false;
+};
+
+// The section of a girder kind at an abscissa.
+struct SectionAtX {
+    float precastArea = 0;   // precast gross area, m²
+    float fullArea = 0;      // precast and cast-in-place, m²
+    float height = 0;        // girder height HX(NN), m
+    float narrowestWeb = 0;  // the smallest calculation width of node lines 1..NN − 1, m
+};
+
+// One tendon layer at mid-span.
+struct MidspanLayer {
+    int tendons = 0;
+    float height = 0;  // mm
 };
 
 // One position of the inclined-section shear check.
@@ -134,6 +170,23 @@ struct GirderKindResult {
     float precastAreaAtSupport = 0;  // Ap at x = 0, m²
     float fullAreaAtSupport = 0;     // At at x = 0, m²
     float tendonWeight = 0;          // t, summed by the tendon-length listing
+
+    // Kept by the tendon design for the stages after it.
+    int blockSelector = 2;       // KSEL
+    int bentTendonCount = 0;     // NBENT: tendons 1..NBENT are bent
+    float importanceFactor = 0;  // γ0
+    // Left by the tendon design for the shear, deflection and report stages.
+    std::vector<MidspanLayer> midspanLayers;  // the tendon layers at mid-span, bottom up
+    std::vector<float> shearPositionX;        // XV(1..NSHEAR), m from the support
+    // Envelopes by load-case row 1..17 and ForceSection 1..5 (index − 1): moments EM,
+    // shears EV (t) and the moments that go with the shears EVM (t·m).
+    std::array<std::array<float, 5>, 17> momentEnvelope{}, shearEnvelope{}, shearMomentEnvelope{};
+    int strandCount = 0;   // check mode, pre-tensioned: strands (tendons 1..strandCount)
+    float strandArea = 0;  // their mean area, m²
+    // Tendon t (1..NT) at abscissa x, and the section at x (the tendon arrangement and the
+    // section properties of the girder kind).
+    std::function<TendonPoint(int, float)> tendonAt;
+    std::function<SectionAtX(float)> sectionAt;
 };
 
 // Ends the run early with 1001, 1002 or 1003 (the tendon arrangement or design failed).

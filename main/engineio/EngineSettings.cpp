@@ -19,14 +19,17 @@ namespace {
 
 const QString kControl = QStringLiteral("控制信息");
 
-// One tension batch file: the largest batch (at least 1), then every tendon's batch in
-// tendon-number order.
+// One tension batch file: the largest batch (at least 1), then one batch per tendon in the
+// deck's tendon order: the check-table rows by Y2, then tendon number, each row taken 根数
+// times, as the input deck lists the tendons. Tendra reads one batch per tendon in that order.
 void writeBatchFile(QSqlDatabase db, const QString& checkTable,
                     const std::filesystem::path& programDir, const std::string& fileName) {
-    const auto rows = SelectAll(
-        db, QStringLiteral("select * from %1 order by %2")
-                .arg(QuoteIdentifier(checkTable), QuoteIdentifier(QStringLiteral("钢束编号"))));
+    const auto rows =
+        SelectAll(db, QStringLiteral("select * from %1 order by %2, %3")
+                          .arg(QuoteIdentifier(checkTable), QuoteIdentifier(QStringLiteral("Y2")),
+                               QuoteIdentifier(QStringLiteral("钢束编号"))));
     const QString batch = QStringLiteral("张拉批次");
+    const QString count = QStringLiteral("根数");
     int largest = 1;
     for (const auto& row : rows)
         largest = std::max(largest, IntField(row, batch));
@@ -34,7 +37,8 @@ void writeBatchFile(QSqlDatabase db, const QString& checkTable,
     file.lastInteger(largest);
     file.endLine();
     for (const auto& row : rows)
-        file.integer(IntField(row, batch));
+        for (int i = 0; i < IntField(row, count); ++i)
+            file.integer(IntField(row, batch));
     file.endLine();
     WriteDeckFile(programDir, fileName, file.bytes());
 }

@@ -60,8 +60,12 @@ TEST(RowGathering, MaterialQuantitiesWithAnOverhang) {
 
 TEST(RowGathering, GuidePointsMirrorAboutMidSpan) {
     // L = 30: X3 = 30 − 12 = 18, X4 = 30 − 0.5 = 29.5; 0.1 rad = 5.7295…° cut to 5.72.
-    const tendra::GuidePointRow row =
-        tendra::GuidePoints(1, 3, {0.5f, 1.1f, 12.0f, 0.2f, 40.0f, 0.1f}, 30.0f);
+    tendra::TendonGuide g;
+    g.px = {0.5f, 4.0f, 8.0f, 15.0f, 12.0f};
+    g.py = {1.1f, 0.5f, 0.2f, 0.2f, 0.2f};
+    g.radius = 40.0f;
+    g.angle = 0.1f;
+    const tendra::GuidePointRow row = tendra::GuidePoints(1, 3, g, 30.0f);
     EXPECT_EQ(row.tendon, 3);
     const std::array<float, 10> expected = {0.5f, 1.1f,  12.0f, 0.2f,  18.0f,
                                             0.2f, 29.5f, 1.1f,  40.0f, 5.72f};

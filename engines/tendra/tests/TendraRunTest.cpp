@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/PrestressedBeamMain.h"
+#include "engines/tendra/Stages.h"
 #include "main/project/ProjectFixture.h"
 #include "platform/ExitCode.h"
 
@@ -88,17 +90,27 @@ class TendraRun : public testing::Test {
     std::string err_;
 };
 
-TEST_F(TendraRun, ExampleDeckReadsEverythingCreatesAllTablesAndStopsAtTheFirstUnbuiltStage) {
+TEST_F(TendraRun, ExampleDeckRunsToTheEndAndFillsEveryTableForBothGirderKinds) {
     // An old table with other columns is replaced.
     vantry::testing::ExecSql(project_, "CREATE TABLE [钢束应力表] (x text);");
     UseDeck("tgirder30.dat", 3);
-    EXPECT_EQ(Run(), vantry::kEngineStageNotBuilt) << err_;
-    EXPECT_NE(err_.find("DesignTendons"), std::string::npos) << err_;
-    EXPECT_EQ(Progress(), std::vector<std::string>{"  开始边梁配筋计算......"});
+    EXPECT_EQ(Run(), vantry::kEngineSuccess % 256) << err_;
+    const std::vector<std::string> progress = Progress();
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(progress.front(), "  开始边梁配筋计算......");
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "  中梁配筋计算结束......"),
+              progress.end());
     const std::vector<std::string> lines = GbkLines(report());
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], std::string(20, ' ') + "****预应力砼配筋计算结果****");
-    EXPECT_NE(lines.back().find("尚未实现"), std::string::npos);
+    for (const auto& l : lines)
+        EXPECT_EQ(l.find("尚未实现"), std::string::npos) << l;
+    for (const char* block : {"跨中截面钢束布置", "承载能力极限状态斜截面抗剪验算", "主要材料数量"})
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(block) != std::string::npos; }),
+            2)
+            << block;
 
     const std::pair<std::string_view, const char*> tables[] = {
         {tendra::kNodeLineTable,
@@ -140,7 +152,26 @@ TEST_F(TendraRun, ExampleDeckReadsEverythingCreatesAllTablesAndStopsAtTheFirstUn
     };
     for (const auto& [table, columns] : tables) {
         EXPECT_EQ(Columns(table), columns) << table;
-        EXPECT_EQ(Query("SELECT count(*) FROM [" + std::string(table) + "]"), "0") << table;
+        EXPECT_EQ(Query("SELECT group_concat(g) FROM (SELECT DISTINCT 梁号 AS g FROM [" +
+                        std::string(table) + "] ORDER BY rowid)"),
+                  "边梁,中梁")
+            << table;
+    }
+    // No value that is not a number (stored as NULL) or infinite reached a table.
+    for (const auto& [table, columns] : tables) {
+        const std::string names = Query("SELECT group_concat(name, ',') FROM pragma_table_info('" +
+                                        std::string(table) + "')");
+        std::string where;
+        std::size_t start = 0;
+        while (start <= names.size()) {
+            const std::size_t end = std::min(names.find(',', start), names.size());
+            const std::string c = "[" + names.substr(start, end - start) + "]";
+            where += (where.empty() ? "" : " OR ") + c + " IS NULL OR (typeof(" + c +
+                     ")='real' AND abs(" + c + ") > 1e30)";
+            start = end + 1;
+        }
+        EXPECT_EQ(Query("SELECT count(*) FROM [" + std::string(table) + "] WHERE " + where), "0")
+            << table;
     }
 }
 
@@ -222,8 +253,19 @@ tendra::TendraStages TestStages(std::vector<std::string>* calls) {
                 rows.nodeLines.push_back({tendra::GirderKey(kind), tendra::SectionLabel(s), j,
                                           0.5f * static_cast<float>(j), 0.2f});
         r.controlStress = {139500.0f, 139500.0f};
-        r.tendons = {{-0.3f, 1.2f, 5.0f, 0.1f, 30.0f, 0.15f},
-                     {0.0f, 0.1f, 10.0f, 0.1f, 0.0f, 0.0f}};
+        // Anchor (x1, y1), vertex (x5, y5), radius and angle.
+        const auto guide = [](float x1, float y1, float x5, float y5, float radius, float angle) {
+            tendra::TendonGuide g;
+            g.px[0] = x1;
+            g.py[0] = y1;
+            g.px[4] = x5;
+            g.py[4] = y5;
+            g.radius = radius;
+            g.angle = angle;
+            return g;
+        };
+        r.tendons = {guide(-0.3f, 1.2f, 5.0f, 0.1f, 30.0f, 0.15f),
+                     guide(0.0f, 0.1f, 10.0f, 0.1f, 0.0f, 0.0f)};
         r.precastSupportShear = 25.0f;
         r.castSupportShear = 6.0f;
     };
@@ -320,6 +362,37 @@ TEST_F(TendraRun, EdgeOnlyRunTakesFiveSectionsInDesignOrderAndConvertsTheRows) {
               "边梁 20.0 4.8 1.2345");
 }
 
+TEST_F(TendraRun, TheReportStagesWriteEverySectionAndTheGirderBlocksInLoopOrder) {
+    UseDeck("small_tgirder.dat", 3);
+    std::vector<std::string> calls;
+    tendra::TendraStages stages = TestStages(&calls);
+    stages.sectionReport = tendra::WriteSectionReport;
+    stages.tendonReport = tendra::WriteTendonReport;
+    stages.shearDeflectionReport = tendra::WriteShearDeflectionReport;
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", stages);
+    }
+    ASSERT_EQ(code, vantry::kEngineSuccess);
+    const auto lines = GbkLines(report());
+    std::vector<std::string> sections;
+    for (const auto& l : lines)
+        if (l.find("截面号=") != std::string::npos)
+            sections.push_back(l.substr(l.find('=') + 1));
+    EXPECT_EQ(sections, (std::vector<std::string>{"   5", "   4", "   3", "   2", "   1"}));
+    const auto at = [&](const std::string& text) {
+        return std::find_if(
+                   lines.begin(), lines.end(),
+                   [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+               lines.begin();
+    };
+    EXPECT_LT(at("截面号=   1"), at("跨中截面钢束布置"));
+    EXPECT_LT(at("跨中截面钢束布置"), at("承载能力极限状态斜截面抗剪验算"));
+    EXPECT_LT(at("承载能力极限状态斜截面抗剪验算"), at("主要材料数量"));
+    EXPECT_EQ(Query("SELECT count(*) FROM 材料数量表"), "1");
+}
+
 TEST_F(TendraRun, BothGirderKindsComeEdgeFirstWithTheirOwnProgressLines) {
     UseDeck("tgirder30.dat", 3);
     std::vector<std::string> calls;
@@ -369,7 +442,9 @@ TEST_F(TendraRun, AnUnbuiltLaterStageKeepsTheFinishedDesignsNodeLinesAndEndsWith
     UseDeck("small_tgirder.dat", 3);
     std::vector<std::string> calls;
     tendra::TendraStages stages = TestStages(&calls);
-    stages.shearAndDeflection = tendra::ShearAndDeflection;  // as this build has it
+    stages.shearAndDeflection = [](tendra::TendraRun&, int, tendra::GirderKindResult&) {
+        throw tendra::StageNotBuilt("ShearAndDeflection");
+    };
     int code = 0;
     {
         KeepCurrentDir keep;

@@ -221,9 +221,8 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
 
 TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBuild) {
     // The deck is the hand-written one but for its date line; Forsel of the build ends with
-    // 1000 on it. Tendra of the build then reads the deck and DR, shows its first progress
-    // line and stops where its tendon design is not built yet; the reinforced-concrete run
-    // stops where Armaton is missing.
+    // 1000 on it. Tendra of the build then runs to the end without a message; the
+    // reinforced-concrete run stops where Armaton is missing.
     const auto data = fs::path(LARKSPAN_SOURCE_DIR) / "main/engineio/tests/data";
     const auto withoutDate = [](std::string deck) {
         std::size_t at = 0;
@@ -248,8 +247,8 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBu
         f.Menu_Compute->trigger();
 
         EXPECT_EQ(messages_.texts(),
-                  QStringList{prestressed ? QStringLiteral("简支梁配筋计算失败,请检查原始数据!")
-                                          : QStringLiteral("计算模块未正确安装或运行错误.")});
+                  prestressed ? QStringList{}
+                              : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
         EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
             << f.Memo1->toPlainText().toStdString();
         EXPECT_EQ(memo().contains(QStringLiteral("  开始边梁配筋计算......")), prestressed)
@@ -321,6 +320,37 @@ TEST_F(ComputeCommand, SlabRunsForselThenArmatonToTheEnd) {
     EXPECT_EQ(query("select 抗剪钢筋位置 from 抗剪设计 where 梁号=1 limit 1 offset 1"), "0.7075");
     EXPECT_EQ(query("pragma integrity_check"), "ok");
     EXPECT_TRUE(fs::exists(programDir_ / "slab10配筋计算结果.txt"));
+}
+
+TEST_F(ComputeCommand, TGirderRunsForselThenTendraToTheEnd) {
+    TFrm_Main& f = openExample();
+    const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(tendra));
+    fs::copy_file(tendra, programDir_ / "Tendra.dll");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QStringList lines = memo();
+    ASSERT_GE(lines.size(), 2) << f.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  开始边梁配筋计算......")));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_FALSE(fs::exists(dir_ / "_$$$.MDB"));
+    // Every result table of the prestressed design holds rows of both girder kinds.
+    for (const char* table :
+         {"节线特性表", "截面特性表", "钢束重心表", "承载能力极限状态抗弯验算表",
+          "正常使用极限状态正截面抗裂验算表", "正常使用极限状态斜截面抗裂验算表",
+          "持久状况应力验算表", "箍筋间距表", "钢束应力表", "短暂状况应力验算表",
+          "钢束导线点坐标表", "承载能力极限状态斜截面抗剪表", "主梁挠度表", "材料数量表"})
+        EXPECT_EQ(query(std::string("select group_concat(g) from (select distinct 梁号 as g "
+                                    "from [") +
+                        table + "] order by rowid)"),
+                  "边梁,中梁")
+            << table;
+    EXPECT_TRUE(fs::exists(programDir_ / "tgirder30配筋计算结果.txt"));
 }
 
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {

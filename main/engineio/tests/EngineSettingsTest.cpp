@@ -62,12 +62,17 @@ std::string ZlFile(const TestProject& p, const char* name) {
     return ReadBytes(p.programDir() / name);
 }
 
-TEST(TensionBatches, LargestBatchThenEveryTendonInNumberOrder) {
-    // Rows stored out of order: the tendon numbers 1, 2, 3 carry batches 2, 1, 3.
+TEST(TensionBatches, OneBatchPerTendonInTheDecksTendonOrder) {
+    // The deck lists the tendons by Y2, then tendon number, each row taken 根数 times: rows
+    // stored out of Y2 order must come out in that order, one batch per tendon.
     TestProject p(kCheckMode + R"sql(
-        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES (3, 3), (1, 2), (2, 1);)sql");
+        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [Y2], [根数], [张拉批次])
+            VALUES (1, 0.30, 1, 2), (2, 0.10, 2, 1), (3, 0.20, 1, 3), (4, 0.10, 1, 4),
+                   (5, 0.40, 0, 5);)sql");
     WriteTensionBatchFiles(p.db(), p.programDir());
-    EXPECT_EQ(ZlFile(p, "ZL.out"), "3\r\n2,1,3,\r\n");
+    // Y2 0.10: tendon 2 twice, tendon 4; Y2 0.20: tendon 3; Y2 0.30: tendon 1; tendon 5 has
+    // no tendon in the deck (根数 0) but still counts for the largest batch.
+    EXPECT_EQ(ZlFile(p, "ZL.out"), "5\r\n1,1,4,3,2,\r\n");
     EXPECT_FALSE(std::filesystem::exists(p.programDir() / "ZL1.out"));
 }
 
@@ -77,9 +82,9 @@ TEST(TensionBatches, EdgeCasesOfTheLargestBatch) {
         const char* file;
     } cases[] = {
         {"", "1\r\n\r\n"},
-        {"(1, 0), (2, -2)", "1\r\n0,-2,\r\n"},
-        {"(1, NULL)", "1\r\n0,\r\n"},
-        {"(1, 1), (2, 1)", "1\r\n1,1,\r\n"},
+        {"(1, 1, 0), (2, 1, -2)", "1\r\n0,-2,\r\n"},
+        {"(1, 1, NULL)", "1\r\n0,\r\n"},
+        {"(1, 1, 1), (2, 1, 1)", "1\r\n1,1,\r\n"},
     };
     for (const auto& c : cases) {
         const std::string rows = c.rows;
@@ -87,8 +92,8 @@ TEST(TensionBatches, EdgeCasesOfTheLargestBatch) {
             kCheckMode +
             (rows.empty()
                  ? ""
-                 : "INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES " + rows +
-                       ";"));
+                 : "INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [根数], [张拉批次]) VALUES " +
+                       rows + ";"));
         WriteTensionBatchFiles(p.db(), p.programDir());
         EXPECT_EQ(ZlFile(p, "ZL.out"), c.file) << rows;
     }
@@ -97,8 +102,9 @@ TEST(TensionBatches, EdgeCasesOfTheLargestBatch) {
 TEST(TensionBatches, MiddleGirderFileOnlyWithDifferentReinforcement) {
     TestProject p(kCheckMode + R"sql(
         UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';
-        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES (1, 1), (2, 2);
-        INSERT INTO [后张法中梁钢束验算信息] ([钢束编号], [张拉批次]) VALUES (1, 4), (2, 1), (3, 2);)sql");
+        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [根数], [张拉批次]) VALUES (1, 1, 1), (2, 1, 2);
+        INSERT INTO [后张法中梁钢束验算信息] ([钢束编号], [根数], [张拉批次])
+            VALUES (1, 1, 4), (2, 1, 1), (3, 1, 2);)sql");
     WriteTensionBatchFiles(p.db(), p.programDir());
     EXPECT_EQ(ZlFile(p, "ZL.out"), "2\r\n1,2,\r\n");
     EXPECT_EQ(ZlFile(p, "ZL1.out"), "4\r\n4,1,2,\r\n");

@@ -1,0 +1,175 @@
+// The tendon design on the example decks, with the forces Forsel computes for them: design
+// mode for both girder kinds and the check of given tendons, through the girder loop.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engines/forsel/tests/TestFiles.h"
+#include "engines/tendra/PrestressedBeamMain.h"
+#include "main/project/ProjectFixture.h"
+#include "platform/ExitCode.h"
+
+namespace {
+
+using forsel::testfiles::ReadBytes;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+const std::filesystem::path kDecks = DECK_TEST_DATA;
+
+class KeepCurrentDir {
+  public:
+    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
+    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+class TendonDesignRun : public testing::Test {
+  public:
+    void SetUp() override {
+        std::filesystem::create_directories(work());
+        std::filesystem::create_directories(config());
+        project_ = MakeProject(dir_.path(), "", "t.vty");
+        std::ofstream(config() / "Girdova.ini")
+            << "[Current Directory]\nCurrentDir=" << work().string()
+            << "\n[Current Data File]\nInputDataFile=input.dat\n"
+               "[Current Database File]\nCurrentDatabaseFile="
+            << project_.string() << "\n";
+    }
+    std::filesystem::path work() const { return dir_.path() / "work"; }
+    std::filesystem::path config() const { return dir_.path() / "config"; }
+
+    // The deck and the DR that Forsel writes for it.
+    void UseDeck(const char* name) {
+        std::filesystem::copy_file(kDecks / name, work() / "input.dat");
+        const std::string command = "cd / && VANTRY_CONFIG_DIR='" + config().string() + "' '" +
+                                    std::string(LARKSPAN_BIN_DIR) + "/Forsel.dll' 2>/dev/null";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
+        ASSERT_EQ(WEXITSTATUS(raw), vantry::kEngineSuccess % 256);
+    }
+
+    // The run with the real tendon design and quiet later stages; the design results by kind.
+    int Run(std::map<int, tendra::GirderKindResult>& results) {
+        tendra::TendraStages stages;
+        stages.designTendons = [&results](tendra::TendraRun& run, int kind,
+                                          tendra::GirderKindResult& r, tendra::RowStore& rows) {
+            tendra::DesignTendons(run, kind, r, rows);
+            results[kind] = r;
+        };
+        stages.shearAndDeflection = [](tendra::TendraRun&, int, tendra::GirderKindResult&) {};
+        stages.sectionReport = [](tendra::TendraRun&, int, const tendra::GirderKindResult&,
+                                  const tendra::SectionResult&) {};
+        stages.tendonReport = [](tendra::TendraRun&, int, tendra::GirderKindResult&) {};
+        stages.shearDeflectionReport = [](tendra::TendraRun&, int, tendra::GirderKindResult&) {};
+        KeepCurrentDir keep;
+        return tendra::PrestressedBeamMain(config() / "Girdova.ini", stages);
+    }
+
+    std::string Query(const std::string& sql) const { return QueryText(project_, sql); }
+
+    TempDir dir_;
+    std::filesystem::path project_;
+};
+
+TEST_F(TendonDesignRun, ExampleTGirderIsDesignedForBothGirderKinds) {
+    UseDeck("tgirder30.dat");
+    std::map<int, tendra::GirderKindResult> results;
+    ASSERT_EQ(Run(results), vantry::kEngineSuccess);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& [kind, r] : results) {
+        SCOPED_TRACE(kind);
+        ASSERT_GE(r.sections.size(), 5u);
+        EXPECT_FALSE(r.tendons.empty());
+        for (const tendra::SectionResult& s : r.sections) {
+            // The design ended on a trial whose every section carries its moment.
+            EXPECT_GE(s.resistance, r.importanceFactor * s.designMoment) << s.section;
+            EXPECT_GT(s.compressionDepth, 0.0f);
+            // The net section is smaller than the gross one, the transformed one larger.
+            EXPECT_LT(s.properties[0][1], s.properties[0][0]);
+            EXPECT_GT(s.properties[0][4], s.properties[0][3] - 1e-3f);
+        }
+        // The support section carries no moment.
+        EXPECT_NEAR(r.sections[0].designMoment, 0.0f, 1e-3);
+    }
+    // 节线特性表 holds the rows of each girder kind's final trial: every section NN + 2.
+    EXPECT_EQ(Query("SELECT count(DISTINCT 梁号) FROM 节线特性表"), "2");
+    EXPECT_EQ(Query("SELECT count(*) FROM (SELECT 梁号, 截面位置, 节线号 FROM 节线特性表 "
+                    "GROUP BY 1, 2, 3 HAVING count(*) > 1)"),
+              "0");
+    // The middle girder's anchors go to fort.36.
+    EXPECT_NE(ReadBytes(work() / "fort.36").find("XY1"), std::string::npos);
+}
+
+TEST_F(TendonDesignRun, GivenTendonsAreCheckedAsEntered) {
+    for (const char* deck : {"tgirder30_check.dat", "pretensioned_check.dat"}) {
+        SCOPED_TRACE(deck);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        UseDeck(deck);
+        // The batch files the driver writes before the run: here all tendons in one batch.
+        std::string batches = "1\n";
+        for (int t = 0; t < 40; ++t)
+            batches += "1 ";
+        for (const char* name : {"ZL.out", "ZL1.out"})
+            std::ofstream(work() / name) << batches << "\n";
+        std::map<int, tendra::GirderKindResult> results;
+        ASSERT_EQ(Run(results), vantry::kEngineSuccess);
+        ASSERT_FALSE(results.empty());
+        for (const auto& [kind, r] : results) {
+            EXPECT_GE(r.sections.size(), 5u);
+            EXPECT_FALSE(r.tendons.empty());
+        }
+    }
+}
+
+TEST_F(TendonDesignRun, GivenTendonsRunThroughEveryStageAndAMissingBatchFileIsNamed) {
+    for (const char* deck : {"tgirder30_check.dat", "pretensioned_check.dat"}) {
+        SCOPED_TRACE(deck);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        UseDeck(deck);
+        // Post-tensioned tendons in two batches, the odd tendons first.
+        std::string batches = "2\n";
+        for (int t = 1; t <= 40; ++t)
+            batches += t % 2 == 1 ? "1 " : "2 ";
+        for (const char* name : {"ZL.out", "ZL1.out"})
+            std::ofstream(work() / name) << batches << "\n";
+        int code = 0;
+        {
+            KeepCurrentDir keep;
+            code = tendra::PrestressedBeamMain(config() / "Girdova.ini", tendra::TendraStages{});
+        }
+        ASSERT_EQ(code, vantry::kEngineSuccess);
+        EXPECT_NE(Query("SELECT count(*) FROM 钢束应力表"), "0");
+        EXPECT_NE(Query("SELECT count(*) FROM 主梁挠度表"), "0");
+        EXPECT_EQ(Query("SELECT count(*) FROM 钢束应力表 WHERE 锚固应力 IS NULL OR 永存应力 "
+                        "IS NULL OR abs(锚固应力) > 1e30"),
+                  "0");
+    }
+    // The post-tensioned check without its batch file ends in a failure that names it.
+    std::filesystem::remove(work() / "ZL.out");
+    std::filesystem::remove(work() / "ZL1.out");
+    std::filesystem::remove_all(work());
+    std::filesystem::create_directories(work());
+    UseDeck("tgirder30_check.dat");
+    int code = 0;
+    {
+        KeepCurrentDir keep;
+        code = tendra::PrestressedBeamMain(config() / "Girdova.ini", tendra::TendraStages{});
+    }
+    EXPECT_EQ(code, vantry::kEngineRunError);
+    std::ifstream in(work() / "t配筋计算结果.txt", std::ios::binary);
+    const std::string report{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(report.find("ZL.out"), std::string::npos);
+}
+
+}  // namespace
