@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "DialogConventions.h"
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {

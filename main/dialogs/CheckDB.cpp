@@ -7,7 +7,7 @@
 
 #include "DialogConventions.h"
 #include "PrestressDesign.h"
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 

@@ -3,7 +3,7 @@
 #include <QSqlRecord>
 
 #include "DialogConventions.h"
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QSqlRecord>
 
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {

@@ -5,7 +5,7 @@
 
 #include "ChildTable.h"
 #include "DialogConventions.h"
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {

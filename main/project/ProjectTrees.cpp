@@ -1,6 +1,6 @@
 #include "ProjectTrees.h"
 
-#include "main/project/InputTables.h"
+#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {

@@ -1,6 +1,6 @@
 #include "SchemaUpgrade.h"
 
-#include "InputTables.h"
+#include "main/tables/InputTables.h"
 #include "ProjectDb.h"
 
 namespace vantry {

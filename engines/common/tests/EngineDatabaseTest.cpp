@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace {
 

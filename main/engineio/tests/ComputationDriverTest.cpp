@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "main/project/ProjectDb.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 using namespace vantry;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "main/project/ProjectDb.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace vantry::engineio::testing {
 

@@ -6,7 +6,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
 
 namespace fs = std::filesystem;

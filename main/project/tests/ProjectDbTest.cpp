@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <fstream>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 using namespace vantry;
 using vantry::testing::MakeProject;

@@ -7,8 +7,8 @@
 #include <random>
 #include <thread>
 
-#include "main/project/ProjectFixture.h"
-#include "main/project/tests/ChildProcess.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;
