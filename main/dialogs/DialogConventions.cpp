@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

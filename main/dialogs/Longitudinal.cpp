@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QSqlRecord>
 
-#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

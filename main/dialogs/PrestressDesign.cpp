@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QSqlRecord>
 
-#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

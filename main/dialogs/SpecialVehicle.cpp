@@ -5,8 +5,8 @@
 
 #include "ChildTable.h"
 #include "DialogConventions.h"
-#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

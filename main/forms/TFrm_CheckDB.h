@@ -2,8 +2,8 @@
 // The data-check dialog "数据检查": the project's path, the button that runs the checks and the
 // box that lists their lines, green for progress and red for problems. Thin over CheckDB.h.
 
-#include "main/dialogs/CheckDB.h"
 #include "DialogHost.h"
+#include "main/dialogs/CheckDB.h"
 
 class QLineEdit;
 class QPushButton;

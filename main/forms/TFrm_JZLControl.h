@@ -3,8 +3,8 @@
 // edge and middle girder options, member class, prestressing method and importance factor.
 // A save re-arranges the main window: menus, tendon drawing, input tree and result tree.
 
-#include "main/dialogs/ControlInfo.h"
 #include "DialogHost.h"
+#include "main/dialogs/ControlInfo.h"
 
 class QComboBox;
 class QLabel;

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "main/dialogs/DialogConventions.h"
 #include "TParaForm.h"
+#include "main/dialogs/DialogConventions.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;

@@ -6,8 +6,8 @@
 
 #include <QSqlDatabase>
 
-#include "main/dialogs/ChildTable.h"
 #include "DialogHost.h"
+#include "main/dialogs/ChildTable.h"
 #include "main/dialogs/TableModel.h"
 
 class QLabel;

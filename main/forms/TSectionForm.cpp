@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "DataGrid.h"
-#include "main/dialogs/DialogConventions.h"
 #include "TParaForm.h"
+#include "main/dialogs/DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
 

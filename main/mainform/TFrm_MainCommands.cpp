@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "main/forms/FileDialogs.h"
 #include "TFrm_Main.h"
+#include "main/forms/FileDialogs.h"
 #include "main/mainform/DialogLaunchers.h"
 #include "main/project/Commands.h"
 #include "platform/ui/MessageBox.h"

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 
 #include "main/engineio/ComputationDriver.h"
-#include "main/project/ProjectDb.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

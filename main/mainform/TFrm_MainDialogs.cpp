@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "main/mainform/DialogLaunchers.h"
 #include "main/forms/TAboutBox.h"
 #include "main/forms/TBeamSecLoc.h"
 #include "main/forms/TFrm_CheckDB.h"
@@ -18,8 +17,9 @@
 #include "main/forms/TFrm_Transverse.h"
 #include "main/forms/TFrm_Twist.h"
 #include "main/forms/TSectionForm.h"
-#include "main/project/ProjectDb.h"
+#include "main/mainform/DialogLaunchers.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
 
 namespace vantry {
 

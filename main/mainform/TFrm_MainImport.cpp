@@ -3,10 +3,10 @@
 #include <QTreeWidget>
 
 #include "main/dialogs/CapImport.h"
-#include "main/project/Commands.h"
 #include "main/forms/FileDialogs.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
 #include "platform/ui/MessageBox.h"
 
 void TFrm_Main::N8Click() {

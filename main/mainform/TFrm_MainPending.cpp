@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QTreeWidgetItem>
 
-#include "main/forms/ImageCanvas.h"
 #include "TFrm_Main.h"
+#include "main/forms/ImageCanvas.h"
 
 // ---- Result views, diagrams and reports ----------------------------------------------------
 

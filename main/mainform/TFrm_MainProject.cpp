@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "TFrm_Main.h"
+#include "main/engineio/InputDeckWriter.h"
 #include "main/forms/FileDialogs.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/MainFormRules.h"
@@ -18,8 +20,6 @@
 #include "main/project/ProjectLock.h"
 #include "main/project/ProjectRegistry.h"
 #include "main/project/SchemaUpgrade.h"
-#include "TFrm_Main.h"
-#include "main/engineio/InputDeckWriter.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::FromPath;

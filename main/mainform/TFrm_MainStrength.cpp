@@ -1,7 +1,7 @@
 // The strength of the girder concrete, looked up from its grade for the input deck.
 #include "main/engineio/DeckRecords.h"
-#include "main/project/ProjectDb.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
 
 void TFrm_Main::LoadConcreteStrength() {
     const QSqlRecord material = vantry::FirstRow(ADOConnection1(), QStringLiteral("上构材料信息"));

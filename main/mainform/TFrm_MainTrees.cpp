@@ -12,9 +12,9 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "main/forms/ImageCanvas.h"
 #include "TFrm_Main.h"
 #include "main/engineio/EngineSettings.h"
+#include "main/forms/ImageCanvas.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"

@@ -1,7 +1,7 @@
 #include "SchemaUpgrade.h"
 
-#include "main/tables/InputTables.h"
 #include "ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "main/testsupport/ProjectFixture.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 

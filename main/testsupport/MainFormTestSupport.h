@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "main/forms/FileDialogs.h"
-#include "main/testsupport/ProjectFixture.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 

@@ -4,8 +4,8 @@
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/ChildTable.h"
-#include "main/forms/DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/forms/DataGrid.h"
 #include "main/forms/TParaForm.h"
 
 using namespace vantry;

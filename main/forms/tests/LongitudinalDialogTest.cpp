@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "DialogTestSupport.h"
-#include "main/forms/DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
 
 using namespace vantry;

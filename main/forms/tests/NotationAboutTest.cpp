@@ -6,9 +6,9 @@
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/Notation.h"
+#include "main/engineio/InputDeckWriter.h"
 #include "main/forms/TAboutBox.h"
 #include "main/forms/TFrm_Notation.h"
-#include "main/engineio/InputDeckWriter.h"
 
 using namespace vantry;
 using namespace vantry::testing;

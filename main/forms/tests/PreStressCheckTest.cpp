@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "DialogTestSupport.h"
-#include "main/forms/DataGrid.h"
-#include "main/forms/TFrm_PreStressCheck.h"
 #include "main/dialogs/TableModel.h"
+#include "main/forms/DataGrid.h"
 #include "main/forms/ImageCanvas.h"
+#include "main/forms/TFrm_PreStressCheck.h"
 
 using namespace vantry;
 using namespace vantry::testing;

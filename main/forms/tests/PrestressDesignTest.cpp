@@ -12,10 +12,10 @@
 #include <cmath>
 
 #include "DialogTestSupport.h"
+#include "main/dialogs/TableModel.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TParaForm.h"
-#include "main/dialogs/TableModel.h"
 
 using namespace vantry;
 using namespace vantry::testing;

@@ -2,8 +2,8 @@
 #include <QLineEdit>
 
 #include "DialogTestSupport.h"
-#include "main/forms/DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/forms/DataGrid.h"
 #include "main/forms/TParaForm.h"
 #include "main/forms/TSectionForm.h"
 

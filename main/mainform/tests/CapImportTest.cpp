@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "main/forms/tests/DialogTestSupport.h"
 #include "main/dialogs/CapImport.h"
-#include "main/testsupport/MainFormCommandTest.h"
-#include "main/project/Commands.h"
 #include "main/forms/FileDialogs.h"
+#include "main/forms/tests/DialogTestSupport.h"
+#include "main/project/Commands.h"
+#include "main/testsupport/MainFormCommandTest.h"
 
 using namespace vantry;
 using namespace vantry::testing;

@@ -18,9 +18,9 @@
 #include "main/forms/TFrm_Load.h"
 #include "main/forms/TFrm_SpecialCar.h"
 #include "main/forms/TFrm_Twist.h"
+#include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormCommandTest.h"
 #include "main/testsupport/ProjectFixture.h"
-#include "main/mainform/TFrm_Main.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 

@@ -19,9 +19,9 @@
 #include "main/forms/TFrm_Notation.h"
 #include "main/forms/TFrm_Transverse.h"
 #include "main/forms/TSectionForm.h"
+#include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormCommandTest.h"
 #include "main/testsupport/ProjectFixture.h"
-#include "main/mainform/TFrm_Main.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 

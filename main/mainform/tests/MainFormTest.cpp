@@ -18,10 +18,10 @@
 #include <iterator>
 
 #include "main/forms/FileDialogs.h"
-#include "main/testsupport/ProjectFixture.h"
-#include "main/project/ProjectRegistry.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectRegistry.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"

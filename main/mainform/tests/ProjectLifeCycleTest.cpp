@@ -9,13 +9,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectFiles.h"
-#include "main/testsupport/ProjectFixture.h"
 #include "main/project/ProjectLock.h"
 #include "main/project/ProjectRegistry.h"
-#include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/ChildProcess.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 

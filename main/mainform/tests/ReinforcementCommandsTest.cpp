@@ -9,8 +9,8 @@
 #include "main/forms/TFrm_CheckDB.h"
 #include "main/forms/TFrm_PreStressCheck.h"
 #include "main/forms/TFrm_PrestressDesign.h"
-#include "main/testsupport/MainFormCommandTest.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/MainFormCommandTest.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "main/project/Commands.h"
 #include "main/forms/FileDialogs.h"
-#include "main/testsupport/ProjectFixture.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <thread>
 
-#include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/ChildProcess.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "main/tables/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 #include "main/testsupport/ProjectFixture.h"
 
 using namespace vantry;
