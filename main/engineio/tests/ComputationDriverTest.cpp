@@ -2,6 +2,7 @@
 // directory and started through the real launcher, or, where timing must be exact, engines
 // inside the test process.
 #include "main/engineio/ComputationDriver.h"
+#include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -27,12 +28,7 @@ namespace {
 
 const QString kConn = QStringLiteral("driver-test");
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vantry::testing::ReadBytes;
 
 void Touch(const fs::path& p, const std::string& text = "x\n") {
     std::ofstream(p, std::ios::binary) << text;
@@ -417,7 +413,7 @@ TEST_F(DriverTest, ArmatonRunsInTheProgramDirectoryAndShowsNoStaleProgress) {
     Touch(dir / "process2.txt", "  from an earlier run\r\n");
 
     EXPECT_EQ(run(), RunEnd::Completed);
-    EXPECT_EQ(ReadFile(dir / "armaton-cwd.txt"), fs::canonical(dir.path()).string() + "\n");
+    EXPECT_EQ(ReadBytes(dir / "armaton-cwd.txt"), fs::canonical(dir.path()).string() + "\n");
     EXPECT_FALSE(host.log.join(u'\n').contains(QStringLiteral("earlier")));
     EXPECT_EQ(host.log.first(), QStringLiteral("  导出数据文件结束......"));
 }

@@ -15,6 +15,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -25,10 +26,7 @@ using vantry::testing::QueryText;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using vantry::testing::ReadBytes;
 
 void WriteScript(const fs::path& file, const std::string& body) {
     std::ofstream(file) << "#!/bin/sh\n" << body << "\n";

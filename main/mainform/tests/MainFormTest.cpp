@@ -22,6 +22,7 @@
 #include "main/project/ProjectRegistry.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -40,10 +41,7 @@ QString Q(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using vantry::testing::ReadBytes;
 
 class MainForm : public vantry::testing::MainFormTest {
   protected:

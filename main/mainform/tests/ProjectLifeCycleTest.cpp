@@ -16,6 +16,7 @@
 #include "main/testsupport/ChildProcess.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 
@@ -34,10 +35,7 @@ QString Q(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using vantry::testing::ReadBytes;
 
 // Older files lack the two columns that the set-up adds.
 const char* kOldFile =
