@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QSqlRecord>
 
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -224,10 +225,7 @@ void DrawBeamSketch(QImage& image, std::optional<LengthMark> mark) {
     const int W = image.width(), H = image.height();
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
+    const QFont font = DialogFont(12);
     p.setFont(font);
     p.setPen(QPen(Qt::black, 1));
     // Girder top, end and bottom.

@@ -73,14 +73,6 @@ void DataEntryDialog::done(int result) {
         QDialog::done(result);
 }
 
-QFont DialogFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
                                           const char* cancelName) {
     ok = new QPushButton(QStringLiteral("确定"), this);

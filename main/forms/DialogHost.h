@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 
+#include "main/dialogs/DialogFont.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectTrees.h"
 
@@ -83,8 +84,5 @@ class DataEntryDialog : public QDialog {
   private:
     bool activated_ = false;
 };
-
-// The font of the forms: 宋体 where it is installed, else the CJK font of the system.
-QFont DialogFont(int pixelSize);
 
 }  // namespace vantry

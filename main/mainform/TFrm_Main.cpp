@@ -34,6 +34,7 @@
 #include <set>
 #include <utility>
 
+#include "main/dialogs/DialogFont.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/MainFormRules.h"
@@ -72,15 +73,6 @@ QFrame* Bar(QWidget* parent, const char* name) {
     return bar;
 }
 
-QFont FormFont(int pixelSize) {
-    QFont font;
-    // 宋体 where it is installed, else the CJK font of the system.
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // Tree images: a root, other nodes, a selected node.
 QIcon TreeIcon(QColor plain, QColor selected) {
     QIcon icon;
@@ -105,7 +97,7 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     Frm_Main = this;
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowTitle(kCaption);
-    setFont(FormFont(13));
+    setFont(vantry::DialogFont(13));
     resize(930, 637);
     FRootIcon = TreeIcon(QColor(0, 96, 192), QColor(0, 96, 192));
     FNodeIcon = TreeIcon(QColor(255, 255, 224), QColor(255, 200, 64));
@@ -574,7 +566,7 @@ void TFrm_Main::BuildLayout() {
     PageControl2->addTab(ResultTabSheet4, QStringLiteral("计算书"));
     Redt = new QTextEdit(ResultTabSheet4);
     Redt->setObjectName(QStringLiteral("Redt"));
-    Redt->setFont(FormFont(16));
+    Redt->setFont(vantry::DialogFont(16));
     Redt->setLineWrapMode(QTextEdit::NoWrap);
     Redt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
