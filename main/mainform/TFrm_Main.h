@@ -41,7 +41,8 @@ class QTreeWidgetItem;
 
 namespace vantry {
 class ProjectLock;
-}
+struct ReinforcementMenus;
+}  // namespace vantry
 namespace vantry::ui {
 class ImageCanvas;
 }
@@ -227,6 +228,9 @@ class TFrm_Main : public QMainWindow {
     void SaveAsProjectClick();
 
     // ---- Trees and input browser --------------------------------------------------------
+    // The reinforcement menus of a project (MenusForProject), after opening and after the
+    // control dialog's save.
+    void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
     void BuildInputTree();
     void BuildResultTree();
     void TreeView1Click();

@@ -46,13 +46,7 @@ class MainWindowHost : public DialogHost {
     void expandInputTree() override { f_.TreeView1->expandAll(); }
 
     void applyReinforcementMenus(const ReinforcementMenus& menus) override {
-        f_.Menu_PreStress->setVisible(true);
-        f_.Menu_PreStress->setText(menus.preStressCaption);
-        f_.Menu_PreStressInformation->setVisible(menus.preStressInformationVisible);
-        for (QAction* item : {f_.NN1, f_.NN2, f_.NN3, f_.NN4, f_.NN5, f_.NN6})
-            item->setVisible(menus.checkItemsVisible);
-        for (QAction* item : {f_.Menu_JZLKW, f_.Menu_JZLKL, f_.Menu_JZLKJ})
-            item->setVisible(menus.designItemsVisible);
+        f_.ApplyReinforcementMenus(menus);
     }
 
     void drawTendonLayout(int girderKind) override {

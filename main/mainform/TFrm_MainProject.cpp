@@ -283,12 +283,7 @@ void TFrm_Main::SetUpProjectView() {
     const QString structureType = vantry::TextField(control, QStringLiteral("结构类型"));
     const QString calcInfo = vantry::TextField(control, QStringLiteral("计算信息"));
     const auto menus = vantry::MenusForProject(structureType, calcInfo);
-    Menu_PreStress->setText(menus.preStressCaption);
-    Menu_PreStressInformation->setVisible(menus.preStressInformationVisible);
-    for (QAction* item : {NN1, NN2, NN3, NN4, NN5, NN6})
-        item->setVisible(menus.checkItemsVisible);
-    for (QAction* item : {Menu_JZLKW, Menu_JZLKL, Menu_JZLKJ})
-        item->setVisible(menus.designItemsVisible);
+    ApplyReinforcementMenus(menus);
 
     const auto drawing = vantry::TendonDrawingForProject(
         structureType, calcInfo, vantry::TextField(control, QStringLiteral("边中梁配筋是否相同")),
@@ -333,4 +328,17 @@ void TFrm_Main::CompactProjectDatabase() {
     // No statement of this program may hold the file while it is replaced.
     vantry::CloseQuery(*ADOQuery1);
     vantry::CompactProjectFile(kProjectConnection, ToPath(vantry::UnquotePath(FDatabaseFile)));
+}
+
+// The one place the reinforcement menus follow the control row: the item of the
+// pre-processing menu (shown, with its caption), "配筋基本信息" and the two groups of result
+// items.
+void TFrm_Main::ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus) {
+    Menu_PreStress->setVisible(true);
+    Menu_PreStress->setText(menus.preStressCaption);
+    Menu_PreStressInformation->setVisible(menus.preStressInformationVisible);
+    for (QAction* item : {NN1, NN2, NN3, NN4, NN5, NN6})
+        item->setVisible(menus.checkItemsVisible);
+    for (QAction* item : {Menu_JZLKW, Menu_JZLKL, Menu_JZLKJ})
+        item->setVisible(menus.designItemsVisible);
 }
