@@ -90,3 +90,28 @@ TEST(ProjectDb, BoundValuesAndTransactionsRollBackOnFailure) {
     }
     CloseProjectDatabase(kConn);
 }
+
+// A column the table has under another ASCII case is there for SQLite: adding it again
+// would fail, so nothing is added. A missing one is added once, with its type.
+TEST(ProjectDb, AddColumnIfMissingComparesNamesAsSqliteDoes) {
+    TempDir dir;
+    const auto file = MakeProject(dir.path(), "create table Abc (GT1 double);");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const QString table = QStringLiteral("Abc");
+        EXPECT_FALSE(AddColumnIfMissing(db, table, QStringLiteral("gt1"), QStringLiteral("int")));
+        EXPECT_TRUE(AddColumnIfMissing(db, table, QStringLiteral("纵向受拉钢筋面积"),
+                                       QStringLiteral("int")));
+        EXPECT_FALSE(AddColumnIfMissing(db, table, QStringLiteral("纵向受拉钢筋面积"),
+                                        QStringLiteral("int")));
+        EXPECT_EQ(
+            ColumnNames(db, table),
+            (std::vector<QString>{QStringLiteral("GT1"), QStringLiteral("纵向受拉钢筋面积")}));
+        QSqlQuery type(db);
+        ASSERT_TRUE(
+            type.exec(QStringLiteral("select type from pragma_table_info('Abc') where cid = 1")));
+        ASSERT_TRUE(type.next());
+        EXPECT_EQ(type.value(0).toString().toLower(), QStringLiteral("int"));
+    }
+    CloseProjectDatabase(kConn);
+}
