@@ -5,10 +5,12 @@
 #include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QTime>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -457,13 +459,22 @@ TEST_F(DriverTest, LinesAppearWhileTheEngineRunsAndTheWaitSleeps) {
     };
 
     const std::clock_t cpuBefore = std::clock();
+    const auto wallBefore = std::chrono::steady_clock::now();
     EXPECT_EQ(run(), RunEnd::Completed);
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     EXPECT_TRUE(host.messages.isEmpty());
     EXPECT_TRUE(host.log.contains(QStringLiteral("  第二步")));
     EXPECT_GT(host.keepAlives, 5);
-    // Half a second of waiting; a loop without a pause would burn all of it.
-    EXPECT_LT(cpuSeconds, 0.3);
+    // The figure, for the record of the run.
+    RecordProperty("driver_cpu_ms", int(cpuSeconds * 1000));
+    RecordProperty("driver_wall_ms", int(wallSeconds * 1000));
+    // At least half a second of waiting: a loop without a pause keeps one core busy for all
+    // of it, a sleeping wait uses a small part. The bound is a share of the time the run
+    // took, loose enough for a loaded machine, where the busy loop gets less of a core.
+    EXPECT_LT(cpuSeconds, 0.6 * wallSeconds)
+        << cpuSeconds << " s of CPU in " << wallSeconds << " s";
 }
 
 namespace {
