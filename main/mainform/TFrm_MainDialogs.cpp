@@ -20,6 +20,7 @@
 #include "main/mainform/DialogLaunchers.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -50,12 +51,12 @@ class MainWindowHost : public DialogHost {
     }
 
     void drawTendonLayout(int girderKind) override {
-        const QSqlRecord control = FirstRow(connection(), QStringLiteral("控制信息"));
-        if (TextField(control, QStringLiteral("结构类型")) != kPrestressed) {
+        const ControlRow control = ReadControlRow(connection());
+        if (control.structureType != kPrestressed) {
             f_.ClearImage(f_.Image3);
             return;
         }
-        const QString calculation = TextField(control, QStringLiteral("计算信息"));
+        const QString& calculation = control.calculation;
         if (calculation == kTendonDesign)
             f_.DrawTendonLayoutDesign(girderKind);
         else if (calculation == kTendonCheck)
@@ -138,8 +139,7 @@ void RunLoadDialog(TFrm_Main& form) {
 
 void RunLongitudinalDialog(TFrm_Main& form) {
     const auto host = MainFormHost(form);
-    const QString calculation = TextField(FirstRow(host->connection(), QStringLiteral("控制信息")),
-                                          QStringLiteral("计算信息"));
+    const QString calculation = ReadControlRow(host->connection()).calculation;
     TBeamSecLoc dialog(*host, &form);
     dialog.ApplySize(BeamSecLocSizeFor(calculation));
     dialog.exec();

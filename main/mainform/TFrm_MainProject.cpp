@@ -20,6 +20,7 @@
 #include "main/project/ProjectLock.h"
 #include "main/project/ProjectRegistry.h"
 #include "main/project/SchemaUpgrade.h"
+#include "main/project/SettingsRows.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::FromPath;
@@ -279,15 +280,14 @@ void TFrm_Main::SetUpProjectView() {
         SetStringGridRow(row++, name, vantry::TextField(notes, name));
     }
 
-    const QSqlRecord control = vantry::FirstRow(db, QStringLiteral("控制信息"));
-    const QString structureType = vantry::TextField(control, QStringLiteral("结构类型"));
-    const QString calcInfo = vantry::TextField(control, QStringLiteral("计算信息"));
+    const vantry::ControlRow control = vantry::ReadControlRow(db);
+    const QString& structureType = control.structureType;
+    const QString& calcInfo = control.calculation;
     const auto menus = vantry::MenusForProject(structureType, calcInfo);
     ApplyReinforcementMenus(menus);
 
-    const auto drawing = vantry::TendonDrawingForProject(
-        structureType, calcInfo, vantry::TextField(control, QStringLiteral("边中梁配筋是否相同")),
-        [&] {
+    const auto drawing =
+        vantry::TendonDrawingForProject(structureType, calcInfo, control.reinforcementAlike, [&] {
             return vantry::TextField(vantry::FirstRow(db, QStringLiteral("预应力筋设计")),
                                      QStringLiteral("边中梁钢束预估信息"));
         });
