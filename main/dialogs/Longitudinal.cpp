@@ -5,6 +5,7 @@
 
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -105,8 +106,7 @@ MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
 }
 
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
-    const QString alike =
-        TextField(FirstRow(db, QStringLiteral("控制信息")), QStringLiteral("边中梁截面是否相同"));
+    const QString alike = ReadControlRow(db).sectionsAlike;
     if (alike == QStringLiteral("相同"))
         return checkGirder(db, kEdgePointsTable, span,
                            QStringLiteral("主梁截面变化点个数不能少于2个!"),

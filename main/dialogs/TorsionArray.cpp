@@ -7,6 +7,7 @@
 #include "DialogConventions.h"
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -22,8 +23,7 @@ QString shownNumber(const QSqlRecord& r, const QString& column) {
 }
 
 bool sectionsDiffer(QSqlDatabase db) {
-    return TextField(FirstRow(db, QStringLiteral("控制信息")),
-                     QStringLiteral("边中梁截面是否相同")) == QStringLiteral("不同");
+    return ReadControlRow(db).sectionsAlike == QStringLiteral("不同");
 }
 
 }  // namespace
