@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;

@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "DialogConventions.h"
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

@@ -7,9 +7,9 @@
 
 #include "DialogConventions.h"
 #include "PrestressDesign.h"
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

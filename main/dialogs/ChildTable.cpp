@@ -3,8 +3,8 @@
 #include <QSqlRecord>
 
 #include "DialogConventions.h"
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 
@@ -203,13 +203,7 @@ void CopyEdgeTable(QSqlDatabase db, const QString& edgeTable, const QString& mid
 
 bool EnsureColumn(QSqlDatabase db, const QString& table, const QString& column,
                   const QString& declType) {
-    const QString checked = CheckedTableName(table);
-    for (const QString& c : ColumnNames(db, checked))
-        if (c == column)
-            return false;
-    Exec(db,
-         QStringLiteral("Alter Table %1 Add Column %2 %3").arg(q(checked), q(column), declType));
-    return true;
+    return AddColumnIfMissing(db, CheckedTableName(table), column, declType);
 }
 
 }  // namespace vantry

@@ -110,8 +110,8 @@ CountCellAction CountCellActionFor(const QString& firstColumnText, int rowCount,
 // is copied.
 void CopyEdgeTable(QSqlDatabase db, const QString& edgeTable, const QString& middleTable);
 
-// Adds a column that older project files lack; nothing when the table has it. True when
-// the column was added.
+// Adds a column that older project files lack to one of the input tables
+// (AddColumnIfMissing); nothing when the table has it. True when the column was added.
 bool EnsureColumn(QSqlDatabase db, const QString& table, const QString& column,
                   const QString& declType);
 

@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <QSqlRecord>
 
-#include "main/project/InputTables.h"
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 
@@ -104,8 +106,7 @@ MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
 }
 
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
-    const QString alike =
-        TextField(FirstRow(db, QStringLiteral("控制信息")), QStringLiteral("边中梁截面是否相同"));
+    const QString alike = ReadControlRow(db).sectionsAlike;
     if (alike == QStringLiteral("相同"))
         return checkGirder(db, kEdgePointsTable, span,
                            QStringLiteral("主梁截面变化点个数不能少于2个!"),
@@ -224,10 +225,7 @@ void DrawBeamSketch(QImage& image, std::optional<LengthMark> mark) {
     const int W = image.width(), H = image.height();
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
+    const QFont font = DialogFont(12);
     p.setFont(font);
     p.setPen(QPen(Qt::black, 1));
     // Girder top, end and bottom.

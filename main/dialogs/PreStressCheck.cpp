@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 
@@ -107,14 +108,6 @@ void textAt(QPainter& p, int x, int y, const QString& s) {
     p.drawText(x, y + QFontMetrics(p.font()).ascent(), s);
 }
 
-QFont sketchFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 }  // namespace
 
 void DrawTendonSketch(QImage& image, double a, double b, double R) {
@@ -166,7 +159,7 @@ void DrawTendonSketch(QImage& image, double a, double b, double R) {
     p.drawLine(px(ex), px(b), px(mx + a), px(b));
     // Texts.
     p.setPen(QPen(green, 1));
-    p.setFont(sketchFont(11));
+    p.setFont(vantry::DialogFont(11));
     textAt(p, 320, H - 20, QStringLiteral("注：各导线点坐标在左支点左侧为负，右侧为正。"));
     textAt(p, W - 61, 25, QStringLiteral("跨中"));
     textAt(p, 39, H - 23, QStringLiteral("支点"));
@@ -176,7 +169,7 @@ void DrawTendonSketch(QImage& image, double a, double b, double R) {
     textAt(p, px(mx + a - 2), px(b + 2), QStringLiteral("2(x2,y2)"));
     textAt(p, 52, px(b + 2), QStringLiteral("1(x1,y1)"));
     textAt(p, W - 92, px(b + 2), QStringLiteral("2(x2,y2)"));
-    p.setFont(sketchFont(16));
+    p.setFont(vantry::DialogFont(16));
     textAt(p, W / 2 - 60, 5, QStringLiteral("钢束数据填写示意图"));
 }
 

@@ -3,9 +3,10 @@
 #include <QPainter>
 #include <QSqlRecord>
 
-#include "main/project/InputTables.h"
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 
@@ -267,10 +268,7 @@ void DrawCodeTable(QImage& image, bool creep) {
 
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(10);
+    const QFont font = DialogFont(10);
     p.setFont(font);
     p.setPen(Qt::black);
     const int W = image.width();

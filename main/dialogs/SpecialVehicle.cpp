@@ -5,8 +5,9 @@
 
 #include "ChildTable.h"
 #include "DialogConventions.h"
-#include "main/project/InputTables.h"
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 
@@ -77,14 +78,6 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
 
 namespace {
 
-QFont pictureFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // A horizontal dimension from x1 to x2 at height y, with ticks and the label centred
 // above (or below) the line.
 void dimension(QPainter& p, int x1, int x2, int y, const QString& label, bool labelAbove) {
@@ -103,7 +96,7 @@ void DrawSpecialCar(QImage& image) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(image.rect(), Qt::white);
-    p.setFont(pictureFont(11));
+    p.setFont(vantry::DialogFont(11));
     const QPen black(Qt::black, 1);
     p.setPen(black);
 

@@ -5,7 +5,9 @@
 #include <QSqlRecord>
 
 #include "DialogConventions.h"
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -21,8 +23,7 @@ QString shownNumber(const QSqlRecord& r, const QString& column) {
 }
 
 bool sectionsDiffer(QSqlDatabase db) {
-    return TextField(FirstRow(db, QStringLiteral("控制信息")),
-                     QStringLiteral("边中梁截面是否相同")) == QStringLiteral("不同");
+    return ReadControlRow(db).sectionsAlike == QStringLiteral("不同");
 }
 
 }  // namespace
@@ -63,14 +64,6 @@ void SaveTorsion(QSqlDatabase db, const QString& shape, const HbtTexts& edge,
 namespace {
 
 const QColor kSection(255, 165, 0);  // orange
-
-QFont pictureFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // The labels of the picture being drawn: whether they are drawn, and where their boxes go.
 struct LabelSink {
@@ -184,7 +177,7 @@ void drawTBeam(QPainter& p) {
     label(p, QPointF(167, 94), hbt(6));
     dim(p, {128, 182}, {180, 182}, QString());
     label(p, QPointF(186, 186), hbt(7));
-    p.setFont(pictureFont(11));
+    p.setFont(vantry::DialogFont(11));
     label(p, QPointF(8, 12), QStringLiteral("注：HBT[2]量至马蹄斜坡三角形的形心处；"));
     label(p, QPointF(8, 26), QStringLiteral("HBT[5]为翼缘板平均厚度。"));
 }
@@ -220,7 +213,7 @@ void drawRectangle(QPainter& p) {
     section(p, path);
     p.setPen(QPen(Qt::black, 1));
     dim(p, {200, 30}, {200, 70}, hbt(5));
-    p.setFont(pictureFont(11));
+    p.setFont(vantry::DialogFont(11));
     label(p, QPointF(8, 90), QStringLiteral("注：HBT[1]、HBT[2]、HBT[3]、HBT[4]、"));
     label(p, QPointF(8, 103), QStringLiteral("HBT[6]、HBT[7]、HBT[8]均为0"));
 }
@@ -248,7 +241,7 @@ QImage DrawTorsionPicture(const QString& shape, bool withLabels) {
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setFont(pictureFont(11));
+    p.setFont(vantry::DialogFont(11));
     if (shape == QStringLiteral("箱梁"))
         drawBox(p);
     else if (shape == QStringLiteral("T梁"))

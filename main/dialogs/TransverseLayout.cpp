@@ -5,6 +5,7 @@
 #include <array>
 
 #include "DialogConventions.h"
+#include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry {
@@ -212,11 +213,7 @@ void DrawTransverseSchematic(QImage& image, std::optional<TransverseField> highl
     for (const Segment& s : h.green)
         line(p, s);
     if (h.caption) {
-        QFont font;
-        font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                          QStringLiteral("WenQuanYi Micro Hei"),
-                          QStringLiteral("Noto Sans CJK SC")});
-        font.setPixelSize(13);  // 10 points on a 96 dpi screen
+        const QFont font = DialogFont(13);  // 10 points on a 96 dpi screen
         p.setFont(font);
         p.setPen(QPen(Qt::green, 1));
         const QFontMetrics metrics(font);

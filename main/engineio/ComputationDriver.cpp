@@ -15,6 +15,7 @@
 
 #include "EngineSettings.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "platform/Gbk.h"
 
 extern char** environ;
@@ -322,9 +323,9 @@ RunEnd ComputationDriver::run() {
         if (host_.tableExists(table))
             host_.dropTable(table);
 
-    const QSqlRecord control = FirstRow(host_.database(), QStringLiteral("控制信息"));
-    const QString structureType = TextField(control, QStringLiteral("结构类型"));
-    const QString computeInfo = TextField(control, QStringLiteral("计算信息"));
+    const ControlRow control = ReadControlRow(host_.database());
+    const QString& structureType = control.structureType;
+    const QString& computeInfo = control.calculation;
     const bool prestressed = structureType == kPrestressed;
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();

@@ -13,8 +13,8 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry::engineio {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -41,9 +42,8 @@ CommandDialog ReinforcementDialog(const QString& structureType, const QString& c
 }
 
 CommandDialog ReinforcementDialogOfProject(QSqlDatabase db) {
-    const QSqlRecord control = FirstRow(db, QStringLiteral("控制信息"));
-    return ReinforcementDialog(TextField(control, QStringLiteral("结构类型")),
-                               TextField(control, QStringLiteral("计算信息")));
+    const ControlRow control = ReadControlRow(db);
+    return ReinforcementDialog(control.structureType, control.calculation);
 }
 
 BeamSecLocSize BeamSecLocSizeFor(const QString& calculation) {

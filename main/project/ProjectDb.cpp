@@ -101,6 +101,16 @@ std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {
     return names;
 }
 
+bool AddColumnIfMissing(QSqlDatabase db, const QString& table, const QString& column,
+                        const QString& declType) {
+    for (const QString& present : ColumnNames(db, table))
+        if (present.compare(column, Qt::CaseInsensitive) == 0)
+            return false;
+    Exec(db, QStringLiteral("Alter Table %1 Add Column %2 %3")
+                 .arg(QuoteIdentifier(table), QuoteIdentifier(column), declType));
+    return true;
+}
+
 QString QuoteIdentifier(const QString& name) {
     QString inner = name;
     inner.replace(']', QStringLiteral("]]"));

@@ -37,6 +37,12 @@ void CloseProjectDatabase(const QString& connectionName);
 bool TableExists(QSqlDatabase db, const QString& name);
 std::vector<QString> TableNames(QSqlDatabase db);
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
+// The one way to add a column that older project files lack: nothing when the table has a
+// column of that name (compared as SQLite does, without regard to ASCII case), else
+// "Alter Table [table] Add Column [column] declType". True when the column was added.
+// table and column come from the program's own definitions, never from the user.
+bool AddColumnIfMissing(QSqlDatabase db, const QString& table, const QString& column,
+                        const QString& declType);
 
 // [name], for identifiers that come from our own table definitions.
 QString QuoteIdentifier(const QString& name);

@@ -1,38 +1,4 @@
 #pragma once
-// Test projects in a few lines: a copy of the template database in a temporary directory
-// with SQL applied to it. Plain C++ on SQLite, for the main program's and the engines' tests.
-
-#include <filesystem>
-#include <string>
-#include <string_view>
-
-namespace vantry::testing {
-
-// A directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// The template database of the build's program directory.
-std::filesystem::path TemplateDatabase();
-
-// Copies the template to dir/fileName, applies sql (any number of statements) and returns
-// the project's path. Throws std::runtime_error naming the failing statement.
-std::filesystem::path MakeProject(const std::filesystem::path& dir, std::string_view sql = {},
-                                  std::string_view fileName = "test.vty");
-
-// Runs statements on an existing database file.
-void ExecSql(const std::filesystem::path& database, std::string_view sql);
-// The first column of the first row of a query, as text ("" when there is no row).
-std::string QueryText(const std::filesystem::path& database, std::string_view sql);
-
-}  // namespace vantry::testing
+// Forwards to the test-support library's ProjectFixture for the test files of other folders
+// that still name it here; new code includes main/testsupport/ProjectFixture.h.
+#include "main/testsupport/ProjectFixture.h"

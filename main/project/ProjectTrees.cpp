@@ -1,7 +1,7 @@
 #include "ProjectTrees.h"
 
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
+#include "main/tables/InputTables.h"
 
 namespace vantry {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST(ConnectionString, EncodesOnlyWhatCouldEndTheValueOrThePath) {
               "Driver=SQLite3;Database=file:t%09n%7F.vty?mode=rw;Timeout=5000;");
 }
 
-// A directory path of `bytes` bytes less 15 or a little more under dir, made of Chinese folder names with
-// blanks.
+// A directory path of `bytes` bytes less 15 or a little more under dir, made of Chinese folder
+// names with blanks.
 std::filesystem::path DeepChineseDirectory(const std::filesystem::path& dir, std::size_t bytes) {
     std::filesystem::path deep = dir;
     while (deep.string().size() + 15 < bytes)

@@ -14,7 +14,7 @@
 #include "engines/forsel/InternalForceMain.h"
 #include "engines/forsel/Stages.h"
 #include "engines/forsel/tests/TestFiles.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 namespace forsel {

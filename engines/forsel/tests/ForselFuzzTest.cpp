@@ -15,7 +15,7 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/forsel/tests/TestFiles.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engines/forsel/tests/TestFiles.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 namespace {

@@ -2,19 +2,22 @@
 // directory and started through the real launcher, or, where timing must be exact, engines
 // inside the test process.
 #include "main/engineio/ComputationDriver.h"
+#include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QTime>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "main/project/ProjectDb.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 
 using namespace vantry;
@@ -27,12 +30,7 @@ namespace {
 
 const QString kConn = QStringLiteral("driver-test");
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vantry::testing::ReadBytes;
 
 void Touch(const fs::path& p, const std::string& text = "x\n") {
     std::ofstream(p, std::ios::binary) << text;
@@ -417,7 +415,7 @@ TEST_F(DriverTest, ArmatonRunsInTheProgramDirectoryAndShowsNoStaleProgress) {
     Touch(dir / "process2.txt", "  from an earlier run\r\n");
 
     EXPECT_EQ(run(), RunEnd::Completed);
-    EXPECT_EQ(ReadFile(dir / "armaton-cwd.txt"), fs::canonical(dir.path()).string() + "\n");
+    EXPECT_EQ(ReadBytes(dir / "armaton-cwd.txt"), fs::canonical(dir.path()).string() + "\n");
     EXPECT_FALSE(host.log.join(u'\n').contains(QStringLiteral("earlier")));
     EXPECT_EQ(host.log.first(), QStringLiteral("  导出数据文件结束......"));
 }
@@ -461,13 +459,22 @@ TEST_F(DriverTest, LinesAppearWhileTheEngineRunsAndTheWaitSleeps) {
     };
 
     const std::clock_t cpuBefore = std::clock();
+    const auto wallBefore = std::chrono::steady_clock::now();
     EXPECT_EQ(run(), RunEnd::Completed);
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     EXPECT_TRUE(host.messages.isEmpty());
     EXPECT_TRUE(host.log.contains(QStringLiteral("  第二步")));
     EXPECT_GT(host.keepAlives, 5);
-    // Half a second of waiting; a loop without a pause would burn all of it.
-    EXPECT_LT(cpuSeconds, 0.3);
+    // The figure, for the record of the run.
+    RecordProperty("driver_cpu_ms", int(cpuSeconds * 1000));
+    RecordProperty("driver_wall_ms", int(wallSeconds * 1000));
+    // At least half a second of waiting: a loop without a pause keeps one core busy for all
+    // of it, a sleeping wait uses a small part. The bound is a share of the time the run
+    // took, loose enough for a loaded machine, where the busy loop gets less of a core.
+    EXPECT_LT(cpuSeconds, 0.6 * wallSeconds)
+        << cpuSeconds << " s of CPU in " << wallSeconds << " s";
 }
 
 namespace {

@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "main/project/ProjectDb.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 
 namespace vantry::engineio::testing {
 
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vantry::testing::ReadBytes;
 
 // A hand-written deck of tests/data.
 inline std::string DataFile(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <fstream>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace vantry {
 namespace {

@@ -1,4 +1,5 @@
 #include "main/project/ProjectCompaction.h"
+#include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -6,7 +7,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
 
 namespace fs = std::filesystem;
@@ -18,10 +19,7 @@ using vantry::testing::TempDir;
 namespace {
 const QString kConn = QStringLiteral("compaction-test");
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using vantry::testing::ReadBytes;
 
 // A project with a few hundred rows and free pages left by a deleted table.
 fs::path ProjectWithRows(const fs::path& dir) {

@@ -4,7 +4,8 @@
 #include <QSqlQuery>
 #include <fstream>
 
-#include "main/project/ProjectFixture.h"
+#include "main/project/SettingsRows.h"
+#include "main/testsupport/ProjectFixture.h"
 
 using namespace vantry;
 using vantry::testing::MakeProject;
@@ -87,6 +88,58 @@ TEST(ProjectDb, BoundValuesAndTransactionsRollBackOnFailure) {
                      DatabaseError);
         EXPECT_EQ(SelectAll(db, QStringLiteral("select * from 荷载信息")).size(), 1u);
         EXPECT_EQ(QuoteIdentifier(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
+    }
+    CloseProjectDatabase(kConn);
+}
+
+// A column the table has under another ASCII case is there for SQLite: adding it again
+// would fail, so nothing is added. A missing one is added once, with its type.
+TEST(ProjectDb, AddColumnIfMissingComparesNamesAsSqliteDoes) {
+    TempDir dir;
+    const auto file = MakeProject(dir.path(), "create table Abc (GT1 double);");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const QString table = QStringLiteral("Abc");
+        EXPECT_FALSE(AddColumnIfMissing(db, table, QStringLiteral("gt1"), QStringLiteral("int")));
+        EXPECT_TRUE(AddColumnIfMissing(db, table, QStringLiteral("纵向受拉钢筋面积"),
+                                       QStringLiteral("int")));
+        EXPECT_FALSE(AddColumnIfMissing(db, table, QStringLiteral("纵向受拉钢筋面积"),
+                                        QStringLiteral("int")));
+        EXPECT_EQ(
+            ColumnNames(db, table),
+            (std::vector<QString>{QStringLiteral("GT1"), QStringLiteral("纵向受拉钢筋面积")}));
+        QSqlQuery type(db);
+        ASSERT_TRUE(
+            type.exec(QStringLiteral("select type from pragma_table_info('Abc') where cid = 1")));
+        ASSERT_TRUE(type.next());
+        EXPECT_EQ(type.value(0).toString().toLower(), QStringLiteral("int"));
+    }
+    CloseProjectDatabase(kConn);
+}
+
+// The control row read in one place: each field from its own column; a project without
+// the row reads as empty texts.
+TEST(ProjectDb, ControlRowReadsEachFieldFromItsColumn) {
+    TempDir dir;
+    const auto file = MakeProject(
+        dir.path(),
+        "delete from 控制信息; insert into 控制信息 (结构类型, 计算信息, 边中梁截面是否相同, "
+        "边中梁配筋是否相同) values ('预应力混凝土', '预应力筋验算', '不同', '相同');");
+    const auto empty = MakeProject(dir.path() / "empty", "delete from 控制信息;");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const ControlRow row = ReadControlRow(db);
+        EXPECT_EQ(row.structureType, QStringLiteral("预应力混凝土"));
+        EXPECT_EQ(row.calculation, QStringLiteral("预应力筋验算"));
+        EXPECT_EQ(row.sectionsAlike, QStringLiteral("不同"));
+        EXPECT_EQ(row.reinforcementAlike, QStringLiteral("相同"));
+    }
+    CloseProjectDatabase(kConn);
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(empty), kConn);
+        const ControlRow row = ReadControlRow(db);
+        EXPECT_TRUE(row.structureType.isEmpty() && row.calculation.isEmpty() &&
+                    row.sectionsAlike.isEmpty() && row.reinforcementAlike.isEmpty());
     }
     CloseProjectDatabase(kConn);
 }

@@ -1,4 +1,5 @@
 #include "main/project/ProjectFiles.h"
+#include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
@@ -7,18 +8,15 @@
 #include <random>
 #include <thread>
 
-#include "main/project/ProjectFixture.h"
-#include "main/project/tests/ChildProcess.h"
+#include "main/testsupport/ChildProcess.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;
 using vantry::testing::TempDir;
 
 namespace {
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using vantry::testing::ReadBytes;
 void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <fstream>
 
-#include "main/project/ProjectFixture.h"
-#include "main/project/tests/ChildProcess.h"
+#include "main/testsupport/ChildProcess.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace fs = std::filesystem;
 using vantry::LockProject;

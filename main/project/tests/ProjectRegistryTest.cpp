@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 using vantry::RecentFileList;
 using vantry::Registry;

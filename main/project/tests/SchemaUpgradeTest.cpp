@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "main/project/InputTables.h"
 #include "main/project/ProjectDb.h"
-#include "main/project/ProjectFixture.h"
+#include "main/tables/InputTables.h"
+#include "main/testsupport/ProjectFixture.h"
 
 using namespace vantry;
 using vantry::testing::MakeProject;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "main/project/ProjectDb.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace vantry::testing {
 

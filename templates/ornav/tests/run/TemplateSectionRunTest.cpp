@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "main/project/FileDialogs.h"
+#include "main/forms/FileDialogs.h"
+#include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectFixture.h"
-#include "main/project/TFrm_Main.h"
-#include "main/project/tests/MainFormTestSupport.h"
+#include "main/testsupport/MainFormTestSupport.h"
 #include "platform/ui/MessageBox.h"
 #include "section/SectionDoc.h"
 #include "templates/TemplateLibrary.h"

@@ -1,0 +1,312 @@
+#include "DataGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "main/dialogs/DialogConventions.h"
+#include "main/project/ProjectDb.h"
+#include "platform/ui/MessageBox.h"
+
+namespace vantry {
+
+namespace {
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+}  // namespace
+
+// Cell editors: a drop-down of the pick list, a line edit with an ellipsis button, or a
+// plain line edit. Typed texts go to TableModel::setCellText; a conversion error is shown
+// and the cell keeps its value.
+class DataGridDelegate : public QStyledItemDelegate {
+  public:
+    explicit DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        QWidget* editor = nullptr;
+        const QStringList items = grid_->pickList(index.column());
+        if (!items.isEmpty()) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(items);
+            editor = combo;
+        } else {
+            auto* edit = new QLineEdit(parent);
+            if (grid_->hasEllipsis(index.column())) {
+                QAction* button = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+                button->setText(QStringLiteral("…"));
+                button->setToolTip(QStringLiteral("…"));
+                QObject::connect(button, &QAction::triggered, grid_,
+                                 [g = grid_] { emit g->EditButtonClick(); });
+            }
+            editor = edit;
+        }
+        editor->installEventFilter(grid_);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        QString text;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            text = combo->currentText();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            text = edit->text();
+        TableModel* model = grid_->tableModel();
+        if (!model || text == model->text(index.row(), index.column()))
+            return;
+        try {
+            model->setCellText(index.row(), index.column(), text);
+        } catch (const DialogError& e) {
+            ui::ShowError(grid_, e.message());
+        } catch (const DatabaseError& e) {
+            ui::ShowError(grid_, e.message());
+        }
+    }
+
+  private:
+    DataGrid* grid_;
+};
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new DataGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setFixedWidth(14);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit TitleClick(column); });
+}
+
+void DataGrid::setTableModel(TableModel* model) {
+    model_ = model;
+    setModel(model);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { resizeColumnsToContents(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DataGrid::currentRowLeft);
+}
+
+void DataGrid::currentRowLeft(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid())
+        column_ = current.column();
+    if (!model_ || !previous.isValid() || current.row() == previous.row())
+        return;
+    if (model_->state() != TableModel::State::Browse && model_->pendingRow() == previous.row())
+        PostPending();
+}
+
+bool DataGrid::PostPending() {
+    if (!model_)
+        return true;
+    try {
+        model_->post();
+        return true;
+    } catch (const DatabaseError& e) {
+        ui::ShowError(this, e.message());
+    } catch (const DialogError& e) {
+        ui::ShowError(this, e.message());
+    }
+    return false;
+}
+
+int DataGrid::selectedRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int DataGrid::selectedColumn() const {
+    const QModelIndex i = currentIndex();
+    if (i.isValid())
+        return i.column();
+    return model_ && column_ < model_->fieldCount() ? column_ : -1;
+}
+
+void DataGrid::selectCell(int row, int column) {
+    if (!model_)
+        return;
+    column_ = column;
+    setCurrentIndex(model_->index(row, column));
+}
+
+void DataGrid::selectColumn(int column) {
+    column_ = column;
+    if (model_ && selectedRow() >= 0)
+        setCurrentIndex(model_->index(selectedRow(), column));
+}
+
+bool DataGrid::isLastColumnSelected() const {
+    return model_ && model_->fieldCount() > 0 && selectedColumn() == model_->fieldCount() - 1;
+}
+
+void DataGrid::clearColumnBehaviour() {
+    pickLists_.clear();
+    ellipsis_.clear();
+}
+
+void DataGrid::setPickList(int column, const QStringList& items) {
+    pickLists_[column] = items;
+}
+
+QStringList DataGrid::pickList(int column) const {
+    const auto it = pickLists_.find(column);
+    return it == pickLists_.end() ? QStringList() : it->second;
+}
+
+void DataGrid::setEllipsis(int column, bool on) {
+    ellipsis_[column] = on;
+}
+
+bool DataGrid::hasEllipsis(int column) const {
+    const auto it = ellipsis_.find(column);
+    return it != ellipsis_.end() && it->second;
+}
+
+int DataGrid::columnOfTitle(const QString& title) const {
+    if (!model_)
+        return -1;
+    for (int c = 0; c < model_->fieldCount(); ++c)
+        if (model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title)
+            return c;
+    return -1;
+}
+
+void DataGrid::AddRowOnEnter() {
+    if (!model_ || !model_->isOpen())
+        return;
+    const int row = model_->recordCount() == 0 || selectedRow() < 0
+                        ? model_->appendRow()
+                        : model_->insertRowAfter(selectedRow());
+    selectCell(row, 0);
+}
+
+void DataGrid::SortByTitle(int column) {
+    if (!model_ || !model_->isOpen())
+        return;
+    model_->setSortText(NextSortText(model_->sortText(), model_->fieldName(column)));
+}
+
+void DataGrid::CycleChoice() {
+    if (!model_ || selectedRow() < 0)
+        return;
+    const int row = selectedRow(), column = selectedColumn();
+    const QStringList items = pickList(column);
+    if (items.size() <= 1)
+        return;
+    const QString now = model_->text(row, column);
+    const QString next = NextChoice(items, now);
+    if (next != now)
+        model_->setCellText(row, column, next);
+    model_->post();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    if (model_ && event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        const int row = selectedRow();
+        if (row >= 0 && ui::AskYesNo(this, QStringLiteral("删除记录吗？"))) {
+            try {
+                model_->deleteRow(row);
+            } catch (const DatabaseError& e) {
+                ui::ShowError(this, e.message());
+            }
+        }
+        return;
+    }
+    if (isEnter(event->key())) {
+        emit KeyDown(event->key());
+        return;
+    }
+    emit KeyDown(event->key());
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid())
+        setCurrentIndex(at);
+    emit DblClick();
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in a cell editor: the text is taken, the editor closed, and the grid's key
+    // handler sees the Enter as if no editor had been open.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key->key())) {
+            if (auto* editor = qobject_cast<QWidget*>(watched)) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                emit KeyDown(key->key());
+                return true;
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
+    : QWidget(parent),
+      associate_(associate),
+      minimum_(minimum),
+      maximum_(maximum),
+      position_(minimum) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    up_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton(this);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setFixedSize(16, 11);
+        b->setAutoRepeat(false);
+        layout->addWidget(b);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void UpDown::setPosition(int position) {
+    position_ = std::clamp(position, minimum_, maximum_);
+}
+
+void UpDown::step(int delta) {
+    // The arrows count on from the number the edit shows, when it shows one.
+    bool ok = false;
+    const int shown = associate_->text().trimmed().toInt(&ok);
+    if (ok)
+        position_ = std::clamp(shown, minimum_, maximum_);
+    setPosition(position_ + delta);
+    associate_->setText(QString::number(position_));
+    emit Click();
+}
+
+int DataGrid::widthForColumns() const {
+    int width = verticalHeader()->width() + 2 * frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (model())
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (!isColumnHidden(c))
+                width += columnWidth(c);
+    return width;
+}
+
+}  // namespace vantry

@@ -1,0 +1,111 @@
+#pragma once
+// The one data grid of every grid dialog and the row-count arrows beside it.
+//
+// DataGrid shows a TableModel and edits it in place: a cell edit is written when the row is
+// posted, which happens when the user moves to another row; Ctrl+Delete deletes the
+// current row after a question. Its events reach the dialog as signals named after the
+// handlers the dialogs keep (KeyDown, TitleClick, DblClick, EditButtonClick); the dialog's
+// handler then calls the shared steps here: AddRowOnEnter, SortByTitle, CycleChoice.
+// Columns are attached to behaviour by their title: a pick list (a drop-down of choices)
+// or an ellipsis button (a count column that opens a child table).
+//
+// UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
+// within the bounds and emits Click, whose handler applies the number (ApplyRowCount).
+
+#include <QLineEdit>
+#include <QStringList>
+#include <QTableView>
+#include <QWidget>
+#include <map>
+
+#include "main/dialogs/TableModel.h"
+
+class QToolButton;
+
+namespace vantry {
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+
+  public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setTableModel(TableModel* model);
+    TableModel* tableModel() const { return model_; }
+
+    // The selected cell, -1 when there is none. An empty grid keeps its selected column.
+    int selectedRow() const;
+    int selectedColumn() const;
+    void selectCell(int row, int column);
+    void selectColumn(int column);
+    // Whether the selected column is the last field column.
+    bool isLastColumnSelected() const;
+
+    // Pick lists and ellipsis buttons by column title; cleared by clearColumnBehaviour.
+    void clearColumnBehaviour();
+    void setPickList(int column, const QStringList& items);
+    QStringList pickList(int column) const;
+    void setEllipsis(int column, bool on);
+    bool hasEllipsis(int column) const;
+    // The column whose title is this text, -1 when none.
+    int columnOfTitle(const QString& title) const;
+
+    // Shared steps of the handlers.
+    // Enter in the last column: a new row at the end of an empty grid, otherwise after the
+    // selected row; the first column is selected so the new row's key is typed first.
+    void AddRowOnEnter();
+    // A title click: the sort toggle on that column's field (nothing when the model is
+    // closed).
+    void SortByTitle(int column);
+    // A double click on a choice cell: the next item of the column's pick list, and the row
+    // posted. Nothing when the column has fewer than two items.
+    void CycleChoice();
+    // Posts the pending row; a failure is shown in the standard error box. False then.
+    bool PostPending();
+
+    // The width that shows every column whole: row indicator, columns, frame and a vertical
+    // scroll bar. Columns take the width of their titles and values whenever the model is
+    // opened or reopened.
+    int widthForColumns() const;
+
+  signals:
+    void KeyDown(int key);
+    void TitleClick(int column);
+    void DblClick();
+    void EditButtonClick();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend class DataGridDelegate;
+    void currentRowLeft(const QModelIndex& current, const QModelIndex& previous);
+
+    TableModel* model_ = nullptr;
+    int column_ = 0;  // the selected column, also while the grid has no rows
+    std::map<int, QStringList> pickLists_;
+    std::map<int, bool> ellipsis_;
+};
+
+class UpDown : public QWidget {
+    Q_OBJECT
+
+  public:
+    UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent = nullptr);
+    int position() const { return position_; }
+    void setPosition(int position);
+    // One step up (+1) or down (-1) as a click on an arrow does, then Click.
+    void step(int delta);
+
+  signals:
+    void Click();
+
+  private:
+    QLineEdit* associate_;
+    int minimum_, maximum_, position_;
+    QToolButton *up_, *down_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,89 @@
+#include "DialogHost.h"
+
+#include <QLayout>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "DataGrid.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/project/ProjectDb.h"
+#include "platform/ui/MessageBox.h"
+
+namespace vantry {
+
+bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const DialogError& e) {
+        ui::ShowError(parent, e.message());
+    } catch (const DatabaseError& e) {
+        ui::ShowError(parent, e.message());
+    } catch (const std::exception& e) {
+        ui::ShowError(parent, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+DataEntryDialog::DataEntryDialog(QWidget* owner) : QDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(DialogFont(13));
+}
+
+void DataEntryDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_ || event->spontaneous())
+        return;
+    activated_ = true;
+    RunDialogHandler(this, [this] { FormActivate(); });
+    FitToGrids();
+    for (auto* tabs : findChildren<QTabWidget*>())
+        connect(tabs, &QTabWidget::currentChanged, this, [this] { FitToGrids(); });
+}
+
+void DataEntryDialog::FitToGrids() {
+    if (QLayout* l = layout())
+        l->activate();
+    int extra = 0;
+    for (const DataGrid* grid : findChildren<DataGrid*>())
+        if (grid->isVisible())  // a grid on another tab is fitted when its tab is chosen
+            extra = std::max(extra, grid->widthForColumns() - grid->width());
+    if (extra <= 0)
+        return;
+    int target = width() + extra;
+    if (const QScreen* s = screen())
+        target = std::min(target, s->availableGeometry().width());
+    if (target <= width())
+        return;
+    const int grown = target - width();
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(target);
+    else
+        resize(target, height());
+    move(x() - grown / 2, y());  // stays centred over its owner
+}
+
+void DataEntryDialog::done(int result) {
+    bool close = false;
+    RunDialogHandler(this, [&] { close = FormClose(); });
+    if (close)
+        QDialog::done(result);
+}
+
+QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
+                                          const char* cancelName) {
+    ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("Btn_OK"));
+    cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QString::fromLatin1(cancelName));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
+}  // namespace vantry

@@ -1,0 +1,88 @@
+#pragma once
+// What a data-entry dialog needs of the main window: the project connection and the steps
+// that show a save in the input tree, the input browser, the menus and the drawings. The
+// main window implements it (TFrm_MainDialogs.cpp); tests give a recording host.
+//
+// Also the dialogs' way of running a handler: an error that reaches it (a conversion
+// error, a database error) is shown in the standard error box and the dialog stays open.
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+#include "main/dialogs/DialogFont.h"
+#include "main/project/MainFormRules.h"
+#include "main/project/ProjectTrees.h"
+
+namespace vantry {
+
+namespace ui {
+class ImageCanvas;
+}
+
+class DialogHost {
+  public:
+    virtual ~DialogHost() = default;
+
+    // ADOConnection1: the one connection to the open project.
+    virtual QSqlDatabase connection() = 0;
+    // The main window's widget, owner of the dialogs.
+    virtual QWidget* window() = 0;
+
+    // After a save: page 0 of the left pages (the input tree), the node selected and shown
+    // in the input browser (TreeView1Click). A node the tree lacks selects nothing and the
+    // browser runs with nothing selected.
+    virtual void showInputNode(TreeShortcut node) = 0;
+    // Selects the node without running the browser.
+    virtual void selectInputNode(TreeShortcut node) = 0;
+    virtual void rebuildInputTree() = 0;
+    virtual void rebuildResultTree() = 0;
+    virtual void expandInputTree() = 0;
+    // The reinforcement item of the pre-processing menu (shown, with its caption), the
+    // "配筋基本信息" item and the two groups of result items.
+    virtual void applyReinforcementMenus(const ReinforcementMenus& menus) = 0;
+    // The tendon drawing of girder kind 1 or 2 on the input page, or a cleared drawing for
+    // a reinforced-concrete project.
+    virtual void drawTendonLayout(int girderKind) = 0;
+    // The tendon layout of check mode drawn into a dialog's image: mode 3 the edge girder,
+    // mode 4 the middle girder.
+    virtual void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) = 0;
+    // The hint panel of the main window's status bar.
+    virtual void setStatusHint(const QString& text) = 0;
+    // Reconnects to the project (tables written by the section designer are seen).
+    virtual void reconnect() = 0;
+};
+
+// Runs a dialog's handler: errors are shown in the standard error box over parent. False
+// when the handler failed.
+bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler);
+
+// A data-entry dialog: FormActivate runs once, when the dialog is first shown, and
+// FormClose on every way of closing (a button, Escape, the close box), both through
+// RunDialogHandler; a FormClose that returns false or fails keeps the dialog open.
+class DataEntryDialog : public QDialog {
+  public:
+    explicit DataEntryDialog(QWidget* owner);
+    virtual void FormActivate() = 0;
+    virtual bool FormClose() { return true; }
+    bool activated() const { return activated_; }
+    void done(int result) override;
+
+    // Widens the dialog, up to the screen's width, until each of its grids shows every
+    // column whole. Runs once the dialog has loaded and whenever one of its tabs is chosen.
+    void FitToGrids();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.
+    QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
+                             const char* cancelName = "Btn_Cancel");
+
+  private:
+    bool activated_ = false;
+};
+
+}  // namespace vantry

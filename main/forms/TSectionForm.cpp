@@ -1,0 +1,166 @@
+#include "TSectionForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "DataGrid.h"
+#include "TParaForm.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/project/ProjectDb.h"
+#include "platform/ui/MessageBox.h"
+
+using vantry::RunDialogHandler;
+
+namespace {
+const QString kTable = QStringLiteral("截面信息");
+const QString kKey = QStringLiteral("截面类型编号");
+const QString kChoiceColumn = QStringLiteral("组合截面");
+const QString kCountColumn = QStringLiteral("组合后节线数");
+}  // namespace
+
+TSectionForm::TSectionForm(vantry::DialogHost& host, QWidget* owner)
+    : DataEntryDialog(owner), FHost(host) {
+    setObjectName(QStringLiteral("SectionForm"));
+    setWindowTitle(QStringLiteral("上构截面节线设计"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(578, 250);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(8, 6, 8, 6);
+    Label1 = new QLabel(QStringLiteral("截面类型总数："), top);
+    Edit1 = new QLineEdit(QStringLiteral("0"), top);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFixedWidth(50);
+    UpDown1 = new vantry::UpDown(Edit1, 0, 100, top);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    Label2 = new QLabel(QStringLiteral("注：双击\"组合后节线数\"可定义截面详细信息。"), top);
+    topLayout->addWidget(Label1);
+    topLayout->addWidget(Edit1);
+    topLayout->addWidget(UpDown1);
+    topLayout->addSpacing(20);
+    topLayout->addWidget(Label2);
+    topLayout->addStretch();
+    layout->addWidget(top);
+
+    ADOQuery1 = new vantry::TableModel(this);
+    DBGrid1 = new vantry::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setTableModel(ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
+
+    ShowChildEditor = [](TParaForm& editor) { editor.exec(); };
+
+    connect(UpDown1, &vantry::UpDown::Click, this,
+            [this] { RunDialogHandler(this, [this] { UpDown1Click(); }); });
+    connect(DBGrid1, &vantry::DataGrid::KeyDown, this,
+            [this](int k) { RunDialogHandler(this, [this, k] { DBGrid1KeyDown(k); }); });
+    connect(DBGrid1, &vantry::DataGrid::TitleClick, this,
+            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid1TitleClick(c); }); });
+    connect(DBGrid1, &vantry::DataGrid::DblClick, this,
+            [this] { RunDialogHandler(this, [this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &vantry::DataGrid::EditButtonClick, this,
+            [this] { RunDialogHandler(this, [this] { DBGrid1EditButtonClick(); }); });
+    FormCreate();
+}
+
+void TSectionForm::FormCreate() {
+    FFirstActivationDone = false;
+}
+
+void TSectionForm::OpenSectionTable() {
+    ADOQuery1->close();
+    ADOQuery1->open(FHost.connection(), kTable, kKey);
+    DBGrid1DrawColumnCell();
+}
+
+void TSectionForm::FormActivate() {
+    if (!vantry::TableExists(FHost.connection(), kTable))
+        return;
+    OpenSectionTable();
+    if (ADOQuery1->recordCount() > 0)
+        DBGrid1->selectCell(0, 0);
+    if (!FFirstActivationDone) {
+        Edit1->setText(QString::number(ADOQuery1->recordCount()));
+        UpDown1->setPosition(ADOQuery1->recordCount());
+        FFirstActivationDone = true;
+    }
+}
+
+bool TSectionForm::FormClose() {
+    // Without the table there is nothing to compare.
+    if (!ADOQuery1->isOpen())
+        return true;
+    ADOQuery1->post();
+    const int n = vantry::TextToInt(Edit1->text());
+    if (n == ADOQuery1->recordCount())
+        return true;
+    vantry::ui::Inform(this, kSectionCountMismatch);
+    return false;
+}
+
+void TSectionForm::UpDown1Click() {
+    if (!ADOQuery1->isOpen())
+        return;
+    const int n = vantry::TextToInt(Edit1->text());
+    ADOQuery1->post();
+    if (n == ADOQuery1->recordCount())
+        return;
+    vantry::ApplyRowCount(FHost.connection(), kTable, kKey, n);
+    OpenSectionTable();
+}
+
+void TSectionForm::DBGrid1KeyDown(int key) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->isLastColumnSelected())
+        DBGrid1->AddRowOnEnter();
+}
+
+void TSectionForm::DBGrid1TitleClick(int column) {
+    DBGrid1->SortByTitle(column);
+}
+
+void TSectionForm::DBGrid1DrawColumnCell() {
+    DBGrid1->clearColumnBehaviour();
+    const int choice = DBGrid1->columnOfTitle(kChoiceColumn);
+    if (choice >= 0)
+        DBGrid1->setPickList(choice, {QStringLiteral("否"), QStringLiteral("是")});
+    const int count = DBGrid1->columnOfTitle(kCountColumn);
+    if (count >= 0)
+        DBGrid1->setEllipsis(count, true);
+}
+
+void TSectionForm::DBGrid1DblClick() {
+    const int row = DBGrid1->selectedRow();
+    if (!ADOQuery1->isOpen() || row < 0)
+        return;
+    DBGrid1->CycleChoice();
+    const int column = DBGrid1->selectedColumn();
+    if (ADOQuery1->fieldName(column) != kCountColumn)
+        return;
+    const QString key = ADOQuery1->text(row, 0);
+    const QVariant count = ADOQuery1->value(row, column);
+    switch (vantry::CountCellActionFor(key, ADOQuery1->recordCount(),
+                                       ADOQuery1->isIntegerField(column), count.toInt())) {
+        case vantry::CountCellAction::KeyMissing:
+            vantry::ui::Inform(this, vantry::kFirstColumnEmpty);
+            return;
+        case vantry::CountCellAction::Nothing:
+            ADOQuery1->post();
+            return;
+        case vantry::CountCellAction::OpenEditor:
+            break;
+    }
+    ADOQuery1->post();
+    TParaForm editor(kCountColumn, ADOQuery1->value(row, 0).toInt(), count.toInt(), 1,
+                     FHost.connection(), this);
+    ShowChildEditor(editor);
+}
+
+void TSectionForm::DBGrid1EditButtonClick() {
+    DBGrid1DblClick();
+}

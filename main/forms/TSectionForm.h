@@ -1,0 +1,50 @@
+#pragma once
+// The section types dialog "上构截面节线设计": the table 截面信息 in a grid with its row
+// count, and the node lines of each type through the child-table editor.
+
+#include <functional>
+
+#include "DialogHost.h"
+#include "main/dialogs/TableModel.h"
+
+class QLabel;
+class QLineEdit;
+class TParaForm;
+
+namespace vantry {
+class DataGrid;
+class UpDown;
+}  // namespace vantry
+
+class TSectionForm : public vantry::DataEntryDialog {
+  public:
+    TSectionForm(vantry::DialogHost& host, QWidget* owner);
+
+    void FormCreate();
+    void FormActivate() override;
+    // Refuses to close while the count differs from the number of rows.
+    bool FormClose() override;
+    void UpDown1Click();
+    void DBGrid1KeyDown(int key);
+    void DBGrid1TitleClick(int column);
+    void DBGrid1DrawColumnCell();
+    void DBGrid1DblClick();
+    void DBGrid1EditButtonClick();
+
+    bool FFirstActivationDone = false;
+
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    vantry::UpDown* UpDown1 = nullptr;
+    vantry::DataGrid* DBGrid1 = nullptr;
+    vantry::TableModel* ADOQuery1 = nullptr;
+
+    // Shows the child-table editor modally; tests replace it to look at the editor.
+    std::function<void(TParaForm&)> ShowChildEditor;
+
+  private:
+    void OpenSectionTable();
+    vantry::DialogHost& FHost;
+};
+
+inline const QString kSectionCountMismatch = QStringLiteral("截面类型总数与表格行数不等?");

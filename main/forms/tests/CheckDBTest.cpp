@@ -1,0 +1,256 @@
+// The input data check: each group's problems on small broken fixtures, the colours of the
+// lines and of the closing line, and a run stopped by a missing table.
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/CheckDB.h"
+#include "main/forms/TFrm_CheckDB.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+// A project that passes every check: two section types of different heights and node-line
+// counts, change points of type 1 only, lengths, materials and the torsion array filled in.
+constexpr const char* kClean =
+    "update 上构主跨纵向信息 set 主梁计算跨径=30, 相邻跨支座之间的距离=0.5,"
+    " 主梁支点与跨中横向分配系数变化点到左支点距离=5;"
+    "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
+    " 预制梁弹性模量=34500, 现浇部分弹性模量=32500;"
+    "update 上构主跨抗扭刚度数组 set HBT5=0.18, ZHBT5=0.18;"
+    "insert into 截面信息 (截面类型编号) values (1),(2);"
+    "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
+    "insert into 第1类截面参数 values (2,1.6,0,0),(1,1.6,0,1.5);"  // last by 变宽点序号: 0
+    "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
+    "insert into 第2类截面参数 values (1,1.6,0,1.5),(2,1.6,0,0.2),(3,1.2,0,0.1);"
+    "create table 第3类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
+    "insert into 第3类截面参数 values (1,1.6,0,1.5),(2,1.6,0,0.3);"
+    "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,5,1),(3,15,1);"
+    "insert into 上构主跨中梁纵向信息 values (1,0,1),(2,15,1);";
+
+const char* kLayerColumns =
+    "(本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double)";
+
+std::string Layer(const char* girder, int layer, const char* rows) {
+    const std::string name = std::string(girder) + "第" + std::to_string(layer) + "层钢束信息";
+    std::string sql = "create table " + name + " " + kLayerColumns + ";";
+    if (*rows)
+        sql += "insert into " + name + " values " + rows + ";";
+    return sql;
+}
+
+class DataCheck : public ProjectTest {
+  protected:
+    // The red lines of a run on the clean project changed by sql, without their line feeds
+    // and without the closing line.
+    QStringList RedLines(const std::string& sql) {
+        TearDown();
+        Open(std::string(kClean) + sql);
+        QStringList red;
+        lines_.clear();
+        final_ = RunDataCheck(db_, [&](CheckState s, const QString& text) {
+            lines_ << text;
+            if (s == CheckState::Error && text.endsWith('\n'))
+                red << text.chopped(1);
+        });
+        return red;
+    }
+    QStringList lines_;
+    CheckState final_ = CheckState::Ok;
+};
+
+TEST_F(DataCheck, CleanProjectIsAllGreen) {
+    EXPECT_EQ(RedLines(""), QStringList());
+    EXPECT_EQ(lines_, QStringList({"开始数据检查......\n", "控制信息数据检查......\n",
+                                   "上构横向信息数据检查......\n", "主梁截面信息检查......\n",
+                                   "主梁纵向信息检查......\n", "主梁截面钢束信息检查......\n",
+                                   "主梁抗扭刚度数组检查......\n", "上构纵向尺寸检查......\n",
+                                   "材料信息检查......\n", "荷载信息检查......\n",
+                                   "预应力钢束信息检查......\n", "数据检查完毕!"}));
+    EXPECT_EQ(final_, CheckState::Ok);
+}
+
+TEST_F(DataCheck, ProblemsOfEachGroup) {
+    const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
+    const std::string est = "insert into 后张法边梁钢束信息 values ";
+    struct Case {
+        const char* name;
+        std::string sql;
+        QStringList red;
+    };
+    const Case cases[] = {
+        // Group 1 and 9: importance factor and vehicle classes.
+        {"factor 0.9", "update 控制信息 set 结构重要性系数=0.9", {}},
+        {"factor 0.85",
+         "update 控制信息 set 结构重要性系数=0.85",
+         {"结构重要性系数数据不能小于0.9!"}},
+        {"factor negative",
+         "update 控制信息 set 结构重要性系数=-1",
+         {"结构重要性系数数据不能小于0.9!"}},
+        {"factor empty",
+         "update 控制信息 set 结构重要性系数=null",
+         {"结构重要性系数数据不能小于0.9!"}},
+        {"2004 code, 85 class",
+         "update 荷载信息 set 汽车荷载等级='汽车-20级'",
+         {"汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!", "汽车荷载等级与规范不符!"}},
+        {"85 code, 2004 class",
+         "update 控制信息 set 采用规范='85桥梁规范'",
+         {"汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!", "汽车荷载等级与规范不符!"}},
+        {"85 code, 85 class",
+         "update 控制信息 set 采用规范='85桥梁规范'; update 荷载信息 set "
+         "汽车荷载等级='汽车-超20级'",
+         {}},
+        {"other code",
+         "update 控制信息 set 采用规范='89规范'; update 荷载信息 set 汽车荷载等级='汽车-20级'",
+         {"汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"}},
+        // Group 2: lower bound 0; 0 passes, empty fails.
+        {"girders 0", "update 上构主跨横向信息 set 主梁片数=0", {}},
+        {"girders empty, width negative",
+         "update 上构主跨横向信息 set 主梁片数=null, 车行道宽度=-0.5",
+         {"车行道宽度数据不能小于0!", "主梁片数数据不能小于0!"}},
+        // Group 3.
+        {"no section types", "delete from 截面信息", {"没有定义主梁截面信息!"}},
+        // Group 4: a change of height alone is not reported; height and node lines are.
+        {"height changes alone",
+         "update 上构主跨边梁纵向信息 set 截面类型号=3 where 截面变化点序号=2",
+         {}},
+        {"height and node lines change",
+         "update 上构主跨边梁纵向信息 set 截面类型号=2 where 截面变化点序号=3",
+         {"边梁第2号截面和第3号截面高度不相同!"}},
+        {"no change points", "delete from 上构主跨边梁纵向信息", {"没有定义主梁纵向信息!"}},
+        // Group 5: an inner change point left of every tendon.
+        {"check mode, inner point left of the tendons",
+         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5),(2,-0.2);"
+                 "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.6 where 截面变化点序号=2;"
+                 "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
+         {"边梁变截面1没有钢束通过，请检查数据"}},
+        {"reinforced concrete, starts at 0",
+         "update 控制信息 set 结构类型='钢筋混凝土结构';"
+         "insert into 上构主跨中梁纵向信息 values (3,-0.1,1);"
+         "update 上构主跨中梁纵向信息 set 距左支点的距离=-0.2 where 截面变化点序号=2;",
+         {"中梁变截面1没有钢束通过，请检查数据"}},
+        // Group 5 in design mode: the first tendon of each layer table gives the start.
+        {"design, first tendon of the layer",
+         est + "(1,'相同',0.1,2,0);" + Layer("边梁", 1, "(1,-0.3,0.001,0),(2,-5,0.001,0)") +
+             "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;"
+             "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
+         {"边梁变截面1没有钢束通过，请检查数据"}},
+        // Pretensioned: the strands of check mode give the start, design mode none.
+        {"pretensioned check, strand further left",
+         check + "update 控制信息 set 预应力工艺='先张法';"
+                 "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+                 "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
+         {}},
+        {"pretensioned design, start at 0",
+         "update 控制信息 set 预应力工艺='先张法';"
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+         "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
+         {"边梁变截面1没有钢束通过，请检查数据"}},
+        // Group 6: an empty HBT5 is not 0.
+        {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
+        {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},
+        {"middle torsion 0",
+         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set HBT5=0, "
+         "ZHBT5=0",
+         {"没有定义主梁抗扭刚度数组!"}},
+        // Groups 7 and 8: zero tests.
+        {"span 0, material empty",
+         "update 上构主跨纵向信息 set 主梁计算跨径=0; update 上构材料信息 set 预制梁容重=null, "
+         "桥面铺装容重=0",
+         {"主梁计算跨径不能为0!", "桥面铺装容重不能为0!"}},
+        // Group 10: layers by their 层数.
+        {"layer tables",
+         check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +
+             Layer("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)") + Layer("边梁", 2, "(1,-1,0,0)"),
+         {"边梁第1层钢束信息数据定义不全，请检查数据", "没有定义边梁第2层钢束信息数据",
+          "没有定义边梁第5层钢束信息"}},
+        {"middle layer 3 missing, layer 4 its own",
+         check +
+             "update 控制信息 set 边中梁配筋是否相同='不同';"
+             "insert into 后张法中梁钢束信息 values (3,'相同',0.1,1,0),(4,'相同',0.1,1,0);" +
+             Layer("中梁", 4, ""),
+         {"没有定义中梁第3层钢束信息", "没有定义中梁第4层钢束信息数据"}},
+        {"pretensioned: no layer test",
+         check + "update 控制信息 set 预应力工艺='先张法';" + est + "(1,'相同',0.1,3,0);",
+         {}},
+        // Group 11: anchors right of the support in design mode.
+        {"anchor right of the support",
+         est + "(1,'不同',0.1,2,0);" + Layer("边梁", 1, "(1,-1,0.001,0),(2,0.2,0.001,0)"),
+         {"边梁第1层第2号钢束左锚点距支点距离不能大于０!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RedLines(c.sql), c.red);
+    }
+}
+
+TEST_F(DataCheck, ClosingLineTakesTheColourOfTheLastLine) {
+    // A red line of group 10 leaves the closing line red; one of group 1 does not.
+    RedLines("update 控制信息 set 结构重要性系数=0.5");
+    EXPECT_EQ(final_, CheckState::Ok);
+    RedLines(
+        "update 控制信息 set 计算信息='预应力筋验算';"
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,3,0);");
+    EXPECT_EQ(final_, CheckState::Error);
+}
+
+TEST_F(DataCheck, AnyNumberOfChangePoints) {
+    std::string rows;
+    for (int k = 1; k <= 25; ++k)
+        rows += (k > 1 ? "," : "") + std::string("(") + std::to_string(k) + "," +
+                std::to_string(k) + "," + (k % 2 ? "1" : "2") + ")";
+    const QStringList red = RedLines(
+        "delete from 上构主跨边梁纵向信息; insert into 上构主跨边梁纵向信息 values " + rows);
+    ASSERT_EQ(red.size(), 24);
+    EXPECT_EQ(red.back(), QStringLiteral("边梁第24号截面和第25号截面高度不相同!"));
+}
+
+TEST_F(DataCheck, MissingTableEndsTheRunWithoutClosingLine) {
+    EXPECT_THROW(RedLines("update 上构主跨边梁纵向信息 set 截面类型号=7 where 截面变化点序号=2"),
+                 DatabaseError);
+    EXPECT_EQ(lines_.last(), QStringLiteral("主梁纵向信息检查......\n"));
+}
+
+class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {
+  protected:
+    void BeforeActivate() override { form_->FDataFile = QStringLiteral("/tmp/桥.vty"); }
+    // The colour of the text at the start of each block (line).
+    std::vector<QColor> Colours() const {
+        std::vector<QColor> colours;
+        for (QTextBlock b = form_->RichEdit1->document()->begin(); b.isValid(); b = b.next())
+            colours.push_back(b.begin().fragment().charFormat().foreground().color());
+        return colours;
+    }
+};
+
+TEST_F(CheckDialog, BrokenProjectInRedCleanOneClosedInGreen) {
+    Start(
+        "update 控制信息 set 计算信息='预应力筋验算';"
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,3,0);");
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("/tmp/桥.vty"));
+    form_->Button2Click();
+    const QString all = form_->RichEdit1->toPlainText();
+    EXPECT_TRUE(all.contains(QStringLiteral("没有定义主梁截面信息!\n")));
+    const auto colours = Colours();
+    const QStringList lines = all.split('\n');
+    ASSERT_EQ(static_cast<int>(colours.size()), lines.size());
+    const QColor red(255, 0, 0), green(0, 128, 0);
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(colours[i], lines[i].endsWith(QStringLiteral("......")) ? green : red)
+            << lines[i].toStdString();
+    EXPECT_EQ(lines.last(), kDataCheckDone);
+
+    ExecSql(file_, std::string(kClean) +
+                       "update 控制信息 set 计算信息='预应力筋设计';"
+                       "delete from 后张法边梁钢束信息;");
+    form_->Button2Click();  // a second run starts from an empty box
+    EXPECT_EQ(form_->RichEdit1->toPlainText().count(kDataCheckDone), 1);
+    EXPECT_EQ(Colours().back(), green);
+    EXPECT_FALSE(form_->RichEdit1->toPlainText().contains(QStringLiteral("没有定义")));
+}
+
+}  // namespace

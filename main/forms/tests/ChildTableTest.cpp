@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/ChildTable.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/forms/DataGrid.h"
+#include "main/forms/TParaForm.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+class ChildTables : public ProjectTest {
+  protected:
+    std::string Rows(const std::string& table, const std::string& key, const std::string& value) {
+        return Query("select group_concat(k || ':' || ifnull(v, '-'), ' ') from (select [" + key +
+                     "] k, [" + value + "] v from [" + table + "] order by [" + key + "])");
+    }
+    // Counts every statement that writes the table from now on.
+    void LogWrites(const std::string& table) {
+        ExecSql(file_,
+                "create table 写入记录 (n int);"
+                "create trigger w1 after insert on [" +
+                    table +
+                    "] begin insert into 写入记录 values (1); end;"
+                    "create trigger w2 after update on [" +
+                    table +
+                    "] begin insert into 写入记录 values (1); end;"
+                    "create trigger w3 after delete on [" +
+                    table + "] begin insert into 写入记录 values (1); end;");
+    }
+};
+
+TEST_F(ChildTables, MissingTableIsCreatedWithItsRowsAndShownInTheEditor) {
+    Open();
+    TParaForm editor(QStringLiteral("组合后节线数"), 3, 3, 1, db_, nullptr);
+    EXPECT_EQ(editor.FTableName, QStringLiteral("第3类截面参数"));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("第3类截面参数"));
+    EXPECT_EQ(Query("select group_concat(name || ' ' || lower(type), ',') from "
+                    "pragma_table_info('第3类截面参数')"),
+              "变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double");
+    EXPECT_EQ(Rows("第3类截面参数", "变宽点序号", "初始宽度"), "1:- 2:- 3:-");
+
+    editor.FormActivate();
+    EXPECT_EQ(editor.Edit1->text(), QStringLiteral("3"));
+    EXPECT_EQ(editor.ADOQuery1->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("节线宽度(m)"));
+    EXPECT_EQ(editor.ADOQuery1->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("至截面下缘高度(m)"));
+    EXPECT_TRUE(editor.DBGrid1->isColumnHidden(2));  // 加浇宽度 stays in the table
+}
+
+TEST_F(ChildTables, ExistingTableIsBroughtToTheCountWithKeysOneToN) {
+    struct Case {
+        const char* rows;  // (key, width) rows on file
+        int count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"(1,1.0),(2,2.0),(3,3.0),(4,4.0),(5,5.0)", 3, "1:1.0 2:2.0 3:3.0"},
+        // A gap and a repeat are closed up in key order before rows are added.
+        {"(1,1.0),(5,5.0)", 4, "1:1.0 2:5.0 3:- 4:-"},
+        {"(2,2.0),(2,2.5),(1,1.0)", 3, "1:1.0 2:2.0 3:2.5"},
+        {"(1,1.0),(2,2.0)", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Open(std::string("create table 第2类截面参数 (变宽点序号 LONG,初始宽度 double,"
+                         "加浇宽度 double,至下缘高度 double); insert into 第2类截面参数 "
+                         "(变宽点序号, 初始宽度) values ") +
+             c.rows + ";");
+        PrepareChildTable(db_, ChildTableFor(QStringLiteral("组合后节线数"), 2, 1), c.count);
+        EXPECT_EQ(Rows("第2类截面参数", "变宽点序号", "初始宽度"), c.expected);
+        TearDown();
+    }
+}
+
+TEST_F(ChildTables, MatchingTableIsNotWritten) {
+    Open(
+        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+        "insert into 特载轴位个数 values (1, 0, 30), (2, 3, 120);");
+    LogWrites("特载轴位个数");
+    // Every special vehicle uses the one table, whatever key is passed.
+    const ChildTableLayout layout = ChildTableFor(QStringLiteral("特载轴位个数"), 7, 1);
+    EXPECT_EQ(layout.table, QStringLiteral("特载轴位个数"));
+    PrepareChildTable(db_, layout, 2);
+    EXPECT_EQ(Query("select count(*) from 写入记录"), "0");
+}
+
+TEST_F(ChildTables, BadKindsAndCountsOpenNothing) {
+    Open();
+    EXPECT_THROW(ChildTableFor(QStringLiteral("组合前节线数"), 1, 1), DialogError);
+    EXPECT_THROW(ChildTableFor(QStringLiteral("本层钢束总数"), 1, 3), DialogError);
+    EXPECT_THROW(ChildTableFor(QStringLiteral("组合后节线数"), 0, 1), DatabaseError);
+    EXPECT_THROW(TParaForm(QStringLiteral("组合后节线数"), 1, -2, 1, db_, nullptr), DialogError);
+    EXPECT_EQ(Query("select count(*) from sqlite_master where name='第1类截面参数'"), "0");
+    EXPECT_EQ(ChildTableFor(QStringLiteral("本层钢束总数"), 2, 2).table,
+              QStringLiteral("中梁第2层钢束信息"));
+}
+
+TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
+    Open();
+    TParaForm editor(QStringLiteral("本层钢束总数"), 1, 2, 1, db_, nullptr);
+    EXPECT_EQ(editor.FTableName, QStringLiteral("边梁第1层钢束信息"));
+    editor.FormActivate();
+    EXPECT_EQ(editor.ADOQuery1->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("左锚点至支点距离(m)"));
+
+    editor.ADOQuery1->setCellText(0, 1, QStringLiteral("0"));
+    EXPECT_TRUE(editor.BitBtn1Click());  // 0 and empty pass; the edit is posted first
+    EXPECT_EQ(Query("select 左锚点至支点距离 from 边梁第1层钢束信息 where 本层钢束编号=1"), "0.0");
+    EXPECT_TRUE(messages_.texts().isEmpty());
+
+    editor.ADOQuery1->setCellText(1, 1, QStringLiteral("0.001"));
+    EXPECT_FALSE(editor.BitBtn1Click());
+    EXPECT_EQ(messages_.texts(), QStringList{kAnchorDistancePositive});
+}
+
+TEST_F(ChildTables, EnterInTheLastColumnStartsARowThatIsWrittenWhenTyped) {
+    Open();
+    TParaForm editor(QStringLiteral("组合后节线数"), 1, 0, 1, db_, nullptr);
+    editor.FormActivate();
+    editor.DBGrid1->selectColumn(1);
+    editor.DBGrid1KeyDown(Qt::Key_Return);  // not the last column: left to the grid
+    EXPECT_EQ(editor.ADOQuery1->recordCount(), 0);
+
+    editor.DBGrid1->selectColumn(3);
+    editor.DBGrid1KeyDown(Qt::Key_Return);  // an empty grid gets a row
+    ASSERT_EQ(editor.ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(editor.DBGrid1->selectedColumn(), 0);  // the key is typed first
+    editor.ADOQuery1->setCellText(0, 0, QStringLiteral("1"));
+    editor.DBGrid1->selectCell(0, 3);
+    editor.DBGrid1KeyDown(Qt::Key_Enter);
+    EXPECT_EQ(editor.ADOQuery1->recordCount(), 2);
+    EXPECT_EQ(Query("select count(*) from 第1类截面参数"), "1");  // the first row was posted
+    // Closing drops the untouched second row.
+    EXPECT_TRUE(editor.BitBtn1Click());
+    EXPECT_EQ(Query("select count(*) from 第1类截面参数"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// Test projects on a Qt connection, and a main window stand-in that records what a dialog
+// asks of it.
+
+#include <gtest/gtest.h>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "main/forms/DialogHost.h"
+#include "main/project/ProjectDb.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "platform/ui/MessageBox.h"
+
+namespace vantry::testing {
+
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A project made from the template plus sql, open on its own connection.
+class ProjectTest : public ::testing::Test {
+  protected:
+    void Open(std::string_view sql = {}) {
+        file_ = MakeProject(dir_.path(), sql);
+        db_ = OpenProjectDatabase(QString::fromStdString(file_.string()), connectionName());
+    }
+    void TearDown() override {
+        db_ = QSqlDatabase();
+        CloseProjectDatabase(connectionName());
+    }
+    // The first value of a query on the file, through SQLite itself.
+    std::string Query(std::string_view sql) const { return QueryText(file_, sql); }
+    QString connectionName() const {
+        return QStringLiteral("dialogs_test_%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    }
+
+    TempDir dir_;
+    std::filesystem::path file_;
+    QSqlDatabase db_;
+    ui::MessageRecorder messages_;
+};
+
+// Records the main-window steps in order.
+class RecordingHost : public DialogHost {
+  public:
+    explicit RecordingHost(QSqlDatabase db) : db_(db) {}
+    QSqlDatabase connection() override { return db_; }
+    QWidget* window() override { return nullptr; }
+    void showInputNode(TreeShortcut node) override {
+        steps << QStringLiteral("show %1").arg(static_cast<int>(node));
+    }
+    void selectInputNode(TreeShortcut node) override {
+        steps << QStringLiteral("select %1").arg(static_cast<int>(node));
+    }
+    void rebuildInputTree() override { steps << QStringLiteral("input tree"); }
+    void rebuildResultTree() override { steps << QStringLiteral("result tree"); }
+    void expandInputTree() override { steps << QStringLiteral("expand"); }
+    void applyReinforcementMenus(const ReinforcementMenus& m) override {
+        menus = m;
+        steps << QStringLiteral("menus");
+    }
+    void drawTendonLayout(int kind) override { steps << QStringLiteral("tendons %1").arg(kind); }
+    void drawTendonLayoutInto(int mode, ui::ImageCanvas*) override {
+        steps << QStringLiteral("layout %1").arg(mode);
+    }
+    void setStatusHint(const QString& text) override { hint = text; }
+    void reconnect() override { steps << QStringLiteral("reconnect"); }
+
+    QStringList steps;
+    ReinforcementMenus menus{};
+    QString hint;
+
+  private:
+    QSqlDatabase db_;
+};
+
+// A dialog of type Form over a fixture project and a recording main window, activated as
+// when it is shown.
+template <typename Form>
+class HostedDialogTest : public ProjectTest {
+  protected:
+    void Start(std::string_view sql = {}) {
+        Open(sql);
+        host_ = std::make_unique<RecordingHost>(db_);
+        form_ = std::make_unique<Form>(*host_, nullptr);
+        BeforeActivate();
+        form_->FormActivate();
+    }
+    // Set-up of the form between its creation and its activation.
+    virtual void BeforeActivate() {}
+    void TearDown() override {
+        form_.reset();
+        ProjectTest::TearDown();
+    }
+
+    std::unique_ptr<RecordingHost> host_;
+    std::unique_ptr<Form> form_;
+};
+
+}  // namespace vantry::testing

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <QLineEdit>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/forms/DataGrid.h"
+#include "main/forms/TParaForm.h"
+#include "main/forms/TSectionForm.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+class SectionForm : public HostedDialogTest<TSectionForm> {
+  protected:
+    // Child editors are not shown; their tables and counts are recorded.
+    void BeforeActivate() override {
+        form_->ShowChildEditor = [this](TParaForm& editor) {
+            editor.FormActivate();
+            opened_ << editor.FTableName + '/' + editor.Edit1->text();
+        };
+    }
+    std::string Keys() {
+        return Query(
+            "select ifnull(group_concat(k, ','), '') from "
+            "(select 截面类型编号 k from 截面信息 order by 截面类型编号)");
+    }
+    void Click(int delta) { form_->UpDown1->step(delta); }
+    int Column(const char* name) { return form_->ADOQuery1->fieldIndex(QString::fromUtf8(name)); }
+
+    QStringList opened_;
+};
+
+const char* kFourTypes =
+    "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'是',5,6,1.8,0.5,0.2),"
+    "(3,'否',4,0,1.2,0.4,0.1),(4,'是',4,3,2.0,0.6,0.25);";
+
+TEST_F(SectionForm, ArrowsAddRowsHoldingOnlyTheirKeyAndRemoveTheLargestKeys) {
+    Start("insert into 截面信息 (截面类型编号, 组合截面) values (1,'否'),(2,'是');");
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("2"));
+    Click(+1);
+    Click(+1);
+    EXPECT_EQ(Keys(), "1,2,3,4");
+    EXPECT_EQ(Query("select count(*) from 截面信息 where 截面类型编号 > 2 and 组合截面 is null"),
+              "2");
+    EXPECT_EQ(form_->ADOQuery1->recordCount(), 4);
+    Click(-1);
+    Click(-1);
+    Click(-1);
+    EXPECT_EQ(Keys(), "1");
+    Click(-1);
+    EXPECT_EQ(Keys(), "");
+    Click(-1);  // the arrows stop at 0
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form_->FormClose());
+}
+
+TEST_F(SectionForm, CountChangesAfterASortKeepKeysOneToN) {
+    Start(kFourTypes);
+    // Sorted so that the row keyed 2 is last and the row keyed 4 first.
+    form_->DBGrid1TitleClick(Column("上缘计算宽度"));  // ASC
+    form_->DBGrid1TitleClick(Column("组合前节线数"));  // DESC: 5, 4, 4, 4
+    EXPECT_EQ(form_->ADOQuery1->sortText(), QStringLiteral("组合前节线数 DESC"));
+    EXPECT_EQ(form_->ADOQuery1->text(0, 0), QStringLiteral("2"));
+    form_->Edit1->setText(QStringLiteral("6"));
+    form_->UpDown1Click();
+    EXPECT_EQ(Keys(), "1,2,3,4,5,6");
+    form_->DBGrid1TitleClick(Column("组合截面"));
+    form_->Edit1->setText(QStringLiteral("2"));
+    form_->UpDown1Click();
+    EXPECT_EQ(Keys(), "1,2");
+    EXPECT_EQ(Query("select 组合后节线数 from 截面信息 where 截面类型编号=2"), "6");
+    // The reopened grid is in key order again.
+    EXPECT_TRUE(form_->ADOQuery1->sortText().isEmpty());
+    EXPECT_EQ(form_->ADOQuery1->text(1, 0), QStringLiteral("2"));
+}
+
+TEST_F(SectionForm, CountTextThatIsNoIntegerChangesNothing) {
+    Start(kFourTypes);
+    form_->Edit1->setText(QStringLiteral("3.5"));
+    EXPECT_THROW(form_->UpDown1Click(), ConversionError);
+    EXPECT_EQ(Keys(), "1,2,3,4");
+}
+
+TEST_F(SectionForm, DoubleClickOnTheCountOpensTheNodeLinesOfThatType) {
+    Start(kFourTypes);
+    const int count = Column("组合后节线数");
+    EXPECT_TRUE(form_->DBGrid1->hasEllipsis(count));
+    form_->DBGrid1->selectCell(1, count);
+    form_->DBGrid1DblClick();
+    form_->DBGrid1->selectCell(2, count);  // a count of 0 opens nothing
+    form_->DBGrid1DblClick();
+    form_->DBGrid1->selectCell(3, count);
+    form_->DBGrid1EditButtonClick();
+    EXPECT_EQ(opened_,
+              (QStringList{QStringLiteral("第2类截面参数/6"), QStringLiteral("第4类截面参数/3")}));
+    EXPECT_EQ(Query("select count(*) || '/' || max(变宽点序号) from 第2类截面参数"), "6/6");
+
+    // A key changed by hand names another table; the old one stays.
+    form_->ADOQuery1->setCellText(1, 0, QStringLiteral("5"));
+    form_->DBGrid1->selectCell(1, count);
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(opened_.last(), QStringLiteral("第5类截面参数/6"));
+    EXPECT_EQ(Query("select count(*) from sqlite_master where name='第2类截面参数'"), "1");
+
+    // A row without a key.
+    form_->ADOQuery1->setCellText(3, 0, QString());
+    form_->DBGrid1->selectCell(3, count);
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(messages_.texts(), QStringList{kFirstColumnEmpty});
+    EXPECT_EQ(opened_.size(), 3);
+}
+
+TEST_F(SectionForm, DoubleClickCyclesTheCompositeChoice) {
+    Start("insert into 截面信息 (截面类型编号, 组合截面) values (1,'否'),(2,'是'),(3,'部分');");
+    const int choice = Column("组合截面");
+    EXPECT_EQ(form_->DBGrid1->pickList(choice),
+              (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
+    for (int row = 0; row < 3; ++row) {
+        form_->DBGrid1->selectCell(row, choice);
+        form_->DBGrid1DblClick();
+    }
+    EXPECT_EQ(Query("select group_concat(组合截面, ',') from (select 组合截面 from 截面信息 "
+                    "order by 截面类型编号)"),
+              "是,否,部分");
+}
+
+TEST_F(SectionForm, ClosingWithACountThatDiffersFromTheRowsIsRefused) {
+    Start("insert into 截面信息 (截面类型编号) values (1);");
+    // A row appended with Enter and typed into is not counted by the edit.
+    form_->DBGrid1->selectCell(0, form_->ADOQuery1->fieldCount() - 1);
+    form_->DBGrid1KeyDown(Qt::Key_Return);
+    form_->ADOQuery1->setCellText(1, 0, QStringLiteral("2"));
+    EXPECT_FALSE(form_->FormClose());
+    EXPECT_EQ(messages_.texts(), QStringList{kSectionCountMismatch});
+    EXPECT_EQ(Keys(), "1,2");  // the pending row was posted
+    // The up arrow reaches the row count and inserts nothing.
+    Click(+1);
+    EXPECT_EQ(Keys(), "1,2");
+    EXPECT_TRUE(form_->FormClose());
+}
+
+TEST_F(SectionForm, WithoutTheTableTheGridStaysEmptyAndTheDialogCloses) {
+    Start("drop table 截面信息;");
+    EXPECT_FALSE(form_->ADOQuery1->isOpen());
+    Click(+1);
+    EXPECT_TRUE(form_->FormClose());
+}
+
+}  // namespace

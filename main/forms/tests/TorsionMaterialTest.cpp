@@ -1,0 +1,235 @@
+// The torsion dimensions dialog and the materials dialog on fixture projects.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/forms/TFrm_JZLMaterial.h"
+#include "main/forms/TFrm_Twist.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+class TwistDialog : public HostedDialogTest<TFrm_Twist> {
+  protected:
+    void FillColumn(int column, const char* first) {
+        for (int r = 1; r <= 8; ++r)
+            form_->SetCell(column, r, QStringLiteral("%1%2").arg(QString::fromUtf8(first)).arg(r));
+    }
+    std::string Row() {
+        return Query(
+            "select count(*) || ':' || group_concat(ifnull(主梁截面形式,'-') || '|' || "
+            "HBT1 || ',' || HBT8 || '|' || ifnull(ZHBT1,'-') || ',' || ifnull(ZHBT8,'-'))"
+            " from 上构主跨抗扭刚度数组");
+    }
+};
+
+TEST_F(TwistDialog, AlikeSectionsShowOneColumnAndSaveNoMiddleValues) {
+    Start(
+        "update 上构主跨抗扭刚度数组 set 主梁截面形式='空心板', HBT1=0.55, HBT3=0.99,"
+        " ZHBT1=7;"
+        "insert into 上构主跨抗扭刚度数组 (主梁截面形式, HBT1) values ('箱梁', 9);");
+    EXPECT_EQ(form_->StringGrid1->columnCount(), 2);
+    EXPECT_EQ(form_->Cell(0, 0), QStringLiteral("HBT数组"));
+    EXPECT_EQ(form_->Cell(1, 0), QStringLiteral("主梁(m)"));
+    EXPECT_EQ(form_->Cell(0, 8), QStringLiteral("HBT[8]"));
+    EXPECT_EQ(form_->Cell(1, 1), QStringLiteral("0.55"));
+    EXPECT_EQ(form_->Cell(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("空心板"));
+    EXPECT_EQ(form_->Image1->pixmap().size(), QSize(301, 158));
+
+    FillColumn(1, "0.");
+    form_->ComboBox1->setCurrentIndex(2);
+    form_->Btn_OKClick();
+    // Every old row goes; the middle values of the new row are empty.
+    EXPECT_EQ(Row(), "1:T梁|0.1,0.8|-,-");
+    EXPECT_EQ(host_->steps, QStringList{"show 4"});
+    EXPECT_EQ(form_->result(), QDialog::Accepted);
+}
+
+TEST_F(TwistDialog, DifferentSectionsNeedEveryMiddleValue) {
+    Start(
+        "update 控制信息 set 边中梁截面是否相同='不同';"
+        "update 上构主跨抗扭刚度数组 set HBT1=1.9, ZHBT1=1.7, ZHBT2=null;");
+    ASSERT_EQ(form_->StringGrid1->columnCount(), 3);
+    EXPECT_EQ(form_->Cell(1, 0), QStringLiteral("边梁(m)"));
+    EXPECT_EQ(form_->Cell(2, 0), QStringLiteral("中梁(m)"));
+    EXPECT_EQ(form_->Cell(2, 1), QStringLiteral("1.7"));
+    EXPECT_EQ(form_->Cell(2, 2), QString());  // no value
+    const std::string before = Row();
+    FillColumn(1, "1.");
+    // An empty middle cell is no number: nothing is written and the grid keeps what was typed.
+    RunDialogHandler(form_.get(), [&] { form_->Btn_OKClick(); });
+    EXPECT_EQ(messages_.texts(), QStringList{"'' is not a valid floating point value"});
+    EXPECT_EQ(Row(), before);
+    EXPECT_EQ(form_->Cell(1, 8), QStringLiteral("1.8"));
+    FillColumn(2, "2.");
+    form_->Btn_OKClick();
+    EXPECT_EQ(Row(), "1:T梁|1.1,1.8|2.1,2.8");
+}
+
+TEST_F(TwistDialog, AShapeOutsideTheListSelectsNothingAndSavesEmpty) {
+    Start("update 上构主跨抗扭刚度数组 set 主梁截面形式='槽形梁';");
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(form_->Image1->pixmap().isNull());
+    FillColumn(1, "0.");
+    form_->Btn_OKClick();
+    EXPECT_EQ(Query("select '[' || 主梁截面形式 || ']' from 上构主跨抗扭刚度数组"), "[]");
+}
+
+TEST(TorsionPictures, EachShapeIsDrawnInOrangeWithItsDimensions) {
+    const std::pair<const char*, QSize> cases[] = {
+        {"箱梁", {340, 160}}, {"T梁", {313, 196}}, {"空心板", {301, 158}}, {"实心板", {236, 110}}};
+    for (auto [shape, size] : cases) {
+        SCOPED_TRACE(shape);
+        const QImage image = DrawTorsionPicture(QString::fromUtf8(shape));
+        ASSERT_EQ(image.size(), size);
+        int orange = 0, dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                orange += image.pixel(x, y) == qRgb(255, 165, 0);
+                dark += qGray(image.pixel(x, y)) < 80;
+            }
+        EXPECT_GT(orange, 1000);
+        EXPECT_GT(dark, 300);  // outline, arrows and labels
+    }
+    EXPECT_TRUE(DrawTorsionPicture(QStringLiteral("槽形梁")).isNull());
+}
+
+// Each label sits on blank paper: not across the outline, the fill, a dimension line or
+// another label, and inside the picture.
+TEST(TorsionPictures, LabelsSitClearOfTheDrawingAndEachOther) {
+    for (const char* shape : {"箱梁", "T梁", "空心板", "实心板"}) {
+        const QString name = QString::fromUtf8(shape);
+        const QImage bare = DrawTorsionPicture(name, false);
+        const std::vector<QRectF> labels = TorsionPictureLabels(name);
+        ASSERT_FALSE(labels.empty()) << shape;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            // The glyphs' box less a pixel of antialiasing at its edges.
+            const QRect box = labels[i].toAlignedRect().adjusted(1, 1, -1, -1);
+            EXPECT_TRUE(bare.rect().contains(box)) << shape << " label " << i;
+            int covered = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    covered += bare.valid(x, y) && bare.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_EQ(covered, 0) << shape << " label " << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(labels[i].intersects(labels[j]))
+                    << shape << " labels " << j << ", " << i;
+        }
+    }
+}
+
+// ---- Materials ------------------------------------------------------------------------------
+
+TEST(ConcreteGrades, GradeAndModulusBothWays) {
+    // Ec of each grade, MPa.
+    const std::pair<const char*, const char*> table[] = {
+        {"C15", "22000"}, {"C20", "25500"}, {"C25", "28000"}, {"C30", "30000"}, {"C35", "31500"},
+        {"C40", "32500"}, {"C45", "33500"}, {"C50", "34500"}, {"C55", "35500"}, {"C60", "36000"},
+        {"C65", "36500"}, {"C70", "37000"}, {"C75", "37500"}, {"C80", "38000"}};
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(GradeToModulus(QString::fromLatin1(table[i].first)),
+                  QString::fromLatin1(table[i].second));
+        EXPECT_EQ(ModulusToGrade(QString::fromLatin1(table[i].second)), i);
+    }
+    EXPECT_EQ(GradeToModulus(QString()), QString());
+    EXPECT_EQ(ModulusToGrade(QStringLiteral("34000")), -1);  // between C45 and C50
+    EXPECT_EQ(ModulusToGrade(QStringLiteral("34500.5")), -1);
+    EXPECT_EQ(ModulusToGrade(QString()), -1);
+    EXPECT_EQ(PrecastGradeItems().size(), 14);
+    EXPECT_EQ(CastGradeItems().size(), 13);
+    EXPECT_FALSE(CastGradeItems().contains(QStringLiteral("C80")));
+}
+
+class MaterialDialog : public HostedDialogTest<TFrm_JZLMaterial> {
+  protected:
+    std::string Row() {
+        return Query(
+            "select count(*) || ':' || group_concat(预制梁容重 || ',' || 现浇部分容重 || "
+            "',' || 桥面铺装容重 || ',' || 预制梁弹性模量 || ',' || 现浇部分弹性模量 || "
+            "',' || 抗弯弹性模量折减系数 || ',' || ifnull(预制梁混凝土强度等级, '-')) "
+            "from 上构材料信息");
+    }
+};
+
+constexpr const char* kMaterials =
+    "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
+    " 预制梁弹性模量=34500, 现浇部分弹性模量=30000, 抗弯弹性模量折减系数=0.85,"
+    " 预制梁混凝土强度等级='C40';";
+
+TEST_F(MaterialDialog, PickersFollowTheStoredModuliNotTheStoredGrade) {
+    Start(kMaterials);
+    EXPECT_EQ(form_->Edt_PrestressGravity->text(), QStringLiteral("26"));
+    EXPECT_EQ(form_->Edt_PrestressE->text(), QStringLiteral("34500"));
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("C50"));
+    EXPECT_EQ(form_->ComboBox2->currentText(), QStringLiteral("C30"));
+    EXPECT_TRUE(form_->Edt_PrestressE->isHidden());
+    form_->Btn_OkClick();
+    EXPECT_EQ(Row(), "1:26.0,25.0,24.0,34500.0,30000.0,1.0,C50");
+    EXPECT_EQ(host_->steps, QStringList{"show 8"});
+}
+
+TEST_F(MaterialDialog, PickingC80StoresItsModulusAndShowsItAgain) {
+    Start(kMaterials);
+    form_->ComboBox1->setCurrentIndex(13);
+    form_->ComboBox1Change();
+    EXPECT_EQ(form_->Edt_PrestressE->text(), QStringLiteral("38000"));
+    form_->ComboBox2->setCurrentIndex(0);
+    form_->ComboBox2Change();
+    form_->Btn_OkClick();
+    EXPECT_EQ(Row(), "1:26.0,25.0,24.0,38000.0,22000.0,1.0,C80");
+    TFrm_JZLMaterial again(*host_, nullptr);
+    again.FormActivate();
+    EXPECT_EQ(again.ComboBox1->currentText(), QStringLiteral("C80"));
+    EXPECT_EQ(again.ComboBox2->currentText(), QStringLiteral("C15"));
+}
+
+TEST_F(MaterialDialog, AModulusWithoutAGradeIsWrittenBackAndTheStoredGradeKept) {
+    // 34000 lies between C45 and C50; 38000 is C80, which the cast-in-place list lacks.
+    Start(
+        "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
+        " 预制梁弹性模量=34000, 现浇部分弹性模量=38000, 预制梁混凝土强度等级='C45';");
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
+    form_->Btn_OkClick();
+    EXPECT_EQ(Row(), "1:26.0,25.0,24.0,34000.0,38000.0,1.0,C45");
+}
+
+TEST_F(MaterialDialog, AnEmptyTableCannotBeSavedUntilBothGradesArePicked) {
+    Start("delete from 上构材料信息;");
+    EXPECT_TRUE(form_->Edt_PrestressGravity->text().isEmpty());
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
+    form_->Edt_PrestressGravity->setText(QStringLiteral("26"));
+    form_->Edt_CastGravity->setText(QStringLiteral("25"));
+    form_->Edt_DeckGravity->setText(QStringLiteral("23"));
+    RunDialogHandler(form_.get(), [&] { form_->Btn_OkClick(); });
+    EXPECT_EQ(messages_.texts(), QStringList{"'' is not a valid floating point value"});
+    EXPECT_EQ(Query("select count(*) from 上构材料信息"), "0");
+    form_->ComboBox1->setCurrentIndex(7);
+    form_->ComboBox1Change();
+    form_->ComboBox2->setCurrentIndex(3);
+    form_->ComboBox2Change();
+    form_->Btn_OkClick();
+    EXPECT_EQ(Row(), "1:26.0,25.0,23.0,34500.0,30000.0,1.0,C50");
+}
+
+TEST_F(MaterialDialog, SeveralRowsBecomeOneAndCancelWritesNothing) {
+    Start(std::string(kMaterials) +
+          "insert into 上构材料信息 (预制梁容重, 预制梁混凝土强度等级) values (99, 'C20');");
+    form_->ComboBox1->setCurrentIndex(0);
+    form_->ComboBox1Change();
+    form_->Btn_CancelClick();
+    EXPECT_EQ(Row(), "2:26.0,25.0,24.0,34500.0,30000.0,0.85,C40");  // the second row has NULLs
+    TFrm_JZLMaterial again(*host_, nullptr);
+    again.FormActivate();
+    again.Btn_OkClick();
+    EXPECT_EQ(Row(), "1:26.0,25.0,24.0,34500.0,30000.0,1.0,C50");
+}
+
+}  // namespace

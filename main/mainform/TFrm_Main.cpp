@@ -1,0 +1,900 @@
+// The main window: layout, menus and toolbar, creation, resizing, the running-time display,
+// page changes, the tree refresh and the exit.
+#include "TFrm_Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QShortcutEvent>
+#include <QSplitter>
+#include <QSqlQueryModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <set>
+#include <utility>
+
+#include "main/dialogs/DialogFont.h"
+#include "main/forms/ImageCanvas.h"
+#include "main/project/InputBrowser.h"
+#include "main/project/MainFormRules.h"
+#include "main/project/MenuShortcuts.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
+#include "main/project/ProjectRegistry.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+TFrm_Main* Frm_Main = nullptr;
+const QString TFrm_Main::kProjectConnection = QStringLiteral("ADOConnection1");
+
+namespace {
+const QString kCaption = QStringLiteral("Morvel简支梁计算程序 Larkspan");
+
+QWidget* Panel(QWidget* parent, const char* name) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+template <typename Layout>
+Layout* Tight(QWidget* owner) {
+    auto* layout = new Layout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QFrame* Bar(QWidget* parent, const char* name) {
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setFrameShape(QFrame::VLine);
+    bar->setFixedWidth(3);
+    return bar;
+}
+
+// Tree images: a root, other nodes, a selected node.
+QIcon TreeIcon(QColor plain, QColor selected) {
+    QIcon icon;
+    for (auto [mode, colour] :
+         {std::pair{QIcon::Normal, plain}, std::pair{QIcon::Selected, selected}}) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setPen(Qt::black);
+        painter.setBrush(colour);
+        painter.drawRect(3, 2, 10, 12);
+        painter.drawLine(5, 5, 11, 5);
+        painter.drawLine(5, 8, 11, 8);
+        painter.drawLine(5, 11, 11, 11);
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
+}
+}  // namespace
+
+TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
+    Frm_Main = this;
+    setObjectName(QStringLiteral("Frm_Main"));
+    setWindowTitle(kCaption);
+    setFont(vantry::DialogFont(13));
+    resize(930, 637);
+    FRootIcon = TreeIcon(QColor(0, 96, 192), QColor(0, 96, 192));
+    FNodeIcon = TreeIcon(QColor(255, 255, 224), QColor(255, 200, 64));
+    BuildMenus();
+    BuildToolBar();
+    BuildLayout();
+    BindShortcuts();
+    DisableUnbuiltCommands();
+    RunHandler([this] { FormCreate(); });
+}
+
+TFrm_Main::~TFrm_Main() {
+    Timer1->stop();
+    if (ADOQuery1)
+        vantry::CloseQuery(*ADOQuery1);
+    vantry::CloseProjectDatabase(kProjectConnection);
+    if (Frm_Main == this)
+        Frm_Main = nullptr;
+}
+
+QSqlDatabase TFrm_Main::ADOConnection1() const {
+    return QSqlDatabase::database(kProjectConnection, false);
+}
+
+bool TFrm_Main::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const vantry::DatabaseError& e) {
+        vantry::ui::ShowError(this, e.message());
+    } catch (const std::exception& e) {
+        vantry::ui::ShowError(this, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TFrm_Main::Bind(QAction* action, void (TFrm_Main::*handler)()) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+}
+
+QAction* TFrm_Main::AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                                const QString& shortcut) {
+    auto* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        // The menu shows the key; the window's own shortcuts run it (RunMenuShortcut), so
+        // that hidden items answer their keys as well. While the menu bar has the focus
+        // (a menu closed with Escape) the item claims its key too: its shortcut event is
+        // taken here and runs the same way, so a key runs one item whoever receives it.
+        action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->installEventFilter(this);
+    }
+    return action;
+}
+
+// ---- Menus and toolbar ------------------------------------------------------------------
+
+void TFrm_Main::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const auto menu = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+
+    File = menu("File", QStringLiteral("文件(&F)"));
+    CreateProject = AddMenuItem(File, "CreateProject", QStringLiteral("新建项目(&N)"), "Ctrl+N");
+    OpenProject = AddMenuItem(File, "OpenProject", QStringLiteral("打开项目(&O)"), "Ctrl+O");
+    SaveAsProject = AddMenuItem(File, "SaveAsProject", QStringLiteral("另存项目(&A)"), "Ctrl+A");
+    File->addSeparator();
+    RecentDataBase = File->addMenu(QStringLiteral("最近使用数据库"));
+    RecentDataBase->setObjectName(QStringLiteral("RecentDataBase"));
+    RecentFile1 = AddMenuItem(RecentDataBase, "RecentFile1", QStringLiteral("1"));
+    RecentFile2 = AddMenuItem(RecentDataBase, "RecentFile2", QStringLiteral("2"));
+    RecentFile3 = AddMenuItem(RecentDataBase, "RecentFile3", QStringLiteral("3"));
+    RecentFile4 = AddMenuItem(RecentDataBase, "RecentFile4", QStringLiteral("4"));
+    for (int k = 1; k <= 4; ++k)
+        RecentFileItem(k)->setVisible(false);
+    File->addSeparator();
+    PrintSet = AddMenuItem(File, "PrintSet", QStringLiteral("打印设置(&S)"), "Ctrl+S");
+    Print = AddMenuItem(File, "Print", QStringLiteral("打印(&P)"), "Ctrl+P");
+    File->addSeparator();
+    N8 = AddMenuItem(File, "N8", QStringLiteral("导入盖梁计算程序数据"));
+    N11 = AddMenuItem(File, "N11", QStringLiteral("导出计算数据"));
+    File->addSeparator();
+    Quit = AddMenuItem(File, "Quit", QStringLiteral("退出(&Q)"), "Ctrl+Q");
+
+    Pre = menu("Pre", QStringLiteral("前处理(&P)"));
+    Control = AddMenuItem(Pre, "Control", QStringLiteral("主控信息"), "Ctrl+F1");
+    Notation = AddMenuItem(Pre, "Notation", QStringLiteral("注释信息"), "Ctrl+F2");
+    Pre->addSeparator();
+    Transverse = AddMenuItem(Pre, "Transverse", QStringLiteral("上构横向整体布置"), "Ctrl+F3");
+    ParameterDesign =
+        AddMenuItem(Pre, "ParameterDesign", QStringLiteral("上构截面参数设计"), "Ctrl+F4");
+    Section = AddMenuItem(Pre, "Section", QStringLiteral("上构截面节线设计"), "Ctrl+F5");
+    Menu_BeamSecLoc =
+        AddMenuItem(Pre, "Menu_BeamSecLoc", QStringLiteral("上构纵向信息"), "Ctrl+F6");
+    Twist = AddMenuItem(Pre, "Twist", QStringLiteral("上构抗扭刚度"), "Ctrl+F7");
+    Menu_PreStressInformation =
+        AddMenuItem(Pre, "Menu_PreStressInformation", QStringLiteral("配筋基本信息"), "Ctrl+F8");
+    Menu_PreStress = AddMenuItem(Pre, "Menu_PreStress", QStringLiteral("预应力筋设计"), "Ctrl+F9");
+    Pre->addSeparator();
+    Material = AddMenuItem(Pre, "Material", QStringLiteral("材料信息"), "Ctrl+F10");
+    Load = AddMenuItem(Pre, "Load", QStringLiteral("荷载信息"), "Ctrl+F11");
+
+    Compute = menu("Compute", QStringLiteral("结构计算(&C)"));
+    Menu_DataCheck = AddMenuItem(Compute, "Menu_DataCheck", QStringLiteral("数据检查"), "F6");
+    Menu_Compute = AddMenuItem(Compute, "Menu_Compute", QStringLiteral("简支梁计算"), "F5");
+
+    N15 = menu("N15", QStringLiteral("后处理(&L)"));
+    GenResultForce =
+        AddMenuItem(N15, "GenResultForce", QStringLiteral("生成内力计算书"), "Shift+F1");
+    GenResult = AddMenuItem(N15, "GenResult", QStringLiteral("生成配筋计算书"), "Shift+F2");
+    // Enabled by a finished computation.
+    GenResultForce->setEnabled(false);
+    GenResult->setEnabled(false);
+    N15->addSeparator();
+    NN1 = AddMenuItem(N15, "NN1", QStringLiteral("主梁内力图"));
+    NN2 = AddMenuItem(N15, "NN2", QStringLiteral("正截面抗弯验算"));
+    NN3 = AddMenuItem(N15, "NN3", QStringLiteral("正截面抗裂验算"));
+    NN4 = AddMenuItem(N15, "NN4", QStringLiteral("斜截面抗裂验算"));
+    NN5 = AddMenuItem(N15, "NN5", QStringLiteral("持久状况应力验算"));
+    NN6 = AddMenuItem(N15, "NN6", QStringLiteral("短暂状况应力验算"));
+    N15->addSeparator();
+    Menu_JZLKW = AddMenuItem(N15, "Menu_JZLKW", QStringLiteral("正截面抗弯设计"));
+    Menu_JZLKL = AddMenuItem(N15, "Menu_JZLKL", QStringLiteral("抗裂设计"));
+    Menu_JZLKJ = AddMenuItem(N15, "Menu_JZLKJ", QStringLiteral("抗剪设计"));
+    // Reachable only through their keys.
+    N14 = AddMenuItem(N15, "N14", QStringLiteral("弯矩包络图"), "Shift+F3");
+    N22 = AddMenuItem(N15, "N22", QStringLiteral("剪力包络图"), "Shift+F4");
+    N3 = AddMenuItem(N15, "N3", QStringLiteral("抗弯配筋包络图"), "Shift+F5");
+    KangLiePeiJinBaoLuoTu =
+        AddMenuItem(N15, "KangLiePeiJinBaoLuoTu", QStringLiteral("抗裂配筋包络图"), "Shift+F6");
+    ZongHePeiJinBaoLuoTu =
+        AddMenuItem(N15, "ZongHePeiJinBaoLuoTu", QStringLiteral("综合配筋包络图"), "Shift+F7");
+    N6 = AddMenuItem(N15, "N6", QStringLiteral("斜截面抗剪设计图"), "Shift+F8");
+    for (QAction* hidden : {N14, N22, N3, KangLiePeiJinBaoLuoTu, ZongHePeiJinBaoLuoTu, N6})
+        hidden->setVisible(false);
+
+    N16 = menu("N16", QStringLiteral("帮助(&H)"));
+    N17 = AddMenuItem(N16, "N17", QStringLiteral("关于Vantry(&A)"), "Ctrl+T");
+    Y1 = AddMenuItem(N16, "Y1", QStringLiteral("更新了什么？(&Y)"), "Ctrl+Y");
+    N16->addSeparator();
+    N19 = AddMenuItem(N16, "N19", QStringLiteral("帮助主题(&H)"), "Ctrl+H");
+
+    Bind(CreateProject, &TFrm_Main::CreateProjectClick);
+    Bind(OpenProject, &TFrm_Main::OpenProjectClick);
+    Bind(SaveAsProject, &TFrm_Main::SaveAsProjectClick);
+    Bind(RecentFile1, &TFrm_Main::RecentFile1Click);
+    Bind(RecentFile2, &TFrm_Main::RecentFile2Click);
+    Bind(RecentFile3, &TFrm_Main::RecentFile3Click);
+    Bind(RecentFile4, &TFrm_Main::RecentFile4Click);
+    Bind(PrintSet, &TFrm_Main::PrintSetClick);
+    Bind(Print, &TFrm_Main::PrintClick);
+    Bind(N8, &TFrm_Main::N8Click);
+    Bind(N11, &TFrm_Main::N11Click);
+    Bind(Quit, &TFrm_Main::QuitClick);
+    Bind(Control, &TFrm_Main::ControlClick);
+    Bind(Notation, &TFrm_Main::NotationClick);
+    Bind(Transverse, &TFrm_Main::TransverseClick);
+    Bind(ParameterDesign, &TFrm_Main::ParameterDesignClick);
+    Bind(Section, &TFrm_Main::SectionClick);
+    Bind(Menu_BeamSecLoc, &TFrm_Main::Menu_BeamSecLocClick);
+    Bind(Twist, &TFrm_Main::TwistClick);
+    Bind(Menu_PreStressInformation, &TFrm_Main::Menu_PreStressInformationClick);
+    Bind(Menu_PreStress, &TFrm_Main::Menu_PreStressClick);
+    Bind(Material, &TFrm_Main::MaterialClick);
+    Bind(Load, &TFrm_Main::LoadClick);
+    Bind(Menu_DataCheck, &TFrm_Main::Menu_DataCheckClick);
+    Bind(Menu_Compute, &TFrm_Main::Menu_ComputeClick);
+    Bind(GenResultForce, &TFrm_Main::GenResultForceClick);
+    Bind(GenResult, &TFrm_Main::GenResultClick);
+    Bind(NN1, &TFrm_Main::NN1Click);
+    Bind(NN2, &TFrm_Main::NN2Click);
+    Bind(NN3, &TFrm_Main::NN3Click);
+    Bind(NN4, &TFrm_Main::NN4Click);
+    Bind(NN5, &TFrm_Main::NN5Click);
+    Bind(NN6, &TFrm_Main::NN6Click);
+    Bind(Menu_JZLKW, &TFrm_Main::Menu_JZLKWClick);
+    Bind(Menu_JZLKL, &TFrm_Main::Menu_JZLKLClick);
+    Bind(Menu_JZLKJ, &TFrm_Main::Menu_JZLKJClick);
+    Bind(N14, &TFrm_Main::N14Click);
+    Bind(N22, &TFrm_Main::N22Click);
+    Bind(N3, &TFrm_Main::N3Click);
+    Bind(KangLiePeiJinBaoLuoTu, &TFrm_Main::KangLiePeiJinBaoLuoTuClick);
+    Bind(ZongHePeiJinBaoLuoTu, &TFrm_Main::ZongHePeiJinBaoLuoTuClick);
+    Bind(N6, &TFrm_Main::N6Click);
+    Bind(N17, &TFrm_Main::N17Click);
+    Bind(Y1, &TFrm_Main::Y1Click);
+    Bind(N19, &TFrm_Main::N19Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Bind(PopupMenu1->addAction(QStringLiteral("刷新")), &TFrm_Main::RefreshTreeViewClick);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Bind(PopupMenu2->addAction(QStringLiteral("保存计算书")), &TFrm_Main::SaveResultClick);
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Bind(PopupMenu3->addAction(QStringLiteral("保存图形")), &TFrm_Main::SaveImageClick);
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    Bind(PopupMenu4->addAction(QStringLiteral("保存为Excel格式数据")), &TFrm_Main::Excel1Click);
+}
+
+void TFrm_Main::BuildToolBar() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    QStyle* s = style();
+    const auto button = [&](const char* name, QStyle::StandardPixmap image, const QString& text) {
+        QAction* a = ToolBar1->addAction(s->standardIcon(image), text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    ToolButton_New = button("ToolButton_New", QStyle::SP_FileIcon, QStringLiteral("新建项目"));
+    ToolButton_Open =
+        button("ToolButton_Open", QStyle::SP_DialogOpenButton, QStringLiteral("打开项目"));
+    ToolButton_Save =
+        button("ToolButton_Save", QStyle::SP_DialogSaveButton, QStringLiteral("另存项目"));
+    ToolBar1->addSeparator();  // ToolButton1
+    ToolButton_Cut = button("ToolButton_Cut", QStyle::SP_FileDialogContentsView, QString());
+    ToolButton_Copy = button("ToolButton_Copy", QStyle::SP_FileDialogDetailedView, QString());
+    ToolButton_Paste = button("ToolButton_Paste", QStyle::SP_FileDialogNewFolder, QString());
+    ToolBar1->addSeparator();  // ToolButton2
+    ToolButton_Help = button("ToolButton_Help", QStyle::SP_DialogHelpButton, QString());
+
+    Bind(ToolButton_New, &TFrm_Main::NewProjectFromTemplate);
+    Bind(ToolButton_Open, &TFrm_Main::ChooseAndOpenProject);
+    Bind(ToolButton_Save, &TFrm_Main::SaveProjectAs);
+    Bind(ToolButton_Cut, &TFrm_Main::ToolButton_CutClick);
+    Bind(ToolButton_Copy, &TFrm_Main::ToolButton_CopyClick);
+    Bind(ToolButton_Paste, &TFrm_Main::ToolButton_PasteClick);
+    // ToolButton_Help has no action.
+}
+
+void TFrm_Main::BuildLayout() {
+    auto* central = Panel(this, "ClientArea");
+    auto* centralLayout = Tight<QVBoxLayout>(central);
+    setCentralWidget(central);
+
+    Splitter2 = new QSplitter(Qt::Vertical, central);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setChildrenCollapsible(false);
+    centralLayout->addWidget(Splitter2, 1);
+    ProgressBar1 = new QProgressBar(central);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+    centralLayout->addWidget(ProgressBar1);
+
+    // Trees at the left, work area at the right.
+    Panel1 = Panel(Splitter2, "Panel1");
+    Splitter2->addWidget(Panel1);
+    Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Tight<QHBoxLayout>(Panel1)->addWidget(Splitter1);
+    Panel3 = Panel(Splitter1, "Panel3");
+    Panel4 = Panel(Splitter1, "Panel4");
+    Splitter1->addWidget(Panel3);
+    Splitter1->addWidget(Panel4);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({185, 745});
+
+    PageControl1 = new QTabWidget(Panel3);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::South);
+    Tight<QVBoxLayout>(Panel3)->addWidget(PageControl1);
+    const auto tree = [&](QWidget* page, const char* name) {
+        auto* t = new QTreeWidget(page);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setHeaderHidden(true);
+        // Long node texts scroll rather than being cut short.
+        t->header()->setStretchLastSection(false);
+        t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setMouseTracking(true);
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        Tight<QVBoxLayout>(page)->addWidget(t);
+        connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& pos) {
+            if (t == TreeView1) {
+                if (QTreeWidgetItem* under = t->itemAt(pos))
+                    t->setCurrentItem(under);
+            }
+            PopupMenu1->popup(t->viewport()->mapToGlobal(pos));
+        });
+        return t;
+    };
+    TabSheet1 = Panel(PageControl1, "TabSheet1");
+    TabSheet2 = Panel(PageControl1, "TabSheet2");
+    PageControl1->addTab(TabSheet1, QStringLiteral("项目信息"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("计算结果"));
+    TreeView1 = tree(TabSheet1, "TreeView1");
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView2 = tree(TabSheet2, "TreeView2");
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this] { RunHandler([this] { TreeView1Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this,
+            [this] { RunHandler([this] { TreeView2Click(); }); });
+    // A tab chosen by the user; the program's own page changes do not count.
+    connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index < 0 || index == PageControl1->currentIndex())
+            return;
+        PageControl1->setCurrentIndex(index);
+        RunHandler([this] { PageControl1Change(); });
+    });
+    // Tabs chosen with the keyboard (Ctrl+Tab, arrows) or the mouse wheel count as well.
+    PageControl1->installEventFilter(this);
+    PageControl1->tabBar()->installEventFilter(this);
+
+    // Work area: four pages, selected by the program only.
+    PageControl2 = new QTabWidget(Panel4);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->tabBar()->hide();
+    PageControl2->installEventFilter(this);
+    Tight<QVBoxLayout>(Panel4)->addWidget(PageControl2);
+
+    // Page 0: input tables and drawings.
+    ResultTabSheet1 = Panel(PageControl2, "ResultTabSheet1");
+    PageControl2->addTab(ResultTabSheet1, QStringLiteral("原始数据"));
+    Splitter4 = new QSplitter(Qt::Vertical, ResultTabSheet1);
+    Splitter4->setObjectName(QStringLiteral("Splitter4"));
+    Tight<QVBoxLayout>(ResultTabSheet1)->addWidget(Splitter4);
+    Panel7 = Panel(Splitter4, "Panel7");
+    Panel8 = Panel(Splitter4, "Panel8");
+    Splitter4->addWidget(Panel7);
+    Splitter4->addWidget(Panel8);
+    auto* panel7Layout = Tight<QHBoxLayout>(Panel7);
+    Panel11 = Panel(Panel7, "Panel11");
+    Splitter6 = Bar(Panel7, "Splitter6");
+    Panel12 = Panel(Panel7, "Panel12");
+    panel7Layout->addWidget(Panel11, 1);
+    panel7Layout->addWidget(Splitter6);
+    panel7Layout->addWidget(Panel12, 1);
+    Splitter6->hide();
+    Panel12->hide();
+    auto* panel11Layout = Tight<QVBoxLayout>(Panel11);
+    PanelPreOut = Panel(Panel11, "PanelPreOut");
+    LabelPreOut = new QLabel(QStringLiteral("显示表名"), PanelPreOut);
+    LabelPreOut->setObjectName(QStringLiteral("LabelPreOut"));
+    auto* preOutLayout = Tight<QHBoxLayout>(PanelPreOut);
+    preOutLayout->setContentsMargins(4, 2, 4, 2);
+    preOutLayout->addWidget(LabelPreOut);
+    StringGrid1 = new QTableWidget(0, 2, Panel11);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(150);
+    // The minimum first: the style's own minimum is higher than 16 pixels and a default
+    // below the minimum is raised to it.
+    StringGrid1->verticalHeader()->setMinimumSectionSize(16);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ADOQuery1 = new QSqlQueryModel(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    const auto grid = [&](QWidget* parent, const char* name) {
+        auto* g = new QTableView(parent);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setModel(ADOQuery1);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        return g;
+    };
+    DBGrid1 = grid(Panel11, "DBGrid1");
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { RunHandler([this, c] { DBGrid1TitleClick(c); }); });
+    panel11Layout->addWidget(PanelPreOut);
+    panel11Layout->addWidget(StringGrid1, 1);
+    panel11Layout->addWidget(DBGrid1, 1);
+    // The two grids share one place: the input browser shows one of them at a time.
+    DBGrid1->hide();
+    Image5 = new vantry::ui::ImageCanvas(Panel12);
+    Image5->setObjectName(QStringLiteral("Image5"));
+    Tight<QVBoxLayout>(Panel12)->addWidget(Image5);
+    Image3 = new vantry::ui::ImageCanvas(Panel8);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Tight<QVBoxLayout>(Panel8)->addWidget(Image3);
+
+    // Page 1: result tables and diagrams.
+    ResultTabSheet2 = Panel(PageControl2, "ResultTabSheet2");
+    PageControl2->addTab(ResultTabSheet2, QStringLiteral("数据表"));
+    Splitter3 = new QSplitter(Qt::Vertical, ResultTabSheet2);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    Tight<QVBoxLayout>(ResultTabSheet2)->addWidget(Splitter3);
+    Panel5 = Panel(Splitter3, "Panel5");
+    Panel6 = Panel(Splitter3, "Panel6");
+    Splitter3->addWidget(Panel5);
+    Splitter3->addWidget(Panel6);
+    auto* panel5Layout = Tight<QHBoxLayout>(Panel5);
+    Panel9 = Panel(Panel5, "Panel9");
+    Splitter5 = Bar(Panel5, "Splitter5");
+    Panel10 = Panel(Panel5, "Panel10");
+    panel5Layout->addWidget(Panel9, 1);
+    panel5Layout->addWidget(Splitter5);
+    panel5Layout->addWidget(Panel10, 1);
+    auto* panel9Layout = Tight<QVBoxLayout>(Panel9);
+    PanelOut = Panel(Panel9, "PanelOut");
+    auto* outLayout = Tight<QHBoxLayout>(PanelOut);
+    outLayout->setContentsMargins(4, 2, 4, 2);
+    outLayout->setSpacing(4);
+    const auto label = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, PanelOut);
+        l->setObjectName(QString::fromLatin1(name));
+        outLayout->addWidget(l);
+        return l;
+    };
+    const auto combo = [&](const char* name, void (TFrm_Main::*handler)()) {
+        auto* c = new QComboBox(PanelOut);
+        c->setObjectName(QString::fromLatin1(name));
+        outLayout->addWidget(c);
+        connect(c, &QComboBox::activated, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+        return c;
+    };
+    LabelOut = label("LabelOut", QString());
+    Lbl_Style = label("Lbl_Style", QStringLiteral(" 荷载类别："));
+    ComboBox1 = combo("ComboBox1", &TFrm_Main::ComboBox1Change);
+    ComboBox2 = combo("ComboBox2", &TFrm_Main::ComboBox2Change);
+    Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
+    ComboBox3 = combo("ComboBox3", &TFrm_Main::ComboBox3Change);
+    outLayout->addStretch(1);
+    DBGrid2 = grid(Panel9, "DBGrid2");
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu4->popup(DBGrid2->viewport()->mapToGlobal(pos));
+    });
+    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { RunHandler([this, c] { DBGrid2TitleClick(c); }); });
+    panel9Layout->addWidget(PanelOut);
+    panel9Layout->addWidget(DBGrid2, 1);
+    auto* panel10Layout = Tight<QVBoxLayout>(Panel10);
+    Image4 = new vantry::ui::ImageCanvas(Panel10);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    CheckBox1 = new QCheckBox(Panel10);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    RadioGroup2 = new QGroupBox(Panel10);
+    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+    panel10Layout->addWidget(Image4, 1);
+    panel10Layout->addWidget(CheckBox1);
+    panel10Layout->addWidget(RadioGroup2);
+    Image2 = new vantry::ui::ImageCanvas(Panel6);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Tight<QVBoxLayout>(Panel6)->addWidget(Image2);
+
+    // Page 2: result pictures.
+    ResultTabSheet3 = Panel(PageControl2, "ResultTabSheet3");
+    PageControl2->addTab(ResultTabSheet3, QStringLiteral("图形结果"));
+    PanelImage = Panel(ResultTabSheet3, "PanelImage");
+    Tight<QVBoxLayout>(ResultTabSheet3)->addWidget(PanelImage);
+    auto* imageLayout = Tight<QVBoxLayout>(PanelImage);
+    Image1 = new vantry::ui::ImageCanvas(PanelImage);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu3->popup(Image1->mapToGlobal(pos)); });
+    RadioGroup1 = new QGroupBox(PanelImage);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    imageLayout->addWidget(Image1, 1);
+    imageLayout->addWidget(RadioGroup1);
+
+    // Page 3: calculation reports.
+    ResultTabSheet4 = Panel(PageControl2, "ResultTabSheet4");
+    PageControl2->addTab(ResultTabSheet4, QStringLiteral("计算书"));
+    Redt = new QTextEdit(ResultTabSheet4);
+    Redt->setObjectName(QStringLiteral("Redt"));
+    Redt->setFont(vantry::DialogFont(16));
+    Redt->setLineWrapMode(QTextEdit::NoWrap);
+    Redt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Redt->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Redt, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu2->popup(Redt->mapToGlobal(pos)); });
+    Tight<QVBoxLayout>(ResultTabSheet4)->addWidget(Redt);
+
+    // Messages of a computation below the work area.
+    Panel2 = Panel(Splitter2, "Panel2");
+    Splitter2->addWidget(Panel2);
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Tight<QVBoxLayout>(Panel2)->addWidget(Memo1);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const std::array<int, 3> widths{435, 455, 30};
+    const std::array<QString, 3> texts{QStringLiteral("通过前处理菜单输入数据"),
+                                       QStringLiteral("Morvel简支梁计算程序"), QString()};
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+        auto* panel = new QLabel(texts[i], StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setMinimumWidth(widths[i]);
+        if (i < 2)
+            panel->setMaximumWidth(widths[i]);
+        StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
+        StatusPanels[i] = panel;
+    }
+
+    // Image1 to Image5 follow their panels; the resize handlers redraw them.
+    for (QWidget* w : {static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel8),
+                       static_cast<QWidget*>(Panel12)})
+        w->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+    Timer1->start();
+}
+
+// ---- Shortcut keys ----------------------------------------------------------------------
+
+namespace {
+// Qt reports a hidden action as disabled whatever it was set to; the item's own state shows
+// while it is visible, so a hidden item is shown for the moment it takes to read it.
+bool EnabledWhenShown(QAction* action) {
+    if (action->isVisible())
+        return action->isEnabled();
+    action->setVisible(true);
+    const bool enabled = action->isEnabled();
+    action->setVisible(false);
+    return enabled;
+}
+}  // namespace
+
+void TFrm_Main::BindShortcuts() {
+    std::set<QString> keys;
+    for (QAction* top : menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        for (QAction* a : top->menu()->actions())
+            if (!a->shortcut().isEmpty())
+                keys.insert(a->shortcut().toString(QKeySequence::PortableText));
+    }
+    for (const QString& key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key, QKeySequence::PortableText), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const auto run = [this, key] {
+            RunMenuShortcut(QKeySequence(key, QKeySequence::PortableText));
+        };
+        // Ambiguous while a menu item claims the same key (see AddMenuItem): Qt then hands
+        // each press to one of the two in turn, and both run the key.
+        connect(shortcut, &QShortcut::activated, this, run);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
+    }
+}
+
+bool TFrm_Main::RunMenuShortcut(const QKeySequence& key) {
+    // Every item of the main menu in menu order, hidden ones included.
+    std::vector<QAction*> items;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu())
+                collect(a->menu());
+            else
+                items.push_back(a);
+        }
+    };
+    for (QAction* top : menuBar()->actions())
+        if (top->menu())
+            collect(top->menu());
+    std::vector<vantry::MenuItemKey> keys;
+    keys.reserve(items.size());
+    for (QAction* a : items)
+        keys.push_back({a->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                        EnabledWhenShown(a)});
+    const auto chosen =
+        vantry::ItemForShortcut(keys, key.toString(QKeySequence::PortableText).toStdString());
+    if (!chosen)
+        return false;
+    items[*chosen]->trigger();
+    return true;
+}
+
+// ---- Creation ---------------------------------------------------------------------------
+
+QAction* TFrm_Main::RecentFileItem(int k) const {
+    const std::array<QAction*, 4> items{RecentFile1, RecentFile2, RecentFile3, RecentFile4};
+    return items.at(static_cast<std::size_t>(k - 1));
+}
+
+void TFrm_Main::ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions) {
+    for (int k = 1; k <= highestSlot; ++k) {
+        QString caption = captions[static_cast<std::size_t>(k - 1)];
+        RecentFileItem(k)->setText(caption.replace('&', QStringLiteral("&&")));
+        RecentFileItem(k)->setVisible(true);
+    }
+}
+
+QTreeWidgetItem* TFrm_Main::AddTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                        const QString& text) {
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    node->setText(0, text);
+    node->setIcon(0, parent ? FNodeIcon : FRootIcon);
+    return node;
+}
+
+void TFrm_Main::FormCreate() {
+    FProgramDir = vantry::ProgramDir();
+    ResetImageBitmaps();
+    PageControl2->tabBar()->hide();
+    FCapForceSql.clear();
+    Panel10->hide();
+    Splitter5->hide();
+    FProjectOpen = false;
+    RadioGroup1->hide();
+    Image3->resize(816, 171);
+    Image2->resize(810, 171);
+    ResetImageBitmaps();
+
+    vantry::Registry registry;
+    if (const auto recent = vantry::RecentFileList::Load(registry)) {
+        std::array<QString, 4> captions;
+        for (int k = 1; k <= 4; ++k)
+            captions[static_cast<std::size_t>(k - 1)] = QString::fromStdString(recent->path(k));
+        ShowRecentItems(recent->HighestFilled(), captions);
+    } else {
+        // First start on this machine.
+        vantry::CreateProductKey(registry);
+        for (int k = 1; k <= 4; ++k)
+            RecentFileItem(k)->setVisible(false);
+    }
+    vantry::WriteDefaultCrossPath(registry, FProgramDir);
+
+    FStartTime = QTime::currentTime();
+
+    // Placeholder trees until a project is opened.
+    TreeView1->clear();
+    TreeView2->clear();
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    FRootNode = AddTreeNode(TreeView1, nullptr, QStringLiteral("项目信息"));
+    const auto group = [this](const QString& text, std::initializer_list<const char*> children) {
+        FChildNode = AddTreeNode(TreeView1, FRootNode, text);
+        FCurrentNode = FChildNode;
+        for (const char* child : children)
+            AddTreeNode(TreeView1, FChildNode, QString::fromUtf8(child));
+    };
+    group(QStringLiteral("总体信息"), {"主控信息", "注释信息"});
+    group(QStringLiteral("上构信息"), {"主梁截面", "抗扭刚度", "横向布置", "纵向尺寸"});
+    group(QStringLiteral("预应力钢束信息"), {});
+    group(QStringLiteral("材料信息"), {});
+    group(QStringLiteral("荷载信息"), {});
+    FRootNode = AddTreeNode(TreeView2, nullptr, QStringLiteral("计算结果"));
+    for (const char* child : {"横向分布影响线", "横向分布系数", "内力计算结果", "主梁验算结果"})
+        FChildNode = AddTreeNode(TreeView2, FRootNode, QString::fromUtf8(child));
+    FCurrentNode = FChildNode;
+
+    QPainter(&Image1->picture()).fillRect(Image1->picture().rect(), Qt::white);
+    Image1->update();
+}
+
+void TFrm_Main::ResetImageBitmaps() {
+    for (vantry::ui::ImageCanvas* image : {Image1, Image2, Image3, Image4, Image5})
+        image->resetBitmap();
+}
+
+bool TFrm_Main::OpenCommandLineProject(const QStringList& arguments) {
+    const QString path = vantry::ProjectPathFromCommandLine(arguments);
+    if (path.isEmpty())
+        return true;
+    return RunHandler([&] {
+        FDatabaseFile = path;
+        OpenDatabaseFile();
+        LoadProjectView();
+    });
+}
+
+// ---- Resizing, time, pages --------------------------------------------------------------
+
+void TFrm_Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The panels take their new sizes only after this event: their heights are set once the
+    // layouts have run.
+    if (FResizePending)
+        return;
+    FResizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FResizePending = false;
+        RunHandler([this] { FormResize(); });
+    });
+}
+
+void TFrm_Main::FormResize() {
+    const int upper = vantry::Panel1Height(height());
+    const int total = Splitter2->height();
+    Splitter2->setSizes({upper, std::max(0, total - upper)});
+    const int half = PageControl2->height() / 2;
+    Splitter4->setSizes({half, std::max(0, Splitter4->height() - half)});
+    Splitter3->setSizes({half, std::max(0, Splitter3->height() - half)});
+    FitTreePane();  // the tree pane's frame is known once the window is laid out
+}
+
+bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched)) {
+        RunMenuShortcut(static_cast<QShortcutEvent*>(event)->key());
+        return true;
+    }
+    const bool onPageControl1 = watched == PageControl1 || (qobject_cast<QTabBar*>(watched) &&
+                                                            watched->parent() == PageControl1);
+    if (onPageControl1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) &&
+        FTabIndexBeforeInput < 0) {
+        // The tab widget switches while it handles the event (a key unused by the tab bar
+        // reaches the tab widget as well): the page is compared once the event has run.
+        FTabIndexBeforeInput = PageControl1->currentIndex();
+        QTimer::singleShot(0, this, [this] {
+            const int before = std::exchange(FTabIndexBeforeInput, -1);
+            if (PageControl1->currentIndex() != before)
+                RunHandler([this] { PageControl1Change(); });
+        });
+    }
+    if (event->type() == QEvent::Resize) {
+        if (watched == PageControl2)
+            RunHandler([this] { PageControl2Resize(); });
+        else if (watched == Panel6)
+            RunHandler([this] { Panel6Resize(); });
+        else if (watched == Panel8)
+            RunHandler([this] { Panel8Resize(); });
+        else if (watched == Panel12)
+            RunHandler([this] { Panel12Resize(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrm_Main::PageControl2Resize() {
+    ResetImageBitmaps();
+    if (!FProjectOpen || FComputing)
+        return;
+    ResetImageBitmaps();
+    if (PageControl2->currentIndex() == 1) {
+        Panel6Resize();
+    } else if (PageControl2->currentIndex() == 0) {
+        Panel8Resize();
+        Panel12Resize();
+    }
+}
+
+void TFrm_Main::Timer1Timer() {
+    FNowTime = QTime::currentTime();
+    int seconds = FStartTime.secsTo(FNowTime);
+    if (seconds < 0)
+        seconds += 24 * 60 * 60;  // past midnight
+    FRunTime = QTime(0, 0).addSecs(seconds);
+    StatusPanels[2]->setText(vantry::RunTimeText(FStartTime, FNowTime));
+}
+
+void TFrm_Main::PageControl1Change() {
+    if (PageControl1->currentWidget() == TabSheet1) {
+        if (FLastInputNode) {
+            TreeView1->setCurrentItem(FLastInputNode);
+            TreeView1Click();
+            TreeView1->expandAll();
+        }
+        PageControl2->setCurrentIndex(0);
+    } else if (PageControl1->currentWidget() == TabSheet2) {
+        if (FLastResultNode) {
+            TreeView2->setCurrentItem(FLastResultNode);
+            TreeView2Click();
+        }
+    }
+}
+
+void TFrm_Main::RefreshTreeViewClick() {
+    vantry::CloseQuery(*ADOQuery1);
+    if (!ADOConnection1().isOpen())
+        throw vantry::DatabaseError(QStringLiteral("没有打开的项目数据库。"));
+    vantry::SelectAll(ADOConnection1(), QStringLiteral("select * from [控制信息]"));
+    if (PageControl1->currentIndex() == 0)
+        BuildInputTree();
+    else if (PageControl1->currentIndex() == 1)
+        BuildResultTree();
+    vantry::CloseQuery(*ADOQuery1);
+}
+
+// ---- Exit -------------------------------------------------------------------------------
+
+void TFrm_Main::QuitClick() {
+    ExitProgram();
+}
+
+void TFrm_Main::ExitProgram() {
+    vantry::DeleteExitScratchFiles(FProgramDir);
+    close();
+}
+
+void TFrm_Main::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFrm_Main::FormClose() {
+    vantry::DeleteExitScratchFiles(FProgramDir);
+}

@@ -1,0 +1,350 @@
+#pragma once
+// The main window of Girdova and the state its parts share. One class whose member
+// functions are split by the part of the program they serve, every TFrm_Main*.cpp in this
+// folder (main/mainform/CMakeLists.txt lists them). The folders below reach the window only
+// through narrow interfaces: DialogHost (main/forms), ComputationHost (main/engineio) and
+// ResultHost (main/views). Members are public like the
+// published fields of a form: the dialogs read and write them through Frm_Main.
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QKeySequence;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QSqlQueryModel;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantry {
+class ProjectLock;
+struct ReinforcementMenus;
+}  // namespace vantry
+namespace vantry::ui {
+class ImageCanvas;
+}
+
+class TFrm_Main : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TFrm_Main(QWidget* parent = nullptr);
+    ~TFrm_Main() override;
+
+    // ---- Shared state -------------------------------------------------------------------
+    std::filesystem::path FProgramDir;  // directory of the running executable
+    QString FDatabaseFile;              // full path of the open project, empty before one
+    QString FProjectName;               // project base name: file name less directory and ".vty"
+    bool FProjectOpen = false;          // a project is open and its view set up
+    bool FComputing = false;            // a computation is running
+    int FComputeBeamCount = 0;          // girders computed (half, rounded up, when symmetric)
+    QTime FStartTime;                   // time of day the window was created
+    QTime FNowTime;                     // time of day at the last timer tick
+    QTime FRunTime;                     // running time at the last tick
+
+    // Tree nodes; each names a node of the current trees or is null.
+    QTreeWidgetItem* FCurrentNode = nullptr;
+    QTreeWidgetItem* FLastInputNode = nullptr;
+    QTreeWidgetItem* FLastResultNode = nullptr;
+    QTreeWidgetItem* FControlNode = nullptr;
+    QTreeWidgetItem* FNotationNode = nullptr;
+    QTreeWidgetItem* FReinforcementNode = nullptr;
+    QTreeWidgetItem* FLoadNode = nullptr;
+    QTreeWidgetItem* FMaterialNode = nullptr;
+    QTreeWidgetItem* FLongitudinalNode = nullptr;
+    QTreeWidgetItem* FTransverseNode = nullptr;
+    QTreeWidgetItem* FTorsionNode = nullptr;
+    QTreeWidgetItem* FSectionNode = nullptr;
+    QTreeWidgetItem* FMomentNode = nullptr;
+    QTreeWidgetItem* FBendingCheckNode = nullptr;
+    QTreeWidgetItem* FCrackCheckNode = nullptr;
+    QTreeWidgetItem* FInclinedCrackNode = nullptr;
+    QTreeWidgetItem* FPersistentStressNode = nullptr;
+    QTreeWidgetItem* FTransientStressNode = nullptr;
+    QTreeWidgetItem* FBendingDesignNode = nullptr;
+    QTreeWidgetItem* FCrackDesignNode = nullptr;
+    QTreeWidgetItem* FShearDesignNode = nullptr;
+    QTreeWidgetItem* FRootNode = nullptr;  // working state while a tree is built
+    QTreeWidgetItem* FChildNode = nullptr;
+    QTreeWidgetItem* FGrandChildNode = nullptr;
+    int FForceNodeCount = 0;
+
+    QString FTempText;  // scratch texts of one operation
+    QString FTempText2;
+
+    // Kept from the input deck and the computation.
+    int FEdgeAnchorCount = 0;    // anchors of the edge girder's designed tendons
+    int FMiddleAnchorCount = 0;  // the same for the middle girder
+    // Girder concrete as LoadConcreteStrength last found it (MPa; the grade as its number).
+    double FConcreteFck = 0, FConcreteGrade = 0, FConcreteFcd = 0, FConcreteFtk = 0;
+    QString FBridgeName, FDesignUnit, FComputedBy, FCheckedBy, FComputeDate;
+    QString FCapForceSql;
+
+    // ---- Components ---------------------------------------------------------------------
+    // Main menu.
+    QMenu *File = nullptr, *Pre = nullptr, *Compute = nullptr, *N15 = nullptr, *N16 = nullptr;
+    QMenu* RecentDataBase = nullptr;
+    QAction *CreateProject = nullptr, *OpenProject = nullptr, *SaveAsProject = nullptr;
+    QAction *RecentFile1 = nullptr, *RecentFile2 = nullptr, *RecentFile3 = nullptr,
+            *RecentFile4 = nullptr;
+    QAction *PrintSet = nullptr, *Print = nullptr, *N8 = nullptr, *N11 = nullptr, *Quit = nullptr;
+    QAction *Control = nullptr, *Notation = nullptr, *Transverse = nullptr,
+            *ParameterDesign = nullptr, *Section = nullptr, *Menu_BeamSecLoc = nullptr,
+            *Twist = nullptr, *Menu_PreStressInformation = nullptr, *Menu_PreStress = nullptr,
+            *Material = nullptr, *Load = nullptr;
+    QAction *Menu_DataCheck = nullptr, *Menu_Compute = nullptr;
+    QAction *GenResultForce = nullptr, *GenResult = nullptr;
+    QAction *NN1 = nullptr, *NN2 = nullptr, *NN3 = nullptr, *NN4 = nullptr, *NN5 = nullptr,
+            *NN6 = nullptr;
+    QAction *Menu_JZLKW = nullptr, *Menu_JZLKL = nullptr, *Menu_JZLKJ = nullptr;
+    QAction *N14 = nullptr, *N22 = nullptr, *N3 = nullptr, *KangLiePeiJinBaoLuoTu = nullptr,
+            *ZongHePeiJinBaoLuoTu = nullptr, *N6 = nullptr;
+    QAction *N17 = nullptr, *Y1 = nullptr, *N19 = nullptr;
+    // Popup menus: trees ("刷新"), report page, picture page, result grid.
+    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr, *PopupMenu3 = nullptr,
+          *PopupMenu4 = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    QAction *ToolButton_New = nullptr, *ToolButton_Open = nullptr, *ToolButton_Save = nullptr,
+            *ToolButton_Cut = nullptr, *ToolButton_Copy = nullptr, *ToolButton_Paste = nullptr,
+            *ToolButton_Help = nullptr;
+
+    // Layout. The Splitter members are the Qt splitters that hold the panels they divide;
+    // Splitter5 and Splitter6 are plain bars beside panels that are shown and hidden.
+    QSplitter* Splitter2 = nullptr;  // Panel1 above Panel2
+    QWidget* Panel1 = nullptr;
+    QSplitter* Splitter1 = nullptr;  // Panel3 | Panel4
+    QWidget *Panel3 = nullptr, *Panel4 = nullptr;
+    QTabWidget* PageControl1 = nullptr;  // tabs at the bottom
+    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;    // input tree
+    QTreeWidget* TreeView2 = nullptr;    // result tree
+    QTabWidget* PageControl2 = nullptr;  // work area; tabs hidden, the program selects pages
+    QWidget *ResultTabSheet1 = nullptr, *ResultTabSheet2 = nullptr, *ResultTabSheet3 = nullptr,
+            *ResultTabSheet4 = nullptr;
+    // Page 0 "原始数据".
+    QSplitter* Splitter4 = nullptr;  // Panel7 above Panel8
+    QWidget *Panel7 = nullptr, *Panel11 = nullptr, *PanelPreOut = nullptr, *Panel12 = nullptr,
+            *Panel8 = nullptr;
+    QFrame* Splitter6 = nullptr;
+    QLabel* LabelPreOut = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    vantry::ui::ImageCanvas *Image3 = nullptr, *Image5 = nullptr;
+    // Page 1 "数据表".
+    QSplitter* Splitter3 = nullptr;  // Panel5 above Panel6
+    QWidget *Panel5 = nullptr, *Panel9 = nullptr, *PanelOut = nullptr, *Panel10 = nullptr,
+            *Panel6 = nullptr;
+    QFrame* Splitter5 = nullptr;
+    QLabel *LabelOut = nullptr, *Lbl_Style = nullptr, *Lbl_Stress = nullptr;
+    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QGroupBox* RadioGroup2 = nullptr;
+    vantry::ui::ImageCanvas *Image2 = nullptr, *Image4 = nullptr;
+    // Page 2 "图形结果".
+    QWidget* PanelImage = nullptr;
+    vantry::ui::ImageCanvas* Image1 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    // Page 3 "计算书".
+    QTextEdit* Redt = nullptr;
+
+    QWidget* Panel2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;  // progress and time messages of a computation
+    QProgressBar* ProgressBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};  // hint, fixed text, running time
+    QTimer* Timer1 = nullptr;
+    // The query behind DBGrid1 and DBGrid2 (DataSource1); it reads on ADOConnection1.
+    QSqlQueryModel* ADOQuery1 = nullptr;
+
+    // The one connection to the open project (ADOConnection1); not open before a project is.
+    static const QString kProjectConnection;
+    QSqlDatabase ADOConnection1() const;
+
+    // ---- Main form and start-up ---------------------------------------------------------
+    void FormCreate();
+    void FormResize();
+    void Timer1Timer();
+    void PageControl1Change();
+    void PageControl2Resize();
+    void RefreshTreeViewClick();
+    void QuitClick();
+    void ExitProgram();
+    void ResetImageBitmaps();
+    // Opens the project named on the command line (arguments[0] is the program). False, with
+    // the error shown, when it cannot be opened.
+    bool OpenCommandLineProject(const QStringList& arguments);
+    // Runs the item of the main menu that key answers (hidden items included); false when
+    // the key runs nothing.
+    bool RunMenuShortcut(const QKeySequence& key);
+    // A tree node with the tree images: a root (parent null) or a child of parent.
+    QTreeWidgetItem* AddTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text);
+    // Runs a handler the way the menus do: an error that reaches it is shown in the
+    // standard error box. False when it failed.
+    bool RunHandler(const std::function<void()>& handler);
+
+    // ---- Project connection, registry and recent files ----------------------------------
+    void OpenDatabaseFile();
+    bool TableExists(const QString& name);
+    void OpenRecentFile(int k);
+    void RecentFile1Click();
+    void RecentFile2Click();
+    void RecentFile3Click();
+    void RecentFile4Click();
+
+    // ---- Project life cycle ------------------------------------------------------------
+    void NewProjectFromTemplate();
+    void ChooseAndOpenProject();
+    void SaveProjectAs();
+    void LoadProjectView();
+    void UpgradeDatabaseSchema();
+    void CompactProjectDatabase();
+    void CreateProjectClick();
+    void OpenProjectClick();
+    void SaveAsProjectClick();
+
+    // ---- Trees and input browser --------------------------------------------------------
+    // The reinforcement menus of a project (MenusForProject), after opening and after the
+    // control dialog's save.
+    void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
+    void BuildInputTree();
+    void BuildResultTree();
+    void TreeView1Click();
+    void ArrangeInputPanels();
+    // Widens the tree pane to the longest node text of either tree, up to half the window,
+    // after a tree is built and when the window is resized. It never narrows it: a width
+    // the user chose stays.
+    void FitTreePane();
+    // Row of StringGrid1: the label in the fixed first column, the value beside it.
+    void SetStringGridRow(int row, const QString& label, const QString& value);
+
+    // ---- Commands and launchers ---------------------------------------------------------
+    void ControlClick();
+    void NotationClick();
+    void TransverseClick();
+    void ParameterDesignClick();
+    void SectionClick();
+    void Menu_BeamSecLocClick();
+    void TwistClick();
+    void Menu_PreStressInformationClick();
+    void Menu_PreStressClick();
+    void MaterialClick();
+    void LoadClick();
+    void Menu_DataCheckClick();
+    void N17Click();
+    void Y1Click();
+    void N19Click();
+    void N11Click();
+    void ToolButton_PasteClick();
+    void N8Click();  // import of a cap-beam project
+    void ImportCapProject();
+    // Disables the commands whose dialogs are not part of the program yet.
+    void DisableUnbuiltCommands();
+
+    // ---- Input deck and computation -----------------------------------------------------
+    bool ExportInputData();
+    void WriteEngineSettings();
+    void Menu_ComputeClick();
+    void RunComputation();
+    void ToolButton_CutClick();
+    void ToolButton_CopyClick();
+    void AppendSectionProfiles();
+
+    // ---- Result views, diagrams and reports ---------------------------------------------
+    void TreeView2Click();
+    void ShowResultNode();
+    void LoadConcreteStrength();
+    void Panel6Resize();
+    void Panel8Resize();
+    void Panel12Resize();
+    void ClearImage(vantry::ui::ImageCanvas* image);
+    void DrawTendonLayoutDesign(int girderKind);
+    void DrawTendonLayoutCheck(int mode, vantry::ui::ImageCanvas* image);
+    void DrawTransverseLayout(vantry::ui::ImageCanvas* image, int margin, int span, int lowerY,
+                              int upperY);
+    void DrawSectionShape(const QString& table, vantry::ui::ImageCanvas* image);
+    void TitleTendonInfoColumns();
+    void GenResultForceClick();
+    void GenResultClick();
+    void NN1Click();
+    void NN2Click();
+    void NN3Click();
+    void NN4Click();
+    void NN5Click();
+    void NN6Click();
+    void Menu_JZLKWClick();
+    void Menu_JZLKLClick();
+    void Menu_JZLKJClick();
+    void N14Click();
+    void N22Click();
+    void N3Click();
+    void KangLiePeiJinBaoLuoTuClick();
+    void ZongHePeiJinBaoLuoTuClick();
+    void N6Click();
+    void PrintSetClick();
+    void PrintClick();
+    void SaveResultClick();
+    void SaveImageClick();
+    void Excel1Click();
+    void DBGrid1TitleClick(int column);
+    void DBGrid2TitleClick(int column);
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildLayout();
+    void BuildMenus();
+    void BuildToolBar();
+    void BindShortcuts();
+    void FormClose();
+    void Bind(QAction* action, void (TFrm_Main::*handler)());
+    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                         const QString& shortcut = QString());
+    void ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions);
+    QAction* RecentFileItem(int k) const;
+    void SetTitleForProject();
+    // Steps of the set-up after an open that read the project, run in one transaction.
+    void SetUpProjectView();
+    // The recent-file list, its menu and the current-database value, for a project that
+    // opened.
+    void RecordOpenedProject();
+    QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
+    QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
+    bool FResizePending = false;    // a FormResize waits for the layouts
+    int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
+    // Keeps other programs from opening FOpenDatabaseFile while it is open here.
+    std::shared_ptr<vantry::ProjectLock> FProjectLock;
+};
+
+// The main window, for the dialogs and the other parts of the program.
+extern TFrm_Main* Frm_Main;

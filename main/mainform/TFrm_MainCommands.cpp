@@ -1,0 +1,196 @@
+// The commands of the input, check, help and export menus: each checks that a project is
+// open where it needs one, then shows its dialog or starts its program.
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "TFrm_Main.h"
+#include "main/forms/FileDialogs.h"
+#include "main/mainform/DialogLaunchers.h"
+#include "main/project/Commands.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+// False, after the message, when no project is open.
+bool ProjectIsOpen(TFrm_Main& f) {
+    if (f.FProjectOpen)
+        return true;
+    vantry::ui::Inform(&f, vantry::kOpenProjectFirst);
+    return false;
+}
+
+QString ProgramDirText(const TFrm_Main& f) {
+    return QString::fromStdString(f.FProgramDir.string());
+}
+
+// Opens a file of the program directory with the desktop's viewer, without waiting. A file
+// that is missing, or that no viewer opens, is reported: the command would else do nothing.
+void OpenWithViewer(TFrm_Main& f, const QUrl& url) {
+    const QString path = url.toLocalFile();
+    if (!QFileInfo(path).isFile())
+        vantry::ui::Warn(&f, vantry::kFileMissing.arg(QDir::toNativeSeparators(path)));
+    else if (!QDesktopServices::openUrl(url))
+        vantry::ui::Warn(&f, vantry::kFileNotOpened.arg(QDir::toNativeSeparators(path)));
+}
+
+void ShowHelp(TFrm_Main& f) {
+    OpenWithViewer(f, vantry::HelpUrl(ProgramDirText(f)));
+}
+
+}  // namespace
+
+void TFrm_Main::DisableUnbuiltCommands() {
+    using vantry::CommandDialog;
+    const std::pair<QAction*, CommandDialog> commands[] = {
+        {Control, CommandDialog::JZLControl},
+        {Notation, CommandDialog::Notation},
+        {Transverse, CommandDialog::Transverse},
+        {Section, CommandDialog::SectionForm},
+        {Menu_BeamSecLoc, CommandDialog::BeamSecLoc},
+        {Twist, CommandDialog::Twist},
+        {Menu_PreStressInformation, CommandDialog::PrestressDesign},
+        {Material, CommandDialog::JZLMaterial},
+        {Load, CommandDialog::Load},
+        {Menu_DataCheck, CommandDialog::CheckDB},
+        {N17, CommandDialog::AboutBox},
+    };
+    for (const auto& [action, dialog] : commands)
+        action->setEnabled(vantry::DialogAvailable(dialog));
+    // The reinforcement command shows one of two dialogs by the project's mode.
+    Menu_PreStress->setEnabled(vantry::DialogAvailable(CommandDialog::PrestressDesign) ||
+                               vantry::DialogAvailable(CommandDialog::PreStressCheck));
+}
+
+// ---- Data-entry dialogs ---------------------------------------------------------------------
+// Each command below is disabled (DisableUnbuiltCommands) until its dialog is built; the
+// dialog is then created here with the window as owner, shown modally and freed.
+
+void TFrm_Main::ControlClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunControlDialog(*this);
+}
+
+void TFrm_Main::NotationClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunNotationDialog(*this);
+}
+
+void TFrm_Main::TransverseClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunTransverseDialog(*this);
+}
+
+void TFrm_Main::SectionClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    // Reconnect, so that the tables the section designer wrote meanwhile are seen.
+    OpenDatabaseFile();
+    vantry::RunSectionDialog(*this);
+    BuildInputTree();
+    PageControl1->setCurrentIndex(0);
+    if (FSectionNode)
+        TreeView1->setCurrentItem(FSectionNode);
+    TreeView1Click();
+}
+
+void TFrm_Main::Menu_BeamSecLocClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunLongitudinalDialog(*this);
+}
+
+void TFrm_Main::TwistClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunTorsionDialog(*this);
+}
+
+void TFrm_Main::Menu_PreStressInformationClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunPrestressDesignDialog(*this);
+}
+
+void TFrm_Main::Menu_PreStressClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    switch (vantry::ReinforcementDialogOfProject(ADOConnection1())) {
+        case vantry::CommandDialog::PrestressDesign:
+            vantry::RunPrestressDesignDialog(*this);
+            break;
+        case vantry::CommandDialog::PreStressCheck:
+            vantry::RunPreStressCheckDialog(*this);
+            break;
+        default:
+            break;  // any other mode shows nothing
+    }
+}
+
+void TFrm_Main::MaterialClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunMaterialDialog(*this);
+}
+
+void TFrm_Main::LoadClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunLoadDialog(*this);
+}
+
+void TFrm_Main::Menu_DataCheckClick() {
+    if (!ProjectIsOpen(*this))
+        return;
+    vantry::RunDataCheckDialog(*this);
+}
+
+void TFrm_Main::N17Click() {
+    vantry::RunAboutBox(*this);  // needs no project
+}
+
+// ---- Programs and files ---------------------------------------------------------------------
+
+void TFrm_Main::ParameterDesignClick() {
+    // The section designer finds the project through the registry; it is not waited for.
+    // Without an open project the registry still names the last one opened, which the
+    // designer would then edit.
+    if (!ProjectIsOpen(*this))
+        return;
+    if (const auto problem = vantry::StartSectionDesigner(ProgramDirText(*this)))
+        vantry::ui::Warn(this, *problem);
+}
+
+void TFrm_Main::Y1Click() {
+    OpenWithViewer(*this, vantry::ReadMeUrl(ProgramDirText(*this)));
+}
+
+void TFrm_Main::N19Click() {
+    ShowHelp(*this);
+}
+
+void TFrm_Main::N11Click() {
+    if (!ProjectIsOpen(*this))
+        return;
+    ExportInputData();
+    const QString target = vantry::ui::ChooseFile(
+        this,
+        {vantry::ui::FileDialogKind::Save, QStringLiteral("导出计算数据"),
+         QStringLiteral("Larkspan(Dos版)计算数据文件 (*.dat)"), QStringLiteral("dat"), QString()});
+    // Cancelled: the deck just written stays in the program directory.
+    if (target.isEmpty())
+        return;
+    const QString deck = QDir(ProgramDirText(*this)).filePath(QStringLiteral("input.dat"));
+    if (!vantry::CopyInputDeck(deck, target))
+        vantry::ui::Warn(this, vantry::kExportFailed);
+}
+
+void TFrm_Main::ToolButton_PasteClick() {
+    ExportInputData();
+}

@@ -1,0 +1,118 @@
+// The compute command of the main window: it hands the open project to the computation
+// driver and turns the window to the results afterwards.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "main/engineio/ComputationDriver.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+using vantry::engineio::ComputationDriver;
+
+// The driver's window side on the main form.
+class FormHost : public vantry::engineio::ComputationHost {
+  public:
+    explicit FormHost(TFrm_Main& form) : form_(form) {}
+
+    QSqlDatabase database() override { return form_.ADOConnection1(); }
+    void addLogLine(const QString& line) override { form_.Memo1->appendPlainText(line); }
+    void clearLog() override { form_.Memo1->clear(); }
+    void keepAlive() override {
+        // Repaints, timers and the new log lines; clicks and keys wait until the run is over.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void setProgress(int position) override { form_.ProgressBar1->setValue(position); }
+    void showMessage(const QString& text) override { vantry::ui::Inform(&form_, text); }
+    void showError(const QString& text, const QString& caption) override {
+        vantry::ui::ShowMessage(&form_, vantry::ui::MessageKind::Error, text, caption);
+    }
+    bool tableExists(const QString& table) override { return form_.TableExists(table); }
+    void dropTable(const QString& table) override {
+        vantry::Exec(form_.ADOConnection1(),
+                     QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
+    }
+    void exportInputData() override {
+        // Girdova.ini names the project opened last by any program: a second program may
+        // have opened another one since, and the engines must find this one.
+        form_.WriteEngineSettings();
+        form_.ExportInputData();
+    }
+    void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
+    void showResultPages() override {
+        form_.ProgressBar1->hide();
+        form_.PageControl1->setTabVisible(form_.PageControl1->indexOf(form_.TabSheet2), true);
+        form_.PageControl1->setCurrentIndex(1);
+        form_.PageControl2->setCurrentIndex(1);
+    }
+
+  private:
+    TFrm_Main& form_;
+};
+
+// While an engine runs the window cannot be closed: the driver is still working on it.
+class CloseGuard : public QObject {
+  public:
+    explicit CloseGuard(QObject* window) : window_(window) { window_->installEventFilter(this); }
+    ~CloseGuard() override { window_->removeEventFilter(this); }
+    CloseGuard(const CloseGuard&) = delete;
+    CloseGuard& operator=(const CloseGuard&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QObject* window_;
+};
+
+}  // namespace
+
+void TFrm_Main::Menu_ComputeClick() {
+    if (!FProjectOpen) {
+        vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
+        return;
+    }
+    ComputationDriver::DeleteProgressFiles(FProgramDir);
+
+    // Result browsing refuses while this is set; it is cleared however the command ends.
+    struct ComputingFlag {
+        bool& flag;
+        ~ComputingFlag() { flag = false; }
+    } computing{FComputing};
+    FComputing = true;
+
+    RunComputation();
+
+    // Completed or stopped: the result tree and the first girder's moments.
+    BuildResultTree();
+    TreeView2->setCurrentItem(FMomentNode);
+    ShowResultNode();
+    FLastResultNode = FMomentNode;
+    FLastInputNode = FControlNode;
+    GenResult->setEnabled(true);
+    GenResultForce->setEnabled(true);
+}
+
+void TFrm_Main::RunComputation() {
+    ProgressBar1->hide();
+    ProgressBar1->setRange(0, 42);
+    ProgressBar1->setValue(0);
+
+    FormHost host(*this);
+    vantry::engineio::SpawnLauncher launcher;
+    CloseGuard guard(this);
+    ComputationDriver(host, launcher, FProgramDir).run();
+}

@@ -1,0 +1,171 @@
+// The main window as the data-entry dialogs see it, and the launchers its commands call.
+#include <QAction>
+#include <QLabel>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "main/forms/TAboutBox.h"
+#include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_CheckDB.h"
+#include "main/forms/TFrm_JZLControl.h"
+#include "main/forms/TFrm_JZLMaterial.h"
+#include "main/forms/TFrm_Load.h"
+#include "main/forms/TFrm_Notation.h"
+#include "main/forms/TFrm_PreStressCheck.h"
+#include "main/forms/TFrm_PrestressDesign.h"
+#include "main/forms/TFrm_Transverse.h"
+#include "main/forms/TFrm_Twist.h"
+#include "main/forms/TSectionForm.h"
+#include "main/mainform/DialogLaunchers.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
+
+namespace vantry {
+
+namespace {
+
+class MainWindowHost : public DialogHost {
+  public:
+    explicit MainWindowHost(TFrm_Main& form) : f_(form) {}
+
+    QSqlDatabase connection() override { return f_.ADOConnection1(); }
+    QWidget* window() override { return &f_; }
+
+    void showInputNode(TreeShortcut node) override {
+        f_.PageControl1->setCurrentIndex(0);
+        selectInputNode(node);
+        f_.TreeView1Click();
+    }
+    void selectInputNode(TreeShortcut node) override {
+        if (QTreeWidgetItem* item = inputNode(node))
+            f_.TreeView1->setCurrentItem(item);
+    }
+    void rebuildInputTree() override { f_.BuildInputTree(); }
+    void rebuildResultTree() override { f_.BuildResultTree(); }
+    void expandInputTree() override { f_.TreeView1->expandAll(); }
+
+    void applyReinforcementMenus(const ReinforcementMenus& menus) override {
+        f_.ApplyReinforcementMenus(menus);
+    }
+
+    void drawTendonLayout(int girderKind) override {
+        const ControlRow control = ReadControlRow(connection());
+        if (control.structureType != kPrestressed) {
+            f_.ClearImage(f_.Image3);
+            return;
+        }
+        const QString& calculation = control.calculation;
+        if (calculation == kTendonDesign)
+            f_.DrawTendonLayoutDesign(girderKind);
+        else if (calculation == kTendonCheck)
+            f_.DrawTendonLayoutCheck(girderKind, f_.Image3);
+        // Any other mode leaves the drawing as it is.
+    }
+    void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) override {
+        f_.DrawTendonLayoutCheck(mode, image);
+    }
+
+    void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
+    void reconnect() override { f_.OpenDatabaseFile(); }
+
+  private:
+    QTreeWidgetItem* inputNode(TreeShortcut node) const {
+        switch (node) {
+            case TreeShortcut::Control:
+                return f_.FControlNode;
+            case TreeShortcut::Notation:
+                return f_.FNotationNode;
+            case TreeShortcut::Section:
+                return f_.FSectionNode;
+            case TreeShortcut::Torsion:
+                return f_.FTorsionNode;
+            case TreeShortcut::Transverse:
+                return f_.FTransverseNode;
+            case TreeShortcut::Longitudinal:
+                return f_.FLongitudinalNode;
+            case TreeShortcut::Reinforcement:
+                return f_.FReinforcementNode;
+            case TreeShortcut::Material:
+                return f_.FMaterialNode;
+            case TreeShortcut::Load:
+                return f_.FLoadNode;
+            default:
+                return nullptr;
+        }
+    }
+
+    TFrm_Main& f_;
+};
+
+template <typename Dialog>
+void runModal(TFrm_Main& form) {
+    const auto host = MainFormHost(form);
+    Dialog dialog(*host, &form);
+    dialog.exec();
+}
+
+}  // namespace
+
+std::unique_ptr<DialogHost> MainFormHost(TFrm_Main& form) {
+    return std::make_unique<MainWindowHost>(form);
+}
+
+void RunControlDialog(TFrm_Main& form) {
+    runModal<TFrm_JZLControl>(form);
+}
+
+void RunNotationDialog(TFrm_Main& form) {
+    runModal<TFrm_Notation>(form);
+}
+
+void RunTransverseDialog(TFrm_Main& form) {
+    runModal<TFrm_Transverse>(form);
+}
+
+void RunSectionDialog(TFrm_Main& form) {
+    runModal<TSectionForm>(form);
+}
+
+void RunAboutBox(TFrm_Main& form) {
+    TAboutBox box(&form);
+    box.exec();
+}
+
+void RunLoadDialog(TFrm_Main& form) {
+    runModal<TFrm_Load>(form);
+}
+
+void RunLongitudinalDialog(TFrm_Main& form) {
+    const auto host = MainFormHost(form);
+    const QString calculation = ReadControlRow(host->connection()).calculation;
+    TBeamSecLoc dialog(*host, &form);
+    dialog.ApplySize(BeamSecLocSizeFor(calculation));
+    dialog.exec();
+}
+
+void RunTorsionDialog(TFrm_Main& form) {
+    runModal<TFrm_Twist>(form);
+}
+
+void RunMaterialDialog(TFrm_Main& form) {
+    runModal<TFrm_JZLMaterial>(form);
+}
+
+void RunPrestressDesignDialog(TFrm_Main& form) {
+    runModal<TFrm_PrestressDesign>(form);
+}
+
+void RunPreStressCheckDialog(TFrm_Main& form) {
+    runModal<TFrm_PreStressCheck>(form);
+}
+
+void RunDataCheckDialog(TFrm_Main& form) {
+    const auto host = MainFormHost(form);
+    TFrm_CheckDB dialog(*host, &form);
+    dialog.FDataFile = form.FDatabaseFile;
+    dialog.exec();
+}
+
+}  // namespace vantry

@@ -1,0 +1,38 @@
+// The file menu's import of a cap-beam project: the command and its steps on the main window.
+// The copy itself is CapImport.
+#include <QTreeWidget>
+
+#include "main/dialogs/CapImport.h"
+#include "main/forms/FileDialogs.h"
+#include "main/forms/ImageCanvas.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
+#include "platform/ui/MessageBox.h"
+
+void TFrm_Main::N8Click() {
+    if (!FProjectOpen) {
+        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
+        return;
+    }
+    ImportCapProject();
+}
+
+void TFrm_Main::ImportCapProject() {
+    const QString path = vantry::ui::ChooseFile(
+        this, {vantry::ui::FileDialogKind::Open, QStringLiteral("打开盖梁计算程序数据库文件"),
+               QStringLiteral("盖梁计算程序数据库 (*.cap)"), QStringLiteral("cap"), QString()});
+    if (path.isEmpty())
+        return;
+    // ADOConnection2 is open for the import only: no reader is left on the cap-beam file.
+    struct CapConnection {
+        ~CapConnection() { vantry::CloseCapDatabase(); }
+    } closeAfterwards;
+    {
+        QSqlDatabase cap = vantry::OpenCapDatabase(path);
+        vantry::ImportCapTables(ADOConnection1(), cap);
+    }
+    BuildInputTree();
+    TreeView1->expandAll();
+    ClearImage(Image3);
+    DrawTransverseLayout(Image3, 50, 2, Image3->height() - 50, 50);
+}

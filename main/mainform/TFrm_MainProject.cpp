@@ -1,0 +1,344 @@
+// The project file through its life: the connection, the registry values and the recent
+// files that go with an open, and new project, open, save as, the set-up after an open, the
+// schema upgrade and the compaction after a computation.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "TFrm_Main.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "main/forms/FileDialogs.h"
+#include "main/project/InputBrowser.h"
+#include "main/project/MainFormRules.h"
+#include "main/project/ProjectCompaction.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
+#include "main/project/ProjectLock.h"
+#include "main/project/ProjectRegistry.h"
+#include "main/project/SchemaUpgrade.h"
+#include "main/project/SettingsRows.h"
+#include "platform/ui/MessageBox.h"
+
+using vantry::FromPath;
+using vantry::ToPath;
+
+namespace {
+const QString kProjectFilter = QStringLiteral("Morvel简支梁计算程序数据库 (*.vty)");
+const QString kProjectSuffix = QStringLiteral("vty");
+const QString kNoProjectListMessage = QStringLiteral("保存文件列表失败.");
+// A file is tried on a connection of its own before the project connection moves to it.
+const QString kTrialConnection = QStringLiteral("ADOConnection1-trial");
+const QString kProjectInUseMessage = QStringLiteral(
+    "该项目已在另一个Morvel简支梁计算程序中打开:\n%1\n"
+    "不能同时打开,请先在那个程序中打开其他项目或退出。");
+const QString kTargetInUseMessage =
+    QStringLiteral("文件已在另一个Morvel简支梁计算程序中打开:\n%1\n不能覆盖,请选择另一个文件名。");
+
+// The lock of a project file about to be written by new project or save as.
+std::shared_ptr<vantry::ProjectLock> LockTarget(const QString& target) {
+    auto lock = vantry::LockProject(ToPath(vantry::AbsoluteProjectPath(target)));
+    if (!lock)
+        throw vantry::ProjectFileError(kTargetInUseMessage.arg(target));
+    return lock;
+}
+
+vantry::ui::FileDialogRequest ProjectDialog(vantry::ui::FileDialogKind kind, const QString& title,
+                                            const QString& initialFile = QString()) {
+    return {kind, title, kProjectFilter, kProjectSuffix, initialFile};
+}
+}  // namespace
+
+void TFrm_Main::SetTitleForProject() {
+    setWindowTitle(QStringLiteral("Morvel简支梁计算程序 Larkspan [%1]").arg(FDatabaseFile));
+}
+
+// ---- Connection, registry, recent files -------------------------------------------------
+
+void TFrm_Main::OpenDatabaseFile() {
+    if (FDatabaseFile.isEmpty())
+        return;
+    // The engines and the other programs find the project by this path, whatever the
+    // current directory is when they start.
+    FDatabaseFile = vantry::AbsoluteProjectPath(FDatabaseFile);
+    const QString path = FDatabaseFile;
+    // A file that does not open, or that another program has open, leaves the open project,
+    // its connection, the registry and the recent list as they were.
+    std::shared_ptr<vantry::ProjectLock> lock;
+    try {
+        vantry::OpenProjectDatabase(path, kTrialConnection).close();
+        vantry::CloseProjectDatabase(kTrialConnection);
+        lock = vantry::LockProject(ToPath(path));
+        if (!lock)
+            throw vantry::ProjectFileError(kProjectInUseMessage.arg(path));
+    } catch (...) {
+        FDatabaseFile = FOpenDatabaseFile;
+        throw;
+    }
+    // What a stopped compaction or save as left beside the project; a program still
+    // writing them would hold the project's lock.
+    vantry::RemoveCompactionLeftOvers(ToPath(path));
+    std::error_code ec;
+    std::filesystem::remove(vantry::SaveTempFile(ToPath(path)), ec);
+    vantry::CloseQuery(*ADOQuery1);
+    vantry::CloseProjectDatabase(kProjectConnection);
+    try {
+        vantry::OpenProjectDatabase(path, kProjectConnection);
+    } catch (...) {
+        FDatabaseFile = FOpenDatabaseFile;
+        if (!FOpenDatabaseFile.isEmpty()) {
+            try {
+                vantry::OpenProjectDatabase(FOpenDatabaseFile, kProjectConnection);
+            } catch (const vantry::DatabaseError&) {
+                FOpenDatabaseFile.clear();
+                FProjectLock.reset();
+            }
+        }
+        throw;
+    }
+    FOpenDatabaseFile = path;
+    FProjectLock = std::move(lock);
+
+    StatusPanels[0]->setText(QStringLiteral("通过前处理菜单输入原始数据"));
+}
+
+void TFrm_Main::RecordOpenedProject() {
+    const QString path = FOpenDatabaseFile;
+    vantry::Registry registry;
+    if (auto recent = vantry::RecentFileList::Load(registry)) {
+        if (recent->Add(path.toStdString()))
+            recent->Save(registry);
+        std::array<QString, 4> captions;
+        for (int k = 1; k <= 4; ++k)
+            captions[static_cast<std::size_t>(k - 1)] = QString::fromStdString(recent->path(k));
+        ShowRecentItems(recent->HighestFilled(), captions);
+    } else {
+        vantry::ui::Inform(this, kNoProjectListMessage);
+    }
+    vantry::WriteCurrentDatabase(registry, path.toStdString());
+}
+
+bool TFrm_Main::TableExists(const QString& name) {
+    // sqlite_master keeps the names as created: the comparison here is exact, while SQLite's
+    // own lookup ignores ASCII case.
+    const auto rows = vantry::SelectAll(
+        ADOConnection1(), QStringLiteral("select name from sqlite_master where type in "
+                                         "('table','view') and name not like 'sqlite\\_%' "
+                                         "escape '\\'"));
+    for (const auto& row : rows)
+        if (row.value(0).toString() == name)
+            return true;
+    return false;
+}
+
+void TFrm_Main::OpenRecentFile(int k) {
+    const auto recent = vantry::RecentFileList::Load(vantry::Registry());
+    if (!recent) {
+        vantry::ui::Inform(this, QStringLiteral("无法打开你所选择的文件"));
+        return;
+    }
+    if (recent->path(k).empty())
+        return;
+    FDatabaseFile = QString::fromStdString(recent->path(k));
+    OpenDatabaseFile();
+    LoadProjectView();
+}
+
+void TFrm_Main::RecentFile1Click() {
+    OpenRecentFile(1);
+}
+void TFrm_Main::RecentFile2Click() {
+    OpenRecentFile(2);
+}
+void TFrm_Main::RecentFile3Click() {
+    OpenRecentFile(3);
+}
+void TFrm_Main::RecentFile4Click() {
+    OpenRecentFile(4);
+}
+
+// ---- New, open, save as -----------------------------------------------------------------
+
+void TFrm_Main::CreateProjectClick() {
+    NewProjectFromTemplate();
+}
+void TFrm_Main::OpenProjectClick() {
+    ChooseAndOpenProject();
+}
+void TFrm_Main::SaveAsProjectClick() {
+    SaveProjectAs();
+}
+
+void TFrm_Main::NewProjectFromTemplate() {
+    const auto templateFile = FProgramDir / "Girdova.mob";
+    if (!std::filesystem::is_regular_file(templateFile)) {
+        vantry::ui::Inform(
+            this, QStringLiteral("找不到核心数据库。您可能没有正确安装Morvel简支梁计算程序。"));
+        return;
+    }
+    const QString chosen = vantry::ui::ChooseFile(
+        this, ProjectDialog(vantry::ui::FileDialogKind::Save,
+                            QStringLiteral("新建Morvel简支梁计算程序数据库文件")));
+    if (chosen.isEmpty())
+        return;
+    const auto targetLock = LockTarget(chosen);
+    vantry::CopyProjectFile(templateFile, ToPath(chosen));
+
+    FDatabaseFile = chosen;
+    OpenDatabaseFile();
+    ClearImage(Image3);
+    FProjectOpen = true;
+    // A new project has no results; a finished computation shows the tab again.
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+    LoadProjectView();
+}
+
+void TFrm_Main::ChooseAndOpenProject() {
+    PageControl2->setCurrentIndex(0);
+    const QString chosen = vantry::ui::ChooseFile(
+        this, ProjectDialog(vantry::ui::FileDialogKind::Open,
+                            QStringLiteral("打开Morvel简支梁计算程序数据库文件")));
+    if (chosen.isEmpty())
+        return;
+    FDatabaseFile = chosen;
+    OpenDatabaseFile();
+    LoadProjectView();
+}
+
+void TFrm_Main::SaveProjectAs() {
+    if (FDatabaseFile.isEmpty())
+        return;
+    const QString chosen = vantry::ui::ChooseFile(
+        this, ProjectDialog(vantry::ui::FileDialogKind::Save,
+                            QStringLiteral("另存Morvel简支梁计算程序数据库文件"), FDatabaseFile));
+    if (chosen.isEmpty())
+        return;
+    vantry::CheckSaveAsTarget(ToPath(FDatabaseFile), ToPath(chosen));
+    const auto targetLock = LockTarget(chosen);
+    vantry::CopyProjectFile(ToPath(FDatabaseFile), ToPath(chosen));
+
+    FDatabaseFile = chosen;
+    OpenDatabaseFile();
+    RecordOpenedProject();
+    WriteEngineSettings();
+    BuildInputTree();
+    TreeView1->expandAll();
+    SetTitleForProject();
+}
+
+// ---- Set-up after an open ---------------------------------------------------------------
+
+void TFrm_Main::LoadProjectView() {
+    Memo1->clear();
+    FComputing = false;
+    if (FDatabaseFile.isEmpty())
+        return;
+    SetTitleForProject();
+    FProjectOpen = true;
+    // The whole load is one transaction: the upgrade comes before the trees and views read
+    // the tables, so that an older file has every column, and is rolled back with the rest
+    // when the file then fails to load, which thus keeps its bytes.
+    try {
+        vantry::InTransaction(ADOConnection1(), [&] { SetUpProjectView(); });
+    } catch (...) {
+        // Girdova.ini still names the project opened before: no command may work on this
+        // one, or the engines would write their results there.
+        FProjectOpen = false;
+        throw;
+    }
+    vantry::DeleteProgressFiles(FProgramDir);
+    WriteEngineSettings();
+    // Only a project that loaded enters the recent list and the registry.
+    RecordOpenedProject();
+}
+
+void TFrm_Main::SetUpProjectView() {
+    UpgradeDatabaseSchema();
+    BuildInputTree();
+
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    LabelPreOut->setText(QStringLiteral("注释信息表"));
+    StringGrid1->show();
+    DBGrid1->hide();
+    Panel11->setMinimumWidth(0);
+    Panel11->setMaximumWidth(QWIDGETSIZE_MAX);
+    Panel12->hide();
+    Splitter6->hide();
+
+    QSqlDatabase db = ADOConnection1();
+    const QSqlRecord notes = vantry::FirstRow(db, QStringLiteral("注释信息"));
+    StringGrid1->setColumnCount(2);
+    StringGrid1->setRowCount(5);
+    StringGrid1->clearContents();
+    int row = 0;
+    for (const char* column : {"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"}) {
+        const QString name = QString::fromUtf8(column);
+        SetStringGridRow(row++, name, vantry::TextField(notes, name));
+    }
+
+    const vantry::ControlRow control = vantry::ReadControlRow(db);
+    const QString& structureType = control.structureType;
+    const QString& calcInfo = control.calculation;
+    const auto menus = vantry::MenusForProject(structureType, calcInfo);
+    ApplyReinforcementMenus(menus);
+
+    const auto drawing =
+        vantry::TendonDrawingForProject(structureType, calcInfo, control.reinforcementAlike, [&] {
+            return vantry::TextField(vantry::FirstRow(db, QStringLiteral("预应力筋设计")),
+                                     QStringLiteral("边中梁钢束预估信息"));
+        });
+    switch (drawing) {
+        case vantry::TendonDrawing::None:
+            break;
+        case vantry::TendonDrawing::CheckEdge:
+            DrawTendonLayoutCheck(1, Image3);
+            break;
+        case vantry::TendonDrawing::DesignEdge:
+            DrawTendonLayoutDesign(1);
+            break;
+        case vantry::TendonDrawing::DesignMiddle:
+            DrawTendonLayoutDesign(2);
+            break;
+    }
+
+    // The page shows the notes: their node is the one highlighted, and the one shown again
+    // when the input page returns.
+    TreeView1->setCurrentItem(FNotationNode);
+    FLastInputNode = FNotationNode;
+
+    const QSqlRecord transverse = vantry::FirstRow(db, QStringLiteral("上构主跨横向信息"));
+    FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(
+        vantry::IntField(transverse, QStringLiteral("主梁片数")),
+        vantry::DoubleField(transverse, QStringLiteral("左侧人行道宽度")),
+        vantry::DoubleField(transverse, QStringLiteral("右侧人行道宽度")));
+
+    BuildResultTree();
+}
+
+void TFrm_Main::UpgradeDatabaseSchema() {
+    // Inside the transaction of the load (LoadProjectView).
+    vantry::AddMissingColumns(ADOConnection1());
+}
+
+void TFrm_Main::CompactProjectDatabase() {
+    // No statement of this program may hold the file while it is replaced.
+    vantry::CloseQuery(*ADOQuery1);
+    vantry::CompactProjectFile(kProjectConnection, ToPath(vantry::UnquotePath(FDatabaseFile)));
+}
+
+// The one place the reinforcement menus follow the control row: the item of the
+// pre-processing menu (shown, with its caption), "配筋基本信息" and the two groups of result
+// items.
+void TFrm_Main::ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus) {
+    Menu_PreStress->setVisible(true);
+    Menu_PreStress->setText(menus.preStressCaption);
+    Menu_PreStressInformation->setVisible(menus.preStressInformationVisible);
+    for (QAction* item : {NN1, NN2, NN3, NN4, NN5, NN6})
+        item->setVisible(menus.checkItemsVisible);
+    for (QAction* item : {Menu_JZLKW, Menu_JZLKL, Menu_JZLKJ})
+        item->setVisible(menus.designItemsVisible);
+}

@@ -1,0 +1,206 @@
+// The import of a cap-beam project's superstructure tables: what replaces what, the column
+// types of the copies, and sources that leave the project untouched.
+#include <gtest/gtest.h>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
+
+#include "main/dialogs/CapImport.h"
+#include "main/forms/FileDialogs.h"
+#include "main/forms/tests/DialogTestSupport.h"
+#include "main/project/Commands.h"
+#include "main/testsupport/MainFormCommandTest.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+std::string NodeTable(int k, const char* rows, bool hbt = true) {
+    const std::string n = std::to_string(k);
+    std::string sql =
+        "create table 第" + n +
+        "类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
+        "insert into 第" +
+        n + "类截面参数 values " + rows + ";";
+    if (hbt)
+        sql += "create table 第" + n + "类截面参数HBT (HBT double); insert into 第" + n +
+               "类截面参数HBT values (" + n + ".5);";
+    return sql;
+}
+
+constexpr const char* kDesignerTypes =
+    "create table 截面类型 ([ID] LONG, 截面编号 long, 截面类型1 long, 截面类型2 long,"
+    " 字段名称 NCHAR VARYING(50), 字段值 float);";
+
+// A beam project with three section types.
+std::string ProjectSql() {
+    return std::string(kDesignerTypes) +
+           "insert into 截面类型 values (1,1,2,1,'H',1.6);"
+           "insert into 截面信息 (截面类型编号) values (1),(2),(3);" +
+           NodeTable(1, "(1,1,0,1.6)") + NodeTable(2, "(1,1,0,1.7)") + NodeTable(3, "(1,1,0,1.8)") +
+           "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,10,3);"
+           "update 上构主跨横向信息 set 主梁片数=5, 车行道宽度=11;"
+           "update 控制信息 set 结构重要性系数=1.1;";
+}
+
+// A cap-beam project with two section types, the second without its HBT table.
+std::string CapSql() {
+    return std::string(kDesignerTypes) +
+           "insert into 截面类型 values (1,1,3,1,'H',0.9),(2,2,3,1,'H',0.8);"
+           "insert into 截面信息 (截面类型编号, 组合后节线数) values (1,2),(2,3);" +
+           NodeTable(1, "(1,1.2,0,0.9),(2,1.0,0,0)") + NodeTable(2, "(1,1,0,0.8)", false) +
+           "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,6.5,2);"
+           "update 上构主跨横向信息 set 主梁片数=9, 车行道宽度=12.5;"
+           "update 控制信息 set 结构重要性系数=0.9;";  // not a superstructure table
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CapImport : public ProjectTest {
+  protected:
+    void Import(const std::string& capSql) {
+        capFile_ = MakeProject(dir_.path(), capSql, "桥墩.cap");
+        QSqlDatabase cap = OpenCapDatabase(QString::fromStdString(capFile_.string()));
+        try {
+            ImportCapTables(db_, cap);
+        } catch (...) {
+            cap = QSqlDatabase();
+            CloseCapDatabase();
+            throw;
+        }
+        cap = QSqlDatabase();
+        CloseCapDatabase();
+    }
+    std::filesystem::path capFile_;
+};
+
+TEST_F(CapImport, ThreeSectionTypesOverTwo) {
+    Open(ProjectSql());
+    Import(CapSql());
+    EXPECT_EQ(
+        Query("select group_concat(name) from (select name from sqlite_master where name like "
+              "'第%类截面参数%' order by name)"),
+        "第1类截面参数,第1类截面参数HBT,第2类截面参数");
+    EXPECT_EQ(Query("select group_concat(至下缘高度) from 第1类截面参数"), "0.9,0.0");
+    EXPECT_EQ(Query("select count(*) from 截面信息"), "2");
+    EXPECT_EQ(Query("select group_concat(截面类型号) from 上构主跨边梁纵向信息"), "1,2");
+    EXPECT_EQ(Query("select 主梁片数||','||车行道宽度 from 上构主跨横向信息"), "9,12.5");
+    EXPECT_EQ(Query("select group_concat(截面类型1) from 截面类型"), "3,3");
+    // Nothing else of the project changes.
+    EXPECT_EQ(Query("select 结构重要性系数 from 控制信息"), "1.1");
+}
+
+TEST_F(CapImport, ColumnTypesOfTheCopies) {
+    const struct {
+        const char *declType, *definition;
+    } cases[] = {
+        {"NCHAR VARYING(50)", "[a] NCHAR VARYING(50)"},
+        {"varchar(6)", "[a] NCHAR VARYING(6)"},
+        {"text", "[a] NCHAR VARYING(255)"},
+        {"LONG", "[a] int"},
+        {"int", "[a] int"},
+        {"integer", "[a] int"},
+        {"double", "[a] double"},
+        {"float", "[a] double"},
+        {"smallint", "[a] NCHAR VARYING(255)"},
+        {"bit", "[a] NCHAR VARYING(255)"},
+        {"", "[a] NCHAR VARYING(255)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CapColumnDefinition(QStringLiteral("a"), Q(c.declType)), Q(c.definition))
+            << c.declType;
+
+    // A 16-bit integer and a yes/no column arrive as their text; an empty source table is
+    // created empty.
+    Open();
+    Import(std::string(kDesignerTypes) +
+           "drop table 上构主跨纵向信息; create table 上构主跨纵向信息 (主梁计算跨径 double,"
+           " 每片梁的中横隔板数 smallint, 有横隔板 bit, 说明 varchar(8));"
+           "insert into 上构主跨纵向信息 values (29.16, 4, 1, '标准跨');"
+           "delete from 上构主跨中梁纵向信息;");
+    EXPECT_EQ(
+        Query(
+            "select group_concat(name||':'||type, ';') from pragma_table_info('上构主跨纵向信息')"),
+        "主梁计算跨径:double;每片梁的中横隔板数:NCHAR VARYING(255);有横隔板:NCHAR VARYING(255);"
+        "说明:NCHAR VARYING(8)");
+    EXPECT_EQ(Query("select typeof(每片梁的中横隔板数)||','||每片梁的中横隔板数||','||说明 from "
+                    "上构主跨纵向信息"),
+              "text,4,标准跨");
+    EXPECT_EQ(Query("select count(*) from 上构主跨中梁纵向信息"), "0");
+}
+
+TEST_F(CapImport, BadSourcesLeaveTheProjectFileUnchanged) {
+    struct Case {
+        const char* name;
+        std::string capSql;
+        QString message;  // part of the error
+    };
+    const Case cases[] = {
+        {"missing fixed table", CapSql() + "drop table 上构主跨抗扭刚度数组;",
+         QStringLiteral("上构主跨抗扭刚度数组")},
+        {"missing section types table", CapSql() + "drop table 截面信息;",
+         QStringLiteral("截面信息")},
+        {"unusable column name",
+         CapSql() + "drop table 上构主跨纵向信息; create table 上构主跨纵向信息 (\"a]b\" double);",
+         QStringLiteral("a]b")},
+        {"text in a number column", CapSql() + "insert into 第2类截面参数 values (2, 'abc', 0, 0);",
+         QStringLiteral("abc")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        Open(ProjectSql());
+        const std::string before = Bytes(file_);
+        try {
+            Import(c.capSql);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
+        }
+        db_ = QSqlDatabase();
+        CloseProjectDatabase(connectionName());
+        EXPECT_TRUE(Bytes(file_) == before);
+        std::filesystem::remove(capFile_);
+    }
+}
+
+class CapImportCommand : public MainFormCommandTest {};
+
+TEST_F(CapImportCommand, ImportRebuildsTheTrees) {
+    Open(ProjectSql());
+    TempDir dir;
+    const auto cap = MakeProject(dir.path(), CapSql(), "桥墩.cap");
+    ui::FileDialogRecorder files;
+    files.queueAnswer(QString::fromStdString(cap.string()));
+    form_->N8Click();
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].title, QStringLiteral("打开盖梁计算程序数据库文件"));
+    EXPECT_EQ(files.requests()[0].defaultSuffix, QStringLiteral("cap"));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(
+        form_->TreeView1
+            ->findItems(QStringLiteral("第3类截面参数"), Qt::MatchExactly | Qt::MatchRecursive)
+            .size(),
+        0);
+    EXPECT_EQ(
+        form_->TreeView1
+            ->findItems(QStringLiteral("第2类截面参数"), Qt::MatchExactly | Qt::MatchRecursive)
+            .size(),
+        1);
+    EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "9");
+
+    files.queueAnswer(QString());  // cancelled: nothing happens
+    form_->N8Click();
+    EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "9");
+}
+
+TEST_F(CapImportCommand, NeedsAnOpenProject) {
+    form_->N8Click();
+    EXPECT_EQ(messages_.texts(), QStringList{kOpenProjectFirst});
+}
+
+}  // namespace

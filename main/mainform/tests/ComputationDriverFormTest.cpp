@@ -1,0 +1,419 @@
+// The compute command on the main window: a whole run on an example project with the real
+// Forsel of the build (a fake one when it has not been built) and a fake second engine.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "main/forms/FileDialogs.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fs = std::filesystem;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+
+namespace {
+
+using vantry::testing::ReadBytes;
+
+void WriteScript(const fs::path& file, const std::string& body) {
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(file.c_str(), 0755);
+}
+
+class ComputeCommand : public vantry::testing::MainFormTest {
+  protected:
+    // The T-girder example (or another) with extra SQL, opened the way the open command does.
+    TFrm_Main& openExample(const std::string& sql = {}, const std::string& name = "tgirder30") {
+        project_ = MakeProject(
+            dir_.path(),
+            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")) + sql,
+            name + ".vty");
+        form_ = std::make_unique<TFrm_Main>();
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        form_->OpenProject->trigger();
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+        return *form_;
+    }
+
+    // A fake engine that changes to the program directory (as the real ones do from
+    // Girdova.ini), writes progress lines and ends with the given shell command.
+    void fakeEngine(const char* name, const std::string& ending) {
+        WriteScript(programDir_ / name, "cd '" + programDir_.string() + "' || exit 9\n" + ending);
+    }
+    // The build's Forsel when there is one, else a fake that succeeds.
+    bool useForselOfTheBuild() {
+        const fs::path real = fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll";
+        if (!fs::exists(real)) {
+            fakeEngine("Forsel.dll",
+                       "printf '  fake Forsel\\r\\n' >> process1.txt; touch fort.26;"
+                       "printf '3.5 1.3\\r\\n' > cjxs.out; exit 232");
+            return false;
+        }
+        fs::copy_file(real, programDir_ / "Forsel.dll");
+        return true;
+    }
+    QStringList memo() const {
+        return form_->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    }
+    std::string query(const std::string& sql) const { return QueryText(project_, sql); }
+
+    fs::path project_;
+};
+
+}  // namespace
+
+TEST_F(ComputeCommand, WithoutAProjectItAsksForOne) {
+    form_ = std::make_unique<TFrm_Main>();
+    form_->Menu_Compute->trigger();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")});
+    EXPECT_FALSE(form_->FComputing);
+}
+
+TEST_F(ComputeCommand, EnginesFindThisWindowsProjectAfterAnotherProgramOpenedOne) {
+    TFrm_Main& f = openExample();
+    // A second program has since opened another project and named it in Girdova.ini.
+    vantry::IniFile(vantry::EngineSettingsFile())
+        .writeString("Current Database File", "CurrentDatabaseFile", "/elsewhere/other.vty");
+    fakeEngine("Forsel.dll", "cp \"$VANTRY_CONFIG_DIR/Girdova.ini\" ini-seen.txt; exit 1");
+
+    f.Menu_Compute->trigger();
+    EXPECT_EQ(vantry::IniFile(programDir_ / "ini-seen.txt")
+                  .readString("Current Database File", "CurrentDatabaseFile", ""),
+              project_.string());
+}
+
+TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
+    TFrm_Main& f =
+        openExample("create table 材料数量表 (x int); create table 受压区高度表 (x int);");
+    const bool realForsel = useForselOfTheBuild();
+    fakeEngine("Tendra.dll",
+               "printf '  Tendra step\\r\\n' >> process2.txt; touch fort.18; exit 232");
+    std::ofstream(programDir_ / "process1.txt") << "  from an earlier run\r\n";
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QStringList lines = memo();
+    ASSERT_GE(lines.size(), 4) << f.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("  导出数据文件结束......"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Tendra step")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("  from an earlier run")));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" 秒")));
+    EXPECT_GT(lines.size(), 4) << "no progress line of Forsel";
+
+    // The old result tables are gone; the file was compacted and is whole.
+    EXPECT_EQ(
+        query("select count(*) from sqlite_master where name in ('材料数量表','受压区高度表')"),
+        "0");
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_FALSE(fs::exists(dir_ / "_$$$.MDB"));
+    for (const char* gone : {"fort.18", "fort.26", "process1.txt", "process2.txt", "cjxs.out"})
+        EXPECT_FALSE(fs::exists(programDir_ / gone)) << gone;
+    EXPECT_TRUE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_NE(query("select 汽车荷载冲击系数 from 控制信息"), "");
+    if (realForsel) {
+        EXPECT_NE(query("select count(*) from 内力表"), "0");
+        EXPECT_TRUE(lines.contains(QStringLiteral("  横向分配影响线计算完成......")));
+        // 公路I级: Forsel computes the frequency, so the impact factor exceeds 1.
+        EXPECT_GT(std::atof(query("select 汽车荷载冲击系数 from 控制信息").c_str()), 1.0);
+    } else {
+        ADD_FAILURE() << "Forsel.dll is not built: the run used a fake Forsel";
+    }
+
+    EXPECT_FALSE(f.FComputing);
+    EXPECT_TRUE(f.GenResult->isEnabled());
+    EXPECT_TRUE(f.GenResultForce->isEnabled());
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2)));
+    EXPECT_EQ(f.PageControl2->currentIndex(), 1);
+}
+
+TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
+    const struct {
+        const char* forsel;
+        const char* tendra;
+        const char* message;
+    } cases[] = {
+        {"exit 232", "exit 233", "钢束根数不够!"},
+        {"exit 232", "exit 234", "简支梁钢束面积不够!"},
+        {"exit 232", "exit 235", "简支梁钢束布置过高!"},
+        {"exit 232", "kill -9 $$", "简支梁配筋计算失败,请检查原始数据!"},
+        {"exit 1", "exit 232", "简支梁内力计算失败,请检查原始数据!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TFrm_Main& f = openExample();
+        fakeEngine("Forsel.dll", std::string("touch fort.26; ") + c.forsel);
+        fakeEngine("Tendra.dll", c.tendra);
+
+        f.Menu_Compute->trigger();
+
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(memo().join(u'\n').contains(QStringLiteral("计算完成时间")));
+        EXPECT_TRUE(fs::exists(programDir_ / "fort.26"));  // no clean-up after a stop
+        EXPECT_FALSE(f.FComputing);
+        EXPECT_TRUE(f.GenResult->isEnabled());
+        messages_.clear();
+        form_.reset();
+        fs::remove(project_);
+    }
+}
+
+TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched) {
+    TFrm_Main& f = openExample(
+        "update 控制信息 set 采用规范='85桥梁规范'; update 荷载信息 set 汽车荷载等级='公路I级';"
+        "create table 内力表 (x int);");
+    fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!")});
+    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "1");
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
+    EXPECT_FALSE(f.FComputing);
+}
+
+TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
+    // The drops come before the deck, so the old result table is gone; the deck fails on a
+    // girder shape it has no code for, and nothing after that runs.
+    TFrm_Main& f = openExample(
+        "update 上构主跨抗扭刚度数组 set 主梁截面形式='工字梁'; create table 内力表 (x int);");
+    fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
+    ASSERT_FALSE(f.GenResult->isEnabled());
+
+    f.Menu_Compute->trigger();
+
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("工字梁")))
+        << messages_.texts()[0].toStdString();
+    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "0");
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
+    const QStringList lines = memo();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("  计算开始时间：")));
+    EXPECT_FALSE(f.FComputing);
+    EXPECT_FALSE(f.GenResult->isEnabled());  // the rest of the command is skipped
+}
+
+TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBuild) {
+    // The deck is the hand-written one but for its date line; Forsel of the build ends with
+    // 1000 on it. Tendra of the build then runs to the end without a message; the
+    // reinforced-concrete run stops where Armaton is missing.
+    const auto data = fs::path(LARKSPAN_SOURCE_DIR) / "main/engineio/tests/data";
+    const auto withoutDate = [](std::string deck) {
+        std::size_t at = 0;
+        for (int line = 0; line < 5; ++line)
+            at = deck.find("\r\n", at) + 2;
+        return deck.substr(at);
+    };
+    for (const std::string name : {"tgirder30", "slab10"}) {
+        SCOPED_TRACE(name);
+        TFrm_Main& f = openExample({}, name);
+        if (!useForselOfTheBuild()) {
+            ADD_FAILURE() << "Forsel.dll is not built";
+        }
+
+        const bool prestressed = name == "tgirder30";
+        if (prestressed) {
+            const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
+            ASSERT_TRUE(fs::exists(tendra)) << "Tendra.dll is not built";
+            fs::copy_file(tendra, programDir_ / "Tendra.dll");
+        }
+
+        f.Menu_Compute->trigger();
+
+        EXPECT_EQ(messages_.texts(),
+                  prestressed ? QStringList{}
+                              : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
+            << f.Memo1->toPlainText().toStdString();
+        EXPECT_EQ(memo().contains(QStringLiteral("  开始边梁配筋计算......")), prestressed)
+            << f.Memo1->toPlainText().toStdString();
+        EXPECT_EQ(withoutDate(ReadBytes(programDir_ / "input.dat")),
+                  withoutDate(ReadBytes(data / (name + ".dat"))));
+        if (name == "slab10") {
+            EXPECT_EQ(ReadBytes(programDir_ / "input1.dat"), ReadBytes(data / "slab10_input1.dat"));
+        }
+        messages_.clear();
+        form_.reset();
+        fs::remove(project_);
+        fs::remove(programDir_ / "Forsel.dll");
+        fs::remove(programDir_ / "Tendra.dll");
+        fs::remove(programDir_ / "input1.dat");
+    }
+}
+
+TEST_F(ComputeCommand, StrengthRecordTakesTheConcreteLookedUpAtEachExport) {
+    // The strength record follows the fixed 预应力筋设计 values of the example: fpd 1260,
+    // σcon 1395, no bed, 390, 0.65 × 1860 = 1209, 1860.
+    const auto strengthLine = [this] {
+        const std::string deck = ReadBytes(programDir_ / "input.dat");
+        const auto material = deck.find(",6.08\r\n");  // end of the line before it
+        EXPECT_NE(material, std::string::npos);
+        const auto start = material + 7;
+        return deck.substr(start, deck.find("\r\n", start) - start);
+    };
+    const auto setGrade = [this](const char* grade) {
+        vantry::Exec(form_->ADOConnection1(),
+                     QStringLiteral("update [上构材料信息] set [预制梁混凝土强度等级]=?"),
+                     {QString::fromUtf8(grade)});
+    };
+    // A grade outside C15 .. C80 before any other: the four values are still 0.
+    TFrm_Main& f = openExample("UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C10';");
+    ASSERT_TRUE(f.ExportInputData());
+    EXPECT_EQ(strengthLine(), "0,0,0,0,0,0,0,0,0,1260,1395,0,390,1209,1860,");
+    // C30 (fck 20.1, fcd 13.8, ftk 2.01) is looked up at the next export, and an unknown grade
+    // afterwards keeps it.
+    setGrade("C30");
+    ASSERT_TRUE(f.ExportInputData());
+    const std::string c30 = "20.1,30,20.1,13.8,13.8,2.01,2.01,2.01,2.01,1260,1395,0,390,1209,1860,";
+    EXPECT_EQ(strengthLine(), c30);
+    setGrade("C10");
+    ASSERT_TRUE(f.ExportInputData());
+    EXPECT_EQ(strengthLine(), c30);
+}
+
+TEST_F(ComputeCommand, SlabRunsForselThenArmatonToTheEnd) {
+    // Bent-up bars overlap by 50 mm: input1.dat carries millimetres and Armaton spaces the
+    // bars h0 − 0.05 m = 0.505 − 0.05 m apart from h0/2 = 0.2525 m.
+    TFrm_Main& f = openExample("UPDATE [普通钢筋信息] SET [剪力筋重叠宽]=50;", "slab10");
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(armaton));
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QStringList lines = memo();
+    ASSERT_GE(lines.size(), 2) << f.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
+    // Eight girders with equal sidewalks: girders 1 to 4 are computed.
+    EXPECT_EQ(query("select count(*) from 正截面抗弯设计"), "16");
+    EXPECT_EQ(query("select group_concat(梁号, ',') from 抗裂设计"), "1,2,3,4");
+    EXPECT_EQ(query("select count(distinct 梁号) from 抗剪设计"), "4");
+    EXPECT_EQ(query("select 抗剪钢筋位置 from 抗剪设计 where 梁号=1 limit 1 offset 1"), "0.7075");
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_TRUE(fs::exists(programDir_ / "slab10配筋计算结果.txt"));
+}
+
+TEST_F(ComputeCommand, TGirderRunsForselThenTendraToTheEnd) {
+    TFrm_Main& f = openExample();
+    const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(tendra));
+    fs::copy_file(tendra, programDir_ / "Tendra.dll");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QStringList lines = memo();
+    ASSERT_GE(lines.size(), 2) << f.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  开始边梁配筋计算......")));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_FALSE(fs::exists(dir_ / "_$$$.MDB"));
+    // Every result table of the prestressed design holds rows of both girder kinds.
+    for (const char* table :
+         {"节线特性表", "截面特性表", "钢束重心表", "承载能力极限状态抗弯验算表",
+          "正常使用极限状态正截面抗裂验算表", "正常使用极限状态斜截面抗裂验算表",
+          "持久状况应力验算表", "箍筋间距表", "钢束应力表", "短暂状况应力验算表",
+          "钢束导线点坐标表", "承载能力极限状态斜截面抗剪表", "主梁挠度表", "材料数量表"})
+        EXPECT_EQ(query(std::string("select group_concat(g) from (select distinct 梁号 as g "
+                                    "from [") +
+                        table + "] order by rowid)"),
+                  "边梁,中梁")
+            << table;
+    EXPECT_TRUE(fs::exists(programDir_ / "tgirder30配筋计算结果.txt"));
+}
+
+TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
+    // Without a project the aid fails on the database before it writes anything.
+    form_ = std::make_unique<TFrm_Main>();
+    form_->ToolButton_Copy->trigger();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    messages_.clear();
+
+    TFrm_Main& f = openExample();
+    f.ToolButton_Cut->trigger();  // no deck yet: the error box, the report page shown
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+    messages_.clear();
+
+    f.ToolButton_Paste->trigger();  // writes the deck
+    f.ToolButton_Copy->trigger();   // appends the two profiles
+    f.ToolButton_Cut->trigger();
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QString shown = f.Redt->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("清河大桥\n省交通规划设计院\n")))
+        << shown.toStdString();
+    // The example's section types 1 and 2 have the same heights: each profile as stored.
+    EXPECT_TRUE(
+        shown.endsWith(QStringLiteral("0     0.5\n0.22     0.5\n0.37     0.2\n1.75     0.2\n"
+                                      "1.84     1.6\n2     1.6\n0     0.5\n0.22     0.5\n"
+                                      "0.37     0.5\n1.75     0.5\n1.84     1.6\n2     1.6\n")))
+        << shown.toStdString();
+}
+
+TEST_F(ComputeCommand, ProjectUnderALongChinesePathComputesIntoThatProject) {
+    // About 400 bytes of Chinese folder names with blanks, then a folder of the characters
+    // that a connection string or a URI would take for its own.
+    fs::path folder = dir_.path();
+    while (folder.string().size() < 400)
+        folder /= "桥梁 设计 项目 文件夹";
+    folder /= "a;}{]%?# b";
+    fs::create_directories(folder);
+    project_ =
+        MakeProject(folder, ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "slab10.sql"),
+                    "简支 梁.vty");
+    form_ = std::make_unique<TFrm_Main>();
+    files_.queueAnswer(QString::fromStdString(project_.string()));
+    form_->OpenProject->trigger();
+    ASSERT_TRUE(form_->FProjectOpen) << messages_.texts().join('\n').toStdString();
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(armaton));
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+
+    form_->Menu_Compute->trigger();
+
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    ASSERT_GE(memo().size(), 2);
+    EXPECT_TRUE(memo().last().startsWith(QStringLiteral("  计算累计时间：")));
+    // Both engines wrote into this project and nothing else beside it but the lock of the
+    // open project.
+    EXPECT_EQ(query("select count(distinct 梁号) from 抗剪设计"), "4");
+    EXPECT_NE(query("select count(*) from 内力表"), "0");
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"简支 梁.vty", "简支 梁.vty.lock"}));
+}

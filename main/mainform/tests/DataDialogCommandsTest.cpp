@@ -1,0 +1,159 @@
+// The loads, longitudinal, torsion and materials commands of the main window on fixture
+// projects: what the dialog stores, and what the input tree and browser then show.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+#include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_JZLMaterial.h"
+#include "main/forms/TFrm_Load.h"
+#include "main/forms/TFrm_SpecialCar.h"
+#include "main/forms/TFrm_Twist.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/MainFormCommandTest.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+// A 30 m T-girder span whose section designer left section 1 with its torsion dimensions.
+constexpr const char* kProject =
+    "update 上构主跨纵向信息 set 主梁计算跨径=29.16, 相邻跨支座之间的距离=0.42;"
+    "insert into 截面信息 (截面类型编号, 组合后节线数) values (1, 4);"
+    "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,14,1);"
+    "create table 截面类型 ([ID] LONG, 截面编号 long, 截面类型1 long, 截面类型2 long,"
+    " 字段名称 NCHAR VARYING(50), 字段值 float);"
+    "insert into 截面类型 values (1,1,2,1,'H',2.0);"
+    "create table 第1类截面参数HBT (HBT double);"
+    "insert into 第1类截面参数HBT values (1.9),(0.27),(0),(0),(0.2),(0.2),(0.5),(0);"
+    "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
+    " 预制梁弹性模量=34500, 现浇部分弹性模量=32500;";
+
+class DataDialogCommands : public vantry::testing::MainFormCommandTest {
+  protected:
+    void SetUp() override {
+        MainFormCommandTest::SetUp();
+        Open(kProject);
+    }
+};
+
+TEST_F(DataDialogCommands, LoadsAreStoredAndShown) {
+    Run<TFrm_Load>(&TFrm_Main::LoadClick, [](TFrm_Load& d) {
+        EXPECT_EQ(d.CB_Car->count(), 4);
+        d.CB_Car->setCurrentIndex(1);
+        d.DBEdt_Handrail->setText(QStringLiteral("7.5"));
+        d.Btn_OK->click();
+    });
+    EXPECT_EQ(Query("select 汽车荷载等级 || '/' || 栏杆恒载 from 荷载信息"), "公路II级/7.5");
+    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FLoadNode);
+    EXPECT_EQ(Shown(QStringLiteral("汽车荷载等级")), QStringLiteral("公路II级"));
+    EXPECT_EQ(Shown(QStringLiteral("栏杆恒载")), QStringLiteral("7.5"));
+}
+
+TEST_F(DataDialogCommands, LongitudinalLayoutIsRefusedUntilItEndsAtMidSpan) {
+    Run<TBeamSecLoc>(&TFrm_Main::Menu_BeamSecLocClick, [](TBeamSecLoc& d) {
+        EXPECT_EQ(d.DBEdt_ZSpan->text(), QStringLiteral("29.16"));
+        d.Btn_OK->click();  // the last point at 14 m is not mid-span
+        EXPECT_TRUE(d.isVisible());
+        d.ADOQuery1->setCellText(1, 1, QStringLiteral("14.58"));
+        d.Btn_OK->click();
+    });
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("主梁截面纵向变化信息输入到主梁跨中位置!")});
+    EXPECT_EQ(Query("select 距左支点的距离 from 上构主跨边梁纵向信息 where 截面变化点序号=2"),
+              "14.58");
+    // The empty torsion array was refilled from section 1.
+    EXPECT_EQ(Query("select 主梁截面形式 || '/' || HBT1 || '/' || HBT7 from 上构主跨抗扭刚度数组"),
+              "T梁/1.9/0.5");
+    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FLongitudinalNode);
+    EXPECT_EQ(Shown(QStringLiteral("主梁计算跨径")), QStringLiteral("29.16"));
+}
+
+TEST_F(DataDialogCommands, TorsionDimensionsAreStoredAndShown) {
+    Run<TFrm_Twist>(&TFrm_Main::TwistClick, [](TFrm_Twist& d) {
+        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("T梁"));
+        for (int r = 1; r <= 8; ++r)
+            d.SetCell(1, r, QStringLiteral("0.%1").arg(r));
+        d.Btn_OK->click();
+    });
+    EXPECT_EQ(Query("select HBT1 || '/' || HBT8 from 上构主跨抗扭刚度数组"), "0.1/0.8");
+    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FTorsionNode);
+    EXPECT_EQ(Shown(QStringLiteral("主梁HBT[8]")), QStringLiteral("0.8"));
+}
+
+TEST_F(DataDialogCommands, MaterialGradeIsStoredAndShown) {
+    Run<TFrm_JZLMaterial>(&TFrm_Main::MaterialClick, [](TFrm_JZLMaterial& d) {
+        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("C50"));
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("C40"));
+        d.ComboBox1->setCurrentIndex(13);
+        d.ComboBox1Change();
+        d.Btn_Ok->click();
+    });
+    EXPECT_EQ(Query("select 预制梁弹性模量 || '/' || 预制梁混凝土强度等级 from 上构材料信息"),
+              "38000.0/C80");
+    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FMaterialNode);
+    EXPECT_EQ(Shown(QStringLiteral("预制梁混凝土强度等级")), QStringLiteral("C80"));
+}
+
+// Pictures of the dialogs as a user sees them: written to LARKSPAN_SCREENSHOT_DIR when set.
+TEST_F(DataDialogCommands, DialogsDrawTheirSketchesAndTexts) {
+    const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR");
+    auto check = [&](QWidget& d, const char* name) {
+        const QImage image = d.grab().toImage();
+        EXPECT_GT(image.width(), 200) << name;
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 96;
+        EXPECT_GT(dark, 500) << name;
+        if (dir)
+            image.save(QDir(QString::fromUtf8(dir)).filePath(QString::fromUtf8(name) + ".png"));
+    };
+    Run<TFrm_Load>(&TFrm_Main::LoadClick, [&](TFrm_Load& d) {
+        check(d, "loads");
+        d.PageControl1->setCurrentIndex(0);
+        check(d, "loads_construction");
+        d.CheckBox1->setChecked(true);
+        d.ShowSpecialCar = [&](TFrm_SpecialCar& car) {
+            car.show();
+            car.FormActivate();
+            check(car, "special_vehicle");
+            car.Btn_CancelClick();
+        };
+        d.Btn_SpecialCar->click();
+        d.Btn_Cancel->click();
+    });
+    Run<TBeamSecLoc>(&TFrm_Main::Menu_BeamSecLocClick, [&](TBeamSecLoc& d) {
+        d.EditMouseDown(vantry::LongitudinalField::ZSpan);
+        check(d, "longitudinal");
+        d.Btn_Cancel->click();
+    });
+    for (int shape = 0; shape < 4; ++shape)
+        Run<TFrm_Twist>(&TFrm_Main::TwistClick, [&](TFrm_Twist& d) {
+            d.ComboBox1->setCurrentIndex(shape);
+            check(d, QStringLiteral("torsion_%1").arg(shape).toUtf8().constData());
+            d.Button2->click();
+        });
+    Run<TFrm_JZLMaterial>(&TFrm_Main::MaterialClick, [&](TFrm_JZLMaterial& d) {
+        check(d, "materials");
+        d.Btn_Cancel->click();
+    });
+    EXPECT_TRUE(messages_.texts().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The dialogs opened from their commands in the main window, on fixture projects: what is
+// typed is stored, and the input tree and browser show it.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+#include "main/forms/DataGrid.h"
+#include "main/forms/TAboutBox.h"
+#include "main/forms/TFrm_JZLControl.h"
+#include "main/forms/TFrm_Notation.h"
+#include "main/forms/TFrm_Transverse.h"
+#include "main/forms/TSectionForm.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/MainFormCommandTest.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::testing::TempDir;
+
+class DialogCommands : public vantry::testing::MainFormCommandTest {};
+
+TEST_F(DialogCommands, TransverseLayoutIsStoredAndShownInTheBrowser) {
+    Open(
+        "update 上构主跨横向信息 set 车行道宽度=9, 主梁片数=5, 车行道中央处铺装层厚度=0.1,"
+        " 路缘石处铺装层厚度=0.08;");
+    Run<TFrm_Transverse>(&TFrm_Main::TransverseClick, [](TFrm_Transverse& d) {
+        EXPECT_EQ(d.Edt_ZCarriageWay->text(), QStringLiteral("9"));
+        d.Edt_ZCarriageWay->setText(QStringLiteral("10.5"));
+        d.Btn_OK->click();
+    });
+    EXPECT_EQ(Query("select 车行道宽度 || '/' || 行车道数 from 上构主跨横向信息"), "10.5/3");
+    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FTransverseNode);
+    EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("横向布置表"));
+    EXPECT_EQ(Shown(QStringLiteral("车行道宽度")), QStringLiteral("10.5"));
+    EXPECT_EQ(Shown(QStringLiteral("行车道数")), QStringLiteral("3"));
+}
+
+TEST_F(DialogCommands, BadNumberKeepsTheTransverseDialogOpen) {
+    Open(
+        "update 上构主跨横向信息 set 车行道宽度=9, 车行道中央处铺装层厚度=0.1,"
+        " 路缘石处铺装层厚度=0.08;");
+    Run<TFrm_Transverse>(&TFrm_Main::TransverseClick, [](TFrm_Transverse& d) {
+        d.Edt_ZL1->setText(QStringLiteral("1..2"));
+        d.Btn_OK->click();
+        EXPECT_TRUE(d.isVisible());
+        d.Btn_Cancel->click();
+    });
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("'1..2' is not a valid floating point value")});
+    EXPECT_EQ(Query("select 车行道宽度 from 上构主跨横向信息"), "9.0");
+}
+
+TEST_F(DialogCommands, ControlSaveRearrangesMenusAndTrees) {
+    Open("");
+    EXPECT_TRUE(form_->NN1->isVisible());
+    Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [](TFrm_JZLControl& d) {
+        EXPECT_EQ(d.CB_StructureStyle->currentIndex(), 0);
+        d.CB_StructureStyle->setCurrentIndex(1);
+        d.CB_StructureStyleChange();
+        d.Button1->click();
+    });
+    EXPECT_EQ(Query("select 结构类型 from 控制信息"), "钢筋混凝土结构");
+    EXPECT_EQ(form_->Menu_PreStress->text(), QStringLiteral("普通钢筋信息"));
+    EXPECT_FALSE(form_->NN1->isVisible());
+    EXPECT_TRUE(form_->Menu_JZLKW->isVisible());
+    EXPECT_FALSE(
+        form_->TreeView1
+            ->findItems(QStringLiteral("普通钢筋信息"), Qt::MatchExactly | Qt::MatchRecursive)
+            .isEmpty());
+    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FControlNode);
+    EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("主控信息表"));
+    EXPECT_EQ(Shown(QStringLiteral("结构类型")), QStringLiteral("钢筋混凝土结构"));
+
+    Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [](TFrm_JZLControl& d) {
+        d.CB_StructureStyle->setCurrentIndex(0);
+        d.CB_StructureStyleChange();
+        d.CB_ComputeMethod->setCurrentIndex(1);
+        d.Button1->click();
+    });
+    EXPECT_EQ(form_->Menu_PreStress->text(), QStringLiteral("预应力筋验算"));
+    EXPECT_TRUE(form_->Menu_PreStressInformation->isVisible());
+    EXPECT_TRUE(form_->NN6->isVisible());
+    EXPECT_FALSE(form_->Menu_JZLKJ->isVisible());
+}
+
+TEST_F(DialogCommands, NotesAreStoredAndTheBrowserLeftAlone) {
+    Open("");
+    Run<TFrm_Notation>(&TFrm_Main::NotationClick, [](TFrm_Notation& d) {
+        d.Edt_TrxName->setText(QStringLiteral("黄河大桥"));
+        d.Btn_OK->click();
+    });
+    EXPECT_EQ(Query("select 桥梁名称 || '/' || 计算者 from 注释信息"), "黄河大桥/计算者");
+}
+
+TEST_F(DialogCommands, SectionTypesAddedInTheDialogAppearInTheTree) {
+    Open("insert into 截面信息 (截面类型编号, 组合后节线数) values (1, 2);");
+    Run<TSectionForm>(&TFrm_Main::SectionClick, [](TSectionForm& d) {
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("1"));
+        d.UpDown1->step(+1);
+        d.UpDown1->step(+1);
+        d.close();
+    });
+    EXPECT_EQ(Query("select count(*) || '/' || max(截面类型编号) from 截面信息"), "3/3");
+    ASSERT_NE(form_->TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(form_->TreeView1->currentItem()->text(0), QStringLiteral("第3类截面参数"));
+}
+
+TEST_F(DialogCommands, AboutBoxNeedsNoProject) {
+    EXPECT_TRUE(form_->N17->isEnabled());
+    Run<TAboutBox>(&TFrm_Main::N17Click, [](TAboutBox& d) {
+        EXPECT_EQ(d.ProductName->text(), QStringLiteral("简支梁计算程序Girdova3.4"));
+        d.OKButton->click();
+    });
+    EXPECT_TRUE(messages_.texts().isEmpty());
+}
+
+// Pictures of the dialogs as a user sees them: written to LARKSPAN_SCREENSHOT_DIR when set.
+TEST_F(DialogCommands, DialogsDrawTheirControlsAndTexts) {
+    Open(
+        "update 上构主跨横向信息 set 车行道宽度=9, 主梁片数=5;"
+        "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'是',5,6,1.8,0.5,0.2);");
+    const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR");
+    auto check = [&](QWidget& d, const char* name) {
+        const QImage image = d.grab().toImage();
+        EXPECT_GT(image.width(), 200) << name;
+        // Text and lines: many pixels darker than the window background.
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 96;
+        EXPECT_GT(dark, 500) << name;
+        if (dir)
+            image.save(QString::fromUtf8(dir) + '/' + QString::fromUtf8(name) + ".png");
+    };
+    Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [&](TFrm_JZLControl& d) {
+        check(d, "control");
+        d.Button2->click();
+    });
+    Run<TFrm_Transverse>(&TFrm_Main::TransverseClick, [&](TFrm_Transverse& d) {
+        d.EditMouseDown(vantry::TransverseField::CarriageWay);
+        check(d, "transverse");
+        d.Btn_Cancel->click();
+    });
+    Run<TSectionForm>(&TFrm_Main::SectionClick, [&](TSectionForm& d) {
+        d.resize(578, 250);
+        check(d, "sections");
+        d.close();
+    });
+    Run<TFrm_Notation>(&TFrm_Main::NotationClick, [&](TFrm_Notation& d) {
+        check(d, "notes");
+        d.Btn_Cancel->click();
+    });
+    Run<TAboutBox>(&TFrm_Main::N17Click, [&](TAboutBox& d) {
+        check(d, "about");
+        d.OKButton->click();
+    });
+}
+
+}  // namespace

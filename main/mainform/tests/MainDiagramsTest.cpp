@@ -1,0 +1,92 @@
+// The main window's input pictures on the example T girder: anchor counts of the project
+// drawn, the transverse layout redrawn on resize, the check layout drawn into a dialog's image.
+#include <QApplication>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "main/forms/DialogHost.h"
+#include "main/forms/ImageCanvas.h"
+#include "main/mainform/DialogLaunchers.h"
+#include "main/project/ProjectDb.h"
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/views/Diagrams.h"
+
+namespace fs = std::filesystem;
+
+namespace vantry {
+namespace {
+
+bool anyColour(const QImage& image, const QColor& c) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
+class MainDiagramsTest : public testing::MainFormTest {
+  protected:
+    void OpenTGirder() {
+        const fs::path source = fs::path(LARKSPAN_BIN_DIR) / "examples" / "tgirder30.vty";
+        ASSERT_TRUE(fs::exists(source)) << source;
+        const fs::path project = dir_ / "tgirder30.vty";
+        fs::copy_file(source, project);
+        CreateForm();
+        form_->show();
+        ASSERT_TRUE(form_->OpenCommandLineProject(
+            {QStringLiteral("Girdova"), QString::fromStdString(project.string())}));
+        ASSERT_TRUE(form_->FProjectOpen);
+    }
+    QTreeWidgetItem* inputNode(const QString& text) {
+        const auto found = form_->TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+};
+
+// Edge girder: three layers of 2 tendons bent up 2 at a time → 1 + 1 + 1 = 3 anchors;
+// middle girder: two layers → 2. Counts left over from elsewhere are replaced.
+TEST_F(MainDiagramsTest, AnchorCountsAreThoseOfTheProjectDrawn) {
+    OpenTGirder();
+    form_->FEdgeAnchorCount = 17;
+    form_->FMiddleAnchorCount = 17;
+    form_->DrawTendonLayoutDesign(1);
+    EXPECT_EQ(form_->FEdgeAnchorCount, 3);
+    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramRed));
+    form_->DrawTendonLayoutDesign(2);
+    EXPECT_EQ(form_->FMiddleAnchorCount, 2);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(MainDiagramsTest, ResizeRedrawsTheTransverseLayoutOfTheSelectedNode) {
+    OpenTGirder();
+    QTreeWidgetItem* node = inputNode(QStringLiteral("主控信息"));
+    ASSERT_NE(node, nullptr);
+    form_->TreeView1->setCurrentItem(node);
+    form_->TreeView1Click();  // lays out the input page for the node
+    QApplication::processEvents();
+    form_->Image3->picture().fill(Qt::white);
+    form_->Panel8Resize();
+    ASSERT_GT(form_->Image3->picture().height(), 100);
+    // The girder names are blue, the gap widths red.
+    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramBlue));
+    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramRed));
+
+    // While a computation runs the images are blanked and nothing is drawn on Image3.
+    form_->FComputing = true;
+    form_->Panel8Resize();
+    EXPECT_FALSE(anyColour(form_->Image3->picture(), views::kDiagramBlue));
+    form_->FComputing = false;
+}
+
+TEST_F(MainDiagramsTest, CheckLayoutDrawsIntoADialogsImage) {
+    OpenTGirder();
+    ui::ImageCanvas canvas;
+    canvas.resize(400, 160);
+    canvas.resetBitmap();
+    MainFormHost(*form_)->drawTendonLayoutInto(3, &canvas);
+    EXPECT_TRUE(anyColour(canvas.picture(), views::kDiagramRed));
+    EXPECT_TRUE(anyColour(canvas.picture(), views::kDiagramGreen));  // labels and caption
+}
+
+}  // namespace
+}  // namespace vantry

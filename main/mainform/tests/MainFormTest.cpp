@@ -1,0 +1,488 @@
+// The main window driven through its handlers, with the registry and the program directory
+// in a temporary directory, message boxes and file dialogs recorded.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "main/forms/FileDialogs.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectRegistry.h"
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fs = std::filesystem;
+using vantry::Registry;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::ui::MessageKind;
+
+namespace {
+const char* kRecentKey = "\\Software\\Vantry\\Recent File List";
+const char* kCurrentKey = "\\Software\\Vantry\\Current Database File";
+
+QString Q(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+using vantry::testing::ReadBytes;
+
+class MainForm : public vantry::testing::MainFormTest {
+  protected:
+    TFrm_Main& Form() {
+        if (!form_)
+            form_ = std::make_unique<TFrm_Main>();
+        return *form_;
+    }
+    // Opens a project the way the open command does.
+    void Open(const fs::path& file) {
+        files_.queueAnswer(Q(file));
+        Form().OpenProject->trigger();
+    }
+    Registry registry() const { return Registry(dir_ / "config" / "registry.ini"); }
+};
+}  // namespace
+
+TEST_F(MainForm, FirstStartCreatesTheProductKeyAndShowsThePlaceholderWindow) {
+    TFrm_Main& f = Form();
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(registry().read("\\Software\\Vantry", "Version"), "3.0");
+    for (const char* k : {"1", "2", "3", "4"})
+        EXPECT_EQ(registry().find(kRecentKey, k), "") << k;
+    EXPECT_EQ(registry().read(kCurrentKey, "DefaultCrossPath"),
+              (programDir_ / "Ornav.cst").string());
+    EXPECT_TRUE(fs::exists(dir_ / "config" / "registry.ini"));
+
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Morvel简支梁计算程序 Larkspan"));
+    EXPECT_EQ(f.FProgramDir, programDir_);
+    EXPECT_FALSE(f.FProjectOpen);
+    for (QAction* item : {f.RecentFile1, f.RecentFile2, f.RecentFile3, f.RecentFile4})
+        EXPECT_FALSE(item->isVisible());
+    EXPECT_FALSE(f.GenResultForce->isEnabled());
+    EXPECT_FALSE(f.GenResult->isEnabled());
+    EXPECT_FALSE(f.N14->isVisible());
+    EXPECT_FALSE(f.PageControl2->tabBar()->isVisibleTo(&f));
+    EXPECT_EQ(f.PageControl2->count(), 4);
+    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("通过前处理菜单输入数据"));
+    // One grid in the place the string grid and the data grid share.
+    EXPECT_NE(f.StringGrid1->isVisibleTo(&f), f.DBGrid1->isVisibleTo(&f));
+
+    ASSERT_EQ(f.TreeView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("项目信息"));
+    ASSERT_EQ(root->childCount(), 5);
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("上构信息"));
+    EXPECT_EQ(root->child(1)->child(3)->text(0), QStringLiteral("纵向尺寸"));
+    ASSERT_EQ(f.TreeView2->topLevelItemCount(), 1);
+    EXPECT_EQ(f.TreeView2->topLevelItem(0)->childCount(), 4);
+
+    f.Timer1Timer();
+    EXPECT_TRUE(f.StatusPanels[2]->text().startsWith(QStringLiteral("程序运行时间：")));
+}
+
+TEST_F(MainForm, RecentItemsUpToTheLastFilledSlotAreShownAtStart) {
+    auto r = registry();
+    vantry::CreateProductKey(r);
+    r.write(kRecentKey, "1", "/p/a&b.vty");
+    r.write(kRecentKey, "3", "/p/c.vty");
+    TFrm_Main& f = Form();
+    EXPECT_TRUE(f.RecentFile1->isVisible());
+    EXPECT_TRUE(f.RecentFile2->isVisible());
+    EXPECT_TRUE(f.RecentFile3->isVisible());
+    EXPECT_FALSE(f.RecentFile4->isVisible());
+    EXPECT_EQ(f.RecentFile1->text(), QStringLiteral("/p/a&&b.vty"));  // shown as written
+    EXPECT_EQ(f.RecentFile2->text(), QString());
+    EXPECT_EQ(f.RecentFile3->text(), QStringLiteral("/p/c.vty"));
+
+    // The empty slot opens nothing.
+    f.RecentFile2->trigger();
+    EXPECT_TRUE(f.FDatabaseFile.isEmpty());
+    EXPECT_FALSE(f.FProjectOpen);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(MainForm, QuotedCommandLinePathOpensTheProjectAndRotatesTheRecentList) {
+    auto r = registry();
+    vantry::CreateProductKey(r);
+    r.write(kRecentKey, "1", "/p/old1.vty");
+    r.write(kRecentKey, "2", "/p/old2.vty");
+    const auto file = MakeProject(dir_.path(),
+                                  "update 注释信息 set 桥梁名称='长江大桥', 计算者='张三';"
+                                  "update 上构主跨横向信息 set 主梁片数=5, 左侧人行道宽度=1.5,"
+                                  " 右侧人行道宽度=1.5;",
+                                  "桥 1.vty");
+    TFrm_Main& f = Form();
+    ASSERT_TRUE(f.OpenCommandLineProject({"Girdova", "\"" + Q(file) + "\""}))
+        << messages_.texts().join('\n').toStdString();
+
+    EXPECT_EQ(f.FDatabaseFile, Q(file));
+    EXPECT_TRUE(f.FProjectOpen);
+    EXPECT_EQ(f.windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(file) + "]");
+    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("通过前处理菜单输入原始数据"));
+    EXPECT_EQ(f.FProjectName, QStringLiteral("桥 1"));
+    EXPECT_EQ(f.FComputeBeamCount, 3);
+    EXPECT_TRUE(f.TableExists(QStringLiteral("控制信息")));
+
+    EXPECT_EQ(registry().read(kCurrentKey, "1"), file.string());
+    EXPECT_EQ(registry().read(kRecentKey, "1"), file.string());
+    EXPECT_EQ(registry().read(kRecentKey, "2"), "/p/old1.vty");
+    EXPECT_EQ(registry().read(kRecentKey, "3"), "/p/old2.vty");
+    EXPECT_TRUE(f.RecentFile3->isVisible());
+    EXPECT_FALSE(f.RecentFile4->isVisible());
+    EXPECT_EQ(f.RecentFile1->text(), Q(file));
+
+    EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("注释信息表"));
+    EXPECT_FALSE(f.StringGrid1->isHidden());
+    ASSERT_EQ(f.StringGrid1->rowCount(), 5);
+    EXPECT_EQ(f.StringGrid1->item(0, 0)->text(), QStringLiteral("桥梁名称"));
+    EXPECT_EQ(f.StringGrid1->item(0, 1)->text(), QStringLiteral("长江大桥"));
+    EXPECT_EQ(f.StringGrid1->item(2, 1)->text(), QStringLiteral("张三"));
+    EXPECT_EQ(f.StringGrid1->item(4, 0)->text(), QStringLiteral("计算日期"));
+}
+
+TEST_F(MainForm, ProjectThatCannotBeOpenedAtStartIsReported) {
+    TFrm_Main& f = Form();
+    EXPECT_FALSE(f.OpenCommandLineProject({"Girdova", Q(dir_ / "none.vty")}));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages_.texts()[0].contains("none.vty"));
+    EXPECT_TRUE(f.FDatabaseFile.isEmpty());
+}
+
+TEST_F(MainForm, AFailedOpenLeavesTheOpenProjectRegistryAndRecentListAsTheyWere) {
+    const auto good = MakeProject(dir_.path(), {}, "good.vty");
+    const auto junk = dir_ / "junk.vty";
+    std::ofstream(junk) << "this is a text file and no database, long enough to have a header";
+    const auto damaged = dir_ / "damaged.vty";
+    std::ofstream(damaged, std::ios::binary) << ReadBytes(good).substr(0, 300);
+
+    TFrm_Main& f = Form();
+    Open(good);
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const auto registryBefore = ReadBytes(dir_ / "config" / "registry.ini");
+    const QString title = f.windowTitle();
+
+    for (const fs::path& bad : {dir_ / "missing.vty", junk, damaged}) {
+        SCOPED_TRACE(bad.string());
+        messages_.clear();
+        Open(bad);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages_.texts()[0].contains(QString::fromStdString(bad.filename().string())));
+        EXPECT_EQ(f.FDatabaseFile, Q(good));
+        EXPECT_EQ(f.windowTitle(), title);
+        EXPECT_TRUE(f.TableExists(QStringLiteral("控制信息")));
+        EXPECT_EQ(ReadBytes(dir_ / "config" / "registry.ini"), registryBefore);
+        EXPECT_EQ(f.RecentFile1->text(), Q(good));
+        EXPECT_FALSE(f.RecentFile2->isVisible());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing.vty"));
+}
+
+TEST_F(MainForm, TableExistsComparesExactly) {
+    const auto file =
+        MakeProject(dir_.path(), "create table Abc (x int); create view V1 as select 1;");
+    TFrm_Main& f = Form();
+    Open(file);
+    EXPECT_TRUE(f.TableExists(QStringLiteral("Abc")));
+    EXPECT_FALSE(f.TableExists(QStringLiteral("abc")));
+    EXPECT_TRUE(f.TableExists(QStringLiteral("V1")));
+    EXPECT_FALSE(f.TableExists(QStringLiteral("sqlite_master")));
+    EXPECT_FALSE(f.TableExists(QStringLiteral("控制")));
+}
+
+TEST_F(MainForm, HiddenItemsAnswerTheirKeysAndDisabledOnesDoNot) {
+    TFrm_Main& f = Form();
+    QSignalSpy n14(f.N14, &QAction::triggered);
+    QSignalSpy genResult(f.GenResult, &QAction::triggered);
+    QSignalSpy preStressInfo(f.Menu_PreStressInformation, &QAction::triggered);
+    f.Menu_PreStressInformation->setEnabled(true);
+    f.Menu_PreStressInformation->setVisible(false);
+
+    EXPECT_TRUE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Shift+F3"))));
+    EXPECT_EQ(n14.count(), 1);
+    EXPECT_TRUE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Ctrl+F8"))));
+    EXPECT_EQ(preStressInfo.count(), 1);
+    EXPECT_FALSE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Shift+F2"))));
+    EXPECT_EQ(genResult.count(), 0);
+    f.GenResult->setEnabled(true);
+    EXPECT_TRUE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Shift+F2"))));
+    EXPECT_EQ(genResult.count(), 1);
+
+    // The same through the keyboard of the shown window.
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(n14.count(), 2);
+    f.GenResult->setEnabled(false);
+    QTest::keyClick(&f, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(genResult.count(), 1);
+}
+
+TEST_F(MainForm, NewProjectIsACopyOfTheTemplateWithTheExtensionAdded) {
+    TFrm_Main& f = Form();
+    files_.queueAnswer(QString());  // Cancel
+    f.CreateProject->trigger();
+    EXPECT_TRUE(f.FDatabaseFile.isEmpty());
+
+    files_.queueAnswer(Q(dir_ / "bridge"));
+    f.CreateProject->trigger();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const auto created = dir_ / "bridge.vty";
+    ASSERT_TRUE(fs::exists(created));
+    EXPECT_EQ(f.FDatabaseFile, Q(created));
+    EXPECT_TRUE(f.FProjectOpen);
+    EXPECT_FALSE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2)));
+    ASSERT_EQ(files_.requests().size(), 2u);
+    EXPECT_EQ(files_.requests()[1].kind, vantry::ui::FileDialogKind::Save);
+    EXPECT_EQ(files_.requests()[1].title, QStringLiteral("新建Morvel简支梁计算程序数据库文件"));
+    EXPECT_EQ(files_.requests()[1].filter, QStringLiteral("Morvel简支梁计算程序数据库 (*.vty)"));
+    EXPECT_EQ(registry().read(kRecentKey, "1"), created.string());
+    EXPECT_EQ(ReadBytes(created), ReadBytes(programDir_ / "Girdova.mob"));
+}
+
+TEST_F(MainForm, NewProjectWithoutTheTemplateSaysSoAndChangesNothing) {
+    fs::remove(programDir_ / "Girdova.mob");
+    TFrm_Main& f = Form();
+    f.CreateProject->trigger();
+    EXPECT_EQ(
+        messages_.texts(),
+        QStringList{QStringLiteral("找不到核心数据库。您可能没有正确安装Morvel简支梁计算程序。")});
+    EXPECT_TRUE(files_.requests().empty());
+    EXPECT_FALSE(f.FProjectOpen);
+}
+
+TEST_F(MainForm, SaveAsOntoTheOpenFileIsRefusedAndTheFileKept) {
+    const auto file = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='保留';", "a.vty");
+    fs::create_directories(dir_ / "sub");
+    TFrm_Main& f = Form();
+    Open(file);
+    const auto bytes = ReadBytes(file);
+    for (const fs::path& same : {file, dir_ / "sub" / ".." / "a.vty"}) {
+        messages_.clear();
+        files_.queueAnswer(Q(same));
+        f.SaveAsProject->trigger();
+        ASSERT_EQ(messages_.messages().size(), 1u) << same;
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(f.FDatabaseFile, Q(file));
+    }
+    EXPECT_EQ(QueryText(file, "select 桥梁名称 from 注释信息"), "保留");
+    EXPECT_EQ(files_.requests().back().initialFile, Q(file));
+}
+
+TEST_F(MainForm, CompactedAndSavedUnderANewNameTheProjectKeepsAllItsRows) {
+    std::string sql =
+        "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double); create table junk (x text);";
+    for (int i = 1; i <= 200; ++i)
+        sql += "insert into 第1类截面参数 values (" + std::to_string(i) + ",1.2,0," +
+               std::to_string(i) + ");insert into junk values (hex(randomblob(300)));";
+    sql += "drop table junk;";
+    const auto file = MakeProject(dir_.path(), sql, "a.vty");
+    const auto rows =
+        QueryText(file, "select count(*) || '/' || sum(至下缘高度) from 第1类截面参数");
+    const auto size = fs::file_size(file);
+
+    TFrm_Main& f = Form();
+    Open(file);
+    f.RunHandler([&] { f.CompactProjectDatabase(); });
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_LT(fs::file_size(file), size);
+    EXPECT_TRUE(f.TableExists(QStringLiteral("第1类截面参数")));
+
+    const auto copy = dir_ / "b.vty";
+    files_.queueAnswer(Q(copy));
+    f.SaveAsProject->trigger();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(f.FDatabaseFile, Q(copy));
+    EXPECT_EQ(f.windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(copy) + "]");
+    EXPECT_EQ(registry().read(kRecentKey, "1"), copy.string());
+    EXPECT_EQ(registry().read(kRecentKey, "2"), file.string());
+    for (const fs::path& p : {file, copy}) {
+        EXPECT_EQ(QueryText(p, "pragma integrity_check"), "ok") << p;
+        EXPECT_EQ(QueryText(p, "select count(*) || '/' || sum(至下缘高度) from 第1类截面参数"),
+                  rows)
+            << p;
+    }
+}
+
+TEST_F(MainForm, OpeningSetsMenusAndGirderCountFromTheProject) {
+    const struct {
+        const char* sql;
+        const char* preStressCaption;
+        bool infoVisible, checksVisible, designsVisible;
+        int beams;
+    } cases[] = {
+        {"update 控制信息 set 结构类型='钢筋混凝土结构', 计算信息='预应力筋验算';"
+         "update 上构主跨横向信息 set 主梁片数=5, 左侧人行道宽度=1, 右侧人行道宽度=0.75;",
+         "普通钢筋信息", false, false, true, 5},
+        {"update 控制信息 set 计算信息='预应力筋设计';"
+         "update 上构主跨横向信息 set 主梁片数=6, 左侧人行道宽度=1, 右侧人行道宽度=1;",
+         "预应力筋设计", false, true, false, 3},
+        {"update 控制信息 set 计算信息='预应力筋验算';"
+         "update 上构主跨横向信息 set 主梁片数=1, 左侧人行道宽度=0, 右侧人行道宽度=0;",
+         "预应力筋验算", true, true, false, 1},
+    };
+    TFrm_Main& f = Form();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preStressCaption);
+        Open(MakeProject(dir_.path(), c.sql, "p" + std::to_string(++n) + ".vty"));
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        EXPECT_EQ(f.Menu_PreStress->text(), QString::fromUtf8(c.preStressCaption));
+        EXPECT_EQ(f.Menu_PreStressInformation->isVisible(), c.infoVisible);
+        for (QAction* a : {f.NN1, f.NN6})
+            EXPECT_EQ(a->isVisible(), c.checksVisible);
+        for (QAction* a : {f.Menu_JZLKW, f.Menu_JZLKJ})
+            EXPECT_EQ(a->isVisible(), c.designsVisible);
+        EXPECT_EQ(f.FComputeBeamCount, c.beams);
+    }
+}
+
+TEST_F(MainForm, OpeningAnOldFileAddsTheMissingColumnsAndWritesTheEngineSettings) {
+    const auto file = MakeProject(dir_.path(),
+                                  "alter table 控制信息 drop column 汽车荷载冲击系数;"
+                                  "alter table 控制信息 drop column 简支梁结构基频;",
+                                  "old.vty");
+    std::ofstream(programDir_ / "process1.txt") << "x";
+    TFrm_Main& f = Form();
+    Open(file);
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(QueryText(file,
+                        "select group_concat(name, ',') from (select name from "
+                        "pragma_table_info('控制信息') order by cid desc limit 2)"),
+              "汽车荷载冲击系数,简支梁结构基频");
+    EXPECT_FALSE(fs::exists(programDir_ / "process1.txt"));
+    EXPECT_EQ(f.FProjectName, QStringLiteral("old"));
+}
+
+TEST_F(MainForm, ProjectWithoutItsNotesTableStopsTheSetUpWithAnError) {
+    const auto file = MakeProject(dir_.path(), "drop table 注释信息;", "nonotes.vty");
+    TFrm_Main& f = Form();
+    Open(file);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("注释信息")));
+    EXPECT_EQ(f.FComputeBeamCount, 0);  // later steps did not run
+}
+
+TEST_F(MainForm, QuitDeletesTheDeckAndExchangeFilesOfTheProgramDirectory) {
+    for (const char* name : {"input.dat", "DR", "ZL1.out", "ZL.out", "input1.dat"})
+        std::ofstream(programDir_ / name) << "x";
+    TFrm_Main& f = Form();
+    f.show();
+    f.Quit->trigger();
+    EXPECT_FALSE(f.isVisible());
+    for (const char* gone : {"input.dat", "DR", "ZL1.out", "ZL.out"})
+        EXPECT_FALSE(fs::exists(programDir_ / gone)) << gone;
+    EXPECT_TRUE(fs::exists(programDir_ / "input1.dat"));
+
+    // Closed again with none of them present: no error.
+    f.show();
+    f.close();
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(MainForm, RefreshWithoutAProjectIsAnErrorAndTheTreesStay) {
+    TFrm_Main& f = Form();
+    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    f.RunHandler([&] { f.RefreshTreeViewClick(); });
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(f.TreeView1->topLevelItem(0), root);
+}
+
+TEST_F(MainForm, ChoosingTheInputTabWithoutARememberedNodeShowsTheInputPage) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    f.PageControl2->setCurrentIndex(3);
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    f.FLastInputNode = nullptr;
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    f.PageControl1Change();
+    EXPECT_EQ(f.PageControl2->currentIndex(), 0);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    ASSERT_EQ(f.StringGrid1->rowCount(), 5);
+    EXPECT_EQ(f.StringGrid1->rowHeight(0), 16);
+    // A longer list shown from the tree.
+    f.TreeView1->setCurrentItem(f.FTransverseNode);
+    f.TreeView1Click();
+    ASSERT_EQ(f.StringGrid1->rowCount(), 16);
+    EXPECT_EQ(f.StringGrid1->rowHeight(15), 16);
+}
+
+TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
+    const auto cells = [&] {
+        QTableWidgetItem* label = f.StringGrid1->item(0, 0);
+        QTableWidgetItem* value = f.StringGrid1->item(0, 1);
+        return std::tuple{label->text(), label->flags(), label->background(), value->text(),
+                          value->flags()};
+    };
+    const auto atOpen = cells();
+    EXPECT_FALSE(std::get<1>(atOpen).testFlag(Qt::ItemIsSelectable));
+    f.TreeView1->setCurrentItem(f.FNotationNode);
+    f.TreeView1Click();
+    EXPECT_EQ(cells(), atOpen);
+}
+
+TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.TreeView1->setCurrentItem(f.FTransverseNode);
+    f.TreeView1Click();
+    ASSERT_EQ(f.FLastInputNode, f.FTransverseNode);
+
+    const auto backToInput = [&](const std::function<void()>& choose) {
+        f.PageControl1->setCurrentWidget(f.TabSheet2);
+        f.TreeView1->collapseAll();
+        f.PageControl2->setCurrentIndex(3);
+        choose();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+        EXPECT_EQ(f.PageControl2->currentIndex(), 0);
+        EXPECT_TRUE(f.FTransverseNode->parent()->isExpanded());  // shown and expanded again
+        EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("横向布置表"));
+    };
+    {
+        SCOPED_TRACE("Ctrl+Tab");
+        backToInput([&] { QTest::keyClick(f.PageControl1, Qt::Key_Tab, Qt::ControlModifier); });
+    }
+    {
+        SCOPED_TRACE("wheel over the tabs");
+        backToInput([&] {
+            QTabBar* tabs = f.PageControl1->tabBar();
+            const QPointF at = tabs->rect().center();
+            QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(tabs, &wheel);
+        });
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}

@@ -1,0 +1,229 @@
+// Robustness of the project life cycle in the main window: files that fail to load stay
+// untouched and unrecorded, relative paths, save as over an existing project, a project that
+// another program has open, and the compaction's left-overs.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTableWidget>
+#include <fstream>
+#include <iterator>
+
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectFiles.h"
+#include "main/project/ProjectLock.h"
+#include "main/project/ProjectRegistry.h"
+#include "main/testsupport/ChildProcess.h"
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
+#include "platform/IniFile.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fs = std::filesystem;
+using vantry::Registry;
+using vantry::testing::ChildProcess;
+using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
+using vantry::ui::MessageKind;
+
+namespace {
+const char* kRecentKey = "\\Software\\Vantry\\Recent File List";
+const char* kCurrentKey = "\\Software\\Vantry\\Current Database File";
+
+QString Q(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+using vantry::testing::ReadBytes;
+
+// Older files lack the two columns that the set-up adds.
+const char* kOldFile =
+    "alter table 控制信息 drop column 汽车荷载冲击系数;"
+    "alter table 控制信息 drop column 简支梁结构基频;";
+
+class ProjectLifeCycle : public vantry::testing::MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        auto r = registry();
+        vantry::CreateProductKey(r);
+        CreateForm();
+    }
+    void Open(const fs::path& file) {
+        files_.queueAnswer(Q(file));
+        form_->OpenProject->trigger();
+    }
+    void SaveAs(const fs::path& file) {
+        files_.queueAnswer(Q(file));
+        form_->SaveAsProject->trigger();
+    }
+    std::string Messages() const { return messages_.texts().join('\n').toStdString(); }
+    Registry registry() const { return Registry(dir_ / "config" / "registry.ini"); }
+    std::string RegistryBytes() const { return ReadBytes(dir_ / "config" / "registry.ini"); }
+};
+
+// An old file whose 注释信息 table has a damaged page: the file opens, and the set-up meets
+// the damage only after the upgrade has altered 控制信息.
+fs::path DamagedNotes(const fs::path& dir) {
+    const auto file = MakeProject(dir, kOldFile, "damaged.vty");
+    const long pageSize = std::stol(QueryText(file, "pragma page_size"));
+    const long root =
+        std::stol(QueryText(file, "select rootpage from sqlite_master where name='注释信息'"));
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((root - 1) * pageSize);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\xA5');
+    f.write(garbage.data(), pageSize);
+    return file;
+}
+
+// The first bytes of a project: no database that opens.
+fs::path Truncated(const fs::path& project, const fs::path& file) {
+    std::ofstream(file, std::ios::binary) << ReadBytes(project).substr(0, 3000);
+    return file;
+}
+}  // namespace
+
+TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
+    const auto good = MakeProject(dir_.path(), {}, "good.vty");
+    Open(good);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const auto registryBefore = RegistryBytes();
+    const auto settingsBefore = ReadBytes(vantry::EngineSettingsFile());
+
+    const struct {
+        fs::path file;
+        bool opens;  // the connection opens and the set-up fails
+    } bad[] = {
+        {Truncated(good, dir_ / "truncated.vty"), false},
+        {MakeProject(dir_.path(), std::string(kOldFile) + "drop table 注释信息;", "nonotes.vty"),
+         true},
+        {MakeProject(dir_.path(), std::string(kOldFile) + "drop table 上构主跨横向信息;",
+                     "notransverse.vty"),
+         true},
+        {DamagedNotes(dir_.path()), true},
+    };
+    for (const auto& [file, opens] : bad) {
+        SCOPED_TRACE(file.filename().string());
+        const auto bytes = ReadBytes(file);
+        messages_.clear();
+        Open(file);
+        ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(ReadBytes(file) == bytes);
+        EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+        EXPECT_EQ(RegistryBytes(), registryBefore);
+        EXPECT_EQ(ReadBytes(vantry::EngineSettingsFile()), settingsBefore);
+        EXPECT_EQ(form_->RecentFile1->text(), Q(good));
+        EXPECT_FALSE(form_->RecentFile2->isVisible());
+        // A half-loaded project takes no commands: the engines would find the previous one.
+        EXPECT_EQ(form_->FProjectOpen, !opens);
+        EXPECT_EQ(form_->FDatabaseFile, opens ? Q(file) : Q(good));
+    }
+
+    // The same old file with its tables whole is upgraded and recorded.
+    const auto old = MakeProject(dir_.path(), kOldFile, "old.vty");
+    messages_.clear();
+    Open(old);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_EQ(QueryText(old,
+                        "select count(*) from pragma_table_info('控制信息') where name in "
+                        "('汽车荷载冲击系数','简支梁结构基频')"),
+              "2");
+    EXPECT_EQ(registry().read(kRecentKey, "1"), old.string());
+    EXPECT_EQ(registry().read(kRecentKey, "2"), good.string());
+    EXPECT_EQ(registry().read(kCurrentKey, "1"), old.string());
+}
+
+TEST_F(ProjectLifeCycle, ARelativePathIsOpenedAndRecordedAsAnAbsolutePath) {
+    const auto file = MakeProject(dir_ / "Girdova relp", {}, "r.vty");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Q(dir_.path())));
+    const bool opened = form_->OpenCommandLineProject({"Girdova", "Girdova relp/r.vty"});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(opened) << Messages();
+
+    EXPECT_EQ(form_->FDatabaseFile, Q(file));
+    EXPECT_EQ(form_->windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(file) + "]");
+    EXPECT_EQ(vantry::IniFile(vantry::EngineSettingsFile())
+                  .readString("Current Database File", "CurrentDatabaseFile", ""),
+              file.string());
+    EXPECT_EQ(registry().read(kRecentKey, "1"), file.string());
+    EXPECT_EQ(registry().read(kCurrentKey, "1"), file.string());
+    // Still the same project after the current directory changed.
+    EXPECT_TRUE(form_->TableExists(QStringLiteral("控制信息")));
+}
+
+TEST_F(ProjectLifeCycle, SaveAsOverAnExistingProjectReplacesItWhole) {
+    const auto a = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='甲桥';", "a.vty");
+    const auto b = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='乙桥';", "b.vty");
+    Open(a);
+    const auto bytes = ReadBytes(a);
+    SaveAs(b);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_TRUE(ReadBytes(b) == bytes);
+    EXPECT_TRUE(ReadBytes(a) == bytes);
+    EXPECT_FALSE(fs::exists(vantry::SaveTempFile(b)));
+    EXPECT_EQ(form_->FDatabaseFile, Q(b));
+    EXPECT_EQ(registry().read(kRecentKey, "1"), b.string());
+    EXPECT_EQ(registry().read(kCurrentKey, "1"), b.string());
+    // The program now holds the copy, and no longer the original.
+    EXPECT_EQ(ChildProcess({"lock", b.string()}).firstLine(), "busy");
+    EXPECT_EQ(ChildProcess({"lock", a.string()}).firstLine(), "locked");
+}
+
+TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIsGone) {
+    const auto a = MakeProject(dir_.path(), {}, "a.vty");
+    const auto b = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='乙桥';", "b.vty");
+    Open(a);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const auto registryBefore = RegistryBytes();
+    const auto bytes = ReadBytes(b);
+
+    ChildProcess other({"lock", b.string()});
+    ASSERT_EQ(other.firstLine(), "locked");
+    // Opening it, saving over it and making a new project in its place are all refused.
+    Open(b);
+    SaveAs(b);
+    files_.queueAnswer(Q(b));
+    form_->CreateProject->trigger();
+    ASSERT_EQ(messages_.messages().size(), 3u) << Messages();
+    for (const auto& m : messages_.messages()) {
+        EXPECT_EQ(m.kind, MessageKind::Error);
+        EXPECT_TRUE(m.text.contains(QStringLiteral("已在另一个Morvel简支梁计算程序中打开")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(Q(b)));
+    }
+    EXPECT_TRUE(ReadBytes(b) == bytes);
+    EXPECT_EQ(form_->FDatabaseFile, Q(a));
+    EXPECT_TRUE(form_->TableExists(QStringLiteral("控制信息")));
+    EXPECT_EQ(RegistryBytes(), registryBefore);
+
+    // Once the other program is gone, even killed, the project opens here and is held here.
+    other.Kill();
+    messages_.clear();
+    Open(b);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_EQ(form_->FDatabaseFile, Q(b));
+    EXPECT_EQ(form_->StringGrid1->item(0, 1)->text(), QStringLiteral("乙桥"));
+    EXPECT_EQ(ChildProcess({"lock", b.string()}).firstLine(), "busy");
+    EXPECT_FALSE(fs::exists(vantry::ProjectLockFile(a)));
+    form_.reset();
+    EXPECT_FALSE(fs::exists(vantry::ProjectLockFile(b)));
+}
+
+TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIsOpened) {
+    const auto file = MakeProject(dir_ / "p", {}, "a.vty");
+    const fs::path leftOvers[] = {dir_ / "p" / "_$$$.MDB", dir_ / "p" / "_$$$.MDB-journal",
+                                  vantry::SaveTempFile(file)};
+    for (const auto& p : leftOvers)
+        std::ofstream(p) << std::string(100000, 'x');
+    Open(file);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    for (const auto& p : leftOvers)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    // Opening the open project again is no clash with this program's own lock.
+    Open(file);
+    EXPECT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_EQ(form_->FDatabaseFile, Q(file));
+}

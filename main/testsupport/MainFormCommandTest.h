@@ -1,0 +1,66 @@
+#pragma once
+// The main window on a fixture project, for tests that run a command and act on the dialog it
+// opens.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/MessageBox.h"
+
+namespace vantry::testing {
+
+class MainFormCommandTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        CreateForm();
+    }
+    void Open(std::string_view sql) { file_ = OpenFixtureProject(sql, "桥.vty"); }
+    // Runs the command; once its dialog is up, act on it. The dialog must close itself.
+    template <typename Dialog>
+    void Run(void (TFrm_Main::*command)(), std::function<void(Dialog&)> act) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            act(*dialog);
+            if (dialog->isVisible()) {  // a failed act: do not hang
+                ADD_FAILURE() << "the dialog stayed open";
+                dialog->QDialog::done(QDialog::Rejected);
+            }
+        });
+        (form_.get()->*command)();
+        EXPECT_TRUE(seen);
+    }
+    std::string Query(std::string_view sql) const { return vantry::testing::QueryText(file_, sql); }
+    // The browser's value for a label of the list view.
+    QString Shown(const QString& label) const {
+        for (int r = 0; r < form_->StringGrid1->rowCount(); ++r)
+            if (form_->StringGrid1->item(r, 0) && form_->StringGrid1->item(r, 0)->text() == label)
+                return form_->StringGrid1->item(r, 1)->text();
+        return QStringLiteral("<none>");
+    }
+
+    // The text of the input tree's current node.
+    QString CurrentNode() const {
+        return form_->TreeView1->currentItem() ? form_->TreeView1->currentItem()->text(0)
+                                               : QString();
+    }
+
+    std::filesystem::path file_;
+};
+
+}  // namespace vantry::testing

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Checks the folders of the main program against their order (STYLE.md): a source outside
+# tests may include only from its own folder and from the folders below it. Test support
+# (main/testsupport) is for tests only: no production source includes it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+declare -A rank=([tables]=1 [project]=2 [engineio]=3 [dialogs]=3 [forms]=4 [views]=4 [mainform]=5)
+status=0
+while IFS= read -r file; do
+  case "$file" in */tests/*|main/testsupport/*|main/project/ProjectFixture.h) continue ;; esac
+  own=$(echo "$file" | cut -d/ -f2)
+  while IFS= read -r used; do
+    [ "$used" = "$own" ] && continue
+    if [ -z "${rank[$used]:-}" ] || [ "${rank[$used]}" -ge "${rank[$own]}" ]; then
+      echo "$file includes from main/$used, not below main/$own" >&2
+      status=1
+    fi
+  done < <(grep -o '#include "main/[a-z]*/' "$file" | sed 's|#include "main/||;s|/$||' | sort -u)
+done < <(git ls-files 'main/*.cpp' 'main/*.h')
+exit $status
