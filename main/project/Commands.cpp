@@ -75,7 +75,9 @@ std::optional<QString> StartSectionDesigner(const QString& programDir) {
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return QStringLiteral("找不到截面设计程序 %1").arg(QDir::toNativeSeparators(program));
-    if (!QProcess::startDetached(program, {}))
+    // Started in the program directory, where it looks for the template library when the
+    // registry names none.
+    if (!QProcess::startDetached(program, {}, programDir))
         return QStringLiteral("无法启动截面设计程序 %1").arg(QDir::toNativeSeparators(program));
     return std::nullopt;
 }

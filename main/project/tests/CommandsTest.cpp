@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "main/testsupport/ProjectFixture.h"
 
@@ -59,6 +61,23 @@ TEST(Commands, MissingSectionDesignerGivesAClearMessage) {
     ASSERT_TRUE(message.has_value());
     EXPECT_TRUE(message->contains(QStringLiteral("section.dll")));
     EXPECT_TRUE(message->startsWith(QStringLiteral("找不到截面设计程序")));
+}
+
+TEST(Commands, SectionDesignerStartsInTheProgramDirectory) {
+    TempDir dir;
+    const std::filesystem::path program = dir / "section.dll";
+    // Writes the directory it was started in into a file of that directory.
+    std::ofstream(program) << "#!/bin/sh\npwd > started-in.tmp && mv started-in.tmp started-in\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ASSERT_FALSE(StartSectionDesigner(QString::fromStdString(dir.path().string())).has_value());
+    const std::filesystem::path mark = dir / "started-in";
+    for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(std::filesystem::exists(mark));
+    std::ifstream in(mark);
+    std::string started;
+    std::getline(in, started);
+    EXPECT_TRUE(std::filesystem::equivalent(started, dir.path())) << started;
 }
 
 std::string readAll(const std::filesystem::path& p) {
