@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 #include "main/views/Diagrams.h"
@@ -152,7 +153,10 @@ void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottom
     p.drawLine(m, base, w - m + 40, base);
     p.drawLine(w - m + 40, base, w - m + 28, base + 4);
     p.drawLine(w - m + 40, base, w - m + 28, base - 4);
-    text(p, w - m + 23, base + 5, QStringLiteral("主梁位置"), kDiagramGreen);
+    // The caption starts under the arrow tip; a wide font moves it left to stay in the picture.
+    const QString caption = QStringLiteral("主梁位置");
+    const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
+    text(p, std::min(w - m + 23, w - captionWidth - 2), base + 5, caption, kDiagramGreen);
     for (int i = 0; i < 9; ++i)
         text(p, f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen);
     p.drawLine(m, 30, m, h - 30);

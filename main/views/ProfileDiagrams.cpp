@@ -58,6 +58,8 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         wmax = std::max(wmax, p.width);
     }
     const double hmax = n ? pts.back().height : 0;
+    if (d.needsStress && !(r > 0))
+        return false;
     bool drawn = false;
     if (n > 0 && hmax > 0 && wmax > 0) {
         const double ws = (w / 2 - 100) / wmax, hs = (h - 100) / hmax;

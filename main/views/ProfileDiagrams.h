@@ -23,6 +23,7 @@ struct SectionProfileData {
     double textThreshold = 0.05;       // |s| above which a node line's stress is written
     QString title;                     // drawn with "图" added
     QString limitText;                 // red, size 10, at (130, H − 30); empty for none
+    bool needsStress = false;          // all stresses 0: nothing at all (principal tension)
 };
 // Stress strips left of x0 = W div 4 (positive to the left) and the outline centred on
 // 3W div 4. All stresses 0: the outline only, returning false. No node lines or a zero

@@ -203,6 +203,7 @@ TEST_F(ResultFixture, EveryDiagramDraws) {
     SectionProfileData pt;
     pt.points = LoadPrincipalTensionProfile(db_, QStringLiteral("跨中截面"), 1);
     pt.textThreshold = 0.01;
+    pt.needsStress = true;
     pt.title = QStringLiteral("跨中截面正常使用极限状态斜截面抗裂验算");
     Keep(Picture([&](QPainter& p, QSize s) { EXPECT_TRUE(DrawSectionProfile(p, s, pt)); }),
          QStringLiteral("tension"));

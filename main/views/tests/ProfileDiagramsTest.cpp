@@ -72,6 +72,15 @@ TEST(SectionProfile, ZeroReferences) {
     }
     EXPECT_EQ(image.pixelColor(350, 350), kDiagramRed);
     EXPECT_FALSE(hasColour(image, 140, 0, 400, kYellow));
+    // The principal-tension profile draws nothing at all without stresses.
+    d.needsStress = true;
+    QImage none = blank(600, 400);
+    {
+        QPainter p(&none);
+        EXPECT_FALSE(DrawSectionProfile(p, none.size(), d));
+    }
+    EXPECT_EQ(none.pixelColor(350, 350), QColor(Qt::white));
+    d.needsStress = false;
     for (const std::vector<ProfilePoint>& pts :
          {std::vector<ProfilePoint>{}, std::vector<ProfilePoint>{{0, 0, 1}, {0, 0, 2}}}) {
         d.points = pts;
