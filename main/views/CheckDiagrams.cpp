@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 #include "main/views/Diagrams.h"
@@ -97,6 +98,238 @@ bool DrawForceDiagram(QPainter& painter, QSize size, const ForceDiagramData& d) 
     painter.setBackgroundMode(Qt::TransparentMode);
     textAt(painter, size.width() / 2 - 100, 8, d.title);
     return true;
+}
+
+}  // namespace vantry::views
+
+namespace vantry::views {
+namespace {
+
+const QColor kMaroon{128, 0, 0};
+const QColor kDiagramPurple{128, 0, 128};
+constexpr int kMargin = 50;
+
+void setFontSize(QPainter& p, int size) {
+    QFont f = p.font();
+    f.setPointSize(size);
+    p.setFont(f);
+}
+
+void text(QPainter& p, int x, int y, const QString& s, const QColor& colour) {
+    p.save();
+    p.setPen(QPen(colour, 1));
+    p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, s);
+    p.restore();
+}
+
+void title(QPainter& p, int x, int y, const QString& s) {
+    setFontSize(p, 12);
+    p.setBackgroundMode(Qt::TransparentMode);
+    text(p, x, y, s + QStringLiteral("图"), kDiagramGreen);
+}
+
+// Station abscissa: x(X) = X·xs + m with X = station·L/8 and xs = (W − 2m) / L.
+struct SpanFrame {
+    double span = 0, xs = 0;
+    int x(int station) const { return static_cast<int>(station * span * 0.125 * xs + kMargin); }
+};
+SpanFrame spanFrame(double span, QSize size) {
+    return {span, span > 0 ? (size.width() - 2 * kMargin) / span : 0};
+}
+
+template <class T>
+std::array<T, 9> mirrored(const std::array<T, 5>& v) {
+    return {v[0], v[1], v[2], v[3], v[4], v[3], v[2], v[1], v[0]};
+}
+
+// The green axes of the crack and stress diagrams: the span axis with its arrow, caption and
+// station texts, and the vertical axis with arrowheads at the top (and bottom when asked).
+void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottomArrow) {
+    const int w = size.width(), h = size.height(), m = kMargin;
+    p.save();
+    setFontSize(p, 8);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setPen(QPen(kDiagramGreen, 0));
+    p.drawLine(m, base, w - m + 40, base);
+    p.drawLine(w - m + 40, base, w - m + 28, base + 4);
+    p.drawLine(w - m + 40, base, w - m + 28, base - 4);
+    // The caption starts under the arrow tip; a wide font moves it left to stay in the picture.
+    const QString caption = QStringLiteral("主梁位置");
+    const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
+    text(p, std::min(w - m + 23, w - captionWidth - 2), base + 5, caption, kDiagramGreen);
+    for (int i = 0; i < 9; ++i)
+        text(p, f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen);
+    p.drawLine(m, 30, m, h - 30);
+    p.drawLine(m, 30, m + 4, 42);
+    p.drawLine(m, 30, m - 4, 42);
+    if (bottomArrow) {
+        p.drawLine(m, h - 30, m + 4, h - 42);
+        p.drawLine(m, h - 30, m - 4, h - 42);
+    }
+    p.restore();
+}
+
+double largestMagnitude(const std::array<double, 9>& a, const std::array<double, 9>& b) {
+    double r = 0;
+    for (int i = 0; i < 9; ++i)
+        r = std::max({r, std::abs(a[i]), std::abs(b[i])});
+    return r;
+}
+
+}  // namespace
+
+std::array<double, 9> FlexureStations(const std::array<double, 5>& rows) {
+    return {rows[4], rows[3], rows[2], rows[1], rows[0], rows[1], rows[2], rows[3], rows[4]};
+}
+
+bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d) {
+    const int w = size.width(), h = size.height();
+    const SpanFrame f = spanFrame(d.span, size);
+    const double r = d.effect[0] > d.resistance[0] ? d.effect[0] : d.resistance[0];
+    const int base = h / 4;
+    setFontSize(painter, 8);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(QPen(kDiagramBlack, 1));
+    painter.drawLine(kMargin, base, w - kMargin, base);
+    if (r == 0 || !(d.span > 0))
+        return false;
+    const double ys = (h - 2 * (h / 4)) / r;
+    auto Y = [&](double v) { return px(base + v * ys); };
+    const auto e = FlexureStations(d.effect);
+    const auto res = FlexureStations(d.resistance);
+    auto larger = [&](int i) { return std::abs(e[i]) > std::abs(res[i]) ? e[i] : res[i]; };
+    for (int i = 0; i < 8; ++i) {
+        painter.setPen(QPen(kDiagramPurple, 1));
+        painter.drawLine(f.x(i + 1), Y(e[i + 1]), f.x(i), Y(e[i]));
+        painter.setPen(QPen(kDiagramBlack, 1));
+        painter.drawLine(f.x(i), base, f.x(i), Y(larger(i)));
+        painter.drawLine(f.x(i + 1), base, f.x(i + 1), Y(larger(i + 1)));
+        painter.setBrush(QBrush(kPurple, Qt::VerPattern));
+        text(painter, f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple);
+        if (i == 7)
+            text(painter, f.x(8), Y(e[8]), DiagramNumber(e[8]), kDiagramPurple);
+    }
+    painter.setPen(QPen(kDiagramGreen, 1));
+    painter.drawLine(kMargin, base, kMargin, Y(res[0]));
+    for (int i = 0; i < 8; ++i) {
+        painter.drawLine(f.x(i), Y(res[i]), f.x(i + 1), Y(res[i + 1]));
+        text(painter, f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen);
+        if (i == 7)
+            text(painter, f.x(8), Y(res[8]), DiagramNumber(res[8]), kDiagramGreen);
+    }
+    painter.drawLine(f.x(8), base, f.x(8), Y(res[8]));
+    text(painter, w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen);
+    text(painter, w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple);
+    title(painter, w / 2 - 72, 8, d.title);
+    return true;
+}
+
+CrackStations CrackNetStresses(const CrackDiagramData& d) {
+    std::array<double, 5> s{}, t{};
+    const double k = d.fullyPrestressed ? 0.85 : 1.0;
+    for (int i = 0; i < 5; ++i) {
+        s[i] = std::abs(d.shortTerm[i]) - std::abs(k * d.prestress[i]);
+        t[i] = std::abs(d.longTerm[i]) - std::abs(d.prestress[i]);
+    }
+    return {mirrored(s), mirrored(t)};
+}
+
+QString AllowableTensionText(const CrackDiagramData& d) {
+    if (d.fullyPrestressed)
+        return {};
+    return QString::asprintf("规范容许拉应力%3.2f", 0.7 * d.ftk);
+}
+
+bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d) {
+    const int w = size.width(), h = size.height(), base = h / 2;
+    const SpanFrame f = spanFrame(d.span, size);
+    const CrackStations st = CrackNetStresses(d);
+    const double r = largestMagnitude(st.shortTerm, st.longTerm);
+    const bool drawn = r > 0 && d.span > 0;
+    if (drawn) {
+        const double ys = (h / 2 - 50) / r;
+        auto Y = [&](double v) { return px(base + v * ys); };
+        for (int i = 0; i < 8; ++i) {
+            painter.setPen(QPen(kDiagramBlue, 1));
+            painter.drawLine(f.x(i), Y(st.shortTerm[i]), f.x(i + 1), Y(st.shortTerm[i + 1]));
+            painter.setPen(QPen(kMaroon, 1));
+            painter.drawLine(f.x(i), Y(st.longTerm[i]), f.x(i + 1), Y(st.longTerm[i + 1]));
+            SetDiagramFillStyle(painter, 1);
+            for (int j : {i, i == 7 ? 8 : -1}) {
+                if (j < 0)
+                    continue;
+                text(painter, f.x(j), Y(st.shortTerm[j]),
+                     QString::asprintf("%5.3f", -st.shortTerm[j]), kDiagramPurple);
+                text(painter, f.x(j), Y(st.longTerm[j]),
+                     QString::asprintf("%5.3f", -st.longTerm[j]), kDiagramPurple);
+            }
+        }
+        if (!d.fullyPrestressed) {
+            const int y = Y(0.7 * d.ftk);
+            painter.setPen(QPen(kDiagramRed, 1));
+            painter.drawLine(kMargin, y, w - kMargin, y);
+            text(painter, w / 2 - 20, y + 5, AllowableTensionText(d), kDiagramRed);
+        }
+    }
+    spanAxes(painter, size, f, base, false);
+    setFontSize(painter, 8);
+    text(painter, kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen);
+    text(painter, kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen);
+    title(painter, w / 2 - 72, 5, d.title);
+    setFontSize(painter, 8);
+    text(painter, w - 215, h - 30, QStringLiteral("蓝色代表短期效应组合截面下缘正应力"),
+         kDiagramBlue);
+    text(painter, w - 215, h - 15, QStringLiteral("栗色代表长期效应组合截面下缘正应力"), kMaroon);
+    return drawn;
+}
+
+QStringList StressLimitTexts(const QString& table, double fck, double ftk) {
+    QStringList out;
+    if (table == QStringLiteral("持久状况应力验算表"))
+        out << QString::asprintf("持久状况受压区混凝土最大压应力不超过%f", 0.5 * fck);
+    else
+        out << QString::asprintf("短暂状况受压区混凝土最大压应力不超过%f", 0.7 * fck);
+    if (table == QStringLiteral("短暂状况应力验算表"))
+        out << QString::asprintf("短暂状况受拉区混凝土最大拉应力不超过%f", 1.15 * ftk);
+    return out;
+}
+
+bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d) {
+    const int w = size.width(), h = size.height(), base = h / 2;
+    const SpanFrame f = spanFrame(d.span, size);
+    const auto top = mirrored(d.top), bottom = mirrored(d.bottom);
+    const double r = largestMagnitude(top, bottom);
+    const bool drawn = r > 0 && d.span > 0;
+    if (drawn) {
+        const double ys = (h / 2 - 50) / r;
+        auto Yt = [&](double v) { return px(base - v * ys); };
+        auto Yb = [&](double v) { return px(base + v * ys); };
+        for (int i = 0; i < 8; ++i) {
+            painter.setPen(QPen(kDiagramRed, 1));
+            painter.drawLine(f.x(i), Yt(top[i]), f.x(i + 1), Yt(top[i + 1]));
+            painter.setPen(QPen(kDiagramBlue, 1));
+            painter.drawLine(f.x(i), Yb(bottom[i]), f.x(i + 1), Yb(bottom[i + 1]));
+            SetDiagramFillStyle(painter, 1);
+            for (int j : {i, i == 7 ? 8 : -1}) {
+                if (j < 0)
+                    continue;
+                text(painter, f.x(j), Yt(top[j]), DiagramNumber(top[j]), kDiagramPurple);
+                text(painter, f.x(j), Yb(bottom[j]), DiagramNumber(bottom[j]), kDiagramPurple);
+            }
+        }
+    }
+    spanAxes(painter, size, f, base, true);
+    setFontSize(painter, 8);
+    text(painter, kMargin + 14, 22, QStringLiteral("截面上缘"), kDiagramGreen);
+    text(painter, kMargin + 14, h - 30, QStringLiteral("截面下缘"), kDiagramGreen);
+    text(painter, w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"), kDiagramRed);
+    text(painter, w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"), kDiagramBlue);
+    title(painter, w / 2 - 72, 4, d.title);
+    setFontSize(painter, 10);
+    const QStringList limits = StressLimitTexts(d.table, d.fck, d.ftk);
+    for (int i = 0; i < limits.size(); ++i)
+        text(painter, 130, h - 15 - 15 * i, limits[i], kDiagramRed);
+    return drawn;
 }
 
 }  // namespace vantry::views

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace vantry::views {
@@ -38,5 +39,59 @@ bool ForceDiagramFrame(const ForceDiagramData& d, QSize size, ForceFrame& frame)
 // Draws the diagram on the cleared picture; returns false and draws nothing when
 // ForceDiagramFrame does.
 bool DrawForceDiagram(QPainter& painter, QSize size, const ForceDiagramData& d);
+
+}  // namespace vantry::views
+
+namespace vantry::views {
+
+// The ultimate flexural check: effect E and resistance R of the five rows in stored order
+// 跨中截面, 3/8截面, 1/4截面, 1/8截面, 支点截面.
+struct FlexureDiagramData {
+    std::array<double, 5> effect{};
+    std::array<double, 5> resistance{};
+    double span = 0;
+    QString title;  // the node text; "图" is added
+};
+// Values at the nine stations X1 .. X9 (row 5 at both supports, row 1 at mid-span).
+std::array<double, 9> FlexureStations(const std::array<double, 5>& rows);
+// Reference: E of row 1 when greater than R of row 1, else R of row 1 (signed). A zero
+// reference or span draws the axis only and returns false.
+bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d);
+
+// The crack check of the normal section, rows 支点截面 .. 跨中截面.
+struct CrackDiagramData {
+    std::array<double, 5> shortTerm{};  // 作用短期效应组合应力
+    std::array<double, 5> longTerm{};   // 作用长期效应组合应力
+    std::array<double, 5> prestress{};  // 预加力产生应力
+    bool fullyPrestressed = false;      // 预应力构件 = "全预应力构件"
+    double ftk = 0;                     // standard tensile strength of the girder concrete
+    double span = 0;
+    QString title;
+};
+// Net stresses S = |σst| − |k·σpc| (k 0.85 for a fully prestressed member, else 1) and
+// T = |σlt| − |σpc| at the nine stations; tension positive.
+struct CrackStations {
+    std::array<double, 9> shortTerm{}, longTerm{};
+};
+CrackStations CrackNetStresses(const CrackDiagramData& d);
+// "规范容许拉应力%3.2f" with 0.7·ftk; empty for a fully prestressed member.
+QString AllowableTensionText(const CrackDiagramData& d);
+// A zero reference (all net stresses 0) or span draws the axes only and returns false.
+bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d);
+
+// Concrete stresses of the persistent or transient situation at the bottom (node line 1) and
+// top (third row from the end) edge, rows 支点截面 .. 跨中截面.
+struct StressDiagramData {
+    QString table;  // "持久状况应力验算表" or "短暂状况应力验算表"
+    std::array<double, 5> bottom{};
+    std::array<double, 5> top{};
+    double fck = 0, ftk = 0;
+    double span = 0;
+    QString title;
+};
+// The limit texts in drawing order: the compressive limit, then for the transient table
+// the tensile limit.
+QStringList StressLimitTexts(const QString& table, double fck, double ftk);
+bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d);
 
 }  // namespace vantry::views

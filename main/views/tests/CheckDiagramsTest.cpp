@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
@@ -72,4 +73,159 @@ TEST(ForceDiagram, ZeroReferenceDrawsNothing) {
             for (int x = 0; x < image.width(); x += 7)
                 ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white));
     }
+}
+
+namespace {
+
+// The rows (top first) at which a column holds the colour.
+std::vector<int> rowsOf(const QImage& image, int x, const QColor& colour) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) == colour)
+            rows.push_back(y);
+    return rows;
+}
+
+QImage blank() {
+    QImage image(500, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+const QColor kPurple{128, 0, 128};
+const QColor kMaroon{128, 0, 0};
+
+}  // namespace
+
+// Effect 3000 and resistance 4200 at mid-span on 500×400: base = H div 4 = 100, the scale
+// uses 4200, so R lies 400 − 200 = 200 px below the base (y = 300) and E five sevenths of
+// that (y = 100 + 142.86 → 242). Stations are 50 px apart from x = 50.
+TEST(FlexureDiagram, ScaleFromTheLargerMidSpanValue) {
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        const FlexureDiagramData d{{3000, 3000, 3000, 3000, 3000},
+                                   {4200, 4200, 4200, 4200, 4200},
+                                   32,
+                                   QStringLiteral("t")};
+        EXPECT_TRUE(DrawBendingCapacityDiagram(p, image.size(), d));
+    }
+    EXPECT_EQ(rowsOf(image, 240, kPurple), std::vector<int>({242}));
+    EXPECT_EQ(rowsOf(image, 240, kDiagramGreen), std::vector<int>({300}));
+    EXPECT_EQ(image.pixelColor(100, 100), kDiagramBlack);  // the axis
+    EXPECT_EQ(image.pixelColor(100, 200), kDiagramBlack);  // a station vertical
+    // The support rows are the last rows: stations 1 and 9 carry row 5.
+    EXPECT_EQ(FlexureStations({1, 2, 3, 4, 5}), (std::array<double, 9>{5, 4, 3, 2, 1, 2, 3, 4, 5}));
+}
+
+// All values 0 (no computation) or no span: the axis only.
+TEST(FlexureDiagram, ZeroReferenceDrawsTheAxisOnly) {
+    for (const double span : {32.0, 0.0}) {
+        QImage image = blank();
+        const std::array<double, 5> values =
+            span > 0 ? std::array<double, 5>{} : std::array<double, 5>{1, 1, 1, 1, 1};
+        {
+            QPainter p(&image);
+            EXPECT_FALSE(
+                DrawBendingCapacityDiagram(p, image.size(), {values, values, span, QString()}));
+        }
+        EXPECT_EQ(image.pixelColor(250, 100), kDiagramBlack);
+        EXPECT_TRUE(rowsOf(image, 240, kDiagramGreen).empty());
+        EXPECT_TRUE(rowsOf(image, 240, kPurple).empty());
+    }
+}
+
+// Fully prestressed, σst = −8, σpc = 10: S = 8 − 8.5 = −0.5; σlt = −9: T = 9 − 10 = −1.
+// r = 1, ys = (200 − 50) / 1, base 200: S at y = 125, T at y = 50, both above the axis
+// (compression), and no allowable-tension line.
+TEST(CrackDiagram, FullyPrestressedNetStressesAboveTheAxis) {
+    CrackDiagramData d;
+    d.shortTerm.fill(-8);
+    d.longTerm.fill(-9);
+    d.prestress.fill(10);
+    d.fullyPrestressed = true;
+    d.ftk = 2.4;
+    d.span = 32;
+    const CrackStations st = CrackNetStresses(d);
+    EXPECT_DOUBLE_EQ(st.shortTerm[0], -0.5);
+    EXPECT_DOUBLE_EQ(st.longTerm[8], -1);
+    EXPECT_TRUE(AllowableTensionText(d).isEmpty());
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawCrackCheckDiagram(p, image.size(), d));
+    }
+    EXPECT_EQ(rowsOf(image, 240, kDiagramBlue), std::vector<int>({125}));
+    EXPECT_EQ(rowsOf(image, 240, kMaroon), std::vector<int>({50}));
+    EXPECT_TRUE(rowsOf(image, 100, kDiagramRed).empty());
+    EXPECT_EQ(image.pixelColor(300, 200), kDiagramGreen);  // span axis
+}
+
+// Partially prestressed with C40 (ftk 2.40): S = 8 − 10 = −2, r = 2, ys = 75; the allowable
+// tension 0.7 × 2.40 = 1.68 lies below the axis at y = 200 + 126 = 326.
+TEST(CrackDiagram, AllowableTensionLineForPartialPrestress) {
+    CrackDiagramData d;
+    d.shortTerm.fill(-8);
+    d.longTerm.fill(-9);
+    d.prestress.fill(10);
+    d.ftk = 2.40;
+    d.span = 32;
+    EXPECT_EQ(AllowableTensionText(d), QStringLiteral("规范容许拉应力1.68"));
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawCrackCheckDiagram(p, image.size(), d));
+    }
+    EXPECT_EQ(rowsOf(image, 100, kDiagramRed), std::vector<int>({326}));
+    EXPECT_EQ(rowsOf(image, 240, kDiagramBlue), std::vector<int>({50}));
+}
+
+TEST(CrackDiagram, ZeroStressesDrawTheAxesOnly) {
+    CrackDiagramData d;
+    d.span = 32;
+    d.ftk = 2.4;
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        EXPECT_FALSE(DrawCrackCheckDiagram(p, image.size(), d));
+    }
+    EXPECT_EQ(image.pixelColor(50, 100), kDiagramGreen);
+    EXPECT_EQ(image.pixelColor(300, 200), kDiagramGreen);
+    EXPECT_TRUE(rowsOf(image, 240, kDiagramBlue).empty());
+    EXPECT_TRUE(rowsOf(image, 100, kDiagramRed).empty());
+}
+
+// C50: fck 32.4, ftk 2.65.
+TEST(StressDiagram, LimitTextsBySituation) {
+    EXPECT_EQ(StressLimitTexts(QStringLiteral("持久状况应力验算表"), 32.4, 2.65),
+              QStringList({QStringLiteral("持久状况受压区混凝土最大压应力不超过16.200000")}));
+    EXPECT_EQ(StressLimitTexts(QStringLiteral("短暂状况应力验算表"), 32.4, 2.65),
+              QStringList({QStringLiteral("短暂状况受压区混凝土最大压应力不超过22.680000"),
+                           QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过3.047500")}));
+}
+
+// Top 5 drawn upward (y = 200 − 5 × 30 = 50), bottom −2 drawn at 200 + (−2) × 30 = 140.
+TEST(StressDiagram, TopUpwardBottomDownward) {
+    StressDiagramData d;
+    d.table = QStringLiteral("持久状况应力验算表");
+    d.top.fill(5);
+    d.bottom.fill(-2);
+    d.fck = 32.4;
+    d.span = 32;
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawStressCheckDiagram(p, image.size(), d));
+    }
+    EXPECT_EQ(rowsOf(image, 240, kDiagramRed), std::vector<int>({50}));
+    EXPECT_EQ(rowsOf(image, 240, kDiagramBlue), std::vector<int>({140}));
+    d.top.fill(0);
+    d.bottom.fill(0);
+    QImage zero = blank();
+    {
+        QPainter p(&zero);
+        EXPECT_FALSE(DrawStressCheckDiagram(p, zero.size(), d));
+    }
+    EXPECT_TRUE(rowsOf(zero, 240, kDiagramRed).empty());
+    EXPECT_EQ(zero.pixelColor(50, 100), kDiagramGreen);
 }

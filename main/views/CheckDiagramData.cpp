@@ -1,0 +1,166 @@
+// Reading the result rows the check diagrams draw: short-lived queries with bound values.
+#include "main/views/CheckDiagramData.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "main/engineio/DeckRecords.h"
+#include "main/project/ProjectDb.h"
+
+namespace vantry::views {
+namespace {
+
+const QStringList kSections{QStringLiteral("支点截面"), QStringLiteral("1/8截面"),
+                            QStringLiteral("1/4截面"), QStringLiteral("3/8截面"),
+                            QStringLiteral("跨中截面")};
+
+double real(const QSqlRecord& r, const char* column) {
+    return DoubleField(r, QString::fromUtf8(column));
+}
+
+[[noreturn]] void missing(const QString& table, const QString& what) {
+    throw DatabaseError(QStringLiteral("%1: %2").arg(table, what));
+}
+
+std::vector<QSqlRecord> sectionRows(QSqlDatabase db, const QString& table, const QString& section,
+                                    int kind) {
+    return SelectAll(
+        db,
+        QStringLiteral("Select * From %1 where [截面]=? and [梁号]=?").arg(QuoteIdentifier(table)),
+        {section, GirderKindKey(kind)});
+}
+
+std::vector<QSqlRecord> nodeLineRows(QSqlDatabase db, const QString& section, int kind) {
+    return SelectAll(db,
+                     QStringLiteral("Select * From [节线特性表] where [梁号]=? and [截面位置]=?"),
+                     {GirderKindKey(kind), section});
+}
+
+// Pairs n rows of geometry and stresses; a shorter list repeats its last row.
+std::vector<ProfilePoint> pair(const std::vector<QSqlRecord>& lines,
+                               const std::vector<QSqlRecord>& stresses, size_t n,
+                               const QString& column) {
+    std::vector<ProfilePoint> pts;
+    for (size_t i = 0; i < n; ++i) {
+        ProfilePoint p;
+        if (!lines.empty()) {
+            const QSqlRecord& g = lines[std::min(i, lines.size() - 1)];
+            p.height = real(g, "节线高");
+            p.width = real(g, "节线宽");
+        }
+        if (!stresses.empty())
+            p.stress = DoubleField(stresses[std::min(i, stresses.size() - 1)], column);
+        pts.push_back(p);
+    }
+    return pts;
+}
+
+}  // namespace
+
+QString GirderKindKey(int kind) {
+    return kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁");
+}
+
+double LoadSpan(QSqlDatabase db) {
+    return real(FirstRow(db, QStringLiteral("上构主跨纵向信息")), "主梁计算跨径");
+}
+
+bool LoadGirderConcrete(QSqlDatabase db, double& fck, double& ftk) {
+    const QSqlRecord material = FirstRow(db, QStringLiteral("上构材料信息"));
+    const auto strength = engineio::ConcreteStrengthOfGrade(
+        TextField(material, QStringLiteral("预制梁混凝土强度等级")));
+    if (!strength)
+        return false;
+    fck = strength->fck;
+    ftk = strength->ftk;
+    return true;
+}
+
+FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
+    const QString table = QStringLiteral("承载能力极限状态抗弯验算表");
+    const auto rows =
+        SelectAll(db, QStringLiteral("SELECT * FROM [承载能力极限状态抗弯验算表] where [梁号]=?"),
+                  {GirderKindKey(kind)});
+    if (rows.size() < 5)
+        missing(table, QStringLiteral("fewer than five rows for %1").arg(GirderKindKey(kind)));
+    FlexureDiagramData d;
+    for (int i = 0; i < 5; ++i) {
+        d.effect[i] = real(rows[i], "作用效应");
+        d.resistance[i] = real(rows[i], "结构抗力");
+    }
+    d.span = LoadSpan(db);
+    return d;
+}
+
+CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
+    const QString table = QStringLiteral("正常使用极限状态正截面抗裂验算表");
+    CrackDiagramData d;
+    d.fullyPrestressed = TextField(FirstRow(db, QStringLiteral("控制信息")),
+                                   QStringLiteral("预应力构件")) == QStringLiteral("全预应力构件");
+    for (int i = 0; i < 5; ++i) {
+        const auto rows = sectionRows(db, table, kSections[i], kind);
+        if (rows.empty())
+            missing(table, QStringLiteral("no row for %1").arg(kSections[i]));
+        d.shortTerm[i] = real(rows[0], "作用短期效应组合应力");
+        d.longTerm[i] = real(rows[0], "作用长期效应组合应力");
+        d.prestress[i] = real(rows[0], "预加力产生应力");
+    }
+    d.ftk = ftk;
+    d.span = LoadSpan(db);
+    return d;
+}
+
+StressDiagramData LoadStressDiagram(QSqlDatabase db, const QString& table, int kind) {
+    if (table != QStringLiteral("持久状况应力验算表") &&
+        table != QStringLiteral("短暂状况应力验算表"))
+        missing(table, QStringLiteral("not a stress check table"));
+    StressDiagramData d;
+    d.table = table;
+    for (int i = 0; i < 5; ++i) {
+        const auto rows = sectionRows(db, table, kSections[i], kind);
+        if (rows.size() < 3)
+            missing(table, QStringLiteral("fewer than three node lines for %1").arg(kSections[i]));
+        d.bottom[i] = real(rows.front(), "砼正应力");
+        d.top[i] = real(rows[rows.size() - 3], "砼正应力");
+    }
+    d.span = LoadSpan(db);
+    return d;
+}
+
+std::vector<ProfilePoint> LoadStressProfile(QSqlDatabase db, const QString& node,
+                                            const QString& section, const QString& column,
+                                            int kind) {
+    const QString table = node + QStringLiteral("表");
+    if (table != QStringLiteral("持久状况应力验算表") &&
+        table != QStringLiteral("短暂状况应力验算表"))
+        missing(table, QStringLiteral("not a stress check table"));
+    static const QStringList kColumns{QStringLiteral("砼正应力"), QStringLiteral("砼剪应力"),
+                                      QStringLiteral("砼主拉应力"), QStringLiteral("砼主压应力")};
+    if (!kColumns.contains(column))
+        missing(table, QStringLiteral("no stress column %1").arg(column));
+    const auto stresses = sectionRows(db, table, section, kind);
+    return pair(nodeLineRows(db, section, kind), stresses, stresses.size(), column);
+}
+
+std::vector<ProfilePoint> LoadPrincipalTensionProfile(QSqlDatabase db, const QString& section,
+                                                      int kind) {
+    const auto lines = nodeLineRows(db, section, kind);
+    return pair(lines,
+                sectionRows(db, QStringLiteral("正常使用极限状态斜截面抗裂验算表"), section, kind),
+                lines.size(), QStringLiteral("主拉应力"));
+}
+
+InfluenceLineData LoadInfluenceLine(QSqlDatabase db, const QString& girderKey) {
+    InfluenceLineData d;
+    for (const QSqlRecord& r : SelectAll(
+             db, QStringLiteral("select * from [横向分配影响线] where [梁号]=? order by [横坐标]"),
+             {girderKey}))
+        d.points.push_back({real(r, "横坐标"), real(r, "影响线值")});
+    d.shape = TextField(FirstRow(db, QStringLiteral("上构主跨抗扭刚度数组")),
+                        QStringLiteral("主梁截面形式"));
+    d.girders =
+        static_cast<int>(real(FirstRow(db, QStringLiteral("上构主跨横向信息")), "主梁片数"));
+    return d;
+}
+
+}  // namespace vantry::views

@@ -1,0 +1,153 @@
+// Section stress profiles and the influence line: sort, scales, signs and zero references.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+#include "main/views/Diagrams.h"
+#include "main/views/ProfileDiagrams.h"
+
+using namespace vantry::views;
+
+namespace {
+
+const QColor kYellow{255, 255, 0};
+
+bool hasColour(const QImage& image, int x, int y0, int y1, const QColor& colour) {
+    for (int y = y0; y < y1; ++y)
+        if (image.pixelColor(x, y) == colour)
+            return true;
+    return false;
+}
+
+QImage blank(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+}  // namespace
+
+TEST(SectionProfile, SortMovesTheTriplesTogether) {
+    std::vector<ProfilePoint> pts{{1.0, 0.2, 2}, {0, 0.5, -1}, {0.5, 0.3, 1}};
+    SortProfile(pts);
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_EQ(pts[0].height, 0);
+    EXPECT_EQ(pts[0].stress, -1);
+    EXPECT_EQ(pts[2].width, 0.2);
+    EXPECT_EQ(pts[2].stress, 2);
+}
+
+// 600×400, node lines (h, w, s) stored out of order: sorted 0/0.5/1 m. hs = 300, ws = 400,
+// sx = (150 − 50) / 2 = 50, x0 = 150, y0 = 350. The top strip (s = 2, 1) extends left of
+// x0, the bottom strip (s = −1 at h = 0) to the right; the outline's bottom-left corner is
+// (450 − 0.5 × 0.5 × 400, 350) = (350, 350).
+TEST(SectionProfile, PositiveStressLeftOutlineRight) {
+    SectionProfileData d;
+    d.points = {{1.0, 0.2, 2}, {0, 0.5, -1}, {0.5, 0.3, 1}};
+    d.title = QStringLiteral("t");
+    QImage image = blank(600, 400);
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawSectionProfile(p, image.size(), d));
+    }
+    EXPECT_EQ(image.pixelColor(120, 100), kYellow);  // positive: left of x0
+    EXPECT_EQ(image.pixelColor(180, 100), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(160, 330), kYellow);  // negative: right of x0
+    EXPECT_EQ(image.pixelColor(130, 330), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(350, 350), kDiagramRed);
+    EXPECT_EQ(image.pixelColor(340, 350), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(410, 50), kDiagramRed);  // top width 0.2: 450 − 40
+}
+
+// No stresses: the outline only; no node lines or zero heights: nothing, no division by zero.
+TEST(SectionProfile, ZeroReferences) {
+    SectionProfileData d;
+    d.points = {{0, 0.5, 0}, {1, 0.5, 0}};
+    QImage image = blank(600, 400);
+    {
+        QPainter p(&image);
+        EXPECT_FALSE(DrawSectionProfile(p, image.size(), d));
+    }
+    EXPECT_EQ(image.pixelColor(350, 350), kDiagramRed);
+    EXPECT_FALSE(hasColour(image, 140, 0, 400, kYellow));
+    // The principal-tension profile draws nothing at all without stresses.
+    d.needsStress = true;
+    QImage none = blank(600, 400);
+    {
+        QPainter p(&none);
+        EXPECT_FALSE(DrawSectionProfile(p, none.size(), d));
+    }
+    EXPECT_EQ(none.pixelColor(350, 350), QColor(Qt::white));
+    d.needsStress = false;
+    for (const std::vector<ProfilePoint>& pts :
+         {std::vector<ProfilePoint>{}, std::vector<ProfilePoint>{{0, 0, 1}, {0, 0, 2}}}) {
+        d.points = pts;
+        QImage empty = blank(600, 400);
+        QPainter p(&empty);
+        EXPECT_FALSE(DrawSectionProfile(p, empty.size(), d));
+    }
+}
+
+TEST(SectionProfile, PrincipalCompressionLimitOnlyForThePersistentNode) {
+    EXPECT_EQ(PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
+                                            QStringLiteral("砼主压应力"), 32.4),
+              QStringLiteral("持久状况混凝土主压应力不超过19.440000"));
+    EXPECT_TRUE(PrincipalCompressionLimitText(QStringLiteral("短暂状况应力验算"),
+                                              QStringLiteral("砼主压应力"), 32.4)
+                    .isEmpty());
+    EXPECT_TRUE(PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
+                                              QStringLiteral("砼正应力"), 32.4)
+                    .isEmpty());
+}
+
+TEST(InfluenceLine, GirderAxisPoints) {
+    struct Case {
+        const char* shape;
+        int j;
+        bool axis;
+    };
+    for (const Case& c : {Case{"T梁", 2, true}, Case{"T梁", 3, false}, Case{"实心板", 4, true},
+                          Case{"箱梁", 3, true}, Case{"箱梁", 7, true}, Case{"箱梁", 5, false},
+                          Case{"空心板", 1, false}, Case{"空心板", 11, true}})
+        EXPECT_EQ(IsGirderAxisPoint(QString::fromUtf8(c.shape), c.j), c.axis) << c.shape << c.j;
+}
+
+// Ordinates 0.5 falling to −0.3 across 8 m on 500×400: positive ordinates lie above the
+// axis (base 200) at the left, negative below it at the right.
+TEST(InfluenceLine, SignsOfTheOrdinates) {
+    InfluenceLineData d;
+    for (int i = 0; i <= 8; ++i)
+        d.points.push_back({double(i), 0.5 - 0.1 * i});
+    d.shape = QStringLiteral("T梁");
+    d.girders = 4;
+    QImage image = blank(500, 400);
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawInfluenceLine(p, image.size(), d));
+    }
+    // xs = 350 / 8, ys = 145 / 0.5: at x = 0 the ordinate 0.5 is at y = 55.
+    EXPECT_TRUE(hasColour(image, 100, 0, 200, kDiagramRed));
+    EXPECT_FALSE(hasColour(image, 100, 200, 400, kDiagramRed));
+    EXPECT_TRUE(hasColour(image, 400, 200, 400, kDiagramRed));
+    EXPECT_FALSE(hasColour(image, 400, 0, 200, kDiagramRed));
+    EXPECT_TRUE(hasColour(image, 76, 54, 57, kDiagramRed));
+}
+
+TEST(InfluenceLine, ZeroOrdinatesOrSpanDrawTheAxesOnly) {
+    for (const std::vector<InfluencePoint>& pts :
+         {std::vector<InfluencePoint>{{0, 0}, {4, 0}, {8, 0}},
+          std::vector<InfluencePoint>{{0, 0.3}, {0, 0.5}}, std::vector<InfluencePoint>{}}) {
+        InfluenceLineData d{pts, QStringLiteral("箱梁"), 3, QString()};
+        QImage image = blank(500, 400);
+        {
+            QPainter p(&image);
+            EXPECT_FALSE(DrawInfluenceLine(p, image.size(), d));
+        }
+        EXPECT_EQ(image.pixelColor(75, 100), kDiagramGreen);
+        EXPECT_EQ(image.pixelColor(300, 200), kDiagramGreen);
+        for (int x = 0; x < 500; x += 5)
+            ASSERT_FALSE(hasColour(image, x, 0, 400, kDiagramRed));
+    }
+}
