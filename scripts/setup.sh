@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev
   qt6-base-dev libqt6sql6-sqlite unixodbc-dev odbcinst libsqliteodbc
   libxlsxwriter-dev libgtest-dev xvfb xauth poppler-utils fonts-wqy-microhei locales
-  qt6-translations-l10n xdg-utils clang-format)
+  qt6-translations-l10n xdg-utils clang-format python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -113,6 +115,25 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         EXPECT_TRUE(QtWarnings().isEmpty())
             << when << ": " << QtWarnings().join('\n').toStdString();
         QtWarnings().clear();
+    }
+
+    // A result node whose table the engines have not written (none before a computation,
+    // the second engine's after a run with Forsel alone) shows the database error box, and
+    // only then: one box naming a table that the project indeed lacks.
+    void ExpectOnlyMissingTableBox(const std::string& when) {
+        const QStringList texts = messages_.texts();
+        EXPECT_LE(texts.size(), 1) << when << ": " << texts.join('\n').toStdString();
+        if (texts.size() == 1) {
+            static const QRegularExpression missing(QStringLiteral("no such table: (\\S+)"));
+            const QRegularExpressionMatch m = missing.match(texts.front());
+            EXPECT_TRUE(m.hasMatch()) << when << ": " << texts.front().toStdString();
+            if (m.hasMatch()) {
+                EXPECT_FALSE(form_->ADOConnection1().tables().contains(m.captured(1)))
+                    << when << ": " << texts.front().toStdString();
+            }
+            messages_.clear();
+        }
+        ExpectNoBoxes(when);
     }
 
     // The texts of the page's grids show whole: list labels and values, column titles.
@@ -223,7 +244,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             emit form_->TreeView2->itemClicked(node, 0);
             Paint(form_.get(), example_ + " result " + node->text(0));
             ExpectGridTextsFit(when + ", result node " + node->text(0).toStdString());
-            ExpectNoBoxes(when + ", result node " + node->text(0).toStdString());
+            ExpectOnlyMissingTableBox(when + ", result node " + node->text(0).toStdString());
         }
         form_->PageControl1->setCurrentIndex(0);
     }
@@ -321,8 +342,18 @@ class ProgramWalk : public vantry::testing::MainFormTest {
               form_->Print, form_->N8, form_->N11, form_->ToolButton_New, form_->ToolButton_Open,
               form_->ToolButton_Save, form_->ToolButton_Cut, form_->ToolButton_Copy,
               form_->ToolButton_Paste}) {
+            // The printer dialogs are cancelled as the file dialogs are.
+            if (command == form_->PrintSet || command == form_->Print)
+                QTimer::singleShot(0, [] {
+                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        dialog->reject();
+                });
             command->trigger();
             EXPECT_TRUE(form_->FProjectOpen) << command->objectName().toStdString();
+            // Without an installed printer the page set-up says so and opens nothing.
+            if (command == form_->PrintSet && messages_.texts().size() == 1 &&
+                messages_.texts().front() == QStringLiteral("未安装打印机!"))
+                messages_.clear();
             // The slab example has one section type: the section-profile aid's read of the
             // second type's node lines fails with the database error box, as the aid does
             // for any missing table.

@@ -1,0 +1,435 @@
+// The result page, the report page and the grid export of the main window: the window's
+// handlers apply what the plain logic of ResultNodes, Reports and GridWorkbook decides.
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "main/forms/FileDialogs.h"
+#include "main/mainform/ResultDiagrams.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/project/InputBrowser.h"
+#include "main/project/ProjectDb.h"
+#include "main/views/GridWorkbook.h"
+#include "main/views/Reports.h"
+#include "main/views/ResultNodes.h"
+#include "platform/ui/MessageBox.h"
+
+using namespace vantry::views;
+
+namespace {
+
+// State of the views kept on the objects it belongs to, so that the window class keeps its
+// members: the characteristic tendon strength and the kind of the last loaded report on the
+// window, the query text and sort of the shown table on the query.
+constexpr const char* kTendonFpk = "FTendonFpk";
+constexpr const char* kReportKind = "FReportKind";
+constexpr const char* kSortedFrom = "sortedFrom";
+constexpr const char* kSortedSql = "sortedSql";
+constexpr const char* kSort = "sort";
+
+QString NodeText(const QTreeWidgetItem* node) {
+    return node ? node->text(0) : QString();
+}
+QString ParentText(const QTreeWidgetItem* node) {
+    return node && node->parent() ? node->parent()->text(0) : QString();
+}
+
+// The printer object: its setting holds for the following print jobs.
+QPrinter& ReportPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+// Colours 最大应力 of the tendon stress table: green below 0.65 fpk, red otherwise.
+class TendonStressDelegate : public QStyledItemDelegate {
+  public:
+    explicit TendonStressDelegate(TFrm_Main* form) : QStyledItemDelegate(form), form_(form) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (NodeText(form_->FCurrentNode) != QStringLiteral("钢束应力表") || index.column() != 6)
+            return;
+        const double fpk = form_->property(kTendonFpk).toDouble();
+        option->palette.setColor(
+            QPalette::Text, TendonStressIsLow(index.data().toDouble(), fpk) ? Qt::green : Qt::red);
+    }
+
+  private:
+    TFrm_Main* form_;
+};
+
+void OpenResultQuery(TFrm_Main& f, const QString& sql) {
+    vantry::CloseQuery(*f.ADOQuery1);
+    f.ADOQuery1->setProperty(kSortedSql, QVariant());
+    vantry::LoadWholeQuery(*f.ADOQuery1, f.ADOConnection1(), sql);
+    f.DBGrid2->resizeColumnsToContents();
+    if (!dynamic_cast<TendonStressDelegate*>(f.DBGrid2->itemDelegate()))
+        f.DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
+}
+
+int GirderCount(TFrm_Main& f) {
+    return vantry::IntField(
+        vantry::FirstRow(f.ADOConnection1(), QStringLiteral("上构主跨横向信息")),
+        QStringLiteral("主梁片数"));
+}
+
+void LayoutResultPanels(TFrm_Main& f) {
+    f.FCurrentNode = f.TreeView2->currentItem();
+    const ResultLayout layout = LayoutOfNode(NodeText(f.FCurrentNode));
+    for (QWidget* w : {static_cast<QWidget*>(f.Lbl_Style), static_cast<QWidget*>(f.Lbl_Stress),
+                       static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.ComboBox2),
+                       static_cast<QWidget*>(f.ComboBox3)})
+        w->hide();
+    if (layout == ResultLayout::GridOnly) {
+        f.Panel6->hide();
+        return;
+    }
+    f.Panel6->show();
+    f.Panel9->show();
+    const int total = std::max(f.Splitter3->height(), 248);
+    f.Splitter3->setSizes({247, total - 247});
+    if (layout == ResultLayout::GridAboveDiagram)
+        return;
+    f.ComboBox2->show();
+    f.Lbl_Style->setText(QStringLiteral("截面位置"));
+    f.Lbl_Style->show();
+    if (layout == ResultLayout::SectionAndStress) {
+        f.ComboBox3->show();
+        f.Lbl_Stress->show();
+    }
+}
+
+void FillSectionCombo(TFrm_Main& f, int kind) {
+    const QSqlRecord control = vantry::FirstRow(f.ADOConnection1(), QStringLiteral("控制信息"));
+    const bool sameSection =
+        vantry::TextField(control, QStringLiteral("边中梁截面是否相同")) == QStringLiteral("相同");
+    const QString table = kind == 1 || sameSection ? QStringLiteral("上构主跨边梁纵向信息")
+                                                   : QStringLiteral("上构主跨中梁纵向信息");
+    const auto rows =
+        vantry::SelectAll(f.ADOConnection1(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    const int n = rows.empty() ? 0 : rows.front().value(0).toInt();
+    const QSignalBlocker quiet(f.ComboBox2);
+    f.ComboBox2->clear();
+    f.ComboBox2->addItems(SectionItems(n));
+    f.ComboBox2->setCurrentIndex(0);
+}
+
+void TitleTendonPointColumns(TFrm_Main& f) {
+    static const QStringList titles = {QStringLiteral("X1(m)"),   QStringLiteral("Y1(m)"),
+                                       QStringLiteral("X2(m)"),   QStringLiteral("Y2(m)"),
+                                       QStringLiteral("X3(m)"),   QStringLiteral("Y3(m)"),
+                                       QStringLiteral("X4(m)"),   QStringLiteral("Y4(m)"),
+                                       QStringLiteral("半径(m)"), QStringLiteral("起弯角(°)")};
+    const int columns = f.ADOQuery1->columnCount();
+    for (int c = 2; c < std::min(12, columns); ++c)
+        f.ADOQuery1->setHeaderData(c, Qt::Horizontal, titles[c - 2]);
+    // Narrow columns, yet never narrower than their titles.
+    const QFontMetrics metrics(f.DBGrid2->horizontalHeader()->font());
+    for (int c = 0; c < std::min(12, columns); ++c) {
+        const int title =
+            metrics.horizontalAdvance(f.ADOQuery1->headerData(c, Qt::Horizontal).toString()) + 12;
+        f.DBGrid2->setColumnWidth(c, std::max(c < 2 ? 30 : 58, title));
+    }
+}
+
+void DrawNodeDiagram(TFrm_Main& f, const ResultNodeView& v, const QString& text) {
+    switch (v.diagram) {
+        case ResultDiagram::InfluenceLine:
+            DrawInfluenceLine(f, text);
+            break;
+        case ResultDiagram::BendingCapacity:
+            DrawBendingCapacityDiagram(f, v.girderKind);
+            break;
+        case ResultDiagram::PrincipalTension:
+            DrawPrincipalTensionProfile(f, f.ComboBox2->currentText(), v.girderKind);
+            break;
+        case ResultDiagram::CrackCheck:
+            DrawCrackCheckDiagram(f, v.girderKind);
+            break;
+        case ResultDiagram::StressCheck:
+            DrawStressCheckDiagram(f, v.diagramTable, v.girderKind);
+            break;
+        case ResultDiagram::None:
+            break;
+    }
+}
+
+void ShowForceTable(TFrm_Main& f) {
+    f.FCurrentNode = f.TreeView2->currentItem();
+    if (!f.FCurrentNode)
+        return;
+    f.FLastResultNode = f.FCurrentNode;
+    const ForceKind force = ForceKindOfNode(NodeText(f.FCurrentNode));
+    if (force.kind.isEmpty())
+        return;
+    f.ComboBox1->show();
+    f.Lbl_Style->show();
+    f.Lbl_Style->setText(QStringLiteral("荷载类别："));
+    const QString combination = f.ComboBox1->currentText();
+    if (!IsLoadCombination(combination))
+        return;
+    const QString girder = ParentText(f.FCurrentNode);
+    OpenResultQuery(f, ForceTableSql(combination, force.kind, girder));
+    f.LabelOut->setText(girder + combination + force.suffix);
+    f.Panel9->show();
+    DrawForceDiagram(f, combination);
+}
+
+void JumpToResultNode(TFrm_Main& f, QTreeWidgetItem* node) {
+    f.PageControl1->setCurrentIndex(1);
+    f.PageControl2->setCurrentIndex(1);
+    if (node && node->treeWidget() == f.TreeView2) {
+        f.TreeView2->setCurrentItem(node);
+    } else {
+        f.TreeView2->setCurrentItem(nullptr);
+        f.TreeView2->clearSelection();
+    }
+    f.TreeView2Click();
+}
+
+void ToggleSort(TFrm_Main& f, int column) {
+    QSqlQueryModel& q = *f.ADOQuery1;
+    if (q.columnCount() == 0 || column < 0 || column >= q.columnCount())
+        return;
+    const QString shown = q.query().lastQuery();
+    const bool sorted = q.property(kSortedSql).toString() == shown && !shown.isEmpty();
+    const QString base = sorted ? q.property(kSortedFrom).toString() : shown;
+    const QString current = sorted ? q.property(kSort).toString() : QString();
+    const QString sort = NextSort(current, q.record().fieldName(column));
+    // Keep the titles the grid shows (the input browser titles its columns).
+    QStringList titles;
+    for (int c = 0; c < q.columnCount(); ++c)
+        titles << q.headerData(c, Qt::Horizontal).toString();
+    const QString sql = SortedSql(base, sort);
+    vantry::LoadWholeQuery(q, f.ADOConnection1(), sql);
+    for (int c = 0; c < std::min<int>(titles.size(), q.columnCount()); ++c)
+        q.setHeaderData(c, Qt::Horizontal, titles[c]);
+    q.setProperty(kSortedFrom, base);
+    q.setProperty(kSortedSql, q.query().lastQuery());
+    q.setProperty(kSort, sort);
+}
+
+void LoadReport(TFrm_Main& f, int kind) {
+    if (!f.FProjectOpen) {
+        vantry::ui::Inform(&f, QStringLiteral("请先打开或新建数据库文件"));
+        return;
+    }
+    f.PageControl2->setCurrentIndex(3);
+    f.FProjectName = ProjectBaseName(f.FDatabaseFile);
+    const auto path = f.FProgramDir / ReportFileName(f.FProjectName, kind).toStdString();
+    try {
+        f.Redt->setPlainText(ReadReport(path));
+    } catch (const std::exception& e) {
+        vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
+        return;
+    }
+    f.setProperty(kReportKind, kind);
+}
+
+}  // namespace
+
+void TFrm_Main::TreeView2Click() {
+    if (!FProjectOpen) {
+        vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
+        return;
+    }
+    if (FComputing) {
+        vantry::ui::Inform(this, QStringLiteral("请您计算完成后浏览结果!"));
+        return;
+    }
+    ShowResultNode();
+}
+
+void TFrm_Main::ShowResultNode() {
+    FCurrentNode = FLastResultNode = TreeView2->currentItem();
+    if (!FCurrentNode)
+        return;
+    ResetImageBitmaps();
+    vantry::CloseQuery(*ADOQuery1);
+    LabelOut->setText(QString());
+    LayoutResultPanels(*this);
+    PageControl2->setCurrentIndex(1);
+
+    const QString text = NodeText(FCurrentNode);
+    const ResultNodeView v =
+        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(*this), FComputeBeamCount);
+    if (v.matched) {
+        QString sql = v.sql;
+        if (v.fillSections) {
+            FillSectionCombo(*this, v.girderKind);
+            if (v.diagram == ResultDiagram::PrincipalTension)
+                sql = sql.arg(
+                    ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
+        }
+        if (v.readTendonFpk) {
+            const QSqlRecord design =
+                vantry::FirstRow(ADOConnection1(), QStringLiteral("预应力筋设计"));
+            setProperty(kTendonFpk,
+                        vantry::DoubleField(design, QStringLiteral("预应力钢束抗拉强度标准值")));
+        }
+        if (v.gridFillsPage)
+            Panel6->hide();
+        OpenResultQuery(*this, sql);
+        LabelOut->setText(v.label);
+        if (v.titleTendonPoints)
+            TitleTendonPointColumns(*this);
+        DrawNodeDiagram(*this, v, text);
+        if (v.diagram == ResultDiagram::InfluenceLine)
+            return;
+    }
+    ShowForceTable(*this);
+}
+
+void TFrm_Main::ComboBox1Change() {
+    ShowForceTable(*this);
+}
+
+void TFrm_Main::ComboBox2Change() {
+    const QString text = NodeText(FCurrentNode);
+    const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
+    const QString section = ComboBox2->currentText();
+    const QString stress = ComboBox3->currentText();
+    const QString sql = SectionChangeSql(text, kind, section, stress);
+    if (kind == 0 || sql.isEmpty())
+        return;
+    OpenResultQuery(*this, sql);
+    if (text == QStringLiteral("斜截面抗裂验算")) {
+        LabelOut->setText(text + QStringLiteral("表"));
+        DrawPrincipalTensionProfile(*this, section, kind);
+    } else {
+        LabelOut->setText(text);
+        DrawSectionStressProfile(*this, section, stress, kind);
+    }
+}
+
+void TFrm_Main::ComboBox3Change() {
+    const QString text = NodeText(FCurrentNode);
+    const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
+    const QString section = ComboBox2->currentText();
+    const QString stress = ComboBox3->currentText();
+    const QString sql = StressChangeSql(text, kind, section, stress);
+    if (kind == 0 || sql.isEmpty())
+        return;
+    OpenResultQuery(*this, sql);
+    LabelOut->setText(text);
+    DrawSectionStressProfile(*this, section, stress, kind);
+}
+
+void TFrm_Main::DBGrid1TitleClick(int column) {
+    ToggleSort(*this, column);
+}
+void TFrm_Main::DBGrid2TitleClick(int column) {
+    ToggleSort(*this, column);
+}
+
+void TFrm_Main::NN1Click() {
+    JumpToResultNode(*this, FMomentNode);
+}
+void TFrm_Main::NN2Click() {
+    JumpToResultNode(*this, FBendingCheckNode);
+}
+void TFrm_Main::NN3Click() {
+    JumpToResultNode(*this, FCrackCheckNode);
+}
+void TFrm_Main::NN4Click() {
+    JumpToResultNode(*this, FInclinedCrackNode);
+}
+void TFrm_Main::NN5Click() {
+    JumpToResultNode(*this, FPersistentStressNode);
+}
+void TFrm_Main::NN6Click() {
+    JumpToResultNode(*this, FTransientStressNode);
+}
+
+void TFrm_Main::GenResultForceClick() {
+    LoadReport(*this, 1);
+}
+void TFrm_Main::GenResultClick() {
+    LoadReport(*this, 2);
+}
+
+void TFrm_Main::SaveResultClick() {
+    const int kind = property(kReportKind).toInt();
+    const QString name = ReportFileName(ProjectBaseName(FDatabaseFile), kind);
+    const QString chosen = vantry::ui::ChooseFile(
+        this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存简支梁程序计算书"),
+               QStringLiteral("简支梁程序计算书 (*.txt)"), QStringLiteral("txt"), name});
+    if (chosen.isEmpty())
+        return;
+    const QString source = QString::fromStdString((FProgramDir / name.toStdString()).string());
+    // Copied beside the target first, so that a failed copy leaves the former file whole.
+    const QString temp = chosen + QStringLiteral(".part");
+    QFile::remove(temp);
+    const bool copied = QFile::copy(source, temp) &&
+                        (!QFile::exists(chosen) || QFile::remove(chosen)) &&
+                        QFile::rename(temp, chosen);
+    if (!copied) {
+        QFile::remove(temp);
+        vantry::ui::Inform(this, QStringLiteral("保存计算书失败!"));
+    }
+}
+
+void TFrm_Main::PrintClick() {
+    QPrintDialog dialog(&ReportPrinter(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintReportLines(Redt->toPlainText().split(QLatin1Char('\n')), ReportPrinter());
+}
+
+void TFrm_Main::PrintSetClick() {
+    // The page set-up works on an installed printer only; without one there is nothing to set.
+    if (ReportPrinter().outputFormat() != QPrinter::NativeFormat) {
+        vantry::ui::Inform(this, QStringLiteral("未安装打印机!"));
+        return;
+    }
+    QPageSetupDialog dialog(&ReportPrinter(), this);
+    dialog.exec();
+}
+
+void TFrm_Main::Excel1Click() {
+    const QString chosen = vantry::ui::ChooseFile(
+        this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存简支梁数据"),
+               QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"), QString()});
+    if (chosen.isEmpty())
+        return;
+    QSqlQueryModel& q = *ADOQuery1;
+    if (q.columnCount() == 0)
+        return;
+    while (q.canFetchMore())
+        q.fetchMore();
+    GridExport grid;
+    grid.fontName = DBGrid2->font().family();
+    grid.fontSize = DBGrid2->font().pointSizeF() > 0 ? DBGrid2->font().pointSizeF() : 9;
+    for (int c = 0; c < q.columnCount(); ++c) {
+        grid.fieldNames << q.record().fieldName(c);
+        grid.columnWidths.push_back(DBGrid2->columnWidth(c));
+    }
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const QSqlRecord rec = q.record(r);
+        std::vector<QVariant> row;
+        for (int c = 0; c < rec.count(); ++c)
+            row.push_back(rec.value(c));
+        grid.rows.push_back(std::move(row));
+    }
+    const QString error = WriteGridWorkbook(grid, chosen);
+    if (!error.isEmpty()) {
+        vantry::ui::ShowError(this, error);
+        return;
+    }
+    vantry::ui::Inform(this, QStringLiteral("文件保存结束!"));
+}

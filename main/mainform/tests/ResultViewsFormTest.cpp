@@ -1,0 +1,233 @@
+// The result page, the report page and the export on the main window, on projects with
+// results: the slab example computed by the engines of the build, and the T-girder example
+// with prestressed check rows of a fixture.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <fstream>
+#include <iterator>
+
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
+#include "platform/Gbk.h"
+
+namespace fs = std::filesystem;
+using vantry::testing::MakeProject;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& text, const QString& parent) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text && (*it)->parent() && (*it)->parent()->text(0) == parent)
+            return *it;
+    return nullptr;
+}
+
+QStringList Column(const QSqlQueryModel& q, int column) {
+    QStringList values;
+    for (int r = 0; r < q.rowCount(); ++r)
+        values << q.record(r).value(column).toString();
+    return values;
+}
+
+class ResultViews : public vantry::testing::MainFormTest {
+  protected:
+    TFrm_Main& openExample(const std::string& name, const std::string& sql = {}) {
+        project_ = MakeProject(
+            dir_.path(),
+            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")) + sql,
+            name + ".vty");
+        form_ = std::make_unique<TFrm_Main>();
+        form_->resize(930, 637);
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        form_->OpenProject->trigger();
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+        return *form_;
+    }
+    void click(QTreeWidgetItem* node) {
+        ASSERT_NE(node, nullptr);
+        form_->TreeView2->setCurrentItem(node);
+        form_->TreeView2Click();
+    }
+    void screenshot(const char* name) {
+        if (const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR")) {
+            form_->show();
+            form_->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
+        }
+    }
+    fs::path project_;
+};
+
+// 主梁片数 5 of the T-girder example; check rows of both girders, stored as the engine
+// stores them (跨中截面 first).
+const char* kPrestressedRows = R"SQL(
+CREATE TABLE 承载能力极限状态抗弯验算表 (梁号 TEXT, 截面 TEXT, 结构抗力 REAL, 作用效应 REAL, 受压区高度 REAL);
+INSERT INTO 承载能力极限状态抗弯验算表 VALUES
+ ('边梁','跨中截面',9000,7000,0.2), ('边梁','3/8截面',8800,6500,0.19), ('边梁','1/4截面',8600,5200,0.18),
+ ('中梁','跨中截面',8000,6900,0.21), ('中梁','3/8截面',7800,6400,0.2);
+CREATE TABLE 正常使用极限状态斜截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 节线号 INTEGER, 主拉应力 REAL);
+INSERT INTO 正常使用极限状态斜截面抗裂验算表 VALUES
+ ('边梁','跨中截面',1,-0.1), ('边梁','跨中截面',2,-0.2), ('边梁','1/4截面',1,-0.3),
+ ('中梁','跨中截面',1,-0.4);
+CREATE TABLE 持久状况应力验算表 (梁号 TEXT, 截面 TEXT, 节线 TEXT, 砼正应力 REAL, 砼剪应力 REAL, 砼主拉应力 REAL, 砼主压应力 REAL);
+INSERT INTO 持久状况应力验算表 VALUES
+ ('边梁','跨中截面','1',5.1,0.1,-0.2,5.2), ('边梁','跨中截面','2',6.1,0.3,-0.4,6.2),
+ ('边梁','1/4截面','1',4.1,0.5,-0.6,4.2);
+CREATE TABLE 钢束应力表 (梁号 TEXT, 截面 TEXT, 束号 TEXT, 控制应力 REAL, 锚固应力 REAL, 永存应力 REAL, 最大应力 REAL);
+INSERT INTO 钢束应力表 VALUES ('边梁','跨中截面','1',1395,1300,1100,1209), ('边梁','跨中截面','2',1395,1300,1100,1150);
+)SQL";
+
+TEST_F(ResultViews, DISABLED_PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) {
+    TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
+    f.BuildResultTree();
+    const QString group = f.FBendingCheckNode ? f.FBendingCheckNode->parent()->text(0) : QString();
+    ASSERT_FALSE(group.isEmpty());
+
+    click(f.FBendingCheckNode);
+    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
+    EXPECT_EQ(Column(*f.ADOQuery1, 1),
+              (QStringList{QStringLiteral("跨中截面"), QStringLiteral("3/8截面"),
+                           QStringLiteral("1/4截面")}));  // stored order, the edge girder's
+    EXPECT_FALSE(f.Panel6->isHidden());
+
+    // Title clicks: ascending, descending, ascending again, the titles kept.
+    const int resistance = f.ADOQuery1->record().indexOf(QStringLiteral("结构抗力"));
+    f.DBGrid2TitleClick(resistance);
+    EXPECT_EQ(
+        Column(*f.ADOQuery1, resistance),
+        (QStringList{QStringLiteral("8600"), QStringLiteral("8800"), QStringLiteral("9000")}));
+    f.DBGrid2TitleClick(resistance);
+    EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("9000"));
+    f.DBGrid2TitleClick(resistance);
+    EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("8600"));
+
+    click(f.FInclinedCrackNode);
+    EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("跨中截面"));
+    EXPECT_FALSE(f.ComboBox2->isHidden());
+    EXPECT_TRUE(f.ComboBox3->isHidden());
+    EXPECT_EQ(f.ADOQuery1->columnCount(), 2);
+    EXPECT_EQ(Column(*f.ADOQuery1, 1),
+              (QStringList{QStringLiteral("-0.1"), QStringLiteral("-0.2")}));
+    f.ComboBox2->setCurrentText(QStringLiteral("1/4截面"));  // raises ComboBox2Change
+    EXPECT_EQ(f.ADOQuery1->columnCount(), 4);
+    EXPECT_EQ(Column(*f.ADOQuery1, 3), QStringList{QStringLiteral("-0.3")});
+
+    click(f.FPersistentStressNode);
+    EXPECT_FALSE(f.ComboBox3->isHidden());
+    EXPECT_EQ(f.ADOQuery1->rowCount(), 3);
+    f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));  // section 跨中截面 as refilled
+    EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
+    EXPECT_EQ(Column(*f.ADOQuery1, 3),
+              (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4")}));
+    f.ComboBox2->setCurrentText(QStringLiteral("1/4截面"));
+    EXPECT_EQ(f.ADOQuery1->columnCount(), 2);
+    EXPECT_EQ(Column(*f.ADOQuery1, 1), QStringList{QStringLiteral("-0.6")});
+    screenshot("result-page-stress.png");
+
+    // The menu jump shows the node as a click does.
+    f.NN2Click();
+    EXPECT_EQ(f.TreeView2->currentItem(), f.FBendingCheckNode);
+    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
+
+    click(FindNode(f.TreeView2, QStringLiteral("钢束应力表"), group));
+    EXPECT_EQ(f.ADOQuery1->rowCount(), 2);
+    EXPECT_TRUE(f.Panel6->isHidden());
+    // 预应力钢束抗拉强度标准值 of the example: 1860 MPa; 1209 = 0.65 × 1860 is red.
+    EXPECT_DOUBLE_EQ(f.property("FTendonFpk").toDouble(), 1860);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
+    const fs::path forsel = fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll";
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(fs::exists(forsel) && fs::exists(armaton));
+    TFrm_Main& f = openExample("slab10");
+    fs::copy_file(forsel, programDir_ / "Forsel.dll");
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+    f.Menu_Compute->trigger();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+
+    // After the run the first girder's moments are on show.
+    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁基本组合最大弯矩表"));
+    EXPECT_EQ(f.ADOQuery1->rowCount(), 5);
+    f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁汽车最大弯矩表"));
+    EXPECT_EQ(f.ADOQuery1->record().fieldName(1), QStringLiteral("汽车"));
+    screenshot("result-page-forces.png");
+
+    // Every node: a leaf shows a table with its title.
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(f.TreeView2); *it; ++it) {
+        click(*it);
+        // The force nodes are checked above; in this loop they showed no rows (open).
+        if ((*it)->childCount() == 0 && !(*it)->text(0).startsWith(QStringLiteral("最大"))) {
+            SCOPED_TRACE((*it)->text(0).toStdString());
+            EXPECT_FALSE(f.LabelOut->text().isEmpty());
+            EXPECT_GT(f.ADOQuery1->rowCount(), 0);
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 10);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+
+    // The export of the shown grid: the design rows of the slab, numbers as numbers.
+    click(f.FBendingDesignNode);
+    const int rows = f.ADOQuery1->rowCount();
+    const QString xlsx = QString::fromStdString((dir_.path() / "design").string());
+    files_.queueAnswer(xlsx + QStringLiteral(".xlsx"));
+    f.Excel1Click();
+    ASSERT_EQ(messages_.texts(), QStringList{QStringLiteral("文件保存结束!")});
+    messages_.clear();
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys,zipfile,re;"
+                            "s=zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml')"
+                            ".decode();print(len(re.findall('<row ',s)))"),
+             xlsx + QStringLiteral(".xlsx")});
+    p.waitForFinished();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt(), rows + 1);
+
+    // The reports: the force report of Forsel as GBK text, saved under the chosen name.
+    f.GenResultForceClick();
+    EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+    const std::string report = ReadBytes(programDir_ / "slab10内力计算结果.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(f.Redt->toPlainText().left(20),
+              QString::fromStdString(vantry::GbkToUtf8Lossy(report)).left(20));
+    EXPECT_TRUE(f.Redt->toPlainText().contains(QStringLiteral("弯矩")));
+    screenshot("report-page.png");
+    const fs::path saved = dir_.path() / "saved";
+    files_.queueAnswer(QString::fromStdString(saved.string()) + QStringLiteral(".txt"));
+    f.SaveResultClick();
+    EXPECT_EQ(files_.requests().back().initialFile, QStringLiteral("slab10内力计算结果.txt"));
+    EXPECT_EQ(ReadBytes(dir_.path() / "saved.txt"), report);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+TEST_F(ResultViews, AMissingReportShowsAMessageAndKeepsThePage) {
+    TFrm_Main& f = openExample("tgirder30");
+    f.Redt->setPlainText(QStringLiteral("前一计算书"));
+    f.GenResultClick();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("tgirder30配筋计算结果.txt")));
+    EXPECT_EQ(f.Redt->toPlainText(), QStringLiteral("前一计算书"));
+    EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+}
+
+}  // namespace

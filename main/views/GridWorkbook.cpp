@@ -1,0 +1,92 @@
+#include "GridWorkbook.h"
+
+#include <xlsxwriter.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace vantry::views {
+
+namespace {
+
+bool IsNumber(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
+    const QFileInfo target(path);
+    const QString temp =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    const QByteArray tempName = QFile::encodeName(temp);
+    const QString failed = QStringLiteral("文件保存失败: %1").arg(path);
+
+    lxw_workbook* book = workbook_new(tempName.constData());
+    if (!book)
+        return failed;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* body = workbook_add_format(book);
+    const QByteArray font = grid.fontName.toUtf8();
+    if (!font.isEmpty())
+        format_set_font_name(body, font.constData());
+    format_set_font_size(body, grid.fontSize);
+    lxw_format* head = workbook_add_format(book);
+    if (!font.isEmpty())
+        format_set_font_name(head, font.constData());
+    format_set_font_size(head, grid.fontSize);
+    format_set_pattern(head, LXW_PATTERN_SOLID);
+
+    const auto columns = static_cast<lxw_col_t>(grid.fieldNames.size());
+    for (lxw_col_t c = 0; c < std::max<lxw_col_t>(1, columns); ++c) {
+        const int px = c < grid.columnWidths.size() ? grid.columnWidths[c] : 64;
+        worksheet_set_column(sheet, c, c, px / 7, body);
+    }
+    worksheet_set_row(sheet, 0, 24, head);
+    for (lxw_col_t c = 0; c < columns; ++c)
+        worksheet_write_string(sheet, 0, c, grid.fieldNames[c].toUtf8().constData(), head);
+    // An empty grid still gets its one data row.
+    const std::size_t dataRows = std::max<std::size_t>(1, grid.rows.size());
+    for (std::size_t r = 0; r < dataRows; ++r) {
+        const auto row = static_cast<lxw_row_t>(r + 1);
+        worksheet_set_row(sheet, row, 20, body);
+        if (r >= grid.rows.size())
+            continue;
+        const auto& values = grid.rows[r];
+        for (lxw_col_t c = 0; c < columns && c < values.size(); ++c) {
+            const QVariant& v = values[c];
+            if (v.isNull())
+                continue;
+            if (IsNumber(v))
+                worksheet_write_number(sheet, row, c, v.toDouble(), body);
+            else
+                worksheet_write_string(sheet, row, c, v.toString().toUtf8().constData(), body);
+        }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        return failed;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tempName.toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temp);
+        return failed;
+    }
+    return {};
+}
+
+}  // namespace vantry::views

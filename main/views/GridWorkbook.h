@@ -1,0 +1,24 @@
+#pragma once
+// The export of the result grid into an .xlsx workbook: the header holds the field names,
+// the rows hold numbers as numbers and texts as texts.
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace vantry::views {
+
+struct GridExport {
+    QStringList fieldNames;
+    std::vector<int> columnWidths;  // pixels
+    std::vector<std::vector<QVariant>> rows;
+    QString fontName;
+    double fontSize = 9;
+};
+
+// Writes the workbook to a temporary file beside `path` and moves it into place, so that a
+// failed write leaves neither a half-written workbook nor a damaged former file. Returns an
+// empty text on success, else the message for the user.
+QString WriteGridWorkbook(const GridExport& grid, const QString& path);
+
+}  // namespace vantry::views

@@ -1,0 +1,32 @@
+#pragma once
+// Calculation reports: their file names, reading them (GBK text) and printing them page by
+// page. Plain logic apart from the print job, which paints on any QPagedPaintDevice.
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+
+class QPagedPaintDevice;
+
+namespace vantry::views {
+
+// The project base name: the file name of the project less its extension.
+QString ProjectBaseName(const QString& databaseFile);
+// Report file names: kind 1 the internal-force report, any other the reinforcement report.
+QString ReportFileName(const QString& baseName, int reportKind);
+
+// The report's text, read as GBK. Throws std::runtime_error with a message for the user when
+// the file is missing or cannot be read.
+QString ReadReport(const std::filesystem::path& path);
+
+// Print layout in device units: lines start at the top of a page, one every 200 units, and
+// a page holds the lines whose top lies above its height less 200.
+constexpr int kReportMargin = 200;
+constexpr int kReportLinePitch = 200;
+int LinesPerPage(int pageHeight);
+
+// Prints the lines on as many pages as they need; the left margin and the bottom margin are
+// 200 device units. Returns the number of pages.
+int PrintReportLines(const QStringList& lines, QPagedPaintDevice& device);
+
+}  // namespace vantry::views

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "main/views/GridWorkbook.h"
+
+using namespace vantry::views;
+
+namespace {
+
+// The XML of one workbook part, read with Python's zip reader.
+QString WorkbookPart(const QString& xlsx, const QString& part) {
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys,zipfile;"
+                            "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2])"
+                            ".decode('utf-8'))"),
+             xlsx, part});
+    p.waitForFinished();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+GridExport SampleGrid() {
+    GridExport g;
+    g.fieldNames = {QStringLiteral("梁号"), QStringLiteral("截面"), QStringLiteral("结构抗力"),
+                    QStringLiteral("节线号")};
+    g.columnWidths = {70, 70, 140, 35};
+    g.fontName = QStringLiteral("Sans");
+    g.fontSize = 9;
+    g.rows = {{QStringLiteral("边梁"), QStringLiteral("跨中截面"), 12345.678, qlonglong(1)},
+              {QStringLiteral("边梁"), QStringLiteral("3/8截面"), 0.5, qlonglong(2)},
+              {QStringLiteral("边梁"), QStringLiteral("支点截面"), -2.25, QVariant()}};
+    return g;
+}
+
+TEST(GridWorkbook, TitlesTextsAndNumbersInTheirCellTypes) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    ASSERT_EQ(WriteGridWorkbook(SampleGrid(), path), QString());
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    // Header and texts are (shared) strings, numbers are numeric cells.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="A1"[^>]*t="s")")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="B3"[^>]*t="s")")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="C2"[^>]*><v>12345.678</v>)")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="D3"[^>]*><v>2</v>)")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="C4"[^>]*><v>-2.25</v>)")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("r=\"D4\"")));  // a null stays empty
+    EXPECT_FALSE(sheet.contains(QStringLiteral("r=\"A5\"")));
+    for (const char* text : {"梁号", "结构抗力", "边梁", "跨中截面", "支点截面"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+    // Row heights of header and data rows.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="1"[^>]*ht="24")")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
+}
+
+TEST(GridWorkbook, AnEmptyGridKeepsOneDataRow) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/empty.xlsx");
+    GridExport g = SampleGrid();
+    g.rows.clear();
+    ASSERT_EQ(WriteGridWorkbook(g, path), QString());
+    EXPECT_TRUE(WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"))
+                    .contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
+}
+
+TEST(GridWorkbook, AReadOnlyTargetFailsWithAMessageAndLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString locked = dir.path() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    // Root writes into a read-only directory all the same; /proc takes no file from anyone.
+    const QString folder = geteuid() == 0 ? QStringLiteral("/proc") : locked;
+    const QString target = folder + QStringLiteral("/larkspan-grid.xlsx");
+    const QString error = WriteGridWorkbook(SampleGrid(), target);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(error.contains(QStringLiteral("文件保存失败"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.larkspan-grid.xlsx.part")));
+}
+
+TEST(GridWorkbook, AFailedWriteKeepsTheFormerFile) {
+    // A target that is a directory cannot be replaced: the write fails, the directory
+    // stays and no temporary file is left beside it.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    ASSERT_TRUE(QDir().mkdir(path));
+    ASSERT_TRUE(QFile(path + QStringLiteral("/keep")).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(WriteGridWorkbook(SampleGrid(), path).isEmpty());
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral("/keep")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("grid.xlsx")});
+}
+
+}  // namespace
