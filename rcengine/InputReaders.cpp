@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engines/common/DeckRecords.h"
+#include "engines/common/ForceFileReader.h"
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
@@ -158,58 +159,10 @@ int CBeamDesignEngine::ComputedGirderCount() const {
 }
 
 void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
-    const std::filesystem::path path = directory / "DR";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw engine::EngineError("内力文件 " + path.string() + " 无法打开");
-    const int girders = m_nGirders;
-    m_moment = engine::RealArray3(girders, kLoadCaseRows, kForceSections);
-    m_shear = engine::RealArray3(girders, kLoadCaseRows, kForceSections);
-    m_shearMoment = engine::RealArray3(girders, kLoadCaseRows, kForceSections);
-    engine::RealArray3* kinds[3] = {&m_moment, &m_shear, &m_shearMoment};
-
-    // Each line: four blanks and five fields of nine characters (F9.2).
-    constexpr std::size_t kLead = 4;
-    constexpr std::size_t kField = 9;
-    std::size_t lineNumber = 0;
-    std::string line;
-    auto fail = [&](const std::string& what) {
-        throw DeckError("DR 第" + std::to_string(lineNumber) + "行: " + what);
-    };
-    for (engine::RealArray3* kind : kinds) {
-        for (int g = 1; g <= girders; ++g) {
-            for (int r = 1; r <= kLoadCaseRows; ++r) {
-                ++lineNumber;
-                if (!std::getline(in, line))
-                    fail("内力文件在此行之前结束，应有" +
-                         std::to_string(3 * kLoadCaseRows * girders) + "行(" +
-                         std::to_string(girders) + "片梁)");
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                if (line.size() < kLead + kForceSections * kField)
-                    fail("行长不足五个F9.2字段");
-                for (int s = 1; s <= kForceSections; ++s) {
-                    const std::string field = Trimmed(
-                        line.substr(kLead + static_cast<std::size_t>(s - 1) * kField, kField));
-                    if (field.find('*') != std::string::npos)
-                        fail("第" + std::to_string(s) + "个内力为星号，数值超出F9.2字段");
-                    char* end = nullptr;
-                    const double value = std::strtod(field.c_str(), &end);
-                    if (field.empty() || *end != '\0' || !std::isfinite(value))
-                        fail("第" + std::to_string(s) + "个内力\"" + field + "\"不是数");
-                    (*kind)(g, r, s) = static_cast<float>(value);
-                }
-            }
-        }
-    }
-    // More lines than the computed girders have means the file is not this deck's.
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!Trimmed(line).empty())
-            fail("多余的内力行：内力文件的梁数多于" + std::to_string(girders) + "片");
-    }
+    engine::GirderForces forces = engine::ReadDr(directory / "DR", m_nGirders);
+    m_moment = std::move(forces.moment);
+    m_shear = std::move(forces.shear);
+    m_shearMoment = std::move(forces.shearMoment);
 }
 
 }  // namespace armaton

@@ -87,7 +87,9 @@ std::string ValueText(double value) {
     return text;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -103,8 +105,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-}  // namespace
-
 DeckReader::DeckReader(const std::filesystem::path& file) : name_(file.filename().string()) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -119,11 +119,11 @@ DeckReader::DeckReader(const std::filesystem::path& file) : name_(file.filename(
     }
     if (in.bad())
         throw DeckError("input deck " + file.string() + " cannot be read");
-    lines_ = SplitLines(text);
+    lines_ = SplitTextLines(text);
 }
 
 DeckReader::DeckReader(std::string gbkText, std::string name)
-    : name_(std::move(name)), lines_(SplitLines(gbkText)) {}
+    : name_(std::move(name)), lines_(SplitTextLines(gbkText)) {}
 
 void DeckReader::fail(std::size_t line, std::string_view what) const {
     throw DeckError(name_ + " 第" + std::to_string(line) + "行: " + std::string(what));

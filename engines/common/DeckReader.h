@@ -24,6 +24,10 @@
 
 namespace engine {
 
+// The lines of a text, with LF or CR LF line ends; no line end after the last line is
+// needed.
+std::vector<std::string> SplitTextLines(const std::string& text);
+
 class DeckError : public EngineError {
   public:
     using EngineError::EngineError;

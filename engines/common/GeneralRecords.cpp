@@ -150,6 +150,23 @@ SpecialVehicleRecords ReadSpecialVehicle(DeckReader& deck, int axles) {
     return sv;
 }
 
+SectionBlock GeometryBlockOf(const DeckSectionBlock& deckBlock, float jointWidth) {
+    SectionBlock b;
+    b.jointWidth = jointWidth;
+    for (const DeckStation& s : deckBlock.stations) {
+        SectionStation e;
+        e.x = s.abscissa;
+        e.compositeNodeCount = s.nodeLineCount;
+        e.precastNodeCount = s.nodeLineCountBefore;
+        e.topChordWidth = s.topChordWidth;
+        e.bottomChordWidth = s.bottomChordWidth;
+        e.heights = s.nodeHeight.values();
+        e.widths = s.nodeWidth.values();
+        b.stations.push_back(std::move(e));
+    }
+    return b;
+}
+
 int ComputedGirderCount(const ControlRecord& control, const GeometryRecord& geometry) {
     const int n = control.girderCount();
     const float left = geometry.value(3);

@@ -17,6 +17,7 @@
 
 #include "engines/common/DeckReader.h"
 #include "engines/common/OneBased.h"
+#include "engines/common/SectionGeometry.h"
 
 namespace engine {
 
@@ -153,6 +154,10 @@ LoadRecord ReadLoadRecord(DeckReader& deck);
 // Record 10 with `axles` axles: one read of GT1..GT7, the loads and the positions, broken
 // anywhere but ending with the line of the last position.
 SpecialVehicleRecords ReadSpecialVehicle(DeckReader& deck, int axles);
+
+// A girder kind's section block as the shared section geometry takes it; jointWidth is the
+// width of the cast joint of that kind (geometry value 16 or 17), m.
+SectionBlock GeometryBlockOf(const DeckSectionBlock& deckBlock, float jointWidth);
 
 // NB, the girders whose forces are computed: 主梁片数 (value 7), or half of them rounded up
 // on a symmetric deck (equal-sidewalk flag 1, left sidewalk width not 0 and equal to the

@@ -23,23 +23,6 @@ std::array<float, 8> TorsionArray(const TorsionRecord& t) {
     return a;
 }
 
-engine::SectionBlock BlockOf(const SectionBlock& deckBlock, float jointWidth) {
-    engine::SectionBlock b;
-    b.jointWidth = jointWidth;
-    for (const SectionStation& s : deckBlock.stations) {
-        engine::SectionStation e;
-        e.x = s.abscissa;
-        e.compositeNodeCount = s.nodeLineCount;
-        e.precastNodeCount = s.nodeLineCountBefore;
-        e.topChordWidth = s.topChordWidth;
-        e.bottomChordWidth = s.bottomChordWidth;
-        e.heights = s.nodeHeight.values();
-        e.widths = s.nodeWidth.values();
-        b.stations.push_back(std::move(e));
-    }
-    return b;
-}
-
 // Load kinds shown in the report and the table: 汽车, 特载, then the crowds and dead loads.
 constexpr int kShownKinds[] = {1, 8, 9, 10, 11, 12, 13};
 
@@ -95,10 +78,10 @@ CoefficientInput CoefficientInputOf(const ForselRun& run) {
 }
 
 engine::GirderSections GirderSectionsOf(const ForselDeck& deck) {
-    return engine::GirderSections(BlockOf(deck.edgeSections, deck.geometry.value(16)),
-                                  BlockOf(deck.middleSections, deck.geometry.value(17)),
-                                  deck.control.girderCount(),
-                                  deck.material.value(5) / deck.material.value(4));
+    return engine::GirderSections(
+        engine::deck::GeometryBlockOf(deck.edgeSections, deck.geometry.value(16)),
+        engine::deck::GeometryBlockOf(deck.middleSections, deck.geometry.value(17)),
+        deck.control.girderCount(), deck.material.value(5) / deck.material.value(4));
 }
 
 SectionValues SectionValuesOf(const ForselRun& run) {

@@ -5,8 +5,8 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
+#include "engines/common/ForceFileReader.h"
 #include "engines/common/ReportText.h"
-#include "engines/tendra/ForceFileReader.h"
 #include "engines/tendra/RowGathering.h"
 #include "engines/tendra/TendraDeckReader.h"
 #include "platform/ExitCode.h"
@@ -130,7 +130,7 @@ TendraRun ReadAndPrepare(engine::EngineTextFile& report) {
         report.line();
         // The main program's decks always take the forces from DR (ControlRecord value 1
         // is 1 to 3 by the deck rules).
-        forces = ReadDr("DR", head.computedGirderCount());
+        forces = engine::ReadDr("DR", head.computedGirderCount());
     });
     return PrepareRun(std::move(read), std::move(forces));
 }

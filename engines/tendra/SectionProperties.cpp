@@ -5,27 +5,6 @@
 
 namespace tendra {
 
-namespace {
-
-engine::SectionBlock EngineBlock(const engine::DeckSectionBlock& deckBlock, float jointWidth) {
-    engine::SectionBlock b;
-    b.jointWidth = jointWidth;
-    for (const engine::DeckStation& s : deckBlock.stations) {
-        engine::SectionStation e;
-        e.x = s.abscissa;
-        e.compositeNodeCount = s.nodeLineCount;
-        e.precastNodeCount = s.nodeLineCountBefore;
-        e.topChordWidth = s.topChordWidth;
-        e.bottomChordWidth = s.bottomChordWidth;
-        e.heights = s.nodeHeight.values();
-        e.widths = s.nodeWidth.values();
-        b.stations.push_back(std::move(e));
-    }
-    return b;
-}
-
-}  // namespace
-
 float LookupInterpolate(int lo, int hi, float v, const engine::RealArray1& t,
                         const engine::RealArray1& u) {
     if (hi <= lo)
@@ -45,8 +24,8 @@ float LookupInterpolate(int lo, int hi, float v, const engine::RealArray1& t,
 }
 
 TendraSections::TendraSections(const TendraRun& run)
-    : sections_(EngineBlock(run.deck.edgeSections, run.deck.geometry.value(16)),
-                EngineBlock(run.deck.middleSections, run.deck.geometry.value(17)),
+    : sections_(engine::deck::GeometryBlockOf(run.deck.edgeSections, run.deck.geometry.value(16)),
+                engine::deck::GeometryBlockOf(run.deck.middleSections, run.deck.geometry.value(17)),
                 run.deck.control.girderCount(),
                 run.deck.material.value(5) / run.deck.material.value(4)),
       modularRatio_(run.deck.material.value(5) / run.deck.material.value(4)) {}

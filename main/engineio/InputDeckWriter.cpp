@@ -9,6 +9,7 @@
 
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
+#include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry::engineio {
@@ -26,16 +27,6 @@ const QString kLoad = QStringLiteral("荷载信息");
 
 const QString kSame = QStringLiteral("相同");
 const QString kDifferent = QStringLiteral("不同");
-
-QString text(const QSqlRecord& r, const char* column) {
-    return TextField(r, QString::fromUtf8(column));
-}
-double real(const QSqlRecord& r, const char* column) {
-    return DoubleField(r, QString::fromUtf8(column));
-}
-int integer(const QSqlRecord& r, const char* column) {
-    return IntField(r, QString::fromUtf8(column));
-}
 
 int rowCount(QSqlDatabase db, const QString& table) {
     const auto rows =

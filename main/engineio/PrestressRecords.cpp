@@ -7,6 +7,7 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
 
 namespace vantry::engineio {
@@ -30,16 +31,6 @@ constexpr GradeRow kGrades[] = {
     {"C65", {41.5, 65, 28.5, 2.93}}, {"C70", {44.5, 70, 30.5, 3.00}},
     {"C75", {47.4, 75, 32.4, 3.05}}, {"C80", {50.2, 80, 34.6, 3.10}},
 };
-
-QString text(const QSqlRecord& r, const char* column) {
-    return TextField(r, QString::fromUtf8(column));
-}
-double real(const QSqlRecord& r, const char* column) {
-    return DoubleField(r, QString::fromUtf8(column));
-}
-int integer(const QSqlRecord& r, const char* column) {
-    return IntField(r, QString::fromUtf8(column));
-}
 
 [[noreturn]] void noTendons(const QString& table) {
     throw DeckError(QStringLiteral("“%1”中没有钢束，无法计算平均钢束面积：请先输入边梁的钢束")

@@ -13,6 +13,7 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -20,16 +21,6 @@ namespace vantry::engineio {
 namespace {
 
 constexpr double kPi = 3.1415926;  // π of the angle formulas
-
-QString text(const QSqlRecord& r, const char* column) {
-    return TextField(r, QString::fromUtf8(column));
-}
-double real(const QSqlRecord& r, const char* column) {
-    return DoubleField(r, QString::fromUtf8(column));
-}
-int integer(const QSqlRecord& r, const char* column) {
-    return IntField(r, QString::fromUtf8(column));
-}
 
 QString kindText(int kind) {
     return kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁");

@@ -194,8 +194,8 @@ TEST(ForceFile, FaultsNameTheLine) {
                         l.replace(13, 9, "   1.2x3 ");
                 }),
          "DR 第7行"},
-        {DrText(1), "DR 第52行"},   // one girder where two are computed
-        {DrText(3), "DR 第103行"},  // a girder more than computed
+        {DrText(1), "DR 只有51行"},  // one girder where two are computed
+        {DrText(3), "DR 第103行"},   // a girder more than computed
         {DrText(2,
                 [](std::string& l, int line) {
                     if (line == 5)

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engines/common/EngineError.h"
-#include "engines/tendra/ForceFileReader.h"
+#include "engines/common/ForceFileReader.h"
 
 namespace {
 
-using tendra::ParseF92;
-using tendra::ReadDrText;
+using engine::ParseF92;
+using engine::ReadDrText;
 
 TEST(ParseF92, FieldsAsTheFortranReadTakesThem) {
     struct Case {
@@ -123,7 +123,7 @@ TEST(ReadDr, BadFilesNameTheLine) {
 }
 
 TEST(ReadDr, AMissingFileIsAnError) {
-    EXPECT_THROW(tendra::ReadDr("/nonexistent/DR", 1), engine::EngineError);
+    EXPECT_THROW(engine::ReadDr("/nonexistent/DR", 1), engine::EngineError);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 #include "engines/common/ForceArrays.h"
 
-namespace tendra {
+namespace engine {
 
 // One nine-character F9.2 field: blanks are ignored; a field with a decimal point is taken
 // as written, one without has its last two digits as decimals ("      125" is 1.25); an
@@ -32,4 +32,4 @@ engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
 // ReadDR: the three arrays from the file.
 engine::GirderForces ReadDr(const std::filesystem::path& path, int computedGirders);
 
-}  // namespace tendra
+}  // namespace engine

@@ -1,4 +1,6 @@
-#include "engines/tendra/ForceFileReader.h"
+#include "engines/common/ForceFileReader.h"
+
+#include "engines/common/DeckReader.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,7 +10,7 @@
 
 #include "engines/common/EngineError.h"
 
-namespace tendra {
+namespace engine {
 
 namespace {
 
@@ -81,18 +83,7 @@ std::optional<float> ParseF92(std::string_view field) {
 
 engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
                                 const std::string& name) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = SplitTextLines(text);
     const std::size_t needed = 3 * static_cast<std::size_t>(engine::kLoadCaseRows) *
                                static_cast<std::size_t>(computedGirders);
     if (lines.size() < needed)
@@ -150,4 +141,4 @@ engine::GirderForces ReadDr(const std::filesystem::path& path, int computedGirde
     return ReadDrText(text, computedGirders, path.filename().string());
 }
 
-}  // namespace tendra
+}  // namespace engine
