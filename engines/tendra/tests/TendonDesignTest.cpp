@@ -234,6 +234,20 @@ TEST(TendraFlexure, CompressionZoneOfATeeWithWiderCalculationWidthsBalancesTheTe
         // T = 756 t; zone 0.3375 m² = flange 0.32 + web 0.0175 (0.0875 m deep): x = 0.2875 m;
         // Mu = 2240 × (0.32 × (1.1 − 0.1) + 0.0175 × (1.0 − 0.04375 − 0.1)) = 750.365 t·m.
         {"tee, axis in the web", kTee, 4, 0.006f, 0.2875f, 2240.0f * (0.32f + 0.0175f * 0.85625f)},
+        // A haunch under the flange: width 0.2 at 0.9 m to 1.6 at 1.0 m. T = 756 t; the zone
+        // holds the flange 0.32 and 0.0175 m² of the haunch, whose width d below 1.0 m is
+        // 1.6 − 14d: 1.6d − 7d² = 0.0175, d = (1.6 − √(2.56 − 0.49)) / 14 = 0.0115179 m,
+        // x = 0.2115179 m (reading the running area linearly over the haunch would give
+        // 0.0175 / 0.09 × 0.1 = 0.0194 m and a zone 0.0104 m² too large). The haunch part,
+        // widths 1.438749 and 1.6, has its centroid d·(1.438749 + 3.2) / (3·3.038749) =
+        // 0.0058608 m above its foot, at 0.9943429 m: Mu = 2240 × (0.32 × 1.0 + 0.0175 ×
+        // 0.8943429) = 751.858 t·m.
+        {"tee with a haunch, axis in the haunch",
+         {{0.0f, 0.2f}, {0.9f, 0.2f}, {1.0f, 1.6f}, {1.2f, 1.6f}},
+         4,
+         0.006f,
+         0.2115179f,
+         751.858f},
         // Precast 1.0 × 1.2 under a cast-in-place slab 1.0 × 0.2 of modular ratio 0.8. T = 378 t:
         // the slab holds 0.8 × 0.2 = 0.16 m² of precast-equivalent concrete, the remaining
         // 0.00875 m² go 0.00875 m into the precast girder: x = 0.20875 m;
