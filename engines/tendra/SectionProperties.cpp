@@ -76,6 +76,7 @@ bool TendraSections::At(float x, int kind, SectionOutline& out) {
     o.properties[kInertiaRow][3] = g.It;
     o.precastArea = precast;
     o.plainArea = plain;
+    o.castInPlaceWeight = modularRatio_;
     if (n >= 1) {
         o.calcWidth(n) = top.topChordWidth;
         o.calcWidth(1) = top.bottomChordWidth;
@@ -91,7 +92,7 @@ float OutlineStaticMoment(const SectionOutline& o, float y1, float y2, float yr)
     engine::RealArray1 w(o.count);
     for (int j = 1; j <= o.count; ++j) {
         h(j) = o.height(j);
-        w(j) = o.calcWidth(j);
+        w(j) = o.width(j);
     }
     // Cut points: y1, the node lines strictly between, y2.
     std::vector<float> ys{y1};
@@ -115,7 +116,10 @@ float OutlineStaticMoment(const SectionOutline& o, float y1, float y2, float yr)
                 return w(i);
             return w(i) + (w(i + 1) - w(i)) * (y - h(i)) / (h(i + 1) - h(i));
         };
-        s += engine::TrapezoidStrip(yr, lo, hi, widthAt(lo), widthAt(hi)).S;
+        // Strip i weighs as in the running area: 1 on the precast girder, the modular ratio
+        // above it.
+        const float f = i < o.precastCount ? 1.0f : o.castInPlaceWeight;
+        s += f * engine::TrapezoidStrip(yr, lo, hi, widthAt(lo), widthAt(hi)).S;
     }
     return s;
 }

@@ -36,6 +36,7 @@ struct SectionOutline {
     SectionProperties properties{};    // categories 1 and 4 filled, the others 0
     float precastArea = 0;             // APRE: precast area without the joint strip
     float plainArea = 0;               // ATOT: all strips at full width, unweighted
+    float castInPlaceWeight = 1;       // modular ratio on the strips above the precast top
 
     float top() const { return height(count); }
 };
@@ -63,8 +64,11 @@ class TendraSections {
     float modularRatio_;
 };
 
-// Static moment about the height yr of the outline's area between the heights y1 and y2
-// (calculation widths, linear between node lines); 0 when y1 >= y2.
+// Static moment about the height yr of the outline's area between the heights y1 and y2,
+// over the node-line widths (linear between node lines) and with the cast-in-place strips
+// weighted by the modular ratio: the same area as the running area, so that the compression
+// zone found from the running area carries, times fcd, the force it balances. 0 when
+// y1 >= y2.
 float OutlineStaticMoment(const SectionOutline& o, float y1, float y2, float yr);
 
 }  // namespace tendra

@@ -35,8 +35,31 @@ void AddTendonArea(SectionProperties& p, int c1, int c2, float dA, float yg) {
 
 namespace {
 
-// The height at which the running area from the bottom leaves `area` above it.
+// The height at which the running area from the bottom leaves `area` above it. Within a
+// strip the running area grows with the square of the height where the width changes (a
+// haunch), so the height is solved from the strip's trapezoid rather than read off linearly:
+// the zone above then holds exactly `area`. Outside the section the lookup extends the first
+// or last interval.
 float BoundaryBelow(const SectionOutline& o, float area) {
+    const float target = o.runningArea(o.count) - area;
+    for (int i = 1; i + 1 <= o.count; ++i) {
+        const float a0 = o.runningArea(i);
+        const float a1 = o.runningArea(i + 1);
+        if ((target - a1) * (target - a0) > 0.0f)
+            continue;
+        const float dh = o.height(i + 1) - o.height(i);
+        if (std::fabs(a1 - a0) < 1e-8f || dh <= 0.0f)
+            return o.height(i);
+        const float f = i < o.precastCount ? 1.0f : o.castInPlaceWeight;
+        const float w0 = o.width(i);
+        const float k = (o.width(i + 1) - w0) / dh;
+        // w0·d + k·d²/2 = a, the plain area between node line i and the boundary.
+        const float a = (target - a0) / f;
+        if (a <= 0.0f)
+            return o.height(i);
+        const float root = std::sqrt(std::max(w0 * w0 + 2.0f * k * a, 0.0f));
+        return o.height(i) + 2.0f * a / (w0 + root);
+    }
     engine::RealArray1 acc(o.count);
     engine::RealArray1 h(o.count);
     for (int j = 1; j <= o.count; ++j) {

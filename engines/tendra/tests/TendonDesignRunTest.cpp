@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/PrestressedBeamMain.h"
@@ -100,6 +101,15 @@ TEST_F(TendonDesignRun, ExampleTGirderIsDesignedForBothGirderKinds) {
         // The support section carries no moment.
         EXPECT_NEAR(r.sections[0].designMoment, 0.0f, 1e-3);
     }
+    // Three tendons of 973 mm² (two at 0.12 m, one at 0.25 m) with the bars As = A's =
+    // 1608 mm² of 280 MPa carry at mid-span, by hand: T − C' = 3 × 0.000973 × 126000 =
+    // 367.794 t, x = 367.794 / (2240 × 1.6) = 0.10262 m in the flange, yT = 0.150973 m,
+    // Mu = 367.794 × (2.0 − x/2 − yT) + 45.024 × (1.95 − yT) = 742.19 t·m, below the edge
+    // girder's design moment there (753.82 t·m): its design needs more than three tendons.
+    // (When the zone's moment was taken over the calculation widths, 2.2 m at the top, three
+    // tendons showed 911.4 t·m and the design stopped at three.)
+    ASSERT_EQ(results.count(1), 1u);
+    EXPECT_GT(results[1].tendons.size(), 3u);
     // 节线特性表 holds the rows of each girder kind's final trial: every section NN + 2.
     EXPECT_EQ(Query("SELECT count(DISTINCT 梁号) FROM 节线特性表"), "2");
     EXPECT_EQ(Query("SELECT count(*) FROM (SELECT 梁号, 截面位置, 节线号 FROM 节线特性表 "
@@ -128,6 +138,29 @@ TEST_F(TendonDesignRun, GivenTendonsAreCheckedAsEntered) {
             EXPECT_GE(r.sections.size(), 5u);
             EXPECT_FALSE(r.tendons.empty());
         }
+        if (std::string(deck) != "tgirder30_check.dat")
+            continue;
+        // Mid-span of the given tendons, by hand (tendons of 973 mm² at fpd 1260 MPa, bars
+        // As = A's = 1608 mm² of 280 MPa at 0.05 m from the edges, fcd 22.4 MPa, flange 1.6 m
+        // wide and 0.16 m deep over a haunch narrowing to 0.2 m at 1.75 m; t, m):
+        // - edge girder, 2 + 2 + 1 tendons at 0.12, 0.25, 0.38 m: T − C' = 612.990 t, zone
+        //   0.273656 m² = flange 0.256 + 0.017656 of the haunch, 1.6d − 7.7778d² = 0.017656,
+        //   d = 0.011701 m, x = 0.171701 m; yT = 0.212094 m; the haunch part's centroid at
+        //   1.834267 m: Mu = 2240 × (0.256 × 1.707906 + 0.017656 × 1.622173) + 45.024 ×
+        //   1.737906 = 1121.79 t·m;
+        // - middle girder, 2 + 2 tendons at 0.12, 0.25 m: T − C' = 490.392 t, x = 0.136828 m
+        //   in the flange, yT = 0.173648 m, Mu = 490.392 × 1.757938 + 45.024 × 1.776352 =
+        //   942.06 t·m.
+        const std::pair<int, float> midspan[] = {{1, 1121.79f}, {2, 942.06f}};
+        for (const auto& [kind, mu] : midspan) {
+            SCOPED_TRACE(kind);
+            ASSERT_EQ(results.count(kind), 1u);
+            const tendra::SectionResult& m = results[kind].sections.at(4);
+            ASSERT_EQ(m.section, 5);
+            EXPECT_NEAR(m.resistance, mu, 0.1);
+        }
+        EXPECT_NEAR(results[1].sections.at(4).compressionDepth, 0.171701f, 1e-4);
+        EXPECT_NEAR(results[2].sections.at(4).compressionDepth, 0.136828f, 1e-4);
     }
 }
 

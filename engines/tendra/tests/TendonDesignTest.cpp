@@ -210,6 +210,80 @@ TEST(TendraFlexure, RectangleAndTeeWithTheNeutralAxisInFlangeAndWeb) {
     EXPECT_NEAR(r.resistance * 10.0f, 3839.06f, 0.5f);
 }
 
+// A section whose calculation widths differ from its node-line widths: the compression zone
+// is found from the running area over the node-line widths, and its moment is taken over the
+// same area, so the concrete force fcd·(zone area) equals the tension it balances.
+TEST(TendraFlexure, CompressionZoneOfATeeWithWiderCalculationWidthsBalancesTheTension) {
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        int precast;
+        float ap;
+        float depth;  // x, m
+        float mu;     // t·m
+    };
+    // fcd 2240 t/m², fpd 126000 t/m², one tendon at 0.1 m; calculation widths top 2.2 and
+    // bottom 0.5 against the node-line widths 1.6 and 0.2 (or 1.0 for the composite section).
+    const Case cases[] = {
+        // T = 126000 × 0.003 = 378 t; zone 378 / 2240 = 0.16875 m² < flange 1.6 × 0.2 = 0.32:
+        // x = 0.16875 / 1.6 = 0.10546875 m; Mu = 378 × (1.2 − x/2 − 0.1) = 395.866 t·m
+        // (3958.7 kN·m). Over the calculation widths (1.6 widening to 2.2 at the top) the same
+        // depth would hold 0.2154 m², 482 t of concrete against 378 t of steel.
+        {"tee, axis in the flange", kTee, 4, 0.003f, 0.10546875f,
+         378.0f * (1.1f - 0.10546875f / 2.0f)},
+        // T = 756 t; zone 0.3375 m² = flange 0.32 + web 0.0175 (0.0875 m deep): x = 0.2875 m;
+        // Mu = 2240 × (0.32 × (1.1 − 0.1) + 0.0175 × (1.0 − 0.04375 − 0.1)) = 750.365 t·m.
+        {"tee, axis in the web", kTee, 4, 0.006f, 0.2875f, 2240.0f * (0.32f + 0.0175f * 0.85625f)},
+        // A haunch under the flange: width 0.2 at 0.9 m to 1.6 at 1.0 m. T = 756 t; the zone
+        // holds the flange 0.32 and 0.0175 m² of the haunch, whose width d below 1.0 m is
+        // 1.6 − 14d: 1.6d − 7d² = 0.0175, d = (1.6 − √(2.56 − 0.49)) / 14 = 0.0115179 m,
+        // x = 0.2115179 m (reading the running area linearly over the haunch would give
+        // 0.0175 / 0.09 × 0.1 = 0.0194 m and a zone 0.0104 m² too large). The haunch part,
+        // widths 1.438749 and 1.6, has its centroid d·(1.438749 + 3.2) / (3·3.038749) =
+        // 0.0058608 m above its foot, at 0.9943429 m: Mu = 2240 × (0.32 × 1.0 + 0.0175 ×
+        // 0.8943429) = 751.858 t·m.
+        {"tee with a haunch, axis in the haunch",
+         {{0.0f, 0.2f}, {0.9f, 0.2f}, {1.0f, 1.6f}, {1.2f, 1.6f}},
+         4,
+         0.006f,
+         0.2115179f,
+         751.858f},
+        // Precast 1.0 × 1.2 under a cast-in-place slab 1.0 × 0.2 of modular ratio 0.8. T = 378 t:
+        // the slab holds 0.8 × 0.2 = 0.16 m² of precast-equivalent concrete, the remaining
+        // 0.00875 m² go 0.00875 m into the precast girder: x = 0.20875 m;
+        // Mu = 2240 × (0.16 × (1.3 − 0.1) + 0.00875 × (1.2 − 0.004375 − 0.1)) = 451.554 t·m.
+        {"composite, axis below the slab",
+         {{0.0f, 1.0f}, {1.2f, 1.0f}, {1.4f, 1.0f}},
+         2,
+         0.003f,
+         0.20875f,
+         2240.0f * (0.16f * 1.2f + 0.00875f * 1.095625f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tendra::TendraRun run = MakeRun(c.lines, c.precast, {{100, 1}}, {0, 0, 0, 0, 0});
+        for (engine::DeckSectionBlock* b : {&run.deck.edgeSections, &run.deck.middleSections})
+            for (engine::DeckStation& st : b->stations) {
+                st.topChordWidth = 2.2f;
+                st.bottomChordWidth = 0.5f;
+            }
+        tendra::TendraSections sections(run);
+        tendra::SectionOutline o;
+        ASSERT_TRUE(sections.At(5.0f, 1, o));
+        ASSERT_FLOAT_EQ(o.calcWidth(o.count), 2.2f);
+        const float T = 126000.0f * c.ap;
+        const tendra::FlexureResult r = tendra::FlexuralResistance(o, 2240.0f, {{0.1f, T}}, {});
+        EXPECT_NEAR(r.compressionDepth, c.depth, 1e-4);
+        EXPECT_NEAR(r.resistance, c.mu, 0.05);
+        // The zone's area is the difference of its static moments about the heights 0 and 1;
+        // times fcd it is the tension.
+        const float yb = o.top() - r.compressionDepth;
+        const float area = tendra::OutlineStaticMoment(o, yb, o.top(), 0.0f) -
+                           tendra::OutlineStaticMoment(o, yb, o.top(), 1.0f);
+        EXPECT_NEAR(2240.0f * area, T, 0.05);
+    }
+}
+
 TEST(TendraFlexure, ShallowCompressionZoneTakesTheLargerOfTheTwoResistances) {
     // Compression steel force 50 t at 1.15 m (a' = 0.05 m); T = 378 t at 0.1 m.
     // x = (378 − 50) / 2240 = 0.146429 > 2a' = 0.1, so Mu = fcd·S + C'·(1.15 − 0.1).
