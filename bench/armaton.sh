@@ -8,6 +8,7 @@
 # The build directory holds bin/Forsel.dll, bin/Armaton.dll and bin/examples/slab10.vty
 # (default: build-release). Measure a release build: the sanitizer builds are many times
 # slower.
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 bench_init "$@"
 forsel=$build/bin/Forsel.dll

@@ -22,6 +22,7 @@ bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bench_env=()
 
 bench_init() {
+    # shellcheck disable=SC2034  # build and runs are the bench's own settings
     build=$(cd "${1:-$bench_here/../build-release}" && pwd)
     runs=${2:-11}
     scratch=$(mktemp -d)
