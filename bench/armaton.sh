@@ -8,58 +8,23 @@
 # The build directory holds bin/Forsel.dll, bin/Armaton.dll and bin/examples/slab10.vty
 # (default: build-release). Measure a release build: the sanitizer builds are many times
 # slower.
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build-release}" && pwd)
-runs=${2:-11}
+# shellcheck source-path=SCRIPTDIR source=common.sh
+source "$(dirname "$0")/common.sh"
+bench_init "$@"
 forsel=$build/bin/Forsel.dll
 armaton=$build/bin/Armaton.dll
 project=$build/bin/examples/slab10.vty
-for f in "$forsel" "$armaton" "$project"; do
-    [[ -f $f ]] || { echo "missing $f (build Forsel, Armaton and example_projects)" >&2; exit 1; }
-done
+bench_require "build Forsel, Armaton and example_projects" "$forsel" "$armaton" "$project"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-work=$scratch/work
-config=$scratch/config
-mkdir -p "$work" "$config"
-cp "$here/decks/slab10.dat" "$work/input.dat"
-cp "$here/../main/engineio/tests/data/slab10_input1.dat" "$work/input1.dat"
-printf '[Current Directory]\nCurrentDir=%s\n[Current Data File]\nInputDataFile=input.dat\n[Current Database File]\nCurrentDatabaseFile=%s\n' \
-    "$work" "$scratch/bench.vty" > "$config/Girdova.ini"
-printf '[Software\\Vantry\\Current Database File]\n1=%s\n' "$scratch/bench.vty" > "$config/registry.ini"
-
+bench_workspace "$scratch"
+cp "$bench_here/decks/slab10.dat" "$scratch/work/input.dat"
+cp "$bench_here/../main/engineio/tests/data/slab10_input1.dat" "$scratch/work/input1.dat"
 # The force file, once.
 cp "$project" "$scratch/bench.vty"
-status=0
-(cd "$work" && VANTRY_CONFIG_DIR=$config "$forsel" > /dev/null 2> "$scratch/stderr") || status=$?
-if ((status != 232)); then
-    echo "Forsel ended with status $status: $(cat "$scratch/stderr")" >&2
-    exit 1
-fi
+bench_run slab10 "$forsel" "$scratch"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-times=()
-for ((i = 0; i < runs; i++)); do
-    # The main program drops the result tables before a run; a fresh project does that.
-    cp "$project" "$scratch/bench.vty"
-    start=$(date +%s%N)
-    status=0
-    # The completion message goes to standard output: a box on a desktop would hold the
-    # run until somebody closed it.
-    (cd "$work" && VANTRY_ENGINE_MESSAGES=stdout VANTRY_CONFIG_DIR=$config "$armaton" > /dev/null \
-        2> "$scratch/stderr") || status=$?
-    end=$(date +%s%N)
-    if ((status != 232)); then  # 1000 in the low 8 bits
-        echo "Armaton ended with status $status: $(cat "$scratch/stderr")" >&2
-        exit 1
-    fi
-    times+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')")
-done
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-printf '%-22s %8s %10s %10s %10s\n' project runs "median s" "min s" "max s"
-printf '%-22s %8d %10s %10s %10s\n' slab10 "$runs" \
-    "$(printf '%s\n' "${times[@]}" | median)" "$(head -1 <<< "$sorted")" "$(tail -1 <<< "$sorted")"
+# The completion message goes to standard output: a box on a desktop would hold the run
+# until somebody closed it.
+bench_env=(VANTRY_ENGINE_MESSAGES=stdout)
+bench_header project
+bench_time slab10 "$armaton" "$scratch" "$project"

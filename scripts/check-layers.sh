@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 declare -A rank=([tables]=1 [project]=2 [engineio]=3 [dialogs]=3 [forms]=4 [views]=4 [mainform]=5)
 status=0
 while IFS= read -r file; do
-  case "$file" in */tests/*|main/testsupport/*|main/project/ProjectFixture.h) continue ;; esac
+  case "$file" in */tests/*|main/testsupport/*) continue ;; esac
   own=$(echo "$file" | cut -d/ -f2)
   while IFS= read -r used; do
     [ "$used" = "$own" ] && continue

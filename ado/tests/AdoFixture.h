@@ -4,7 +4,7 @@
 
 #include "ado/AdoCommand.h"
 #include "ado/AdoRecordSet.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <iterator>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 

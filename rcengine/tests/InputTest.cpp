@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {

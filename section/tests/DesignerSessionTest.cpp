@@ -10,7 +10,7 @@
 #include <iterator>
 #include <thread>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
 #include "section/SectionGrid.h"
 #include "section/SectionSession.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 #include "section/DxfImport.h"
 #include "section/tests/DesignerFixture.h"

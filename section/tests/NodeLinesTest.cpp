@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "section/SectionDoc.h"
@@ -50,40 +51,106 @@ TEST(NodeLines, RectangleGivesBottomAndTop) {
     EXPECT_EQ(s.m_nNodeCountBefore, 0);
 }
 
-TEST(NodeLines, TAndInvertedTGiveTwoNodeLinesAtTheStep) {
-    CSectionDoc doc;
-    // Flange 2.0 wide and 0.2 high, web 0.4 wide up to 1.0.
-    COrnavObj& inverted = AddSection(doc, 1, kKindPolygon);
-    AddPolygon(inverted, 1,
-               {{-1, 0},
-                {1, 0},
-                {1, 0.2},
-                {0.2, 0.2},
-                {0.2, 1},
-                {-0.2, 1},
-                {-0.2, 0.2},
-                {-1, 0.2},
-                {-1, 0}});
-    Derive(doc, inverted);
-    ExpectNodeLines(inverted, {{1, 2.0, 0.0}, {2, 2.0, 0.2}, {3, 0.4, 0.2}, {4, 0.4, 1.0}});
-    EXPECT_NEAR(inverted.m_dTopWidth, 0.4, 1e-12);
-    EXPECT_EQ(inverted.m_dBottomWidth, 2.0);
-    EXPECT_EQ(inverted.m_dHeight, 1.0);
-
-    // The same shape upright: web 0.4 wide up to 0.8, flange 2.0 wide from 0.8 to 1.0.
-    COrnavObj& t = AddSection(doc, 2, kKindPolygon);
-    AddPolygon(t, 1,
-               {{-0.2, 0},
-                {0.2, 0},
-                {0.2, 0.8},
-                {1, 0.8},
-                {1, 1},
-                {-1, 1},
-                {-1, 0.8},
-                {-0.2, 0.8},
-                {-0.2, 0}});
-    Derive(doc, t);
-    ExpectNodeLines(t, {{1, 0.4, 0.0}, {2, 0.4, 0.8}, {3, 2.0, 0.8}, {4, 2.0, 1.0}});
+// Outlines of one or two polygons (the second a void) and the widths measured by hand at
+// each level; the top and bottom widths and the height are those of the first and last
+// node lines.
+TEST(NodeLines, OutlinesGiveTheirWidthsAtEachLevel) {
+    using Outline = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        std::vector<Outline> polygons;
+        std::vector<NodeLine> expected;
+        double top, bottom, height;
+    };
+    const Case cases[] = {
+        // Flange 2.0 wide and 0.2 high, web 0.4 wide up to 1.0.
+        {"inverted T",
+         {{{-1, 0},
+           {1, 0},
+           {1, 0.2},
+           {0.2, 0.2},
+           {0.2, 1},
+           {-0.2, 1},
+           {-0.2, 0.2},
+           {-1, 0.2},
+           {-1, 0}}},
+         {{1, 2.0, 0.0}, {2, 2.0, 0.2}, {3, 0.4, 0.2}, {4, 0.4, 1.0}},
+         0.4,
+         2.0,
+         1.0},
+        // The same shape upright: web 0.4 wide up to 0.8, flange 2.0 wide from 0.8 to 1.0.
+        {"T",
+         {{{-0.2, 0},
+           {0.2, 0},
+           {0.2, 0.8},
+           {1, 0.8},
+           {1, 1},
+           {-1, 1},
+           {-1, 0.8},
+           {-0.2, 0.8},
+           {-0.2, 0}}},
+         {{1, 0.4, 0.0}, {2, 0.4, 0.8}, {3, 2.0, 0.8}, {4, 2.0, 1.0}},
+         2.0,
+         0.4,
+         1.0},
+        // Web 0.4 wide up to 0.8, haunches rising to (±0.5, 1.0), flange 2.0 wide from 1.0
+        // to 1.2. At 0.8 the haunch starts (0.4 below and above); at 1.0 the width below is
+        // the haunch's 1.0 and the width above the flange's 2.0.
+        {"haunched T",
+         {{{-0.2, 0},
+           {0.2, 0},
+           {0.2, 0.8},
+           {0.5, 1.0},
+           {1.0, 1.0},
+           {1.0, 1.2},
+           {-1.0, 1.2},
+           {-1.0, 1.0},
+           {-0.5, 1.0},
+           {-0.2, 0.8},
+           {-0.2, 0}}},
+         {{1, 0.4, 0.0}, {2, 0.4, 0.8}, {3, 1.0, 1.0}, {4, 2.0, 1.0}, {5, 2.0, 1.2}},
+         2.0,
+         0.4,
+         1.2},
+        // A trapezoid 2.0 wide at the bottom and 1.0 at the top (height 1.0) with a notch
+        // whose floor at 0.5 gives a level that cuts the sloped sides inside: 1.5 wide
+        // there, 1.5 - 0.2 above the floor, and at the top the two shoulders of 0.4.
+        {"notched trapezoid",
+         {{{-1, 0},
+           {1, 0},
+           {0.5, 1},
+           {0.1, 1},
+           {0.1, 0.5},
+           {-0.1, 0.5},
+           {-0.1, 1},
+           {-0.5, 1},
+           {-1, 0}}},
+         {{1, 2.0, 0.0}, {2, 1.5, 0.5}, {3, 1.3, 0.5}, {4, 0.8, 1.0}},
+         0.8,
+         2.0,
+         1.0},
+        // Outer 2.0 x 1.5, void from (0.3, 0.2) to (1.7, 1.2): webs 0.3 each.
+        {"box",
+         {{{0, 0}, {2, 0}, {2, 1.5}, {0, 1.5}, {0, 0}},
+          {{0.3, 0.2}, {1.7, 0.2}, {1.7, 1.2}, {0.3, 1.2}, {0.3, 0.2}}},
+         {{1, 2.0, 0.0}, {2, 2.0, 0.2}, {3, 0.6, 0.2}, {4, 0.6, 1.2}, {5, 2.0, 1.2}, {6, 2.0, 1.5}},
+         2.0,
+         2.0,
+         1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSectionDoc doc;
+        COrnavObj& s = AddSection(doc, 1, kKindPolygon);
+        int number = 1;
+        for (const Outline& polygon : c.polygons)
+            AddPolygon(s, number++, polygon);
+        Derive(doc, s);
+        ExpectNodeLines(s, c.expected);
+        EXPECT_NEAR(s.m_dTopWidth, c.top, 1e-9);
+        EXPECT_NEAR(s.m_dBottomWidth, c.bottom, 1e-9);
+        EXPECT_NEAR(s.m_dHeight, c.height, 1e-9);
+    }
 }
 
 TEST(NodeLines, OutlineWithoutItsClosingEdgeGivesOtherWidths) {
@@ -95,59 +162,6 @@ TEST(NodeLines, OutlineWithoutItsClosingEdgeGivesOtherWidths) {
     // The left edge of the flange is missing: its crossings go unpaired.
     ASSERT_FALSE(s.m_listNodeLines.empty());
     EXPECT_NE(s.m_listNodeLines.front().m_dWidth, 2.0);
-}
-
-TEST(NodeLines, HaunchedTCountsSlopedEdgesOnBothSides) {
-    CSectionDoc doc;
-    // Web 0.4 wide up to 0.8, haunches rising to (±0.5, 1.0), flange 2.0 wide from 1.0 to
-    // 1.2. At 0.8 the haunch starts (0.4 below and above); at 1.0 the width below is the
-    // haunch's 1.0 and the width above the flange's 2.0.
-    COrnavObj& s = AddSection(doc, 1, kKindPolygon);
-    AddPolygon(s, 1,
-               {{-0.2, 0},
-                {0.2, 0},
-                {0.2, 0.8},
-                {0.5, 1.0},
-                {1.0, 1.0},
-                {1.0, 1.2},
-                {-1.0, 1.2},
-                {-1.0, 1.0},
-                {-0.5, 1.0},
-                {-0.2, 0.8},
-                {-0.2, 0}});
-    Derive(doc, s);
-    ExpectNodeLines(s, {{1, 0.4, 0.0}, {2, 0.4, 0.8}, {3, 1.0, 1.0}, {4, 2.0, 1.0}, {5, 2.0, 1.2}});
-}
-
-TEST(NodeLines, SlopedEdgeCrossingCountsAboveAndBelow) {
-    CSectionDoc doc;
-    // A trapezoid 2.0 wide at the bottom and 1.0 at the top (height 1.0) with a notch whose
-    // floor at 0.5 gives a level that cuts the sloped sides inside: 1.5 wide there.
-    COrnavObj& s = AddSection(doc, 1, kKindPolygon);
-    AddPolygon(s, 1,
-               {{-1, 0},
-                {1, 0},
-                {0.5, 1},
-                {0.1, 1},
-                {0.1, 0.5},
-                {-0.1, 0.5},
-                {-0.1, 1},
-                {-0.5, 1},
-                {-1, 0}});
-    Derive(doc, s);
-    ExpectNodeLines(s, {{1, 2.0, 0.0}, {2, 1.5, 0.5}, {3, 1.3, 0.5}, {4, 0.8, 1.0}});
-}
-
-TEST(NodeLines, BoxWithItsVoid) {
-    CSectionDoc doc;
-    // Outer 2.0 × 1.5, void from (0.3, 0.2) to (1.7, 1.2): webs 0.3 each.
-    COrnavObj& s = AddSection(doc, 1, kKindPolygon);
-    AddPolygon(s, 1, {{0, 0}, {2, 0}, {2, 1.5}, {0, 1.5}, {0, 0}});
-    AddPolygon(s, 2, {{0.3, 0.2}, {1.7, 0.2}, {1.7, 1.2}, {0.3, 1.2}, {0.3, 0.2}});
-    Derive(doc, s);
-    ExpectNodeLines(
-        s,
-        {{1, 2.0, 0.0}, {2, 2.0, 0.2}, {3, 0.6, 0.2}, {4, 0.6, 1.2}, {5, 2.0, 1.2}, {6, 2.0, 1.5}});
 }
 
 TEST(NodeLines, RoundVoidKeepsTheFullWidthWhereItOnlyTouchesALevel) {

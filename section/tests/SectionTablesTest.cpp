@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 #include "section/SectionDoc.h"
 #include "section/tests/SectionTestSupport.h"

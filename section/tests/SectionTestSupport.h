@@ -1,10 +1,10 @@
 #pragma once
 // Small builders of sections and templates for the section core's tests.
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "section/SectionDoc.h"
 
@@ -12,7 +12,7 @@ namespace section::testing {
 
 // A polygon from its points, as geometry of a new polygon of `obj`.
 inline void AddPolygon(COrnavObj& obj, int number,
-                       std::initializer_list<std::pair<double, double>> points) {
+                       const std::vector<std::pair<double, double>>& points) {
     const int index = obj.AddPolygon(number);
     int no = 1;
     for (const auto& [x, y] : points) {

@@ -10,7 +10,7 @@
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/Reports.h"
 #include "engines/tendra/Stages.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/TendonDesign.h"
 #include "engines/tendra/TendraState.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/ExitCode.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/PrestressedBeamMain.h"
 #include "engines/tendra/Stages.h"
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/ExitCode.h"
 
 namespace {

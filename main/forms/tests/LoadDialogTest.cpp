@@ -351,18 +351,54 @@ TEST_F(SpecialCarDialog, AStoredCountThatIsNoWholeNumberIsReportedWhenShown) {
     EXPECT_EQ(messages_.texts().value(0), QStringLiteral("'2.5' is not a valid integer value"));
 }
 
+// Points of the drawing from its constants: pavement at y 78 between the curbs at 20 and
+// 410; wheels at 60, 170 (left vehicle) and 250, 360 (right); each body 8 beyond its wheels
+// from y 26 to 52, each wheel a pair of 8-wide blocks either side of its centre from y 56
+// to 78; dimension lines at y 14 (labels above) and y 100 (labels below); the wheel detail
+// at 440..500 from y 34 to 78.
 TEST(SpecialCarPicture, TwoVehiclesWithTheirDimensions) {
     QImage image(kSpecialCarWidth, kSpecialCarHeight, QImage::Format_RGB32);
     DrawSpecialCar(image);
-    int dark = 0, orange = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            dark += qGray(p) < 80;
-            orange += p == qRgb(255, 200, 120);
-        }
-    EXPECT_GT(dark, 1500);
-    EXPECT_GT(orange, 2 * 100 * 20);  // two vehicle bodies
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), body = qRgb(255, 200, 120),
+               tyre = qRgb(60, 60, 60), curb = qRgb(190, 190, 190);
+    struct Probe {
+        int x, y;
+        QRgb colour;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {115, 40, body, "left body"},
+        {305, 40, body, "right body"},
+        {210, 40, white, "between the vehicles"},
+        {55, 67, tyre, "left wheel, outer tyre"},
+        {65, 67, tyre, "left wheel, inner tyre"},
+        {60, 67, white, "gap of the twin tyres"},
+        {365, 67, tyre, "right vehicle's last wheel"},
+        {215, 78, black, "pavement"},
+        {14, 80, curb, "left curb"},
+        {416, 80, curb, "right curb"},
+        {450, 60, tyre, "wheel detail"},
+        {210, 14, black, "upper dimension line"},
+        {62, 12, black, "tick at the first wheel"},
+        {100, 100, black, "lower dimension line"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.what;
+
+    // Labels: ink above the upper dimensions, below the lower ones, nothing in the sky
+    // between the two rows of the right vehicle's leaders.
+    const auto ink = [&](QRect box) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 80)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(ink(QRect(25, 0, 31, 10)));     // GT(5) over 20..60
+    EXPECT_TRUE(ink(QRect(95, 0, 41, 10)));     // GT(1) over 60..170
+    EXPECT_TRUE(ink(QRect(25, 102, 31, 14)));   // GT(5) under 20..60
+    EXPECT_TRUE(ink(QRect(300, 103, 40, 13)));  // GT(2) at the leaders' end
+    EXPECT_FALSE(ink(QRect(195, 16, 30, 8)));   // nothing between the dimension and the bodies
 }
 
 }  // namespace

@@ -82,21 +82,71 @@ TEST_F(TwistDialog, AShapeOutsideTheListSelectsNothingAndSavesEmpty) {
     EXPECT_EQ(Query("select '[' || 主梁截面形式 || ']' from 上构主跨抗扭刚度数组"), "[]");
 }
 
+// Whether a line passes through (x, y): antialiased, a 1-pixel line on whole coordinates
+// shares its ink between two rows or columns, so a pixel of the 2 x 2 block from (x - 1, y - 1)
+// is at least half dark.
+bool Inked(const QImage& image, int x, int y) {
+    for (int dx = -1; dx <= 0; ++dx)
+        for (int dy = -1; dy <= 0; ++dy)
+            if (qGray(image.pixel(x + dx, y + dy)) < 160)
+                return true;
+    return false;
+}
+
+// Points worked out from each shape's outline: inside the concrete (orange), in a void or
+// off the section (white), on a dimension line (ink). Each label's glyphs land in its box.
 TEST(TorsionPictures, EachShapeIsDrawnInOrangeWithItsDimensions) {
-    const std::pair<const char*, QSize> cases[] = {
-        {"箱梁", {340, 160}}, {"T梁", {313, 196}}, {"空心板", {301, 158}}, {"实心板", {236, 110}}};
-    for (auto [shape, size] : cases) {
-        SCOPED_TRACE(shape);
-        const QImage image = DrawTorsionPicture(QString::fromUtf8(shape));
-        ASSERT_EQ(image.size(), size);
-        int orange = 0, dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                orange += image.pixel(x, y) == qRgb(255, 165, 0);
-                dark += qGray(image.pixel(x, y)) < 80;
-            }
-        EXPECT_GT(orange, 1000);
-        EXPECT_GT(dark, 300);  // outline, arrows and labels
+    struct Case {
+        const char* shape;
+        QSize size;
+        std::vector<QPoint> concrete, paper, lines;
+    };
+    const Case cases[] = {
+        // Box (80,28)-(300,28)-(262,135)-(118,135); cells from y 40 to 125 either side of the
+        // middle web 184..196. Dimensions at x 55 (height), y 16 (deck), y 150 (bottom).
+        {"箱梁",
+         {340, 160},
+         {{150, 34}, {190, 80}, {160, 130}},
+         {{150, 80}, {240, 80}, {320, 60}},
+         {{55, 40}, {100, 16}, {130, 150}}},
+        // T: flange 52..256 from y 32 (mean-thickness dash at 40), web 145..163 from 54 to 130,
+        // bulb 128..180 from 145 to 170 (chamfer dash at 160). Height at x 44, bulb at y 182.
+        {"T梁",
+         {313, 196},
+         {{100, 36}, {154, 110}, {154, 152}},
+         {{100, 100}, {230, 120}},
+         {{44, 60}, {154, 182}, {102, 40}}},
+        // Hollow slab (60,25)-(260,25)-(254,125)-(66,125), void from y 40 to 110 between x 80
+        // and 240. Height at x 44, top at y 14, bottom at y 142.
+        {"空心板",
+         {301, 158},
+         {{120, 32}, {120, 118}, {72, 70}},
+         {{160, 72}, {285, 80}},
+         {{44, 35}, {80, 14}, {80, 142}}},
+        // Solid slab: the rectangle 40..190 by 30..70, its depth dimensioned at x 200.
+        {"实心板", {236, 110}, {{115, 50}}, {{20, 50}, {220, 20}}, {{200, 40}, {40, 50}}},
+    };
+    const QRgb orange = qRgb(255, 165, 0), white = qRgb(255, 255, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString shape = QString::fromUtf8(c.shape);
+        const QImage image = DrawTorsionPicture(shape);
+        ASSERT_EQ(image.size(), c.size);
+        for (QPoint p : c.concrete)
+            EXPECT_EQ(image.pixel(p), orange) << p.x() << "," << p.y();
+        for (QPoint p : c.paper)
+            EXPECT_EQ(image.pixel(p), white) << p.x() << "," << p.y();
+        for (QPoint p : c.lines)
+            EXPECT_TRUE(Inked(image, p.x(), p.y())) << p.x() << "," << p.y();
+        const std::vector<QRectF> labels = TorsionPictureLabels(shape);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const QRect box = labels[i].toAlignedRect() & image.rect();
+            bool ink = false;
+            for (int y = box.top(); y <= box.bottom() && !ink; ++y)
+                for (int x = box.left(); x <= box.right() && !ink; ++x)
+                    ink = qGray(image.pixel(x, y)) < 128;
+            EXPECT_TRUE(ink) << "label " << i;
+        }
     }
     EXPECT_TRUE(DrawTorsionPicture(QStringLiteral("槽形梁")).isNull());
 }

@@ -220,19 +220,28 @@ TEST(InputBrowser, SectionNodeGridInKeyOrderWithTitles) {
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("至下缘高度"));
 }
 
-TEST(InputBrowser, SectionNodeWithoutItsTableShowsAnEmptyGrid) {
-    OpenFixture p("insert into 截面信息 (截面类型编号) values (1);");
-    const InputView v = DescribeInputNode(p.db(), QStringLiteral("第1类截面参数"));
-    EXPECT_EQ(v.kind, InputViewKind::Grid);
-    EXPECT_TRUE(v.sectionLayout);
-    EXPECT_TRUE(v.sql.isEmpty());
-}
-
-TEST(InputBrowser, SectionNodeBeyondTheSectionCountHasNoView) {
-    OpenFixture p(kTwoSections);
-    const InputView v = DescribeInputNode(p.db(), QStringLiteral("第3类截面参数"));
-    EXPECT_EQ(v.kind, InputViewKind::None);
-    EXPECT_FALSE(v.sectionLayout);
+// A section node whose table is missing still shows its (empty) grid; a node numbered beyond
+// the section types shows nothing.
+TEST(InputBrowser, SectionNodesWithoutATableOrBeyondTheCount) {
+    struct Case {
+        const char* fixture;
+        const char* node;
+        InputViewKind kind;
+        bool sectionLayout;
+    };
+    const Case cases[] = {
+        {"insert into 截面信息 (截面类型编号) values (1);", "第1类截面参数", InputViewKind::Grid,
+         true},
+        {kTwoSections, "第3类截面参数", InputViewKind::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        OpenFixture p(c.fixture);
+        const InputView v = DescribeInputNode(p.db(), QString::fromUtf8(c.node));
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_EQ(v.sectionLayout, c.sectionLayout);
+        EXPECT_TRUE(v.sql.isEmpty());
+    }
 }
 
 TEST(InputBrowser, StationGridsReadInKeyOrder) {

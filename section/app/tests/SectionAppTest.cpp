@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "main/project/ProjectFixture.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"

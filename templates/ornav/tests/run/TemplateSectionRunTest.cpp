@@ -17,8 +17,8 @@
 
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
-#include "main/project/ProjectFixture.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "platform/ui/MessageBox.h"
 #include "section/SectionDoc.h"
 #include "templates/TemplateLibrary.h"

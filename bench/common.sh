@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# What the engine benches share. Each bench sources this file and states only its engine,
+# its project and its decks:
+#
+#   bench_init "$@"                    the build directory ($1, default build-release) and
+#                                      the number of runs ($2, default 11); a scratch folder
+#                                      that goes when the bench ends
+#   bench_require HINT FILE...         each file exists, else says which and what to build
+#   bench_workspace DIR                DIR/work and DIR/config with the settings that point an
+#                                      engine at DIR/work/input.dat and the project
+#                                      DIR/bench.vty
+#   bench_run NAME ENGINE DIR          one run in DIR; the bench stops unless it ends with 1000
+#   bench_time NAME ENGINE DIR PROJECT [DECK]
+#                                      `runs` runs, each against a fresh copy of PROJECT (and
+#                                      of DECK as input.dat); prints a row of the table
+#   bench_header TITLE                 the table's heading, TITLE over the first column
+#
+# bench_env (an array) holds further environment for the engine runs.
+set -euo pipefail
+
+bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bench_env=()
+
+bench_init() {
+    # shellcheck disable=SC2034  # build and runs are the bench's own settings
+    build=$(cd "${1:-$bench_here/../build-release}" && pwd)
+    runs=${2:-11}
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+}
+
+bench_require() {
+    local hint=$1 f
+    shift
+    for f in "$@"; do
+        [[ -f $f ]] || { echo "missing $f ($hint)" >&2; exit 1; }
+    done
+}
+
+bench_workspace() {
+    local dir=$1
+    mkdir -p "$dir/work" "$dir/config"
+    printf '[Current Directory]\nCurrentDir=%s\n[Current Data File]\nInputDataFile=input.dat\n[Current Database File]\nCurrentDatabaseFile=%s\n' \
+        "$dir/work" "$dir/bench.vty" > "$dir/config/Girdova.ini"
+    printf '[Software\\Vantry\\Current Database File]\n1=%s\n' "$dir/bench.vty" > "$dir/config/registry.ini"
+}
+
+bench_run() {
+    local name=$1 engine=$2 dir=$3 status=0
+    (cd "$dir/work" && env ${bench_env[@]+"${bench_env[@]}"} VANTRY_CONFIG_DIR="$dir/config" \
+        "$engine" > /dev/null 2> "$dir/stderr") || status=$?
+    if ((status != 232)); then  # 1000 in the low 8 bits
+        echo "$name: $(basename "$engine" .dll) ended with status $status: $(cat "$dir/stderr")" >&2
+        exit 1
+    fi
+}
+
+bench_median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+bench_header() {
+    printf '%-22s %8s %10s %10s %10s\n' "$1" runs "median s" "min s" "max s"
+}
+
+bench_time() {
+    local name=$1 engine=$2 dir=$3 project=$4 deck=${5:-} i start end sorted
+    local times=()
+    for ((i = 0; i < runs; i++)); do
+        # The main program drops the result tables before a run; a fresh project does that.
+        cp "$project" "$dir/bench.vty"
+        [[ -z $deck ]] || cp "$deck" "$dir/work/input.dat"
+        start=$(date +%s%N)
+        bench_run "$name" "$engine" "$dir"
+        end=$(date +%s%N)
+        times+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')")
+    done
+    sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+    printf '%-22s %8d %10s %10s %10s\n' "$name" "$runs" \
+        "$(printf '%s\n' "${times[@]}" | bench_median)" \
+        "$(head -1 <<< "$sorted")" "$(tail -1 <<< "$sorted")"
+}
