@@ -100,7 +100,7 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         painter.setBrush(QBrush(kDiagramGreen, Qt::BDiagPattern));
         painter.drawPolygon(outline);
     }
-    title(painter, w / 2 - 130, 8, d.title);
+    title(painter, w / 2 - d.titleLeft, 8, d.title);
     if (!d.limitText.isEmpty()) {
         setFontSize(painter, 10);
         text(painter, 130, h - 30, d.limitText, kDiagramRed);

@@ -31,7 +31,7 @@ QImage draw(const ForceDiagramData& d, bool* drawn = nullptr) {
 // (−500 at the support reaches y = 100), the right half below (500 at x = 450, y = 300).
 TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
     const ForceDiagramData d{
-        ForceKind::Shear, {500, 400, 300, 200, 50}, 32, QStringLiteral("剪力")};
+        ForceDiagramKind::Shear, {500, 400, 300, 200, 50}, 32, QStringLiteral("剪力")};
     ForceFrame frame;
     ASSERT_TRUE(ForceDiagramFrame(d, QSize(500, 400), frame));
     EXPECT_EQ(frame.base, 200);
@@ -50,7 +50,7 @@ TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
 // A moment diagram puts its baseline at H div 4 = 100 with ys = (400 − 200) / 2000 = 0.1:
 // the mid-span moment 2000 reaches y = 300 at x = 250.
 TEST(ForceDiagram, MomentBaselineAndExtreme) {
-    const ForceDiagramData d{ForceKind::Moment, {0, 900, 1500, 1900, 2000}, 32, QString()};
+    const ForceDiagramData d{ForceDiagramKind::Moment, {0, 900, 1500, 1900, 2000}, 32, QString()};
     ForceFrame frame;
     ASSERT_TRUE(ForceDiagramFrame(d, QSize(500, 400), frame));
     EXPECT_EQ(frame.base, 100);
@@ -64,8 +64,8 @@ TEST(ForceDiagram, MomentBaselineAndExtreme) {
 // All forces 0, or no span: nothing to scale by, nothing drawn, no division by zero.
 TEST(ForceDiagram, ZeroReferenceDrawsNothing) {
     for (const ForceDiagramData& d :
-         {ForceDiagramData{ForceKind::Moment, {0, 5, 7, 3, 0}, 32, QStringLiteral("t")},
-          ForceDiagramData{ForceKind::Shear, {500, 1, 1, 1, 50}, 0, QStringLiteral("t")}}) {
+         {ForceDiagramData{ForceDiagramKind::Moment, {0, 5, 7, 3, 0}, 32, QStringLiteral("t")},
+          ForceDiagramData{ForceDiagramKind::Shear, {500, 1, 1, 1, 50}, 0, QStringLiteral("t")}}) {
         bool drawn = true;
         const QImage image = draw(d, &drawn);
         EXPECT_FALSE(drawn);
