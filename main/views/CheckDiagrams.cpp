@@ -15,8 +15,15 @@ int px(double v) {
     return static_cast<int>(v);
 }
 
+// A text from (x, y); one that would run past the picture's right edge (a value at the
+// span's end) is moved left to end inside it.
+int inside(QPainter& p, int x, const QString& text) {
+    const int right = p.device() ? p.device()->width() : x;
+    return std::max(0, std::min(x, right - p.fontMetrics().horizontalAdvance(text) - 2));
+}
+
 void textAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
+    p.drawText(QRect(inside(p, x, text), y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 const QColor kYellow{255, 255, 0};
@@ -118,7 +125,7 @@ void setFontSize(QPainter& p, int size) {
 void text(QPainter& p, int x, int y, const QString& s, const QColor& colour) {
     p.save();
     p.setPen(QPen(colour, 1));
-    p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, s);
+    textAt(p, x, y, s);
     p.restore();
 }
 
