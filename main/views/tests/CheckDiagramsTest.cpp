@@ -118,6 +118,31 @@ TEST(FlexureDiagram, ScaleFromTheLargerMidSpanValue) {
     EXPECT_EQ(FlexureStations({1, 2, 3, 4, 5}), (std::array<double, 9>{5, 4, 3, 2, 1, 2, 3, 4, 5}));
 }
 
+// The resistance at the supports, 1190.44912, is written at the right support (x = 450) in a
+// 500 px picture: too long to stand there, it ends inside the picture instead of running
+// off its edge. y of R at the support: 100 + 1190.44912 · 200 / 4200 = 156.
+TEST(FlexureDiagram, ValueAtTheRightSupportStaysInsideThePicture) {
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        const FlexureDiagramData d{
+            {3000, 3000, 3000, 3000, 0}, {4200, 4200, 4200, 4200, 1190.44912}, 32, QString()};
+        EXPECT_TRUE(DrawBendingCapacityDiagram(p, image.size(), d));
+    }
+    const auto greenInk = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.green() > 64 && c.red() < 100 && c.blue() < 100;
+    };
+    bool text = false, atEdge = false;
+    for (int y = 156; y < 172; ++y) {
+        for (int x = 440; x < 497; ++x)
+            text = text || greenInk(x, y);
+        atEdge = atEdge || greenInk(499, y);
+    }
+    EXPECT_TRUE(text);
+    EXPECT_FALSE(atEdge);
+}
+
 // All values 0 (no computation) or no span: the axis only.
 TEST(FlexureDiagram, ZeroReferenceDrawsTheAxisOnly) {
     for (const double span : {32.0, 0.0}) {
