@@ -442,6 +442,9 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         }
     }
     EXPECT_GT(drawn, 5);
+    if (shots)
+        f.grab().save(QStringLiteral("%1/%2-window.png")
+                          .arg(QString::fromUtf8(shots), QString::fromStdString(example)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ComputedExample, ::testing::Values("tgirder30", "slab10"));
