@@ -1,12 +1,18 @@
 #pragma once
 // The result diagrams drawn on the picture below the result grid (Image2), for the result
-// views that show a node. girderKind: 1 edge girder, 2 middle girder.
+// views that show a node. girderKind: 1 edge girder, 2 middle girder. Each clears the
+// picture first; a missing result table, column or row then throws DatabaseError.
 
 #include <QString>
 
 class TFrm_Main;
 
 namespace vantry::views {
+
+// Which stress diagram Image2 shows for a stress check node: true after
+// DrawStressCheckDiagram (along the span), false after DrawSectionStressProfile. A resize of
+// the diagram panel redraws the same one.
+bool StressAlongSpan(const TFrm_Main& form);
 
 void DrawInfluenceLine(TFrm_Main& form, const QString& girder);
 void DrawForceDiagram(TFrm_Main& form, const QString& combination);

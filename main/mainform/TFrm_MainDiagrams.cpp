@@ -3,8 +3,10 @@
 // itself is in Diagrams.cpp; this file reads the project and hands the pictures over.
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QVariant>
 #include <exception>
 
 #include "main/engineio/DeckRecords.h"
@@ -18,6 +20,9 @@
 namespace {
 
 namespace views = vantry::views;
+
+// Set while Panel8Resize redraws the input picture of the node on show.
+constexpr const char* kRedrawOnResize = "redrawOnResize";
 
 // The anchor count of the project being drawn, from the deck writer's own count; a
 // bend-up number of 0 or less counts one group per layer.
@@ -85,7 +90,8 @@ void TFrm_Main::DrawTendonLayoutDesign(int girderKind) {
         views::TendonCaption(girderKind, control.sameReinforcement));
     painter.end();
     Image3->update();
-    if (!outcome.anchorsFit)
+    // The box answers a drawing request; a redraw on resize keeps the warning in the picture.
+    if (!outcome.anchorsFit && !property(kRedrawOnResize).toBool())
         vantry::ui::Inform(this, views::AnchorsDoNotFitText());
 }
 
@@ -110,6 +116,8 @@ void TFrm_Main::DrawTendonLayoutCheck(int mode, vantry::ui::ImageCanvas* image) 
 
 void TFrm_Main::Panel8Resize() {
     ResetImageBitmaps();
+    setProperty(kRedrawOnResize, true);
+    const auto done = qScopeGuard([this] { setProperty(kRedrawOnResize, false); });
     if (FProjectOpen && !FComputing) {
         FCurrentNode = TreeView1->currentItem();
         if (!FCurrentNode)

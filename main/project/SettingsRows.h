@@ -13,6 +13,8 @@ struct ControlRow {
     QString calculation;         // 计算信息: design or check of the tendons
     QString sectionsAlike;       // 边中梁截面是否相同
     QString reinforcementAlike;  // 边中梁配筋是否相同
+    QString prestressMember;  // 预应力构件: "全预应力构件" or a partly prestressed kind
+    QString tendonMethod;     // 预应力工艺: "后张法" or "先张法"
 };
 
 const QString& ControlTable();  // "控制信息"

@@ -6,6 +6,7 @@
 
 #include "main/engineio/DeckRecords.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry::views {
 namespace {
@@ -76,6 +77,36 @@ bool LoadGirderConcrete(QSqlDatabase db, double& fck, double& ftk) {
     return true;
 }
 
+std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString& node,
+                                                 const QString& girder, const QString& column) {
+    ForceDiagramData d;
+    QString kind;
+    if (node == QStringLiteral("最大弯矩")) {
+        d.kind = ForceDiagramKind::Moment;
+        kind = QStringLiteral("弯矩");
+    } else if (node == QStringLiteral("最大剪力")) {
+        d.kind = ForceDiagramKind::Shear;
+        kind = QStringLiteral("剪力");
+    } else if (node == QStringLiteral("最大剪力相应弯矩")) {
+        d.kind = ForceDiagramKind::MomentWithShear;
+        kind = QStringLiteral("剪力相应弯矩");
+    } else {
+        return std::nullopt;
+    }
+    const QString table = QStringLiteral("内力表");
+    const auto rows =
+        SelectAll(db, QStringLiteral("SELECT * FROM [内力表] where [内力种类]=? and [梁号]=?"),
+                  {kind, girder});
+    if (rows.size() < 5)
+        missing(table, QStringLiteral("fewer than five rows of %1 for %2").arg(kind, girder));
+    if (rows.front().indexOf(column) < 0)
+        missing(table, QStringLiteral("no column %1").arg(column));
+    for (int i = 0; i < 5; ++i)
+        d.values[i] = DoubleField(rows[i], column);
+    d.span = LoadSpan(db);
+    return d;
+}
+
 FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
     const QString table = QStringLiteral("承载能力极限状态抗弯验算表");
     const auto rows =
@@ -95,8 +126,7 @@ FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
 CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
     const QString table = QStringLiteral("正常使用极限状态正截面抗裂验算表");
     CrackDiagramData d;
-    d.fullyPrestressed = TextField(FirstRow(db, QStringLiteral("控制信息")),
-                                   QStringLiteral("预应力构件")) == QStringLiteral("全预应力构件");
+    d.fullyPrestressed = ReadControlRow(db).prestressMember == QStringLiteral("全预应力构件");
     for (int i = 0; i < 5; ++i) {
         const auto rows = sectionRows(db, table, kSections[i], kind);
         if (rows.empty())

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 #include "main/views/CheckDiagrams.h"
 #include "main/views/ProfileDiagrams.h"
@@ -20,6 +21,12 @@ double LoadSpan(QSqlDatabase db);
 // one strength table of the deck writer; false for a grade outside C15 .. C80, leaving
 // fck and ftk as they were.
 bool LoadGirderConcrete(QSqlDatabase db, double& fck, double& ftk);
+
+// The force diagram of a force node ("最大弯矩", "最大剪力", "最大剪力相应弯矩") of girder
+// "%d号梁": the column of the five rows of 内力表 of that force kind, in stored order
+// (支点截面 .. 跨中截面). nullopt for any other node text.
+std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString& node,
+                                                 const QString& girder, const QString& column);
 
 // The first five rows of 承载能力极限状态抗弯验算表 for the kind.
 FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind);

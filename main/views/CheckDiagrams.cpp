@@ -15,8 +15,15 @@ int px(double v) {
     return static_cast<int>(v);
 }
 
+// A text from (x, y); one that would run past the picture's right edge (a value at the
+// span's end) is moved left to end inside it.
+int inside(QPainter& p, int x, const QString& text) {
+    const int right = p.device() ? p.device()->width() : x;
+    return std::max(0, std::min(x, right - p.fontMetrics().horizontalAdvance(text) - 2));
+}
+
 void textAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
+    p.drawText(QRect(inside(p, x, text), y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 const QColor kYellow{255, 255, 0};
@@ -41,7 +48,7 @@ void SetDiagramFillStyle(QPainter& painter, int preset) {
 
 std::array<double, 10> ForceStationValues(const ForceDiagramData& d) {
     const auto& v = d.values;
-    if (d.kind == ForceKind::Shear)
+    if (d.kind == ForceDiagramKind::Shear)
         return {-v[0], -v[1], -v[2], -v[3], -v[4], v[4], v[3], v[2], v[1], v[0]};
     return {v[0], v[1], v[2], v[3], v[4], v[3], v[2], v[1], v[0], 0};
 }
@@ -51,7 +58,7 @@ bool ForceDiagramFrame(const ForceDiagramData& d, QSize size, ForceFrame& frame)
     if (!(r > 0) || !(d.span > 0))
         return false;
     const int h = size.height();
-    if (d.kind == ForceKind::Shear) {
+    if (d.kind == ForceDiagramKind::Shear) {
         frame.base = h / 2;
         frame.ys = (h / 2 - h / 4) / r;
     } else {
@@ -82,7 +89,7 @@ bool DrawForceDiagram(QPainter& painter, QSize size, const ForceDiagramData& d) 
         if (lastOfHalf)
             textAt(painter, X(a + 1), Y(right), DiagramNumber(right));
     };
-    if (d.kind == ForceKind::Shear) {
+    if (d.kind == ForceDiagramKind::Shear) {
         for (int a = 0; a < 4; ++a)
             interval(a, v[a], v[a + 1], a == 3);
         for (int a = 4; a < 8; ++a)
@@ -118,7 +125,7 @@ void setFontSize(QPainter& p, int size) {
 void text(QPainter& p, int x, int y, const QString& s, const QColor& colour) {
     p.save();
     p.setPen(QPen(colour, 1));
-    p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, s);
+    textAt(p, x, y, s);
     p.restore();
 }
 
@@ -153,10 +160,12 @@ void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottom
     p.drawLine(m, base, w - m + 40, base);
     p.drawLine(w - m + 40, base, w - m + 28, base + 4);
     p.drawLine(w - m + 40, base, w - m + 28, base - 4);
-    // The caption starts under the arrow tip; a wide font moves it left to stay in the picture.
+    // The caption starts under the arrow tip, one line below the station texts so that it
+    // does not cover the span's end value; a wide font moves it left to stay in the picture.
     const QString caption = QStringLiteral("主梁位置");
     const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
-    text(p, std::min(w - m + 23, w - captionWidth - 2), base + 5, caption, kDiagramGreen);
+    text(p, std::min(w - m + 23, w - captionWidth - 2), base + 5 + p.fontMetrics().height(),
+         caption, kDiagramGreen);
     for (int i = 0; i < 9; ++i)
         text(p, f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen);
     p.drawLine(m, 30, m, h - 30);

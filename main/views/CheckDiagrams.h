@@ -14,10 +14,10 @@ namespace vantry::views {
 // a background box), preset 2 solid yellow (texts on yellow); other presets keep the brush.
 void SetDiagramFillStyle(QPainter& painter, int preset);
 
-enum class ForceKind { Moment, Shear, MomentWithShear };
+enum class ForceDiagramKind { Moment, Shear, MomentWithShear };
 
 struct ForceDiagramData {
-    ForceKind kind = ForceKind::Moment;
+    ForceDiagramKind kind = ForceDiagramKind::Moment;
     std::array<double, 5> values{};  // 支点截面 .. 跨中截面 in stored order
     double span = 0;                 // 主梁计算跨径, m
     QString title;

@@ -4,15 +4,13 @@
 #include <QSqlRecord>
 
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry::views {
 namespace {
 
 double real(const QSqlRecord& r, const char* column) {
     return DoubleField(r, QString::fromUtf8(column));
-}
-QString text(const QSqlRecord& r, const char* column) {
-    return TextField(r, QString::fromUtf8(column));
 }
 
 }  // namespace
@@ -64,16 +62,15 @@ int SectionCount(QSqlDatabase db) {
 }
 
 TendonControl LoadTendonControl(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, QStringLiteral("控制信息"));
+    const ControlRow r = ReadControlRow(db);
     TendonControl c;
-    c.prestressed = text(r, "结构类型") == QStringLiteral("预应力混凝土结构");
-    c.design = text(r, "计算信息") == QStringLiteral("预应力筋设计");
-    c.check = text(r, "计算信息") == QStringLiteral("预应力筋验算");
-    const QString method = text(r, "预应力工艺");
-    c.method = method == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
-               : method == QStringLiteral("先张法") ? TendonMethod::Pretensioned
-                                                    : TendonMethod::Other;
-    c.sameReinforcement = text(r, "边中梁配筋是否相同") == QStringLiteral("相同");
+    c.prestressed = r.structureType == QStringLiteral("预应力混凝土结构");
+    c.design = r.calculation == QStringLiteral("预应力筋设计");
+    c.check = r.calculation == QStringLiteral("预应力筋验算");
+    c.method = r.tendonMethod == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
+               : r.tendonMethod == QStringLiteral("先张法") ? TendonMethod::Pretensioned
+                                                            : TendonMethod::Other;
+    c.sameReinforcement = r.reinforcementAlike == QStringLiteral("相同");
     return c;
 }
 

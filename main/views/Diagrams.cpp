@@ -3,6 +3,7 @@
 #include "main/views/Diagrams.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -166,7 +167,12 @@ void DrawSectionShape(QPainter& painter, QSize size, const std::vector<NodeLine>
             painter.drawLine(px(cx + b.width / 2 * s + 5), y1, px(cx + wb / 2 * s + 29), y1);
             painter.drawLine(px(cx + t.width / 2 * s + 5), ym, px(cx + wb / 2 * s + 29), ym);
             painter.drawLine(px(cx + wb / 2 * s + 20), y1, px(cx + wb / 2 * s + 20), ym);
-            textAt(painter, right + 23, px(y0 - (b.height + hm) / 2 * s - 5), DiagramNumber(hm));
+            // Right of the height's dimension line, or against the picture's edge when the
+            // section fills a narrow picture: the number stays whole.
+            const QString height = DiagramNumber(hm);
+            const int heightX =
+                std::min(right + 23, w - painter.fontMetrics().horizontalAdvance(height) - 2);
+            textAt(painter, heightX, px(y0 - (b.height + hm) / 2 * s - 5), height);
         }
     }
     setFont(painter, 10, kDiagramGreen);

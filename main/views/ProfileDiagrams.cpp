@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
@@ -25,10 +26,14 @@ void setFontSize(QPainter& p, int size) {
     p.setFont(f);
 }
 
+// A text from (x, y), moved left to end inside the picture when it would run past its
+// right edge.
 void text(QPainter& p, int x, int y, const QString& s, const QColor& colour) {
     p.save();
     p.setPen(QPen(colour, 1));
-    p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, s);
+    const int right = p.device() ? p.device()->width() : x;
+    const int left = std::max(0, std::min(x, right - p.fontMetrics().horizontalAdvance(s) - 2));
+    p.drawText(QRect(left, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, s);
     p.restore();
 }
 
@@ -70,6 +75,11 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
             const double sx = (w / 4 - 50) / r;
             auto X = [&](double s) { return px(x0 - s * sx); };
             painter.setBrush(QBrush(kYellow, Qt::SolidPattern));
+            // A value is left out where it would overwrite the one below it or the topmost,
+            // which is always written: node lines close together keep their values readable.
+            const int line = painter.fontMetrics().height();
+            const int topY = Y(pts[n - 1].height);
+            int lastY = std::numeric_limits<int>::max();
             for (size_t i = 0; i + 1 < n; ++i) {
                 const ProfilePoint &a = pts[i], &b = pts[i + 1];
                 painter.setPen(QPen(kDiagramRed, 1));
@@ -79,9 +89,12 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
                               QPoint(x0, Y(a.height))}));
                 painter.setBrush(QBrush(kPurple, Qt::VerPattern));
                 painter.setBackgroundMode(Qt::TransparentMode);
-                if (std::abs(a.stress) > d.textThreshold && (b.height - a.height) * hs > 0.8)
-                    text(painter, X(a.stress) - 20, Y(a.height), DiagramNumber(a.stress),
-                         kDiagramGreen);
+                const int y = Y(a.height);
+                if (std::abs(a.stress) > d.textThreshold && (b.height - a.height) * hs > 0.8 &&
+                    lastY - y >= line && y - topY >= line) {
+                    text(painter, X(a.stress) - 20, y, DiagramNumber(a.stress), kDiagramGreen);
+                    lastY = y;
+                }
                 if (i + 2 == n)
                     text(painter, X(b.stress) - 20, Y(b.height), DiagramNumber(b.stress),
                          kDiagramGreen);
@@ -100,7 +113,7 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         painter.setBrush(QBrush(kDiagramGreen, Qt::BDiagPattern));
         painter.drawPolygon(outline);
     }
-    title(painter, w / 2 - 130, 8, d.title);
+    title(painter, w / 2 - d.titleLeft, 8, d.title);
     if (!d.limitText.isEmpty()) {
         setFontSize(painter, 10);
         text(painter, 130, h - 30, d.limitText, kDiagramRed);
@@ -138,8 +151,15 @@ bool DrawInfluenceLine(QPainter& painter, QSize size, const InfluenceLineData& d
             painter.setPen(QPen(kDiagramRed, 1));
             painter.drawLine(X(a.x), Y(a.y), X(b.x), Y(b.y));
             SetDiagramFillStyle(painter, 1);
-            if (IsGirderAxisPoint(d.shape, static_cast<int>(j)))
-                text(painter, X(a.x), Y(a.y), DiagramNumber(a.y), kPurple);
+            if (IsGirderAxisPoint(d.shape, static_cast<int>(j))) {
+                // An ordinate whose text would fall on the abscissa and girder labels under
+                // the axis is written just above the axis instead.
+                const int line = painter.fontMetrics().height();
+                int y = Y(a.y);
+                if (y + line > base + 1 && y < base + 15 + line)
+                    y = base - line - 1;
+                text(painter, X(a.x), y, DiagramNumber(a.y), kPurple);
+            }
         }
     }
     painter.save();

@@ -22,6 +22,7 @@ struct SectionProfileData {
     std::vector<ProfilePoint> points;  // in stored order
     double textThreshold = 0.05;       // |s| above which a node line's stress is written
     QString title;                     // drawn with "图" added
+    int titleLeft = 130;               // the title starts at W div 2 − titleLeft
     QString limitText;                 // red, size 10, at (130, H − 30); empty for none
     bool needsStress = false;          // all stresses 0: nothing at all (principal tension)
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 #include <filesystem>
+#include <string_view>
 
 #include "main/forms/DialogHost.h"
 #include "main/forms/ImageCanvas.h"
@@ -26,11 +27,14 @@ bool anyColour(const QImage& image, const QColor& c) {
 
 class MainDiagramsTest : public testing::MainFormTest {
   protected:
-    void OpenTGirder() {
+    // The example, changed by sql first when given.
+    void OpenTGirder(std::string_view sql = {}) {
         const fs::path source = fs::path(LARKSPAN_BIN_DIR) / "examples" / "tgirder30.vty";
         ASSERT_TRUE(fs::exists(source)) << source;
         const fs::path project = dir_ / "tgirder30.vty";
         fs::copy_file(source, project);
+        if (!sql.empty())
+            testing::ExecSql(project, sql);
         CreateForm();
         form_->show();
         ASSERT_TRUE(form_->OpenCommandLineProject(
@@ -76,6 +80,26 @@ TEST_F(MainDiagramsTest, ResizeRedrawsTheTransverseLayoutOfTheSelectedNode) {
     form_->Panel8Resize();
     EXPECT_FALSE(anyColour(form_->Image3->picture(), views::kDiagramBlue));
     form_->FComputing = false;
+}
+
+// Anchors 5 m apart cannot fit on a 2 m girder: the box comes once for the node's drawing,
+// not again for each resize that redraws it (the warning stays in the picture).
+TEST_F(MainDiagramsTest, AnchorsThatDoNotFitAreReportedOncePerDrawing) {
+    OpenTGirder("UPDATE [预应力筋设计] SET [边梁锚头中心竖向最小间距]=5;");
+    QTreeWidgetItem* node = inputNode(QStringLiteral("边梁预应力钢筋布置图"));
+    ASSERT_NE(node, nullptr);
+    form_->TreeView1->setCurrentItem(node);
+    form_->TreeView1Click();
+    EXPECT_EQ(messages_.texts(), QStringList{views::AnchorsDoNotFitText()});
+    messages_.clear();
+    QApplication::processEvents();
+    form_->Panel8Resize();
+    form_->Panel8Resize();
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramRed));
+    // A new drawing request warns again.
+    form_->DrawTendonLayoutDesign(1);
+    EXPECT_EQ(messages_.texts(), QStringList{views::AnchorsDoNotFitText()});
 }
 
 TEST_F(MainDiagramsTest, CheckLayoutDrawsIntoADialogsImage) {

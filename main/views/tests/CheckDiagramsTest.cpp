@@ -31,7 +31,7 @@ QImage draw(const ForceDiagramData& d, bool* drawn = nullptr) {
 // (−500 at the support reaches y = 100), the right half below (500 at x = 450, y = 300).
 TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
     const ForceDiagramData d{
-        ForceKind::Shear, {500, 400, 300, 200, 50}, 32, QStringLiteral("剪力")};
+        ForceDiagramKind::Shear, {500, 400, 300, 200, 50}, 32, QStringLiteral("剪力")};
     ForceFrame frame;
     ASSERT_TRUE(ForceDiagramFrame(d, QSize(500, 400), frame));
     EXPECT_EQ(frame.base, 200);
@@ -50,7 +50,7 @@ TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
 // A moment diagram puts its baseline at H div 4 = 100 with ys = (400 − 200) / 2000 = 0.1:
 // the mid-span moment 2000 reaches y = 300 at x = 250.
 TEST(ForceDiagram, MomentBaselineAndExtreme) {
-    const ForceDiagramData d{ForceKind::Moment, {0, 900, 1500, 1900, 2000}, 32, QString()};
+    const ForceDiagramData d{ForceDiagramKind::Moment, {0, 900, 1500, 1900, 2000}, 32, QString()};
     ForceFrame frame;
     ASSERT_TRUE(ForceDiagramFrame(d, QSize(500, 400), frame));
     EXPECT_EQ(frame.base, 100);
@@ -64,8 +64,8 @@ TEST(ForceDiagram, MomentBaselineAndExtreme) {
 // All forces 0, or no span: nothing to scale by, nothing drawn, no division by zero.
 TEST(ForceDiagram, ZeroReferenceDrawsNothing) {
     for (const ForceDiagramData& d :
-         {ForceDiagramData{ForceKind::Moment, {0, 5, 7, 3, 0}, 32, QStringLiteral("t")},
-          ForceDiagramData{ForceKind::Shear, {500, 1, 1, 1, 50}, 0, QStringLiteral("t")}}) {
+         {ForceDiagramData{ForceDiagramKind::Moment, {0, 5, 7, 3, 0}, 32, QStringLiteral("t")},
+          ForceDiagramData{ForceDiagramKind::Shear, {500, 1, 1, 1, 50}, 0, QStringLiteral("t")}}) {
         bool drawn = true;
         const QImage image = draw(d, &drawn);
         EXPECT_FALSE(drawn);
@@ -116,6 +116,31 @@ TEST(FlexureDiagram, ScaleFromTheLargerMidSpanValue) {
     EXPECT_EQ(image.pixelColor(100, 200), kDiagramBlack);  // a station vertical
     // The support rows are the last rows: stations 1 and 9 carry row 5.
     EXPECT_EQ(FlexureStations({1, 2, 3, 4, 5}), (std::array<double, 9>{5, 4, 3, 2, 1, 2, 3, 4, 5}));
+}
+
+// The resistance at the supports, 1190.44912, is written at the right support (x = 450) in a
+// 500 px picture: too long to stand there, it ends inside the picture instead of running
+// off its edge. y of R at the support: 100 + 1190.44912 · 200 / 4200 = 156.
+TEST(FlexureDiagram, ValueAtTheRightSupportStaysInsideThePicture) {
+    QImage image = blank();
+    {
+        QPainter p(&image);
+        const FlexureDiagramData d{
+            {3000, 3000, 3000, 3000, 0}, {4200, 4200, 4200, 4200, 1190.44912}, 32, QString()};
+        EXPECT_TRUE(DrawBendingCapacityDiagram(p, image.size(), d));
+    }
+    const auto greenInk = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.green() > 64 && c.red() < 100 && c.blue() < 100;
+    };
+    bool text = false, atEdge = false;
+    for (int y = 156; y < 172; ++y) {
+        for (int x = 440; x < 497; ++x)
+            text = text || greenInk(x, y);
+        atEdge = atEdge || greenInk(499, y);
+    }
+    EXPECT_TRUE(text);
+    EXPECT_FALSE(atEdge);
 }
 
 // All values 0 (no computation) or no span: the axis only.

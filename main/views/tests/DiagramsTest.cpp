@@ -141,6 +141,31 @@ TEST(Diagrams, SectionOutlineOfABox) {
     EXPECT_TRUE(isColour(image, 247, 337, kDiagramBlue));  // bottom width line at Y1 + 10
 }
 
+// A section in a narrow picture fills its width: the outline's right edge lies 47 px from
+// the picture's edge, so the height 1.75 cannot stand at right + 23 and is moved left to end
+// inside the picture. s = min(105 / 1.6, 305 / 1.75) = 65.6; y0 = (400 − 114.8)/2 + 114.8 =
+// 257.4; the label's top at 257.4 − 1.75/2 · 65.6 − 5 = 195.
+TEST(Diagrams, SectionHeightLabelStaysInsideANarrowPicture) {
+    const std::vector<NodeLine> t{{0, 0.2}, {1.55, 0.2}, {1.55, 1.6}, {1.75, 1.6}};
+    QImage image = blank(200, 400);
+    QPainter p(&image);
+    DrawSectionShape(p, image.size(), t, QStringLiteral("第1类截面示意图"));
+    p.end();
+    // Blue ink (antialiased) of the label near the right edge, none in the last column.
+    const auto blueInk = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.blue() > 200 && c.red() < 150 && c.green() < 150;
+    };
+    bool label = false, atEdge = false;
+    for (int y = 190; y < 215; ++y) {
+        for (int x = 160; x < 198; ++x)
+            label = label || blueInk(x, y);
+        atEdge = atEdge || blueInk(199, y);
+    }
+    EXPECT_TRUE(label);
+    EXPECT_FALSE(atEdge);
+}
+
 TEST(Diagrams, SectionWithoutHeightDrawsCaptionOnly) {
     QImage image = blank(300, 200);
     QPainter p(&image);

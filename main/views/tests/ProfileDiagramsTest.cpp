@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <vector>
 
 #include "main/views/Diagrams.h"
@@ -18,6 +19,20 @@ bool hasColour(const QImage& image, int x, int y0, int y1, const QColor& colour)
     for (int y = y0; y < y1; ++y)
         if (image.pixelColor(x, y) == colour)
             return true;
+    return false;
+}
+
+// Ink of a text of colour c in the rectangle (texts are antialiased: within 64 per channel).
+bool textInk(const QImage& image, const QRect& r, const QColor& c) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) < 64 && std::abs(p.green() - c.green()) < 64 &&
+                std::abs(p.blue() - c.blue()) < 64)
+                return true;
+        }
     return false;
 }
 
@@ -90,6 +105,24 @@ TEST(SectionProfile, ZeroReferences) {
     }
 }
 
+// 600×400, Hmax 2: hs = 150, y0 = 350; r = 8: sx = 100 / 8 = 12.5, x0 = 150; a value s of a
+// node line at h is written at (x0 − 12.5·s − 20, 350 − 150·h). 0.04 is under the threshold;
+// 5 at h = 1.0 (y 200) is written; 1 at h = 1.01 (y 198, a strip of 1.5 px, high enough)
+// would overwrite it and is left out; the topmost 8 at y 50 is always written.
+TEST(SectionProfile, ValuesWrittenWhereTheyDoNotOverwriteEachOther) {
+    SectionProfileData d;
+    d.points = {{0, 0.5, 0.04}, {1.0, 0.2, 5}, {1.01, 0.2, 1}, {2.0, 1.0, 8}};
+    QImage image = blank(600, 400);
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawSectionProfile(p, image.size(), d));
+    }
+    EXPECT_FALSE(textInk(image, QRect(129, 351, 18, 10), kDiagramGreen));  // 0.04
+    EXPECT_TRUE(textInk(image, QRect(67, 200, 20, 12), kDiagramGreen));    // 5
+    EXPECT_FALSE(textInk(image, QRect(117, 198, 18, 12), kDiagramGreen));  // 1
+    EXPECT_TRUE(textInk(image, QRect(30, 50, 20, 12), kDiagramGreen));     // 8
+}
+
 TEST(SectionProfile, PrincipalCompressionLimitOnlyForThePersistentNode) {
     EXPECT_EQ(PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
                                             QStringLiteral("砼主压应力"), 32.4),
@@ -133,6 +166,25 @@ TEST(InfluenceLine, SignsOfTheOrdinates) {
     EXPECT_TRUE(hasColour(image, 400, 200, 400, kDiagramRed));
     EXPECT_FALSE(hasColour(image, 400, 0, 200, kDiagramRed));
     EXPECT_TRUE(hasColour(image, 76, 54, 57, kDiagramRed));
+}
+
+// 600×400, base 200; points (0, 1), (5, −0.01), (10, 0.5) of a T girder: xs = 450 / 10,
+// ys = 145. The second point (a girder axis) lies at (300, 201), its text would cover the
+// abscissa and 梁位1 under the axis, so it is written just above the axis.
+TEST(InfluenceLine, OrdinateTextKeepsClearOfTheGirderLabels) {
+    InfluenceLineData d;
+    d.points = {{0, 1}, {5, -0.01}, {10, 0.5}};
+    d.shape = QStringLiteral("T梁");
+    d.girders = 1;
+    QImage image = blank(600, 400);
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawInfluenceLine(p, image.size(), d));
+    }
+    const QColor purple{128, 0, 128};
+    EXPECT_TRUE(textInk(image, QRect(300, 182, 30, 17), purple));
+    EXPECT_FALSE(textInk(image, QRect(300, 201, 30, 30), purple));
+    EXPECT_TRUE(textInk(image, QRect(297, 215, 30, 14), kDiagramGreen));  // 梁位1
 }
 
 TEST(InfluenceLine, ZeroOrdinatesOrSpanDrawTheAxesOnly) {

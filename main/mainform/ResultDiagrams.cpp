@@ -1,0 +1,129 @@
+// The result diagrams on the picture below the result grid (Image2): each reads its rows
+// through the readers of CheckDiagramData.h and draws with the plain routines of
+// CheckDiagrams.h and ProfileDiagrams.h. A missing table, column or row throws
+// DatabaseError after the picture was cleared; the caller's handler shows it.
+#include "main/mainform/ResultDiagrams.h"
+
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVariant>
+
+#include "main/forms/ImageCanvas.h"
+#include "main/mainform/TFrm_Main.h"
+#include "main/views/CheckDiagramData.h"
+#include "main/views/CheckDiagrams.h"
+#include "main/views/ProfileDiagrams.h"
+
+namespace vantry::views {
+namespace {
+
+// Which stress diagram Image2 shows, kept on the window like its other view state.
+constexpr const char* kStressAlongSpan = "FStressAlongSpan";
+
+QString TextOf(const QTreeWidgetItem* node) {
+    return node ? node->text(0) : QString();
+}
+QString ParentTextOf(const QTreeWidgetItem* node) {
+    return node && node->parent() ? node->parent()->text(0) : QString();
+}
+
+// Paints one routine on the cleared Image2 and shows the picture.
+template <typename Draw>
+void Paint(TFrm_Main& form, Draw&& draw) {
+    ui::ImageCanvas* image = form.Image2;
+    QPainter painter(&image->picture());
+    draw(painter, image->picture().size());
+    painter.end();
+    image->update();
+}
+
+// The node on show, as the along-span diagrams take it from the result tree.
+QTreeWidgetItem* SelectedNode(TFrm_Main& form) {
+    form.FCurrentNode = form.TreeView2->currentItem();
+    return form.FCurrentNode;
+}
+
+}  // namespace
+
+bool StressAlongSpan(const TFrm_Main& form) {
+    return form.property(kStressAlongSpan).toBool();
+}
+
+void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
+    form.ClearImage(form.Image2);
+    InfluenceLineData d = LoadInfluenceLine(form.ADOConnection1(), girder);
+    const QString parent = ParentTextOf(form.FCurrentNode);
+    d.title = girder + (parent.isEmpty() ? QStringLiteral("横向分配影响线") : parent);
+    Paint(form, [&](QPainter& p, QSize s) { views::DrawInfluenceLine(p, s, d); });
+}
+
+void DrawForceDiagram(TFrm_Main& form, const QString& combination) {
+    form.ClearImage(form.Image2);
+    form.Panel9->show();
+    const QTreeWidgetItem* node = SelectedNode(form);
+    if (!node)
+        return;
+    const QString girder = ParentTextOf(node);
+    std::optional<ForceDiagramData> d =
+        LoadForceDiagram(form.ADOConnection1(), TextOf(node), girder, combination);
+    if (!d)
+        return;
+    d->title = girder + combination + TextOf(node) + QStringLiteral("图");
+    Paint(form, [&](QPainter& p, QSize s) { views::DrawForceDiagram(p, s, *d); });
+}
+
+void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
+    form.ClearImage(form.Image2);
+    form.Panel9->show();
+    const QTreeWidgetItem* node = SelectedNode(form);
+    if (!node)
+        return;
+    FlexureDiagramData d = LoadFlexureDiagram(form.ADOConnection1(), girderKind);
+    d.title = TextOf(node);
+    Paint(form, [&](QPainter& p, QSize s) { views::DrawBendingCapacityDiagram(p, s, d); });
+}
+
+void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
+    form.LoadConcreteStrength();
+    form.ClearImage(form.Image2);
+    CrackDiagramData d = LoadCrackDiagram(form.ADOConnection1(), girderKind, form.FConcreteFtk);
+    d.title = TextOf(form.FCurrentNode);
+    Paint(form, [&](QPainter& p, QSize s) { views::DrawCrackCheckDiagram(p, s, d); });
+}
+
+void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKind) {
+    form.setProperty(kStressAlongSpan, true);
+    form.ClearImage(form.Image2);
+    StressDiagramData d = LoadStressDiagram(form.ADOConnection1(), table, girderKind);
+    form.LoadConcreteStrength();
+    d.fck = form.FConcreteFck;
+    d.ftk = form.FConcreteFtk;
+    d.title = TextOf(form.FCurrentNode);
+    Paint(form, [&](QPainter& p, QSize s) { views::DrawStressCheckDiagram(p, s, d); });
+}
+
+void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int girderKind) {
+    form.ClearImage(form.Image2);
+    SectionProfileData d;
+    d.points = LoadPrincipalTensionProfile(form.ADOConnection1(), section, girderKind);
+    d.textThreshold = 0.01;
+    d.needsStress = true;
+    d.title = section + TextOf(form.FCurrentNode);
+    d.titleLeft = 90;
+    Paint(form, [&](QPainter& p, QSize s) { DrawSectionProfile(p, s, d); });
+}
+
+void DrawSectionStressProfile(TFrm_Main& form, const QString& section, const QString& stress,
+                              int girderKind) {
+    form.setProperty(kStressAlongSpan, false);
+    form.ClearImage(form.Image2);
+    const QString node = TextOf(form.FCurrentNode);
+    SectionProfileData d;
+    d.points = LoadStressProfile(form.ADOConnection1(), node, section, stress, girderKind);
+    d.title = node + section + stress;
+    // The strength the along-span diagram of the node loaded when the node was shown.
+    d.limitText = PrincipalCompressionLimitText(node, stress, form.FConcreteFck);
+    Paint(form, [&](QPainter& p, QSize s) { DrawSectionProfile(p, s, d); });
+}
+
+}  // namespace vantry::views

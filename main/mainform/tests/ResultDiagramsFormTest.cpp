@@ -1,0 +1,453 @@
+// The result diagrams on the main window: after the dispatcher shows a node (or a selector
+// changes), Image2 holds that node's diagram. The T-girder example (span L = 29.2 m, C50:
+// fck 32.4, ftk 2.65 MPa, partly prestressed, five T girders, edge and middle girders
+// reinforced apart) with result rows of a fixture; every expected pixel is worked from the
+// drawing formulas with the picture's width W and height H:
+//   stations  X(i) = int(i · L/8 · (W − 100)/L + 50), so X(4) = int((W − 100)/2 + 50)
+//   profiles  x0 = W div 4, y0 = H − 50, y(h) = y0 − h · (H − 100)/Hmax
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstdlib>
+#include <functional>
+
+#include "main/forms/ImageCanvas.h"
+#include "main/mainform/ResultDiagrams.h"
+#include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/TestFiles.h"
+#include "main/views/Diagrams.h"
+#include "main/views/ResultNodes.h"
+
+namespace fs = std::filesystem;
+
+namespace vantry {
+namespace {
+
+const QColor kRed = views::kDiagramRed;
+const QColor kGreen = views::kDiagramGreen;
+const QColor kBlue = views::kDiagramBlue;
+const QColor kBlack = views::kDiagramBlack;
+const QColor kPurple{128, 0, 128};
+const QColor kYellow{255, 255, 0};
+const QColor kWhite{255, 255, 255};
+
+constexpr double kSpan = 29.2;
+
+// Result rows as the engines store them: forces per girder and section from 支点截面, the
+// flexural check from 跨中截面, the crack check and the stresses per section.
+const char* kResultRows = R"SQL(
+CREATE TABLE 内力表 (梁号 TEXT, 截面位置 TEXT, 内力种类 TEXT, 全部恒载组合 REAL, 汽车 REAL,
+  基本组合 REAL, 正常使用状态标准值组合 REAL, 作用短期效应组合 REAL, 作用长期效应组合 REAL);
+INSERT INTO 内力表 VALUES
+ ('1号梁','支点截面','弯矩',0,0,0,0,0,0), ('1号梁','1/8截面','弯矩',0,0,3000,0,0,0),
+ ('1号梁','1/4截面','弯矩',0,0,5000,0,0,0), ('1号梁','3/8截面','弯矩',0,0,6000,0,0,0),
+ ('1号梁','跨中截面','弯矩',0,0,6400,0,0,0),
+ ('1号梁','支点截面','剪力',0,0,500,0,0,0), ('1号梁','1/8截面','剪力',0,0,400,0,0,0),
+ ('1号梁','1/4截面','剪力',0,0,300,0,0,0), ('1号梁','3/8截面','剪力',0,0,200,0,0,0),
+ ('1号梁','跨中截面','剪力',0,0,50,0,0,0);
+CREATE TABLE 横向分配影响线 (梁号 TEXT, 横坐标 REAL, 影响线值 REAL);
+INSERT INTO 横向分配影响线 VALUES
+ ('1号梁',0,0.6), ('1号梁',1.1,0.52), ('1号梁',2.2,0.44), ('1号梁',3.3,0.36),
+ ('1号梁',4.4,0.28), ('1号梁',5.5,0.2), ('1号梁',6.6,0.12), ('1号梁',7.7,0.04),
+ ('1号梁',8.8,-0.04), ('1号梁',9.9,-0.12), ('1号梁',11.0,-0.2);
+CREATE TABLE 承载能力极限状态抗弯验算表 (梁号 TEXT, 截面 TEXT, 结构抗力 REAL, 作用效应 REAL);
+INSERT INTO 承载能力极限状态抗弯验算表 VALUES
+ ('边梁','跨中截面',8000,6000), ('边梁','3/8截面',7800,5600), ('边梁','1/4截面',7400,4500),
+ ('边梁','1/8截面',7000,2600), ('边梁','支点截面',6500,0),
+ ('中梁','跨中截面',8000,6000), ('中梁','3/8截面',7800,5600);
+CREATE TABLE 正常使用极限状态正截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 作用短期效应组合应力 REAL,
+  作用长期效应组合应力 REAL, 预加力产生应力 REAL);
+INSERT INTO 正常使用极限状态正截面抗裂验算表 VALUES
+ ('边梁','支点截面',10,11,12), ('边梁','1/8截面',10,11,12), ('边梁','1/4截面',10,11,12),
+ ('边梁','3/8截面',10,11,12), ('边梁','跨中截面',9,10.5,12);
+CREATE TABLE 节线特性表 (梁号 TEXT, 截面位置 TEXT, 节线高 REAL, 节线宽 REAL);
+INSERT INTO 节线特性表 VALUES
+ ('边梁','跨中截面',0,0.5), ('边梁','跨中截面',0.3,0.2), ('边梁','跨中截面',1.8,0.2),
+ ('边梁','跨中截面',2.0,1.6);
+CREATE TABLE 正常使用极限状态斜截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 节线号 INTEGER, 主拉应力 REAL);
+INSERT INTO 正常使用极限状态斜截面抗裂验算表 VALUES
+ ('边梁','跨中截面',1,-0.1), ('边梁','跨中截面',2,-0.3), ('边梁','跨中截面',3,-0.2),
+ ('边梁','跨中截面',4,-0.8);
+CREATE TABLE 持久状况应力验算表 (梁号 TEXT, 截面 TEXT, 节线 TEXT, 砼正应力 REAL, 砼剪应力 REAL,
+  砼主拉应力 REAL, 砼主压应力 REAL);
+INSERT INTO 持久状况应力验算表 VALUES
+ ('边梁','支点截面','1',4,0,0,1), ('边梁','支点截面','2',8,0,0,3), ('边梁','支点截面','3',6,0,0,10), ('边梁','支点截面','4',5,0,0,12),
+ ('边梁','1/8截面','1',4,0,0,1), ('边梁','1/8截面','2',8,0,0,3), ('边梁','1/8截面','3',6,0,0,10), ('边梁','1/8截面','4',5,0,0,12),
+ ('边梁','1/4截面','1',4,0,0,1), ('边梁','1/4截面','2',8,0,0,3), ('边梁','1/4截面','3',6,0,0,10), ('边梁','1/4截面','4',5,0,0,12),
+ ('边梁','3/8截面','1',3,0,0,1), ('边梁','3/8截面','2',10,0,0,3), ('边梁','3/8截面','3',6,0,0,10), ('边梁','3/8截面','4',5,0,0,12),
+ ('边梁','跨中截面','1',1,0,0,1), ('边梁','跨中截面','2',12,0,0,3), ('边梁','跨中截面','3',6,0,0,10), ('边梁','跨中截面','4',5,0,0,12);
+)SQL";
+
+// A pixel of colour c within one pixel of (x, y): lines are rasterised to the nearest pixel.
+bool Near(const QImage& image, int x, int y, const QColor& c) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.valid(x + dx, y + dy) && image.pixelColor(x + dx, y + dy) == c)
+                return true;
+    return false;
+}
+bool BlankAround(const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.valid(x + dx, y + dy) && image.pixelColor(x + dx, y + dy) != kWhite)
+                return false;
+    return true;
+}
+// Ink of colour c inside the rectangle: where a text of that colour starts. Texts are
+// antialiased, so a pixel within 64 of c in every channel counts.
+bool TextIn(const QImage& image, const QRect& r, const QColor& c) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) < 64 && std::abs(p.green() - c.green()) < 64 &&
+                std::abs(p.blue() - c.blue()) < 64)
+                return true;
+        }
+    return false;
+}
+
+int Station(int i, int w) {
+    return static_cast<int>(i * kSpan * 0.125 * ((w - 100) / kSpan) + 50);
+}
+
+struct Probe {
+    // Line: a pixel of the colour within one pixel of `at`. Text: a text starting at `at`,
+    // any pixel of its colour in 60×14 from there. Blank: nothing drawn within one pixel.
+    enum Kind { Line, Text, Blank };
+    const char* what;
+    QPoint at;
+    QColor colour;
+    Kind kind = Line;
+};
+
+struct Case {
+    const char* name;
+    const char* node;
+    const char* parent;
+    // Run after the node is shown: a selector change.
+    std::function<void(TFrm_Main&)> then;
+    std::function<std::vector<Probe>(int w, int h)> probes;
+    bool alongSpan = false;  // StressAlongSpan afterwards (checked for the stress cases)
+};
+
+class ResultDiagramsForm : public testing::MainFormTest {
+  protected:
+    TFrm_Main& open() {
+        const std::string sql =
+            testing::ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
+            kResultRows;
+        CreateForm();
+        form_->show();
+        OpenFixtureProject(sql, "tgirder30.vty");
+        TFrm_Main& f = *form_;
+        f.FComputeBeamCount = 1;
+        f.BuildResultTree();
+        if (f.ComboBox1->count() == 0)
+            f.ComboBox1->addItems(views::LoadCombinations());
+        if (f.ComboBox3->count() == 0)
+            f.ComboBox3->addItems(views::StressKinds());
+        f.ComboBox1->setCurrentText(QStringLiteral("基本组合"));
+        f.ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+        return f;
+    }
+    // Shows the node as a click on the tree does: an error reaches the standard error box.
+    void show(TFrm_Main& f, const QString& node, const QString& parent) {
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(f.TreeView2); *it && !item; ++it)
+            if ((*it)->text(0) == node && (*it)->parent() && (*it)->parent()->text(0) == parent)
+                item = *it;
+        ASSERT_NE(item, nullptr) << node.toStdString();
+        f.TreeView2->setCurrentItem(item);
+        f.RunHandler([&] { f.TreeView2Click(); });
+    }
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases{
+        // Moments: base = H div 4, ys = (H − 2·(H div 4)) / 6400, positive below. The
+        // mid-span value 6400 lies H − 2·(H div 4) below the baseline; the yellow area ends
+        // there and nothing is drawn below the curve just left of mid-span.
+        {"moment", "最大弯矩", "1号梁", nullptr,
+         [](int w, int h) {
+             const int base = h / 4, x4 = Station(4, w), y = base + (h - 2 * (h / 4));
+             return std::vector<Probe>{
+                 {"mid-span edge", {x4, y - 3}, kRed},
+                 {"area under the curve", {x4 - 8, base + (y - base) / 2}, kYellow},
+                 {"below the extreme", {x4 - 3, y + 4}, kWhite, Probe::Blank},
+                 {"support at the baseline", {Station(0, w), base}, kRed},
+                 {"title", {w / 2 - 100, 8}, kGreen, Probe::Text}};
+         }},
+        // Shear: base = H div 2, ys = (H div 2 − H div 4) / 500; −500 at the left support
+        // above the axis, +500 at the right support below it.
+        {"shear", "最大剪力", "1号梁", nullptr,
+         [](int w, int h) {
+             const int base = h / 2, d = h / 2 - h / 4;
+             return std::vector<Probe>{
+                 {"left support above", {Station(0, w), base - d + 2}, kRed},
+                 {"right support below", {Station(8, w), base + d - 2}, kRed},
+                 {"left half filled above", {Station(0, w) + 3, base - d / 2}, kYellow},
+                 {"right half filled below", {Station(8, w) - 3, base + d / 2}, kYellow},
+                 {"nothing below the left half",
+                  {Station(1, w), base + d / 2},
+                  kWhite,
+                  Probe::Blank}};
+         }},
+        // Flexure: r = R of 跨中截面 = 8000 (E 6000 is smaller); base = H div 4. The black
+        // vertical at mid-span runs to R, H − 2·(H div 4) below the base; E lies at 3/4 of it.
+        {"flexure", "正截面抗弯验算", "边梁验算结果", nullptr,
+         [](int w, int h) {
+             const int base = h / 4, d = h - 2 * (h / 4), x4 = Station(4, w);
+             return std::vector<Probe>{
+                 {"axis", {(Station(0, w) + Station(1, w)) / 2, base}, kBlack},
+                 {"vertical to R", {x4, base + d - 2}, kBlack},
+                 {"effect at mid-span",
+                  {x4 - 2, static_cast<int>(base + 6000.0 * d / 8000)},
+                  kPurple},
+                 {"legend", {w - 130, h - 30}, kGreen, Probe::Text},
+                 {"title", {w / 2 - 72, 8}, kGreen, Probe::Text}};
+         }},
+        // Crack, partly prestressed: S = |σst| − |σpc| = −3 at mid-span (−2 elsewhere), T =
+        // −1.5 (−1), r = 3, ys = (H div 2 − 50) / 3: S at mid-span lies at 50 (above the axis).
+        // The allowable tension 0.7 · 2.65 = 1.855 is the red line below the axis.
+        {"crack", "正截面抗裂验算", "边梁验算结果", nullptr,
+         [](int w, int h) {
+             const int base = h / 2;
+             const double ys = (h / 2 - 50) / 3.0;
+             const int allow = static_cast<int>(base + 1.855 * ys);
+             return std::vector<Probe>{
+                 {"short-term at mid-span", {Station(4, w) - 2, 50}, kBlue},
+                 {"long-term at mid-span",
+                  {Station(4, w) - 2, static_cast<int>(base - 1.5 * ys)},
+                  QColor(128, 0, 0)},
+                 {"allowable tension line", {60, allow}, kRed},
+                 {"allowable tension text", {w / 2 - 20, allow + 5}, kRed, Probe::Text},
+                 {"axis arrow tip", {w - 50 + 38, base}, kGreen}};
+         }},
+        // Persistent stresses: top edge (third row from the end) 12 at mid-span drawn upward,
+        // bottom edge (first row) 1; r = 12, ys = (H div 2 − 50) / 12: the top line reaches 50.
+        // Limit 0.5 · 32.4 = 16.2 as red text.
+        {"stress along the span", "持久状况应力验算", "边梁验算结果", nullptr,
+         [](int w, int h) {
+             const int base = h / 2;
+             const double ys = (h / 2 - 50) / 12.0;
+             return std::vector<Probe>{{"top edge at mid-span", {Station(4, w) - 2, 50}, kRed},
+                                       {"bottom edge at mid-span",
+                                        {Station(4, w) - 2, static_cast<int>(base + ys)},
+                                        kBlue},
+                                       {"limit text", {130, h - 15}, kRed, Probe::Text}};
+         },
+         true},
+        // Principal compression of 跨中截面: 1, 3, 10, 12 at heights 0, 0.3, 1.8, 2.0; r = 12,
+        // sx = (W div 4 − 50) / 12: the top strip reaches x = 50 at y(2.0) = 50. The outline's
+        // top (1.6 wide) and bottom (0.5) edges at 50 and H − 50 around 3W div 4; limit
+        // 0.6 · 32.4 = 19.44 in red.
+        {"stress profile", "持久状况应力验算", "边梁验算结果",
+         [](TFrm_Main& f) {
+             f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+             f.RunHandler([&] { f.ComboBox3Change(); });
+         },
+         [](int w, int h) {
+             const int x0 = w / 4;
+             return std::vector<Probe>{
+                 {"top strip end", {52, 50}, kRed},
+                 {"strip filled", {x0 - 4, 50 + 4}, kYellow},
+                 {"outline top", {(3 * w) / 4, 50}, kRed},
+                 {"outline bottom", {(3 * w) / 4, h - 50}, kRed},
+                 {"nothing left of the top strip", {46, 50}, kRed, Probe::Blank},
+                 {"limit text", {130, h - 30}, kRed, Probe::Text}};
+         },
+         false},
+        // Principal tension of 跨中截面: −0.8 at the top, r = 0.8: negative values extend to
+        // the right of x0 up to x0 + (W div 4 − 50) at y = 50.
+        {"principal tension", "斜截面抗裂验算", "边梁验算结果", nullptr,
+         [](int w, int h) {
+             const int x0 = w / 4, xs = x0 + (w / 4 - 50);
+             return std::vector<Probe>{{"top strip end", {xs - 2, 50}, kRed},
+                                       {"nothing left of x0", {x0 - 10, 55}, kWhite, Probe::Blank},
+                                       {"outline bottom", {(3 * w) / 4, h - 50}, kRed},
+                                       {"title", {w / 2 - 90, 8}, kGreen, Probe::Text}};
+         }},
+        // Influence line of 1号梁: x from 0 to 11, y from 0.6 to −0.2; xs = (W − 150) / 11,
+        // ys = (H div 2 − 55) / 0.6: the first point at (75, 55), the last below the axis.
+        {"influence line", "1号梁", "横向分配影响线", nullptr,
+         [](int w, int h) {
+             const int base = h / 2;
+             const double ys = (h / 2 - 55) / 0.6;
+             const int xEven = static_cast<int>(1.1 * (w - 150) / 11.0 + 75);
+             return std::vector<Probe>{
+                 {"first ordinate", {76, 55}, kRed},
+                 {"last ordinate below", {w - 76, static_cast<int>(base + 0.2 * ys)}, kRed},
+                 {"axis", {w - 40, base}, kGreen},
+                 {"梁位1 under the axis", {xEven - 3, base + 15}, kGreen, Probe::Text},
+                 {"title", {w / 2 - 72, 8}, kGreen, Probe::Text}};
+         }},
+    };
+    return cases;
+}
+
+TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
+    TFrm_Main& f = open();
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        // Once to lay the page out, once more on the settled panel.
+        show(f, QString::fromUtf8(c.node), QString::fromUtf8(c.parent));
+        QApplication::processEvents();
+        show(f, QString::fromUtf8(c.node), QString::fromUtf8(c.parent));
+        if (c.then)
+            c.then(f);
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        const QImage& image = f.Image2->picture();
+        ASSERT_GT(image.width(), 400);
+        ASSERT_GT(image.height(), 200);
+        for (const Probe& p : c.probes(image.width(), image.height())) {
+            SCOPED_TRACE(p.what);
+            if (p.kind == Probe::Text) {
+                EXPECT_TRUE(TextIn(image, QRect(p.at, QSize(60, 14)), p.colour));
+            } else if (p.kind == Probe::Blank) {
+                EXPECT_TRUE(BlankAround(image, p.at.x(), p.at.y())) << p.at.x() << "," << p.at.y();
+            } else {
+                EXPECT_TRUE(Near(image, p.at.x(), p.at.y(), p.colour))
+                    << p.at.x() << "," << p.at.y();
+            }
+        }
+        if (QString::fromUtf8(c.node).endsWith(QStringLiteral("应力验算"))) {
+            EXPECT_EQ(views::StressAlongSpan(f), c.alongSpan);
+        }
+        if (const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR"))
+            image.save(QStringLiteral("%1/diagram-%2.png")
+                           .arg(QString::fromUtf8(dir), QString::fromUtf8(c.name)));
+    }
+}
+
+// The middle girder has two flexure rows of five: the picture stays blank and the database
+// error reaches the standard error box.
+TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
+    TFrm_Main& f = open();
+    show(f, QStringLiteral("正截面抗弯验算"), QStringLiteral("中梁验算结果"));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("承载能力极限状态抗弯验算表")));
+    const QImage& image = f.Image2->picture();
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
+}
+
+// A force node of a combination whose five values are all 0 leaves the picture blank.
+TEST_F(ResultDiagramsForm, AllZeroForcesLeaveThePictureBlank) {
+    TFrm_Main& f = open();
+    f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    show(f, QStringLiteral("最大弯矩"), QStringLiteral("1号梁"));
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const QImage& image = f.Image2->picture();
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
+}
+
+// After F5 with the engines of the build, every node of the result tree that draws a
+// diagram draws it without an error box: its axis or outline lies where the frame puts it
+// whatever the results are. Each stress check node is also drawn for every stress kind.
+class ComputedExample : public ResultDiagramsForm,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
+    const std::string example = GetParam();
+    for (const char* engine : {"Forsel.dll", "Tendra.dll", "Armaton.dll"}) {
+        ASSERT_TRUE(fs::exists(fs::path(LARKSPAN_BIN_DIR) / engine)) << engine;
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+    }
+    const fs::path project = dir_ / (example + ".vty");
+    fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "examples" / (example + ".vty"), project);
+    CreateForm();
+    form_->show();
+    TFrm_Main& f = *form_;
+    ASSERT_TRUE(
+        f.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromStdString(project)}));
+    f.Menu_Compute->trigger();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    if (f.ComboBox1->count() == 0)
+        f.ComboBox1->addItems(views::LoadCombinations());
+    if (f.ComboBox3->count() == 0)
+        f.ComboBox3->addItems(views::StressKinds());
+    f.ComboBox1->setCurrentText(QStringLiteral("基本组合"));
+    f.ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+
+    const char* shots = std::getenv("LARKSPAN_SCREENSHOT_DIR");
+    int drawn = 0;
+    const auto check = [&](QTreeWidgetItem* node, const QString& what, QPoint at,
+                           const QColor& colour) {
+        ASSERT_TRUE(messages_.messages().empty())
+            << what.toStdString() << ": " << messages_.texts().join('\n').toStdString();
+        const QImage& image = f.Image2->picture();
+        EXPECT_TRUE(Near(image, at.x(), at.y(), colour)) << what.toStdString();
+        ++drawn;
+        if (shots) {
+            QString file = QStringLiteral("%1-%2-%3.png")
+                               .arg(QString::fromStdString(example), node->parent()->text(0), what);
+            file.replace(QLatin1Char('/'), QLatin1Char('_'));
+            const QString name = QString::fromUtf8(shots) + QLatin1Char('/') + file;
+            image.save(name);
+        }
+    };
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(f.TreeView2); *it; ++it)
+        nodes.push_back(*it);
+    for (QTreeWidgetItem* node : nodes) {
+        if (!node->parent())
+            continue;
+        const QString text = node->text(0), parent = node->parent()->text(0);
+        const bool checkGroup = parent.endsWith(QStringLiteral("验算结果"));
+        const bool force = text.startsWith(QStringLiteral("最大"));
+        const bool influence = parent == QStringLiteral("横向分配影响线");
+        const bool diagram = force || influence ||
+                             (checkGroup && (text == QStringLiteral("正截面抗弯验算") ||
+                                             text == QStringLiteral("正截面抗裂验算") ||
+                                             text == QStringLiteral("斜截面抗裂验算") ||
+                                             text.endsWith(QStringLiteral("应力验算"))));
+        if (!diagram)
+            continue;
+        SCOPED_TRACE((parent + QLatin1Char('/') + text).toStdString());
+        f.TreeView2->setCurrentItem(node);
+        f.RunHandler([&] { f.TreeView2Click(); });
+        QApplication::processEvents();
+        f.RunHandler([&] { f.TreeView2Click(); });
+        const int w = f.Image2->picture().width(), h = f.Image2->picture().height();
+        ASSERT_GT(w, 400);
+        ASSERT_GT(h, 200);
+        if (force) {
+            // The baseline between the first two stations: H div 2 for shear, else H div 4.
+            const int base = text == QStringLiteral("最大剪力") ? h / 2 : h / 4;
+            check(node, text + node->parent()->text(0), {(Station(0, w) + Station(1, w)) / 2, base},
+                  kRed);
+        } else if (influence) {
+            check(node, text, {w - 40, h / 2}, kGreen);
+        } else if (text == QStringLiteral("正截面抗弯验算")) {
+            check(node, text, {60, h / 4}, kBlack);
+        } else if (text == QStringLiteral("斜截面抗裂验算")) {
+            check(node, text, {(3 * w) / 4, h - 50}, kRed);  // outline bottom
+        } else {
+            check(node, text, {w - 12, h / 2}, kGreen);  // span axis near its arrow tip
+            if (text.endsWith(QStringLiteral("应力验算"))) {
+                for (const QString& stress : views::StressKinds()) {
+                    f.ComboBox3->setCurrentText(stress);
+                    f.RunHandler([&] { f.ComboBox3Change(); });
+                    check(node, text + stress, {(3 * w) / 4, h - 50}, kRed);
+                }
+            }
+        }
+    }
+    EXPECT_GT(drawn, 5);
+    if (shots)
+        f.grab().save(QStringLiteral("%1/%2-window.png")
+                          .arg(QString::fromUtf8(shots), QString::fromStdString(example)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ComputedExample, ::testing::Values("tgirder30", "slab10"));
+
+}  // namespace
+}  // namespace vantry
