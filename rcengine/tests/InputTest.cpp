@@ -86,18 +86,18 @@ TEST(InputDeck, TheReinforcedConcreteExample) {
     fs::copy_file(kData / "slab10.dat", dir / "input.dat");
     CBeamDesignEngine e;
     e.ReadInputDat(dir.path());
-    EXPECT_EQ(e.m_control(7), 8);
-    EXPECT_EQ(e.m_control(10), 2);
-    EXPECT_FLOAT_EQ(e.m_geometry(1), 9.6f);
-    EXPECT_FLOAT_EQ(e.m_geometry(14), 50.0f);
+    EXPECT_EQ(e.m_control.girderCount(), 8);
+    EXPECT_EQ(e.m_control.edgeStationCount(), 2);
+    EXPECT_FLOAT_EQ(e.m_geometry.span(), 9.6f);
+    EXPECT_FLOAT_EQ(e.m_geometry.value(14), 50.0f);
     ASSERT_EQ(e.m_middle.stations.size(), 2u);
     const engine::SectionStation& mid = e.m_middle.stations[1];
     EXPECT_FLOAT_EQ(mid.x, 4.8f);
     EXPECT_EQ(mid.heights, (std::vector<float>{0, 0.08f, 0.13f, 0.42f, 0.47f, 0.55f}));
     EXPECT_EQ(mid.widths, (std::vector<float>{0.99f, 0.99f, 0.39f, 0.39f, 0.99f, 0.99f}));
     EXPECT_FLOAT_EQ(mid.topChordWidth, 0.99f);
-    EXPECT_EQ(e.m_load(1), 2);
-    EXPECT_EQ(e.m_load(7), 10);
+    EXPECT_FLOAT_EQ(e.m_load.vehicleClassCode(), 2.0f);
+    EXPECT_FLOAT_EQ(e.m_load.railingDeadLoad(), 10.0f);
     EXPECT_EQ(e.ComputedGirderCount(), 4);
 
     // A deck of the old name in another case is not this deck.
@@ -129,10 +129,10 @@ TEST(InputDeck, ComputedGirders) {
     };
     for (const Case& c : cases) {
         CBeamDesignEngine e;
-        e.m_control(7) = c.girders;
-        e.m_control(4) = c.equalFlag;
-        e.m_geometry(3) = c.left;
-        e.m_geometry(4) = c.right;
+        e.m_control.value(7) = c.girders;    // 主梁片数
+        e.m_control.value(4) = c.equalFlag;  // 两侧人行道等宽标志
+        e.m_geometry.value(3) = c.left;      // 左侧人行道宽度
+        e.m_geometry.value(4) = c.right;     // 右侧人行道宽度
         EXPECT_EQ(e.ComputedGirderCount(), c.computed) << c.girders << " " << c.right;
     }
 }
