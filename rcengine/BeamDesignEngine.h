@@ -173,7 +173,7 @@ class CBeamDesignEngine {
     engine::SectionBlock m_middle;  // middle girder stations
     engine::TorsionRecord m_edgeTorsion;
     engine::TorsionRecord m_middleTorsion;
-    engine::LoadRecord m_load;
+    engine::IntArray1 m_load{10};      // record 9, each value truncated toward zero
     engine::RealArray3 m_moment;       // girder, load-case row, force section (kN·m)
     engine::RealArray3 m_shear;        // kN
     engine::RealArray3 m_shearMoment;  // kN·m

@@ -96,7 +96,9 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
 
     m_edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     m_middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
-    m_load = rules::ReadLoadRecord(deck);
+    const engine::LoadRecord load = rules::ReadLoadRecord(deck);
+    for (int i = 1; i <= engine::LoadRecord::count(); ++i)
+        m_load(i) = static_cast<int>(load.value(i));
     // The special vehicle records follow; no design step uses them, and nothing after them
     // is read.
 }

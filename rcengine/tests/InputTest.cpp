@@ -96,8 +96,8 @@ TEST(InputDeck, TheReinforcedConcreteExample) {
     EXPECT_EQ(mid.heights, (std::vector<float>{0, 0.08f, 0.13f, 0.42f, 0.47f, 0.55f}));
     EXPECT_EQ(mid.widths, (std::vector<float>{0.99f, 0.99f, 0.39f, 0.39f, 0.99f, 0.99f}));
     EXPECT_FLOAT_EQ(mid.topChordWidth, 0.99f);
-    EXPECT_FLOAT_EQ(e.m_load.vehicleClassCode(), 2.0f);
-    EXPECT_FLOAT_EQ(e.m_load.railingDeadLoad(), 10.0f);
+    EXPECT_EQ(e.m_load(1), 2);
+    EXPECT_EQ(e.m_load(7), 10);
     EXPECT_EQ(e.ComputedGirderCount(), 4);
 
     // A deck of the old name in another case is not this deck.
