@@ -19,6 +19,7 @@
 #include "ado/AdoConnection.h"
 #include "ado/AdoRecordSet.h"
 #include "engines/common/EngineError.h"
+#include "engines/common/GeneralRecords.h"
 #include "engines/common/OneBased.h"
 #include "engines/common/ReportText.h"
 #include "engines/common/SectionGeometry.h"
@@ -67,11 +68,11 @@ class CFlexureResult {
 // The section outline at one distance along the girder: node lines from the bottom, each
 // with its height above the bottom (m) and the full section width there (m).
 struct Outline {
-    std::vector<double> h;
-    std::vector<double> w;
-    int n() const { return static_cast<int>(h.size()); }
-    double height(int i) const { return h.at(static_cast<std::size_t>(i - 1)); }
-    double width(int i) const { return w.at(static_cast<std::size_t>(i - 1)); }
+    std::vector<double> heights;  // h[i]
+    std::vector<double> widths;   // w[i]
+    int n() const { return static_cast<int>(heights.size()); }
+    double height(int i) const { return heights.at(static_cast<std::size_t>(i - 1)); }
+    double width(int i) const { return widths.at(static_cast<std::size_t>(i - 1)); }
 };
 
 // Area (m²) of the compression zone of depth x and the distance of its centroid above the
@@ -144,7 +145,8 @@ class CBeamDesignEngine {
     void ReadInputDat(const std::filesystem::path& directory);
     void ReadInput1Dat(const std::filesystem::path& directory);
     void ReadDR(const std::filesystem::path& directory);
-    // Girders computed: half the girders, rounded up, on a symmetric deck.
+    // Girders computed: half the girders, rounded up, on a symmetric deck (the rule every
+    // engine shares, so that the girders designed are the girders DR holds).
     int ComputedGirderCount() const;
 
     // Design steps.
@@ -161,17 +163,17 @@ class CBeamDesignEngine {
     const engine::SectionBlock& BlockOf(int g) const;
     // Height of the top node line of the girder's last station less the tension cover (m).
     double EffectiveDepth(int g) const;
-    double Span() const { return m_geometry(1); }
+    double Span() const { return m_geometry.span(); }
 
-    // Inputs.
-    engine::OneBased<int, 1> m_control{17};
-    engine::RealArray1 m_geometry{18};
-    engine::RealArray1 m_material{6};
+    // Inputs: records 2 to 9 of the deck.
+    engine::ControlRecord m_control;
+    engine::GeometryRecord m_geometry;
+    engine::MaterialRecord m_material;
     engine::SectionBlock m_edge;    // edge girder stations
     engine::SectionBlock m_middle;  // middle girder stations
-    engine::RealArray1 m_edgeTorsion{8};
-    engine::RealArray1 m_middleTorsion{8};
-    engine::IntArray1 m_load{10};
+    engine::TorsionRecord m_edgeTorsion;
+    engine::TorsionRecord m_middleTorsion;
+    engine::IntArray1 m_load{10};      // record 9, each value truncated toward zero
     engine::RealArray3 m_moment;       // girder, load-case row, force section (kN·m)
     engine::RealArray3 m_shear;        // kN
     engine::RealArray3 m_shearMoment;  // kN·m

@@ -16,7 +16,7 @@ std::string G(double value) {
 }
 
 double SmallestWidth(const Outline& o) {
-    return *std::min_element(o.w.begin(), o.w.end());
+    return *std::min_element(o.widths.begin(), o.widths.end());
 }
 
 }  // namespace

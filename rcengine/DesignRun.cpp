@@ -85,7 +85,7 @@ void CBeamDesignEngine::designGirder(int g) {
         res.lowerArea[s] = static_cast<float>(R.m_dLowerArea);
         if (s == 5)
             Q = R;
-        const float distance = static_cast<float>(s - 1) * m_geometry(1) / 8.0f;
+        const float distance = static_cast<float>(s - 1) * m_geometry.span() / 8.0f;
         report(std::to_string(s) + "号截面:(距支点距离" + G(distance) + " m)");
         report();
         switch (R.m_nDesignKind) {

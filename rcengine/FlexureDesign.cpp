@@ -70,7 +70,7 @@ CompressionZoneResult CompressionZone(const Outline& o, double x) {
 }
 
 const engine::SectionBlock& CBeamDesignEngine::BlockOf(int g) const {
-    return g == 1 || g == m_control(7) ? m_edge : m_middle;
+    return g == 1 || g == m_control.girderCount() ? m_edge : m_middle;
 }
 
 double CBeamDesignEngine::EffectiveDepth(int g) const {
@@ -96,20 +96,20 @@ Outline CBeamDesignEngine::InterpolateOutline(double x, int g, int c) const {
             const double wc = i < kc ? sc.widths[i] : sn.widths[i];
             const double hn = i < kn ? sn.heights[i] : sc.heights[i];
             const double wn = i < kn ? sn.widths[i] : sc.widths[i];
-            o.h.push_back(lerp(hc, hn));
-            o.w.push_back(lerp(wc, wn));
+            o.heights.push_back(lerp(hc, hn));
+            o.widths.push_back(lerp(wc, wn));
         }
     } else if (kc <= kn) {
         // Equal heights: the station with more node lines is the reference; the other
         // station's width is taken at the reference heights.
         for (std::size_t i = 0; i < kn; ++i) {
-            o.h.push_back(sn.heights[i]);
-            o.w.push_back(lerp(WidthAt(sc, sn.heights[i]), sn.widths[i]));
+            o.heights.push_back(sn.heights[i]);
+            o.widths.push_back(lerp(WidthAt(sc, sn.heights[i]), sn.widths[i]));
         }
     } else {
         for (std::size_t i = 0; i < kc; ++i) {
-            o.h.push_back(sc.heights[i]);
-            o.w.push_back(lerp(sc.widths[i], WidthAt(sn, sc.heights[i])));
+            o.heights.push_back(sc.heights[i]);
+            o.widths.push_back(lerp(sc.widths[i], WidthAt(sn, sc.heights[i])));
         }
     }
     return o;
@@ -132,19 +132,19 @@ Outline CBeamDesignEngine::SectionAt(int g, double x) const {
         // Before the first station or beyond the last: a station's section holds from its
         // position on, and the first one back to the support.
         const auto& station = x < stations.front().x ? stations.front() : stations.back();
-        o.h.assign(station.heights.begin(), station.heights.end());
-        o.w.assign(station.widths.begin(), station.widths.end());
+        o.heights.assign(station.heights.begin(), station.heights.end());
+        o.widths.assign(station.widths.begin(), station.widths.end());
     } else {
         o = InterpolateOutline(x, g, found - 1);
     }
-    const std::size_t n = o.h.size();
+    const std::size_t n = o.heights.size();
     // The computed chord widths of the girder's last station stand for the top two and the
     // bottom two node lines; the bottom width is written last.
     const engine::SectionStation& last = stations.back();
-    o.w[n - 1] = last.topChordWidth;
-    o.w[n - 2] = last.topChordWidth;
-    o.w[0] = last.bottomChordWidth;
-    o.w[1] = last.bottomChordWidth;
+    o.widths[n - 1] = last.topChordWidth;
+    o.widths[n - 2] = last.topChordWidth;
+    o.widths[0] = last.bottomChordWidth;
+    o.widths[1] = last.bottomChordWidth;
     return o;
 }
 

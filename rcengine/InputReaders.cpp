@@ -58,10 +58,10 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
     }
 }
 
-template <std::size_t N>
-void Copy(engine::RealArray1& to, const std::vector<float>& from) {
-    for (std::size_t i = 0; i < N; ++i)
-        to(static_cast<int>(i + 1)) = from[i];
+template <class Record>
+void Copy(Record& to, const std::vector<float>& from) {
+    for (int i = 1; i <= Record::count(); ++i)
+        to.value(i) = from[static_cast<std::size_t>(i - 1)];
 }
 
 std::string Trimmed(const std::string& text) {
@@ -75,35 +75,30 @@ std::string Trimmed(const std::string& text) {
 
 void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
     engine::DeckReader deck(directory / "input.dat");
-    for (int i = 1; i <= 5; ++i)
-        deck.readTextLine(std::string(rules::kTitleLines) + "第" + std::to_string(i) + "行", 200);
+    rules::ReadTitleLines(deck, 200);
 
-    // Values 1 to 16 are integers, value 17 (importance factor × 100) a real.
+    // Values 1 to 16 are integers, value 17 (importance factor × 100) a real. The stages
+    // to run and the girder spacings, which the shared readers of records 2 and 3 check
+    // further, are not this engine's: a deck is not refused for them here.
     const std::vector<float> control =
         rules::ReadCheckedRecord<float>(deck, rules::kControlRecord, rules::kControlRules);
-    for (int i = 1; i <= 17; ++i) {
+    for (int i = 1; i <= engine::ControlRecord::count(); ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
-        if (i < 17)
-            deck.checkWholeNumber(rules::kControlRecord, at, control[at], rules::kControlRules[at]);
-        m_control(i) = static_cast<int>(control[at]);
+        deck.checkWholeNumber(rules::kControlRecord, at, control[at], rules::kControlRules[at]);
+        m_control.value(i) = static_cast<int>(control[at]);
     }
-    Copy<18>(m_geometry,
-             rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
-    Copy<6>(m_material,
-            rules::ReadCheckedRecord<float>(deck, rules::kMaterialRecord, rules::kMaterialRules));
-    ReadBlock(deck, m_edge, m_control(10), rules::kEdgeSectionBlock);
-    ReadBlock(deck, m_middle, m_control(11), rules::kMiddleSectionBlock);
+    m_control.importance = control[16];
+    Copy(m_geometry,
+         rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
+    m_material = rules::ReadMaterialRecord(deck);
+    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock);
+    ReadBlock(deck, m_middle, m_control.middleStationCount(), rules::kMiddleSectionBlock);
 
-    const std::array<engine::DeckValueRule, 8> torsion = {
-        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule,
-        rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule, rules::kTorsionRule};
-    Copy<8>(m_edgeTorsion,
-            rules::ReadCheckedRecord<float>(deck, rules::kEdgeTorsionRecord, torsion));
-    Copy<8>(m_middleTorsion,
-            rules::ReadCheckedRecord<float>(deck, rules::kMiddleTorsionRecord, torsion));
-    const auto load = rules::ReadCheckedRecord<float>(deck, rules::kLoadRecord, rules::kLoadRules);
-    for (int i = 1; i <= 10; ++i)
-        m_load(i) = static_cast<int>(load[static_cast<std::size_t>(i - 1)]);
+    m_edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
+    m_middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
+    const engine::LoadRecord load = rules::ReadLoadRecord(deck);
+    for (int i = 1; i <= engine::LoadRecord::count(); ++i)
+        m_load(i) = static_cast<int>(load.value(i));
     // The special vehicle records follow; no design step uses them, and nothing after them
     // is read.
 }
@@ -148,14 +143,7 @@ void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
 }
 
 int CBeamDesignEngine::ComputedGirderCount() const {
-    const int n = m_control(7);
-    const float left = m_geometry(3);
-    const float right = m_geometry(4);
-    // Symmetric deck: half the girders, rounded up. The force engine counts a deck without
-    // sidewalks as unsymmetric, and DR holds the girders it computed.
-    if (m_control(4) == 1 && left != 0.0f && left == right)
-        return (n - 1) / 2 + 1;
-    return n;
+    return rules::ComputedGirderCount(m_control, m_geometry);
 }
 
 void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {

@@ -108,17 +108,17 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 DeckReader::DeckReader(const std::filesystem::path& file) : name_(file.filename().string()) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw DeckError("input deck " + file.string() + " cannot be opened");
+        throw DeckError("输入数据文件 " + file.string() + " 不存在或不能打开");
     // A folder opens like a file on Linux and fails only at the first read, which the
     // stream library reports by throwing.
     std::string text;
     try {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::ios_base::failure&) {
-        throw DeckError("input deck " + file.string() + " cannot be read");
+        throw DeckError("输入数据文件 " + file.string() + " 不能读");
     }
     if (in.bad())
-        throw DeckError("input deck " + file.string() + " cannot be read");
+        throw DeckError("输入数据文件 " + file.string() + " 不能读");
     lines_ = SplitTextLines(text);
 }
 

@@ -58,9 +58,9 @@ ControlRecord ReadControlRecord(DeckReader& deck) {
 GeometryRecord ReadGeometryRecord(DeckReader& deck, int girderCount) {
     auto geometry = ReadRecord<GeometryRecord>(deck, kGeometryRecord, kGeometryRules);
     if (girderCount >= 2)
-        deck.checkValue(kGeometryRecord, 6, geometry.value(7), kEdgeSpacingRule);
+        deck.checkValue(kGeometryRecord, 6, geometry.edgeToMiddleSpacing(), kEdgeSpacingRule);
     if (girderCount >= 3)
-        deck.checkValue(kGeometryRecord, 4, geometry.value(5), kMiddleSpacingRule);
+        deck.checkValue(kGeometryRecord, 4, geometry.middleGirderSpacing(), kMiddleSpacingRule);
     return geometry;
 }
 
@@ -169,8 +169,8 @@ SectionBlock GeometryBlockOf(const DeckSectionBlock& deckBlock, float jointWidth
 
 int ComputedGirderCount(const ControlRecord& control, const GeometryRecord& geometry) {
     const int n = control.girderCount();
-    const float left = geometry.value(3);
-    const float right = geometry.value(4);
+    const float left = geometry.leftSidewalkWidth();
+    const float right = geometry.rightSidewalkWidth();
     const bool symmetric = control.equalSidewalkFlag() == 1 && left != 0.0f && left == right;
     return symmetric ? (n - 1) / 2 + 1 : n;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Records 1 to 10 of the input deck input.dat, which every engine reads the same way, and
-// their shared readers. Values keep the numbering of the deck: value(i) of a record is its
-// i-th value, i from 1. Lengths in m, forces in kN, unit weights in kN/m³, moduli in MPa.
+// their shared readers. The engines read each value through its named accessor; value(i),
+// the i-th value of a record (i from 1), is for the readers that fill a record in the
+// deck's order. Lengths in m, forces in kN, unit weights in kN/m³, moduli in MPa.
 //
 // Each reader reads its record as the deck writer lays it out and checks every value
 // against its rule (DeckRecords.h); a deck that does not fit throws DeckError naming the
@@ -44,51 +45,81 @@ struct TitleLines {
     std::array<std::string, 5> lines;  // bridge name, design unit, computed by, checker, date
 };
 
-// Record 2: 16 integers and the importance factor, a real (value 17).
+// Record 2: 16 integers and the importance factor, a real (value 17). The accessors name
+// the values as the input forms do; the few that an engine changes after reading (a count
+// of 0 read as 1, the stages to run) have a writable form as well.
 struct ControlRecord : DeckValues<int, 16> {
-    int firstStage() const { return value(1); }  // 1: first stage to run
-    int lastStage() const { return value(2); }   // 2: last stage to run
-    int sectionCode() const {
-        return value(3);
-    }  // 3: 10/15 box, 20/25 T, 40/45 solid, 50/55 hollow
-    int equalSidewalkFlag() const { return value(4); }  // 4: 1 when both sidewalks are equally wide
-    int checkModeFlag() const { return value(5); }      // 5: 0 tendon design, 1 tendon check
-    int laneCount() const { return value(6); }          // 6: 行车道数
-    int girderCount() const { return value(7); }        // 7: 主梁片数 n
-    int reinforcementGroups() const { return value(8); }  // 8: 1 same, 2 edge and middle differ
-    int girderNodeCount() const { return value(9); }      // 9: m, nodes per girder (0 read as 1)
-    int edgeStationCount() const { return value(10); }    // 10: stations of the edge block
-    int middleStationCount() const { return value(11); }  // 11: stations of the middle block
-    // 12: value 11 less 1
-    int memberClass() const { return value(13); }        // 13: 0 class A, 1 otherwise
-    int diaphragmCount() const { return value(14); }     // 14: diaphragms per girder (0 read as 1)
-    int vehicleFamilyFlag() const { return value(15); }  // 15: 0 highway, 1 urban or old code
-    int specialAxleCount() const {
-        return value(16);
-    }  // 16: axles of the special vehicle (<2 read as 1)
-    float importanceFactor() const { return importance; }  // 17: importance factor × 100
-    float importance = 100.0F;                             // value 17 (105.5 for γ0 1.055)
+    int firstStage() const { return value(1); }  // 首计算阶段
+    int& firstStage() { return value(1); }
+    int lastStage() const { return value(2); }  // 末计算阶段
+    // 截面代号: 10/15 box, 20/25 T, 40/45 solid slab, 50/55 hollow slab
+    int sectionCode() const { return value(3); }
+    // 两侧人行道等宽标志: 1 when both sidewalks are equally wide
+    int equalSidewalkFlag() const { return value(4); }
+    // 预应力筋验算标志: 0 tendon design, 1 tendon check
+    int checkModeFlag() const { return value(5); }
+    int laneCount() const { return value(6); }    // 行车道数
+    int girderCount() const { return value(7); }  // 主梁片数 n
+    // 边中梁配筋组数: 1 edge and middle girders alike, 2 they differ
+    int reinforcementGroups() const { return value(8); }
+    // 每片梁节点数 m (0 read as 1)
+    int girderNodeCount() const { return value(9); }
+    int& girderNodeCount() { return value(9); }
+    int edgeStationCount() const { return value(10); }    // 边梁截面变化点数
+    int middleStationCount() const { return value(11); }  // 中梁截面变化点数
+    // Value 12 is value 11 less 1; no engine reads it.
+    // 预应力构件类别标志: 0 class A, 1 otherwise
+    int memberClass() const { return value(13); }
+    // 每片梁的中横隔板数 (0 read as 1)
+    int diaphragmCount() const { return value(14); }
+    int& diaphragmCount() { return value(14); }
+    // 城市桥梁标志: 0 highway, 1 urban or old code
+    int vehicleFamilyFlag() const { return value(15); }
+    // 特载轴位个数 (below 2 read as 1)
+    int specialAxleCount() const { return value(16); }
+    int& specialAxleCount() { return value(16); }
+    // 结构重要性系数 × 100 (105.5 for γ0 1.055)
+    float importanceFactor() const { return importance; }
+    float importance = 100.0F;  // value 17
 };
 
-// Record 3: 18 reals.
-//  1 span L (m)                      2 carriageway width (m)
-//  3 left sidewalk width (m)         4 right sidewalk width (m)
-//  5 spacing of middle girders (m)   6 edge girder axis to left deck edge (m)
-//  7 spacing of edge and next girder (m)
-//  8 inner coordinate of left railing (m)   9 coordinate of right railing (m)
-// 10 distance from left support to where the distribution coefficient changes (m)
-// 11 surfacing thickness at the kerb (m)   12 at the centre of the carriageway (m)
-// 13 inner coordinate of left railing, again (m)   14, 15: 50 and 50
-// 16 cast joint width of the edge girder (m)   17 of the middle girders (m)
-// 18 diaphragm stiffness term (m³; exactly 1 leaves the diaphragm moments out)
+// Record 3: 18 reals, lengths in m from the left edge of the deck where they are
+// coordinates. Values 14 and 15 are always 50 and no engine reads them.
 struct GeometryRecord : DeckValues<float, 18> {
-    float span() const { return value(1); }
+    float span() const { return value(1); }                // 主梁计算跨径
+    float carriagewayWidth() const { return value(2); }    // 车行道宽度
+    float leftSidewalkWidth() const { return value(3); }   // 左侧人行道宽度 (0.001 for none)
+    float rightSidewalkWidth() const { return value(4); }  // 右侧人行道宽度 (0.001 for none)
+    float middleGirderSpacing() const { return value(5); }   // 中梁中轴线之间的距离
+    float edgeGirderToLeftEdge() const { return value(6); }  // 边梁中轴线至左边缘的距离
+    float edgeToMiddleSpacing() const { return value(7); }   // 边中梁中轴线之间的距离
+    float leftRailingCoordinate() const { return value(8); }  // 左栏杆内侧坐标
+    // Right railing: the left railing plus the widths of both sidewalks and the carriageway.
+    float rightRailingCoordinate() const { return value(9); }
+    // 主梁支点与跨中横向分配系数变化点到左支点距离
+    float coefficientChangeDistance() const { return value(10); }
+    float kerbSurfacingThickness() const { return value(11); }    // 路缘石处铺装层厚度
+    float centreSurfacingThickness() const { return value(12); }  // 车行道中央处铺装层厚度
+    // 左栏杆内侧坐标, written a second time
+    float leftRailingCoordinateAgain() const { return value(13); }
+    float edgeJointWidth() const { return value(16); }    // 边梁现浇接缝宽
+    float middleJointWidth() const { return value(17); }  // 中梁现浇接缝宽
+    // Diaphragm stiffness term (m³); exactly 1 leaves the diaphragm moments out.
+    float diaphragmStiffness() const { return value(18); }
+    float& diaphragmStiffness() { return value(18); }
 };
 
-// Record 4: 6 reals: unit weights of the precast girder, the cast-in-place part and the
-// surfacing (kN/m³); moduli of the precast girder and the cast-in-place part (MPa); the
-// reduction factor of the flexural modulus.
-struct MaterialRecord : DeckValues<float, 6> {};
+// Record 4: 6 reals.
+struct MaterialRecord : DeckValues<float, 6> {
+    float precastUnitWeight() const { return value(1); }    // 预制梁容重 (kN/m³)
+    float castUnitWeight() const { return value(2); }       // 现浇部分容重 (kN/m³)
+    float surfacingUnitWeight() const { return value(3); }  // 桥面铺装容重 (kN/m³)
+    float precastModulus() const { return value(4); }       // 预制梁弹性模量 (MPa)
+    float& precastModulus() { return value(4); }
+    float castModulus() const { return value(5); }  // 现浇部分弹性模量 (MPa)
+    float& castModulus() { return value(5); }
+    float flexuralModulusReduction() const { return value(6); }  // 抗弯弹性模量折减系数
+};
 
 // One station of a section block: from its abscissa on the girder has this section.
 struct DeckStation {
@@ -114,15 +145,24 @@ struct DeckSectionBlock {
 // Records 7 and 8: torsion dimensions T(1..8) of a girder kind (m).
 struct TorsionRecord : DeckValues<float, 8> {
     float dimension(int k) const { return value(k); }
+    float& dimension(int k) { return value(k); }
 };
 
-// Record 9: 10 values: 1 vehicle class code, 2 check-load code, 3 crawler code,
-// 4 sidewalk crowd (kN/m²), 5 crowd over the whole deck (kN/m²), 6 sidewalk dead load
-// (kN/m²), 7 railing dead load, one side (kN/m), 8 one diaphragm of the edge girder (kN),
-// 9 one diaphragm of a middle girder (kN), 10 erection method or cast-in-place weight.
-// All zero when the deck has no load record to read (Forsel: ControlRecord value 2 below 2
-// or value 1 above 3).
-struct LoadRecord : DeckValues<float, 10> {};
+// Record 9: 10 values. All zero when the deck has no load record to read (Forsel: last
+// stage below 2 or first stage above 3).
+struct LoadRecord : DeckValues<float, 10> {
+    float vehicleClassCode() const { return value(1); }       // 汽车荷载等级代号
+    float checkLoadCode() const { return value(2); }          // 验算荷载等级代号
+    float crawlerCode() const { return value(3); }            // 履带车代号
+    float sidewalkCrowd() const { return value(4); }          // 人行道人群集度 (kN/m²)
+    float fullDeckCrowd() const { return value(5); }          // 全桥满布人群集度 (kN/m²)
+    float sidewalkDeadLoad() const { return value(6); }       // 人行道恒载 (kN/m²)
+    float railingDeadLoad() const { return value(7); }        // 栏杆恒载, one side (kN/m)
+    float edgeDiaphragmWeight() const { return value(8); }    // 边主梁一块横隔板重 (kN)
+    float middleDiaphragmWeight() const { return value(9); }  // 中主梁一块横隔板重 (kN)
+    // 安装方式 (0 or 100) or, for 安装方式 50, 现浇重量
+    float installationOrCastWeight() const { return value(10); }
+};
 
 // Record 10: the special vehicle GT1..GT7, then one load (kN) and one position (m) per
 // axle. Present when ControlRecord value 16 is above 0.

@@ -87,8 +87,8 @@ GirderSections::GirderSections(SectionBlock edge, SectionBlock middle, int girde
             most = std::max(most, s.heights.size());
         }
     }
-    y_.assign(most, 0.0f);
-    w_.assign(most, 0.0f);
+    outlineHeight_.assign(most, 0.0f);
+    outlineWidth_.assign(most, 0.0f);
 }
 
 const SectionBlock& GirderSections::BlockOf(int g) const {
@@ -96,11 +96,11 @@ const SectionBlock& GirderSections::BlockOf(int g) const {
 }
 
 float GirderSections::OutlineHeight(int j) const {
-    return y_.at(static_cast<size_t>(j - 1));
+    return outlineHeight_.at(static_cast<size_t>(j - 1));
 }
 
 float GirderSections::OutlineWidth(int j) const {
-    return w_.at(static_cast<size_t>(j - 1));
+    return outlineWidth_.at(static_cast<size_t>(j - 1));
 }
 
 void GirderSections::InterpolateOutline(float x, int g, int k) {
@@ -110,8 +110,8 @@ void GirderSections::InterpolateOutline(float x, int g, int k) {
     const float xk = X(b, k);
     const float xk1 = X(b, k + 1);
     auto set = [&](int j, float y, float w) {
-        y_[static_cast<size_t>(j - 1)] = y;
-        w_[static_cast<size_t>(j - 1)] = w;
+        outlineHeight_[static_cast<size_t>(j - 1)] = y;
+        outlineWidth_[static_cast<size_t>(j - 1)] = w;
     };
     // Top node lines compared exactly: any difference means a girder of varying depth,
     // whose node lines are paired by index.

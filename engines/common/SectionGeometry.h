@@ -95,8 +95,8 @@ class GirderSections {
     float modularRatio_;
     // Outline of the last call, sized for the largest station; entries a call does not
     // fill keep their earlier values.
-    std::vector<float> y_;
-    std::vector<float> w_;
+    std::vector<float> outlineHeight_;  // node line j's height above the bottom, m
+    std::vector<float> outlineWidth_;   // node line j's width, m
     int outlineCount_ = 0;
     SectionPropertyBlock properties_;
 };

@@ -38,16 +38,16 @@ double Width(float metres) {
 
 DeckPositions MakeDeckPositions(const CoefficientInput& in) {
     DeckPositions p;
-    p.wC = static_cast<double>(in.carriagewayWidth);
-    p.wL = Width(in.leftSidewalkWidth);
-    p.wR = Width(in.rightSidewalkWidth);
-    p.h = static_cast<double>(in.leftRailingAgain);
-    p.D = static_cast<double>(in.leftRailing);
-    p.r = static_cast<double>(in.rightRailing);
-    p.o = p.h + p.wL + p.wC + p.wR;
-    p.kL = p.h + p.wL;
-    p.kR = p.kL + p.wC;
-    p.G2 = p.wC / 2.0;
+    p.carriageway = static_cast<double>(in.carriagewayWidth);
+    p.leftSidewalk = Width(in.leftSidewalkWidth);
+    p.rightSidewalk = Width(in.rightSidewalkWidth);
+    p.leftRailingAgain = static_cast<double>(in.leftRailingAgain);
+    p.leftRailing = static_cast<double>(in.leftRailing);
+    p.rightRailing = static_cast<double>(in.rightRailing);
+    p.rightRailingBySum = p.leftRailingAgain + p.leftSidewalk + p.carriageway + p.rightSidewalk;
+    p.leftKerb = p.leftRailingAgain + p.leftSidewalk;
+    p.rightKerb = p.leftKerb + p.carriageway;
+    p.halfCarriageway = p.carriageway / 2.0;
     return p;
 }
 
@@ -159,7 +159,7 @@ LoadPlacement::LoadPlacement(const CoefficientInput& in) : in_(in), pos_(MakeDec
 
 bool LoadPlacement::SetParameters(int kind) {
     const int flag = in_.vehicleFamilyFlag;
-    const double G2 = pos_.G2;
+    const double G2 = pos_.halfCarriageway;
     WheelParameters& p = params_;
     // Least distances of the outer wheel centres from the kerbs, m.
     auto kerbs = [&p](double left, double right) {
@@ -255,8 +255,8 @@ LoadPlacement::Placement LoadPlacement::BestPlacement(const DeckLine& line, doub
     y_.resize(points);
     // A wheel beyond a railing stands on nothing: its ordinates count 0 there, not the line
     // carried on past the deck.
-    const double lo = std::min(pos_.h, pos_.D) - 1e-6;
-    const double hi = std::max(pos_.o, pos_.r) + 1e-6;
+    const double lo = std::min(pos_.leftRailingAgain, pos_.leftRailing) - 1e-6;
+    const double hi = std::max(pos_.rightRailingBySum, pos_.rightRailing) + 1e-6;
     for (std::size_t k = 0; k < points; ++k) {
         const double t = first + static_cast<double>(k) * kStep;
         y_[k] = t < lo || t > hi ? 0.0 : line.at(t);
@@ -319,8 +319,8 @@ float LoadPlacement::PlaceWheels(int kind, const DeckLine& line, double deckWidt
     // inside the right one for the outer wheel centres (0.3 m is half the usual contact
     // width), and the railings.
     const double W = static_cast<double>(p.W) * kStep;
-    const double M = std::max(pos_.D - W - 0.6, pos_.kL + p.CL - 0.3);
-    const double N = std::min(pos_.kR - p.CR - W - 0.3, pos_.r);
+    const double M = std::max(pos_.leftRailing - W - 0.6, pos_.leftKerb + p.CL - 0.3);
+    const double N = std::min(pos_.rightKerb - p.CR - W - 0.3, pos_.rightRailing);
     if (!(N >= M - kOnNode) || p.NV < 1) {
         return 0.0f;
     }
@@ -387,25 +387,29 @@ std::array<float, kLoadKinds> LoadPlacement::PlaceLoadOnInfluenceLine(const engi
     }
 
     // Railings: the two points.
-    OUT(kRailingDeadLoad) = static_cast<float>(line.at(d.h) + line.at(d.o));
+    OUT(kRailingDeadLoad) =
+        static_cast<float>(line.at(d.leftRailingAgain) + line.at(d.rightRailingBySum));
     // Sidewalks: the whole line for the dead load, its positive part for the crowds.
-    const double leftWhole = line.Integral(d.h, d.kL, false);
-    const double rightWhole = line.Integral(d.o - d.wR, d.o, false);
+    const double leftWhole = line.Integral(d.leftRailingAgain, d.leftKerb, false);
+    const double rightWhole =
+        line.Integral(d.rightRailingBySum - d.rightSidewalk, d.rightRailingBySum, false);
     const double sidewalkCrowd =
-        line.Integral(d.h, d.kL, true) + line.Integral(d.o - d.wR, d.o, true);
+        line.Integral(d.leftRailingAgain, d.leftKerb, true) +
+        line.Integral(d.rightRailingBySum - d.rightSidewalk, d.rightRailingBySum, true);
     OUT(kSidewalkDeadLoad) = static_cast<float>(leftWhole + rightWhole);
     OUT(kSidewalkCrowd) = static_cast<float>(sidewalkCrowd);
-    OUT(kDeckCrowd) = static_cast<float>(sidewalkCrowd + line.Integral(d.kL, d.kR, true));
+    OUT(kDeckCrowd) =
+        static_cast<float>(sidewalkCrowd + line.Integral(d.leftKerb, d.rightKerb, true));
     // Surfacing: the line weighted by the thickness, which runs straight from the kerb value
     // at both kerbs to the centre value in the middle of the carriageway; divided by the
     // carriageway width times the mean thickness. Without surfacing (or without
     // carriageway) there is no surfacing load to distribute.
     const double t11 = static_cast<double>(in_.kerbThickness);
     const double t12 = static_cast<double>(in_.centreThickness);
-    const double centre = d.kL + d.G2;
-    const double weighted = line.WeightedIntegral(d.kL, centre, t11, t12) +
-                            line.WeightedIntegral(centre, d.kR, t12, t11);
-    const double surfacingArea = d.wC * 0.5 * (t11 + t12);
+    const double centre = d.leftKerb + d.halfCarriageway;
+    const double weighted = line.WeightedIntegral(d.leftKerb, centre, t11, t12) +
+                            line.WeightedIntegral(centre, d.rightKerb, t12, t11);
+    const double surfacingArea = d.carriageway * 0.5 * (t11 + t12);
     OUT(kSurfacing) = surfacingArea == 0.0 ? 0.0f : static_cast<float>(weighted / surfacingArea);
     return out;
 }

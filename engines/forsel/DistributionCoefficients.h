@@ -64,16 +64,19 @@ struct CoefficientInput {
     std::array<float, 7> specialVehicle{};  // GT1..GT7
 };
 
-// Deck positions, m from the left deck edge. A sidewalk width of 0.001 m is the deck's mark
-// for no sidewalk and counts as 0.
+// Deck positions, m from the left deck edge (the symbols of the placement rules in
+// brackets). A sidewalk width of 0.001 m is the deck's mark for no sidewalk and counts as 0.
 struct DeckPositions {
-    double wC, wL, wR;  // carriageway and sidewalk widths
-    double h;           // left railing (value 13)
-    double D;           // left railing (value 8)
-    double r;           // right railing
-    double o;           // right railing reached by adding the widths
-    double kL, kR;      // left and right kerb
-    double G2;          // half the carriageway
+    double carriageway;        // carriageway width (wC)
+    double leftSidewalk;       // left sidewalk width (wL)
+    double rightSidewalk;      // right sidewalk width (wR)
+    double leftRailingAgain;   // left railing, geometry value 13 (h)
+    double leftRailing;        // left railing, geometry value 8 (D)
+    double rightRailing;       // right railing, geometry value 9 (r)
+    double rightRailingBySum;  // right railing reached by adding the widths to h (o)
+    double leftKerb;           // h + wL (kL)
+    double rightKerb;          // kL + wC (kR)
+    double halfCarriageway;    // wC / 2 (G2)
 };
 DeckPositions MakeDeckPositions(const CoefficientInput& in);
 

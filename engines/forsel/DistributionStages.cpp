@@ -35,14 +35,14 @@ TransverseInput TransverseInputOf(const ForselRun& run) {
     in.nodesPerGirder = d.control.girderNodeCount();
     in.equalSidewalkFlag = d.control.equalSidewalkFlag();
     in.sectionCode = d.control.sectionCode();
-    in.span = d.geometry.value(1);
-    in.middleSpacing = d.geometry.value(5);
-    in.edgeOverhang = d.geometry.value(6);
-    in.edgeSpacing = d.geometry.value(7);
-    in.diaphragmStiffness = d.geometry.value(18);
-    in.E = d.material.value(4);
-    in.Ec = d.material.value(5);
-    in.phi = d.material.value(6);
+    in.span = d.geometry.span();
+    in.middleSpacing = d.geometry.middleGirderSpacing();
+    in.edgeOverhang = d.geometry.edgeGirderToLeftEdge();
+    in.edgeSpacing = d.geometry.edgeToMiddleSpacing();
+    in.diaphragmStiffness = d.geometry.diaphragmStiffness();
+    in.E = d.material.precastModulus();
+    in.Ec = d.material.castModulus();
+    in.phi = d.material.flexuralModulusReduction();
     in.edgeTorsion = TorsionArray(d.edgeTorsion);
     in.middleTorsion = TorsionArray(d.middleTorsion);
     in.governingDiaphragmPosition = run.counts.governingDiaphragmPosition;
@@ -60,17 +60,17 @@ CoefficientInput CoefficientInputOf(const ForselRun& run) {
     in.vehicleFamilyFlag = d.control.vehicleFamilyFlag();
     in.laneCount = d.control.laneCount();
     in.specialAxleCount = d.control.specialAxleCount();
-    in.vehicleClassCode = static_cast<int>(d.load.value(1));
-    in.checkLoadCode = static_cast<int>(d.load.value(2));
-    in.crawlerCode = static_cast<int>(d.load.value(3));
-    in.carriagewayWidth = d.geometry.value(2);
-    in.leftSidewalkWidth = d.geometry.value(3);
-    in.rightSidewalkWidth = d.geometry.value(4);
-    in.leftRailing = d.geometry.value(8);
-    in.rightRailing = d.geometry.value(9);
-    in.leftRailingAgain = d.geometry.value(13);
-    in.kerbThickness = d.geometry.value(11);
-    in.centreThickness = d.geometry.value(12);
+    in.vehicleClassCode = static_cast<int>(d.load.vehicleClassCode());
+    in.checkLoadCode = static_cast<int>(d.load.checkLoadCode());
+    in.crawlerCode = static_cast<int>(d.load.crawlerCode());
+    in.carriagewayWidth = d.geometry.carriagewayWidth();
+    in.leftSidewalkWidth = d.geometry.leftSidewalkWidth();
+    in.rightSidewalkWidth = d.geometry.rightSidewalkWidth();
+    in.leftRailing = d.geometry.leftRailingCoordinate();
+    in.rightRailing = d.geometry.rightRailingCoordinate();
+    in.leftRailingAgain = d.geometry.leftRailingCoordinateAgain();
+    in.kerbThickness = d.geometry.kerbSurfacingThickness();
+    in.centreThickness = d.geometry.centreSurfacingThickness();
     for (int k = 1; k <= 7; ++k) {
         in.specialVehicle[static_cast<std::size_t>(k - 1)] = d.specialVehicle.vehicle.value(k);
     }
@@ -79,9 +79,9 @@ CoefficientInput CoefficientInputOf(const ForselRun& run) {
 
 engine::GirderSections GirderSectionsOf(const ForselDeck& deck) {
     return engine::GirderSections(
-        engine::deck::GeometryBlockOf(deck.edgeSections, deck.geometry.value(16)),
-        engine::deck::GeometryBlockOf(deck.middleSections, deck.geometry.value(17)),
-        deck.control.girderCount(), deck.material.value(5) / deck.material.value(4));
+        engine::deck::GeometryBlockOf(deck.edgeSections, deck.geometry.edgeJointWidth()),
+        engine::deck::GeometryBlockOf(deck.middleSections, deck.geometry.middleJointWidth()),
+        deck.control.girderCount(), deck.material.castModulus() / deck.material.precastModulus());
 }
 
 SectionValues SectionValuesOf(const ForselRun& run) {
@@ -188,8 +188,8 @@ void WriteInfluenceLines(ForselRun& run, const TransverseInput& in) {
 
 void ComputeInfluenceLines(ForselRun& run) {
     // A stiffness term of 0 means hinged joints, for this and the later stages.
-    if (run.deck.geometry.value(18) == 0.0f) {
-        run.deck.geometry.value(18) = 1.0f;
+    if (run.deck.geometry.diaphragmStiffness() == 0.0f) {
+        run.deck.geometry.diaphragmStiffness() = 1.0f;
     }
     const TransverseInput in = TransverseInputOf(run);
     const int loadPositions =
@@ -269,7 +269,7 @@ void ComputeDistributionCoefficients(ForselRun& run) {
     DefineResultTable(*run.db, kDistributionTable);
     InsertDistributionCoefficients(*run.db, rows);
 
-    if (run.deck.geometry.value(18) == 1.0f) {
+    if (run.deck.geometry.diaphragmStiffness() == 1.0f) {
         return;  // computed all the same, not written
     }
     const engine::RealArray4& DC = pool.diaphragmCoefficient;

@@ -79,10 +79,10 @@ void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
 
     ControlRecord& control = out.control;
     if (control.girderNodeCount() == 0)
-        control.value(9) = 1;
+        control.girderNodeCount() = 1;
     // An axle count below 2 means no special vehicle from here on.
     if (control.specialAxleCount() < 2)
-        control.value(16) = 1;
+        control.specialAxleCount() = 1;
 
     ReadSectionBlocks(deck, out);
 
@@ -257,37 +257,38 @@ std::vector<std::string> DesignDataEcho(const ForselRun& run) {
     out.emplace_back();
     item(std::string("1,桥梁类型：") + Blanks(2) + (family == 0 ? "公路桥梁" : "城市桥梁"));
     item("2,上部结构类型:" + Blanks(2) + run.typeText);
-    item("3,计算跨径:" + Blanks(2) + FormatF(g.value(1), 5, 2) + Blanks(2) + "(M)");
-    item("4,桥面净宽:" + FormatF(g.value(2), 4, 1) + "+" + FormatF(g.value(3), 4, 2) + "+" +
-         FormatF(g.value(4), 4, 2) + Blanks(2) + "(M)");
+    item("3,计算跨径:" + Blanks(2) + FormatF(g.span(), 5, 2) + Blanks(2) + "(M)");
+    item("4,桥面净宽:" + FormatF(g.carriagewayWidth(), 4, 1) + "+" +
+         FormatF(g.leftSidewalkWidth(), 4, 2) + "+" + FormatF(g.rightSidewalkWidth(), 4, 2) +
+         Blanks(2) + "(M)");
     const char* grade = nullptr;
-    if (family == 0 && load.value(1) == 1.0f)
+    if (family == 0 && load.vehicleClassCode() == 1.0f)
         grade = "公路一级";
-    else if (family == 0 && load.value(1) == 2.0f)
+    else if (family == 0 && load.vehicleClassCode() == 2.0f)
         grade = "公路二级";
-    else if (family == 1 && load.value(1) == 1.0f)
+    else if (family == 1 && load.vehicleClassCode() == 1.0f)
         grade = "城市A级";
-    else if (family == 1 && load.value(1) == 2.0f)
+    else if (family == 1 && load.vehicleClassCode() == 2.0f)
         grade = "城市B级";
     if (grade != nullptr)
         item("5,设计荷载:汽车" + Blanks(2) + grade);
-    item("6,全桥满布人群荷载:" + FormatF(load.value(5), 6, 2) + " kN/m2");
-    item("7,步道人群荷载:" + FormatF(load.value(4), 6, 2) + " kN/m2");
+    item("6,全桥满布人群荷载:" + FormatF(load.fullDeckCrowd(), 6, 2) + " kN/m2");
+    item("7,步道人群荷载:" + FormatF(load.sidewalkCrowd(), 6, 2) + " kN/m2");
     item("8,上构主梁片数:" + FormatI(d.control.girderCount(), 3));
     item("9,行车道数:" + FormatI(d.control.laneCount(), 3));
     item("10,结构安全等级:" + FormatI(static_cast<int>(d.control.importanceFactor()) / 100, 3));
-    item("11,预制梁砼弹性模量:" + FormatF(mat.value(4), 10, 2) + Blanks(2) + "(MPa)");
-    item("12,现浇砼弹性模量:" + FormatF(mat.value(5), 10, 2) + " (MPa)");
-    item("13,预制梁容重:" + FormatF(mat.value(1), 10, 2) + " (KN/M3)");
-    item("14,现浇砼容重:" + FormatF(mat.value(2), 10, 2) + " (KN/M3)");
-    item("15,桥面铺装容重:" + FormatF(mat.value(3), 10, 2) + " (KN/M3)");
-    item("16,中主梁间距:" + FormatF(g.value(5), 10, 4) + " (M)");
-    item("17,边梁至中梁间距 :" + FormatF(g.value(7), 10, 4) + " (M)");
-    item("18,边梁中轴至左边缘距:" + FormatF(g.value(6), 10, 4) + " (M)");
-    item("19,缘石处铺装层厚度:" + FormatF(g.value(11), 10, 4) + " (M)");
-    item("20,车行道中央铺装层厚度" + FormatF(g.value(12), 10, 4) + " (M)");
-    item("21,人行道恒载重:" + FormatF(load.value(6), 6, 2) + "(kN/m2)");
-    item("22,栏杆恒重(一侧):" + FormatF(load.value(7), 6, 2) + "(kN/m)");
+    item("11,预制梁砼弹性模量:" + FormatF(mat.precastModulus(), 10, 2) + Blanks(2) + "(MPa)");
+    item("12,现浇砼弹性模量:" + FormatF(mat.castModulus(), 10, 2) + " (MPa)");
+    item("13,预制梁容重:" + FormatF(mat.precastUnitWeight(), 10, 2) + " (KN/M3)");
+    item("14,现浇砼容重:" + FormatF(mat.castUnitWeight(), 10, 2) + " (KN/M3)");
+    item("15,桥面铺装容重:" + FormatF(mat.surfacingUnitWeight(), 10, 2) + " (KN/M3)");
+    item("16,中主梁间距:" + FormatF(g.middleGirderSpacing(), 10, 4) + " (M)");
+    item("17,边梁至中梁间距 :" + FormatF(g.edgeToMiddleSpacing(), 10, 4) + " (M)");
+    item("18,边梁中轴至左边缘距:" + FormatF(g.edgeGirderToLeftEdge(), 10, 4) + " (M)");
+    item("19,缘石处铺装层厚度:" + FormatF(g.kerbSurfacingThickness(), 10, 4) + " (M)");
+    item("20,车行道中央铺装层厚度" + FormatF(g.centreSurfacingThickness(), 10, 4) + " (M)");
+    item("21,人行道恒载重:" + FormatF(load.sidewalkDeadLoad(), 6, 2) + "(kN/m2)");
+    item("22,栏杆恒重(一侧):" + FormatF(load.railingDeadLoad(), 6, 2) + "(kN/m)");
     out.emplace_back();
     out.emplace_back();
     out.push_back(Blanks(28) + "主梁截面尺寸(m)");
@@ -295,17 +296,17 @@ std::vector<std::string> DesignDataEcho(const ForselRun& run) {
     out.emplace_back();
     out.push_back(Blanks(15) + "边梁抗扭尺寸" + Blanks(12) + "中梁抗扭尺寸");
     for (int k = 1; k <= 8; ++k)
-        out.push_back(FormatF(d.edgeTorsion.value(k), 24, 6) +
-                      FormatF(d.middleTorsion.value(k), 24, 6));
+        out.push_back(FormatF(d.edgeTorsion.dimension(k), 24, 6) +
+                      FormatF(d.middleTorsion.dimension(k), 24, 6));
     return out;
 }
 
 void AdjustTorsionDimensions(ForselDeck& deck) {
-    const float spacing = deck.geometry.value(5);  // spacing of the middle girders (m)
+    const float spacing = deck.geometry.middleGirderSpacing();
     for (TorsionRecord* t : {&deck.edgeTorsion, &deck.middleTorsion}) {
         // Flanges that meet exactly would leave no joint between the girders.
-        if (std::abs(spacing - (t->value(3) + t->value(6))) < 0.00001f)
-            t->value(6) -= 0.005f;
+        if (std::abs(spacing - (t->dimension(3) + t->dimension(6))) < 0.00001f)
+            t->dimension(6) -= 0.005f;
     }
 }
 
@@ -372,7 +373,7 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
         ReadGivenResults(deck, run);
         LayOutNodes(run);
         if (run.deck.control.diaphragmCount() == 0)
-            run.deck.control.value(14) = 1;
+            run.deck.control.diaphragmCount() = 1;
         run.typeText = SectionTypeText(run.deck.control.sectionCode());
         for (const std::string& line : DesignDataEcho(run))
             report->line(line);

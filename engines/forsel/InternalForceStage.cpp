@@ -25,7 +25,7 @@ std::vector<float> Abscissae(const SectionBlock& block) {
 
 TrainSource Traffic(const ForselDeck& deck) {
     TrainSource t;
-    t.vehicleClassCode = deck.load.value(1);
+    t.vehicleClassCode = deck.load.vehicleClassCode();
     t.vehicleFamilyFlag = deck.control.vehicleFamilyFlag();
     t.specialAxleCount = deck.control.specialAxleCount();
     t.span = deck.geometry.span();
@@ -62,23 +62,23 @@ SectionLookup MakeSectionLookup(engine::GirderSections& sections) {
 InternalForceInput MakeInternalForceInput(const ForselRun& run) {
     const ForselDeck& d = run.deck;
     InternalForceInput in;
-    in.span = d.geometry.value(1);
-    in.transition = d.geometry.value(10);
-    in.carriagewayWidth = d.geometry.value(2);
-    in.kerbSurfacing = d.geometry.value(11);
-    in.centreSurfacing = d.geometry.value(12);
-    in.precastUnitWeight = d.material.value(1);
-    in.castUnitWeight = d.material.value(2);
-    in.surfacingUnitWeight = d.material.value(3);
-    in.precastModulus = d.material.value(4);
-    in.sidewalkCrowd = d.load.value(4);
-    in.fullDeckCrowd = d.load.value(5);
-    in.sidewalkDead = d.load.value(6);
-    in.railingDead = d.load.value(7);
-    in.edgeDiaphragmWeight = d.load.value(8);
-    in.middleDiaphragmWeight = d.load.value(9);
-    in.installation = d.load.value(10);
-    in.checkLoadCode = d.load.value(2);
+    in.span = d.geometry.span();
+    in.transition = d.geometry.coefficientChangeDistance();
+    in.carriagewayWidth = d.geometry.carriagewayWidth();
+    in.kerbSurfacing = d.geometry.kerbSurfacingThickness();
+    in.centreSurfacing = d.geometry.centreSurfacingThickness();
+    in.precastUnitWeight = d.material.precastUnitWeight();
+    in.castUnitWeight = d.material.castUnitWeight();
+    in.surfacingUnitWeight = d.material.surfacingUnitWeight();
+    in.precastModulus = d.material.precastModulus();
+    in.sidewalkCrowd = d.load.sidewalkCrowd();
+    in.fullDeckCrowd = d.load.fullDeckCrowd();
+    in.sidewalkDead = d.load.sidewalkDeadLoad();
+    in.railingDead = d.load.railingDeadLoad();
+    in.edgeDiaphragmWeight = d.load.edgeDiaphragmWeight();
+    in.middleDiaphragmWeight = d.load.middleDiaphragmWeight();
+    in.installation = d.load.installationOrCastWeight();
+    in.checkLoadCode = d.load.checkLoadCode();
     in.girderCount = d.control.girderCount();
     in.diaphragmCount = d.control.diaphragmCount();
     in.importanceFactor = d.control.importanceFactor();
@@ -97,12 +97,13 @@ DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run) {
     in.diaphragmCount = d.control.diaphragmCount();
     in.governingPosition = run.counts.governingDiaphragmPosition;
     in.diaphragmGirders = run.counts.diaphragmGirderCount;
-    in.sidewalkCrowd = d.load.value(4);
-    in.fullDeckCrowd = d.load.value(5);
-    in.sidewalkDead = d.load.value(6);
-    in.railingDead = d.load.value(7);
-    in.surfacingLoad = (d.geometry.value(11) + d.geometry.value(12)) / 2.0F * d.geometry.value(2) *
-                       d.material.value(3);
+    in.sidewalkCrowd = d.load.sidewalkCrowd();
+    in.fullDeckCrowd = d.load.fullDeckCrowd();
+    in.sidewalkDead = d.load.sidewalkDeadLoad();
+    in.railingDead = d.load.railingDeadLoad();
+    in.surfacingLoad =
+        (d.geometry.kerbSurfacingThickness() + d.geometry.centreSurfacingThickness()) / 2.0F *
+        d.geometry.carriagewayWidth() * d.material.surfacingUnitWeight();
     in.traffic = Traffic(d);
     return in;
 }
@@ -142,7 +143,7 @@ void ComputeInternalForces(ForselRun& run) {
     DefineResultTable(*run.db, kInternalForceTable);
     InsertInternalForces(*run.db, rows);
 
-    if (deck.geometry.value(18) != 1.0F) {
+    if (deck.geometry.diaphragmStiffness() != 1.0F) {
         run.files->report.line();
         run.files->report.line(engine::Blanks(25) + "*****横隔弯矩*****");
         run.files->report.line();

@@ -125,7 +125,7 @@ float TorsionConstant(int sectionCode, const MemberDataValues& d, float topHeigh
 // ------------------------------------------------------------------ skyline matrix
 
 SkylineMatrix::SkylineMatrix(int order)
-    : order_(order), a_(order > 0 ? SkylineIndex(order, order) : 0) {}
+    : order_(order), entries_(order > 0 ? SkylineIndex(order, order) : 0) {}
 
 int SkylineMatrix::SkylineIndex(int column, int row) {
     int diagonal = 1;
@@ -145,11 +145,11 @@ float& SkylineMatrix::at(int row, int column) {
         throw std::out_of_range("entry (" + std::to_string(row) + ", " + std::to_string(column) +
                                 ") outside the band");
     }
-    return a_(SkylineIndex(column, row));
+    return entries_(SkylineIndex(column, row));
 }
 
 void SkylineMatrix::SkylineFactor() {
-    auto A = [this](int i, int j) -> float& { return a_(SkylineIndex(j, i)); };
+    auto A = [this](int i, int j) -> float& { return entries_(SkylineIndex(j, i)); };
     for (int j = 1; j <= order_; ++j) {
         const int top = Top(j);
         for (int i = top + 1; i <= j - 1; ++i) {
@@ -168,7 +168,7 @@ void SkylineMatrix::SkylineFactor() {
 }
 
 void SkylineMatrix::SkylineSolve(engine::RealArray1& r) const {
-    auto A = [this](int i, int j) { return a_(SkylineIndex(j, i)); };
+    auto A = [this](int i, int j) { return entries_(SkylineIndex(j, i)); };
     for (int j = 1; j <= order_; ++j) {
         for (int k = Top(j); k <= j - 1; ++k) {
             r(j) -= A(k, j) * r(k);
@@ -190,20 +190,21 @@ TransverseFlexibility::TransverseFlexibility(const TransverseInput& in, const Se
                                              float a, const engine::RealArray1& x)
     : in_(in),
       sv_(sv),
-      a_(a),
+      harmonic_(a),
       x_(x),
-      G_(0.425f * in.E),
-      K_(in.phi * in.Ec * in.diaphragmStiffness) {}
+      shearModulus_(0.425f * in.E),
+      flangeRigidity_(in.phi * in.Ec * in.diaphragmStiffness) {}
 
 // Twist of the girder under a unit torque.
 float TransverseFlexibility::hT(const MemberDataValues& d) const {
-    return 1.0f / (G_ * sv_.JT[static_cast<std::size_t>(d.kind - 1)] * a_ * a_);
+    const float a = harmonic_;
+    return 1.0f / (shearModulus_ * sv_.JT[static_cast<std::size_t>(d.kind - 1)] * a * a);
 }
 
 // Deflection of the girder under a unit load.
 float TransverseFlexibility::eB(const MemberDataValues& d) const {
-    return 1.0f /
-           (in_.phi * in_.E * sv_.IB[static_cast<std::size_t>(d.kind - 1)] * a_ * a_ * a_ * a_);
+    const float a = harmonic_;
+    return 1.0f / (in_.phi * in_.E * sv_.IB[static_cast<std::size_t>(d.kind - 1)] * a * a * a * a);
 }
 
 BeamTerms TransverseFlexibility::BeamFlexibility(const MemberDataValues& d) const {
@@ -212,12 +213,12 @@ BeamTerms TransverseFlexibility::BeamFlexibility(const MemberDataValues& d) cons
     const float lamR = d.D(10) - c;  // λR, right flange cantilever
     const float h = hT(d);
     BeamTerms t;
-    t.b1 = lamL / K_ + h;
-    t.b2 = -(h * d.D(9) + lamL * lamL / (2.0f * K_));
+    t.b1 = lamL / flangeRigidity_ + h;
+    t.b2 = -(h * d.D(9) + lamL * lamL / (2.0f * flangeRigidity_));
     t.b3 = -h;
     t.b4 = -h * d.D(10);
-    t.b5 = lamR / K_ + h;
-    t.b6 = lamR * lamR / (2.0f * K_) + h * d.D(10);
+    t.b5 = lamR / flangeRigidity_ + h;
+    t.b6 = lamR * lamR / (2.0f * flangeRigidity_) + h * d.D(10);
     return t;
 }
 
@@ -229,8 +230,8 @@ FlangeTerms TransverseFlexibility::FlangeFlexibility(int node, float sigma, int 
     const float lamL = d.D(9) - c;
     const float lamR = d.D(10) - c;
     const float F = (x_(b + m) - x_(node)) * hT(d);
-    const float wL = node == b ? lamL * lamL * lamL / (3.0f * K_) : 0.0f;
-    const float wR = node == b + 2 * m ? lamR * lamR * lamR / (3.0f * K_) : 0.0f;
+    const float wL = node == b ? lamL * lamL * lamL / (3.0f * flangeRigidity_) : 0.0f;
+    const float wR = node == b + 2 * m ? lamR * lamR * lamR / (3.0f * flangeRigidity_) : 0.0f;
     // The rotation terms 1.5·w/λ vanish with the deflection w (a flange without cantilever).
     const float rotL = wL == 0.0f ? 0.0f : 1.5f * wL / lamL;
     const float rotR = wR == 0.0f ? 0.0f : 1.5f * wR / lamR;

@@ -98,7 +98,7 @@ class SkylineMatrix {
   private:
     static int Top(int column) { return column > 4 ? column - 3 : 1; }
     int order_;
-    engine::RealArray1 a_;
+    engine::RealArray1 entries_;  // the columns from their top row to the diagonal
 };
 
 // Joint flexibility terms of one girder.
@@ -124,10 +124,10 @@ class TransverseFlexibility {
     float eB(const MemberDataValues& d) const;
     const TransverseInput& in_;
     const SectionValues& sv_;
-    float a_;
+    float harmonic_;  // a = t·π/L
     const engine::RealArray1& x_;
-    float G_;
-    float K_;
+    float shearModulus_;    // G = 0.425·E
+    float flangeRigidity_;  // K = φ·Ec·ρ, per unit length of the deck flange
 };
 
 // Fills the influence lines IL(c, j, p) [n, m, P] and the diaphragm moment influence lines

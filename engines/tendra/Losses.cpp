@@ -44,7 +44,7 @@ LossMaterial LossMaterialFrom(const TendraRun& run) {
     const auto& f = run.deck.strength;
     LossMaterial m;
     m.Ep = p.value(3);
-    const float Ec = run.deck.material.value(4);
+    const float Ec = run.deck.material.precastModulus();
     m.alphaEp = m.Ep / Ec;
     m.zeta = p.value(4);
     m.mu = p.value(5);

@@ -67,8 +67,8 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
         for (float& value : forces.of(kind).values())
             value *= 0.1f;
     deck.prestressMaterial.value(3) *= 100.0f;
-    deck.material.value(4) *= 100.0f;
-    deck.material.value(5) *= 100.0f;
+    deck.material.precastModulus() *= 100.0f;
+    deck.material.castModulus() *= 100.0f;
 
     // Rows 5 and 6 of the layer table: hundredths of a degree to radians.
     run.layerAngle = engine::RealArray2(2, tendons.layerCount);

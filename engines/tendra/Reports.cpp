@@ -80,7 +80,7 @@ void SituationBlock(Writer& w, const std::vector<NodeLineStress>& s, int n, int 
 void WriteSectionReport(TendraRun& run, int, const GirderKindResult& result,
                         const SectionResult& s) {
     Writer w{*run.files};
-    const bool full = run.deck.control.value(13) == 1;
+    const bool full = run.deck.control.memberClass() == 1;
     const int n =
         s.nodeCount > 0 ? s.nodeCount : std::max(0, static_cast<int>(s.serviceStress.size()) - 2);
     const int joint = s.jointNode > 0 ? s.jointNode : n;
@@ -359,8 +359,8 @@ void WriteShearDeflectionReport(TendraRun& run, int kind, GirderKindResult& resu
     }
     const MaterialRow q = MaterialQuantities(
         kind, result.precastAreaAtSupport, result.fullAreaAtSupport, run.overhang,
-        result.precastSupportShear, result.castSupportShear, run.deck.material.value(1),
-        run.deck.material.value(2), result.tendonWeight);
+        result.precastSupportShear, result.castSupportShear, run.deck.material.precastUnitWeight(),
+        run.deck.material.castUnitWeight(), result.tendonWeight);
     w.empty();
     w.text(Blanks(25) + " 主要材料数量");
     w.empty();
@@ -373,7 +373,7 @@ void WriteShearDeflectionReport(TendraRun& run, int kind, GirderKindResult& resu
     quantity("现浇砼", q.castConcrete, "立方米");
     w.empty();
     quantity("预应力钢束重", q.tendonWeight, "吨");
-    const int blank = run.deck.control.value(8) >= 2 ? 10 : 3;
+    const int blank = run.deck.control.reinforcementGroups() >= 2 ? 10 : 3;
     for (int i = 0; i < blank; ++i)
         w.empty();
 }

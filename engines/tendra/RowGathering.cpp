@@ -99,8 +99,8 @@ void GatherGirderRows(RowStore& rows, int kind, const GirderKindResult& result,
     rows.deflections.push_back(deflection);
     rows.materials.push_back(MaterialQuantities(
         kind, result.precastAreaAtSupport, result.fullAreaAtSupport, run.overhang,
-        result.precastSupportShear, result.castSupportShear, run.deck.material.value(1),
-        run.deck.material.value(2), result.tendonWeight));
+        result.precastSupportShear, result.castSupportShear, run.deck.material.precastUnitWeight(),
+        run.deck.material.castUnitWeight(), result.tendonWeight));
 }
 
 }  // namespace tendra

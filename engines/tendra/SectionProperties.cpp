@@ -24,11 +24,13 @@ float LookupInterpolate(int lo, int hi, float v, const engine::RealArray1& t,
 }
 
 TendraSections::TendraSections(const TendraRun& run)
-    : sections_(engine::deck::GeometryBlockOf(run.deck.edgeSections, run.deck.geometry.value(16)),
-                engine::deck::GeometryBlockOf(run.deck.middleSections, run.deck.geometry.value(17)),
-                run.deck.control.girderCount(),
-                run.deck.material.value(5) / run.deck.material.value(4)),
-      modularRatio_(run.deck.material.value(5) / run.deck.material.value(4)) {}
+    : sections_(
+          engine::deck::GeometryBlockOf(run.deck.edgeSections, run.deck.geometry.edgeJointWidth()),
+          engine::deck::GeometryBlockOf(run.deck.middleSections,
+                                        run.deck.geometry.middleJointWidth()),
+          run.deck.control.girderCount(),
+          run.deck.material.castModulus() / run.deck.material.precastModulus()),
+      modularRatio_(run.deck.material.castModulus() / run.deck.material.precastModulus()) {}
 
 bool TendraSections::At(float x, int kind, SectionOutline& out) {
     float precast = 0;

@@ -186,7 +186,7 @@ void ShearAndDeflection(TendraRun& run, int, GirderKindResult& result) {
     // Deflections from the support, L/8, L/4, 3L/8 and mid-span sections.
     DeflectionInputs d;
     d.span = in.span;
-    d.Ec = run.deck.material.value(4);
+    d.Ec = run.deck.material.precastModulus();
     d.creep = pm.value(12);
     for (std::size_t i = 0; i < 5; ++i) {
         const SectionResult& s = result.sections[i];

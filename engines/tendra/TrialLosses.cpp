@@ -115,7 +115,7 @@ bool SectionStressSteps(DesignState& st, SectionResult& res) {
     }
     CrackRule rule;
     rule.designMode = !st.checkMode;
-    rule.fullyPrestressed = run.deck.control.value(13) == 1;
+    rule.fullyPrestressed = run.deck.control.memberClass() == 1;
     rule.midspan = res.section == 5;
     const SectionStressResult r = SectionStresses(s, lines, st.loss, rule);
     StoreSectionStresses(s, r, res);

@@ -29,10 +29,10 @@ inline engine::SectionStation Station(float x, NodeLines lines, float top, float
 // One girder of span L with the same outline at the support and at mid-span, computed
 // chord widths top and bottom.
 inline void MakeGirder(CBeamDesignEngine& e, float L, NodeLines lines, float top, float bottom) {
-    e.m_control(7) = 1;
-    e.m_control(10) = 2;
-    e.m_control(11) = 2;
-    e.m_geometry(1) = L;
+    e.m_control.value(7) = 1;   // 主梁片数
+    e.m_control.value(10) = 2;  // 边梁截面变化点数
+    e.m_control.value(11) = 2;  // 中梁截面变化点数
+    e.m_geometry.value(1) = L;  // 主梁计算跨径
     e.m_edge.stations = {Station(0.0f, lines, top, bottom), Station(L / 2, lines, top, bottom)};
     e.m_middle = e.m_edge;
     e.m_nGirders = 1;

@@ -100,8 +100,8 @@ TEST(Flexure, CompressionZoneOfATrapezoidStrip) {
     // is taken between the widths of node lines 1 and 2 (0.6 and 0.2) as the rule says,
     // area (0.6 + 0.2)/2 · 0.5 = 0.2, centroid (0.6·0.5/3 + 2·0.2·0.5/3)/0.8 = 0.2083 m.
     Outline o;
-    o.h = {0.0, 1.0};
-    o.w = {0.6, 0.2};
+    o.heights = {0.0, 1.0};
+    o.widths = {0.6, 0.2};
     const CompressionZoneResult z = CompressionZone(o, 0.5);
     EXPECT_NEAR(z.A, 0.2, 1e-12);
     EXPECT_NEAR(z.e, (0.6 * 0.5 / 3 + 2 * 0.2 * 0.5 / 3) / 0.8, 1e-12);
@@ -156,7 +156,7 @@ TEST(Outline, EdgeGirdersAreTheFirstAndTheLastOfTheDeck) {
     // Three girders, the edge outline 1.0 m high, the middle one 1.2 m: h0 = H − 0.05.
     CBeamDesignEngine e;
     MakeRectangle(e);
-    e.m_control(7) = 3;
+    e.m_control.value(7) = 3;  // 主梁片数
     e.m_middle.stations[1].heights.back() = 1.2f;
     EXPECT_NEAR(e.EffectiveDepth(1), 0.95, 1e-6);
     EXPECT_NEAR(e.EffectiveDepth(2), 1.15, 1e-6);

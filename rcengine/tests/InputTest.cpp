@@ -86,10 +86,10 @@ TEST(InputDeck, TheReinforcedConcreteExample) {
     fs::copy_file(kData / "slab10.dat", dir / "input.dat");
     CBeamDesignEngine e;
     e.ReadInputDat(dir.path());
-    EXPECT_EQ(e.m_control(7), 8);
-    EXPECT_EQ(e.m_control(10), 2);
-    EXPECT_FLOAT_EQ(e.m_geometry(1), 9.6f);
-    EXPECT_FLOAT_EQ(e.m_geometry(14), 50.0f);
+    EXPECT_EQ(e.m_control.girderCount(), 8);
+    EXPECT_EQ(e.m_control.edgeStationCount(), 2);
+    EXPECT_FLOAT_EQ(e.m_geometry.span(), 9.6f);
+    EXPECT_FLOAT_EQ(e.m_geometry.value(14), 50.0f);
     ASSERT_EQ(e.m_middle.stations.size(), 2u);
     const engine::SectionStation& mid = e.m_middle.stations[1];
     EXPECT_FLOAT_EQ(mid.x, 4.8f);
@@ -129,10 +129,10 @@ TEST(InputDeck, ComputedGirders) {
     };
     for (const Case& c : cases) {
         CBeamDesignEngine e;
-        e.m_control(7) = c.girders;
-        e.m_control(4) = c.equalFlag;
-        e.m_geometry(3) = c.left;
-        e.m_geometry(4) = c.right;
+        e.m_control.value(7) = c.girders;    // 主梁片数
+        e.m_control.value(4) = c.equalFlag;  // 两侧人行道等宽标志
+        e.m_geometry.value(3) = c.left;      // 左侧人行道宽度
+        e.m_geometry.value(4) = c.right;     // 右侧人行道宽度
         EXPECT_EQ(e.ComputedGirderCount(), c.computed) << c.girders << " " << c.right;
     }
 }

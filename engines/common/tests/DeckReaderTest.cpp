@@ -127,12 +127,15 @@ TEST(DeckReader, AValueOutsideItsRuleIsRefusedWithItsNameValueAndLine) {
 }
 
 TEST(DeckReader, AMissingOrUnreadableFileIsAnError) {
-    EXPECT_THROW(DeckReader(std::filesystem::path("/nonexistent/input.dat")), DeckError);
+    // The message, in the words of the report, names the file.
+    EXPECT_EQ(MessageOf([] { DeckReader(std::filesystem::path("/nonexistent/input.dat")); }),
+              "输入数据文件 /nonexistent/input.dat 不存在或不能打开");
     // A folder where the deck should be opens and fails only when read.
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("deck-folder-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "input.dat");
-    EXPECT_THROW(DeckReader(folder / "input.dat"), DeckError);
+    EXPECT_EQ(MessageOf([&] { DeckReader(folder / "input.dat"); }),
+              "输入数据文件 " + (folder / "input.dat").string() + " 不能读");
     std::filesystem::remove_all(folder);
 }
 

@@ -91,8 +91,8 @@ TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
     EXPECT_EQ(d.control.importanceFactor(), 110);
     EXPECT_EQ(d.control.specialAxleCount(), 1);  // 0 in the deck: no special vehicle
     EXPECT_FLOAT_EQ(d.geometry.span(), 29.5f);
-    EXPECT_FLOAT_EQ(d.geometry.value(18), 0.0123456f);
-    EXPECT_FLOAT_EQ(d.material.value(4), 34500.0f);
+    EXPECT_FLOAT_EQ(d.geometry.diaphragmStiffness(), 0.0123456f);
+    EXPECT_FLOAT_EQ(d.material.precastModulus(), 34500.0f);
     ASSERT_EQ(d.middleSections.stationCount(), 2);
     const forsel::SectionStation& s2 = d.middleSections.station(2);
     EXPECT_FLOAT_EQ(s2.abscissa, 14.75f);
@@ -101,7 +101,7 @@ TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
     EXPECT_FLOAT_EQ(s2.nodeHeight(4), 1.7f);
     EXPECT_FLOAT_EQ(s2.nodeWidth(3), 0.5f);
     EXPECT_FLOAT_EQ(d.edgeTorsion.dimension(3), 1.7f);
-    EXPECT_FLOAT_EQ(d.load.value(6), 4.5f);
+    EXPECT_FLOAT_EQ(d.load.sidewalkDeadLoad(), 4.5f);
 }
 
 // A deck of 2 girders, node count 0, one station, given coefficients (value 1 = 3), whose
@@ -266,8 +266,8 @@ TEST(ForselAdjustments, TorsionDimensionSixIsLoweredWhereFlangesMeet) {
     d.middleTorsion.value(3) = 1.6f;
     d.middleTorsion.value(6) = 0.5f;  // 2.1: kept
     forsel::AdjustTorsionDimensions(d);
-    EXPECT_FLOAT_EQ(d.edgeTorsion.value(6), 0.495f);
-    EXPECT_FLOAT_EQ(d.middleTorsion.value(6), 0.5f);
+    EXPECT_FLOAT_EQ(d.edgeTorsion.dimension(6), 0.495f);
+    EXPECT_FLOAT_EQ(d.middleTorsion.dimension(6), 0.5f);
 }
 
 TEST(ForselAdjustments, LoadKindLabelsAreFifteenBytes) {

@@ -336,7 +336,7 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
     };
     const Case cases[] = {
         {"basic.dat", false, true, 2, "settings file"},
-        {nullptr, true, true, 2, "input.dat cannot be opened"},
+        {nullptr, true, true, 2, "input.dat 不存在或不能打开"},
         {"truncated.dat", true, true, 2, "input.dat 在读中梁截面数据的第1截面至下缘高度时结束"},
         {"malformed.dat", true, true, 2, "input.dat 第7行: 几何数据第6个值\"abc\"不是数"},
         {"basic.dat", true, false, 3, "not found"},

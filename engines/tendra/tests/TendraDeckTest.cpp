@@ -195,7 +195,7 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     EXPECT_FLOAT_EQ(run.deck.strength.value(14), 120900.0f);
     EXPECT_FLOAT_EQ(run.deck.strength.value(11), 139500.0f);
     EXPECT_FLOAT_EQ(run.deck.prestressMaterial.value(3), 19500000.0f);
-    EXPECT_FLOAT_EQ(run.deck.material.value(4), 3450000.0f);
+    EXPECT_FLOAT_EQ(run.deck.material.precastModulus(), 3450000.0f);
     // Five areas of 0.000973: their mean replaces value 2 (10).
     EXPECT_FLOAT_EQ(run.deck.prestressMaterial.value(2), 0.000973f);
     EXPECT_FLOAT_EQ(run.tendonArea(4), 0.000973f);
