@@ -295,16 +295,16 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     st.run = &run;
     st.kind = kind;
     st.checkMode = run.deck.checkMode();
-    // From here on ControlRecord value 1 = 6 marks the check of given tendons.
+    // From here on a first stage of 6 marks the check of given tendons.
     if (st.checkMode)
-        run.deck.control.value(1) = 6;
+        run.deck.control.firstStage() = 6;
     const ControlRecord& cr = run.deck.control;
     const PrestressControlRecords& pc = run.deck.prestressControl;
-    st.span = run.deck.geometry.value(1);
+    st.span = run.deck.geometry.span();
     const float half = st.span / 2.0f;
 
     // 1. Preparation.
-    st.alphaEp = run.deck.prestressMaterial.value(3) / run.deck.material.value(4);
+    st.alphaEp = run.deck.prestressMaterial.value(3) / run.deck.material.precastModulus();
     st.layers = kind == 1 ? EdgeLayerTable(run) : MiddleLayerTable(run);
     // γ0 from the importance factor × 100 (100, 110 and 90 give 1.0, 1.1 and 0.9).
     st.gamma0 = cr.importanceFactor() / 100.0f;
