@@ -94,8 +94,10 @@ void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
 void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKind) {
     form.setProperty(kStressAlongSpan, true);
     form.ClearImage(form.Image2);
-    StressDiagramData d = LoadStressDiagram(form.ADOConnection1(), table, girderKind);
+    // The strength first: the section profile of the node takes its limit from it, also when
+    // the stress rows below stop this diagram.
     form.LoadConcreteStrength();
+    StressDiagramData d = LoadStressDiagram(form.ADOConnection1(), table, girderKind);
     d.fck = form.FConcreteFck;
     d.ftk = form.FConcreteFtk;
     d.title = TextOf(form.FCurrentNode);

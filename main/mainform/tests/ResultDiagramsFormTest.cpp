@@ -19,6 +19,7 @@
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
 #include "main/views/Diagrams.h"
+#include "main/views/ProfileDiagrams.h"
 #include "main/views/ResultNodes.h"
 
 namespace fs = std::filesystem;
@@ -137,10 +138,11 @@ struct Case {
 
 class ResultDiagramsForm : public testing::MainFormTest {
   protected:
-    TFrm_Main& open() {
+    // The example with the result rows of the fixture, then `changes` on top.
+    TFrm_Main& open(const char* changes = "") {
         const std::string sql =
             testing::ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
-            kResultRows;
+            kResultRows + changes;
         CreateForm();
         form_->show();
         OpenFixtureProject(sql, "tgirder30.vty");
@@ -335,6 +337,29 @@ TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
+}
+
+// The stress profile's limit 0.6 · fck uses the strength the node's along-span diagram
+// loaded. When that diagram stops at a section with too few node lines, the strength is
+// still the open project's: C40 (fck 26.8, limit 16.08), not the C50 (32.4) a project
+// opened before left behind.
+TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagramStops) {
+    TFrm_Main& f = open(
+        "UPDATE 上构材料信息 SET 预制梁混凝土强度等级='C40';"
+        "DELETE FROM 持久状况应力验算表 WHERE 截面='支点截面' AND 节线 IN ('3','4');");
+    f.FConcreteFck = 32.4;  // the last grade an earlier project loaded
+    f.FConcreteFtk = 2.65;
+    show(f, QStringLiteral("持久状况应力验算"), QStringLiteral("边梁验算结果"));
+    ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
+    f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+    f.RunHandler([&] { f.ComboBox3Change(); });
+    EXPECT_DOUBLE_EQ(f.FConcreteFck, 26.8);
+    EXPECT_DOUBLE_EQ(f.FConcreteFtk, 2.40);
+    EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
+                                                   QStringLiteral("砼主压应力"), f.FConcreteFck),
+              QStringLiteral("持久状况混凝土主压应力不超过16.080000"));
+    EXPECT_TRUE(TextIn(f.Image2->picture(),
+                       QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)), kRed));
 }
 
 // A force node of a combination whose five values are all 0 leaves the picture blank.
