@@ -42,6 +42,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectRegistry.h"
+#include "main/views/ResultNodes.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
@@ -507,20 +508,31 @@ void TFrm_Main::BuildLayout() {
         outLayout->addWidget(l);
         return l;
     };
-    const auto combo = [&](const char* name, void (TFrm_Main::*handler)()) {
+    // The selectors hold their items from the start; a change of the selection, by the user or
+    // by a caller that sets it, redraws the page. A refill of the section list is quiet.
+    const auto combo = [&](const char* name, const QStringList& items, int first,
+                           void (TFrm_Main::*handler)()) {
         auto* c = new QComboBox(PanelOut);
         c->setObjectName(QString::fromLatin1(name));
+        c->addItems(items);
+        c->setCurrentIndex(first);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         outLayout->addWidget(c);
-        connect(c, &QComboBox::activated, this,
+        connect(c, &QComboBox::currentIndexChanged, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
         return c;
     };
     LabelOut = label("LabelOut", QString());
     Lbl_Style = label("Lbl_Style", QStringLiteral(" 荷载类别："));
-    ComboBox1 = combo("ComboBox1", &TFrm_Main::ComboBox1Change);
-    ComboBox2 = combo("ComboBox2", &TFrm_Main::ComboBox2Change);
+    ComboBox1 =
+        combo("ComboBox1", vantry::views::LoadCombinations(), 9, &TFrm_Main::ComboBox1Change);
+    ComboBox2 =
+        combo("ComboBox2",
+              {QStringLiteral("支点截面"), QStringLiteral("1/8截面"), QStringLiteral("1/4截面"),
+               QStringLiteral("3/8截面"), QStringLiteral("跨中截面")},
+              0, &TFrm_Main::ComboBox2Change);
     Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
-    ComboBox3 = combo("ComboBox3", &TFrm_Main::ComboBox3Change);
+    ComboBox3 = combo("ComboBox3", vantry::views::StressKinds(), 0, &TFrm_Main::ComboBox3Change);
     outLayout->addStretch(1);
     DBGrid2 = grid(Panel9, "DBGrid2");
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);

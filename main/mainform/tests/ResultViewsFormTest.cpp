@@ -92,7 +92,7 @@ CREATE TABLE 钢束应力表 (梁号 TEXT, 截面 TEXT, 束号 TEXT, 控制应�
 INSERT INTO 钢束应力表 VALUES ('边梁','跨中截面','1',1395,1300,1100,1209), ('边梁','跨中截面','2',1395,1300,1100,1150);
 )SQL";
 
-TEST_F(ResultViews, DISABLED_PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) {
+TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) {
     TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
     f.BuildResultTree();
     const QString group = f.FBendingCheckNode ? f.FBendingCheckNode->parent()->text(0) : QString();
@@ -152,7 +152,7 @@ TEST_F(ResultViews, DISABLED_PrestressedNodesShowTheirGirdersRowsAndTheSelectors
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
-TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
+TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     const fs::path forsel = fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll";
     const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
     ASSERT_TRUE(fs::exists(forsel) && fs::exists(armaton));
@@ -174,8 +174,7 @@ TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndEx
     int shown = 0;
     for (QTreeWidgetItemIterator it(f.TreeView2); *it; ++it) {
         click(*it);
-        // The force nodes are checked above; in this loop they showed no rows (open).
-        if ((*it)->childCount() == 0 && !(*it)->text(0).startsWith(QStringLiteral("最大"))) {
+        if ((*it)->childCount() == 0) {
             SCOPED_TRACE((*it)->text(0).toStdString());
             EXPECT_FALSE(f.LabelOut->text().isEmpty());
             EXPECT_GT(f.ADOQuery1->rowCount(), 0);
