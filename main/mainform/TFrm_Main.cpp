@@ -364,6 +364,7 @@ void TFrm_Main::BuildLayout() {
     Splitter1->addWidget(Panel3);
     Splitter1->addWidget(Panel4);
     Splitter1->setStretchFactor(1, 1);
+    Splitter1->setChildrenCollapsible(false);  // neither the tree nor the work area vanishes
     Splitter1->setSizes({185, 745});
 
     PageControl1 = new QTabWidget(Panel3);

@@ -3,9 +3,11 @@
 // with prestressed check rows of a fixture.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -217,6 +219,28 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     EXPECT_EQ(files_.requests().back().initialFile, QStringLiteral("slab10内力计算结果.txt"));
     EXPECT_EQ(ReadBytes(dir_.path() / "saved.txt"), report);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+// A narrow window (no window manager: the program's own width) with long node texts in the
+// result tree: the tree pane widens for them, yet the work area beside it stays usable.
+TEST_F(ResultViews, TheWorkAreaKeepsAUsableWidthBesideAWideResultTree) {
+    TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
+    f.resize(807, 637);
+    f.show();
+    QApplication::processEvents();
+    f.BuildResultTree();
+    f.PageControl1->setCurrentIndex(1);
+    f.TreeView2->topLevelItem(0)->addChild(new QTreeWidgetItem(QStringList{
+        QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长的结果节点")}));
+    f.TreeView2->expandAll();
+    f.FitTreePane();
+    click(f.FBendingCheckNode);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_GE(f.Panel4->width(), 400);
+    EXPECT_GT(f.Panel3->width(), 185);  // widened for the long text, up to half the window
+    EXPECT_EQ(f.Panel3->width() + f.Panel4->width() + f.Splitter1->handleWidth(),
+              f.Splitter1->width());
 }
 
 TEST_F(ResultViews, AMissingReportShowsAMessageAndKeepsThePage) {
