@@ -2,11 +2,14 @@
 // handlers apply what the plain logic of ResultNodes, Reports and GridWorkbook decides.
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "main/forms/FileDialogs.h"
+#include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultDiagrams.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/InputBrowser.h"
@@ -37,6 +41,9 @@ namespace {
 // window, the query text and sort of the shown table on the query.
 constexpr const char* kTendonFpk = "FTendonFpk";
 constexpr const char* kReportKind = "FReportKind";
+// Which stress diagram Image2 shows, so that a resize redraws the same one: true for the
+// check along the span, false for the profile of one section.
+constexpr const char* kStressAlongSpan = "FStressAlongSpan";
 constexpr const char* kSortedFrom = "sortedFrom";
 constexpr const char* kSortedSql = "sortedSql";
 constexpr const char* kSort = "sort";
@@ -162,6 +169,7 @@ void DrawNodeDiagram(TFrm_Main& f, const ResultNodeView& v, const QString& text)
             DrawCrackCheckDiagram(f, v.girderKind);
             break;
         case ResultDiagram::StressCheck:
+            f.setProperty(kStressAlongSpan, true);
             DrawStressCheckDiagram(f, v.diagramTable, v.girderKind);
             break;
         case ResultDiagram::None:
@@ -200,6 +208,14 @@ void JumpToResultNode(TFrm_Main& f, QTreeWidgetItem* node) {
         f.TreeView2->clearSelection();
     }
     f.TreeView2Click();
+}
+
+// The hidden envelope items: the picture page "图形结果" with nothing drawn, no node selected.
+void ShowPicturePage(TFrm_Main& f) {
+    f.PageControl1->setCurrentIndex(1);
+    f.PageControl2->setCurrentIndex(2);
+    f.TreeView2->setCurrentItem(nullptr);
+    f.TreeView2->clearSelection();
 }
 
 void ToggleSort(TFrm_Main& f, int column) {
@@ -313,6 +329,7 @@ void TFrm_Main::ComboBox2Change() {
         DrawPrincipalTensionProfile(*this, section, kind);
     } else {
         LabelOut->setText(text);
+        setProperty(kStressAlongSpan, false);
         DrawSectionStressProfile(*this, section, stress, kind);
     }
 }
@@ -327,6 +344,7 @@ void TFrm_Main::ComboBox3Change() {
         return;
     OpenResultQuery(*this, sql);
     LabelOut->setText(text);
+    setProperty(kStressAlongSpan, false);
     DrawSectionStressProfile(*this, section, stress, kind);
 }
 
@@ -354,6 +372,85 @@ void TFrm_Main::NN5Click() {
 }
 void TFrm_Main::NN6Click() {
     JumpToResultNode(*this, FTransientStressNode);
+}
+
+void TFrm_Main::Menu_JZLKWClick() {
+    JumpToResultNode(*this, FBendingDesignNode);
+}
+void TFrm_Main::Menu_JZLKLClick() {
+    JumpToResultNode(*this, FCrackDesignNode);
+}
+void TFrm_Main::Menu_JZLKJClick() {
+    JumpToResultNode(*this, FShearDesignNode);
+}
+
+void TFrm_Main::N14Click() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::N22Click() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::N3Click() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::KangLiePeiJinBaoLuoTuClick() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::ZongHePeiJinBaoLuoTuClick() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::N6Click() {
+    ShowPicturePage(*this);
+}
+
+void TFrm_Main::Panel6Resize() {
+    ResetImageBitmaps();
+    if (!FProjectOpen || FComputing || !FCurrentNode)
+        return;
+    const QString text = NodeText(FCurrentNode);
+    const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
+    if (text == QStringLiteral("持久状况应力验算") || text == QStringLiteral("短暂状况应力验算")) {
+        if (property(kStressAlongSpan).toBool())
+            DrawStressCheckDiagram(*this, text + QStringLiteral("表"), kind);
+        else
+            DrawSectionStressProfile(*this, ComboBox2->currentText(), ComboBox3->currentText(),
+                                     kind);
+    } else if (text == QStringLiteral("正截面抗弯验算")) {
+        DrawBendingCapacityDiagram(*this, kind);
+    } else if (text == QStringLiteral("正截面抗裂验算")) {
+        DrawCrackCheckDiagram(*this, kind);
+    } else if (text == QStringLiteral("斜截面抗裂验算")) {
+        DrawPrincipalTensionProfile(*this, ComboBox2->currentText(), kind);
+    } else {
+        DrawForceDiagram(*this, ComboBox1->currentText());
+    }
+    if (!FCurrentNode->parent())
+        return;
+    if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&
+        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(*this), 0).diagram ==
+            ResultDiagram::InfluenceLine)
+        DrawInfluenceLine(*this, text);
+}
+
+// The picture of the page "图形结果", written in the format its file name says.
+void TFrm_Main::SaveImageClick() {
+    const QString chosen = vantry::ui::ChooseFile(
+        this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存盖梁图形文件"),
+               QStringLiteral("图形文件 (*.png *.bmp)"), QStringLiteral("png"), QString()});
+    if (chosen.isEmpty())
+        return;
+    const QByteArray format = QFileInfo(chosen).suffix().toLower().toLatin1();
+    if (format != "png" && format != "bmp") {
+        vantry::ui::Inform(this, QStringLiteral("图形只能保存为PNG或BMP文件!"));
+        return;
+    }
+    // Written beside the target first: a failed write leaves a former file whole.
+    QSaveFile file(chosen);
+    QImageWriter writer(&file, format);
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(Image1->picture()) || !file.commit()) {
+        vantry::ui::ShowError(this, QStringLiteral("保存图形失败: %1").arg(chosen));
+        return;
+    }
 }
 
 void TFrm_Main::GenResultForceClick() {
