@@ -27,9 +27,12 @@
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/views/GridWorkbook.h"
 #include "main/views/Reports.h"
+#include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
+#include "main/views/ResultPage.h"
 #include "platform/ui/MessageBox.h"
 
 using namespace vantry::views;
@@ -47,6 +50,22 @@ constexpr const char* kStressAlongSpan = "FStressAlongSpan";
 constexpr const char* kSortedFrom = "sortedFrom";
 constexpr const char* kSortedSql = "sortedSql";
 constexpr const char* kSort = "sort";
+
+// The window as the result views see it.
+class ViewHost : public vantry::ResultHost {
+  public:
+    explicit ViewHost(TFrm_Main& f) : f_(f) {}
+    QSqlDatabase connection() override { return f_.ADOConnection1(); }
+    std::filesystem::path programDir() override { return f_.FProgramDir; }
+    QString projectBaseName() override { return ProjectBaseName(f_.FDatabaseFile); }
+    QTreeWidgetItem* selectedResultNode() override { return f_.TreeView2->currentItem(); }
+    QWidget* resultPage(int index) override { return f_.PageControl2->widget(index); }
+    void showResultPage(int index) override { f_.PageControl2->setCurrentIndex(index); }
+    void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
+
+  private:
+    TFrm_Main& f_;
+};
 
 QString NodeText(const QTreeWidgetItem* node) {
     return node ? node->text(0) : QString();
@@ -89,12 +108,6 @@ void OpenResultQuery(TFrm_Main& f, const QString& sql) {
         f.DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
 }
 
-int GirderCount(TFrm_Main& f) {
-    return vantry::IntField(
-        vantry::FirstRow(f.ADOConnection1(), QStringLiteral("上构主跨横向信息")),
-        QStringLiteral("主梁片数"));
-}
-
 void LayoutResultPanels(TFrm_Main& f) {
     f.FCurrentNode = f.TreeView2->currentItem();
     const ResultLayout layout = LayoutOfNode(NodeText(f.FCurrentNode));
@@ -122,17 +135,11 @@ void LayoutResultPanels(TFrm_Main& f) {
 }
 
 void FillSectionCombo(TFrm_Main& f, int kind) {
-    const QSqlRecord control = vantry::FirstRow(f.ADOConnection1(), QStringLiteral("控制信息"));
-    const bool sameSection =
-        vantry::TextField(control, QStringLiteral("边中梁截面是否相同")) == QStringLiteral("相同");
-    const QString table = kind == 1 || sameSection ? QStringLiteral("上构主跨边梁纵向信息")
-                                                   : QStringLiteral("上构主跨中梁纵向信息");
-    const auto rows =
-        vantry::SelectAll(f.ADOConnection1(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
-    const int n = rows.empty() ? 0 : rows.front().value(0).toInt();
+    ViewHost host(f);
+    const QStringList items = SectionItems(SectionRowCount(host, kind));
     const QSignalBlocker quiet(f.ComboBox2);
     f.ComboBox2->clear();
-    f.ComboBox2->addItems(SectionItems(n));
+    f.ComboBox2->addItems(items);
     f.ComboBox2->setCurrentIndex(0);
 }
 
@@ -247,9 +254,9 @@ void LoadReport(TFrm_Main& f, int kind) {
     }
     f.PageControl2->setCurrentIndex(3);
     f.FProjectName = ProjectBaseName(f.FDatabaseFile);
-    const auto path = f.FProgramDir / ReportFileName(f.FProjectName, kind).toStdString();
+    ViewHost host(f);
     try {
-        f.Redt->setPlainText(ReadReport(path));
+        f.Redt->setPlainText(LoadProjectReport(host, kind));
     } catch (const std::exception& e) {
         vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
         return;
@@ -282,8 +289,9 @@ void TFrm_Main::ShowResultNode() {
     PageControl2->setCurrentIndex(1);
 
     const QString text = NodeText(FCurrentNode);
+    ViewHost host(*this);
     const ResultNodeView v =
-        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(*this), FComputeBeamCount);
+        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), FComputeBeamCount);
     if (v.matched) {
         QString sql = v.sql;
         if (v.fillSections) {
@@ -292,12 +300,8 @@ void TFrm_Main::ShowResultNode() {
                 sql = sql.arg(
                     ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
         }
-        if (v.readTendonFpk) {
-            const QSqlRecord design =
-                vantry::FirstRow(ADOConnection1(), QStringLiteral("预应力筋设计"));
-            setProperty(kTendonFpk,
-                        vantry::DoubleField(design, QStringLiteral("预应力钢束抗拉强度标准值")));
-        }
+        if (v.readTendonFpk)
+            setProperty(kTendonFpk, TendonFpk(host));
         if (v.gridFillsPage)
             Panel6->hide();
         OpenResultQuery(*this, sql);
@@ -407,6 +411,7 @@ void TFrm_Main::Panel6Resize() {
     ResetImageBitmaps();
     if (!FProjectOpen || FComputing || !FCurrentNode)
         return;
+    ViewHost host(*this);
     const QString text = NodeText(FCurrentNode);
     const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
     if (text == QStringLiteral("持久状况应力验算") || text == QStringLiteral("短暂状况应力验算")) {
@@ -427,7 +432,7 @@ void TFrm_Main::Panel6Resize() {
     if (!FCurrentNode->parent())
         return;
     if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&
-        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(*this), 0).diagram ==
+        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), 0).diagram ==
             ResultDiagram::InfluenceLine)
         DrawInfluenceLine(*this, text);
 }
@@ -468,17 +473,9 @@ void TFrm_Main::SaveResultClick() {
                QStringLiteral("简支梁程序计算书 (*.txt)"), QStringLiteral("txt"), name});
     if (chosen.isEmpty())
         return;
-    const QString source = QString::fromStdString((FProgramDir / name.toStdString()).string());
-    // Copied beside the target first, so that a failed copy leaves the former file whole.
-    const QString temp = chosen + QStringLiteral(".part");
-    QFile::remove(temp);
-    const bool copied = QFile::copy(source, temp) &&
-                        (!QFile::exists(chosen) || QFile::remove(chosen)) &&
-                        QFile::rename(temp, chosen);
-    if (!copied) {
-        QFile::remove(temp);
+    ViewHost host(*this);
+    if (!SaveProjectReport(host, kind, chosen))
         vantry::ui::Inform(this, QStringLiteral("保存计算书失败!"));
-    }
 }
 
 void TFrm_Main::PrintClick() {
@@ -504,25 +501,13 @@ void TFrm_Main::Excel1Click() {
                QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"), QString()});
     if (chosen.isEmpty())
         return;
-    QSqlQueryModel& q = *ADOQuery1;
-    if (q.columnCount() == 0)
+    if (ADOQuery1->columnCount() == 0)
         return;
-    while (q.canFetchMore())
-        q.fetchMore();
-    GridExport grid;
+    GridExport grid = GridExportOf(*ADOQuery1);
     grid.fontName = DBGrid2->font().family();
     grid.fontSize = DBGrid2->font().pointSizeF() > 0 ? DBGrid2->font().pointSizeF() : 9;
-    for (int c = 0; c < q.columnCount(); ++c) {
-        grid.fieldNames << q.record().fieldName(c);
+    for (int c = 0; c < ADOQuery1->columnCount(); ++c)
         grid.columnWidths.push_back(DBGrid2->columnWidth(c));
-    }
-    for (int r = 0; r < q.rowCount(); ++r) {
-        const QSqlRecord rec = q.record(r);
-        std::vector<QVariant> row;
-        for (int c = 0; c < rec.count(); ++c)
-            row.push_back(rec.value(c));
-        grid.rows.push_back(std::move(row));
-    }
     const QString error = WriteGridWorkbook(grid, chosen);
     if (!error.isEmpty()) {
         vantry::ui::ShowError(this, error);
