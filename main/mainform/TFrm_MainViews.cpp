@@ -41,15 +41,12 @@ namespace {
 
 // State of the views kept on the objects it belongs to, so that the window class keeps its
 // members: the characteristic tendon strength and the kind of the last loaded report on the
-// window, the query text and sort of the shown table on the query.
+// window.
 constexpr const char* kTendonFpk = "FTendonFpk";
 constexpr const char* kReportKind = "FReportKind";
 // Which stress diagram Image2 shows, so that a resize redraws the same one: true for the
 // check along the span, false for the profile of one section.
 constexpr const char* kStressAlongSpan = "FStressAlongSpan";
-constexpr const char* kSortedFrom = "sortedFrom";
-constexpr const char* kSortedSql = "sortedSql";
-constexpr const char* kSort = "sort";
 
 // The window as the result views see it.
 class ViewHost : public vantry::ResultHost {
@@ -101,7 +98,7 @@ class TendonStressDelegate : public QStyledItemDelegate {
 
 void OpenResultQuery(TFrm_Main& f, const QString& sql) {
     vantry::CloseQuery(*f.ADOQuery1);
-    f.ADOQuery1->setProperty(kSortedSql, QVariant());
+    ForgetGridSort(*f.ADOQuery1);
     vantry::LoadWholeQuery(*f.ADOQuery1, f.ADOConnection1(), sql);
     f.DBGrid2->resizeColumnsToContents();
     if (!dynamic_cast<TendonStressDelegate*>(f.DBGrid2->itemDelegate()))
@@ -225,28 +222,6 @@ void ShowPicturePage(TFrm_Main& f) {
     f.TreeView2->clearSelection();
 }
 
-void ToggleSort(TFrm_Main& f, int column) {
-    QSqlQueryModel& q = *f.ADOQuery1;
-    if (q.columnCount() == 0 || column < 0 || column >= q.columnCount())
-        return;
-    const QString shown = q.query().lastQuery();
-    const bool sorted = q.property(kSortedSql).toString() == shown && !shown.isEmpty();
-    const QString base = sorted ? q.property(kSortedFrom).toString() : shown;
-    const QString current = sorted ? q.property(kSort).toString() : QString();
-    const QString sort = NextSort(current, q.record().fieldName(column));
-    // Keep the titles the grid shows (the input browser titles its columns).
-    QStringList titles;
-    for (int c = 0; c < q.columnCount(); ++c)
-        titles << q.headerData(c, Qt::Horizontal).toString();
-    const QString sql = SortedSql(base, sort);
-    vantry::LoadWholeQuery(q, f.ADOConnection1(), sql);
-    for (int c = 0; c < std::min<int>(titles.size(), q.columnCount()); ++c)
-        q.setHeaderData(c, Qt::Horizontal, titles[c]);
-    q.setProperty(kSortedFrom, base);
-    q.setProperty(kSortedSql, q.query().lastQuery());
-    q.setProperty(kSort, sort);
-}
-
 void LoadReport(TFrm_Main& f, int kind) {
     if (!f.FProjectOpen) {
         vantry::ui::Inform(&f, QStringLiteral("请先打开或新建数据库文件"));
@@ -353,10 +328,12 @@ void TFrm_Main::ComboBox3Change() {
 }
 
 void TFrm_Main::DBGrid1TitleClick(int column) {
-    ToggleSort(*this, column);
+    ViewHost host(*this);
+    ToggleGridSort(host, *ADOQuery1, column);
 }
 void TFrm_Main::DBGrid2TitleClick(int column) {
-    ToggleSort(*this, column);
+    ViewHost host(*this);
+    ToggleGridSort(host, *ADOQuery1, column);
 }
 
 void TFrm_Main::NN1Click() {

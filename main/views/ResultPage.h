@@ -35,6 +35,14 @@ QString LoadProjectReport(ResultHost& host, int reportKind);
 // leaves a former file whole. Returns false when the copy failed.
 bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target);
 
+// A click on a column title of the grid showing `model`: sorts its query by that column,
+// ascending, or descending when the sort in force is ascending (whichever column it is on),
+// and keeps the titles the grid shows. The sort lasts until the model gets another query
+// text. Nothing for a closed query or a column out of range.
+void ToggleGridSort(ResultHost& host, QSqlQueryModel& model, int column);
+// Forgets the sort of the model, for a query about to be replaced.
+void ForgetGridSort(QSqlQueryModel& model);
+
 // Field names and every row of the grid's query, values as stored; widths and font are the
 // grid's to add.
 GridExport GridExportOf(QSqlQueryModel& model);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
@@ -108,6 +109,42 @@ TEST_F(ResultPage, ReportsAreReadAndCopiedWhole) {
         EXPECT_EQ(QDir(file("ro")).entryList(QDir::Files), QStringList{QStringLiteral("copy.txt")});
     }
     QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ResultPage, TitleClicksSortTheShownQueryAndKeepItsTitles) {
+    vantry::Exec(host_.db, QStringLiteral("create table t (截面 text, 抗力 double, 效应 double)"));
+    vantry::Exec(host_.db, QStringLiteral("insert into t values ('跨中截面',9000,1),"
+                                          "('3/8截面',8800,3),('1/4截面',8600,2)"));
+    QSqlQueryModel q;
+    auto column = [&q](int c) {
+        QStringList values;
+        for (int r = 0; r < q.rowCount(); ++r)
+            values << q.record(r).value(c).toString();
+        return values;
+    };
+    // Closed: nothing happens.
+    ToggleGridSort(host_, q, 0);
+    EXPECT_EQ(q.columnCount(), 0);
+
+    q.setQuery(QStringLiteral("select * from t"), host_.db);
+    q.setHeaderData(1, Qt::Horizontal, QStringLiteral("结构抗力(kN·m)"));
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"8600", "8800", "9000"}));
+    EXPECT_EQ(q.headerData(1, Qt::Horizontal).toString(), QStringLiteral("结构抗力(kN·m)"));
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"9000", "8800", "8600"}));
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"8600", "8800", "9000"}));
+    // After an ascending sort a new column sorts descending: the whole sort text decides.
+    ToggleGridSort(host_, q, 2);
+    EXPECT_EQ(column(2), (QStringList{"3", "2", "1"}));
+    // Another query text: the sort starts over, ascending.
+    ForgetGridSort(q);
+    q.setQuery(QStringLiteral("select 截面,效应 from t"), host_.db);
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"1", "2", "3"}));
+    ToggleGridSort(host_, q, 7);  // out of range: unchanged
+    EXPECT_EQ(column(1), (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(ResultPage, GridExportHoldsEveryRowInStoredOrderWithItsTypes) {
