@@ -579,7 +579,13 @@ void TFrm_Main::BuildLayout() {
     PageControl2->addTab(ResultTabSheet4, QStringLiteral("计算书"));
     Redt = new QTextEdit(ResultTabSheet4);
     Redt->setObjectName(QStringLiteral("Redt"));
-    Redt->setFont(vantry::DialogFont(16));
+    // A fixed-pitch font: the reports line their columns up by characters.
+    QFont reportFont = vantry::DialogFont(16);
+    reportFont.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Mono"),
+                            QStringLiteral("Liberation Mono"), reportFont.family()});
+    reportFont.setStyleHint(QFont::TypeWriter);
+    reportFont.setFixedPitch(true);
+    Redt->setFont(reportFont);
     Redt->setLineWrapMode(QTextEdit::NoWrap);
     Redt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -18,6 +18,8 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -222,6 +224,46 @@ void ShowPicturePage(TFrm_Main& f) {
     f.TreeView2->clearSelection();
 }
 
+// The reports line up their columns by characters, every character that GBK stores in two
+// bytes (Chinese, full-width signs) as wide as two others. Such characters get the spacing
+// that makes them exactly two fixed-pitch cells wide in the shown font.
+void AlignDoubleWidthCharacters(QTextEdit& edit) {
+    const QFontMetricsF metrics(edit.font());
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    QTextDocument& doc = *edit.document();
+    const QString text = doc.toPlainText();
+    QHash<QChar, qreal> extraOf;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (int i = 0; i < text.size();) {
+        if (text[i].unicode() < 0x80 || text[i].isSurrogate()) {
+            ++i;
+            continue;
+        }
+        auto extra = [&](QChar c) {
+            auto it = extraOf.find(c);
+            if (it == extraOf.end())
+                it = extraOf.insert(c, 2 * cell - metrics.horizontalAdvance(c));
+            return *it;
+        };
+        const qreal e = extra(text[i]);
+        int j = i + 1;
+        while (j < text.size() && text[j].unicode() >= 0x80 && !text[j].isSurrogate() &&
+               qFuzzyCompare(1 + extra(text[j]), 1 + e))
+            ++j;
+        if (!qFuzzyIsNull(e)) {
+            QTextCharFormat wide;
+            wide.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            wide.setFontLetterSpacing(e);
+            cursor.setPosition(i);
+            cursor.setPosition(j, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(wide);
+        }
+        i = j;
+    }
+    cursor.endEditBlock();
+}
+
 void LoadReport(TFrm_Main& f, int kind) {
     if (!f.FProjectOpen) {
         vantry::ui::Inform(&f, QStringLiteral("请先打开或新建数据库文件"));
@@ -232,6 +274,7 @@ void LoadReport(TFrm_Main& f, int kind) {
     ViewHost host(f);
     try {
         f.Redt->setPlainText(LoadProjectReport(host, kind));
+        AlignDoubleWidthCharacters(*f.Redt);
     } catch (const std::exception& e) {
         vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
         return;

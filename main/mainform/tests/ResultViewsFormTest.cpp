@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
@@ -13,6 +14,9 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -209,6 +213,22 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     // The reports: the force report of Forsel as GBK text, saved under the chosen name.
     f.GenResultForceClick();
     EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+    // The report's columns line up: every line ends where its GBK bytes say, a Chinese
+    // character taking two cells of the fixed-pitch font.
+    const qreal cell = QFontMetricsF(f.Redt->font()).horizontalAdvance(QLatin1Char('0'));
+    int checked = 0;
+    for (QTextBlock b = f.Redt->document()->begin(); b.isValid() && checked < 40; b = b.next()) {
+        const QString line = b.text();
+        if (line.toLatin1() == line.toUtf8() || line.size() > 60)
+            continue;  // lines without Chinese, or beyond the page's width
+        QTextCursor c(b);
+        const int left = f.Redt->cursorRect(c).x();
+        c.movePosition(QTextCursor::EndOfBlock);
+        const qreal bytes = static_cast<qreal>(vantry::Utf8ToGbk(line.toStdString()).size());
+        EXPECT_NEAR(f.Redt->cursorRect(c).x() - left, bytes * cell, 2.0) << line.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
     const std::string report = ReadBytes(programDir_ / "slab10内力计算结果.txt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(f.Redt->toPlainText().left(20),
