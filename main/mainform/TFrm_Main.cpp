@@ -464,6 +464,9 @@ void TFrm_Main::BuildLayout() {
         g->setModel(ADOQuery1);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->hide();
+        // Rows as high as a line of text, so that a result table fits its page.
+        g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
         return g;
     };
     DBGrid1 = grid(Panel11, "DBGrid1");
