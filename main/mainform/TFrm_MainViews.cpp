@@ -324,6 +324,10 @@ void TFrm_Main::ShowResultNode() {
             Panel6->hide();
         OpenResultQuery(*this, sql);
         LabelOut->setText(v.label);
+        // A girder's forces: the force kinds' column at least 86 wide.
+        if (ParentText(FCurrentNode) == QStringLiteral("内力计算结果") &&
+            ADOQuery1->columnCount() > 1)
+            DBGrid2->setColumnWidth(1, std::max(86, DBGrid2->columnWidth(1)));
         if (v.titleTendonPoints)
             TitleTendonPointColumns(*this);
         DrawNodeDiagram(*this, v, text);

@@ -182,6 +182,10 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     int shown = 0;
     for (QTreeWidgetItemIterator it(f.TreeView2); *it; ++it) {
         click(*it);
+        f.Panel6Resize();  // the redraw of the node's diagram runs on every kind of node
+        if ((*it)->parent() && (*it)->parent()->text(0) == QStringLiteral("内力计算结果")) {
+            EXPECT_GE(f.DBGrid2->columnWidth(1), 86);  // the force kinds' column
+        }
         if ((*it)->childCount() == 0) {
             SCOPED_TRACE((*it)->text(0).toStdString());
             EXPECT_FALSE(f.LabelOut->text().isEmpty());
