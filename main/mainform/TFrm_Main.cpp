@@ -42,6 +42,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectRegistry.h"
+#include "main/views/ResultNodes.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
@@ -363,6 +364,7 @@ void TFrm_Main::BuildLayout() {
     Splitter1->addWidget(Panel3);
     Splitter1->addWidget(Panel4);
     Splitter1->setStretchFactor(1, 1);
+    Splitter1->setChildrenCollapsible(false);  // neither the tree nor the work area vanishes
     Splitter1->setSizes({185, 745});
 
     PageControl1 = new QTabWidget(Panel3);
@@ -462,6 +464,9 @@ void TFrm_Main::BuildLayout() {
         g->setModel(ADOQuery1);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->hide();
+        // Rows as high as a line of text, so that a result table fits its page.
+        g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
         return g;
     };
     DBGrid1 = grid(Panel11, "DBGrid1");
@@ -507,20 +512,31 @@ void TFrm_Main::BuildLayout() {
         outLayout->addWidget(l);
         return l;
     };
-    const auto combo = [&](const char* name, void (TFrm_Main::*handler)()) {
+    // The selectors hold their items from the start; a change of the selection, by the user or
+    // by a caller that sets it, redraws the page. A refill of the section list is quiet.
+    const auto combo = [&](const char* name, const QStringList& items, int first,
+                           void (TFrm_Main::*handler)()) {
         auto* c = new QComboBox(PanelOut);
         c->setObjectName(QString::fromLatin1(name));
+        c->addItems(items);
+        c->setCurrentIndex(first);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         outLayout->addWidget(c);
-        connect(c, &QComboBox::activated, this,
+        connect(c, &QComboBox::currentIndexChanged, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
         return c;
     };
     LabelOut = label("LabelOut", QString());
     Lbl_Style = label("Lbl_Style", QStringLiteral(" 荷载类别："));
-    ComboBox1 = combo("ComboBox1", &TFrm_Main::ComboBox1Change);
-    ComboBox2 = combo("ComboBox2", &TFrm_Main::ComboBox2Change);
+    ComboBox1 =
+        combo("ComboBox1", vantry::views::LoadCombinations(), 9, &TFrm_Main::ComboBox1Change);
+    ComboBox2 =
+        combo("ComboBox2",
+              {QStringLiteral("支点截面"), QStringLiteral("1/8截面"), QStringLiteral("1/4截面"),
+               QStringLiteral("3/8截面"), QStringLiteral("跨中截面")},
+              0, &TFrm_Main::ComboBox2Change);
     Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
-    ComboBox3 = combo("ComboBox3", &TFrm_Main::ComboBox3Change);
+    ComboBox3 = combo("ComboBox3", vantry::views::StressKinds(), 0, &TFrm_Main::ComboBox3Change);
     outLayout->addStretch(1);
     DBGrid2 = grid(Panel9, "DBGrid2");
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -566,7 +582,13 @@ void TFrm_Main::BuildLayout() {
     PageControl2->addTab(ResultTabSheet4, QStringLiteral("计算书"));
     Redt = new QTextEdit(ResultTabSheet4);
     Redt->setObjectName(QStringLiteral("Redt"));
-    Redt->setFont(vantry::DialogFont(16));
+    // A fixed-pitch font: the reports line their columns up by characters.
+    QFont reportFont = vantry::DialogFont(16);
+    reportFont.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Mono"),
+                            QStringLiteral("Liberation Mono"), reportFont.family()});
+    reportFont.setStyleHint(QFont::TypeWriter);
+    reportFont.setFixedPitch(true);
+    Redt->setFont(reportFont);
     Redt->setLineWrapMode(QTextEdit::NoWrap);
     Redt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -99,7 +99,12 @@ void TFrm_Main::Menu_ComputeClick() {
     // Completed or stopped: the result tree and the first girder's moments.
     BuildResultTree();
     TreeView2->setCurrentItem(FMomentNode);
-    ShowResultNode();
+    try {
+        ShowResultNode();
+    } catch (const vantry::DatabaseError&) {
+        // A stopped or refused run leaves no force table to show; its own message has said
+        // why, and the reports are enabled all the same.
+    }
     FLastResultNode = FMomentNode;
     FLastInputNode = FControlNode;
     GenResult->setEnabled(true);

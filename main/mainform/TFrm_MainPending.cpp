@@ -6,38 +6,3 @@
 
 #include "TFrm_Main.h"
 #include "main/forms/ImageCanvas.h"
-
-// ---- Result views, diagrams and reports ----------------------------------------------------
-
-// Placeholder: redraws no result diagram yet.
-void TFrm_Main::Panel6Resize() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::Menu_JZLKWClick() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::Menu_JZLKLClick() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::Menu_JZLKJClick() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::N14Click() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::N22Click() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::N3Click() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::KangLiePeiJinBaoLuoTuClick() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::ZongHePeiJinBaoLuoTuClick() {}
-
-// Placeholder: shows no result yet.
-void TFrm_Main::N6Click() {}
-
-// Placeholder: saves nothing yet.
-void TFrm_Main::SaveImageClick() {}

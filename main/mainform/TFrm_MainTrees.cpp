@@ -191,14 +191,20 @@ void TFrm_Main::FitTreePane() {
     if (sizes.size() != 2)
         return;
     const int total = sizes[0] + sizes[1];
+    // Not laid out yet (no width to share): the first resize of the shown window fits it.
+    if (total <= 0 || !Splitter1->isVisible())
+        return;
     // The tab pages' frame around the tree: measured once the window is laid out.
     QTreeWidget* shown = PageControl1->currentIndex() == 1 ? TreeView2 : TreeView1;
     const int frame = shown->isVisible() ? sizes[0] - shown->width() : 8;
     const int needed =
         std::min(std::max(treeWidthForTexts(TreeView1), treeWidthForTexts(TreeView2)) + frame,
                  std::max(total / 2, 185));
-    if (needed > sizes[0])
-        Splitter1->setSizes({needed, total - needed});
+    // The work area keeps at least half of a narrow window, at least 400 pixels of a wider one.
+    const int workArea = std::min(400, total / 2);
+    const int tree = std::min(std::max(needed, sizes[0]), total - workArea);
+    if (tree != sizes[0])
+        Splitter1->setSizes({tree, total - tree});
 }
 
 // ---- Input browser ------------------------------------------------------------------------

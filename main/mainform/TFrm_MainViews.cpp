@@ -2,11 +2,14 @@
 // handlers apply what the plain logic of ResultNodes, Reports and GridWorkbook decides.
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,17 +18,23 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include "main/forms/FileDialogs.h"
+#include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultDiagrams.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/views/GridWorkbook.h"
 #include "main/views/Reports.h"
+#include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
+#include "main/views/ResultPage.h"
 #include "platform/ui/MessageBox.h"
 
 using namespace vantry::views;
@@ -34,12 +43,28 @@ namespace {
 
 // State of the views kept on the objects it belongs to, so that the window class keeps its
 // members: the characteristic tendon strength and the kind of the last loaded report on the
-// window, the query text and sort of the shown table on the query.
+// window.
 constexpr const char* kTendonFpk = "FTendonFpk";
 constexpr const char* kReportKind = "FReportKind";
-constexpr const char* kSortedFrom = "sortedFrom";
-constexpr const char* kSortedSql = "sortedSql";
-constexpr const char* kSort = "sort";
+// Which stress diagram Image2 shows, so that a resize redraws the same one: true for the
+// check along the span, false for the profile of one section.
+constexpr const char* kStressAlongSpan = "FStressAlongSpan";
+
+// The window as the result views see it.
+class ViewHost : public vantry::ResultHost {
+  public:
+    explicit ViewHost(TFrm_Main& f) : f_(f) {}
+    QSqlDatabase connection() override { return f_.ADOConnection1(); }
+    std::filesystem::path programDir() override { return f_.FProgramDir; }
+    QString projectBaseName() override { return ProjectBaseName(f_.FDatabaseFile); }
+    QTreeWidgetItem* selectedResultNode() override { return f_.TreeView2->currentItem(); }
+    QWidget* resultPage(int index) override { return f_.PageControl2->widget(index); }
+    void showResultPage(int index) override { f_.PageControl2->setCurrentIndex(index); }
+    void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
+
+  private:
+    TFrm_Main& f_;
+};
 
 QString NodeText(const QTreeWidgetItem* node) {
     return node ? node->text(0) : QString();
@@ -75,17 +100,11 @@ class TendonStressDelegate : public QStyledItemDelegate {
 
 void OpenResultQuery(TFrm_Main& f, const QString& sql) {
     vantry::CloseQuery(*f.ADOQuery1);
-    f.ADOQuery1->setProperty(kSortedSql, QVariant());
+    ForgetGridSort(*f.ADOQuery1);
     vantry::LoadWholeQuery(*f.ADOQuery1, f.ADOConnection1(), sql);
     f.DBGrid2->resizeColumnsToContents();
     if (!dynamic_cast<TendonStressDelegate*>(f.DBGrid2->itemDelegate()))
         f.DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
-}
-
-int GirderCount(TFrm_Main& f) {
-    return vantry::IntField(
-        vantry::FirstRow(f.ADOConnection1(), QStringLiteral("上构主跨横向信息")),
-        QStringLiteral("主梁片数"));
 }
 
 void LayoutResultPanels(TFrm_Main& f) {
@@ -115,17 +134,11 @@ void LayoutResultPanels(TFrm_Main& f) {
 }
 
 void FillSectionCombo(TFrm_Main& f, int kind) {
-    const QSqlRecord control = vantry::FirstRow(f.ADOConnection1(), QStringLiteral("控制信息"));
-    const bool sameSection =
-        vantry::TextField(control, QStringLiteral("边中梁截面是否相同")) == QStringLiteral("相同");
-    const QString table = kind == 1 || sameSection ? QStringLiteral("上构主跨边梁纵向信息")
-                                                   : QStringLiteral("上构主跨中梁纵向信息");
-    const auto rows =
-        vantry::SelectAll(f.ADOConnection1(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
-    const int n = rows.empty() ? 0 : rows.front().value(0).toInt();
+    ViewHost host(f);
+    const QStringList items = SectionItems(SectionRowCount(host, kind));
     const QSignalBlocker quiet(f.ComboBox2);
     f.ComboBox2->clear();
-    f.ComboBox2->addItems(SectionItems(n));
+    f.ComboBox2->addItems(items);
     f.ComboBox2->setCurrentIndex(0);
 }
 
@@ -162,6 +175,7 @@ void DrawNodeDiagram(TFrm_Main& f, const ResultNodeView& v, const QString& text)
             DrawCrackCheckDiagram(f, v.girderKind);
             break;
         case ResultDiagram::StressCheck:
+            f.setProperty(kStressAlongSpan, true);
             DrawStressCheckDiagram(f, v.diagramTable, v.girderKind);
             break;
         case ResultDiagram::None:
@@ -202,26 +216,52 @@ void JumpToResultNode(TFrm_Main& f, QTreeWidgetItem* node) {
     f.TreeView2Click();
 }
 
-void ToggleSort(TFrm_Main& f, int column) {
-    QSqlQueryModel& q = *f.ADOQuery1;
-    if (q.columnCount() == 0 || column < 0 || column >= q.columnCount())
-        return;
-    const QString shown = q.query().lastQuery();
-    const bool sorted = q.property(kSortedSql).toString() == shown && !shown.isEmpty();
-    const QString base = sorted ? q.property(kSortedFrom).toString() : shown;
-    const QString current = sorted ? q.property(kSort).toString() : QString();
-    const QString sort = NextSort(current, q.record().fieldName(column));
-    // Keep the titles the grid shows (the input browser titles its columns).
-    QStringList titles;
-    for (int c = 0; c < q.columnCount(); ++c)
-        titles << q.headerData(c, Qt::Horizontal).toString();
-    const QString sql = SortedSql(base, sort);
-    vantry::LoadWholeQuery(q, f.ADOConnection1(), sql);
-    for (int c = 0; c < std::min<int>(titles.size(), q.columnCount()); ++c)
-        q.setHeaderData(c, Qt::Horizontal, titles[c]);
-    q.setProperty(kSortedFrom, base);
-    q.setProperty(kSortedSql, q.query().lastQuery());
-    q.setProperty(kSort, sort);
+// The hidden envelope items: the picture page "图形结果" with nothing drawn, no node selected.
+void ShowPicturePage(TFrm_Main& f) {
+    f.PageControl1->setCurrentIndex(1);
+    f.PageControl2->setCurrentIndex(2);
+    f.TreeView2->setCurrentItem(nullptr);
+    f.TreeView2->clearSelection();
+}
+
+// The reports line up their columns by characters, every character that GBK stores in two
+// bytes (Chinese, full-width signs) as wide as two others. Such characters get the spacing
+// that makes them exactly two fixed-pitch cells wide in the shown font.
+void AlignDoubleWidthCharacters(QTextEdit& edit) {
+    const QFontMetricsF metrics(edit.font());
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    QTextDocument& doc = *edit.document();
+    const QString text = doc.toPlainText();
+    QHash<QChar, qreal> extraOf;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (int i = 0; i < text.size();) {
+        if (text[i].unicode() < 0x80 || text[i].isSurrogate()) {
+            ++i;
+            continue;
+        }
+        auto extra = [&](QChar c) {
+            auto it = extraOf.find(c);
+            if (it == extraOf.end())
+                it = extraOf.insert(c, 2 * cell - metrics.horizontalAdvance(c));
+            return *it;
+        };
+        const qreal e = extra(text[i]);
+        int j = i + 1;
+        while (j < text.size() && text[j].unicode() >= 0x80 && !text[j].isSurrogate() &&
+               qFuzzyCompare(1 + extra(text[j]), 1 + e))
+            ++j;
+        if (!qFuzzyIsNull(e)) {
+            QTextCharFormat wide;
+            wide.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            wide.setFontLetterSpacing(e);
+            cursor.setPosition(i);
+            cursor.setPosition(j, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(wide);
+        }
+        i = j;
+    }
+    cursor.endEditBlock();
 }
 
 void LoadReport(TFrm_Main& f, int kind) {
@@ -231,9 +271,10 @@ void LoadReport(TFrm_Main& f, int kind) {
     }
     f.PageControl2->setCurrentIndex(3);
     f.FProjectName = ProjectBaseName(f.FDatabaseFile);
-    const auto path = f.FProgramDir / ReportFileName(f.FProjectName, kind).toStdString();
+    ViewHost host(f);
     try {
-        f.Redt->setPlainText(ReadReport(path));
+        f.Redt->setPlainText(LoadProjectReport(host, kind));
+        AlignDoubleWidthCharacters(*f.Redt);
     } catch (const std::exception& e) {
         vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
         return;
@@ -266,8 +307,9 @@ void TFrm_Main::ShowResultNode() {
     PageControl2->setCurrentIndex(1);
 
     const QString text = NodeText(FCurrentNode);
+    ViewHost host(*this);
     const ResultNodeView v =
-        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(*this), FComputeBeamCount);
+        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), FComputeBeamCount);
     if (v.matched) {
         QString sql = v.sql;
         if (v.fillSections) {
@@ -276,16 +318,16 @@ void TFrm_Main::ShowResultNode() {
                 sql = sql.arg(
                     ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
         }
-        if (v.readTendonFpk) {
-            const QSqlRecord design =
-                vantry::FirstRow(ADOConnection1(), QStringLiteral("预应力筋设计"));
-            setProperty(kTendonFpk,
-                        vantry::DoubleField(design, QStringLiteral("预应力钢束抗拉强度标准值")));
-        }
+        if (v.readTendonFpk)
+            setProperty(kTendonFpk, TendonFpk(host));
         if (v.gridFillsPage)
             Panel6->hide();
         OpenResultQuery(*this, sql);
         LabelOut->setText(v.label);
+        // A girder's forces: the force kinds' column at least 86 wide.
+        if (ParentText(FCurrentNode) == QStringLiteral("内力计算结果") &&
+            ADOQuery1->columnCount() > 1)
+            DBGrid2->setColumnWidth(1, std::max(86, DBGrid2->columnWidth(1)));
         if (v.titleTendonPoints)
             TitleTendonPointColumns(*this);
         DrawNodeDiagram(*this, v, text);
@@ -313,6 +355,7 @@ void TFrm_Main::ComboBox2Change() {
         DrawPrincipalTensionProfile(*this, section, kind);
     } else {
         LabelOut->setText(text);
+        setProperty(kStressAlongSpan, false);
         DrawSectionStressProfile(*this, section, stress, kind);
     }
 }
@@ -327,14 +370,17 @@ void TFrm_Main::ComboBox3Change() {
         return;
     OpenResultQuery(*this, sql);
     LabelOut->setText(text);
+    setProperty(kStressAlongSpan, false);
     DrawSectionStressProfile(*this, section, stress, kind);
 }
 
 void TFrm_Main::DBGrid1TitleClick(int column) {
-    ToggleSort(*this, column);
+    ViewHost host(*this);
+    ToggleGridSort(host, *ADOQuery1, column);
 }
 void TFrm_Main::DBGrid2TitleClick(int column) {
-    ToggleSort(*this, column);
+    ViewHost host(*this);
+    ToggleGridSort(host, *ADOQuery1, column);
 }
 
 void TFrm_Main::NN1Click() {
@@ -356,6 +402,86 @@ void TFrm_Main::NN6Click() {
     JumpToResultNode(*this, FTransientStressNode);
 }
 
+void TFrm_Main::Menu_JZLKWClick() {
+    JumpToResultNode(*this, FBendingDesignNode);
+}
+void TFrm_Main::Menu_JZLKLClick() {
+    JumpToResultNode(*this, FCrackDesignNode);
+}
+void TFrm_Main::Menu_JZLKJClick() {
+    JumpToResultNode(*this, FShearDesignNode);
+}
+
+void TFrm_Main::N14Click() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::N22Click() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::N3Click() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::KangLiePeiJinBaoLuoTuClick() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::ZongHePeiJinBaoLuoTuClick() {
+    ShowPicturePage(*this);
+}
+void TFrm_Main::N6Click() {
+    ShowPicturePage(*this);
+}
+
+void TFrm_Main::Panel6Resize() {
+    ResetImageBitmaps();
+    if (!FProjectOpen || FComputing || !FCurrentNode)
+        return;
+    ViewHost host(*this);
+    const QString text = NodeText(FCurrentNode);
+    const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
+    if (text == QStringLiteral("持久状况应力验算") || text == QStringLiteral("短暂状况应力验算")) {
+        if (property(kStressAlongSpan).toBool())
+            DrawStressCheckDiagram(*this, text + QStringLiteral("表"), kind);
+        else
+            DrawSectionStressProfile(*this, ComboBox2->currentText(), ComboBox3->currentText(),
+                                     kind);
+    } else if (text == QStringLiteral("正截面抗弯验算")) {
+        DrawBendingCapacityDiagram(*this, kind);
+    } else if (text == QStringLiteral("正截面抗裂验算")) {
+        DrawCrackCheckDiagram(*this, kind);
+    } else if (text == QStringLiteral("斜截面抗裂验算")) {
+        DrawPrincipalTensionProfile(*this, ComboBox2->currentText(), kind);
+    } else {
+        DrawForceDiagram(*this, ComboBox1->currentText());
+    }
+    if (!FCurrentNode->parent())
+        return;
+    if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&
+        ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), 0).diagram ==
+            ResultDiagram::InfluenceLine)
+        DrawInfluenceLine(*this, text);
+}
+
+// The picture of the page "图形结果", written in the format its file name says.
+void TFrm_Main::SaveImageClick() {
+    const QString chosen = vantry::ui::ChooseFile(
+        this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存盖梁图形文件"),
+               QStringLiteral("图形文件 (*.png *.bmp)"), QStringLiteral("png"), QString()});
+    if (chosen.isEmpty())
+        return;
+    const QByteArray format = QFileInfo(chosen).suffix().toLower().toLatin1();
+    if (format != "png" && format != "bmp") {
+        vantry::ui::Inform(this, QStringLiteral("图形只能保存为PNG或BMP文件!"));
+        return;
+    }
+    // Written beside the target first: a failed write leaves a former file whole.
+    QSaveFile file(chosen);
+    QImageWriter writer(&file, format);
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(Image1->picture()) || !file.commit()) {
+        vantry::ui::ShowError(this, QStringLiteral("保存图形失败: %1").arg(chosen));
+        return;
+    }
+}
+
 void TFrm_Main::GenResultForceClick() {
     LoadReport(*this, 1);
 }
@@ -371,17 +497,9 @@ void TFrm_Main::SaveResultClick() {
                QStringLiteral("简支梁程序计算书 (*.txt)"), QStringLiteral("txt"), name});
     if (chosen.isEmpty())
         return;
-    const QString source = QString::fromStdString((FProgramDir / name.toStdString()).string());
-    // Copied beside the target first, so that a failed copy leaves the former file whole.
-    const QString temp = chosen + QStringLiteral(".part");
-    QFile::remove(temp);
-    const bool copied = QFile::copy(source, temp) &&
-                        (!QFile::exists(chosen) || QFile::remove(chosen)) &&
-                        QFile::rename(temp, chosen);
-    if (!copied) {
-        QFile::remove(temp);
+    ViewHost host(*this);
+    if (!SaveProjectReport(host, kind, chosen))
         vantry::ui::Inform(this, QStringLiteral("保存计算书失败!"));
-    }
 }
 
 void TFrm_Main::PrintClick() {
@@ -407,25 +525,13 @@ void TFrm_Main::Excel1Click() {
                QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"), QString()});
     if (chosen.isEmpty())
         return;
-    QSqlQueryModel& q = *ADOQuery1;
-    if (q.columnCount() == 0)
+    if (ADOQuery1->columnCount() == 0)
         return;
-    while (q.canFetchMore())
-        q.fetchMore();
-    GridExport grid;
+    GridExport grid = GridExportOf(*ADOQuery1);
     grid.fontName = DBGrid2->font().family();
     grid.fontSize = DBGrid2->font().pointSizeF() > 0 ? DBGrid2->font().pointSizeF() : 9;
-    for (int c = 0; c < q.columnCount(); ++c) {
-        grid.fieldNames << q.record().fieldName(c);
+    for (int c = 0; c < ADOQuery1->columnCount(); ++c)
         grid.columnWidths.push_back(DBGrid2->columnWidth(c));
-    }
-    for (int r = 0; r < q.rowCount(); ++r) {
-        const QSqlRecord rec = q.record(r);
-        std::vector<QVariant> row;
-        for (int c = 0; c < rec.count(); ++c)
-            row.push_back(rec.value(c));
-        grid.rows.push_back(std::move(row));
-    }
     const QString error = WriteGridWorkbook(grid, chosen);
     if (!error.isEmpty()) {
         vantry::ui::ShowError(this, error);

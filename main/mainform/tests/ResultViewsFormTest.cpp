@@ -3,19 +3,27 @@
 // with prestressed check rows of a fixture.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImageReader>
 #include <QLabel>
 #include <QProcess>
+#include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <fstream>
 #include <iterator>
 
+#include "main/forms/ImageCanvas.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
@@ -92,7 +100,7 @@ CREATE TABLE 钢束应力表 (梁号 TEXT, 截面 TEXT, 束号 TEXT, 控制应�
 INSERT INTO 钢束应力表 VALUES ('边梁','跨中截面','1',1395,1300,1100,1209), ('边梁','跨中截面','2',1395,1300,1100,1150);
 )SQL";
 
-TEST_F(ResultViews, DISABLED_PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) {
+TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) {
     TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
     f.BuildResultTree();
     const QString group = f.FBendingCheckNode ? f.FBendingCheckNode->parent()->text(0) : QString();
@@ -152,7 +160,7 @@ TEST_F(ResultViews, DISABLED_PrestressedNodesShowTheirGirdersRowsAndTheSelectors
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
-TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
+TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     const fs::path forsel = fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll";
     const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
     ASSERT_TRUE(fs::exists(forsel) && fs::exists(armaton));
@@ -174,8 +182,11 @@ TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndEx
     int shown = 0;
     for (QTreeWidgetItemIterator it(f.TreeView2); *it; ++it) {
         click(*it);
-        // The force nodes are checked above; in this loop they showed no rows (open).
-        if ((*it)->childCount() == 0 && !(*it)->text(0).startsWith(QStringLiteral("最大"))) {
+        f.Panel6Resize();  // the redraw of the node's diagram runs on every kind of node
+        if ((*it)->parent() && (*it)->parent()->text(0) == QStringLiteral("内力计算结果")) {
+            EXPECT_GE(f.DBGrid2->columnWidth(1), 86);  // the force kinds' column
+        }
+        if ((*it)->childCount() == 0) {
             SCOPED_TRACE((*it)->text(0).toStdString());
             EXPECT_FALSE(f.LabelOut->text().isEmpty());
             EXPECT_GT(f.ADOQuery1->rowCount(), 0);
@@ -206,6 +217,22 @@ TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndEx
     // The reports: the force report of Forsel as GBK text, saved under the chosen name.
     f.GenResultForceClick();
     EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+    // The report's columns line up: every line ends where its GBK bytes say, a Chinese
+    // character taking two cells of the fixed-pitch font.
+    const qreal cell = QFontMetricsF(f.Redt->font()).horizontalAdvance(QLatin1Char('0'));
+    int checked = 0;
+    for (QTextBlock b = f.Redt->document()->begin(); b.isValid() && checked < 40; b = b.next()) {
+        const QString line = b.text();
+        if (line.toLatin1() == line.toUtf8() || line.size() > 60)
+            continue;  // lines without Chinese, or beyond the page's width
+        QTextCursor c(b);
+        const int left = f.Redt->cursorRect(c).x();
+        c.movePosition(QTextCursor::EndOfBlock);
+        const qreal bytes = static_cast<qreal>(vantry::Utf8ToGbk(line.toStdString()).size());
+        EXPECT_NEAR(f.Redt->cursorRect(c).x() - left, bytes * cell, 2.0) << line.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
     const std::string report = ReadBytes(programDir_ / "slab10内力计算结果.txt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(f.Redt->toPlainText().left(20),
@@ -218,6 +245,159 @@ TEST_F(ResultViews, DISABLED_SlabAfterComputingEveryNodeShowsItsTableReportAndEx
     EXPECT_EQ(files_.requests().back().initialFile, QStringLiteral("slab10内力计算结果.txt"));
     EXPECT_EQ(ReadBytes(dir_.path() / "saved.txt"), report);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+// Tables of the remaining check nodes and the first girder's forces, beside kPrestressedRows.
+const char* kMoreCheckRows = R"SQL(
+CREATE TABLE 正常使用极限状态正截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 作用短期效应组合应力 REAL, 作用长期效应组合应力 REAL, 预加力产生应力 REAL);
+INSERT INTO 正常使用极限状态正截面抗裂验算表 VALUES ('边梁','跨中截面',-1.5,-0.5,12.0);
+CREATE TABLE 短暂状况应力验算表 (梁号 TEXT, 截面 TEXT, 节线 TEXT, 砼正应力 REAL, 砼剪应力 REAL, 砼主拉应力 REAL, 砼主压应力 REAL);
+INSERT INTO 短暂状况应力验算表 VALUES ('边梁','跨中截面','1',3.1,0.1,-0.1,3.2);
+CREATE TABLE 内力表 (梁号 TEXT, 截面位置 TEXT, 内力种类 TEXT, 全部恒载组合 REAL, 汽车 REAL, 基本组合 REAL);
+INSERT INTO 内力表 VALUES ('1号梁','支点截面','弯矩',0,0,0), ('1号梁','跨中截面','弯矩',3000,1500,5600),
+ ('1号梁','跨中截面','剪力',100,80,250);
+)SQL";
+
+// The reinforced-concrete design tables as Armaton writes them (a few columns suffice).
+const char* kDesignRows = R"SQL(
+CREATE TABLE 正截面抗弯设计 (截面位置 TEXT, 弯矩设计值 REAL, 钢筋面积 REAL);
+INSERT INTO 正截面抗弯设计 VALUES ('跨中截面',1200,45.2);
+CREATE TABLE 抗裂设计 (截面位置 TEXT, 裂缝宽度 REAL);
+INSERT INTO 抗裂设计 VALUES ('跨中截面',0.12);
+CREATE TABLE 抗剪设计 (截面位置 TEXT, 剪力设计值 REAL);
+INSERT INTO 抗剪设计 VALUES ('支点截面',420);
+)SQL";
+
+TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
+    const struct {
+        const char* example;
+        QAction* TFrm_Main::*item;
+        QTreeWidgetItem* TFrm_Main::*node;
+        const char* nodeText;
+        const char* label;
+        int rows;
+    } cases[] = {
+        {"tgirder30", &TFrm_Main::NN1, &TFrm_Main::FMomentNode, "最大弯矩",
+         "1号梁基本组合最大弯矩表", 2},
+        {"tgirder30", &TFrm_Main::NN2, &TFrm_Main::FBendingCheckNode, "正截面抗弯验算",
+         "正截面抗弯验算表", 3},
+        {"tgirder30", &TFrm_Main::NN3, &TFrm_Main::FCrackCheckNode, "正截面抗裂验算",
+         "正截面抗裂验算", 1},
+        {"tgirder30", &TFrm_Main::NN4, &TFrm_Main::FInclinedCrackNode, "斜截面抗裂验算",
+         "斜截面抗裂验算表", 2},
+        {"tgirder30", &TFrm_Main::NN5, &TFrm_Main::FPersistentStressNode, "持久状况应力验算",
+         "持久状况应力验算", 3},
+        {"tgirder30", &TFrm_Main::NN6, &TFrm_Main::FTransientStressNode, "短暂状况应力验算",
+         "短暂状况应力验算", 1},
+        {"slab10", &TFrm_Main::Menu_JZLKW, &TFrm_Main::FBendingDesignNode, "正截面抗弯设计",
+         "正截面抗弯设计", 1},
+        {"slab10", &TFrm_Main::Menu_JZLKL, &TFrm_Main::FCrackDesignNode, "抗裂设计", "抗裂设计", 1},
+        {"slab10", &TFrm_Main::Menu_JZLKJ, &TFrm_Main::FShearDesignNode, "抗剪设计", "抗剪设计", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TFrm_Main& f =
+            openExample(c.example, std::string(kPrestressedRows) + kMoreCheckRows + kDesignRows);
+        f.BuildResultTree();
+        f.PageControl1->setCurrentIndex(0);
+        f.PageControl2->setCurrentIndex(3);
+        ASSERT_NE(f.*c.node, nullptr);
+
+        (f.*c.item)->trigger();
+
+        EXPECT_EQ(f.TreeView2->currentItem(), f.*c.node);
+        EXPECT_EQ(f.TreeView2->currentItem()->text(0), QString::fromUtf8(c.nodeText));
+        EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+        EXPECT_EQ(f.PageControl2->currentIndex(), 1);
+        EXPECT_EQ(f.LabelOut->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(f.ADOQuery1->rowCount(), c.rows);
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+        form_.reset();
+        fs::remove(project_);
+    }
+}
+
+TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsShowAnEmptyPage) {
+    TFrm_Main& f = openExample("slab10");
+    f.BuildResultTree();
+    // Never computed: the node is selected, its table is missing, the grid stays closed.
+    f.Menu_JZLKW->trigger();
+    EXPECT_EQ(f.TreeView2->currentItem(), f.FBendingDesignNode);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("正截面抗弯设计")));
+    EXPECT_EQ(f.ADOQuery1->columnCount(), 0);
+    messages_.clear();
+
+    f.BuildResultTree();
+    for (QAction* TFrm_Main::*item :
+         {&TFrm_Main::N14, &TFrm_Main::N22, &TFrm_Main::N3, &TFrm_Main::KangLiePeiJinBaoLuoTu,
+          &TFrm_Main::ZongHePeiJinBaoLuoTu, &TFrm_Main::N6}) {
+        SCOPED_TRACE((f.*item)->text().toStdString());
+        f.TreeView2->setCurrentItem(f.TreeView2->topLevelItem(0));
+        f.PageControl1->setCurrentIndex(0);
+        (f.*item)->trigger();
+        EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+        EXPECT_EQ(f.PageControl2->currentIndex(), 2);
+        EXPECT_EQ(f.TreeView2->currentItem(), nullptr);
+        EXPECT_TRUE(f.TreeView2->selectedItems().isEmpty());
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {
+    TFrm_Main& f = openExample("slab10");
+    QImage& picture = f.Image1->picture();
+    picture = QImage(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixelColor(7, 5, QColor(200, 10, 30));
+    for (const char* suffix : {"png", "bmp"}) {
+        SCOPED_TRACE(suffix);
+        const QString path =
+            QString::fromStdString((dir_.path() / "picture").string()) + '.' + suffix;
+        files_.queueAnswer(path);
+        f.SaveImageClick();
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), QByteArray(suffix));
+        const QImage back = reader.read();
+        ASSERT_EQ(back.size(), QSize(40, 30));
+        EXPECT_EQ(back.pixelColor(7, 5), QColor(200, 10, 30));
+        EXPECT_EQ(back.pixelColor(8, 5), QColor(Qt::white));
+    }
+    // A metafile name: refused with a message, nothing written; Cancel writes nothing either.
+    const fs::path wmf = dir_.path() / "picture.wmf";
+    files_.queueAnswer(QString::fromStdString(wmf.string()));
+    f.SaveImageClick();
+    EXPECT_EQ(messages_.messages().size(), 1u);
+    EXPECT_FALSE(fs::exists(wmf));
+    messages_.clear();
+    files_.queueAnswer(QString());
+    f.SaveImageClick();
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A narrow window (no window manager: the program's own width) with long node texts in the
+// result tree: the tree pane widens for them, yet the work area beside it stays usable.
+TEST_F(ResultViews, TheWorkAreaKeepsAUsableWidthBesideAWideResultTree) {
+    TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
+    f.resize(807, 637);
+    f.show();
+    QApplication::processEvents();
+    f.BuildResultTree();
+    f.PageControl1->setCurrentIndex(1);
+    f.TreeView2->topLevelItem(0)->addChild(new QTreeWidgetItem(QStringList{
+        QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长的结果节点")}));
+    f.TreeView2->expandAll();
+    f.FitTreePane();
+    click(f.FBendingCheckNode);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_GE(f.Panel4->width(), 400);
+    EXPECT_GT(f.Panel3->width(), 185);  // widened for the long text, up to half the window
+    EXPECT_EQ(f.Panel3->width() + f.Panel4->width() + f.Splitter1->handleWidth(),
+              f.Splitter1->width());
 }
 
 TEST_F(ResultViews, AMissingReportShowsAMessageAndKeepsThePage) {

@@ -1,0 +1,101 @@
+#include "ResultPage.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+#include "main/project/InputBrowser.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
+#include "main/views/Reports.h"
+#include "main/views/ResultHost.h"
+#include "main/views/ResultNodes.h"
+
+namespace vantry::views {
+
+namespace {
+// The sort is kept on the model: the query it sorts, the text it made of it, the sort.
+constexpr const char* kSortedFrom = "sortedFrom";
+constexpr const char* kSortedSql = "sortedSql";
+constexpr const char* kSort = "sort";
+}  // namespace
+
+int GirderCount(ResultHost& host) {
+    return IntField(FirstRow(host.connection(), QStringLiteral("上构主跨横向信息")),
+                    QStringLiteral("主梁片数"));
+}
+
+int SectionRowCount(ResultHost& host, int girderKind) {
+    const QSqlDatabase db = host.connection();
+    const bool alike = ReadControlRow(db).sectionsAlike == QStringLiteral("相同");
+    const QString table = girderKind == 1 || alike ? QStringLiteral("上构主跨边梁纵向信息")
+                                                   : QStringLiteral("上构主跨中梁纵向信息");
+    const auto rows = SelectAll(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return rows.empty() ? 0 : rows.front().value(0).toInt();
+}
+
+double TendonFpk(ResultHost& host) {
+    return DoubleField(FirstRow(host.connection(), QStringLiteral("预应力筋设计")),
+                       QStringLiteral("预应力钢束抗拉强度标准值"));
+}
+
+QString LoadProjectReport(ResultHost& host, int reportKind) {
+    return ReadReport(host.programDir() /
+                      ReportFileName(host.projectBaseName(), reportKind).toStdString());
+}
+
+bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target) {
+    QFile source(QString::fromStdString(
+        (host.programDir() / ReportFileName(host.projectBaseName(), reportKind).toStdString())
+            .string()));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    QSaveFile out(target);
+    return source.error() == QFile::NoError && out.open(QIODevice::WriteOnly) &&
+           out.write(bytes) == bytes.size() && out.commit();
+}
+
+void ToggleGridSort(ResultHost& host, QSqlQueryModel& q, int column) {
+    if (q.columnCount() == 0 || column < 0 || column >= q.columnCount())
+        return;
+    const QString shown = q.query().lastQuery();
+    const bool sorted = q.property(kSortedSql).toString() == shown && !shown.isEmpty();
+    const QString base = sorted ? q.property(kSortedFrom).toString() : shown;
+    const QString current = sorted ? q.property(kSort).toString() : QString();
+    const QString sort = NextSort(current, q.record().fieldName(column));
+    // Keep the titles the grid shows (the input browser titles its columns).
+    QStringList titles;
+    for (int c = 0; c < q.columnCount(); ++c)
+        titles << q.headerData(c, Qt::Horizontal).toString();
+    LoadWholeQuery(q, host.connection(), SortedSql(base, sort));
+    for (int c = 0; c < std::min<int>(titles.size(), q.columnCount()); ++c)
+        q.setHeaderData(c, Qt::Horizontal, titles[c]);
+    q.setProperty(kSortedFrom, base);
+    q.setProperty(kSortedSql, q.query().lastQuery());
+    q.setProperty(kSort, sort);
+}
+
+void ForgetGridSort(QSqlQueryModel& model) {
+    model.setProperty(kSortedSql, QVariant());
+}
+
+GridExport GridExportOf(QSqlQueryModel& model) {
+    while (model.canFetchMore())
+        model.fetchMore();
+    GridExport grid;
+    for (int c = 0; c < model.columnCount(); ++c)
+        grid.fieldNames << model.record().fieldName(c);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QSqlRecord rec = model.record(r);
+        std::vector<QVariant> row;
+        for (int c = 0; c < rec.count(); ++c)
+            row.push_back(rec.value(c));
+        grid.rows.push_back(std::move(row));
+    }
+    return grid;
+}
+
+}  // namespace vantry::views

@@ -1,0 +1,50 @@
+#pragma once
+// What the result page and the report page read and write besides their widgets, reached
+// through the ResultHost: the project's rows that decide a view (girder count, section
+// change points, tendon strength), the reports of the program directory, and the shown
+// grid's rows for the workbook export.
+
+#include <QString>
+
+#include "main/views/GridWorkbook.h"
+
+class QSqlQueryModel;
+
+namespace vantry {
+class ResultHost;
+}
+
+namespace vantry::views {
+
+// 主梁片数 of 上构主跨横向信息 (0 without a row).
+int GirderCount(ResultHost& host);
+
+// Rows of the girder's longitudinal table (its section change points): kind 1 the edge
+// girder's; kind 2 the middle girder's, or the edge girder's when 控制信息 says the sections
+// are alike.
+int SectionRowCount(ResultHost& host, int girderKind);
+
+// 预应力钢束抗拉强度标准值 of 预应力筋设计 (MPa; 0 without a row).
+double TendonFpk(ResultHost& host);
+
+// The text of the project's report of the kind (1 forces, 2 reinforcement) in the program
+// directory. Throws std::runtime_error with the message for the user when it is missing.
+QString LoadProjectReport(ResultHost& host, int reportKind);
+
+// Copies the report of the kind to `target`, through a file beside it, so that a failed copy
+// leaves a former file whole. Returns false when the copy failed.
+bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target);
+
+// A click on a column title of the grid showing `model`: sorts its query by that column,
+// ascending, or descending when the sort in force is ascending (whichever column it is on),
+// and keeps the titles the grid shows. The sort lasts until the model gets another query
+// text. Nothing for a closed query or a column out of range.
+void ToggleGridSort(ResultHost& host, QSqlQueryModel& model, int column);
+// Forgets the sort of the model, for a query about to be replaced.
+void ForgetGridSort(QSqlQueryModel& model);
+
+// Field names and every row of the grid's query, values as stored; widths and font are the
+// grid's to add.
+GridExport GridExportOf(QSqlQueryModel& model);
+
+}  // namespace vantry::views

@@ -1,0 +1,166 @@
+// What the result and report pages read through their host: the rows of a small in-memory
+// project and the reports of a program directory of the test's own.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+
+#include "main/project/ProjectDb.h"
+#include "main/views/ResultHost.h"
+#include "main/views/ResultPage.h"
+
+using namespace vantry::views;
+
+namespace {
+
+class TestHost : public vantry::ResultHost {
+  public:
+    QSqlDatabase db;
+    std::filesystem::path dir;
+    QSqlDatabase connection() override { return db; }
+    std::filesystem::path programDir() override { return dir; }
+    QString projectBaseName() override { return QStringLiteral("A1"); }
+    QTreeWidgetItem* selectedResultNode() override { return nullptr; }
+    QWidget* resultPage(int) override { return nullptr; }
+    void showResultPage(int) override {}
+    void setStatusHint(const QString&) override {}
+};
+
+std::string Bytes(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ResultPage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host_.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("page"));
+        host_.db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(host_.db.open());
+        host_.dir = dir_.path().toStdString();
+        for (const char* sql : {
+                 "create table 控制信息 (结构类型 text, 计算信息 text, 边中梁截面是否相同 text, "
+                 "边中梁配筋是否相同 text)",
+                 "insert into 控制信息 values ('预应力混凝土','设计','不同','不同')",
+                 "create table 上构主跨横向信息 (主梁片数 double)",
+                 "insert into 上构主跨横向信息 values (5)",
+                 "create table 预应力筋设计 (预应力钢束抗拉强度标准值 double)",
+                 "insert into 预应力筋设计 values (1860)",
+                 "create table 上构主跨边梁纵向信息 (截面位置 double)",
+                 "insert into 上构主跨边梁纵向信息 values (0),(1),(2),(3),(4)",
+                 "create table 上构主跨中梁纵向信息 (截面位置 double)",
+                 "insert into 上构主跨中梁纵向信息 values (0),(1),(2)",
+             })
+            vantry::Exec(host_.db, QString::fromUtf8(sql));
+    }
+    void TearDown() override {
+        host_.db.close();
+        host_.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("page"));
+    }
+    QString file(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir dir_;
+    TestHost host_;
+};
+
+TEST_F(ResultPage, ProjectRowsThatDecideTheView) {
+    EXPECT_EQ(GirderCount(host_), 5);
+    EXPECT_DOUBLE_EQ(TendonFpk(host_), 1860);
+    // The middle girder has a table of its own unless the sections are alike.
+    EXPECT_EQ(SectionRowCount(host_, 1), 5);
+    EXPECT_EQ(SectionRowCount(host_, 2), 3);
+    vantry::Exec(host_.db, QStringLiteral("update 控制信息 set 边中梁截面是否相同='相同'"));
+    EXPECT_EQ(SectionRowCount(host_, 2), 5);
+    // No row: 0, so that the colouring marks every stress red and the lists hold the five.
+    vantry::Exec(host_.db, QStringLiteral("delete from 预应力筋设计"));
+    vantry::Exec(host_.db, QStringLiteral("delete from 上构主跨横向信息"));
+    EXPECT_DOUBLE_EQ(TendonFpk(host_), 0);
+    EXPECT_EQ(GirderCount(host_), 0);
+}
+
+TEST_F(ResultPage, ReportsAreReadAndCopiedWhole) {
+    const std::string report = "\xbf\xe7\xd6\xd0 1234.5\r\n";  // "跨中" in GBK
+    std::ofstream(file("A1内力计算结果.txt").toStdString(), std::ios::binary) << report;
+    EXPECT_EQ(LoadProjectReport(host_, 1), QStringLiteral("跨中 1234.5\r\n"));
+    EXPECT_THROW(LoadProjectReport(host_, 2), std::runtime_error);
+
+    const QString target = file("copy.txt");
+    std::ofstream(target.toStdString(), std::ios::binary) << "former";
+    ASSERT_TRUE(SaveProjectReport(host_, 1, target));
+    EXPECT_EQ(Bytes(target), report);
+
+    // A missing report or an unwritable folder: false, the former file whole, no leftovers.
+    std::ofstream(target.toStdString(), std::ios::binary) << "former";
+    EXPECT_FALSE(SaveProjectReport(host_, 2, target));
+    EXPECT_EQ(Bytes(target), "former");
+    QDir(dir_.path()).mkdir(QStringLiteral("ro"));
+    const QString locked = file("ro/copy.txt");
+    std::ofstream(locked.toStdString(), std::ios::binary) << "former";
+    QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(file("ro")).isWritable()) {  // root writes anywhere
+        EXPECT_FALSE(SaveProjectReport(host_, 1, locked));
+        EXPECT_EQ(Bytes(locked), "former");
+        EXPECT_EQ(QDir(file("ro")).entryList(QDir::Files), QStringList{QStringLiteral("copy.txt")});
+    }
+    QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ResultPage, TitleClicksSortTheShownQueryAndKeepItsTitles) {
+    vantry::Exec(host_.db, QStringLiteral("create table t (截面 text, 抗力 double, 效应 double)"));
+    vantry::Exec(host_.db, QStringLiteral("insert into t values ('跨中截面',9000,1),"
+                                          "('3/8截面',8800,3),('1/4截面',8600,2)"));
+    QSqlQueryModel q;
+    auto column = [&q](int c) {
+        QStringList values;
+        for (int r = 0; r < q.rowCount(); ++r)
+            values << q.record(r).value(c).toString();
+        return values;
+    };
+    // Closed: nothing happens.
+    ToggleGridSort(host_, q, 0);
+    EXPECT_EQ(q.columnCount(), 0);
+
+    q.setQuery(QStringLiteral("select * from t"), host_.db);
+    q.setHeaderData(1, Qt::Horizontal, QStringLiteral("结构抗力(kN·m)"));
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"8600", "8800", "9000"}));
+    EXPECT_EQ(q.headerData(1, Qt::Horizontal).toString(), QStringLiteral("结构抗力(kN·m)"));
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"9000", "8800", "8600"}));
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"8600", "8800", "9000"}));
+    // After an ascending sort a new column sorts descending: the whole sort text decides.
+    ToggleGridSort(host_, q, 2);
+    EXPECT_EQ(column(2), (QStringList{"3", "2", "1"}));
+    // Another query text: the sort starts over, ascending.
+    ForgetGridSort(q);
+    q.setQuery(QStringLiteral("select 截面,效应 from t"), host_.db);
+    ToggleGridSort(host_, q, 1);
+    EXPECT_EQ(column(1), (QStringList{"1", "2", "3"}));
+    ToggleGridSort(host_, q, 7);  // out of range: unchanged
+    EXPECT_EQ(column(1), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(ResultPage, GridExportHoldsEveryRowInStoredOrderWithItsTypes) {
+    vantry::Exec(host_.db, QStringLiteral("create table t (截面 text, 弯矩 double, 节线号 int)"));
+    vantry::Exec(host_.db,
+                 QStringLiteral("insert into t values ('跨中截面',7538.21,1),('支点截面',0,2)"));
+    QSqlQueryModel model;
+    model.setQuery(QStringLiteral("select * from t"), host_.db);
+    const GridExport grid = GridExportOf(model);
+    EXPECT_EQ(grid.fieldNames, (QStringList{QStringLiteral("截面"), QStringLiteral("弯矩"),
+                                            QStringLiteral("节线号")}));
+    ASSERT_EQ(grid.rows.size(), 2u);
+    EXPECT_EQ(grid.rows[0][0].toString(), QStringLiteral("跨中截面"));
+    EXPECT_DOUBLE_EQ(grid.rows[0][1].toDouble(), 7538.21);
+    EXPECT_EQ(grid.rows[1][0].toString(), QStringLiteral("支点截面"));
+    EXPECT_EQ(grid.rows[1][2].toInt(), 2);
+}
+
+}  // namespace
