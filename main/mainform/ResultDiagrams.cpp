@@ -17,9 +17,6 @@
 namespace vantry::views {
 namespace {
 
-// Which stress diagram Image2 shows, kept on the window like its other view state.
-constexpr const char* kStressAlongSpan = "FStressAlongSpan";
-
 QString TextOf(const QTreeWidgetItem* node) {
     return node ? node->text(0) : QString();
 }
@@ -46,7 +43,7 @@ QTreeWidgetItem* SelectedNode(TFrm_Main& form) {
 }  // namespace
 
 bool StressAlongSpan(const TFrm_Main& form) {
-    return form.property(kStressAlongSpan).toBool();
+    return form.FStressAlongSpan;
 }
 
 void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
@@ -92,7 +89,7 @@ void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
 }
 
 void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKind) {
-    form.setProperty(kStressAlongSpan, true);
+    form.FStressAlongSpan = true;
     form.ClearImage(form.Image2);
     // The strength first: the section profile of the node takes its limit from it, also when
     // the stress rows below stop this diagram.
@@ -117,7 +114,7 @@ void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int gi
 
 void DrawSectionStressProfile(TFrm_Main& form, const QString& section, const QString& stress,
                               int girderKind) {
-    form.setProperty(kStressAlongSpan, false);
+    form.FStressAlongSpan = false;
     form.ClearImage(form.Image2);
     const QString node = TextOf(form.FCurrentNode);
     SectionProfileData d;

@@ -234,6 +234,9 @@ void TFrm_Main::SaveProjectAs() {
 void TFrm_Main::LoadProjectView() {
     Memo1->clear();
     FComputing = false;
+    // Strengths looked up for the project open before must not reach this one's deck or
+    // diagrams when its grade is not one of the table's.
+    FConcreteFck = FConcreteGrade = FConcreteFcd = FConcreteFtk = 0;
     if (FDatabaseFile.isEmpty())
         return;
     SetTitleForProject();

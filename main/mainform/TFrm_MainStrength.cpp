@@ -7,7 +7,8 @@ void TFrm_Main::LoadConcreteStrength() {
     const QSqlRecord material = vantry::FirstRow(ADOConnection1(), QStringLiteral("上构材料信息"));
     const auto strength = vantry::engineio::ConcreteStrengthOfGrade(
         vantry::TextField(material, QStringLiteral("预制梁混凝土强度等级")));
-    // A grade outside C15 .. C80 leaves the values of the last grade found.
+    // A grade outside C15 .. C80 leaves the values of the last grade found in this project
+    // (none: zero, as the project is loaded).
     if (!strength)
         return;
     FConcreteFck = strength->fck;

@@ -41,15 +41,6 @@ using namespace vantry::views;
 
 namespace {
 
-// State of the views kept on the objects it belongs to, so that the window class keeps its
-// members: the characteristic tendon strength and the kind of the last loaded report on the
-// window.
-constexpr const char* kTendonFpk = "FTendonFpk";
-constexpr const char* kReportKind = "FReportKind";
-// Which stress diagram Image2 shows, so that a resize redraws the same one: true for the
-// check along the span, false for the profile of one section.
-constexpr const char* kStressAlongSpan = "FStressAlongSpan";
-
 // The window as the result views see it.
 class ViewHost : public vantry::ResultHost {
   public:
@@ -89,7 +80,7 @@ class TendonStressDelegate : public QStyledItemDelegate {
         QStyledItemDelegate::initStyleOption(option, index);
         if (NodeText(form_->FCurrentNode) != QStringLiteral("钢束应力表") || index.column() != 6)
             return;
-        const double fpk = form_->property(kTendonFpk).toDouble();
+        const double fpk = form_->FTendonFpk;
         option->palette.setColor(
             QPalette::Text, TendonStressIsLow(index.data().toDouble(), fpk) ? Qt::green : Qt::red);
     }
@@ -175,7 +166,7 @@ void DrawNodeDiagram(TFrm_Main& f, const ResultNodeView& v, const QString& text)
             DrawCrackCheckDiagram(f, v.girderKind);
             break;
         case ResultDiagram::StressCheck:
-            f.setProperty(kStressAlongSpan, true);
+            f.FStressAlongSpan = true;
             DrawStressCheckDiagram(f, v.diagramTable, v.girderKind);
             break;
         case ResultDiagram::None:
@@ -279,7 +270,7 @@ void LoadReport(TFrm_Main& f, int kind) {
         vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
         return;
     }
-    f.setProperty(kReportKind, kind);
+    f.FReportKind = kind;
 }
 
 }  // namespace
@@ -319,7 +310,7 @@ void TFrm_Main::ShowResultNode() {
                     ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
         }
         if (v.readTendonFpk)
-            setProperty(kTendonFpk, TendonFpk(host));
+            FTendonFpk = TendonFpk(host);
         if (v.gridFillsPage)
             Panel6->hide();
         OpenResultQuery(*this, sql);
@@ -355,7 +346,7 @@ void TFrm_Main::ComboBox2Change() {
         DrawPrincipalTensionProfile(*this, section, kind);
     } else {
         LabelOut->setText(text);
-        setProperty(kStressAlongSpan, false);
+        FStressAlongSpan = false;
         DrawSectionStressProfile(*this, section, stress, kind);
     }
 }
@@ -370,7 +361,7 @@ void TFrm_Main::ComboBox3Change() {
         return;
     OpenResultQuery(*this, sql);
     LabelOut->setText(text);
-    setProperty(kStressAlongSpan, false);
+    FStressAlongSpan = false;
     DrawSectionStressProfile(*this, section, stress, kind);
 }
 
@@ -439,7 +430,7 @@ void TFrm_Main::Panel6Resize() {
     const QString text = NodeText(FCurrentNode);
     const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
     if (text == QStringLiteral("持久状况应力验算") || text == QStringLiteral("短暂状况应力验算")) {
-        if (property(kStressAlongSpan).toBool())
+        if (FStressAlongSpan)
             DrawStressCheckDiagram(*this, text + QStringLiteral("表"), kind);
         else
             DrawSectionStressProfile(*this, ComboBox2->currentText(), ComboBox3->currentText(),
@@ -490,7 +481,7 @@ void TFrm_Main::GenResultClick() {
 }
 
 void TFrm_Main::SaveResultClick() {
-    const int kind = property(kReportKind).toInt();
+    const int kind = FReportKind;
     const QString name = ReportFileName(ProjectBaseName(FDatabaseFile), kind);
     const QString chosen = vantry::ui::ChooseFile(
         this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存简支梁程序计算书"),

@@ -362,6 +362,23 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
                        QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)), kRed));
 }
 
+// The strengths found for the project open before never reach the next one when that one's
+// grade is not in the table (the deck and the limits would carry another project's concrete).
+TEST_F(ResultDiagramsForm, AnUnknownGradeGetsNoStrengthsFromTheProjectOpenBefore) {
+    TFrm_Main& f = open();
+    f.LoadConcreteStrength();
+    ASSERT_DOUBLE_EQ(f.FConcreteFck, 32.4);  // C50
+    OpenFixtureProject(
+        testing::ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
+            "UPDATE 上构材料信息 SET 预制梁混凝土强度等级='C10';",
+        "other.vty");
+    f.LoadConcreteStrength();
+    EXPECT_EQ(f.FConcreteFck, 0.0);
+    EXPECT_EQ(f.FConcreteGrade, 0.0);
+    EXPECT_EQ(f.FConcreteFcd, 0.0);
+    EXPECT_EQ(f.FConcreteFtk, 0.0);
+}
+
 // A force node of a combination whose five values are all 0 leaves the picture blank.
 TEST_F(ResultDiagramsForm, AllZeroForcesLeaveThePictureBlank) {
     TFrm_Main& f = open();
