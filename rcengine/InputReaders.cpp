@@ -87,7 +87,7 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
         deck.checkWholeNumber(rules::kControlRecord, at, control[at], rules::kControlRules[at]);
         m_control.value(i) = static_cast<int>(control[at]);
     }
-    m_control.importance = control[16];
+    m_control.importanceTimes100 = control[16];
     Copy(m_geometry,
          rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
     m_material = rules::ReadMaterialRecord(deck);

@@ -47,7 +47,7 @@ ControlRecord ReadControlRecord(DeckReader& deck) {
         deck.checkWholeNumber(kControlRecord, at, values[at], kControlRules[at]);
         control.value(i) = static_cast<int>(values[at]);
     }
-    control.importance = values[16];
+    control.importanceTimes100 = values[16];
     // A last stage before the first would run no stage at all.
     deck.checkValue(
         kControlRecord, 1, control.lastStage(),

@@ -78,9 +78,9 @@ struct ControlRecord : DeckValues<int, 16> {
     // 特载轴位个数 (below 2 read as 1)
     int specialAxleCount() const { return value(16); }
     int& specialAxleCount() { return value(16); }
-    // 结构重要性系数 × 100 (105.5 for γ0 1.055)
-    float importanceFactor() const { return importance; }
-    float importance = 100.0F;  // value 17
+    // 结构重要性系数 × 100 (105.5 for γ0 1.055): γ0 is this over 100
+    float importanceFactorTimes100() const { return importanceTimes100; }
+    float importanceTimes100 = 100.0F;  // value 17
 };
 
 // Record 3: 18 reals, lengths in m from the left edge of the deck where they are

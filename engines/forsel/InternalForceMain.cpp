@@ -276,7 +276,8 @@ std::vector<std::string> DesignDataEcho(const ForselRun& run) {
     item("7,步道人群荷载:" + FormatF(load.sidewalkCrowd(), 6, 2) + " kN/m2");
     item("8,上构主梁片数:" + FormatI(d.control.girderCount(), 3));
     item("9,行车道数:" + FormatI(d.control.laneCount(), 3));
-    item("10,结构安全等级:" + FormatI(static_cast<int>(d.control.importanceFactor()) / 100, 3));
+    item("10,结构安全等级:" +
+         FormatI(static_cast<int>(d.control.importanceFactorTimes100()) / 100, 3));
     item("11,预制梁砼弹性模量:" + FormatF(mat.precastModulus(), 10, 2) + Blanks(2) + "(MPa)");
     item("12,现浇砼弹性模量:" + FormatF(mat.castModulus(), 10, 2) + " (MPa)");
     item("13,预制梁容重:" + FormatF(mat.precastUnitWeight(), 10, 2) + " (KN/M3)");

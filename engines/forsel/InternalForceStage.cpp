@@ -81,7 +81,7 @@ InternalForceInput MakeInternalForceInput(const ForselRun& run) {
     in.checkLoadCode = d.load.checkLoadCode();
     in.girderCount = d.control.girderCount();
     in.diaphragmCount = d.control.diaphragmCount();
-    in.importanceFactor = d.control.importanceFactor();
+    in.importanceFactorTimes100 = d.control.importanceFactorTimes100();
     in.traffic = Traffic(d);
     in.coefficients = run.pool.distributionCoefficient;
     in.governingLanes = run.pool.governingLaneCount.values();

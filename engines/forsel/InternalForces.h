@@ -42,11 +42,11 @@ struct InternalForceInput {
     // 0 (diaphragms with the precast girder), 100 (cast in place) or the cast-in-place weight
     // of one diaphragm, kN.
     float installation = 0.0F;
-    float checkLoadCode = 0.0F;       // 0 under the 2004 code
-    int girderCount = 1;              // n, girders across the deck
-    int diaphragmCount = 1;           // intermediate diaphragms per girder, at least 1
-    float importanceFactor = 100.0F;  // γ0 × 100
-    TrainSource traffic;              // vehicle class, family, special vehicle, span
+    float checkLoadCode = 0.0F;               // 0 under the 2004 code
+    int girderCount = 1;                      // n, girders across the deck
+    int diaphragmCount = 1;                   // intermediate diaphragms per girder, at least 1
+    float importanceFactorTimes100 = 100.0F;  // γ0 × 100
+    TrainSource traffic;                      // vehicle class, family, special vehicle, span
     // CF(g, q, k) of the computed girders: q = 1 mid-span, 2 support; load kinds k = 1..13.
     engine::RealArray3 coefficients;
     std::vector<int> governingLanes;    // per computed girder

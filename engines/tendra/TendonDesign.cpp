@@ -307,9 +307,9 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     st.alphaEp = run.deck.prestressMaterial.value(3) / run.deck.material.precastModulus();
     st.layers = kind == 1 ? EdgeLayerTable(run) : MiddleLayerTable(run);
     // γ0 from the importance factor × 100 (100, 110 and 90 give 1.0, 1.1 and 0.9).
-    st.gamma0 = cr.importanceFactor() / 100.0f;
+    st.gamma0 = cr.importanceFactorTimes100() / 100.0f;
     if (!(st.gamma0 > 0.0f))
-        throw engine::EngineError("结构重要性系数" + FixedText(cr.importanceFactor(), 1) +
+        throw engine::EngineError("结构重要性系数" + FixedText(cr.importanceFactorTimes100(), 1) +
                                   "不大于0");
     st.em.fill(-10.0f);
     st.ev.fill(-10.0f);

@@ -1,6 +1,7 @@
-// The named accessors of records 2, 3, 4 and 9 against the deck's numbering: each value of
-// the hand-written lines below differs from its neighbours, so that an accessor reading the
-// wrong position shows.
+// The named accessors of records 2, 3, 4 and 9 against the deck's numbering: the values of
+// the hand-written lines below differ wherever the range rules allow, so that an accessor
+// reading the wrong position shows. Record 2's flags can only be 0 or 1 and repeat there;
+// the last test gives every position of record 2 a value of its own.
 #include "engines/common/GeneralRecords.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(GeneralRecords, AccessorsReadTheValueTheirNameSays) {
         {"每片梁的中横隔板数", [&] { return c.diaphragmCount(); }, 9},
         {"城市桥梁标志", [&] { return c.vehicleFamilyFlag(); }, 0},
         {"特载轴位个数", [&] { return c.specialAxleCount(); }, 11},
-        {"结构重要性系数×100", [&] { return c.importanceFactor(); }, 110},
+        {"结构重要性系数×100", [&] { return c.importanceFactorTimes100(); }, 110},
         {"主梁计算跨径", [&] { return geometry.span(); }, 20.5f},
         {"车行道宽度", [&] { return geometry.carriagewayWidth(); }, 7.5f},
         {"左侧人行道宽度", [&] { return geometry.leftSidewalkWidth(); }, 1.25f},
@@ -100,6 +101,39 @@ TEST(GeneralRecords, AccessorsReadTheValueTheirNameSays) {
     EXPECT_EQ(control.value(14), 1);
     EXPECT_EQ(control.value(16), 1);
     EXPECT_EQ(control.girderCount(), 5);
+}
+
+// Every position of record 2 holds 100 + its number; the positions are those of the deck
+// layout (the input deck's control record).
+TEST(GeneralRecords, ControlAccessorsReadTheirOwnPosition) {
+    engine::ControlRecord c;
+    for (int i = 1; i <= engine::ControlRecord::count(); ++i)
+        c.value(i) = 100 + i;
+    c.importanceTimes100 = 117.0F;
+    const struct {
+        const char* name;
+        int read;
+        int position;
+    } cases[] = {
+        {"首计算阶段", c.firstStage(), 1},
+        {"末计算阶段", c.lastStage(), 2},
+        {"截面代号", c.sectionCode(), 3},
+        {"两侧人行道等宽标志", c.equalSidewalkFlag(), 4},
+        {"预应力筋验算标志", c.checkModeFlag(), 5},
+        {"行车道数", c.laneCount(), 6},
+        {"主梁片数", c.girderCount(), 7},
+        {"边中梁配筋组数", c.reinforcementGroups(), 8},
+        {"每片梁节点数", c.girderNodeCount(), 9},
+        {"边梁截面变化点数", c.edgeStationCount(), 10},
+        {"中梁截面变化点数", c.middleStationCount(), 11},
+        {"预应力构件类别标志", c.memberClass(), 13},
+        {"每片梁的中横隔板数", c.diaphragmCount(), 14},
+        {"城市桥梁标志", c.vehicleFamilyFlag(), 15},
+        {"特载轴位个数", c.specialAxleCount(), 16},
+        {"结构重要性系数×100", static_cast<int>(c.importanceFactorTimes100()), 17},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(k.read, 100 + k.position) << k.name;
 }
 
 }  // namespace

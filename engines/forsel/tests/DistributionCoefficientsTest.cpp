@@ -265,6 +265,27 @@ TEST(LoadPlacementTest, WheelLimitsAtTheirTruePositions) {
     }
 }
 
+TEST(LoadPlacementTest, RailingAndSidewalkLoadsStandAtTheRailingOfValue13AndTheSumOfWidths) {
+    // The deck writes the left railing twice (geometry values 8 and 13) and the right
+    // railing as value 9; a hand-written deck may give them apart. The railing and sidewalk
+    // loads stand at h = value 13 and o = h + wL + wC + wR, never at value 8 or 9. On η = x:
+    // h = 0.3, kL = 1.3, kR = 11.8, o = 12.8 (value 8 at 0, value 9 at 13).
+    // Railings: y(h) + y(o) = 0.3 + 12.8 = 13.1.
+    // Sidewalks: ∫ x dx over 0.3..1.3 = 0.8 and over 11.8..12.8 = 12.3, together 13.1.
+    CoefficientInput in = Deck();
+    in.leftRailing = 0.0f;       // value 8
+    in.leftRailingAgain = 0.3f;  // value 13
+    in.carriagewayWidth = 10.5f;
+    in.rightRailing = 13.0f;  // value 9
+    LoadPlacement placement(in);
+    const engine::RealArray1 x = Nodes();
+    const auto out =
+        placement.PlaceLoadOnInfluenceLine(Line(x, 0, 1), x, PlacementMode::InfluenceLine);
+    EXPECT_NEAR(Out(out, kRailingDeadLoad), 13.1f, 1e-4f);
+    EXPECT_NEAR(Out(out, kSidewalkDeadLoad), 13.1f, 1e-4f);
+    EXPECT_NEAR(Out(out, kSidewalkCrowd), 13.1f, 1e-4f);
+}
+
 TEST(LoadPlacementTest, WheelsBeyondTheRailingsStandOnNothing) {
     // A special vehicle allowed 1.5 m onto the left sidewalk (wheel centre -1.5 m from the
     // kerb at 1.0 m) on the falling line η = 13 - x: its positions start at

@@ -88,7 +88,7 @@ TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
     forsel::ReadRecordsBeforeLayout(deck, d);
     EXPECT_EQ(d.control.sectionCode(), 20);
     EXPECT_EQ(d.control.girderCount(), 5);
-    EXPECT_EQ(d.control.importanceFactor(), 110);
+    EXPECT_EQ(d.control.importanceFactorTimes100(), 110);
     EXPECT_EQ(d.control.specialAxleCount(), 1);  // 0 in the deck: no special vehicle
     EXPECT_FLOAT_EQ(d.geometry.span(), 29.5f);
     EXPECT_FLOAT_EQ(d.geometry.diaphragmStiffness(), 0.0123456f);
@@ -126,7 +126,7 @@ TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
         ForselDeck d;
         d.titles = forsel::ReadTitleLines(deck);
         forsel::ReadRecordsBeforeLayout(deck, d);
-        EXPECT_FLOAT_EQ(d.control.importanceFactor(), 105.5f);
+        EXPECT_FLOAT_EQ(d.control.importanceFactorTimes100(), 105.5f);
         EXPECT_EQ(d.control.girderCount(), 2);
     }
     {
@@ -210,7 +210,7 @@ forsel::ForselRun EchoRun() {
     ForselDeck& d = run.deck;
     d.control.value(7) = 5;
     d.control.value(6) = 2;
-    d.control.importance = 100;
+    d.control.importanceTimes100 = 100;
     d.geometry.value(1) = 29.5f;
     d.load.value(1) = 1.0f;
     run.typeText = forsel::SectionTypeText(d.control.sectionCode());
@@ -224,9 +224,9 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 TEST(DesignDataEcho, ItemsFollowTheirConditionsAndFields) {
     {
         forsel::ForselRun run = EchoRun();
-        run.deck.geometry.value(1) = 100.0f;  // does not fit F5.2
-        run.deck.control.importance = 90;     // 90 / 100 = 0
-        run.deck.control.value(15) = 1;       // urban
+        run.deck.geometry.value(1) = 100.0f;       // does not fit F5.2
+        run.deck.control.importanceTimes100 = 90;  // 90 / 100 = 0
+        run.deck.control.value(15) = 1;            // urban
         run.deck.load.value(1) = 2.0f;
         const auto lines = forsel::DesignDataEcho(run);
         EXPECT_TRUE(Has(lines, "  3,计算跨径:  *****  (M)"));

@@ -51,7 +51,7 @@ class InternalForceStage : public testing::Test {
         d.control.value(14) = 1;
         d.control.value(15) = 0;
         d.control.value(16) = 1;
-        d.control.importance = 100;
+        d.control.importanceTimes100 = 100;
         d.geometry.value(1) = 20.0F;
         d.geometry.value(10) = 5.0F;
         d.geometry.value(18) = 0.5F;

@@ -17,7 +17,7 @@ InternalForceInput SingleGirder() {
     in.precastModulus = 34500.0F;
     in.girderCount = 1;
     in.diaphragmCount = 1;
-    in.importanceFactor = 100;
+    in.importanceFactorTimes100 = 100;
     in.traffic.vehicleClassCode = 1.0F;
     in.traffic.vehicleFamilyFlag = 0;
     in.traffic.specialAxleCount = 1;
@@ -175,7 +175,7 @@ TEST(InternalForcesTest, SpecialVehicleMaxima) {
 TEST(InternalForcesTest, ImpactAndCombinationsOfTheStage) {
     InternalForceInput in = SingleGirder();
     in.edgeStations = {0.0F, 10.0F};
-    in.importanceFactor = 110;
+    in.importanceFactorTimes100 = 110;
     const LoadEffects e = ComputeLoadEffects(in, Prismatic);
     ASSERT_EQ(e.dynamics.size(), 1U);
     // f from A = 0.5, I = 0.2, E = 34500, γ = 25 at L = 20: 9.138261 Hz, 1 + μ = 1.3752435.

@@ -66,7 +66,7 @@ TEST(TendraDeck, DesignModePostTensionedWithMiddleGirder) {
     // DR is read right after the load record, line 45 of this deck.
     EXPECT_EQ(forcesAt, 46);
     EXPECT_FALSE(d.checkMode());
-    EXPECT_FLOAT_EQ(d.control.importanceFactor(), 100.0f);
+    EXPECT_FLOAT_EQ(d.control.importanceFactorTimes100(), 100.0f);
     // Five girders, equal sidewalks: NB = (5 − 1) / 2 + 1 = 3.
     EXPECT_EQ(d.computedGirderCount(), 3);
     EXPECT_EQ(d.girderKind, (std::vector<int>{1, 2, 2}));
@@ -133,7 +133,7 @@ TEST(TendraDeck, CheckModePretensionedTakesTheRepeatedEdgeBlockAndTheMiddleLevel
     const TendraDeck d = ReadFile("pretensioned_check.dat");
     EXPECT_TRUE(d.prestressControl.pretensioned());
     EXPECT_EQ(d.prestressControl.value(2), 25);
-    EXPECT_FLOAT_EQ(d.control.importanceFactor(), 110.0f);
+    EXPECT_FLOAT_EQ(d.control.importanceFactorTimes100(), 110.0f);
     EXPECT_FLOAT_EQ(d.strength.value(12), 15.0f);  // bed temperature difference
     ASSERT_TRUE(d.edgeGeometry.has_value());
     EXPECT_EQ(d.edgeGeometry->strandCount, 6);
@@ -224,7 +224,7 @@ TEST(TendraDeck, BlankTitleLinesAndARealImportanceFactorDoNotShiftReading) {
     lines[2] = "    ";
     lines[5] = "1,6,20,1,0,2,5,2,1,3,3,2,0,3,0,0,105.5";
     const TendraDeck d = Read(Join(lines));
-    EXPECT_FLOAT_EQ(d.control.importanceFactor(), 105.5f);
+    EXPECT_FLOAT_EQ(d.control.importanceFactorTimes100(), 105.5f);
     EXPECT_EQ(d.edgeTendons.tendonCount, 5);
 }
 
