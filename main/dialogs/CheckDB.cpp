@@ -9,6 +9,7 @@
 #include "PrestressDesign.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -76,7 +77,7 @@ class Run {
     Run(QSqlDatabase db, const CheckSink& sink) : db_(db), sink_(sink) {}
 
     CheckState all() {
-        control_ = FirstRow(db_, QStringLiteral("控制信息"));
+        control_ = ReadControlRow(db_);
         groupControl();
         groupTransverse();
         groupSections();
@@ -101,14 +102,12 @@ class Run {
         state_ = CheckState::Error;
         sink_(state_, line + '\n');
     }
-    QString control(const char* column) { return text(control_, QString::fromUtf8(column)); }
-
     void groupControl() {
         progress(QStringLiteral("开始数据检查......"));
         progress(QStringLiteral("控制信息数据检查......"));
-        if (belowBound(field(control_, QStringLiteral("结构重要性系数")), 0.9))
+        if (belowBound(control_.importance, 0.9))
             error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
-        const QString code = control("采用规范");
+        const QString& code = control_.code;
         const QString car =
             text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
         if (code == QStringLiteral("85桥梁规范") && kCars2004.contains(car))
@@ -161,10 +160,10 @@ class Run {
     // The smallest of 0 and the left ends of the girder's tendons.
     double tendonStart(Girder girder) {
         double start = 0;
-        if (control("结构类型") != kPrestressed)
+        if (control_.structureType != kPrestressed)
             return start;
-        const bool post = control("预应力工艺") == kPostTensioned;
-        const bool design = control("计算信息") == kTendonDesign;
+        const bool post = control_.method == kPostTensioned;
+        const bool design = control_.calculation == kTendonDesign;
         const bool edge = girder == Girder::Edge;
         if (post && design) {
             for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder))) {
@@ -207,7 +206,7 @@ class Run {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
         const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨抗扭刚度数组"));
         bool missing = isZero(field(r, QStringLiteral("HBT5")));
-        if (control("边中梁截面是否相同") == kDifferent)
+        if (control_.sectionsAlike == kDifferent)
             missing = missing || isZero(field(r, QStringLiteral("ZHBT5")));
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
@@ -234,8 +233,8 @@ class Run {
 
     void groupLoads() {
         progress(QStringLiteral("荷载信息检查......"));
-        control_ = FirstRow(db_, QStringLiteral("控制信息"));
-        const QString code = control("采用规范");
+        control_ = ReadControlRow(db_);
+        const QString& code = control_.code;
         const QString car =
             text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
         if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
@@ -278,10 +277,10 @@ class Run {
 
     void groupLayers() {
         progress(QStringLiteral("预应力钢束信息检查......"));
-        if (control("预应力工艺") != kPostTensioned)
+        if (control_.method != kPostTensioned)
             return;
         layers(Girder::Edge);
-        if (control("边中梁配筋是否相同") == kDifferent)
+        if (control_.reinforcementAlike == kDifferent)
             layers(Girder::Middle);
     }
 
@@ -305,17 +304,17 @@ class Run {
     }
 
     void groupAnchors() {
-        if (control("结构类型") != kPrestressed || control("预应力工艺") != kPostTensioned ||
-            control("计算信息") != kTendonDesign)
+        if (control_.structureType != kPrestressed || control_.method != kPostTensioned ||
+            control_.calculation != kTendonDesign)
             return;
         anchors(Girder::Edge);
-        if (control("边中梁配筋是否相同") == kDifferent)
+        if (control_.reinforcementAlike == kDifferent)
             anchors(Girder::Middle);
     }
 
     QSqlDatabase db_;
     const CheckSink& sink_;
-    QSqlRecord control_;
+    ControlRow control_;
     CheckState state_ = CheckState::Ok;
 };
 

@@ -5,6 +5,7 @@
 
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -82,7 +83,7 @@ bool SpecialVehicleDefined(QSqlDatabase db) {
 
 LoadEntries LoadLoads(QSqlDatabase db) {
     LoadEntries e;
-    e.code = TextField(FirstRow(db, QStringLiteral("控制信息")), QStringLiteral("采用规范"));
+    e.code = ReadControlRow(db).code;
     const QSqlRecord r = FirstRow(db, kTable);
     for (int i = 0; i < kLoadFieldCount; ++i)
         e.texts[i] = shown(r, QString::fromUtf8(kColumns[i]));

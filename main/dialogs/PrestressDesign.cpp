@@ -6,6 +6,7 @@
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -39,10 +40,8 @@ QVariant numberOrNull(const QString& text, bool integer) {
 }  // namespace
 
 PrestressControl LoadPrestressControl(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, QStringLiteral("控制信息"));
-    return {TextField(r, QStringLiteral("结构类型")), TextField(r, QStringLiteral("计算信息")),
-            TextField(r, QStringLiteral("预应力工艺")),
-            TextField(r, QStringLiteral("边中梁配筋是否相同"))};
+    const ControlRow c = ReadControlRow(db);
+    return {c.structureType, c.calculation, c.method, c.reinforcementAlike};
 }
 
 PageArrangement PagesFor(const PrestressControl& c) {

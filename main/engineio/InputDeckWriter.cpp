@@ -15,7 +15,6 @@
 namespace vantry::engineio {
 namespace {
 
-const QString kControl = QStringLiteral("控制信息");
 const QString kNotes = QStringLiteral("注释信息");
 const QString kTransverse = QStringLiteral("上构主跨横向信息");
 const QString kLongitudinal = QStringLiteral("上构主跨纵向信息");
@@ -76,7 +75,7 @@ QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
 
 DeckSummary InputDeckWriter::write() {
     Settings s;
-    s.control = FirstRow(db_, kControl);
+    s.control = ReadControlRow(db_);
     s.notes = FirstRow(db_, kNotes);
     s.transverse = FirstRow(db_, kTransverse);
     s.longitudinal = FirstRow(db_, kLongitudinal);
@@ -93,7 +92,7 @@ DeckSummary InputDeckWriter::write() {
         writeMaterialRecord(s, deck);    // record 4
         // With sections alike the middle block repeats the edge stations.
         const QString& middleStations =
-            text(s.control, "边中梁截面是否相同") == kSame ? kEdgeStations : kMiddleStations;
+            s.control.sectionsAlike == kSame ? kEdgeStations : kMiddleStations;
         WriteSectionBlock(db_, kEdgeStations, deck);      // record 5
         WriteSectionBlock(db_, middleStations, deck);     // record 6
         WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
@@ -109,21 +108,21 @@ DeckSummary InputDeckWriter::write() {
         writeGirderKindRecord(s, summary.computeBeamCount, deck);  // record 14
         writeEdgeTendonBlock(s, deck);                             // record 15
         writeSpanGapRecord(s, deck);                               // record 16
-        if (text(s.control, "计算信息") == QStringLiteral("预应力筋验算"))
+        if (s.control.calculation == QStringLiteral("预应力筋验算"))
             writeEdgeTendonGeometryBlock(s, deck);  // record 17
         deck.endLine();
-        if (text(s.control, "边中梁配筋是否相同") == kDifferent)
+        if (s.control.reinforcementAlike == kDifferent)
             writeMiddleTendonRecords(s, deck);  // records 18 to 20
 
         WriteDeckFile(programDir_, "input.dat", deck.bytes());
-        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+        if (s.control.structureType == QStringLiteral("钢筋混凝土结构"))
             writeReinforcedConcreteFile(s);
     } catch (...) {
         // The deck of an earlier export must not pass for this project's; for reinforced
         // concrete neither may its second file.
         std::error_code ec;
         std::filesystem::remove(programDir_ / "input.dat", ec);
-        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+        if (s.control.structureType == QStringLiteral("钢筋混凝土结构"))
             std::filesystem::remove(programDir_ / "input1.dat", ec);
         throw;
     }
@@ -170,7 +169,7 @@ void InputDeckWriter::writeTitleLines(const DeckSummary& title, DeckText& deck) 
 
 void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) const {
     const ShapeCodes& shape = shapeCodes(text(s.torsion, "主梁截面形式"));
-    const QString sameSection = text(s.control, "边中梁截面是否相同");
+    const QString sameSection = s.control.sectionsAlike;
     if (sameSection != kSame && sameSection != kDifferent)
         throw DeckError(
             QStringLiteral("控制信息中的边中梁截面是否相同应为“相同”或“不同”，而不是“%1”")
@@ -181,10 +180,10 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);
     deck.integer(real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度") ? 1
                                                                                               : 0);
-    deck.literal(text(s.control, "计算信息") == QStringLiteral("预应力筋设计") ? "0," : "1,");
+    deck.literal(s.control.calculation == QStringLiteral("预应力筋设计") ? "0," : "1,");
     deck.integer(integer(s.transverse, "行车道数"));
     deck.integer(integer(s.transverse, "主梁片数"));
-    deck.literal(text(s.control, "边中梁配筋是否相同") == kSame ? "1," : "2,");
+    deck.literal(s.control.reinforcementAlike == kSame ? "1," : "2,");
     deck.integer(shape.nodeCount);
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
@@ -194,14 +193,14 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
-    deck.literal(text(s.control, "预应力构件") == QStringLiteral("A类构件") ? "0," : "1,");
+    deck.literal(s.control.member == QStringLiteral("A类构件") ? "0," : "1,");
     deck.integer(integer(s.longitudinal, "每片梁的中横隔板数"));
     const QString vehicle = text(s.load, "汽车荷载等级");
     deck.literal(vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("公路II级")
                      ? "0,"
                      : "1,");
     deck.integer(SpecialVehicleAxleCount(db_));
-    deck.lastReal(real(s.control, "结构重要性系数") * 100);  // γ0 in percent
+    deck.lastReal(s.control.importanceFactor() * 100);  // γ0 in percent
     deck.endLine();
 }
 
@@ -251,7 +250,7 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
     // A term of exactly 1 tells the engine to leave the diaphragm moments out: hollow slabs
     // have no diaphragms, and user-given girder weights need none.
     if (text(s.torsion, "主梁截面形式") == QStringLiteral("空心板") ||
-        text(s.control, "计算信息") == QStringLiteral("用户输入上构梁重"))
+        s.control.calculation == QStringLiteral("用户输入上构梁重"))
         return 1.0;
 
     // Flange thickness t (m) of the section at mid-span: the last edge station's type.
@@ -293,7 +292,7 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
     // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
     const bool symmetric =
         real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度");
-    const int inner = text(s.control, "边中梁配筋是否相同") == kSame ? 1 : 2;
+    const int inner = s.control.reinforcementAlike == kSame ? 1 : 2;
     for (int girder = 1; girder <= computeBeamCount; ++girder) {
         const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);
         deck.integer(edge ? 1 : inner);

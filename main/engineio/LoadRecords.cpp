@@ -40,8 +40,8 @@ int code85(const QString& text, std::initializer_list<std::pair<const char*, int
 
 }  // namespace
 
-void WriteTorsionRecords(const QSqlRecord& control, const QSqlRecord& torsion, DeckText& deck) {
-    const QString same = TextField(control, QStringLiteral("边中梁截面是否相同"));
+void WriteTorsionRecords(const ControlRow& control, const QSqlRecord& torsion, DeckText& deck) {
+    const QString& same = control.sectionsAlike;
     if (same == QStringLiteral("相同")) {
         torsionLine(torsion, QStringLiteral("HBT"), deck);
         torsionLine(torsion, QStringLiteral("HBT"), deck);
@@ -51,9 +51,9 @@ void WriteTorsionRecords(const QSqlRecord& control, const QSqlRecord& torsion, D
     }
 }
 
-void WriteLoadRecord(const QSqlRecord& control, const QSqlRecord& load, DeckText& deck) {
+void WriteLoadRecord(const ControlRow& control, const QSqlRecord& load, DeckText& deck) {
     const QString vehicle = TextField(load, QStringLiteral("汽车荷载等级"));
-    if (TextField(control, QStringLiteral("采用规范")) == QStringLiteral("85桥梁规范")) {
+    if (control.code == QStringLiteral("85桥梁规范")) {
         deck.integer(code85(
             vehicle, {{"汽车-10级", 10}, {"汽车-15级", 15}, {"汽车-20级", 20}, {"汽车-超20级", 55}},
             QStringLiteral("汽车荷载等级")));

@@ -84,7 +84,7 @@ int TendonRecords::edgeLayerCount() const {
 }
 
 double TendonRecords::meanTendonArea() const {
-    if (text(control_, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+    if (control_.structureType == QStringLiteral("钢筋混凝土结构"))
         return 0.0;  // no tendons at all
     if (!postTensioned()) {
         if (design()) {
@@ -168,7 +168,7 @@ void TendonRecords::writePrestressMaterialRecord(const QSqlRecord& material, Dec
     deck.real(xib);
     // Bottom bars: their area (cm² to m²) for a prestressed girder, their diameter (mm) for
     // a reinforced-concrete one.
-    const QString structure = text(control_, "结构类型");
+    const QString& structure = control_.structureType;
     if (structure == QStringLiteral("预应力混凝土结构"))
         deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
     else if (structure == QStringLiteral("钢筋混凝土结构"))

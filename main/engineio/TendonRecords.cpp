@@ -35,13 +35,13 @@ std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QSt
 
 }  // namespace
 
-TendonRecords::TendonRecords(QSqlDatabase db, QSqlRecord control, QSqlRecord longitudinal)
+TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, QSqlRecord longitudinal)
     : db_(std::move(db)),
       control_(std::move(control)),
       longitudinal_(std::move(longitudinal)),
       design_(FirstRow(db_, QStringLiteral("预应力筋设计"))),
-      mode_(text(control_, "计算信息")),
-      method_(text(control_, "预应力工艺")) {
+      mode_(control_.calculation),
+      method_(control_.method) {
     if (method_ != QStringLiteral("后张法") && method_ != QStringLiteral("先张法"))
         throw DeckError(QStringLiteral("控制信息中的预应力工艺应为“后张法”或“先张法”，而不是“%1”")
                             .arg(method_)

@@ -6,6 +6,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "platform/NumberText.h"
 
 namespace vantry {
@@ -78,22 +79,25 @@ QString orderedSelect(const QString& table, const QString& key) {
 }
 
 std::vector<ListRow> controlRows(QSqlDatabase db) {
-    const SettingsRow r(db, QStringLiteral("控制信息"));
-    if (r.value(QStringLiteral("结构类型")).toString() == kPrestressed) {
-        return r.rows(
-            {{{}, QStringLiteral("采用规范")},
-             {{}, QStringLiteral("计算信息")},
-             {{}, QStringLiteral("结构类型")},
-             {QStringLiteral("边中梁预应力钢筋布置"), QStringLiteral("边中梁配筋是否相同")},
-             {{}, QStringLiteral("边中梁截面是否相同")},
-             {{}, QStringLiteral("预应力构件")},
-             {{}, QStringLiteral("预应力工艺")},
-             {{}, QStringLiteral("结构重要性系数")},
-             {{}, QStringLiteral("简支梁结构基频")},
-             {{}, QStringLiteral("汽车荷载冲击系数")}});
-    }
-    return r.rows(named({"采用规范", "结构类型", "边中梁截面是否相同", "结构重要性系数",
-                         "简支梁结构基频", "汽车荷载冲击系数"}));
+    const ControlRow c = ReadControlRow(db);
+    const ListRow code{QStringLiteral("采用规范"), c.code};
+    const ListRow structure{QStringLiteral("结构类型"), c.structureType};
+    const ListRow sections{QStringLiteral("边中梁截面是否相同"), c.sectionsAlike};
+    const ListRow importance{QStringLiteral("结构重要性系数"), DisplayText(c.importance)};
+    const ListRow frequency{QStringLiteral("简支梁结构基频"), DisplayText(c.frequency)};
+    const ListRow impact{QStringLiteral("汽车荷载冲击系数"), DisplayText(c.impact)};
+    if (c.structureType == kPrestressed)
+        return {code,
+                {QStringLiteral("计算信息"), c.calculation},
+                structure,
+                {QStringLiteral("边中梁预应力钢筋布置"), c.reinforcementAlike},
+                sections,
+                {QStringLiteral("预应力构件"), c.member},
+                {QStringLiteral("预应力工艺"), c.method},
+                importance,
+                frequency,
+                impact};
+    return {code, structure, sections, importance, frequency, impact};
 }
 
 std::vector<ListRow> torsionRows(QSqlDatabase db, const QString& firstLabel, const QString& girder,
@@ -139,9 +143,7 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
                                ? DisplayText(FieldValue(FirstRow(db, special), special, axles))
                                : QStringLiteral("0")});
 
-    const QString code =
-        SettingsRow(db, QStringLiteral("控制信息")).value(QStringLiteral("采用规范")).toString();
-    if (code == QStringLiteral("85桥梁规范")) {
+    if (ReadControlRow(db).code == QStringLiteral("85桥梁规范")) {
         rows.push_back({QStringLiteral("验算荷载等级"), load.text(QStringLiteral("验算荷载等级"))});
         rows.push_back({QStringLiteral("是否考虑履带车验算荷载"),
                         load.value(QStringLiteral("是否考虑履带车")).toInt() == 1
@@ -153,9 +155,9 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
 }
 
 InputView tendonView(QSqlDatabase db, const QString& nodeText, int girderKind) {
-    const SettingsRow control(db, QStringLiteral("控制信息"));
-    const QString calculation = control.value(QStringLiteral("计算信息")).toString();
-    const QString method = control.value(QStringLiteral("预应力工艺")).toString();
+    const ControlRow control = ReadControlRow(db);
+    const QString& calculation = control.calculation;
+    const QString& method = control.method;
     const QString table = TendonTable(calculation, method, girderKind);
     const bool design = calculation == kTendonDesign;
     InputView v =

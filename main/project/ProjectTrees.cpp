@@ -1,6 +1,7 @@
 #include "ProjectTrees.h"
 
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -100,8 +101,8 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
     TreeNode root = node(projectName, TreeNodeKind::Root);
 
     TreeNode general = group(QStringLiteral("总体信息"));
-    general.children.push_back(node(QStringLiteral("主控信息"), TreeNodeKind::List,
-                                    QStringLiteral("控制信息"), TreeShortcut::Control));
+    general.children.push_back(node(QStringLiteral("主控信息"), TreeNodeKind::List, ControlTable(),
+                                    TreeShortcut::Control));
     general.children.push_back(node(QStringLiteral("注释信息"), TreeNodeKind::List,
                                     QStringLiteral("注释信息"), TreeShortcut::Notation));
     root.children.push_back(std::move(general));
@@ -273,14 +274,13 @@ int SectionCount(QSqlDatabase db) {
 }
 
 InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
-    const QString control = QStringLiteral("控制信息");
-    const QSqlRecord c = FirstRow(db, control);
+    const ControlRow c = ReadControlRow(db);
     InputTreeSwitches s;
-    s.structureType = text(c, control, QStringLiteral("结构类型"));
-    s.calculation = text(c, control, QStringLiteral("计算信息"));
-    s.method = text(c, control, QStringLiteral("预应力工艺"));
-    s.sectionsAlike = text(c, control, QStringLiteral("边中梁截面是否相同"));
-    s.reinforcementAlike = text(c, control, QStringLiteral("边中梁配筋是否相同"));
+    s.structureType = c.structureType;
+    s.calculation = c.calculation;
+    s.method = c.method;
+    s.sectionsAlike = c.sectionsAlike;
+    s.reinforcementAlike = c.reinforcementAlike;
     s.sectionCount = SectionCount(db);
     // Only this case looks at the estimate choice.
     if (s.structureType == kPrestressed && s.calculation == kTendonDesign &&
@@ -292,12 +292,11 @@ InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
 }
 
 ResultTreeSwitches ReadResultTreeSwitches(QSqlDatabase db, int computeBeamCount) {
-    const QString control = QStringLiteral("控制信息");
     const QString transverse = QStringLiteral("上构主跨横向信息");
-    const QSqlRecord c = FirstRow(db, control);
+    const ControlRow c = ReadControlRow(db);
     ResultTreeSwitches s;
-    s.structureType = text(c, control, QStringLiteral("结构类型"));
-    s.reinforcementAlike = text(c, control, QStringLiteral("边中梁配筋是否相同"));
+    s.structureType = c.structureType;
+    s.reinforcementAlike = c.reinforcementAlike;
     s.girderCount =
         FieldValue(FirstRow(db, transverse), transverse, QStringLiteral("主梁片数")).toInt();
     s.computeBeamCount = computeBeamCount;

@@ -117,29 +117,90 @@ TEST(ProjectDb, AddColumnIfMissingComparesNamesAsSqliteDoes) {
     CloseProjectDatabase(kConn);
 }
 
-// The control row read in one place: each field from its own column; a project without
-// the row reads as empty texts.
+// The control row read in one place: each field from its own column (distinct values, so a
+// field read from a neighbouring column shows); a project without the row reads as empty
+// texts and null numbers.
 TEST(ProjectDb, ControlRowReadsEachFieldFromItsColumn) {
     TempDir dir;
     const auto file = MakeProject(
         dir.path(),
-        "delete from 控制信息; insert into 控制信息 (结构类型, 计算信息, 边中梁截面是否相同, "
-        "边中梁配筋是否相同) values ('预应力混凝土', '预应力筋验算', '不同', '相同');");
+        "delete from 控制信息; insert into 控制信息 (采用规范, 结构类型, 计算信息, 预应力工艺, "
+        "预应力构件, 边中梁截面是否相同, 边中梁配筋是否相同, 结构重要性系数, 简支梁结构基频, "
+        "汽车荷载冲击系数) values ('85桥梁规范', '预应力混凝土结构', '预应力筋验算', '先张法', "
+        "'全预应力构件', '不同', '相同', 1.1, 4.25, 1.3);");
     const auto empty = MakeProject(dir.path() / "empty", "delete from 控制信息;");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const ControlRow row = ReadControlRow(db);
-        EXPECT_EQ(row.structureType, QStringLiteral("预应力混凝土"));
+        EXPECT_EQ(row.code, QStringLiteral("85桥梁规范"));
+        EXPECT_EQ(row.structureType, QStringLiteral("预应力混凝土结构"));
         EXPECT_EQ(row.calculation, QStringLiteral("预应力筋验算"));
+        EXPECT_EQ(row.method, QStringLiteral("先张法"));
+        EXPECT_EQ(row.member, QStringLiteral("全预应力构件"));
         EXPECT_EQ(row.sectionsAlike, QStringLiteral("不同"));
         EXPECT_EQ(row.reinforcementAlike, QStringLiteral("相同"));
+        EXPECT_EQ(row.importanceFactor(), 1.1);
+        EXPECT_EQ(row.frequency.toDouble(), 4.25);
+        EXPECT_EQ(row.impact.toDouble(), 1.3);
     }
     CloseProjectDatabase(kConn);
     {
         QSqlDatabase db = OpenProjectDatabase(q(empty), kConn);
         const ControlRow row = ReadControlRow(db);
-        EXPECT_TRUE(row.structureType.isEmpty() && row.calculation.isEmpty() &&
+        EXPECT_TRUE(row.code.isEmpty() && row.structureType.isEmpty() &&
+                    row.calculation.isEmpty() && row.method.isEmpty() && row.member.isEmpty() &&
                     row.sectionsAlike.isEmpty() && row.reinforcementAlike.isEmpty());
+        EXPECT_TRUE(row.importance.isNull() && row.frequency.isNull() && row.impact.isNull());
+        EXPECT_EQ(row.importanceFactor(), 0.0);
     }
     CloseProjectDatabase(kConn);
+}
+
+// A damaged control table fails the read as the direct reads did: a missing table with the
+// query's own message, a missing column naming table and column; the row stays as it was.
+// The two columns that older files lack until the open adds them read as null.
+TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
+    TempDir dir;
+    struct Case {
+        const char* sql;
+        const char* message;  // part of the DatabaseError's message; "" when the read succeeds
+    };
+    const Case cases[] = {
+        {"drop table 控制信息;", "no such table: 控制信息"},
+        {"alter table 控制信息 drop column 预应力构件;", "表 控制信息 中没有字段 预应力构件"},
+        {"alter table 控制信息 drop column 结构重要性系数;",
+         "表 控制信息 中没有字段 结构重要性系数"},
+        {"alter table 控制信息 drop column 汽车荷载冲击系数;", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeProject(dir.path() / std::to_string(++n), c.sql);
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const std::string expected = c.message;
+        if (expected.empty()) {
+            const ControlRow row = ReadControlRow(db);
+            EXPECT_TRUE(row.impact.isNull()) << c.sql;
+            EXPECT_FALSE(row.structureType.isEmpty()) << c.sql;
+        } else {
+            try {
+                ReadControlRow(db);
+                ADD_FAILURE() << "no error: " << c.sql;
+            } catch (const DatabaseError& e) {
+                EXPECT_NE(e.message().toStdString().find(expected), std::string::npos)
+                    << e.message().toStdString();
+            }
+            // The direct read of a missing table fails alike.
+            if (!TableExists(db, ControlTable()))
+                EXPECT_THROW(FirstRow(db, ControlTable()), DatabaseError);
+            else
+                EXPECT_EQ(SelectAll(db, QStringLiteral("select count(*) from 控制信息"))
+                              .front()
+                              .value(0)
+                              .toInt(),
+                          1)
+                    << c.sql;
+        }
+        db = QSqlDatabase();
+        CloseProjectDatabase(kConn);
+    }
 }
