@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "DialogConventions.h"
@@ -108,8 +109,7 @@ class Run {
         if (belowBound(control_.importance, 0.9))
             error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
         const QString& code = control_.code;
-        const QString car =
-            text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
+        const QString car = ReadLoadRow(db_).vehicle;
         if (code == QStringLiteral("85桥梁规范") && kCars2004.contains(car))
             error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
         else if (code != QStringLiteral("85桥梁规范") && !kCars2004.contains(car))
@@ -118,10 +118,16 @@ class Run {
 
     void groupTransverse() {
         progress(QStringLiteral("上构横向信息数据检查......"));
-        const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨横向信息"));
-        for (const char* column : {"车行道宽度", "主梁片数", "行车道数", "边中梁中轴线之间的距离",
-                                   "中梁中轴线之间的距离", "边梁中轴线至左边缘的距离"})
-            if (belowBound(field(r, QString::fromUtf8(column)), 0))
+        const TransverseInfoRow r = ReadTransverseInfoRow(db_);
+        const std::pair<const char*, const QVariant*> values[] = {
+            {"车行道宽度", &r.carriagewayWidth},
+            {"主梁片数", &r.girderCount},
+            {"行车道数", &r.laneCount},
+            {"边中梁中轴线之间的距离", &r.edgeToMiddleAxes},
+            {"中梁中轴线之间的距离", &r.middleAxes},
+            {"边梁中轴线至左边缘的距离", &r.edgeAxisToLeftEdge}};
+        for (const auto& [column, value] : values)
+            if (belowBound(*value, 0))
                 error(QString::fromUtf8(column) + QStringLiteral("数据不能小于0!"));
     }
 
@@ -235,8 +241,7 @@ class Run {
         progress(QStringLiteral("荷载信息检查......"));
         control_ = ReadControlRow(db_);
         const QString& code = control_.code;
-        const QString car =
-            text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
+        const QString car = ReadLoadRow(db_).vehicle;
         if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
             (code == QStringLiteral("2004桥梁规范") && !kCars2004.contains(car)))
             error(QStringLiteral("汽车荷载等级与规范不符!"));

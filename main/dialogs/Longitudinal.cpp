@@ -141,8 +141,7 @@ std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& s
     const int e = MidSpanSectionType(db, kEdgePointsTable);
     refill = refill || e != shown.edge;
     // Whether edge and middle girders differ is taken from the transverse layout here.
-    const bool differ = TextField(FirstRow(db, QStringLiteral("上构主跨横向信息")),
-                                  QStringLiteral("边中梁是否相同")) == QStringLiteral("否");
+    const bool differ = ReadTransverseInfoRow(db).edgeMiddleAlike == QStringLiteral("否");
     int n = 0;
     if (differ) {
         n = MidSpanSectionType(db, kMiddlePointsTable);

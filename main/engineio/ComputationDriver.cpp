@@ -310,8 +310,7 @@ RunEnd ComputationDriver::run() {
     {
         QSqlDatabase db = host_.database();
         const ControlRow control = ReadControlRow(db);
-        const QSqlRecord load = FirstRow(db, QStringLiteral("荷载信息"));
-        if (!CodeMatchesGrade(control.code, TextField(load, QStringLiteral("汽车荷载等级")))) {
+        if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
             host_.showMessage(kCodeMismatch);
             return RunEnd::Refused;
         }

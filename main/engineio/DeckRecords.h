@@ -26,7 +26,7 @@ void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& d
 void WriteTorsionRecords(const ControlRow& control, const QSqlRecord& torsion, DeckText& deck);
 
 // The traffic, crowd and dead-load record.
-void WriteLoadRecord(const ControlRow& control, const QSqlRecord& load, DeckText& deck);
+void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& deck);
 
 // The axle count of the special vehicle: 特载信息.特载轴位个数, or 0 without that table.
 int SpecialVehicleAxleCount(QSqlDatabase db);

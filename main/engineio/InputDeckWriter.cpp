@@ -16,13 +16,11 @@ namespace vantry::engineio {
 namespace {
 
 const QString kNotes = QStringLiteral("注释信息");
-const QString kTransverse = QStringLiteral("上构主跨横向信息");
 const QString kLongitudinal = QStringLiteral("上构主跨纵向信息");
 const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
 const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
 const QString kTorsion = QStringLiteral("上构主跨抗扭刚度数组");
 const QString kMaterial = QStringLiteral("上构材料信息");
-const QString kLoad = QStringLiteral("荷载信息");
 
 const QString kSame = QStringLiteral("相同");
 const QString kDifferent = QStringLiteral("不同");
@@ -77,11 +75,11 @@ DeckSummary InputDeckWriter::write() {
     Settings s;
     s.control = ReadControlRow(db_);
     s.notes = FirstRow(db_, kNotes);
-    s.transverse = FirstRow(db_, kTransverse);
+    s.transverse = ReadTransverseInfoRow(db_);
     s.longitudinal = FirstRow(db_, kLongitudinal);
     s.torsion = FirstRow(db_, kTorsion);
     s.material = FirstRow(db_, kMaterial);
-    s.load = FirstRow(db_, kLoad);
+    s.load = ReadLoadRow(db_);
 
     DeckSummary summary = storeTitle(s);
     try {
@@ -102,9 +100,9 @@ DeckSummary InputDeckWriter::write() {
         writePrestressMaterialRecord(s, deck);            // record 12
         writeStrengthRecord(s, deck);                     // record 13
 
-        summary.computeBeamCount = ComputeBeamCount(integer(s.transverse, "主梁片数"),
-                                                    real(s.transverse, "左侧人行道宽度"),
-                                                    real(s.transverse, "右侧人行道宽度"));
+        summary.computeBeamCount =
+            ComputeBeamCount(s.transverse.girderCount.toInt(), s.transverse.leftSidewalk.toDouble(),
+                             s.transverse.rightSidewalk.toDouble());
         writeGirderKindRecord(s, summary.computeBeamCount, deck);  // record 14
         writeEdgeTendonBlock(s, deck);                             // record 15
         writeSpanGapRecord(s, deck);                               // record 16
@@ -178,11 +176,11 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
 
     deck.literal("1,6,");  // first and last stage to run
     deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);
-    deck.integer(real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度") ? 1
-                                                                                              : 0);
+    deck.integer(s.transverse.leftSidewalk.toDouble() == s.transverse.rightSidewalk.toDouble() ? 1
+                                                                                               : 0);
     deck.literal(s.control.calculation == QStringLiteral("预应力筋设计") ? "0," : "1,");
-    deck.integer(integer(s.transverse, "行车道数"));
-    deck.integer(integer(s.transverse, "主梁片数"));
+    deck.integer(s.transverse.laneCount.toInt());
+    deck.integer(s.transverse.girderCount.toInt());
     deck.literal(s.control.reinforcementAlike == kSame ? "1," : "2,");
     deck.integer(shape.nodeCount);
     // Station counts of the two section blocks; the middle block repeats the edge stations
@@ -195,7 +193,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(middleStations - 1);
     deck.literal(s.control.member == QStringLiteral("A类构件") ? "0," : "1,");
     deck.integer(integer(s.longitudinal, "每片梁的中横隔板数"));
-    const QString vehicle = text(s.load, "汽车荷载等级");
+    const QString& vehicle = s.load.vehicle;
     deck.literal(vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("公路II级")
                      ? "0,"
                      : "1,");
@@ -205,36 +203,36 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
 }
 
 void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) const {
-    const QSqlRecord& t = s.transverse;
+    const TransverseInfoRow& t = s.transverse;
     const QSqlRecord& l = s.longitudinal;
     // A sidewalk of no width is written as 1 mm: the engines tell a symmetric deck by a
     // non-zero left sidewalk.
-    const auto sidewalk = [&](const char* column) {
-        const double width = real(t, column);
+    const auto sidewalk = [&](const QVariant& stored) {
+        const double width = stored.toDouble();
         if (width == 0.0)
             deck.literal("0.001,");
         else
             deck.real(width);
     };
     deck.real(real(l, "主梁计算跨径"));
-    deck.real(real(t, "车行道宽度"));
-    sidewalk("左侧人行道宽度");
-    sidewalk("右侧人行道宽度");
-    deck.real(real(t, "中梁中轴线之间的距离"));
-    deck.real(real(t, "边梁中轴线至左边缘的距离"));
-    deck.real(real(t, "边中梁中轴线之间的距离"));
-    deck.real(real(t, "左栏杆内侧坐标"));
+    deck.real(t.carriagewayWidth.toDouble());
+    sidewalk(t.leftSidewalk);
+    sidewalk(t.rightSidewalk);
+    deck.real(t.middleAxes.toDouble());
+    deck.real(t.edgeAxisToLeftEdge.toDouble());
+    deck.real(t.edgeToMiddleAxes.toDouble());
+    deck.real(t.leftRailing.toDouble());
     // Inner face of the right railing, from the widths as stored.
-    deck.real(real(t, "左栏杆内侧坐标") + real(t, "左侧人行道宽度") + real(t, "右侧人行道宽度") +
-              real(t, "车行道宽度"));
+    deck.real(t.leftRailing.toDouble() + t.leftSidewalk.toDouble() + t.rightSidewalk.toDouble() +
+              t.carriagewayWidth.toDouble());
     deck.real(real(l, "主梁支点与跨中横向分配系数变化点到左支点距离"));
-    deck.real(real(t, "路缘石处铺装层厚度"));
-    deck.real(real(t, "车行道中央处铺装层厚度"));
-    deck.real(real(t, "左栏杆内侧坐标"));
+    deck.real(t.kerbSurfacing.toDouble());
+    deck.real(t.middleSurfacing.toDouble());
+    deck.real(t.leftRailing.toDouble());
     deck.integer(50);
     deck.integer(50);
-    deck.real(real(t, "边梁现浇接缝宽"));
-    deck.real(real(t, "中梁现浇接缝宽"));
+    deck.real(t.edgeJoint.toDouble());
+    deck.real(t.middleJoint.toDouble());
     deck.real(diaphragmStiffnessTerm(s));
     deck.endLine();
 }
@@ -291,7 +289,7 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
                                             DeckText& deck) const {
     // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
     const bool symmetric =
-        real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度");
+        s.transverse.leftSidewalk.toDouble() == s.transverse.rightSidewalk.toDouble();
     const int inner = s.control.reinforcementAlike == kSame ? 1 : 2;
     for (int girder = 1; girder <= computeBeamCount; ++girder) {
         const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);

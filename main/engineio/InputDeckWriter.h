@@ -54,7 +54,9 @@ class InputDeckWriter {
     // The one-row tables the deck is written from (first row of each).
     struct Settings {
         ControlRow control;
-        QSqlRecord notes, transverse, longitudinal, torsion, material, load;
+        LoadRow load;
+        TransverseInfoRow transverse;
+        QSqlRecord notes, longitudinal, torsion, material;
     };
 
     DeckSummary storeTitle(const Settings& s);

@@ -51,16 +51,15 @@ void WriteTorsionRecords(const ControlRow& control, const QSqlRecord& torsion, D
     }
 }
 
-void WriteLoadRecord(const ControlRow& control, const QSqlRecord& load, DeckText& deck) {
-    const QString vehicle = TextField(load, QStringLiteral("汽车荷载等级"));
+void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& deck) {
+    const QString& vehicle = load.vehicle;
     if (control.code == QStringLiteral("85桥梁规范")) {
         deck.integer(code85(
             vehicle, {{"汽车-10级", 10}, {"汽车-15级", 15}, {"汽车-20级", 20}, {"汽车-超20级", 55}},
             QStringLiteral("汽车荷载等级")));
-        deck.integer(code85(TextField(load, QStringLiteral("验算荷载等级")),
-                            {{"挂车-80", 80}, {"挂车-100", 100}, {"挂车-120", 120}},
+        deck.integer(code85(load.checkLoad, {{"挂车-80", 80}, {"挂车-100", 100}, {"挂车-120", 120}},
                             QStringLiteral("验算荷载等级")));
-        const int crawler = IntField(load, QStringLiteral("是否考虑履带车"));
+        const int crawler = load.crawler.toInt();
         if (crawler != 0 && crawler != 1)
             throw DeckError(QStringLiteral("荷载信息中的是否考虑履带车应为0或1，而不是%1")
                                 .arg(crawler)
@@ -73,16 +72,17 @@ void WriteLoadRecord(const ControlRow& control, const QSqlRecord& load, DeckText
         deck.integer(classOne ? 1 : 2);
         deck.literal("0,0,");
     }
-    for (const char* column : {"人行道人群集度", "全桥满布人群集度", "人行道恒载", "栏杆恒载",
-                               "边主梁一块横隔板重", "中主梁一块横隔板重"})
-        deck.real(DoubleField(load, QString::fromUtf8(column)));
+    for (const QVariant* value :
+         {&load.sidewalkCrowd, &load.deckCrowd, &load.sidewalkDeadLoad, &load.railingDeadLoad,
+          &load.edgeDiaphragm, &load.middleDiaphragm})
+        deck.real(value->toDouble());
     // Diaphragm erection: 0 precast, 100 cast in place (the code itself); 50 partly cast in
     // place (the weight of the cast part). Any other value leaves the tenth value out.
-    const int erection = IntField(load, QStringLiteral("安装方式"));
+    const int erection = load.erection.toInt();
     if (erection == 0 || erection == 100)
         deck.lastInteger(erection);
     else if (erection == 50)
-        deck.lastReal(DoubleField(load, QStringLiteral("现浇重量")));
+        deck.lastReal(load.castWeight.toDouble());
     deck.endLine();
 }
 

@@ -110,14 +110,19 @@ std::vector<ListRow> torsionRows(QSqlDatabase db, const QString& firstLabel, con
 }
 
 std::vector<ListRow> loadRows(QSqlDatabase db) {
-    const SettingsRow load(db, QStringLiteral("荷载信息"));
-    std::vector<ListRow> rows =
-        load.rows(named({"汽车荷载等级", "人行道人群集度", "全桥满布人群集度", "人行道恒载",
-                         "栏杆恒载", "边主梁一块横隔板重", "中主梁一块横隔板重"}));
+    const LoadRow load = ReadLoadRow(db);
+    std::vector<ListRow> rows = {
+        {QStringLiteral("汽车荷载等级"), load.vehicle},
+        {QStringLiteral("人行道人群集度"), DisplayText(load.sidewalkCrowd)},
+        {QStringLiteral("全桥满布人群集度"), DisplayText(load.deckCrowd)},
+        {QStringLiteral("人行道恒载"), DisplayText(load.sidewalkDeadLoad)},
+        {QStringLiteral("栏杆恒载"), DisplayText(load.railingDeadLoad)},
+        {QStringLiteral("边主梁一块横隔板重"), DisplayText(load.edgeDiaphragm)},
+        {QStringLiteral("中主梁一块横隔板重"), DisplayText(load.middleDiaphragm)}};
 
     // How the diaphragms are installed: 0 precast, 100 cast in place, 50 partly both.
     QString mounting, castWeight;
-    switch (load.value(QStringLiteral("安装方式")).toInt()) {
+    switch (load.erection.toInt()) {
         case 0:
             mounting = QStringLiteral("全部预制");
             castWeight = QStringLiteral("0");
@@ -128,7 +133,7 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
             break;
         case 50:
             mounting = QStringLiteral("部分预制部分现浇");
-            castWeight = load.text(QStringLiteral("现浇重量"));
+            castWeight = DisplayText(load.castWeight);
             break;
         default:
             break;
@@ -144,11 +149,9 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
                                : QStringLiteral("0")});
 
     if (ReadControlRow(db).code == QStringLiteral("85桥梁规范")) {
-        rows.push_back({QStringLiteral("验算荷载等级"), load.text(QStringLiteral("验算荷载等级"))});
+        rows.push_back({QStringLiteral("验算荷载等级"), load.checkLoad});
         rows.push_back({QStringLiteral("是否考虑履带车验算荷载"),
-                        load.value(QStringLiteral("是否考虑履带车")).toInt() == 1
-                            ? QStringLiteral("是")
-                            : QStringLiteral("否")});
+                        load.crawler.toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否")});
         rows.resize(15);
     }
     return rows;
@@ -201,16 +204,27 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
     if (t == QStringLiteral("中梁抗扭刚度"))
         return list(t, torsionRows(db, {}, QStringLiteral("中梁"), QStringLiteral("ZHBT")));
     if (t == QStringLiteral("横向布置")) {
-        const SettingsRow r(db, QStringLiteral("上构主跨横向信息"));
-        InputView v = list(
-            t,
-            r.rows(named({"车行道宽度", "左侧人行道宽度", "右侧人行道宽度", "行车道数", "主梁片数",
-                          "左栏杆内侧坐标", "边梁中轴线至左边缘的距离", "边中梁中轴线之间的距离",
-                          "中梁中轴线之间的距离", "左边梁至盖梁左端点距离", "边梁是否对称",
-                          "边中梁是否相同", "车行道中央处铺装层厚度", "路缘石处铺装层厚度",
-                          "边梁现浇接缝宽", "中梁现浇接缝宽"})));
-        if (r.value(QStringLiteral("车行道宽度")).toDouble() != 0 &&
-            r.value(QStringLiteral("主梁片数")).toDouble() != 0)
+        const TransverseInfoRow r = ReadTransverseInfoRow(db);
+        const auto number = [](const char* label, const QVariant& stored) {
+            return ListRow{QString::fromUtf8(label), DisplayText(stored)};
+        };
+        InputView v = list(t, {number("车行道宽度", r.carriagewayWidth),
+                               number("左侧人行道宽度", r.leftSidewalk),
+                               number("右侧人行道宽度", r.rightSidewalk),
+                               number("行车道数", r.laneCount),
+                               number("主梁片数", r.girderCount),
+                               number("左栏杆内侧坐标", r.leftRailing),
+                               number("边梁中轴线至左边缘的距离", r.edgeAxisToLeftEdge),
+                               number("边中梁中轴线之间的距离", r.edgeToMiddleAxes),
+                               number("中梁中轴线之间的距离", r.middleAxes),
+                               number("左边梁至盖梁左端点距离", r.leftGirderToCapEnd),
+                               {QStringLiteral("边梁是否对称"), r.edgeSymmetric},
+                               {QStringLiteral("边中梁是否相同"), r.edgeMiddleAlike},
+                               number("车行道中央处铺装层厚度", r.middleSurfacing),
+                               number("路缘石处铺装层厚度", r.kerbSurfacing),
+                               number("边梁现浇接缝宽", r.edgeJoint),
+                               number("中梁现浇接缝宽", r.middleJoint)});
+        if (r.carriagewayWidth.toDouble() != 0 && r.girderCount.toDouble() != 0)
             v.drawing = InputDrawing::TransverseLayout;
         return v;
     }

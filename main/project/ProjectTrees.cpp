@@ -132,8 +132,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         super.children.push_back(std::move(torsion));
 
         super.children.push_back(node(QStringLiteral("横向布置"), TreeNodeKind::List,
-                                      QStringLiteral("上构主跨横向信息"),
-                                      TreeShortcut::Transverse));
+                                      TransverseTable(), TreeShortcut::Transverse));
 
         const QString edgeStations = QStringLiteral("上构主跨边梁纵向信息");
         TreeNode longitudinal = group(QStringLiteral("纵向信息"));
@@ -171,8 +170,8 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
 
     root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List,
                                  QStringLiteral("上构材料信息"), TreeShortcut::Material));
-    root.children.push_back(node(QStringLiteral("荷载信息"), TreeNodeKind::List,
-                                 QStringLiteral("荷载信息"), TreeShortcut::Load));
+    root.children.push_back(
+        node(QStringLiteral("荷载信息"), TreeNodeKind::List, LoadTable(), TreeShortcut::Load));
     return root;
 }
 
@@ -292,13 +291,11 @@ InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
 }
 
 ResultTreeSwitches ReadResultTreeSwitches(QSqlDatabase db, int computeBeamCount) {
-    const QString transverse = QStringLiteral("上构主跨横向信息");
     const ControlRow c = ReadControlRow(db);
     ResultTreeSwitches s;
     s.structureType = c.structureType;
     s.reinforcementAlike = c.reinforcementAlike;
-    s.girderCount =
-        FieldValue(FirstRow(db, transverse), transverse, QStringLiteral("主梁片数")).toInt();
+    s.girderCount = ReadTransverseInfoRow(db).girderCount.toInt();
     s.computeBeamCount = computeBeamCount;
     return s;
 }

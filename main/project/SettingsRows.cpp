@@ -51,4 +51,54 @@ ControlRow ControlRowOf(const QSqlRecord& row) {
     return c;
 }
 
+const QString& LoadTable() {
+    static const QString name = QStringLiteral("荷载信息");
+    return name;
+}
+
+LoadRow ReadLoadRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, LoadTable()), LoadTable());
+    LoadRow l;
+    l.vehicle = r.text("汽车荷载等级");
+    l.checkLoad = r.text("验算荷载等级");
+    l.crawler = r.value("是否考虑履带车");
+    l.sidewalkCrowd = r.value("人行道人群集度");
+    l.deckCrowd = r.value("全桥满布人群集度");
+    l.sidewalkDeadLoad = r.value("人行道恒载");
+    l.railingDeadLoad = r.value("栏杆恒载");
+    l.edgeDiaphragm = r.value("边主梁一块横隔板重");
+    l.middleDiaphragm = r.value("中主梁一块横隔板重");
+    l.erection = r.value("安装方式");
+    l.castWeight = r.value("现浇重量");
+    l.axleCount = r.value("特载轴位个数");
+    return l;
+}
+
+const QString& TransverseTable() {
+    static const QString name = QStringLiteral("上构主跨横向信息");
+    return name;
+}
+
+TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, TransverseTable()), TransverseTable());
+    TransverseInfoRow t;
+    t.carriagewayWidth = r.value("车行道宽度");
+    t.leftSidewalk = r.value("左侧人行道宽度");
+    t.rightSidewalk = r.value("右侧人行道宽度");
+    t.laneCount = r.value("行车道数");
+    t.girderCount = r.value("主梁片数");
+    t.leftRailing = r.value("左栏杆内侧坐标");
+    t.edgeAxisToLeftEdge = r.value("边梁中轴线至左边缘的距离");
+    t.edgeToMiddleAxes = r.value("边中梁中轴线之间的距离");
+    t.middleAxes = r.value("中梁中轴线之间的距离");
+    t.leftGirderToCapEnd = r.value("左边梁至盖梁左端点距离");
+    t.edgeSymmetric = r.text("边梁是否对称");
+    t.edgeMiddleAlike = r.text("边中梁是否相同");
+    t.middleSurfacing = r.value("车行道中央处铺装层厚度");
+    t.kerbSurfacing = r.value("路缘石处铺装层厚度");
+    t.edgeJoint = r.value("边梁现浇接缝宽");
+    t.middleJoint = r.value("中梁现浇接缝宽");
+    return t;
+}
+
 }  // namespace vantry

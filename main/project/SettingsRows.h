@@ -36,4 +36,50 @@ ControlRow ReadControlRow(QSqlDatabase db);
 // The same from a first row already read with "select *" (an empty record: no row).
 ControlRow ControlRowOf(const QSqlRecord& row);
 
+// In the rows below a number is kept as stored (null for an empty cell, a text that is no
+// number as its text): the deck takes toDouble() / toInt() of it (0 for either), the input
+// browser and the data check show or judge it as it stands.
+
+// The row of "荷载信息": traffic, crowd and dead loads.
+struct LoadRow {
+    QString vehicle;            // 汽车荷载等级
+    QString checkLoad;          // 验算荷载等级 (85 code)
+    QVariant crawler;           // 是否考虑履带车: 1 with the crawler check load (85 code)
+    QVariant sidewalkCrowd;     // 人行道人群集度
+    QVariant deckCrowd;         // 全桥满布人群集度
+    QVariant sidewalkDeadLoad;  // 人行道恒载
+    QVariant railingDeadLoad;   // 栏杆恒载
+    QVariant edgeDiaphragm;     // 边主梁一块横隔板重
+    QVariant middleDiaphragm;   // 中主梁一块横隔板重
+    QVariant erection;          // 安装方式: 0 precast, 100 cast in place, 50 partly both
+    QVariant castWeight;        // 现浇重量, when partly cast in place
+    QVariant axleCount;         // 特载轴位个数, for projects without the 特载信息 table
+};
+
+const QString& LoadTable();  // "荷载信息"
+LoadRow ReadLoadRow(QSqlDatabase db);
+
+// The row of "上构主跨横向信息": the cross-section of the deck.
+struct TransverseInfoRow {
+    QVariant carriagewayWidth;    // 车行道宽度
+    QVariant leftSidewalk;        // 左侧人行道宽度
+    QVariant rightSidewalk;       // 右侧人行道宽度
+    QVariant laneCount;           // 行车道数
+    QVariant girderCount;         // 主梁片数
+    QVariant leftRailing;         // 左栏杆内侧坐标: inner face of the left railing
+    QVariant edgeAxisToLeftEdge;  // 边梁中轴线至左边缘的距离
+    QVariant edgeToMiddleAxes;    // 边中梁中轴线之间的距离
+    QVariant middleAxes;          // 中梁中轴线之间的距离
+    QVariant leftGirderToCapEnd;  // 左边梁至盖梁左端点距离
+    QString edgeSymmetric;        // 边梁是否对称: "是" or "否"
+    QString edgeMiddleAlike;      // 边中梁是否相同: "是" or "否"
+    QVariant middleSurfacing;     // 车行道中央处铺装层厚度
+    QVariant kerbSurfacing;       // 路缘石处铺装层厚度
+    QVariant edgeJoint;           // 边梁现浇接缝宽
+    QVariant middleJoint;         // 中梁现浇接缝宽
+};
+
+const QString& TransverseTable();  // "上构主跨横向信息"
+TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db);
+
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QSqlQuery>
 #include <fstream>
+#include <functional>
 
 #include "main/project/SettingsRows.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -199,6 +200,97 @@ TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
                               .toInt(),
                           1)
                     << c.sql;
+        }
+        db = QSqlDatabase();
+        CloseProjectDatabase(kConn);
+    }
+}
+
+// The loads and the transverse layout, each column with a value of its own so that a field
+// read from a neighbouring column shows.
+TEST(ProjectDb, LoadAndTransverseRowsReadEachFieldFromItsColumn) {
+    TempDir dir;
+    const auto file = MakeProject(
+        dir.path(),
+        "delete from 荷载信息; insert into 荷载信息 (汽车荷载等级, 验算荷载等级, 是否考虑履带车, "
+        "人行道人群集度, 全桥满布人群集度, 人行道恒载, 栏杆恒载, 边主梁一块横隔板重, "
+        "中主梁一块横隔板重, 安装方式, 现浇重量, 特载轴位个数) values ('汽车-20级', '挂车-100', "
+        "1, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 50, 9.5, 3);"
+        "delete from 上构主跨横向信息; insert into 上构主跨横向信息 (车行道宽度, 左侧人行道宽度, "
+        "右侧人行道宽度, 行车道数, 主梁片数, 左栏杆内侧坐标, 边梁中轴线至左边缘的距离, "
+        "边中梁中轴线之间的距离, 中梁中轴线之间的距离, 左边梁至盖梁左端点距离, 边梁是否对称, "
+        "边中梁是否相同, 车行道中央处铺装层厚度, 路缘石处铺装层厚度, 边梁现浇接缝宽, "
+        "中梁现浇接缝宽) values (1.5, 2.5, 3.5, 4, 5, 6.5, 7.5, 8.5, 9.5, 10.5, '否', '是', "
+        "13.5, 14.5, 15.5, 16.5);");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const LoadRow l = ReadLoadRow(db);
+        EXPECT_EQ(l.vehicle, QStringLiteral("汽车-20级"));
+        EXPECT_EQ(l.checkLoad, QStringLiteral("挂车-100"));
+        const std::vector<double> loads = {
+            l.crawler.toDouble(),          l.sidewalkCrowd.toDouble(),   l.deckCrowd.toDouble(),
+            l.sidewalkDeadLoad.toDouble(), l.railingDeadLoad.toDouble(), l.edgeDiaphragm.toDouble(),
+            l.middleDiaphragm.toDouble(),  l.erection.toDouble(),        l.castWeight.toDouble(),
+            l.axleCount.toDouble()};
+        EXPECT_EQ(loads, (std::vector<double>{1, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 50, 9.5, 3}));
+
+        const TransverseInfoRow t = ReadTransverseInfoRow(db);
+        const std::vector<double> numbers = {
+            t.carriagewayWidth.toDouble(),   t.leftSidewalk.toDouble(),
+            t.rightSidewalk.toDouble(),      t.laneCount.toDouble(),
+            t.girderCount.toDouble(),        t.leftRailing.toDouble(),
+            t.edgeAxisToLeftEdge.toDouble(), t.edgeToMiddleAxes.toDouble(),
+            t.middleAxes.toDouble(),         t.leftGirderToCapEnd.toDouble(),
+            t.middleSurfacing.toDouble(),    t.kerbSurfacing.toDouble(),
+            t.edgeJoint.toDouble(),          t.middleJoint.toDouble()};
+        EXPECT_EQ(numbers, (std::vector<double>{1.5, 2.5, 3.5, 4, 5, 6.5, 7.5, 8.5, 9.5, 10.5, 13.5,
+                                                14.5, 15.5, 16.5}));
+        EXPECT_EQ(t.edgeSymmetric, QStringLiteral("否"));
+        EXPECT_EQ(t.edgeMiddleAlike, QStringLiteral("是"));
+    }
+    CloseProjectDatabase(kConn);
+}
+
+// The other owners fail as the control row does: a missing table with the query's message,
+// a missing column naming table and column; a table without a row reads as empty.
+TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
+    TempDir dir;
+    struct Case {
+        const char* sql;
+        const char* message;  // part of the DatabaseError's message; "" for an empty row
+        std::function<bool(QSqlDatabase)> readEmpty;  // reads; true when every field is empty
+    };
+    const auto load = [](QSqlDatabase db) {
+        const LoadRow l = ReadLoadRow(db);
+        return l.vehicle.isEmpty() && l.checkLoad.isEmpty() && l.erection.isNull() &&
+               l.castWeight.isNull() && l.sidewalkCrowd.isNull();
+    };
+    const auto transverse = [](QSqlDatabase db) {
+        const TransverseInfoRow t = ReadTransverseInfoRow(db);
+        return t.edgeMiddleAlike.isEmpty() && t.girderCount.isNull() &&
+               t.carriagewayWidth.isNull() && t.middleJoint.isNull();
+    };
+    const Case cases[] = {
+        {"drop table 荷载信息;", "no such table: 荷载信息", load},
+        {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
+        {"delete from 荷载信息;", "", load},
+        {"drop table 上构主跨横向信息;", "no such table: 上构主跨横向信息", transverse},
+        {"alter table 上构主跨横向信息 drop column 主梁片数;",
+         "表 上构主跨横向信息 中没有字段 主梁片数", transverse},
+        {"delete from 上构主跨横向信息;", "", transverse},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeProject(dir.path() / std::to_string(++n), c.sql);
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const std::string expected = c.message;
+        try {
+            EXPECT_TRUE(c.readEmpty(db)) << c.sql;
+            EXPECT_TRUE(expected.empty()) << "no error: " << c.sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(e.message().toStdString().find(expected), std::string::npos)
+                << e.message().toStdString();
+            EXPECT_FALSE(expected.empty()) << e.message().toStdString();
         }
         db = QSqlDatabase();
         CloseProjectDatabase(kConn);
