@@ -218,23 +218,29 @@ class Run {
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
     }
 
-    void zeroTests(const char* table, std::initializer_list<const char*> columns) {
-        const QSqlRecord r = FirstRow(db_, QString::fromUtf8(table));
-        for (const char* column : columns)
-            if (isZero(field(r, QString::fromUtf8(column))))
+    void zeroTests(std::initializer_list<std::pair<const char*, const QVariant*>> values) {
+        for (const auto& [column, value] : values)
+            if (isZero(*value))
                 error(QString::fromUtf8(column) + QStringLiteral("不能为0!"));
     }
 
     void groupLongitudinal() {
         progress(QStringLiteral("上构纵向尺寸检查......"));
-        zeroTests("上构主跨纵向信息", {"主梁支点与跨中横向分配系数变化点到左支点距离",
-                                       "相邻跨支座之间的距离", "主梁计算跨径"});
+        const LongitudinalRow l = ReadLongitudinalRow(db_);
+        zeroTests({{"主梁支点与跨中横向分配系数变化点到左支点距离", &l.distributionChange},
+                   {"相邻跨支座之间的距离", &l.supportGap},
+                   {"主梁计算跨径", &l.span}});
     }
 
     void groupMaterials() {
         progress(QStringLiteral("材料信息检查......"));
-        zeroTests("上构材料信息", {"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
-                                   "现浇部分弹性模量", "抗弯弹性模量折减系数"});
+        const MaterialRow m = ReadMaterialRow(db_);
+        zeroTests({{"预制梁容重", &m.precastWeight},
+                   {"现浇部分容重", &m.castWeight},
+                   {"桥面铺装容重", &m.surfacingWeight},
+                   {"预制梁弹性模量", &m.precastModulus},
+                   {"现浇部分弹性模量", &m.castModulus},
+                   {"抗弯弹性模量折减系数", &m.bendingReduction}});
     }
 
     void groupLoads() {

@@ -52,16 +52,16 @@ int BarDesignStrength(const QString& grade, const QString& field);
 // 17 to 20. Girder kind 1 is the edge girder, 2 a middle girder.
 class TendonRecords {
   public:
-    // longitudinal: 上构主跨纵向信息. Reads 预应力筋设计. Throws DeckError when the control
+    // Reads 预应力筋设计. Throws DeckError when the control
     // row's 预应力工艺 is neither "后张法" nor "先张法".
-    TendonRecords(QSqlDatabase db, ControlRow control, QSqlRecord longitudinal);
-    // The same from the control table's first row as read with "select *".
-    TendonRecords(QSqlDatabase db, const QSqlRecord& control, QSqlRecord longitudinal)
-        : TendonRecords(std::move(db), ControlRowOf(control), std::move(longitudinal)) {}
+    TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRow longitudinal);
+    // The same from the first rows of the two tables as read with "select *".
+    TendonRecords(QSqlDatabase db, const QSqlRecord& control, const QSqlRecord& longitudinal)
+        : TendonRecords(std::move(db), ControlRowOf(control), LongitudinalRowOf(longitudinal)) {}
 
     void writePrestressControlRecords(DeckText& deck) const;  // record 11
-    void writePrestressMaterialRecord(const QSqlRecord& material, DeckText& deck) const;  // 12
-    void writeStrengthRecord(const ConcreteStrength& concrete, DeckText& deck) const;     // 13
+    void writePrestressMaterialRecord(const MaterialRow& material, DeckText& deck) const;  // 12
+    void writeStrengthRecord(const ConcreteStrength& concrete, DeckText& deck) const;      // 13
     // A layer table with its anchor and area lines (records 15 and 19).
     void writeTendonLayers(int kind, DeckText& deck) const;
     // The guide points of the checked tendons (records 17 and 20, check mode).
@@ -111,12 +111,13 @@ class TendonRecords {
 
     QSqlDatabase db_;
     ControlRow control_;
-    QSqlRecord longitudinal_, design_;
+    LongitudinalRow longitudinal_;
+    QSqlRecord design_;
     QString mode_, method_;
 };
 
 // The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project.
-std::string ReinforcedConcreteFileText(const QSqlRecord& material, const QSqlRecord& bars);
+std::string ReinforcedConcreteFileText(const MaterialRow& material, const QSqlRecord& bars);
 
 // Section-profile aid: two profiles of (height, width) merged onto their common heights.
 struct ProfilePoint {

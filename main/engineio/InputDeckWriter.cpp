@@ -16,11 +16,9 @@ namespace vantry::engineio {
 namespace {
 
 const QString kNotes = QStringLiteral("注释信息");
-const QString kLongitudinal = QStringLiteral("上构主跨纵向信息");
 const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
 const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
 const QString kTorsion = QStringLiteral("上构主跨抗扭刚度数组");
-const QString kMaterial = QStringLiteral("上构材料信息");
 
 const QString kSame = QStringLiteral("相同");
 const QString kDifferent = QStringLiteral("不同");
@@ -76,9 +74,9 @@ DeckSummary InputDeckWriter::write() {
     s.control = ReadControlRow(db_);
     s.notes = FirstRow(db_, kNotes);
     s.transverse = ReadTransverseInfoRow(db_);
-    s.longitudinal = FirstRow(db_, kLongitudinal);
+    s.longitudinal = ReadLongitudinalRow(db_);
     s.torsion = FirstRow(db_, kTorsion);
-    s.material = FirstRow(db_, kMaterial);
+    s.material = ReadMaterialRow(db_);
     s.load = ReadLoadRow(db_);
 
     DeckSummary summary = storeTitle(s);
@@ -192,7 +190,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
     deck.literal(s.control.member == QStringLiteral("A类构件") ? "0," : "1,");
-    deck.integer(integer(s.longitudinal, "每片梁的中横隔板数"));
+    deck.integer(s.longitudinal.diaphragmCount.toInt());
     const QString& vehicle = s.load.vehicle;
     deck.literal(vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("公路II级")
                      ? "0,"
@@ -204,7 +202,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
 
 void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) const {
     const TransverseInfoRow& t = s.transverse;
-    const QSqlRecord& l = s.longitudinal;
+    const LongitudinalRow& l = s.longitudinal;
     // A sidewalk of no width is written as 1 mm: the engines tell a symmetric deck by a
     // non-zero left sidewalk.
     const auto sidewalk = [&](const QVariant& stored) {
@@ -214,7 +212,7 @@ void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) con
         else
             deck.real(width);
     };
-    deck.real(real(l, "主梁计算跨径"));
+    deck.real(l.span.toDouble());
     deck.real(t.carriagewayWidth.toDouble());
     sidewalk(t.leftSidewalk);
     sidewalk(t.rightSidewalk);
@@ -225,7 +223,7 @@ void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) con
     // Inner face of the right railing, from the widths as stored.
     deck.real(t.leftRailing.toDouble() + t.leftSidewalk.toDouble() + t.rightSidewalk.toDouble() +
               t.carriagewayWidth.toDouble());
-    deck.real(real(l, "主梁支点与跨中横向分配系数变化点到左支点距离"));
+    deck.real(l.distributionChange.toDouble());
     deck.real(t.kerbSurfacing.toDouble());
     deck.real(t.middleSurfacing.toDouble());
     deck.real(t.leftRailing.toDouble());
@@ -238,9 +236,10 @@ void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) con
 }
 
 void InputDeckWriter::writeMaterialRecord(const Settings& s, DeckText& deck) const {
-    for (const char* column : {"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
-                               "现浇部分弹性模量", "抗弯弹性模量折减系数"})
-        deck.real(real(s.material, column));
+    const MaterialRow& m = s.material;
+    for (const QVariant* value : {&m.precastWeight, &m.castWeight, &m.surfacingWeight,
+                                  &m.precastModulus, &m.castModulus, &m.bendingReduction})
+        deck.real(value->toDouble());
     deck.endLine();
 }
 
@@ -266,10 +265,10 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
         if (!info.empty())
             t = real(info.front(), "翼缘平均厚度");
     }
-    const double L = real(s.longitudinal, "主梁计算跨径");        // span, m
-    const int n = integer(s.longitudinal, "每片梁的中横隔板数");  // intermediate diaphragms
-    const double h = real(s.longitudinal, "横隔板的高度");        // diaphragm height, m
-    const double b = real(s.longitudinal, "横隔板的厚度");        // diaphragm thickness, m
+    const double L = s.longitudinal.span.toDouble();                // span, m
+    const int n = s.longitudinal.diaphragmCount.toInt();            // intermediate diaphragms
+    const double h = s.longitudinal.diaphragmHeight.toDouble();     // diaphragm height, m
+    const double b = s.longitudinal.diaphragmThickness.toDouble();  // diaphragm thickness, m
 
     // The T of one diaphragm (b × h) under its share of the deck flange (a × t).
     const double a = L / (n + 1);                                // spacing, m
@@ -299,7 +298,7 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
 }
 
 void InputDeckWriter::writeSpanGapRecord(const Settings& s, DeckText& deck) const {
-    deck.real(real(s.longitudinal, "相邻跨支座之间的距离") * -1);
+    deck.real(s.longitudinal.supportGap.toDouble() * -1);
     deck.endLine();
     deck.endLine();
 }

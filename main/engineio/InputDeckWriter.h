@@ -56,7 +56,9 @@ class InputDeckWriter {
         ControlRow control;
         LoadRow load;
         TransverseInfoRow transverse;
-        QSqlRecord notes, longitudinal, torsion, material;
+        MaterialRow material;
+        LongitudinalRow longitudinal;
+        QSqlRecord notes, torsion;
     };
 
     DeckSummary storeTitle(const Settings& s);

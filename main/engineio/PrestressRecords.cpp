@@ -146,10 +146,11 @@ void TendonRecords::writePrestressControlRecords(DeckText& deck) const {
     deck.endLine();
 }
 
-void TendonRecords::writePrestressMaterialRecord(const QSqlRecord& material, DeckText& deck) const {
+void TendonRecords::writePrestressMaterialRecord(const MaterialRow& material,
+                                                 DeckText& deck) const {
     const QSqlRecord bars = FirstRow(db_, QStringLiteral("普通钢筋信息"));
     // Check the texts first, so that a refusal names the field before anything is computed.
-    const double xib = RelativeDepthLimit(text(material, "预制梁混凝土强度等级"));
+    const double xib = RelativeDepthLimit(material.concreteGrade);
     const int barStrength =
         BarDesignStrength(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
     const int stirrupStrength =
@@ -205,9 +206,9 @@ void TendonRecords::writeStrengthRecord(const ConcreteStrength& concrete, DeckTe
     deck.endLine();
 }
 
-std::string ReinforcedConcreteFileText(const QSqlRecord& material, const QSqlRecord& bars) {
+std::string ReinforcedConcreteFileText(const MaterialRow& material, const QSqlRecord& bars) {
     DeckText file;
-    file.textLine(text(material, "预制梁混凝土强度等级"), QStringLiteral("预制梁混凝土强度等级"));
+    file.textLine(material.concreteGrade, QStringLiteral("预制梁混凝土强度等级"));
     file.textLine(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
     for (const char* column : {"纵向受拉钢筋直径", "重心至梁底的距离", "混凝土箍筋承担剪力比",
                                "最大裂缝宽度", "剪力筋重叠宽", "箍筋面积"}) {

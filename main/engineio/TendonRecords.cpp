@@ -35,7 +35,7 @@ std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QSt
 
 }  // namespace
 
-TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, QSqlRecord longitudinal)
+TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRow longitudinal)
     : db_(std::move(db)),
       control_(std::move(control)),
       longitudinal_(std::move(longitudinal)),
@@ -228,7 +228,7 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
     const auto rows = checkRows(kind);
     const auto lv = levels(rows);
     const bool post = postTensioned();
-    const double L = real(longitudinal_, "主梁计算跨径");  // span, m
+    const double L = longitudinal_.span.toDouble();  // span, m
 
     long long tendons = 0;
     for (const auto& row : rows)

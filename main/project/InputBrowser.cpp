@@ -229,16 +229,15 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
         return v;
     }
     if (t == QStringLiteral("纵向尺寸")) {
-        InputView v =
-            list(t, SettingsRow(db, QStringLiteral("上构主跨纵向信息"))
-                        .rows({{QStringLiteral("横向分配系数变化点到左支点距离"),
-                                QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")},
-                               {QStringLiteral("主跨支点至伸缩缝中心线的距离"),
-                                QStringLiteral("相邻跨支座之间的距离")},
-                               {{}, QStringLiteral("主梁计算跨径")},
-                               {{}, QStringLiteral("每片梁的中横隔板数")},
-                               {{}, QStringLiteral("横隔板的高度")},
-                               {{}, QStringLiteral("横隔板的厚度")}}));
+        const LongitudinalRow l = ReadLongitudinalRow(db);
+        InputView v = list(
+            t,
+            {{QStringLiteral("横向分配系数变化点到左支点距离"), DisplayText(l.distributionChange)},
+             {QStringLiteral("主跨支点至伸缩缝中心线的距离"), DisplayText(l.supportGap)},
+             {QStringLiteral("主梁计算跨径"), DisplayText(l.span)},
+             {QStringLiteral("每片梁的中横隔板数"), DisplayText(l.diaphragmCount)},
+             {QStringLiteral("横隔板的高度"), DisplayText(l.diaphragmHeight)},
+             {QStringLiteral("横隔板的厚度"), DisplayText(l.diaphragmThickness)}});
         v.columnWidth = 200;
         return v;
     }
@@ -253,11 +252,15 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
                                         "预应力钢束抗拉强度设计值", "预应力钢束张拉控制应力",
                                         "预应力钢束松弛系数", "徐变系数终值", "收缩应变终值",
                                         "边中梁钢束预估信息"})));
-    if (t == QStringLiteral("材料信息"))
-        return list(t,
-                    SettingsRow(db, QStringLiteral("上构材料信息"))
-                        .rows(named({"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
-                                     "现浇部分弹性模量", "预制梁混凝土强度等级"})));
+    if (t == QStringLiteral("材料信息")) {
+        const MaterialRow m = ReadMaterialRow(db);
+        return list(t, {{QStringLiteral("预制梁容重"), DisplayText(m.precastWeight)},
+                        {QStringLiteral("现浇部分容重"), DisplayText(m.castWeight)},
+                        {QStringLiteral("桥面铺装容重"), DisplayText(m.surfacingWeight)},
+                        {QStringLiteral("预制梁弹性模量"), DisplayText(m.precastModulus)},
+                        {QStringLiteral("现浇部分弹性模量"), DisplayText(m.castModulus)},
+                        {QStringLiteral("预制梁混凝土强度等级"), m.concreteGrade}});
+    }
     if (t == QStringLiteral("荷载信息"))
         return list(t, loadRows(db));
 

@@ -137,8 +137,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         const QString edgeStations = QStringLiteral("上构主跨边梁纵向信息");
         TreeNode longitudinal = group(QStringLiteral("纵向信息"));
         longitudinal.children.push_back(node(QStringLiteral("纵向尺寸"), TreeNodeKind::List,
-                                             QStringLiteral("上构主跨纵向信息"),
-                                             TreeShortcut::Longitudinal));
+                                             LongitudinalTable(), TreeShortcut::Longitudinal));
         if (sectionsDiffer) {
             longitudinal.children.push_back(
                 node(QStringLiteral("边梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
@@ -168,8 +167,8 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
                                      QStringLiteral("普通钢筋信息"), TreeShortcut::Reinforcement));
     }
 
-    root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List,
-                                 QStringLiteral("上构材料信息"), TreeShortcut::Material));
+    root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List, MaterialTable(),
+                                 TreeShortcut::Material));
     root.children.push_back(
         node(QStringLiteral("荷载信息"), TreeNodeKind::List, LoadTable(), TreeShortcut::Load));
     return root;

@@ -101,4 +101,43 @@ TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
     return t;
 }
 
+const QString& MaterialTable() {
+    static const QString name = QStringLiteral("上构材料信息");
+    return name;
+}
+
+MaterialRow ReadMaterialRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, MaterialTable()), MaterialTable());
+    MaterialRow m;
+    m.precastWeight = r.value("预制梁容重");
+    m.castWeight = r.value("现浇部分容重");
+    m.surfacingWeight = r.value("桥面铺装容重");
+    m.precastModulus = r.value("预制梁弹性模量");
+    m.castModulus = r.value("现浇部分弹性模量");
+    m.bendingReduction = r.value("抗弯弹性模量折减系数");
+    m.concreteGrade = r.text("预制梁混凝土强度等级");
+    return m;
+}
+
+const QString& LongitudinalTable() {
+    static const QString name = QStringLiteral("上构主跨纵向信息");
+    return name;
+}
+
+LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
+    return LongitudinalRowOf(FirstRow(db, LongitudinalTable()));
+}
+
+LongitudinalRow LongitudinalRowOf(const QSqlRecord& row) {
+    const RowReader r(row, LongitudinalTable());
+    LongitudinalRow l;
+    l.span = r.value("主梁计算跨径");
+    l.supportGap = r.value("相邻跨支座之间的距离");
+    l.distributionChange = r.value("主梁支点与跨中横向分配系数变化点到左支点距离");
+    l.diaphragmCount = r.value("每片梁的中横隔板数");
+    l.diaphragmHeight = r.value("横隔板的高度");
+    l.diaphragmThickness = r.value("横隔板的厚度");
+    return l;
+}
+
 }  // namespace vantry

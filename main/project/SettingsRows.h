@@ -82,4 +82,34 @@ struct TransverseInfoRow {
 const QString& TransverseTable();  // "上构主跨横向信息"
 TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db);
 
+// The row of "上构材料信息": unit weights and moduli of the girder, the cast parts and the
+// surfacing, and the girder's concrete grade.
+struct MaterialRow {
+    QVariant precastWeight;     // 预制梁容重
+    QVariant castWeight;        // 现浇部分容重
+    QVariant surfacingWeight;   // 桥面铺装容重
+    QVariant precastModulus;    // 预制梁弹性模量
+    QVariant castModulus;       // 现浇部分弹性模量
+    QVariant bendingReduction;  // 抗弯弹性模量折减系数
+    QString concreteGrade;      // 预制梁混凝土强度等级: "C15" .. "C80"
+};
+
+const QString& MaterialTable();  // "上构材料信息"
+MaterialRow ReadMaterialRow(QSqlDatabase db);
+
+// The row of "上构主跨纵向信息": span, span gap and the diaphragms.
+struct LongitudinalRow {
+    QVariant span;                // 主梁计算跨径
+    QVariant supportGap;          // 相邻跨支座之间的距离
+    QVariant distributionChange;  // 主梁支点与跨中横向分配系数变化点到左支点距离
+    QVariant diaphragmCount;      // 每片梁的中横隔板数
+    QVariant diaphragmHeight;     // 横隔板的高度
+    QVariant diaphragmThickness;  // 横隔板的厚度
+};
+
+const QString& LongitudinalTable();  // "上构主跨纵向信息"
+LongitudinalRow ReadLongitudinalRow(QSqlDatabase db);
+// The same from a first row already read with "select *" (an empty record: no row).
+LongitudinalRow LongitudinalRowOf(const QSqlRecord& row);
+
 }  // namespace vantry

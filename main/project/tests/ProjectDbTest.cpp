@@ -206,9 +206,9 @@ TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
     }
 }
 
-// The loads and the transverse layout, each column with a value of its own so that a field
-// read from a neighbouring column shows.
-TEST(ProjectDb, LoadAndTransverseRowsReadEachFieldFromItsColumn) {
+// The loads, the transverse layout, the materials and the longitudinal row, each column with a
+// value of its own so that a field read from a neighbouring column shows.
+TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
     TempDir dir;
     const auto file = MakeProject(
         dir.path(),
@@ -221,7 +221,14 @@ TEST(ProjectDb, LoadAndTransverseRowsReadEachFieldFromItsColumn) {
         "边中梁中轴线之间的距离, 中梁中轴线之间的距离, 左边梁至盖梁左端点距离, 边梁是否对称, "
         "边中梁是否相同, 车行道中央处铺装层厚度, 路缘石处铺装层厚度, 边梁现浇接缝宽, "
         "中梁现浇接缝宽) values (1.5, 2.5, 3.5, 4, 5, 6.5, 7.5, 8.5, 9.5, 10.5, '否', '是', "
-        "13.5, 14.5, 15.5, 16.5);");
+        "13.5, 14.5, 15.5, 16.5);"
+        "delete from 上构材料信息; insert into 上构材料信息 (预制梁容重, 现浇部分容重, "
+        "桥面铺装容重, "
+        "预制梁弹性模量, 现浇部分弹性模量, 抗弯弹性模量折减系数, 预制梁混凝土强度等级) values (26, "
+        "25, 24, 34500, 31500, 0.85, 'C40');"
+        "delete from 上构主跨纵向信息; insert into 上构主跨纵向信息 (主梁计算跨径, "
+        "相邻跨支座之间的距离, 主梁支点与跨中横向分配系数变化点到左支点距离, 每片梁的中横隔板数, "
+        "横隔板的高度, 横隔板的厚度) values (29.1, 0.6, 7.5, 3, 1.7, 0.18);");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const LoadRow l = ReadLoadRow(db);
@@ -247,6 +254,19 @@ TEST(ProjectDb, LoadAndTransverseRowsReadEachFieldFromItsColumn) {
                                                 14.5, 15.5, 16.5}));
         EXPECT_EQ(t.edgeSymmetric, QStringLiteral("否"));
         EXPECT_EQ(t.edgeMiddleAlike, QStringLiteral("是"));
+        const MaterialRow m = ReadMaterialRow(db);
+        EXPECT_EQ((std::vector<double>{m.precastWeight.toDouble(), m.castWeight.toDouble(),
+                                       m.surfacingWeight.toDouble(), m.precastModulus.toDouble(),
+                                       m.castModulus.toDouble(), m.bendingReduction.toDouble()}),
+                  (std::vector<double>{26, 25, 24, 34500, 31500, 0.85}));
+        EXPECT_EQ(m.concreteGrade, QStringLiteral("C40"));
+
+        const LongitudinalRow g = ReadLongitudinalRow(db);
+        EXPECT_EQ(
+            (std::vector<double>{g.span.toDouble(), g.supportGap.toDouble(),
+                                 g.distributionChange.toDouble(), g.diaphragmCount.toDouble(),
+                                 g.diaphragmHeight.toDouble(), g.diaphragmThickness.toDouble()}),
+            (std::vector<double>{29.1, 0.6, 7.5, 3, 1.7, 0.18}));
     }
     CloseProjectDatabase(kConn);
 }
@@ -270,6 +290,14 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         return t.edgeMiddleAlike.isEmpty() && t.girderCount.isNull() &&
                t.carriagewayWidth.isNull() && t.middleJoint.isNull();
     };
+    const auto material = [](QSqlDatabase db) {
+        const MaterialRow m = ReadMaterialRow(db);
+        return m.concreteGrade.isEmpty() && m.precastWeight.isNull() && m.bendingReduction.isNull();
+    };
+    const auto longitudinal = [](QSqlDatabase db) {
+        const LongitudinalRow l = ReadLongitudinalRow(db);
+        return l.span.isNull() && l.diaphragmCount.isNull() && l.diaphragmThickness.isNull();
+    };
     const Case cases[] = {
         {"drop table 荷载信息;", "no such table: 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
@@ -278,6 +306,13 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         {"alter table 上构主跨横向信息 drop column 主梁片数;",
          "表 上构主跨横向信息 中没有字段 主梁片数", transverse},
         {"delete from 上构主跨横向信息;", "", transverse},
+        {"alter table 上构材料信息 drop column 预制梁混凝土强度等级;",
+         "表 上构材料信息 中没有字段 预制梁混凝土强度等级", material},
+        {"delete from 上构材料信息;", "", material},
+        {"drop table 上构主跨纵向信息;", "no such table: 上构主跨纵向信息", longitudinal},
+        {"alter table 上构主跨纵向信息 drop column 横隔板的厚度;",
+         "表 上构主跨纵向信息 中没有字段 横隔板的厚度", longitudinal},
+        {"delete from 上构主跨纵向信息;", "", longitudinal},
     };
     int n = 0;
     for (const Case& c : cases) {
