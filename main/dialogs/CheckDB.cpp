@@ -210,10 +210,10 @@ class Run {
 
     void groupTorsion() {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
-        const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨抗扭刚度数组"));
-        bool missing = isZero(field(r, QStringLiteral("HBT5")));
+        const TorsionRow r = ReadTorsionRow(db_);
+        bool missing = isZero(r.edge[4]);  // HBT5
         if (control_.sectionsAlike == kDifferent)
-            missing = missing || isZero(field(r, QStringLiteral("ZHBT5")));
+            missing = missing || isZero(r.middle[4]);  // ZHBT5
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
     }

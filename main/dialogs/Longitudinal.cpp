@@ -12,7 +12,6 @@ namespace vantry {
 
 namespace {
 
-const QString kTorsionTable = QStringLiteral("上构主跨抗扭刚度数组");
 const QString kDistance = QStringLiteral("距左支点的距离");
 const QString kSectionType = QStringLiteral("截面类型号");
 
@@ -62,9 +61,10 @@ std::optional<QString> hbtTable(QSqlDatabase db, int sectionType) {
     return name;
 }
 
-bool allZero(const QSqlRecord& r, const char* prefix) {
-    for (int i : {1, 5, 7})
-        if (DoubleField(r, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i)) != 0.0)
+// Whether the first, fifth and seventh torsion dimensions are all 0 (or empty).
+bool allZero(const std::array<QVariant, 8>& dimensions) {
+    for (size_t i : {0, 4, 6})
+        if (dimensions[i].toDouble() != 0.0)
             return false;
     return true;
 }
@@ -136,8 +136,8 @@ QString ShapeOfCategory(int category) {
 }
 
 std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& shown) {
-    const QSqlRecord array = FirstRow(db, kTorsionTable);
-    bool refill = allZero(array, "HBT");
+    const TorsionRow array = ReadTorsionRow(db);
+    bool refill = allZero(array.edge);
     const int e = MidSpanSectionType(db, kEdgePointsTable);
     refill = refill || e != shown.edge;
     // Whether edge and middle girders differ is taken from the transverse layout here.
@@ -145,7 +145,7 @@ std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& s
     int n = 0;
     if (differ) {
         n = MidSpanSectionType(db, kMiddlePointsTable);
-        refill = refill || allZero(array, "ZHBT") || n != shown.middle;
+        refill = refill || allZero(array.middle) || n != shown.middle;
     }
     if (!refill)
         return std::nullopt;
@@ -196,7 +196,7 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
         throw DialogError(*message);
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
     if (auto refill = TorsionRefill(db, shown))
-        tables.push_back({kTorsionTable, *refill});
+        tables.push_back({TorsionTable(), *refill});
     UpdateSettingsRows(db, tables);
 }
 

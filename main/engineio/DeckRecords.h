@@ -23,7 +23,7 @@ class DeckText;
 void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck);
 
 // The edge and middle torsion records, by the control row's 边中梁截面是否相同.
-void WriteTorsionRecords(const ControlRow& control, const QSqlRecord& torsion, DeckText& deck);
+void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, DeckText& deck);
 
 // The traffic, crowd and dead-load record.
 void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& deck);

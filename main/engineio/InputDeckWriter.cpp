@@ -18,7 +18,6 @@ namespace {
 const QString kNotes = QStringLiteral("注释信息");
 const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
 const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
-const QString kTorsion = QStringLiteral("上构主跨抗扭刚度数组");
 
 const QString kSame = QStringLiteral("相同");
 const QString kDifferent = QStringLiteral("不同");
@@ -75,7 +74,7 @@ DeckSummary InputDeckWriter::write() {
     s.notes = FirstRow(db_, kNotes);
     s.transverse = ReadTransverseInfoRow(db_);
     s.longitudinal = ReadLongitudinalRow(db_);
-    s.torsion = FirstRow(db_, kTorsion);
+    s.torsion = ReadTorsionRow(db_);
     s.material = ReadMaterialRow(db_);
     s.load = ReadLoadRow(db_);
 
@@ -164,7 +163,7 @@ void InputDeckWriter::writeTitleLines(const DeckSummary& title, DeckText& deck) 
 }
 
 void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) const {
-    const ShapeCodes& shape = shapeCodes(text(s.torsion, "主梁截面形式"));
+    const ShapeCodes& shape = shapeCodes(s.torsion.shape);
     const QString sameSection = s.control.sectionsAlike;
     if (sameSection != kSame && sameSection != kDifferent)
         throw DeckError(
@@ -246,7 +245,7 @@ void InputDeckWriter::writeMaterialRecord(const Settings& s, DeckText& deck) con
 double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
     // A term of exactly 1 tells the engine to leave the diaphragm moments out: hollow slabs
     // have no diaphragms, and user-given girder weights need none.
-    if (text(s.torsion, "主梁截面形式") == QStringLiteral("空心板") ||
+    if (s.torsion.shape == QStringLiteral("空心板") ||
         s.control.calculation == QStringLiteral("用户输入上构梁重"))
         return 1.0;
 

@@ -58,7 +58,8 @@ class InputDeckWriter {
         TransverseInfoRow transverse;
         MaterialRow material;
         LongitudinalRow longitudinal;
-        QSqlRecord notes, torsion;
+        TorsionRow torsion;
+        QSqlRecord notes;
     };
 
     DeckSummary storeTitle(const Settings& s);

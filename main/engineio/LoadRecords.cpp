@@ -16,10 +16,10 @@ const QString kSpecialVehicle = QStringLiteral("特载信息");
 const QString kAxleTable = QStringLiteral("特载轴位个数");
 
 // Eight torsion dimensions (m), the last without a comma.
-void torsionLine(const QSqlRecord& torsion, const QString& prefix, DeckText& deck) {
-    for (int i = 1; i <= 8; ++i) {
-        const double value = DoubleField(torsion, prefix + QString::number(i));
-        if (i < 8)
+void torsionLine(const std::array<QVariant, 8>& dimensions, DeckText& deck) {
+    for (size_t i = 0; i < dimensions.size(); ++i) {
+        const double value = dimensions[i].toDouble();
+        if (i + 1 < dimensions.size())
             deck.real(value);
         else
             deck.lastReal(value);
@@ -40,14 +40,14 @@ int code85(const QString& text, std::initializer_list<std::pair<const char*, int
 
 }  // namespace
 
-void WriteTorsionRecords(const ControlRow& control, const QSqlRecord& torsion, DeckText& deck) {
+void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, DeckText& deck) {
     const QString& same = control.sectionsAlike;
     if (same == QStringLiteral("相同")) {
-        torsionLine(torsion, QStringLiteral("HBT"), deck);
-        torsionLine(torsion, QStringLiteral("HBT"), deck);
+        torsionLine(torsion.edge, deck);
+        torsionLine(torsion.edge, deck);
     } else if (same == QStringLiteral("不同")) {
-        torsionLine(torsion, QStringLiteral("HBT"), deck);
-        torsionLine(torsion, QStringLiteral("ZHBT"), deck);
+        torsionLine(torsion.edge, deck);
+        torsionLine(torsion.middle, deck);
     }
 }
 

@@ -101,12 +101,15 @@ std::vector<ListRow> controlRows(QSqlDatabase db) {
 }
 
 std::vector<ListRow> torsionRows(QSqlDatabase db, const QString& firstLabel, const QString& girder,
-                                 const QString& columnPrefix) {
-    std::vector<Column> columns{{firstLabel, QStringLiteral("主梁截面形式")}};
-    for (int i = 1; i <= 8; ++i)
-        columns.push_back({QStringLiteral("%1HBT[%2]").arg(girder).arg(i),
-                           QStringLiteral("%1%2").arg(columnPrefix).arg(i)});
-    return SettingsRow(db, QStringLiteral("上构主跨抗扭刚度数组")).rows(columns);
+                                 bool middle) {
+    const TorsionRow t = ReadTorsionRow(db);
+    std::vector<ListRow> rows{
+        {firstLabel.isEmpty() ? QStringLiteral("主梁截面形式") : firstLabel, t.shape}};
+    const auto& dimensions = middle ? t.middle : t.edge;
+    for (size_t i = 0; i < dimensions.size(); ++i)
+        rows.push_back(
+            {QStringLiteral("%1HBT[%2]").arg(girder).arg(i + 1), DisplayText(dimensions[i])});
+    return rows;
 }
 
 std::vector<ListRow> loadRows(QSqlDatabase db) {
@@ -197,12 +200,12 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
         return list(t, SettingsRow(db, QStringLiteral("注释信息"))
                            .rows(named({"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"})));
     if (t == QStringLiteral("主梁抗扭刚度"))
-        return list(t, torsionRows(db, QStringLiteral("主跨主梁截面形式"), QStringLiteral("主梁"),
-                                   QStringLiteral("HBT")));
+        return list(
+            t, torsionRows(db, QStringLiteral("主跨主梁截面形式"), QStringLiteral("主梁"), false));
     if (t == QStringLiteral("边梁抗扭刚度"))
-        return list(t, torsionRows(db, {}, QStringLiteral("边梁"), QStringLiteral("HBT")));
+        return list(t, torsionRows(db, {}, QStringLiteral("边梁"), false));
     if (t == QStringLiteral("中梁抗扭刚度"))
-        return list(t, torsionRows(db, {}, QStringLiteral("中梁"), QStringLiteral("ZHBT")));
+        return list(t, torsionRows(db, {}, QStringLiteral("中梁"), true));
     if (t == QStringLiteral("横向布置")) {
         const TransverseInfoRow r = ReadTransverseInfoRow(db);
         const auto number = [](const char* label, const QVariant& stored) {

@@ -118,7 +118,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         }
         super.children.push_back(std::move(sections));
 
-        const QString torsionTable = QStringLiteral("上构主跨抗扭刚度数组");
+        const QString& torsionTable = TorsionTable();
         TreeNode torsion = group(QStringLiteral("抗扭刚度"));
         if (sectionsDiffer) {
             torsion.children.push_back(node(QStringLiteral("边梁抗扭刚度"), TreeNodeKind::List,

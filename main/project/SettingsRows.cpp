@@ -11,9 +11,8 @@ namespace {
 class RowReader {
   public:
     RowReader(QSqlRecord row, const QString& table) : table_(table), row_(std::move(row)) {}
-    QVariant value(const char* column) const {
-        return FieldValue(row_, table_, QString::fromUtf8(column));
-    }
+    QVariant value(const char* column) const { return value(QString::fromUtf8(column)); }
+    QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
     QString text(const char* column) const {
         const QVariant v = value(column);
         return v.isNull() ? QString() : v.toString();
@@ -138,6 +137,22 @@ LongitudinalRow LongitudinalRowOf(const QSqlRecord& row) {
     l.diaphragmHeight = r.value("横隔板的高度");
     l.diaphragmThickness = r.value("横隔板的厚度");
     return l;
+}
+
+const QString& TorsionTable() {
+    static const QString name = QStringLiteral("上构主跨抗扭刚度数组");
+    return name;
+}
+
+TorsionRow ReadTorsionRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, TorsionTable()), TorsionTable());
+    TorsionRow t;
+    t.shape = r.text("主梁截面形式");
+    for (size_t i = 0; i < t.edge.size(); ++i) {
+        t.edge[i] = r.value(QStringLiteral("HBT%1").arg(i + 1));
+        t.middle[i] = r.value(QStringLiteral("ZHBT%1").arg(i + 1));
+    }
+    return t;
 }
 
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <array>
 
 namespace vantry {
 
@@ -111,5 +112,16 @@ const QString& LongitudinalTable();  // "上构主跨纵向信息"
 LongitudinalRow ReadLongitudinalRow(QSqlDatabase db);
 // The same from a first row already read with "select *" (an empty record: no row).
 LongitudinalRow LongitudinalRowOf(const QSqlRecord& row);
+
+// The row of "上构主跨抗扭刚度数组": the girder shape and the eight torsion dimensions of the
+// edge girder (HBT1..HBT8) and of a middle girder (ZHBT1..ZHBT8).
+struct TorsionRow {
+    QString shape;  // 主梁截面形式: "箱梁", "T梁", "实心板" or "空心板"
+    std::array<QVariant, 8> edge;    // HBT1..HBT8
+    std::array<QVariant, 8> middle;  // ZHBT1..ZHBT8
+};
+
+const QString& TorsionTable();  // "上构主跨抗扭刚度数组"
+TorsionRow ReadTorsionRow(QSqlDatabase db);
 
 }  // namespace vantry

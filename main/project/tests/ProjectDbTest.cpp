@@ -206,7 +206,7 @@ TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
     }
 }
 
-// The loads, the transverse layout, the materials and the longitudinal row, each column with a
+// The loads, transverse layout, materials, longitudinal and torsion rows, each column with a
 // value of its own so that a field read from a neighbouring column shows.
 TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
     TempDir dir;
@@ -228,7 +228,12 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
         "25, 24, 34500, 31500, 0.85, 'C40');"
         "delete from 上构主跨纵向信息; insert into 上构主跨纵向信息 (主梁计算跨径, "
         "相邻跨支座之间的距离, 主梁支点与跨中横向分配系数变化点到左支点距离, 每片梁的中横隔板数, "
-        "横隔板的高度, 横隔板的厚度) values (29.1, 0.6, 7.5, 3, 1.7, 0.18);");
+        "横隔板的高度, 横隔板的厚度) values (29.1, 0.6, 7.5, 3, 1.7, 0.18);"
+        "delete from 上构主跨抗扭刚度数组; insert into 上构主跨抗扭刚度数组 (主梁截面形式, HBT1, "
+        "HBT2, "
+        "HBT3, HBT4, HBT5, HBT6, HBT7, HBT8, ZHBT1, ZHBT2, ZHBT3, ZHBT4, ZHBT5, ZHBT6, ZHBT7, "
+        "ZHBT8) values ('空心板', 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 11.5, 12.5, 13.5, 14.5, "
+        "15.5, 16.5, 17.5, 18.5);");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const LoadRow l = ReadLoadRow(db);
@@ -267,6 +272,12 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
                                  g.distributionChange.toDouble(), g.diaphragmCount.toDouble(),
                                  g.diaphragmHeight.toDouble(), g.diaphragmThickness.toDouble()}),
             (std::vector<double>{29.1, 0.6, 7.5, 3, 1.7, 0.18}));
+        const TorsionRow torsion = ReadTorsionRow(db);
+        EXPECT_EQ(torsion.shape, QStringLiteral("空心板"));
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(torsion.edge[i].toDouble(), i + 1.5) << i;     // HBTi
+            EXPECT_EQ(torsion.middle[i].toDouble(), i + 11.5) << i;  // ZHBTi
+        }
     }
     CloseProjectDatabase(kConn);
 }
@@ -298,6 +309,10 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         const LongitudinalRow l = ReadLongitudinalRow(db);
         return l.span.isNull() && l.diaphragmCount.isNull() && l.diaphragmThickness.isNull();
     };
+    const auto torsion = [](QSqlDatabase db) {
+        const TorsionRow t = ReadTorsionRow(db);
+        return t.shape.isEmpty() && t.edge[0].isNull() && t.middle[7].isNull();
+    };
     const Case cases[] = {
         {"drop table 荷载信息;", "no such table: 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
@@ -313,6 +328,9 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         {"alter table 上构主跨纵向信息 drop column 横隔板的厚度;",
          "表 上构主跨纵向信息 中没有字段 横隔板的厚度", longitudinal},
         {"delete from 上构主跨纵向信息;", "", longitudinal},
+        {"alter table 上构主跨抗扭刚度数组 drop column ZHBT8;",
+         "表 上构主跨抗扭刚度数组 中没有字段 ZHBT8", torsion},
+        {"delete from 上构主跨抗扭刚度数组;", "", torsion},
     };
     int n = 0;
     for (const Case& c : cases) {
