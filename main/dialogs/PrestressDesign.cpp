@@ -104,7 +104,7 @@ BoundTexts LoadBoundTexts(QSqlDatabase db) {
 }
 
 bool LoadEstimateAlike(QSqlDatabase db) {
-    return TextField(FirstRow(db, kDesignTable), kEstimateAlikeColumn) == kAlike;
+    return ReadPrestressDesignRow(db).estimateAlike == kAlike;
 }
 
 RebarTexts LoadRebarTexts(QSqlDatabase db) {
@@ -232,8 +232,7 @@ std::optional<QString> CheckDesignLayers(QSqlDatabase db, const PrestressControl
         return std::nullopt;
     if (auto m = CheckLayerTables(db, Girder::Edge))
         return m;
-    if (c.alike == kDifferent &&
-        TextField(FirstRow(db, kDesignTable), kEstimateAlikeColumn) == kDifferent)
+    if (c.alike == kDifferent && ReadPrestressDesignRow(db).estimateAlike == kDifferent)
         return CheckLayerTables(db, Girder::Middle);
     return std::nullopt;
 }

@@ -112,7 +112,7 @@ class TendonRecords {
     QSqlDatabase db_;
     ControlRow control_;
     LongitudinalRow longitudinal_;
-    QSqlRecord design_;
+    PrestressDesignRow design_;
     QString mode_, method_;
 };
 

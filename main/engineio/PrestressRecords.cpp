@@ -134,12 +134,12 @@ void TendonRecords::writePrestressControlRecords(DeckText& deck) const {
         deck.literal("0,0,0,0,");
     } else {
         deck.integer(1);
-        deck.integer(integer(design_, "先张法钢束切断率"));
+        deck.integer(design_.cutRate.toInt());
         deck.integer(0);
-        deck.integer(integer(design_, "先张法每次切断钢束的束数"));
+        deck.integer(design_.cutPerStep.toInt());
     }
     deck.integer(0);
-    deck.integer(integer(design_, "预应力钢束每次起弯数"));
+    deck.integer(design_.perBend.toInt());
     deck.integer(edgeLayerCount());
     deck.endLine();
     deck.literal("0,0,400,1,");
@@ -159,13 +159,13 @@ void TendonRecords::writePrestressMaterialRecord(const MaterialRow& material,
     if (design() || check())
         deck.real(meanTendonArea());  // m²
     deck.literal("10,");
-    for (const char* column :
-         {"预应力钢束弹性模量", "预应力钢束松弛系数", "孔道摩阻系数", "孔道偏差系数", "锚具变形",
-          "锚头至梁顶最小距离", "边梁锚头中心竖向最小间距"})
-        deck.real(real(design_, column));
+    for (const QVariant* value :
+         {&design_.modulus, &design_.relaxation, &design_.ductFriction, &design_.ductDeviation,
+          &design_.anchorSlip, &design_.anchorToTop, &design_.edgeAnchorSpacing})
+        deck.real(value->toDouble());
     deck.literal("0.3,0.25,");
-    deck.real(real(design_, "徐变系数终值"));
-    deck.real(real(design_, "收缩应变终值"));
+    deck.real(design_.creep.toDouble());
+    deck.real(design_.shrinkage.toDouble());
     deck.real(xib);
     // Bottom bars: their area (cm² to m²) for a prestressed girder, their diameter (mm) for
     // a reinforced-concrete one.
@@ -193,16 +193,16 @@ void TendonRecords::writeStrengthRecord(const ConcreteStrength& concrete, DeckTe
     deck.real(concrete.fcd);
     for (int i = 0; i < 4; ++i)
         deck.real(concrete.ftk);
-    deck.real(real(design_, "预应力钢束抗拉强度设计值"));
-    deck.real(real(design_, "预应力钢束张拉控制应力"));
+    deck.real(design_.tensileDesign.toDouble());
+    deck.real(design_.controlStress.toDouble());
     // Temperature difference of the pretensioning bed (°C).
     if (postTensioned())
         deck.literal("0,");
     else
-        deck.real(real(design_, "台座温差"));
+        deck.real(design_.bedTemperature.toDouble());
     deck.literal("390,");
-    deck.real(real(design_, "预应力钢束抗拉强度标准值") * 0.65);
-    deck.real(real(design_, "预应力钢束抗拉强度标准值"));
+    deck.real(design_.tensileStandard.toDouble() * 0.65);
+    deck.real(design_.tensileStandard.toDouble());
     deck.endLine();
 }
 

@@ -39,7 +39,7 @@ TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRo
     : db_(std::move(db)),
       control_(std::move(control)),
       longitudinal_(std::move(longitudinal)),
-      design_(FirstRow(db_, QStringLiteral("预应力筋设计"))),
+      design_(ReadPrestressDesignRow(db_)),
       mode_(control_.calculation),
       method_(control_.method) {
     if (method_ != QStringLiteral("后张法") && method_ != QStringLiteral("先张法"))
@@ -119,7 +119,7 @@ double TendonRecords::bendAngle(const CheckRow& row, int kind) const {
 }
 
 int TendonRecords::anchorCount(int kind) const {
-    const int perBend = integer(design_, "预应力钢束每次起弯数");
+    const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
         throw DeckError(QStringLiteral("预应力筋设计中的预应力钢束每次起弯数应大于0，而不是%1")
                             .arg(perBend)
@@ -354,12 +354,12 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
 }
 
 void TendonRecords::writeMiddleTendonRecords(DeckText& deck) const {
-    const bool middleEstimate = text(design_, "边中梁钢束预估信息") == QStringLiteral("不同");
+    const bool middleEstimate = design_.estimateAlike == QStringLiteral("不同");
     // MiddleTendonHeader: anchor rows less 1 and their vertical spacing.
     if (postTensioned()) {
         const int n = anchorCount(middleEstimate ? 2 : 1);
         const double spacing =
-            real(design_, middleEstimate ? "中梁锚头中心竖向最小间距" : "边梁锚头中心竖向最小间距");
+            (middleEstimate ? design_.middleAnchorSpacing : design_.edgeAnchorSpacing).toDouble();
         deck.lastInteger(n - 1);
         deck.endLine();
         for (int i = 0; i < n - 1; ++i)

@@ -249,12 +249,18 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
                            .rows(named({"纵向受拉钢筋等级", "纵向受拉钢筋直径", "重心至梁底的距离",
                                         "最大裂缝宽度", "箍筋等级", "箍筋面积", "剪力筋重叠宽",
                                         "混凝土箍筋承担剪力比"})));
-    if (t == QStringLiteral("预应力钢筋设计信息"))
-        return list(t, SettingsRow(db, QStringLiteral("预应力筋设计"))
-                           .rows(named({"预应力钢束弹性模量", "预应力钢束抗拉强度标准值",
-                                        "预应力钢束抗拉强度设计值", "预应力钢束张拉控制应力",
-                                        "预应力钢束松弛系数", "徐变系数终值", "收缩应变终值",
-                                        "边中梁钢束预估信息"})));
+    if (t == QStringLiteral("预应力钢筋设计信息")) {
+        const PrestressDesignRow d = ReadPrestressDesignRow(db);
+        return list(t,
+                    {{QStringLiteral("预应力钢束弹性模量"), DisplayText(d.modulus)},
+                     {QStringLiteral("预应力钢束抗拉强度标准值"), DisplayText(d.tensileStandard)},
+                     {QStringLiteral("预应力钢束抗拉强度设计值"), DisplayText(d.tensileDesign)},
+                     {QStringLiteral("预应力钢束张拉控制应力"), DisplayText(d.controlStress)},
+                     {QStringLiteral("预应力钢束松弛系数"), DisplayText(d.relaxation)},
+                     {QStringLiteral("徐变系数终值"), DisplayText(d.creep)},
+                     {QStringLiteral("收缩应变终值"), DisplayText(d.shrinkage)},
+                     {QStringLiteral("边中梁钢束预估信息"), d.estimateAlike}});
+    }
     if (t == QStringLiteral("材料信息")) {
         const MaterialRow m = ReadMaterialRow(db);
         return list(t, {{QStringLiteral("预制梁容重"), DisplayText(m.precastWeight)},

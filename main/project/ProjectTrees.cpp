@@ -257,13 +257,6 @@ QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& 
     throw DatabaseError(QStringLiteral("表 %1 中没有字段 %2").arg(table, column));
 }
 
-namespace {
-QString text(const QSqlRecord& row, const QString& table, const QString& column) {
-    const QVariant v = FieldValue(row, table, column);
-    return v.isNull() ? QString() : v.toString();
-}
-}  // namespace
-
 int SectionCount(QSqlDatabase db) {
     const auto rows = SelectAll(
         db,
@@ -283,8 +276,7 @@ InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
     // Only this case looks at the estimate choice.
     if (s.structureType == kPrestressed && s.calculation == kTendonDesign &&
         s.reinforcementAlike != kAlike) {
-        const QString design = QStringLiteral("预应力筋设计");
-        s.estimateAlike = text(FirstRow(db, design), design, QStringLiteral("边中梁钢束预估信息"));
+        s.estimateAlike = ReadPrestressDesignRow(db).estimateAlike;
     }
     return s;
 }

@@ -155,4 +155,33 @@ TorsionRow ReadTorsionRow(QSqlDatabase db) {
     return t;
 }
 
+const QString& PrestressDesignTable() {
+    static const QString name = QStringLiteral("预应力筋设计");
+    return name;
+}
+
+PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, PrestressDesignTable()), PrestressDesignTable());
+    PrestressDesignRow d;
+    d.tensileStandard = r.value("预应力钢束抗拉强度标准值");
+    d.tensileDesign = r.value("预应力钢束抗拉强度设计值");
+    d.modulus = r.value("预应力钢束弹性模量");
+    d.controlStress = r.value("预应力钢束张拉控制应力");
+    d.perBend = r.value("预应力钢束每次起弯数");
+    d.anchorToTop = r.value("锚头至梁顶最小距离");
+    d.edgeAnchorSpacing = r.value("边梁锚头中心竖向最小间距");
+    d.middleAnchorSpacing = r.value("中梁锚头中心竖向最小间距");
+    d.cutRate = r.value("先张法钢束切断率");
+    d.cutPerStep = r.value("先张法每次切断钢束的束数");
+    d.relaxation = r.value("预应力钢束松弛系数");
+    d.bedTemperature = r.value("台座温差");
+    d.ductFriction = r.value("孔道摩阻系数");
+    d.anchorSlip = r.value("锚具变形");
+    d.ductDeviation = r.value("孔道偏差系数");
+    d.creep = r.value("徐变系数终值");
+    d.shrinkage = r.value("收缩应变终值");
+    d.estimateAlike = r.text("边中梁钢束预估信息");
+    return d;
+}
+
 }  // namespace vantry

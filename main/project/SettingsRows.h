@@ -124,4 +124,29 @@ struct TorsionRow {
 const QString& TorsionTable();  // "上构主跨抗扭刚度数组"
 TorsionRow ReadTorsionRow(QSqlDatabase db);
 
+// The row of "预应力筋设计": the prestressing steel, its losses and the tendon layout rules.
+struct PrestressDesignRow {
+    QVariant tensileStandard;      // 预应力钢束抗拉强度标准值
+    QVariant tensileDesign;        // 预应力钢束抗拉强度设计值
+    QVariant modulus;              // 预应力钢束弹性模量
+    QVariant controlStress;        // 预应力钢束张拉控制应力
+    QVariant perBend;              // 预应力钢束每次起弯数
+    QVariant anchorToTop;          // 锚头至梁顶最小距离
+    QVariant edgeAnchorSpacing;    // 边梁锚头中心竖向最小间距
+    QVariant middleAnchorSpacing;  // 中梁锚头中心竖向最小间距
+    QVariant cutRate;              // 先张法钢束切断率
+    QVariant cutPerStep;           // 先张法每次切断钢束的束数
+    QVariant relaxation;           // 预应力钢束松弛系数
+    QVariant bedTemperature;       // 台座温差
+    QVariant ductFriction;         // 孔道摩阻系数
+    QVariant anchorSlip;           // 锚具变形
+    QVariant ductDeviation;        // 孔道偏差系数
+    QVariant creep;                // 徐变系数终值
+    QVariant shrinkage;            // 收缩应变终值
+    QString estimateAlike;         // 边中梁钢束预估信息: "相同" or "不同"
+};
+
+const QString& PrestressDesignTable();  // "预应力筋设计"
+PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db);
+
 }  // namespace vantry

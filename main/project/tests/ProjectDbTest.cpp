@@ -206,8 +206,8 @@ TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
     }
 }
 
-// The loads, transverse layout, materials, longitudinal and torsion rows, each column with a
-// value of its own so that a field read from a neighbouring column shows.
+// The loads, transverse layout, materials, longitudinal, torsion and prestress design rows, each
+// column with a value of its own so that a field read from a neighbouring column shows.
 TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
     TempDir dir;
     const auto file = MakeProject(
@@ -233,7 +233,10 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
         "HBT2, "
         "HBT3, HBT4, HBT5, HBT6, HBT7, HBT8, ZHBT1, ZHBT2, ZHBT3, ZHBT4, ZHBT5, ZHBT6, ZHBT7, "
         "ZHBT8) values ('空心板', 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 11.5, 12.5, 13.5, 14.5, "
-        "15.5, 16.5, 17.5, 18.5);");
+        "15.5, 16.5, 17.5, 18.5);"
+        "delete from 预应力筋设计; insert into 预应力筋设计 values (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "
+        "11, "
+        "12, 13, 14, 15, 16, 17, '不同');");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const LoadRow l = ReadLoadRow(db);
@@ -278,6 +281,17 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
             EXPECT_EQ(torsion.edge[i].toDouble(), i + 1.5) << i;     // HBTi
             EXPECT_EQ(torsion.middle[i].toDouble(), i + 11.5) << i;  // ZHBTi
         }
+        const PrestressDesignRow d = ReadPrestressDesignRow(db);
+        EXPECT_EQ(
+            (std::vector<double>{
+                d.tensileStandard.toDouble(), d.tensileDesign.toDouble(), d.modulus.toDouble(),
+                d.controlStress.toDouble(), d.perBend.toDouble(), d.anchorToTop.toDouble(),
+                d.edgeAnchorSpacing.toDouble(), d.middleAnchorSpacing.toDouble(),
+                d.cutRate.toDouble(), d.cutPerStep.toDouble(), d.relaxation.toDouble(),
+                d.bedTemperature.toDouble(), d.ductFriction.toDouble(), d.anchorSlip.toDouble(),
+                d.ductDeviation.toDouble(), d.creep.toDouble(), d.shrinkage.toDouble()}),
+            (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        EXPECT_EQ(d.estimateAlike, QStringLiteral("不同"));
     }
     CloseProjectDatabase(kConn);
 }
@@ -313,6 +327,10 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         const TorsionRow t = ReadTorsionRow(db);
         return t.shape.isEmpty() && t.edge[0].isNull() && t.middle[7].isNull();
     };
+    const auto design = [](QSqlDatabase db) {
+        const PrestressDesignRow d = ReadPrestressDesignRow(db);
+        return d.estimateAlike.isEmpty() && d.perBend.isNull() && d.shrinkage.isNull();
+    };
     const Case cases[] = {
         {"drop table 荷载信息;", "no such table: 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
@@ -331,6 +349,9 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         {"alter table 上构主跨抗扭刚度数组 drop column ZHBT8;",
          "表 上构主跨抗扭刚度数组 中没有字段 ZHBT8", torsion},
         {"delete from 上构主跨抗扭刚度数组;", "", torsion},
+        {"alter table 预应力筋设计 drop column 台座温差;", "表 预应力筋设计 中没有字段 台座温差",
+         design},
+        {"delete from 预应力筋设计;", "", design},
     };
     int n = 0;
     for (const Case& c : cases) {
