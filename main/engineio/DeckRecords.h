@@ -117,7 +117,7 @@ class TendonRecords {
 };
 
 // The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project.
-std::string ReinforcedConcreteFileText(const MaterialRow& material, const QSqlRecord& bars);
+std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars);
 
 // Section-profile aid: two profiles of (height, width) merged onto their common heights.
 struct ProfilePoint {

@@ -331,9 +331,8 @@ void InputDeckWriter::writeMiddleTendonRecords(const Settings& s, DeckText& deck
 }
 
 void InputDeckWriter::writeReinforcedConcreteFile(const Settings& s) const {
-    WriteDeckFile(
-        programDir_, "input1.dat",
-        ReinforcedConcreteFileText(s.material, FirstRow(db_, QStringLiteral("普通钢筋信息"))));
+    WriteDeckFile(programDir_, "input1.dat",
+                  ReinforcedConcreteFileText(s.material, ReadRebarRow(db_)));
 }
 
 }  // namespace vantry::engineio

@@ -148,13 +148,11 @@ void TendonRecords::writePrestressControlRecords(DeckText& deck) const {
 
 void TendonRecords::writePrestressMaterialRecord(const MaterialRow& material,
                                                  DeckText& deck) const {
-    const QSqlRecord bars = FirstRow(db_, QStringLiteral("普通钢筋信息"));
+    const RebarRow bars = ReadRebarRow(db_);
     // Check the texts first, so that a refusal names the field before anything is computed.
     const double xib = RelativeDepthLimit(material.concreteGrade);
-    const int barStrength =
-        BarDesignStrength(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
-    const int stirrupStrength =
-        BarDesignStrength(text(bars, "箍筋等级"), QStringLiteral("箍筋等级"));
+    const int barStrength = BarDesignStrength(bars.longGrade, QStringLiteral("纵向受拉钢筋等级"));
+    const int stirrupStrength = BarDesignStrength(bars.stirrupGrade, QStringLiteral("箍筋等级"));
 
     if (design() || check())
         deck.real(meanTendonArea());  // m²
@@ -171,15 +169,15 @@ void TendonRecords::writePrestressMaterialRecord(const MaterialRow& material,
     // a reinforced-concrete one.
     const QString& structure = control_.structureType;
     if (structure == QStringLiteral("预应力混凝土结构"))
-        deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
+        deck.real(bars.longArea.toDouble() * 0.0001);
     else if (structure == QStringLiteral("钢筋混凝土结构"))
-        deck.real(real(bars, "纵向受拉钢筋直径"));
-    deck.real(real(bars, "重心至梁底的距离"));
+        deck.real(bars.longDiameter.toDouble());
+    deck.real(bars.centroidToBottom.toDouble());
     deck.integer(barStrength);
-    deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
-    deck.real(real(bars, "重心至梁底的距离"));
+    deck.real(bars.longArea.toDouble() * 0.0001);
+    deck.real(bars.centroidToBottom.toDouble());
     deck.integer(barStrength);
-    deck.real(real(bars, "箍筋面积") * 0.0001);
+    deck.real(bars.stirrupArea.toDouble() * 0.0001);
     deck.lastInteger(stirrupStrength);
     deck.literal(",6.08");
     deck.endLine();
@@ -206,14 +204,15 @@ void TendonRecords::writeStrengthRecord(const ConcreteStrength& concrete, DeckTe
     deck.endLine();
 }
 
-std::string ReinforcedConcreteFileText(const MaterialRow& material, const QSqlRecord& bars) {
+std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars) {
     DeckText file;
     file.textLine(material.concreteGrade, QStringLiteral("预制梁混凝土强度等级"));
-    file.textLine(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
-    for (const char* column : {"纵向受拉钢筋直径", "重心至梁底的距离", "混凝土箍筋承担剪力比",
-                               "最大裂缝宽度", "剪力筋重叠宽", "箍筋面积"}) {
+    file.textLine(bars.longGrade, QStringLiteral("纵向受拉钢筋等级"));
+    for (const QVariant* value :
+         {&bars.longDiameter, &bars.centroidToBottom, &bars.stirrupShearShare, &bars.crackWidth,
+          &bars.shearOverlap, &bars.stirrupArea}) {
         // As stored: 箍筋面积 in cm², 剪力筋重叠宽 in mm (Armaton reads millimetres).
-        file.lastReal(real(bars, column));
+        file.lastReal(value->toDouble());
         file.endLine();
     }
     file.literal("195");

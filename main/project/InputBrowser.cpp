@@ -244,11 +244,18 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
         v.columnWidth = 200;
         return v;
     }
-    if (t == QStringLiteral("普通钢筋信息"))
-        return list(t, SettingsRow(db, QStringLiteral("普通钢筋信息"))
-                           .rows(named({"纵向受拉钢筋等级", "纵向受拉钢筋直径", "重心至梁底的距离",
-                                        "最大裂缝宽度", "箍筋等级", "箍筋面积", "剪力筋重叠宽",
-                                        "混凝土箍筋承担剪力比"})));
+    if (t == QStringLiteral("普通钢筋信息")) {
+        const RebarRow b = ReadRebarRow(db);
+        return list(t,
+                    {{QStringLiteral("纵向受拉钢筋等级"), b.longGrade},
+                     {QStringLiteral("纵向受拉钢筋直径"), DisplayText(b.longDiameter)},
+                     {QStringLiteral("重心至梁底的距离"), DisplayText(b.centroidToBottom)},
+                     {QStringLiteral("最大裂缝宽度"), DisplayText(b.crackWidth)},
+                     {QStringLiteral("箍筋等级"), b.stirrupGrade},
+                     {QStringLiteral("箍筋面积"), DisplayText(b.stirrupArea)},
+                     {QStringLiteral("剪力筋重叠宽"), DisplayText(b.shearOverlap)},
+                     {QStringLiteral("混凝土箍筋承担剪力比"), DisplayText(b.stirrupShearShare)}});
+    }
     if (t == QStringLiteral("预应力钢筋设计信息")) {
         const PrestressDesignRow d = ReadPrestressDesignRow(db);
         return list(t,

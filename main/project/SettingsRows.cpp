@@ -184,4 +184,24 @@ PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
     return d;
 }
 
+const QString& RebarTable() {
+    static const QString name = QStringLiteral("普通钢筋信息");
+    return name;
+}
+
+RebarRow ReadRebarRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, RebarTable()), RebarTable());
+    RebarRow b;
+    b.longGrade = r.text("纵向受拉钢筋等级");
+    b.longDiameter = r.value("纵向受拉钢筋直径");
+    b.longArea = r.value("纵向受拉钢筋面积");
+    b.centroidToBottom = r.value("重心至梁底的距离");
+    b.stirrupGrade = r.text("箍筋等级");
+    b.stirrupArea = r.value("箍筋面积");
+    b.crackWidth = r.value("最大裂缝宽度");
+    b.shearOverlap = r.value("剪力筋重叠宽");
+    b.stirrupShearShare = r.value("混凝土箍筋承担剪力比");
+    return b;
+}
+
 }  // namespace vantry

@@ -149,4 +149,20 @@ struct PrestressDesignRow {
 const QString& PrestressDesignTable();  // "预应力筋设计"
 PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db);
 
+// The row of "普通钢筋信息": the ordinary reinforcement.
+struct RebarRow {
+    QString longGrade;           // 纵向受拉钢筋等级: "R235", "HRB335", "HRB400" or "KL400"
+    QVariant longDiameter;       // 纵向受拉钢筋直径 (mm)
+    QVariant longArea;           // 纵向受拉钢筋面积 (cm²)
+    QVariant centroidToBottom;   // 重心至梁底的距离 (m)
+    QString stirrupGrade;        // 箍筋等级
+    QVariant stirrupArea;        // 箍筋面积 (cm²)
+    QVariant crackWidth;         // 最大裂缝宽度
+    QVariant shearOverlap;       // 剪力筋重叠宽 (mm)
+    QVariant stirrupShearShare;  // 混凝土箍筋承担剪力比
+};
+
+const QString& RebarTable();  // "普通钢筋信息"
+RebarRow ReadRebarRow(QSqlDatabase db);
+
 }  // namespace vantry

@@ -206,8 +206,8 @@ TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
     }
 }
 
-// The loads, transverse layout, materials, longitudinal, torsion and prestress design rows, each
-// column with a value of its own so that a field read from a neighbouring column shows.
+// The settings rows besides the control row, each column with a value of its own so that a
+// field read from a neighbouring column shows.
 TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
     TempDir dir;
     const auto file = MakeProject(
@@ -236,7 +236,10 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
         "15.5, 16.5, 17.5, 18.5);"
         "delete from 预应力筋设计; insert into 预应力筋设计 values (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "
         "11, "
-        "12, 13, 14, 15, 16, 17, '不同');");
+        "12, 13, 14, 15, 16, 17, '不同');"
+        "delete from 普通钢筋信息; insert into 普通钢筋信息 (纵向受拉钢筋等级, 纵向受拉钢筋直径, "
+        "重心至梁底的距离, 箍筋等级, 箍筋面积, 最大裂缝宽度, 剪力筋重叠宽, 混凝土箍筋承担剪力比, "
+        "纵向受拉钢筋面积) values ('HRB400', 25, 0.045, 'R235', 1.005, 0.2, 150, 0.6, 12.57);");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const LoadRow l = ReadLoadRow(db);
@@ -292,6 +295,14 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
                 d.ductDeviation.toDouble(), d.creep.toDouble(), d.shrinkage.toDouble()}),
             (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
         EXPECT_EQ(d.estimateAlike, QStringLiteral("不同"));
+        const RebarRow b = ReadRebarRow(db);
+        EXPECT_EQ(b.longGrade, QStringLiteral("HRB400"));
+        EXPECT_EQ(b.stirrupGrade, QStringLiteral("R235"));
+        EXPECT_EQ((std::vector<double>{b.longDiameter.toDouble(), b.centroidToBottom.toDouble(),
+                                       b.stirrupArea.toDouble(), b.crackWidth.toDouble(),
+                                       b.shearOverlap.toDouble(), b.stirrupShearShare.toDouble(),
+                                       b.longArea.toDouble()}),
+                  (std::vector<double>{25, 0.045, 1.005, 0.2, 150, 0.6, 12.57}));
     }
     CloseProjectDatabase(kConn);
 }
@@ -331,6 +342,10 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         const PrestressDesignRow d = ReadPrestressDesignRow(db);
         return d.estimateAlike.isEmpty() && d.perBend.isNull() && d.shrinkage.isNull();
     };
+    const auto rebar = [](QSqlDatabase db) {
+        const RebarRow b = ReadRebarRow(db);
+        return b.longGrade.isEmpty() && b.stirrupGrade.isEmpty() && b.longArea.isNull();
+    };
     const Case cases[] = {
         {"drop table 荷载信息;", "no such table: 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
@@ -352,6 +367,9 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         {"alter table 预应力筋设计 drop column 台座温差;", "表 预应力筋设计 中没有字段 台座温差",
          design},
         {"delete from 预应力筋设计;", "", design},
+        {"alter table 普通钢筋信息 drop column 箍筋面积;", "表 普通钢筋信息 中没有字段 箍筋面积",
+         rebar},
+        {"delete from 普通钢筋信息;", "", rebar},
     };
     int n = 0;
     for (const Case& c : cases) {
