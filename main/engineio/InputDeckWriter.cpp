@@ -15,7 +15,6 @@
 namespace vantry::engineio {
 namespace {
 
-const QString kNotes = QStringLiteral("注释信息");
 const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
 const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
 
@@ -71,7 +70,7 @@ QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
 DeckSummary InputDeckWriter::write() {
     Settings s;
     s.control = ReadControlRow(db_);
-    s.notes = FirstRow(db_, kNotes);
+    s.notes = ReadNotesRow(db_);
     s.transverse = ReadTransverseInfoRow(db_);
     s.longitudinal = ReadLongitudinalRow(db_);
     s.torsion = ReadTorsionRow(db_);
@@ -126,25 +125,25 @@ DeckSummary InputDeckWriter::write() {
 
 DeckSummary InputDeckWriter::storeTitle(const Settings& s) {
     DeckSummary title;
-    title.bridgeName = text(s.notes, "桥梁名称");
-    title.designUnit = text(s.notes, "设计单位");
-    title.computedBy = text(s.notes, "计算者");
-    title.checkedBy = text(s.notes, "复核者");
+    title.bridgeName = s.notes.bridgeName;
+    title.designUnit = s.notes.designUnit;
+    title.computedBy = s.notes.computedBy;
+    title.checkedBy = s.notes.checkedBy;
     title.computeDate = context_.computeDate.isEmpty()
                             ? ComputeDateText(QDateTime::currentDateTime())
                             : context_.computeDate;
 
     // The moment of the export goes into the notes (a new row when there is none); the
     // defaults of the empty titles below stay out of the database.
-    if (s.notes.isEmpty())
+    if (!s.notes.present)
         Exec(db_,
              QStringLiteral("insert into %1 (%2) values (?)")
-                 .arg(QuoteIdentifier(kNotes), QuoteIdentifier(QStringLiteral("计算日期"))),
+                 .arg(QuoteIdentifier(NotesTable()), QuoteIdentifier(QStringLiteral("计算日期"))),
              {title.computeDate});
     else
         Exec(db_,
              QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
-                 .arg(QuoteIdentifier(kNotes), QuoteIdentifier(QStringLiteral("计算日期"))),
+                 .arg(QuoteIdentifier(NotesTable()), QuoteIdentifier(QStringLiteral("计算日期"))),
              {title.computeDate});
 
     title.bridgeName = titleOrDefault(title.bridgeName, "大桥");

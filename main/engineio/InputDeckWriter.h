@@ -59,7 +59,7 @@ class InputDeckWriter {
         MaterialRow material;
         LongitudinalRow longitudinal;
         TorsionRow torsion;
-        QSqlRecord notes;
+        NotesRow notes;
     };
 
     DeckSummary storeTitle(const Settings& s);

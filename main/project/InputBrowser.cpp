@@ -25,37 +25,6 @@ QString DisplayText(const QVariant& value) {
 
 namespace {
 
-struct Column {
-    QString label;  // empty: the column name
-    QString column;
-};
-
-// One row of a settings table, read with "select *".
-class SettingsRow {
-  public:
-    SettingsRow(QSqlDatabase db, const QString& table) : table_(table), row_(FirstRow(db, table)) {}
-    QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
-    QString text(const QString& column) const { return DisplayText(value(column)); }
-
-    std::vector<ListRow> rows(const std::vector<Column>& columns) const {
-        std::vector<ListRow> out;
-        for (const auto& c : columns)
-            out.push_back({c.label.isEmpty() ? c.column : c.label, text(c.column)});
-        return out;
-    }
-
-  private:
-    QString table_;
-    QSqlRecord row_;
-};
-
-std::vector<Column> named(std::initializer_list<const char*> columns) {
-    std::vector<Column> out;
-    for (const char* c : columns)
-        out.push_back({{}, QString::fromUtf8(c)});
-    return out;
-}
-
 InputView list(const QString& nodeText, std::vector<ListRow> rows) {
     InputView v;
     v.kind = InputViewKind::List;
@@ -196,9 +165,14 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
 
     if (t == QStringLiteral("主控信息"))
         return list(t, controlRows(db));
-    if (t == QStringLiteral("注释信息"))
-        return list(t, SettingsRow(db, QStringLiteral("注释信息"))
-                           .rows(named({"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"})));
+    if (t == QStringLiteral("注释信息")) {
+        const NotesRow n = ReadNotesRow(db);
+        return list(t, {{QStringLiteral("桥梁名称"), n.bridgeName},
+                        {QStringLiteral("设计单位"), n.designUnit},
+                        {QStringLiteral("计算者"), n.computedBy},
+                        {QStringLiteral("复核者"), n.checkedBy},
+                        {QStringLiteral("计算日期"), n.computeDate}});
+    }
     if (t == QStringLiteral("主梁抗扭刚度"))
         return list(
             t, torsionRows(db, QStringLiteral("主跨主梁截面形式"), QStringLiteral("主梁"), false));

@@ -103,8 +103,8 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
     TreeNode general = group(QStringLiteral("总体信息"));
     general.children.push_back(node(QStringLiteral("主控信息"), TreeNodeKind::List, ControlTable(),
                                     TreeShortcut::Control));
-    general.children.push_back(node(QStringLiteral("注释信息"), TreeNodeKind::List,
-                                    QStringLiteral("注释信息"), TreeShortcut::Notation));
+    general.children.push_back(
+        node(QStringLiteral("注释信息"), TreeNodeKind::List, NotesTable(), TreeShortcut::Notation));
     root.children.push_back(std::move(general));
 
     TreeNode super = group(QStringLiteral("上构信息"));

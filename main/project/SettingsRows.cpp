@@ -17,6 +17,7 @@ class RowReader {
         const QVariant v = value(column);
         return v.isNull() ? QString() : v.toString();
     }
+    bool present() const { return !row_.isEmpty(); }
 
   private:
     const QString& table_;
@@ -202,6 +203,23 @@ RebarRow ReadRebarRow(QSqlDatabase db) {
     b.shearOverlap = r.value("剪力筋重叠宽");
     b.stirrupShearShare = r.value("混凝土箍筋承担剪力比");
     return b;
+}
+
+const QString& NotesTable() {
+    static const QString name = QStringLiteral("注释信息");
+    return name;
+}
+
+NotesRow ReadNotesRow(QSqlDatabase db) {
+    const RowReader r(FirstRow(db, NotesTable()), NotesTable());
+    NotesRow n;
+    n.present = r.present();
+    n.bridgeName = r.text("桥梁名称");
+    n.designUnit = r.text("设计单位");
+    n.computedBy = r.text("计算者");
+    n.checkedBy = r.text("复核者");
+    n.computeDate = r.text("计算日期");
+    return n;
 }
 
 }  // namespace vantry

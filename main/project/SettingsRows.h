@@ -165,4 +165,17 @@ struct RebarRow {
 const QString& RebarTable();  // "普通钢筋信息"
 RebarRow ReadRebarRow(QSqlDatabase db);
 
+// The row of "注释信息": the title lines of the deck and the reports.
+struct NotesRow {
+    bool present = false;  // whether the table holds a row
+    QString bridgeName;    // 桥梁名称
+    QString designUnit;    // 设计单位
+    QString computedBy;    // 计算者
+    QString checkedBy;     // 复核者
+    QString computeDate;   // 计算日期, as CalculationDateText wrote it
+};
+
+const QString& NotesTable();  // "注释信息"
+NotesRow ReadNotesRow(QSqlDatabase db);
+
 }  // namespace vantry

@@ -239,7 +239,9 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
         "12, 13, 14, 15, 16, 17, '不同');"
         "delete from 普通钢筋信息; insert into 普通钢筋信息 (纵向受拉钢筋等级, 纵向受拉钢筋直径, "
         "重心至梁底的距离, 箍筋等级, 箍筋面积, 最大裂缝宽度, 剪力筋重叠宽, 混凝土箍筋承担剪力比, "
-        "纵向受拉钢筋面积) values ('HRB400', 25, 0.045, 'R235', 1.005, 0.2, 150, 0.6, 12.57);");
+        "纵向受拉钢筋面积) values ('HRB400', 25, 0.045, 'R235', 1.005, 0.2, 150, 0.6, 12.57);"
+        "delete from 注释信息; insert into 注释信息 values ('桥', '院', '甲', '乙', "
+        "'2024-05-06 10:20:30');");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const LoadRow l = ReadLoadRow(db);
@@ -303,6 +305,13 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
                                        b.shearOverlap.toDouble(), b.stirrupShearShare.toDouble(),
                                        b.longArea.toDouble()}),
                   (std::vector<double>{25, 0.045, 1.005, 0.2, 150, 0.6, 12.57}));
+        const NotesRow notes = ReadNotesRow(db);
+        EXPECT_TRUE(notes.present);
+        EXPECT_EQ(
+            (std::vector<QString>{notes.bridgeName, notes.designUnit, notes.computedBy,
+                                  notes.checkedBy, notes.computeDate}),
+            (std::vector<QString>{QStringLiteral("桥"), QStringLiteral("院"), QStringLiteral("甲"),
+                                  QStringLiteral("乙"), QStringLiteral("2024-05-06 10:20:30")}));
     }
     CloseProjectDatabase(kConn);
 }
@@ -346,6 +355,10 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         const RebarRow b = ReadRebarRow(db);
         return b.longGrade.isEmpty() && b.stirrupGrade.isEmpty() && b.longArea.isNull();
     };
+    const auto notes = [](QSqlDatabase db) {
+        const NotesRow n = ReadNotesRow(db);
+        return !n.present && n.bridgeName.isEmpty() && n.computeDate.isEmpty();
+    };
     const Case cases[] = {
         {"drop table 荷载信息;", "no such table: 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
@@ -370,6 +383,8 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         {"alter table 普通钢筋信息 drop column 箍筋面积;", "表 普通钢筋信息 中没有字段 箍筋面积",
          rebar},
         {"delete from 普通钢筋信息;", "", rebar},
+        {"alter table 注释信息 drop column 复核者;", "表 注释信息 中没有字段 复核者", notes},
+        {"delete from 注释信息;", "", notes},
     };
     int n = 0;
     for (const Case& c : cases) {
