@@ -11,8 +11,6 @@ namespace vantry {
 
 namespace {
 
-const QString kTable = QStringLiteral("荷载信息");
-const QString kSpecialVehicle = QStringLiteral("特载信息");
 const QString kAxleCount = QStringLiteral("特载轴位个数");
 const QString kCast = QStringLiteral("现浇重量");
 
@@ -76,15 +74,15 @@ QString LoadColumn(LoadField field) {
 
 bool SpecialVehicleDefined(QSqlDatabase db) {
     // Counts are read as whole numbers, as the computation reads them.
-    if (TableExists(db, kSpecialVehicle))
-        return std::lround(DoubleField(FirstRow(db, kSpecialVehicle), kAxleCount)) != 0;
-    return std::lround(DoubleField(FirstRow(db, kTable), kAxleCount)) != 0;
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    const QVariant& count = vehicle.tableExists ? vehicle.axleCount : ReadLoadRow(db).axleCount;
+    return std::lround(count.toDouble()) != 0;
 }
 
 LoadEntries LoadLoads(QSqlDatabase db) {
     LoadEntries e;
     e.code = ReadControlRow(db).code;
-    const QSqlRecord r = FirstRow(db, kTable);
+    const QSqlRecord r = FirstRow(db, LoadTable());
     for (int i = 0; i < kLoadFieldCount; ++i)
         e.texts[i] = shown(r, QString::fromUtf8(kColumns[i]));
     e.erection = ErectionOf(IntField(r, QStringLiteral("安装方式")));
@@ -111,10 +109,10 @@ void SaveLoads(QSqlDatabase db, const LoadEntries& e) {
     std::vector<std::pair<QString, ColumnValues>> tables;
     if (!e.specialVehicle) {
         values.push_back({kAxleCount, 0});
-        if (TableExists(db, kSpecialVehicle))
-            tables.push_back({kSpecialVehicle, {{kAxleCount, 0.0}}});
+        if (TableExists(db, SpecialVehicleTable()))
+            tables.push_back({SpecialVehicleTable(), {{kAxleCount, 0.0}}});
     }
-    tables.insert(tables.begin(), {kTable, values});
+    tables.insert(tables.begin(), {LoadTable(), values});
     UpdateSettingsRows(db, tables);
 }
 

@@ -12,7 +12,6 @@
 namespace vantry::engineio {
 namespace {
 
-const QString kSpecialVehicle = QStringLiteral("特载信息");
 const QString kAxleTable = QStringLiteral("特载轴位个数");
 
 // Eight torsion dimensions (m), the last without a comma.
@@ -87,28 +86,24 @@ void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& d
 }
 
 int SpecialVehicleAxleCount(QSqlDatabase db) {
-    if (!TableExists(db, kSpecialVehicle))
-        return 0;
-    return static_cast<int>(std::lround(DoubleField(FirstRow(db, kSpecialVehicle), kAxleTable)));
+    return static_cast<int>(std::lround(ReadSpecialVehicleRow(db).axleCount.toDouble()));
 }
 
 void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck) {
-    if (!TableExists(db, kSpecialVehicle))
-        return;
-    const QSqlRecord vehicle = FirstRow(db, kSpecialVehicle);
-    if (DoubleField(vehicle, kAxleTable) == 0.0)
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    if (!vehicle.tableExists || vehicle.axleCount.toDouble() == 0.0)
         return;
     if (!TableExists(db, kAxleTable))
         throw DeckError(
             QStringLiteral("特载信息定义了轴位，但轴位表“特载轴位个数”不存在").toStdString());
-    for (int i = 1; i <= 7; ++i)
-        deck.real(DoubleField(vehicle, QStringLiteral("GT%1").arg(i)));
+    for (const QVariant& value : vehicle.gt)
+        deck.real(value.toDouble());
     deck.endLine();
     // The axles in the order they were entered. The engines read as many as 特载轴位个数
     // says, so the table must hold exactly that many.
     const auto axles = SelectAll(
         db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdentifier(kAxleTable)));
-    const double count = DoubleField(vehicle, kAxleTable);
+    const double count = vehicle.axleCount.toDouble();
     if (count != static_cast<double>(axles.size()))
         throw DeckError(QStringLiteral("特载信息中的特载轴位个数为%1，而轴位表“特载轴位个数”有%2行")
                             .arg(QString::fromStdString(DeckReal(count)))

@@ -114,11 +114,9 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
     rows.push_back({QStringLiteral("横隔板现浇重量"), castWeight});
 
     // The special vehicle's table is made by its dialog; a project without it has no axles.
-    const QString special = QStringLiteral("特载信息");
-    const QString axles = QStringLiteral("特载轴位个数");
-    rows.push_back({axles, TableExists(db, special)
-                               ? DisplayText(FieldValue(FirstRow(db, special), special, axles))
-                               : QStringLiteral("0")});
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    rows.push_back({QStringLiteral("特载轴位个数"),
+                    vehicle.tableExists ? DisplayText(vehicle.axleCount) : QStringLiteral("0")});
 
     if (ReadControlRow(db).code == QStringLiteral("85桥梁规范")) {
         rows.push_back({QStringLiteral("验算荷载等级"), load.checkLoad});

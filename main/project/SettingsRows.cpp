@@ -222,4 +222,21 @@ NotesRow ReadNotesRow(QSqlDatabase db) {
     return n;
 }
 
+const QString& SpecialVehicleTable() {
+    static const QString name = QStringLiteral("特载信息");
+    return name;
+}
+
+SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db) {
+    SpecialVehicleRow v;
+    if (!TableExists(db, SpecialVehicleTable()))
+        return v;
+    v.tableExists = true;
+    const RowReader r(FirstRow(db, SpecialVehicleTable()), SpecialVehicleTable());
+    for (size_t i = 0; i < v.gt.size(); ++i)
+        v.gt[i] = r.value(QStringLiteral("GT%1").arg(i + 1));
+    v.axleCount = r.value("特载轴位个数");
+    return v;
+}
+
 }  // namespace vantry

@@ -178,4 +178,15 @@ struct NotesRow {
 const QString& NotesTable();  // "注释信息"
 NotesRow ReadNotesRow(QSqlDatabase db);
 
+// The row of "特载信息", the special vehicle. Its dialog makes the table; a project without
+// it has no special vehicle (tableExists false, every value null).
+struct SpecialVehicleRow {
+    bool tableExists = false;
+    std::array<QVariant, 7> gt;  // GT1..GT7, as the dialog enters them
+    QVariant axleCount;          // 特载轴位个数: rows of the axle table of that name
+};
+
+const QString& SpecialVehicleTable();  // "特载信息"
+SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db);
+
 }  // namespace vantry

@@ -241,7 +241,10 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
         "重心至梁底的距离, 箍筋等级, 箍筋面积, 最大裂缝宽度, 剪力筋重叠宽, 混凝土箍筋承担剪力比, "
         "纵向受拉钢筋面积) values ('HRB400', 25, 0.045, 'R235', 1.005, 0.2, 150, 0.6, 12.57);"
         "delete from 注释信息; insert into 注释信息 values ('桥', '院', '甲', '乙', "
-        "'2024-05-06 10:20:30');");
+        "'2024-05-06 10:20:30');"
+        "create table 特载信息 (GT1 double, GT2 double, GT3 double, GT4 double, GT5 double, "
+        "GT6 double, GT7 double, 特载轴位个数 double); insert into 特载信息 values (0.5, 1.5, 2.5, "
+        "3.5, 4.5, 5.5, 6.5, 4);");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const LoadRow l = ReadLoadRow(db);
@@ -312,6 +315,11 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
                                   notes.checkedBy, notes.computeDate}),
             (std::vector<QString>{QStringLiteral("桥"), QStringLiteral("院"), QStringLiteral("甲"),
                                   QStringLiteral("乙"), QStringLiteral("2024-05-06 10:20:30")}));
+        const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+        EXPECT_TRUE(vehicle.tableExists);
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(vehicle.gt[i].toDouble(), i + 0.5) << i;  // GTi
+        EXPECT_EQ(vehicle.axleCount.toDouble(), 4);
     }
     CloseProjectDatabase(kConn);
 }
@@ -359,6 +367,11 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         const NotesRow n = ReadNotesRow(db);
         return !n.present && n.bridgeName.isEmpty() && n.computeDate.isEmpty();
     };
+    // The template has no special vehicle: no table reads as none.
+    const auto vehicle = [](QSqlDatabase db) {
+        const SpecialVehicleRow v = ReadSpecialVehicleRow(db);
+        return !v.tableExists && v.gt[0].isNull() && v.axleCount.isNull();
+    };
     const Case cases[] = {
         {"drop table 荷载信息;", "no such table: 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
@@ -385,6 +398,9 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         {"delete from 普通钢筋信息;", "", rebar},
         {"alter table 注释信息 drop column 复核者;", "表 注释信息 中没有字段 复核者", notes},
         {"delete from 注释信息;", "", notes},
+        {"", "", vehicle},
+        {"create table 特载信息 (GT1 double); insert into 特载信息 values (1);",
+         "表 特载信息 中没有字段 GT2", vehicle},
     };
     int n = 0;
     for (const Case& c : cases) {
