@@ -19,10 +19,8 @@ const std::array<const char*, kLoadFieldCount> kColumns = {
     "中主梁一块横隔板重", "人行道人群集度", "全桥满布人群集度"};
 
 // A stored number as a bound edit shows it: empty for no value.
-QString shown(const QSqlRecord& r, const QString& column) {
-    if (r.isEmpty() || r.value(column).isNull())
-        return {};
-    return FloatToText(DoubleField(r, column));
+QString shown(const QVariant& stored) {
+    return stored.isNull() ? QString() : FloatToText(stored.toDouble());
 }
 
 // An entry of a bound edit: an empty text clears the value.
@@ -82,15 +80,19 @@ bool SpecialVehicleDefined(QSqlDatabase db) {
 LoadEntries LoadLoads(QSqlDatabase db) {
     LoadEntries e;
     e.code = ReadControlRow(db).code;
-    const QSqlRecord r = FirstRow(db, LoadTable());
-    for (int i = 0; i < kLoadFieldCount; ++i)
-        e.texts[i] = shown(r, QString::fromUtf8(kColumns[i]));
-    e.erection = ErectionOf(IntField(r, QStringLiteral("安装方式")));
-    e.castText = shown(r, kCast);
+    const LoadRow r = ReadLoadRow(db);
+    // In the order of kColumns.
+    const std::array<const QVariant*, kLoadFieldCount> stored = {
+        &r.sidewalkDeadLoad, &r.railingDeadLoad, &r.edgeDiaphragm,
+        &r.middleDiaphragm,  &r.sidewalkCrowd,   &r.deckCrowd};
+    for (size_t i = 0; i < stored.size(); ++i)
+        e.texts[i] = shown(*stored[i]);
+    e.erection = ErectionOf(r.erection.toInt());
+    e.castText = shown(r.castWeight);
     e.castBound = e.erection == Erection::PartlyCast;
-    e.car = TextField(r, QStringLiteral("汽车荷载等级"));
-    e.check = TextField(r, QStringLiteral("验算荷载等级"));
-    e.crawler = IntField(r, QStringLiteral("是否考虑履带车")) != 0;
+    e.car = r.vehicle;
+    e.check = r.checkLoad;
+    e.crawler = r.crawler.toInt() != 0;
     e.specialVehicle = SpecialVehicleDefined(db);
     return e;
 }

@@ -76,13 +76,17 @@ QString LongitudinalColumn(LongitudinalField field) {
 }
 
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kLongitudinalTable);
+    const LongitudinalRow l = ReadLongitudinalRow(db);
+    // In the order of kColumns.
+    const std::array<const QVariant*, kLongitudinalFieldCount> stored = {&l.span,
+                                                                         &l.supportGap,
+                                                                         &l.distributionChange,
+                                                                         &l.diaphragmHeight,
+                                                                         &l.diaphragmThickness,
+                                                                         &l.diaphragmCount};
     LongitudinalTexts texts;
-    for (int i = 0; i < kLongitudinalFieldCount; ++i) {
-        const QString column = QString::fromUtf8(kColumns[i]);
-        texts[i] = r.isEmpty() || r.value(column).isNull() ? QString()
-                                                           : FloatToText(DoubleField(r, column));
-    }
+    for (size_t i = 0; i < stored.size(); ++i)
+        texts[i] = stored[i]->isNull() ? QString() : FloatToText(stored[i]->toDouble());
     return texts;
 }
 
