@@ -3,12 +3,14 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "DialogConventions.h"
 #include "PrestressDesign.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -76,7 +78,7 @@ class Run {
     Run(QSqlDatabase db, const CheckSink& sink) : db_(db), sink_(sink) {}
 
     CheckState all() {
-        control_ = FirstRow(db_, QStringLiteral("控制信息"));
+        control_ = ReadControlRow(db_);
         groupControl();
         groupTransverse();
         groupSections();
@@ -101,16 +103,13 @@ class Run {
         state_ = CheckState::Error;
         sink_(state_, line + '\n');
     }
-    QString control(const char* column) { return text(control_, QString::fromUtf8(column)); }
-
     void groupControl() {
         progress(QStringLiteral("开始数据检查......"));
         progress(QStringLiteral("控制信息数据检查......"));
-        if (belowBound(field(control_, QStringLiteral("结构重要性系数")), 0.9))
+        if (belowBound(control_.importance, 0.9))
             error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
-        const QString code = control("采用规范");
-        const QString car =
-            text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
+        const QString& code = control_.code;
+        const QString car = ReadLoadRow(db_).vehicle;
         if (code == QStringLiteral("85桥梁规范") && kCars2004.contains(car))
             error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
         else if (code != QStringLiteral("85桥梁规范") && !kCars2004.contains(car))
@@ -119,10 +118,16 @@ class Run {
 
     void groupTransverse() {
         progress(QStringLiteral("上构横向信息数据检查......"));
-        const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨横向信息"));
-        for (const char* column : {"车行道宽度", "主梁片数", "行车道数", "边中梁中轴线之间的距离",
-                                   "中梁中轴线之间的距离", "边梁中轴线至左边缘的距离"})
-            if (belowBound(field(r, QString::fromUtf8(column)), 0))
+        const TransverseInfoRow r = ReadTransverseInfoRow(db_);
+        const std::pair<const char*, const QVariant*> values[] = {
+            {"车行道宽度", &r.carriagewayWidth},
+            {"主梁片数", &r.girderCount},
+            {"行车道数", &r.laneCount},
+            {"边中梁中轴线之间的距离", &r.edgeToMiddleAxes},
+            {"中梁中轴线之间的距离", &r.middleAxes},
+            {"边梁中轴线至左边缘的距离", &r.edgeAxisToLeftEdge}};
+        for (const auto& [column, value] : values)
+            if (belowBound(*value, 0))
                 error(QString::fromUtf8(column) + QStringLiteral("数据不能小于0!"));
     }
 
@@ -161,10 +166,10 @@ class Run {
     // The smallest of 0 and the left ends of the girder's tendons.
     double tendonStart(Girder girder) {
         double start = 0;
-        if (control("结构类型") != kPrestressed)
+        if (control_.structureType != kPrestressed)
             return start;
-        const bool post = control("预应力工艺") == kPostTensioned;
-        const bool design = control("计算信息") == kTendonDesign;
+        const bool post = control_.method == kPostTensioned;
+        const bool design = control_.calculation == kTendonDesign;
         const bool edge = girder == Girder::Edge;
         if (post && design) {
             for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder))) {
@@ -205,39 +210,44 @@ class Run {
 
     void groupTorsion() {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
-        const QSqlRecord r = FirstRow(db_, QStringLiteral("上构主跨抗扭刚度数组"));
-        bool missing = isZero(field(r, QStringLiteral("HBT5")));
-        if (control("边中梁截面是否相同") == kDifferent)
-            missing = missing || isZero(field(r, QStringLiteral("ZHBT5")));
+        const TorsionRow r = ReadTorsionRow(db_);
+        bool missing = isZero(r.edge[4]);  // HBT5
+        if (control_.sectionsAlike == kDifferent)
+            missing = missing || isZero(r.middle[4]);  // ZHBT5
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
     }
 
-    void zeroTests(const char* table, std::initializer_list<const char*> columns) {
-        const QSqlRecord r = FirstRow(db_, QString::fromUtf8(table));
-        for (const char* column : columns)
-            if (isZero(field(r, QString::fromUtf8(column))))
+    void zeroTests(std::initializer_list<std::pair<const char*, const QVariant*>> values) {
+        for (const auto& [column, value] : values)
+            if (isZero(*value))
                 error(QString::fromUtf8(column) + QStringLiteral("不能为0!"));
     }
 
     void groupLongitudinal() {
         progress(QStringLiteral("上构纵向尺寸检查......"));
-        zeroTests("上构主跨纵向信息", {"主梁支点与跨中横向分配系数变化点到左支点距离",
-                                       "相邻跨支座之间的距离", "主梁计算跨径"});
+        const LongitudinalRow l = ReadLongitudinalRow(db_);
+        zeroTests({{"主梁支点与跨中横向分配系数变化点到左支点距离", &l.distributionChange},
+                   {"相邻跨支座之间的距离", &l.supportGap},
+                   {"主梁计算跨径", &l.span}});
     }
 
     void groupMaterials() {
         progress(QStringLiteral("材料信息检查......"));
-        zeroTests("上构材料信息", {"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
-                                   "现浇部分弹性模量", "抗弯弹性模量折减系数"});
+        const MaterialRow m = ReadMaterialRow(db_);
+        zeroTests({{"预制梁容重", &m.precastWeight},
+                   {"现浇部分容重", &m.castWeight},
+                   {"桥面铺装容重", &m.surfacingWeight},
+                   {"预制梁弹性模量", &m.precastModulus},
+                   {"现浇部分弹性模量", &m.castModulus},
+                   {"抗弯弹性模量折减系数", &m.bendingReduction}});
     }
 
     void groupLoads() {
         progress(QStringLiteral("荷载信息检查......"));
-        control_ = FirstRow(db_, QStringLiteral("控制信息"));
-        const QString code = control("采用规范");
-        const QString car =
-            text(FirstRow(db_, QStringLiteral("荷载信息")), QStringLiteral("汽车荷载等级"));
+        control_ = ReadControlRow(db_);
+        const QString& code = control_.code;
+        const QString car = ReadLoadRow(db_).vehicle;
         if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
             (code == QStringLiteral("2004桥梁规范") && !kCars2004.contains(car)))
             error(QStringLiteral("汽车荷载等级与规范不符!"));
@@ -278,10 +288,10 @@ class Run {
 
     void groupLayers() {
         progress(QStringLiteral("预应力钢束信息检查......"));
-        if (control("预应力工艺") != kPostTensioned)
+        if (control_.method != kPostTensioned)
             return;
         layers(Girder::Edge);
-        if (control("边中梁配筋是否相同") == kDifferent)
+        if (control_.reinforcementAlike == kDifferent)
             layers(Girder::Middle);
     }
 
@@ -305,17 +315,17 @@ class Run {
     }
 
     void groupAnchors() {
-        if (control("结构类型") != kPrestressed || control("预应力工艺") != kPostTensioned ||
-            control("计算信息") != kTendonDesign)
+        if (control_.structureType != kPrestressed || control_.method != kPostTensioned ||
+            control_.calculation != kTendonDesign)
             return;
         anchors(Girder::Edge);
-        if (control("边中梁配筋是否相同") == kDifferent)
+        if (control_.reinforcementAlike == kDifferent)
             anchors(Girder::Middle);
     }
 
     QSqlDatabase db_;
     const CheckSink& sink_;
-    QSqlRecord control_;
+    ControlRow control_;
     CheckState state_ = CheckState::Ok;
 };
 

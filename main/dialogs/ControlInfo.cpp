@@ -1,14 +1,12 @@
 #include "ControlInfo.h"
 
-#include <QSqlRecord>
-
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
 namespace {
-const QString kTable = QStringLiteral("控制信息");
 const QStringList kCodes = {QStringLiteral("85桥梁规范"), QStringLiteral("2004桥梁规范")};
 const QStringList kMembers = {QStringLiteral("A类构件"), QStringLiteral("全预应力构件")};
 
@@ -37,23 +35,19 @@ QStringList PreStressMethodItems() {
 }
 
 ControlChoices LoadControlChoices(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kTable);
-    auto text = [&](const char* column) { return TextField(r, QString::fromUtf8(column)); };
+    const ControlRow r = ReadControlRow(db);
     ControlChoices c;
-    c.computeMethod = pick(ComputeMethodItems(), text("计算信息"), c.computeMethod);
-    c.code = pick(kCodes, text("采用规范"), c.code);
-    c.structureStyle = pick(StructureStyleItems(), text("结构类型"), c.structureStyle);
-    c.design = pick(AlikeItems(), text("边中梁配筋是否相同"), c.design);
-    c.section = pick(AlikeItems(), text("边中梁截面是否相同"), c.section);
-    c.member = pick(kMembers, text("预应力构件"), c.member);
-    c.preStressMethod = pick(PreStressMethodItems(), text("预应力工艺"), c.preStressMethod);
-    const int factor = r.indexOf(QStringLiteral("结构重要性系数"));
-    if (!r.isEmpty() && factor < 0)
-        throw DatabaseError(QStringLiteral("字段不存在: 结构重要性系数"));
-    if (factor >= 0 && !r.isNull(factor)) {
+    c.computeMethod = pick(ComputeMethodItems(), r.calculation, c.computeMethod);
+    c.code = pick(kCodes, r.code, c.code);
+    c.structureStyle = pick(StructureStyleItems(), r.structureType, c.structureStyle);
+    c.design = pick(AlikeItems(), r.reinforcementAlike, c.design);
+    c.section = pick(AlikeItems(), r.sectionsAlike, c.section);
+    c.member = pick(kMembers, r.member, c.member);
+    c.preStressMethod = pick(PreStressMethodItems(), r.method, c.preStressMethod);
+    if (!r.importance.isNull()) {
         bool ok = false;
-        const double value = r.value(factor).toDouble(&ok);
-        c.importance = ok ? FloatToText(value) : r.value(factor).toString();
+        const double value = r.importance.toDouble(&ok);
+        c.importance = ok ? FloatToText(value) : r.importance.toString();
     }
     return c;
 }
@@ -84,7 +78,7 @@ ReinforcementMenus SaveControlChoices(QSqlDatabase db, const ControlChoices& c) 
     values.push_back({QStringLiteral("边中梁截面是否相同"), item(AlikeItems(), c.section)});
     values.push_back({QStringLiteral("边中梁配筋是否相同"), item(AlikeItems(), c.design)});
     values.push_back({QStringLiteral("结构重要性系数"), importance});
-    UpdateSettingsRow(db, kTable, values);
+    UpdateSettingsRow(db, ControlTable(), values);
     return MenusForProject(structure, mode);
 }
 

@@ -5,13 +5,12 @@
 
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
 namespace {
 
-const QString kTable = QStringLiteral("荷载信息");
-const QString kSpecialVehicle = QStringLiteral("特载信息");
 const QString kAxleCount = QStringLiteral("特载轴位个数");
 const QString kCast = QStringLiteral("现浇重量");
 
@@ -20,10 +19,8 @@ const std::array<const char*, kLoadFieldCount> kColumns = {
     "中主梁一块横隔板重", "人行道人群集度", "全桥满布人群集度"};
 
 // A stored number as a bound edit shows it: empty for no value.
-QString shown(const QSqlRecord& r, const QString& column) {
-    if (r.isEmpty() || r.value(column).isNull())
-        return {};
-    return FloatToText(DoubleField(r, column));
+QString shown(const QVariant& stored) {
+    return stored.isNull() ? QString() : FloatToText(stored.toDouble());
 }
 
 // An entry of a bound edit: an empty text clears the value.
@@ -75,23 +72,27 @@ QString LoadColumn(LoadField field) {
 
 bool SpecialVehicleDefined(QSqlDatabase db) {
     // Counts are read as whole numbers, as the computation reads them.
-    if (TableExists(db, kSpecialVehicle))
-        return std::lround(DoubleField(FirstRow(db, kSpecialVehicle), kAxleCount)) != 0;
-    return std::lround(DoubleField(FirstRow(db, kTable), kAxleCount)) != 0;
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    const QVariant& count = vehicle.tableExists ? vehicle.axleCount : ReadLoadRow(db).axleCount;
+    return std::lround(count.toDouble()) != 0;
 }
 
 LoadEntries LoadLoads(QSqlDatabase db) {
     LoadEntries e;
-    e.code = TextField(FirstRow(db, QStringLiteral("控制信息")), QStringLiteral("采用规范"));
-    const QSqlRecord r = FirstRow(db, kTable);
-    for (int i = 0; i < kLoadFieldCount; ++i)
-        e.texts[i] = shown(r, QString::fromUtf8(kColumns[i]));
-    e.erection = ErectionOf(IntField(r, QStringLiteral("安装方式")));
-    e.castText = shown(r, kCast);
+    e.code = ReadControlRow(db).code;
+    const LoadRow r = ReadLoadRow(db);
+    // In the order of kColumns.
+    const std::array<const QVariant*, kLoadFieldCount> stored = {
+        &r.sidewalkDeadLoad, &r.railingDeadLoad, &r.edgeDiaphragm,
+        &r.middleDiaphragm,  &r.sidewalkCrowd,   &r.deckCrowd};
+    for (size_t i = 0; i < stored.size(); ++i)
+        e.texts[i] = shown(*stored[i]);
+    e.erection = ErectionOf(r.erection.toInt());
+    e.castText = shown(r.castWeight);
     e.castBound = e.erection == Erection::PartlyCast;
-    e.car = TextField(r, QStringLiteral("汽车荷载等级"));
-    e.check = TextField(r, QStringLiteral("验算荷载等级"));
-    e.crawler = IntField(r, QStringLiteral("是否考虑履带车")) != 0;
+    e.car = r.vehicle;
+    e.check = r.checkLoad;
+    e.crawler = r.crawler.toInt() != 0;
     e.specialVehicle = SpecialVehicleDefined(db);
     return e;
 }
@@ -110,10 +111,10 @@ void SaveLoads(QSqlDatabase db, const LoadEntries& e) {
     std::vector<std::pair<QString, ColumnValues>> tables;
     if (!e.specialVehicle) {
         values.push_back({kAxleCount, 0});
-        if (TableExists(db, kSpecialVehicle))
-            tables.push_back({kSpecialVehicle, {{kAxleCount, 0.0}}});
+        if (TableExists(db, SpecialVehicleTable()))
+            tables.push_back({SpecialVehicleTable(), {{kAxleCount, 0.0}}});
     }
-    tables.insert(tables.begin(), {kTable, values});
+    tables.insert(tables.begin(), {LoadTable(), values});
     UpdateSettingsRows(db, tables);
 }
 

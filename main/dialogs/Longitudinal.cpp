@@ -12,7 +12,6 @@ namespace vantry {
 
 namespace {
 
-const QString kTorsionTable = QStringLiteral("上构主跨抗扭刚度数组");
 const QString kDistance = QStringLiteral("距左支点的距离");
 const QString kSectionType = QStringLiteral("截面类型号");
 
@@ -62,9 +61,10 @@ std::optional<QString> hbtTable(QSqlDatabase db, int sectionType) {
     return name;
 }
 
-bool allZero(const QSqlRecord& r, const char* prefix) {
-    for (int i : {1, 5, 7})
-        if (DoubleField(r, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i)) != 0.0)
+// Whether the first, fifth and seventh torsion dimensions are all 0 (or empty).
+bool allZero(const std::array<QVariant, 8>& dimensions) {
+    for (size_t i : {0, 4, 6})
+        if (dimensions[i].toDouble() != 0.0)
             return false;
     return true;
 }
@@ -76,13 +76,17 @@ QString LongitudinalColumn(LongitudinalField field) {
 }
 
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kLongitudinalTable);
+    const LongitudinalRow l = ReadLongitudinalRow(db);
+    // In the order of kColumns.
+    const std::array<const QVariant*, kLongitudinalFieldCount> stored = {&l.span,
+                                                                         &l.supportGap,
+                                                                         &l.distributionChange,
+                                                                         &l.diaphragmHeight,
+                                                                         &l.diaphragmThickness,
+                                                                         &l.diaphragmCount};
     LongitudinalTexts texts;
-    for (int i = 0; i < kLongitudinalFieldCount; ++i) {
-        const QString column = QString::fromUtf8(kColumns[i]);
-        texts[i] = r.isEmpty() || r.value(column).isNull() ? QString()
-                                                           : FloatToText(DoubleField(r, column));
-    }
+    for (size_t i = 0; i < stored.size(); ++i)
+        texts[i] = stored[i]->isNull() ? QString() : FloatToText(stored[i]->toDouble());
     return texts;
 }
 
@@ -136,17 +140,16 @@ QString ShapeOfCategory(int category) {
 }
 
 std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& shown) {
-    const QSqlRecord array = FirstRow(db, kTorsionTable);
-    bool refill = allZero(array, "HBT");
+    const TorsionRow array = ReadTorsionRow(db);
+    bool refill = allZero(array.edge);
     const int e = MidSpanSectionType(db, kEdgePointsTable);
     refill = refill || e != shown.edge;
     // Whether edge and middle girders differ is taken from the transverse layout here.
-    const bool differ = TextField(FirstRow(db, QStringLiteral("上构主跨横向信息")),
-                                  QStringLiteral("边中梁是否相同")) == QStringLiteral("否");
+    const bool differ = ReadTransverseInfoRow(db).edgeMiddleAlike == QStringLiteral("否");
     int n = 0;
     if (differ) {
         n = MidSpanSectionType(db, kMiddlePointsTable);
-        refill = refill || allZero(array, "ZHBT") || n != shown.middle;
+        refill = refill || allZero(array.middle) || n != shown.middle;
     }
     if (!refill)
         return std::nullopt;
@@ -197,7 +200,7 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
         throw DialogError(*message);
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
     if (auto refill = TorsionRefill(db, shown))
-        tables.push_back({kTorsionTable, *refill});
+        tables.push_back({TorsionTable(), *refill});
     UpdateSettingsRows(db, tables);
 }
 

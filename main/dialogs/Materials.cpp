@@ -4,12 +4,12 @@
 
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
 namespace {
 
-const QString kTable = QStringLiteral("上构材料信息");
 const QString kGrade = QStringLiteral("预制梁混凝土强度等级");
 const std::array<const char*, kMaterialFieldCount> kColumns = {
     "预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量", "现浇部分弹性模量"};
@@ -46,14 +46,14 @@ int ModulusToGrade(const QString& modulus) {
 }
 
 MaterialEntries LoadMaterials(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kTable);
+    const MaterialRow m = ReadMaterialRow(db);
+    // In the order of kColumns.
+    const std::array<const QVariant*, kMaterialFieldCount> stored = {
+        &m.precastWeight, &m.castWeight, &m.surfacingWeight, &m.precastModulus, &m.castModulus};
     MaterialEntries e;
-    for (int i = 0; i < kMaterialFieldCount; ++i) {
-        const QString column = QString::fromUtf8(kColumns[i]);
-        e.texts[i] = r.isEmpty() || r.value(column).isNull() ? QString()
-                                                             : FloatToText(DoubleField(r, column));
-    }
-    e.storedGrade = TextField(r, kGrade);
+    for (size_t i = 0; i < stored.size(); ++i)
+        e.texts[i] = stored[i]->isNull() ? QString() : FloatToText(stored[i]->toDouble());
+    e.storedGrade = m.concreteGrade;
     return e;
 }
 
@@ -65,7 +65,7 @@ void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& g
     values.push_back({QStringLiteral("抗弯弹性模量折减系数"), 1});
     // A modulus between the grades picks no grade: the stored grade stays.
     values.push_back({kGrade, grade.isEmpty() ? storedGrade : grade});
-    ReplaceSettingsRow(db, kTable, values);
+    ReplaceSettingsRow(db, MaterialTable(), values);
 }
 
 }  // namespace vantry

@@ -5,11 +5,11 @@
 
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
 namespace {
-const QString kTable = QStringLiteral("注释信息");
 const std::array<const char*, 5> kColumns = {"桥梁名称", "设计单位", "计算者", "复核者",
                                              "计算日期"};
 }  // namespace
@@ -19,10 +19,12 @@ QString NotationColumn(int i) {
 }
 
 NotationTexts LoadNotation(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kTable);
+    const NotesRow r = ReadNotesRow(db);
     NotationTexts texts;
-    for (int i = 0; i < 4; ++i)
-        texts[i] = TextField(r, NotationColumn(i));
+    texts[0] = r.bridgeName;
+    texts[1] = r.designUnit;
+    texts[2] = r.computedBy;
+    texts[3] = r.checkedBy;
     return texts;
 }
 
@@ -43,7 +45,7 @@ NotationTexts SaveNotation(QSqlDatabase db, const NotationTexts& texts) {
     ColumnValues values;
     for (int i = 0; i < 5; ++i)
         values.push_back({NotationColumn(i), stored[i]});
-    ReplaceSettingsRow(db, kTable, values);
+    ReplaceSettingsRow(db, NotesTable(), values);
     return stored;
 }
 

@@ -6,6 +6,7 @@
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -39,10 +40,8 @@ QVariant numberOrNull(const QString& text, bool integer) {
 }  // namespace
 
 PrestressControl LoadPrestressControl(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, QStringLiteral("控制信息"));
-    return {TextField(r, QStringLiteral("结构类型")), TextField(r, QStringLiteral("计算信息")),
-            TextField(r, QStringLiteral("预应力工艺")),
-            TextField(r, QStringLiteral("边中梁配筋是否相同"))};
+    const ControlRow c = ReadControlRow(db);
+    return {c.structureType, c.calculation, c.method, c.reinforcementAlike};
 }
 
 PageArrangement PagesFor(const PrestressControl& c) {
@@ -105,7 +104,7 @@ BoundTexts LoadBoundTexts(QSqlDatabase db) {
 }
 
 bool LoadEstimateAlike(QSqlDatabase db) {
-    return TextField(FirstRow(db, kDesignTable), kEstimateAlikeColumn) == kAlike;
+    return ReadPrestressDesignRow(db).estimateAlike == kAlike;
 }
 
 RebarTexts LoadRebarTexts(QSqlDatabase db) {
@@ -233,8 +232,7 @@ std::optional<QString> CheckDesignLayers(QSqlDatabase db, const PrestressControl
         return std::nullopt;
     if (auto m = CheckLayerTables(db, Girder::Edge))
         return m;
-    if (c.alike == kDifferent &&
-        TextField(FirstRow(db, kDesignTable), kEstimateAlikeColumn) == kDifferent)
+    if (c.alike == kDifferent && ReadPrestressDesignRow(db).estimateAlike == kDifferent)
         return CheckLayerTables(db, Girder::Middle);
     return std::nullopt;
 }

@@ -7,13 +7,13 @@
 #include "DialogConventions.h"
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
 
 namespace {
 
-const QString kTable = QStringLiteral("特载信息");
 const QString kAxleKind = QStringLiteral("特载轴位个数");
 
 QString column(int i) {
@@ -24,15 +24,17 @@ QString column(int i) {
 
 SpecialVehicleTexts LoadSpecialVehicle(QSqlDatabase db) {
     SpecialVehicleTexts texts;
-    if (!TableExists(db, kTable)) {
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    if (!vehicle.tableExists) {
         texts.fill(QStringLiteral("0"));
         return texts;
     }
-    const QSqlRecord r = FirstRow(db, kTable);
-    for (int i = 0; i < kSpecialVehicleFieldCount; ++i)
-        texts[i] = r.isEmpty() || r.value(column(i)).isNull()
-                       ? QString()
-                       : FloatToText(DoubleField(r, column(i)));
+    const auto shown = [](const QVariant& stored) {
+        return stored.isNull() ? QString() : FloatToText(stored.toDouble());
+    };
+    for (size_t i = 0; i < vehicle.gt.size(); ++i)
+        texts[i] = shown(vehicle.gt[i]);
+    texts[vehicle.gt.size()] = shown(vehicle.axleCount);
     return texts;
 }
 
@@ -51,9 +53,9 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
     values << static_cast<double>(axles);
 
     const ChildTableLayout axleTable = ChildTableFor(kAxleKind, 1, 1);
-    const QString t = QuoteIdentifier(CheckedTableName(kTable));
+    const QString t = QuoteIdentifier(CheckedTableName(SpecialVehicleTable()));
     InTransaction(db, [&] {
-        if (TableExists(db, kTable))
+        if (TableExists(db, SpecialVehicleTable()))
             Exec(db, QStringLiteral("Drop Table %1").arg(t));
         Exec(db,
              QStringLiteral("Create Table %1 %2")

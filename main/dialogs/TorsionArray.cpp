@@ -13,13 +13,11 @@ namespace vantry {
 
 namespace {
 
-const QString kTable = QStringLiteral("上构主跨抗扭刚度数组");
 const QString kShape = QStringLiteral("主梁截面形式");
 
-QString shownNumber(const QSqlRecord& r, const QString& column) {
-    if (r.isEmpty() || r.value(column).isNull())
-        return {};
-    return FloatToText(DoubleField(r, column));
+// A stored number as the grid shows it: empty for no value.
+QString shownNumber(const QVariant& stored) {
+    return stored.isNull() ? QString() : FloatToText(stored.toDouble());
 }
 
 bool sectionsDiffer(QSqlDatabase db) {
@@ -36,12 +34,12 @@ QStringList TorsionShapeItems() {
 TorsionEntries LoadTorsion(QSqlDatabase db) {
     TorsionEntries e;
     e.differ = sectionsDiffer(db);
-    const QSqlRecord r = FirstRow(db, kTable);
-    e.shape = static_cast<int>(TorsionShapeItems().indexOf(TextField(r, kShape)));
-    for (int i = 0; i < 8; ++i) {
-        e.edge[i] = shownNumber(r, QStringLiteral("HBT%1").arg(i + 1));
+    const TorsionRow r = ReadTorsionRow(db);
+    e.shape = static_cast<int>(TorsionShapeItems().indexOf(r.shape));
+    for (size_t i = 0; i < 8; ++i) {
+        e.edge[i] = shownNumber(r.edge[i]);
         if (e.differ)
-            e.middle[i] = shownNumber(r, QStringLiteral("ZHBT%1").arg(i + 1));
+            e.middle[i] = shownNumber(r.middle[i]);
     }
     return e;
 }
@@ -56,7 +54,7 @@ void SaveTorsion(QSqlDatabase db, const QString& shape, const HbtTexts& edge,
         for (int i = 0; i < 8; ++i)
             values.push_back({QStringLiteral("ZHBT%1").arg(i + 1), TextToFloat(middle[i])});
     values.push_back({kShape, StoredText(shape)});
-    ReplaceSettingsRow(db, kTable, values);
+    ReplaceSettingsRow(db, TorsionTable(), values);
 }
 
 // ---- Pictures -------------------------------------------------------------------------------

@@ -7,12 +7,11 @@
 #include "DialogConventions.h"
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
 namespace {
-
-const QString kTable = QStringLiteral("上构主跨横向信息");
 
 const std::array<const char*, kTransverseFieldCount> kColumns = {"车行道宽度",
                                                                  "左侧人行道宽度",
@@ -60,13 +59,19 @@ std::optional<int> ProposedLaneCount(const QString& widthText) {
 }
 
 TransverseRow LoadTransverse(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kTable);
+    const TransverseInfoRow t = ReadTransverseInfoRow(db);
+    // In the order of kColumns.
+    const std::array<const QVariant*, kTransverseFieldCount> stored = {
+        &t.carriagewayWidth, &t.leftSidewalk,    &t.rightSidewalk,      &t.laneCount,
+        &t.girderCount,      &t.leftRailing,     &t.edgeAxisToLeftEdge, &t.edgeToMiddleAxes,
+        &t.middleAxes,       &t.middleSurfacing, &t.kerbSurfacing,      &t.edgeJoint,
+        &t.middleJoint};
     TransverseRow row;
-    for (int i = 0; i < kTransverseFieldCount; ++i)
-        row.texts[i] = FloatToText(DoubleField(r, QString::fromUtf8(kColumns[i])));
-    row.capBeamDistance = DoubleField(r, QStringLiteral("左边梁至盖梁左端点距离"));
-    row.symmetric = yesOrNo(TextField(r, QStringLiteral("边梁是否对称")));
-    row.alike = yesOrNo(TextField(r, QStringLiteral("边中梁是否相同")));
+    for (size_t i = 0; i < stored.size(); ++i)
+        row.texts[i] = FloatToText(stored[i]->toDouble());
+    row.capBeamDistance = t.leftGirderToCapEnd.toDouble();
+    row.symmetric = yesOrNo(t.edgeSymmetric);
+    row.alike = yesOrNo(t.edgeMiddleAlike);
     return row;
 }
 
@@ -84,7 +89,7 @@ void SaveTransverse(QSqlDatabase db, const TransverseTexts& texts, const Transve
     values.push_back({QStringLiteral("左边梁至盖梁左端点距离"), kept.capBeamDistance});
     values.push_back({QStringLiteral("边梁是否对称"), yesOrNo(kept.symmetric)});
     values.push_back({QStringLiteral("边中梁是否相同"), yesOrNo(kept.alike)});
-    ReplaceSettingsRow(db, kTable, values);
+    ReplaceSettingsRow(db, TransverseTable(), values);
 }
 
 // ---- Schematic ------------------------------------------------------------------------------

@@ -309,10 +309,8 @@ RunEnd ComputationDriver::run() {
     // writes it.
     {
         QSqlDatabase db = host_.database();
-        const QSqlRecord control = FirstRow(db, QStringLiteral("控制信息"));
-        const QSqlRecord load = FirstRow(db, QStringLiteral("荷载信息"));
-        if (!CodeMatchesGrade(TextField(control, QStringLiteral("采用规范")),
-                              TextField(load, QStringLiteral("汽车荷载等级")))) {
+        const ControlRow control = ReadControlRow(db);
+        if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
             host_.showMessage(kCodeMismatch);
             return RunEnd::Refused;
         }

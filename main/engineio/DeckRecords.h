@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "main/project/SettingsRows.h"
 
 namespace vantry::engineio {
 
@@ -19,11 +22,11 @@ class DeckText;
 // 上构主跨中梁纵向信息): stations, node counts, chord widths, node heights and widths.
 void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck);
 
-// The edge and middle torsion records, by 控制信息.边中梁截面是否相同.
-void WriteTorsionRecords(const QSqlRecord& control, const QSqlRecord& torsion, DeckText& deck);
+// The edge and middle torsion records, by the control row's 边中梁截面是否相同.
+void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, DeckText& deck);
 
 // The traffic, crowd and dead-load record.
-void WriteLoadRecord(const QSqlRecord& control, const QSqlRecord& load, DeckText& deck);
+void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& deck);
 
 // The axle count of the special vehicle: 特载信息.特载轴位个数, or 0 without that table.
 int SpecialVehicleAxleCount(QSqlDatabase db);
@@ -49,13 +52,16 @@ int BarDesignStrength(const QString& grade, const QString& field);
 // 17 to 20. Girder kind 1 is the edge girder, 2 a middle girder.
 class TendonRecords {
   public:
-    // control: 控制信息; longitudinal: 上构主跨纵向信息. Reads 预应力筋设计. Throws DeckError
-    // when 预应力工艺 is neither "后张法" nor "先张法".
-    TendonRecords(QSqlDatabase db, QSqlRecord control, QSqlRecord longitudinal);
+    // Reads 预应力筋设计. Throws DeckError when the control
+    // row's 预应力工艺 is neither "后张法" nor "先张法".
+    TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRow longitudinal);
+    // The same from the first rows of the two tables as read with "select *".
+    TendonRecords(QSqlDatabase db, const QSqlRecord& control, const QSqlRecord& longitudinal)
+        : TendonRecords(std::move(db), ControlRowOf(control), LongitudinalRowOf(longitudinal)) {}
 
     void writePrestressControlRecords(DeckText& deck) const;  // record 11
-    void writePrestressMaterialRecord(const QSqlRecord& material, DeckText& deck) const;  // 12
-    void writeStrengthRecord(const ConcreteStrength& concrete, DeckText& deck) const;     // 13
+    void writePrestressMaterialRecord(const MaterialRow& material, DeckText& deck) const;  // 12
+    void writeStrengthRecord(const ConcreteStrength& concrete, DeckText& deck) const;      // 13
     // A layer table with its anchor and area lines (records 15 and 19).
     void writeTendonLayers(int kind, DeckText& deck) const;
     // The guide points of the checked tendons (records 17 and 20, check mode).
@@ -104,12 +110,14 @@ class TendonRecords {
     void writeLayersCheck(int kind, DeckText& deck) const;
 
     QSqlDatabase db_;
-    QSqlRecord control_, longitudinal_, design_;
+    ControlRow control_;
+    LongitudinalRow longitudinal_;
+    PrestressDesignRow design_;
     QString mode_, method_;
 };
 
 // The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project.
-std::string ReinforcedConcreteFileText(const QSqlRecord& material, const QSqlRecord& bars);
+std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars);
 
 // Section-profile aid: two profiles of (height, width) merged onto their common heights.
 struct ProfilePoint {

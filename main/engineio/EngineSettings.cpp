@@ -11,13 +11,12 @@
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
 namespace vantry::engineio {
 namespace {
-
-const QString kControl = QStringLiteral("控制信息");
 
 // One tension batch file: the largest batch (at least 1), then one batch per tendon in the
 // deck's tendon order: the check-table rows by Y2, then tendon number, each row taken 根数
@@ -69,9 +68,9 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
 }
 
 void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir) {
-    const QSqlRecord control = FirstRow(db, kControl);
+    const ControlRow control = ReadControlRow(db);
     writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out");
-    if (TextField(control, QStringLiteral("边中梁配筋是否相同")) == QStringLiteral("不同"))
+    if (control.reinforcementAlike == QStringLiteral("不同"))
         writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out");
 }
 
@@ -99,16 +98,17 @@ bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir
     const QString set = QStringLiteral("%1=?, %2=?")
                             .arg(QuoteIdentifier(QStringLiteral("简支梁结构基频")),
                                  QuoteIdentifier(QStringLiteral("汽车荷载冲击系数")));
-    if (FirstRow(db, kControl).isEmpty())
+    if (FirstRow(db, ControlTable()).isEmpty())
         Exec(db,
              QStringLiteral("insert into %1 (%2, %3) values (?, ?)")
-                 .arg(QuoteIdentifier(kControl), QuoteIdentifier(QStringLiteral("简支梁结构基频")),
+                 .arg(QuoteIdentifier(ControlTable()),
+                      QuoteIdentifier(QStringLiteral("简支梁结构基频")),
                       QuoteIdentifier(QStringLiteral("汽车荷载冲击系数"))),
              {*frequency, *impact});
     else
         Exec(db,
              QStringLiteral("update %1 set %2 where rowid=(select min(rowid) from %1)")
-                 .arg(QuoteIdentifier(kControl), set),
+                 .arg(QuoteIdentifier(ControlTable()), set),
              {*frequency, *impact});
     return true;
 }

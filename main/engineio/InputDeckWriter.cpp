@@ -15,15 +15,8 @@
 namespace vantry::engineio {
 namespace {
 
-const QString kControl = QStringLiteral("控制信息");
-const QString kNotes = QStringLiteral("注释信息");
-const QString kTransverse = QStringLiteral("上构主跨横向信息");
-const QString kLongitudinal = QStringLiteral("上构主跨纵向信息");
 const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
 const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
-const QString kTorsion = QStringLiteral("上构主跨抗扭刚度数组");
-const QString kMaterial = QStringLiteral("上构材料信息");
-const QString kLoad = QStringLiteral("荷载信息");
 
 const QString kSame = QStringLiteral("相同");
 const QString kDifferent = QStringLiteral("不同");
@@ -76,13 +69,13 @@ QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
 
 DeckSummary InputDeckWriter::write() {
     Settings s;
-    s.control = FirstRow(db_, kControl);
-    s.notes = FirstRow(db_, kNotes);
-    s.transverse = FirstRow(db_, kTransverse);
-    s.longitudinal = FirstRow(db_, kLongitudinal);
-    s.torsion = FirstRow(db_, kTorsion);
-    s.material = FirstRow(db_, kMaterial);
-    s.load = FirstRow(db_, kLoad);
+    s.control = ReadControlRow(db_);
+    s.notes = ReadNotesRow(db_);
+    s.transverse = ReadTransverseInfoRow(db_);
+    s.longitudinal = ReadLongitudinalRow(db_);
+    s.torsion = ReadTorsionRow(db_);
+    s.material = ReadMaterialRow(db_);
+    s.load = ReadLoadRow(db_);
 
     DeckSummary summary = storeTitle(s);
     try {
@@ -93,7 +86,7 @@ DeckSummary InputDeckWriter::write() {
         writeMaterialRecord(s, deck);    // record 4
         // With sections alike the middle block repeats the edge stations.
         const QString& middleStations =
-            text(s.control, "边中梁截面是否相同") == kSame ? kEdgeStations : kMiddleStations;
+            s.control.sectionsAlike == kSame ? kEdgeStations : kMiddleStations;
         WriteSectionBlock(db_, kEdgeStations, deck);      // record 5
         WriteSectionBlock(db_, middleStations, deck);     // record 6
         WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
@@ -103,27 +96,27 @@ DeckSummary InputDeckWriter::write() {
         writePrestressMaterialRecord(s, deck);            // record 12
         writeStrengthRecord(s, deck);                     // record 13
 
-        summary.computeBeamCount = ComputeBeamCount(integer(s.transverse, "主梁片数"),
-                                                    real(s.transverse, "左侧人行道宽度"),
-                                                    real(s.transverse, "右侧人行道宽度"));
+        summary.computeBeamCount =
+            ComputeBeamCount(s.transverse.girderCount.toInt(), s.transverse.leftSidewalk.toDouble(),
+                             s.transverse.rightSidewalk.toDouble());
         writeGirderKindRecord(s, summary.computeBeamCount, deck);  // record 14
         writeEdgeTendonBlock(s, deck);                             // record 15
         writeSpanGapRecord(s, deck);                               // record 16
-        if (text(s.control, "计算信息") == QStringLiteral("预应力筋验算"))
+        if (s.control.calculation == QStringLiteral("预应力筋验算"))
             writeEdgeTendonGeometryBlock(s, deck);  // record 17
         deck.endLine();
-        if (text(s.control, "边中梁配筋是否相同") == kDifferent)
+        if (s.control.reinforcementAlike == kDifferent)
             writeMiddleTendonRecords(s, deck);  // records 18 to 20
 
         WriteDeckFile(programDir_, "input.dat", deck.bytes());
-        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+        if (s.control.structureType == QStringLiteral("钢筋混凝土结构"))
             writeReinforcedConcreteFile(s);
     } catch (...) {
         // The deck of an earlier export must not pass for this project's; for reinforced
         // concrete neither may its second file.
         std::error_code ec;
         std::filesystem::remove(programDir_ / "input.dat", ec);
-        if (text(s.control, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+        if (s.control.structureType == QStringLiteral("钢筋混凝土结构"))
             std::filesystem::remove(programDir_ / "input1.dat", ec);
         throw;
     }
@@ -132,25 +125,25 @@ DeckSummary InputDeckWriter::write() {
 
 DeckSummary InputDeckWriter::storeTitle(const Settings& s) {
     DeckSummary title;
-    title.bridgeName = text(s.notes, "桥梁名称");
-    title.designUnit = text(s.notes, "设计单位");
-    title.computedBy = text(s.notes, "计算者");
-    title.checkedBy = text(s.notes, "复核者");
+    title.bridgeName = s.notes.bridgeName;
+    title.designUnit = s.notes.designUnit;
+    title.computedBy = s.notes.computedBy;
+    title.checkedBy = s.notes.checkedBy;
     title.computeDate = context_.computeDate.isEmpty()
                             ? ComputeDateText(QDateTime::currentDateTime())
                             : context_.computeDate;
 
     // The moment of the export goes into the notes (a new row when there is none); the
     // defaults of the empty titles below stay out of the database.
-    if (s.notes.isEmpty())
+    if (!s.notes.present)
         Exec(db_,
              QStringLiteral("insert into %1 (%2) values (?)")
-                 .arg(QuoteIdentifier(kNotes), QuoteIdentifier(QStringLiteral("计算日期"))),
+                 .arg(QuoteIdentifier(NotesTable()), QuoteIdentifier(QStringLiteral("计算日期"))),
              {title.computeDate});
     else
         Exec(db_,
              QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
-                 .arg(QuoteIdentifier(kNotes), QuoteIdentifier(QStringLiteral("计算日期"))),
+                 .arg(QuoteIdentifier(NotesTable()), QuoteIdentifier(QStringLiteral("计算日期"))),
              {title.computeDate});
 
     title.bridgeName = titleOrDefault(title.bridgeName, "大桥");
@@ -169,8 +162,8 @@ void InputDeckWriter::writeTitleLines(const DeckSummary& title, DeckText& deck) 
 }
 
 void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) const {
-    const ShapeCodes& shape = shapeCodes(text(s.torsion, "主梁截面形式"));
-    const QString sameSection = text(s.control, "边中梁截面是否相同");
+    const ShapeCodes& shape = shapeCodes(s.torsion.shape);
+    const QString sameSection = s.control.sectionsAlike;
     if (sameSection != kSame && sameSection != kDifferent)
         throw DeckError(
             QStringLiteral("控制信息中的边中梁截面是否相同应为“相同”或“不同”，而不是“%1”")
@@ -179,12 +172,12 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
 
     deck.literal("1,6,");  // first and last stage to run
     deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);
-    deck.integer(real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度") ? 1
-                                                                                              : 0);
-    deck.literal(text(s.control, "计算信息") == QStringLiteral("预应力筋设计") ? "0," : "1,");
-    deck.integer(integer(s.transverse, "行车道数"));
-    deck.integer(integer(s.transverse, "主梁片数"));
-    deck.literal(text(s.control, "边中梁配筋是否相同") == kSame ? "1," : "2,");
+    deck.integer(s.transverse.leftSidewalk.toDouble() == s.transverse.rightSidewalk.toDouble() ? 1
+                                                                                               : 0);
+    deck.literal(s.control.calculation == QStringLiteral("预应力筋设计") ? "0," : "1,");
+    deck.integer(s.transverse.laneCount.toInt());
+    deck.integer(s.transverse.girderCount.toInt());
+    deck.literal(s.control.reinforcementAlike == kSame ? "1," : "2,");
     deck.integer(shape.nodeCount);
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
@@ -194,64 +187,65 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
-    deck.literal(text(s.control, "预应力构件") == QStringLiteral("A类构件") ? "0," : "1,");
-    deck.integer(integer(s.longitudinal, "每片梁的中横隔板数"));
-    const QString vehicle = text(s.load, "汽车荷载等级");
+    deck.literal(s.control.member == QStringLiteral("A类构件") ? "0," : "1,");
+    deck.integer(s.longitudinal.diaphragmCount.toInt());
+    const QString& vehicle = s.load.vehicle;
     deck.literal(vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("公路II级")
                      ? "0,"
                      : "1,");
     deck.integer(SpecialVehicleAxleCount(db_));
-    deck.lastReal(real(s.control, "结构重要性系数") * 100);  // γ0 in percent
+    deck.lastReal(s.control.importanceFactor() * 100);  // γ0 in percent
     deck.endLine();
 }
 
 void InputDeckWriter::writeGeometryRecord(const Settings& s, DeckText& deck) const {
-    const QSqlRecord& t = s.transverse;
-    const QSqlRecord& l = s.longitudinal;
+    const TransverseInfoRow& t = s.transverse;
+    const LongitudinalRow& l = s.longitudinal;
     // A sidewalk of no width is written as 1 mm: the engines tell a symmetric deck by a
     // non-zero left sidewalk.
-    const auto sidewalk = [&](const char* column) {
-        const double width = real(t, column);
+    const auto sidewalk = [&](const QVariant& stored) {
+        const double width = stored.toDouble();
         if (width == 0.0)
             deck.literal("0.001,");
         else
             deck.real(width);
     };
-    deck.real(real(l, "主梁计算跨径"));
-    deck.real(real(t, "车行道宽度"));
-    sidewalk("左侧人行道宽度");
-    sidewalk("右侧人行道宽度");
-    deck.real(real(t, "中梁中轴线之间的距离"));
-    deck.real(real(t, "边梁中轴线至左边缘的距离"));
-    deck.real(real(t, "边中梁中轴线之间的距离"));
-    deck.real(real(t, "左栏杆内侧坐标"));
+    deck.real(l.span.toDouble());
+    deck.real(t.carriagewayWidth.toDouble());
+    sidewalk(t.leftSidewalk);
+    sidewalk(t.rightSidewalk);
+    deck.real(t.middleAxes.toDouble());
+    deck.real(t.edgeAxisToLeftEdge.toDouble());
+    deck.real(t.edgeToMiddleAxes.toDouble());
+    deck.real(t.leftRailing.toDouble());
     // Inner face of the right railing, from the widths as stored.
-    deck.real(real(t, "左栏杆内侧坐标") + real(t, "左侧人行道宽度") + real(t, "右侧人行道宽度") +
-              real(t, "车行道宽度"));
-    deck.real(real(l, "主梁支点与跨中横向分配系数变化点到左支点距离"));
-    deck.real(real(t, "路缘石处铺装层厚度"));
-    deck.real(real(t, "车行道中央处铺装层厚度"));
-    deck.real(real(t, "左栏杆内侧坐标"));
+    deck.real(t.leftRailing.toDouble() + t.leftSidewalk.toDouble() + t.rightSidewalk.toDouble() +
+              t.carriagewayWidth.toDouble());
+    deck.real(l.distributionChange.toDouble());
+    deck.real(t.kerbSurfacing.toDouble());
+    deck.real(t.middleSurfacing.toDouble());
+    deck.real(t.leftRailing.toDouble());
     deck.integer(50);
     deck.integer(50);
-    deck.real(real(t, "边梁现浇接缝宽"));
-    deck.real(real(t, "中梁现浇接缝宽"));
+    deck.real(t.edgeJoint.toDouble());
+    deck.real(t.middleJoint.toDouble());
     deck.real(diaphragmStiffnessTerm(s));
     deck.endLine();
 }
 
 void InputDeckWriter::writeMaterialRecord(const Settings& s, DeckText& deck) const {
-    for (const char* column : {"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
-                               "现浇部分弹性模量", "抗弯弹性模量折减系数"})
-        deck.real(real(s.material, column));
+    const MaterialRow& m = s.material;
+    for (const QVariant* value : {&m.precastWeight, &m.castWeight, &m.surfacingWeight,
+                                  &m.precastModulus, &m.castModulus, &m.bendingReduction})
+        deck.real(value->toDouble());
     deck.endLine();
 }
 
 double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
     // A term of exactly 1 tells the engine to leave the diaphragm moments out: hollow slabs
     // have no diaphragms, and user-given girder weights need none.
-    if (text(s.torsion, "主梁截面形式") == QStringLiteral("空心板") ||
-        text(s.control, "计算信息") == QStringLiteral("用户输入上构梁重"))
+    if (s.torsion.shape == QStringLiteral("空心板") ||
+        s.control.calculation == QStringLiteral("用户输入上构梁重"))
         return 1.0;
 
     // Flange thickness t (m) of the section at mid-span: the last edge station's type.
@@ -269,10 +263,10 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
         if (!info.empty())
             t = real(info.front(), "翼缘平均厚度");
     }
-    const double L = real(s.longitudinal, "主梁计算跨径");        // span, m
-    const int n = integer(s.longitudinal, "每片梁的中横隔板数");  // intermediate diaphragms
-    const double h = real(s.longitudinal, "横隔板的高度");        // diaphragm height, m
-    const double b = real(s.longitudinal, "横隔板的厚度");        // diaphragm thickness, m
+    const double L = s.longitudinal.span.toDouble();                // span, m
+    const int n = s.longitudinal.diaphragmCount.toInt();            // intermediate diaphragms
+    const double h = s.longitudinal.diaphragmHeight.toDouble();     // diaphragm height, m
+    const double b = s.longitudinal.diaphragmThickness.toDouble();  // diaphragm thickness, m
 
     // The T of one diaphragm (b × h) under its share of the deck flange (a × t).
     const double a = L / (n + 1);                                // spacing, m
@@ -292,8 +286,8 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
                                             DeckText& deck) const {
     // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
     const bool symmetric =
-        real(s.transverse, "左侧人行道宽度") == real(s.transverse, "右侧人行道宽度");
-    const int inner = text(s.control, "边中梁配筋是否相同") == kSame ? 1 : 2;
+        s.transverse.leftSidewalk.toDouble() == s.transverse.rightSidewalk.toDouble();
+    const int inner = s.control.reinforcementAlike == kSame ? 1 : 2;
     for (int girder = 1; girder <= computeBeamCount; ++girder) {
         const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);
         deck.integer(edge ? 1 : inner);
@@ -302,7 +296,7 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
 }
 
 void InputDeckWriter::writeSpanGapRecord(const Settings& s, DeckText& deck) const {
-    deck.real(real(s.longitudinal, "相邻跨支座之间的距离") * -1);
+    deck.real(s.longitudinal.supportGap.toDouble() * -1);
     deck.endLine();
     deck.endLine();
 }
@@ -336,9 +330,8 @@ void InputDeckWriter::writeMiddleTendonRecords(const Settings& s, DeckText& deck
 }
 
 void InputDeckWriter::writeReinforcedConcreteFile(const Settings& s) const {
-    WriteDeckFile(
-        programDir_, "input1.dat",
-        ReinforcedConcreteFileText(s.material, FirstRow(db_, QStringLiteral("普通钢筋信息"))));
+    WriteDeckFile(programDir_, "input1.dat",
+                  ReinforcedConcreteFileText(s.material, ReadRebarRow(db_)));
 }
 
 }  // namespace vantry::engineio

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "main/project/SettingsRows.h"
+
 namespace vantry::engineio {
 
 class DeckError : public std::runtime_error {
@@ -51,7 +53,13 @@ class InputDeckWriter {
   private:
     // The one-row tables the deck is written from (first row of each).
     struct Settings {
-        QSqlRecord control, notes, transverse, longitudinal, torsion, material, load;
+        ControlRow control;
+        LoadRow load;
+        TransverseInfoRow transverse;
+        MaterialRow material;
+        LongitudinalRow longitudinal;
+        TorsionRow torsion;
+        NotesRow notes;
     };
 
     DeckSummary storeTitle(const Settings& s);

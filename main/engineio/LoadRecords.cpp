@@ -12,14 +12,13 @@
 namespace vantry::engineio {
 namespace {
 
-const QString kSpecialVehicle = QStringLiteral("特载信息");
 const QString kAxleTable = QStringLiteral("特载轴位个数");
 
 // Eight torsion dimensions (m), the last without a comma.
-void torsionLine(const QSqlRecord& torsion, const QString& prefix, DeckText& deck) {
-    for (int i = 1; i <= 8; ++i) {
-        const double value = DoubleField(torsion, prefix + QString::number(i));
-        if (i < 8)
+void torsionLine(const std::array<QVariant, 8>& dimensions, DeckText& deck) {
+    for (size_t i = 0; i < dimensions.size(); ++i) {
+        const double value = dimensions[i].toDouble();
+        if (i + 1 < dimensions.size())
             deck.real(value);
         else
             deck.lastReal(value);
@@ -40,27 +39,26 @@ int code85(const QString& text, std::initializer_list<std::pair<const char*, int
 
 }  // namespace
 
-void WriteTorsionRecords(const QSqlRecord& control, const QSqlRecord& torsion, DeckText& deck) {
-    const QString same = TextField(control, QStringLiteral("边中梁截面是否相同"));
+void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, DeckText& deck) {
+    const QString& same = control.sectionsAlike;
     if (same == QStringLiteral("相同")) {
-        torsionLine(torsion, QStringLiteral("HBT"), deck);
-        torsionLine(torsion, QStringLiteral("HBT"), deck);
+        torsionLine(torsion.edge, deck);
+        torsionLine(torsion.edge, deck);
     } else if (same == QStringLiteral("不同")) {
-        torsionLine(torsion, QStringLiteral("HBT"), deck);
-        torsionLine(torsion, QStringLiteral("ZHBT"), deck);
+        torsionLine(torsion.edge, deck);
+        torsionLine(torsion.middle, deck);
     }
 }
 
-void WriteLoadRecord(const QSqlRecord& control, const QSqlRecord& load, DeckText& deck) {
-    const QString vehicle = TextField(load, QStringLiteral("汽车荷载等级"));
-    if (TextField(control, QStringLiteral("采用规范")) == QStringLiteral("85桥梁规范")) {
+void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& deck) {
+    const QString& vehicle = load.vehicle;
+    if (control.code == QStringLiteral("85桥梁规范")) {
         deck.integer(code85(
             vehicle, {{"汽车-10级", 10}, {"汽车-15级", 15}, {"汽车-20级", 20}, {"汽车-超20级", 55}},
             QStringLiteral("汽车荷载等级")));
-        deck.integer(code85(TextField(load, QStringLiteral("验算荷载等级")),
-                            {{"挂车-80", 80}, {"挂车-100", 100}, {"挂车-120", 120}},
+        deck.integer(code85(load.checkLoad, {{"挂车-80", 80}, {"挂车-100", 100}, {"挂车-120", 120}},
                             QStringLiteral("验算荷载等级")));
-        const int crawler = IntField(load, QStringLiteral("是否考虑履带车"));
+        const int crawler = load.crawler.toInt();
         if (crawler != 0 && crawler != 1)
             throw DeckError(QStringLiteral("荷载信息中的是否考虑履带车应为0或1，而不是%1")
                                 .arg(crawler)
@@ -73,42 +71,39 @@ void WriteLoadRecord(const QSqlRecord& control, const QSqlRecord& load, DeckText
         deck.integer(classOne ? 1 : 2);
         deck.literal("0,0,");
     }
-    for (const char* column : {"人行道人群集度", "全桥满布人群集度", "人行道恒载", "栏杆恒载",
-                               "边主梁一块横隔板重", "中主梁一块横隔板重"})
-        deck.real(DoubleField(load, QString::fromUtf8(column)));
+    for (const QVariant* value :
+         {&load.sidewalkCrowd, &load.deckCrowd, &load.sidewalkDeadLoad, &load.railingDeadLoad,
+          &load.edgeDiaphragm, &load.middleDiaphragm})
+        deck.real(value->toDouble());
     // Diaphragm erection: 0 precast, 100 cast in place (the code itself); 50 partly cast in
     // place (the weight of the cast part). Any other value leaves the tenth value out.
-    const int erection = IntField(load, QStringLiteral("安装方式"));
+    const int erection = load.erection.toInt();
     if (erection == 0 || erection == 100)
         deck.lastInteger(erection);
     else if (erection == 50)
-        deck.lastReal(DoubleField(load, QStringLiteral("现浇重量")));
+        deck.lastReal(load.castWeight.toDouble());
     deck.endLine();
 }
 
 int SpecialVehicleAxleCount(QSqlDatabase db) {
-    if (!TableExists(db, kSpecialVehicle))
-        return 0;
-    return static_cast<int>(std::lround(DoubleField(FirstRow(db, kSpecialVehicle), kAxleTable)));
+    return static_cast<int>(std::lround(ReadSpecialVehicleRow(db).axleCount.toDouble()));
 }
 
 void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck) {
-    if (!TableExists(db, kSpecialVehicle))
-        return;
-    const QSqlRecord vehicle = FirstRow(db, kSpecialVehicle);
-    if (DoubleField(vehicle, kAxleTable) == 0.0)
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    if (!vehicle.tableExists || vehicle.axleCount.toDouble() == 0.0)
         return;
     if (!TableExists(db, kAxleTable))
         throw DeckError(
             QStringLiteral("特载信息定义了轴位，但轴位表“特载轴位个数”不存在").toStdString());
-    for (int i = 1; i <= 7; ++i)
-        deck.real(DoubleField(vehicle, QStringLiteral("GT%1").arg(i)));
+    for (const QVariant& value : vehicle.gt)
+        deck.real(value.toDouble());
     deck.endLine();
     // The axles in the order they were entered. The engines read as many as 特载轴位个数
     // says, so the table must hold exactly that many.
     const auto axles = SelectAll(
         db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdentifier(kAxleTable)));
-    const double count = DoubleField(vehicle, kAxleTable);
+    const double count = vehicle.axleCount.toDouble();
     if (count != static_cast<double>(axles.size()))
         throw DeckError(QStringLiteral("特载信息中的特载轴位个数为%1，而轴位表“特载轴位个数”有%2行")
                             .arg(QString::fromStdString(DeckReal(count)))

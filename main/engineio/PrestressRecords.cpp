@@ -84,7 +84,7 @@ int TendonRecords::edgeLayerCount() const {
 }
 
 double TendonRecords::meanTendonArea() const {
-    if (text(control_, "结构类型") == QStringLiteral("钢筋混凝土结构"))
+    if (control_.structureType == QStringLiteral("钢筋混凝土结构"))
         return 0.0;  // no tendons at all
     if (!postTensioned()) {
         if (design()) {
@@ -134,51 +134,50 @@ void TendonRecords::writePrestressControlRecords(DeckText& deck) const {
         deck.literal("0,0,0,0,");
     } else {
         deck.integer(1);
-        deck.integer(integer(design_, "先张法钢束切断率"));
+        deck.integer(design_.cutRate.toInt());
         deck.integer(0);
-        deck.integer(integer(design_, "先张法每次切断钢束的束数"));
+        deck.integer(design_.cutPerStep.toInt());
     }
     deck.integer(0);
-    deck.integer(integer(design_, "预应力钢束每次起弯数"));
+    deck.integer(design_.perBend.toInt());
     deck.integer(edgeLayerCount());
     deck.endLine();
     deck.literal("0,0,400,1,");
     deck.endLine();
 }
 
-void TendonRecords::writePrestressMaterialRecord(const QSqlRecord& material, DeckText& deck) const {
-    const QSqlRecord bars = FirstRow(db_, QStringLiteral("普通钢筋信息"));
+void TendonRecords::writePrestressMaterialRecord(const MaterialRow& material,
+                                                 DeckText& deck) const {
+    const RebarRow bars = ReadRebarRow(db_);
     // Check the texts first, so that a refusal names the field before anything is computed.
-    const double xib = RelativeDepthLimit(text(material, "预制梁混凝土强度等级"));
-    const int barStrength =
-        BarDesignStrength(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
-    const int stirrupStrength =
-        BarDesignStrength(text(bars, "箍筋等级"), QStringLiteral("箍筋等级"));
+    const double xib = RelativeDepthLimit(material.concreteGrade);
+    const int barStrength = BarDesignStrength(bars.longGrade, QStringLiteral("纵向受拉钢筋等级"));
+    const int stirrupStrength = BarDesignStrength(bars.stirrupGrade, QStringLiteral("箍筋等级"));
 
     if (design() || check())
         deck.real(meanTendonArea());  // m²
     deck.literal("10,");
-    for (const char* column :
-         {"预应力钢束弹性模量", "预应力钢束松弛系数", "孔道摩阻系数", "孔道偏差系数", "锚具变形",
-          "锚头至梁顶最小距离", "边梁锚头中心竖向最小间距"})
-        deck.real(real(design_, column));
+    for (const QVariant* value :
+         {&design_.modulus, &design_.relaxation, &design_.ductFriction, &design_.ductDeviation,
+          &design_.anchorSlip, &design_.anchorToTop, &design_.edgeAnchorSpacing})
+        deck.real(value->toDouble());
     deck.literal("0.3,0.25,");
-    deck.real(real(design_, "徐变系数终值"));
-    deck.real(real(design_, "收缩应变终值"));
+    deck.real(design_.creep.toDouble());
+    deck.real(design_.shrinkage.toDouble());
     deck.real(xib);
     // Bottom bars: their area (cm² to m²) for a prestressed girder, their diameter (mm) for
     // a reinforced-concrete one.
-    const QString structure = text(control_, "结构类型");
+    const QString& structure = control_.structureType;
     if (structure == QStringLiteral("预应力混凝土结构"))
-        deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
+        deck.real(bars.longArea.toDouble() * 0.0001);
     else if (structure == QStringLiteral("钢筋混凝土结构"))
-        deck.real(real(bars, "纵向受拉钢筋直径"));
-    deck.real(real(bars, "重心至梁底的距离"));
+        deck.real(bars.longDiameter.toDouble());
+    deck.real(bars.centroidToBottom.toDouble());
     deck.integer(barStrength);
-    deck.real(real(bars, "纵向受拉钢筋面积") * 0.0001);
-    deck.real(real(bars, "重心至梁底的距离"));
+    deck.real(bars.longArea.toDouble() * 0.0001);
+    deck.real(bars.centroidToBottom.toDouble());
     deck.integer(barStrength);
-    deck.real(real(bars, "箍筋面积") * 0.0001);
+    deck.real(bars.stirrupArea.toDouble() * 0.0001);
     deck.lastInteger(stirrupStrength);
     deck.literal(",6.08");
     deck.endLine();
@@ -192,27 +191,28 @@ void TendonRecords::writeStrengthRecord(const ConcreteStrength& concrete, DeckTe
     deck.real(concrete.fcd);
     for (int i = 0; i < 4; ++i)
         deck.real(concrete.ftk);
-    deck.real(real(design_, "预应力钢束抗拉强度设计值"));
-    deck.real(real(design_, "预应力钢束张拉控制应力"));
+    deck.real(design_.tensileDesign.toDouble());
+    deck.real(design_.controlStress.toDouble());
     // Temperature difference of the pretensioning bed (°C).
     if (postTensioned())
         deck.literal("0,");
     else
-        deck.real(real(design_, "台座温差"));
+        deck.real(design_.bedTemperature.toDouble());
     deck.literal("390,");
-    deck.real(real(design_, "预应力钢束抗拉强度标准值") * 0.65);
-    deck.real(real(design_, "预应力钢束抗拉强度标准值"));
+    deck.real(design_.tensileStandard.toDouble() * 0.65);
+    deck.real(design_.tensileStandard.toDouble());
     deck.endLine();
 }
 
-std::string ReinforcedConcreteFileText(const QSqlRecord& material, const QSqlRecord& bars) {
+std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars) {
     DeckText file;
-    file.textLine(text(material, "预制梁混凝土强度等级"), QStringLiteral("预制梁混凝土强度等级"));
-    file.textLine(text(bars, "纵向受拉钢筋等级"), QStringLiteral("纵向受拉钢筋等级"));
-    for (const char* column : {"纵向受拉钢筋直径", "重心至梁底的距离", "混凝土箍筋承担剪力比",
-                               "最大裂缝宽度", "剪力筋重叠宽", "箍筋面积"}) {
+    file.textLine(material.concreteGrade, QStringLiteral("预制梁混凝土强度等级"));
+    file.textLine(bars.longGrade, QStringLiteral("纵向受拉钢筋等级"));
+    for (const QVariant* value :
+         {&bars.longDiameter, &bars.centroidToBottom, &bars.stirrupShearShare, &bars.crackWidth,
+          &bars.shearOverlap, &bars.stirrupArea}) {
         // As stored: 箍筋面积 in cm², 剪力筋重叠宽 in mm (Armaton reads millimetres).
-        file.lastReal(real(bars, column));
+        file.lastReal(value->toDouble());
         file.endLine();
     }
     file.literal("195");

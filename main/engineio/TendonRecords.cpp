@@ -35,13 +35,13 @@ std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QSt
 
 }  // namespace
 
-TendonRecords::TendonRecords(QSqlDatabase db, QSqlRecord control, QSqlRecord longitudinal)
+TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRow longitudinal)
     : db_(std::move(db)),
       control_(std::move(control)),
       longitudinal_(std::move(longitudinal)),
-      design_(FirstRow(db_, QStringLiteral("预应力筋设计"))),
-      mode_(text(control_, "计算信息")),
-      method_(text(control_, "预应力工艺")) {
+      design_(ReadPrestressDesignRow(db_)),
+      mode_(control_.calculation),
+      method_(control_.method) {
     if (method_ != QStringLiteral("后张法") && method_ != QStringLiteral("先张法"))
         throw DeckError(QStringLiteral("控制信息中的预应力工艺应为“后张法”或“先张法”，而不是“%1”")
                             .arg(method_)
@@ -119,7 +119,7 @@ double TendonRecords::bendAngle(const CheckRow& row, int kind) const {
 }
 
 int TendonRecords::anchorCount(int kind) const {
-    const int perBend = integer(design_, "预应力钢束每次起弯数");
+    const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
         throw DeckError(QStringLiteral("预应力筋设计中的预应力钢束每次起弯数应大于0，而不是%1")
                             .arg(perBend)
@@ -228,7 +228,7 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
     const auto rows = checkRows(kind);
     const auto lv = levels(rows);
     const bool post = postTensioned();
-    const double L = real(longitudinal_, "主梁计算跨径");  // span, m
+    const double L = longitudinal_.span.toDouble();  // span, m
 
     long long tendons = 0;
     for (const auto& row : rows)
@@ -354,12 +354,12 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
 }
 
 void TendonRecords::writeMiddleTendonRecords(DeckText& deck) const {
-    const bool middleEstimate = text(design_, "边中梁钢束预估信息") == QStringLiteral("不同");
+    const bool middleEstimate = design_.estimateAlike == QStringLiteral("不同");
     // MiddleTendonHeader: anchor rows less 1 and their vertical spacing.
     if (postTensioned()) {
         const int n = anchorCount(middleEstimate ? 2 : 1);
         const double spacing =
-            real(design_, middleEstimate ? "中梁锚头中心竖向最小间距" : "边梁锚头中心竖向最小间距");
+            (middleEstimate ? design_.middleAnchorSpacing : design_.edgeAnchorSpacing).toDouble();
         deck.lastInteger(n - 1);
         deck.endLine();
         for (int i = 0; i < n - 1; ++i)

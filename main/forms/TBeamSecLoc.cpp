@@ -14,6 +14,7 @@
 #include "DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::LongitudinalField;
@@ -161,8 +162,7 @@ void TBeamSecLoc::FormActivate() {
     FSectionTypeCount = vantry::SectionTypeCount(db);
     FMidSpanTypes = vantry::LoadMidSpanTypes(db);
     DrawBeamSketch();
-    const QString alike = vantry::TextField(vantry::FirstRow(db, QStringLiteral("控制信息")),
-                                            QStringLiteral("边中梁截面是否相同"));
+    const QString alike = vantry::ReadControlRow(db).sectionsAlike;
     if (alike == QStringLiteral("相同")) {
         GroupBox5->setTitle(QStringLiteral("主梁截面纵向变化信息"));
         GroupBox6->hide();

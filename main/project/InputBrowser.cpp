@@ -6,6 +6,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "platform/NumberText.h"
 
 namespace vantry {
@@ -23,37 +24,6 @@ QString DisplayText(const QVariant& value) {
 }
 
 namespace {
-
-struct Column {
-    QString label;  // empty: the column name
-    QString column;
-};
-
-// One row of a settings table, read with "select *".
-class SettingsRow {
-  public:
-    SettingsRow(QSqlDatabase db, const QString& table) : table_(table), row_(FirstRow(db, table)) {}
-    QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
-    QString text(const QString& column) const { return DisplayText(value(column)); }
-
-    std::vector<ListRow> rows(const std::vector<Column>& columns) const {
-        std::vector<ListRow> out;
-        for (const auto& c : columns)
-            out.push_back({c.label.isEmpty() ? c.column : c.label, text(c.column)});
-        return out;
-    }
-
-  private:
-    QString table_;
-    QSqlRecord row_;
-};
-
-std::vector<Column> named(std::initializer_list<const char*> columns) {
-    std::vector<Column> out;
-    for (const char* c : columns)
-        out.push_back({{}, QString::fromUtf8(c)});
-    return out;
-}
 
 InputView list(const QString& nodeText, std::vector<ListRow> rows) {
     InputView v;
@@ -78,42 +48,53 @@ QString orderedSelect(const QString& table, const QString& key) {
 }
 
 std::vector<ListRow> controlRows(QSqlDatabase db) {
-    const SettingsRow r(db, QStringLiteral("控制信息"));
-    if (r.value(QStringLiteral("结构类型")).toString() == kPrestressed) {
-        return r.rows(
-            {{{}, QStringLiteral("采用规范")},
-             {{}, QStringLiteral("计算信息")},
-             {{}, QStringLiteral("结构类型")},
-             {QStringLiteral("边中梁预应力钢筋布置"), QStringLiteral("边中梁配筋是否相同")},
-             {{}, QStringLiteral("边中梁截面是否相同")},
-             {{}, QStringLiteral("预应力构件")},
-             {{}, QStringLiteral("预应力工艺")},
-             {{}, QStringLiteral("结构重要性系数")},
-             {{}, QStringLiteral("简支梁结构基频")},
-             {{}, QStringLiteral("汽车荷载冲击系数")}});
-    }
-    return r.rows(named({"采用规范", "结构类型", "边中梁截面是否相同", "结构重要性系数",
-                         "简支梁结构基频", "汽车荷载冲击系数"}));
+    const ControlRow c = ReadControlRow(db);
+    const ListRow code{QStringLiteral("采用规范"), c.code};
+    const ListRow structure{QStringLiteral("结构类型"), c.structureType};
+    const ListRow sections{QStringLiteral("边中梁截面是否相同"), c.sectionsAlike};
+    const ListRow importance{QStringLiteral("结构重要性系数"), DisplayText(c.importance)};
+    const ListRow frequency{QStringLiteral("简支梁结构基频"), DisplayText(c.frequency)};
+    const ListRow impact{QStringLiteral("汽车荷载冲击系数"), DisplayText(c.impact)};
+    if (c.structureType == kPrestressed)
+        return {code,
+                {QStringLiteral("计算信息"), c.calculation},
+                structure,
+                {QStringLiteral("边中梁预应力钢筋布置"), c.reinforcementAlike},
+                sections,
+                {QStringLiteral("预应力构件"), c.member},
+                {QStringLiteral("预应力工艺"), c.method},
+                importance,
+                frequency,
+                impact};
+    return {code, structure, sections, importance, frequency, impact};
 }
 
 std::vector<ListRow> torsionRows(QSqlDatabase db, const QString& firstLabel, const QString& girder,
-                                 const QString& columnPrefix) {
-    std::vector<Column> columns{{firstLabel, QStringLiteral("主梁截面形式")}};
-    for (int i = 1; i <= 8; ++i)
-        columns.push_back({QStringLiteral("%1HBT[%2]").arg(girder).arg(i),
-                           QStringLiteral("%1%2").arg(columnPrefix).arg(i)});
-    return SettingsRow(db, QStringLiteral("上构主跨抗扭刚度数组")).rows(columns);
+                                 bool middle) {
+    const TorsionRow t = ReadTorsionRow(db);
+    std::vector<ListRow> rows{
+        {firstLabel.isEmpty() ? QStringLiteral("主梁截面形式") : firstLabel, t.shape}};
+    const auto& dimensions = middle ? t.middle : t.edge;
+    for (size_t i = 0; i < dimensions.size(); ++i)
+        rows.push_back(
+            {QStringLiteral("%1HBT[%2]").arg(girder).arg(i + 1), DisplayText(dimensions[i])});
+    return rows;
 }
 
 std::vector<ListRow> loadRows(QSqlDatabase db) {
-    const SettingsRow load(db, QStringLiteral("荷载信息"));
-    std::vector<ListRow> rows =
-        load.rows(named({"汽车荷载等级", "人行道人群集度", "全桥满布人群集度", "人行道恒载",
-                         "栏杆恒载", "边主梁一块横隔板重", "中主梁一块横隔板重"}));
+    const LoadRow load = ReadLoadRow(db);
+    std::vector<ListRow> rows = {
+        {QStringLiteral("汽车荷载等级"), load.vehicle},
+        {QStringLiteral("人行道人群集度"), DisplayText(load.sidewalkCrowd)},
+        {QStringLiteral("全桥满布人群集度"), DisplayText(load.deckCrowd)},
+        {QStringLiteral("人行道恒载"), DisplayText(load.sidewalkDeadLoad)},
+        {QStringLiteral("栏杆恒载"), DisplayText(load.railingDeadLoad)},
+        {QStringLiteral("边主梁一块横隔板重"), DisplayText(load.edgeDiaphragm)},
+        {QStringLiteral("中主梁一块横隔板重"), DisplayText(load.middleDiaphragm)}};
 
     // How the diaphragms are installed: 0 precast, 100 cast in place, 50 partly both.
     QString mounting, castWeight;
-    switch (load.value(QStringLiteral("安装方式")).toInt()) {
+    switch (load.erection.toInt()) {
         case 0:
             mounting = QStringLiteral("全部预制");
             castWeight = QStringLiteral("0");
@@ -124,7 +105,7 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
             break;
         case 50:
             mounting = QStringLiteral("部分预制部分现浇");
-            castWeight = load.text(QStringLiteral("现浇重量"));
+            castWeight = DisplayText(load.castWeight);
             break;
         default:
             break;
@@ -133,29 +114,23 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
     rows.push_back({QStringLiteral("横隔板现浇重量"), castWeight});
 
     // The special vehicle's table is made by its dialog; a project without it has no axles.
-    const QString special = QStringLiteral("特载信息");
-    const QString axles = QStringLiteral("特载轴位个数");
-    rows.push_back({axles, TableExists(db, special)
-                               ? DisplayText(FieldValue(FirstRow(db, special), special, axles))
-                               : QStringLiteral("0")});
+    const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+    rows.push_back({QStringLiteral("特载轴位个数"),
+                    vehicle.tableExists ? DisplayText(vehicle.axleCount) : QStringLiteral("0")});
 
-    const QString code =
-        SettingsRow(db, QStringLiteral("控制信息")).value(QStringLiteral("采用规范")).toString();
-    if (code == QStringLiteral("85桥梁规范")) {
-        rows.push_back({QStringLiteral("验算荷载等级"), load.text(QStringLiteral("验算荷载等级"))});
+    if (ReadControlRow(db).code == QStringLiteral("85桥梁规范")) {
+        rows.push_back({QStringLiteral("验算荷载等级"), load.checkLoad});
         rows.push_back({QStringLiteral("是否考虑履带车验算荷载"),
-                        load.value(QStringLiteral("是否考虑履带车")).toInt() == 1
-                            ? QStringLiteral("是")
-                            : QStringLiteral("否")});
+                        load.crawler.toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否")});
         rows.resize(15);
     }
     return rows;
 }
 
 InputView tendonView(QSqlDatabase db, const QString& nodeText, int girderKind) {
-    const SettingsRow control(db, QStringLiteral("控制信息"));
-    const QString calculation = control.value(QStringLiteral("计算信息")).toString();
-    const QString method = control.value(QStringLiteral("预应力工艺")).toString();
+    const ControlRow control = ReadControlRow(db);
+    const QString& calculation = control.calculation;
+    const QString& method = control.method;
     const QString table = TendonTable(calculation, method, girderKind);
     const bool design = calculation == kTendonDesign;
     InputView v =
@@ -188,60 +163,92 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
 
     if (t == QStringLiteral("主控信息"))
         return list(t, controlRows(db));
-    if (t == QStringLiteral("注释信息"))
-        return list(t, SettingsRow(db, QStringLiteral("注释信息"))
-                           .rows(named({"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"})));
+    if (t == QStringLiteral("注释信息")) {
+        const NotesRow n = ReadNotesRow(db);
+        return list(t, {{QStringLiteral("桥梁名称"), n.bridgeName},
+                        {QStringLiteral("设计单位"), n.designUnit},
+                        {QStringLiteral("计算者"), n.computedBy},
+                        {QStringLiteral("复核者"), n.checkedBy},
+                        {QStringLiteral("计算日期"), n.computeDate}});
+    }
     if (t == QStringLiteral("主梁抗扭刚度"))
-        return list(t, torsionRows(db, QStringLiteral("主跨主梁截面形式"), QStringLiteral("主梁"),
-                                   QStringLiteral("HBT")));
+        return list(
+            t, torsionRows(db, QStringLiteral("主跨主梁截面形式"), QStringLiteral("主梁"), false));
     if (t == QStringLiteral("边梁抗扭刚度"))
-        return list(t, torsionRows(db, {}, QStringLiteral("边梁"), QStringLiteral("HBT")));
+        return list(t, torsionRows(db, {}, QStringLiteral("边梁"), false));
     if (t == QStringLiteral("中梁抗扭刚度"))
-        return list(t, torsionRows(db, {}, QStringLiteral("中梁"), QStringLiteral("ZHBT")));
+        return list(t, torsionRows(db, {}, QStringLiteral("中梁"), true));
     if (t == QStringLiteral("横向布置")) {
-        const SettingsRow r(db, QStringLiteral("上构主跨横向信息"));
-        InputView v = list(
-            t,
-            r.rows(named({"车行道宽度", "左侧人行道宽度", "右侧人行道宽度", "行车道数", "主梁片数",
-                          "左栏杆内侧坐标", "边梁中轴线至左边缘的距离", "边中梁中轴线之间的距离",
-                          "中梁中轴线之间的距离", "左边梁至盖梁左端点距离", "边梁是否对称",
-                          "边中梁是否相同", "车行道中央处铺装层厚度", "路缘石处铺装层厚度",
-                          "边梁现浇接缝宽", "中梁现浇接缝宽"})));
-        if (r.value(QStringLiteral("车行道宽度")).toDouble() != 0 &&
-            r.value(QStringLiteral("主梁片数")).toDouble() != 0)
+        const TransverseInfoRow r = ReadTransverseInfoRow(db);
+        const auto number = [](const char* label, const QVariant& stored) {
+            return ListRow{QString::fromUtf8(label), DisplayText(stored)};
+        };
+        InputView v = list(t, {number("车行道宽度", r.carriagewayWidth),
+                               number("左侧人行道宽度", r.leftSidewalk),
+                               number("右侧人行道宽度", r.rightSidewalk),
+                               number("行车道数", r.laneCount),
+                               number("主梁片数", r.girderCount),
+                               number("左栏杆内侧坐标", r.leftRailing),
+                               number("边梁中轴线至左边缘的距离", r.edgeAxisToLeftEdge),
+                               number("边中梁中轴线之间的距离", r.edgeToMiddleAxes),
+                               number("中梁中轴线之间的距离", r.middleAxes),
+                               number("左边梁至盖梁左端点距离", r.leftGirderToCapEnd),
+                               {QStringLiteral("边梁是否对称"), r.edgeSymmetric},
+                               {QStringLiteral("边中梁是否相同"), r.edgeMiddleAlike},
+                               number("车行道中央处铺装层厚度", r.middleSurfacing),
+                               number("路缘石处铺装层厚度", r.kerbSurfacing),
+                               number("边梁现浇接缝宽", r.edgeJoint),
+                               number("中梁现浇接缝宽", r.middleJoint)});
+        if (r.carriagewayWidth.toDouble() != 0 && r.girderCount.toDouble() != 0)
             v.drawing = InputDrawing::TransverseLayout;
         return v;
     }
     if (t == QStringLiteral("纵向尺寸")) {
-        InputView v =
-            list(t, SettingsRow(db, QStringLiteral("上构主跨纵向信息"))
-                        .rows({{QStringLiteral("横向分配系数变化点到左支点距离"),
-                                QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")},
-                               {QStringLiteral("主跨支点至伸缩缝中心线的距离"),
-                                QStringLiteral("相邻跨支座之间的距离")},
-                               {{}, QStringLiteral("主梁计算跨径")},
-                               {{}, QStringLiteral("每片梁的中横隔板数")},
-                               {{}, QStringLiteral("横隔板的高度")},
-                               {{}, QStringLiteral("横隔板的厚度")}}));
+        const LongitudinalRow l = ReadLongitudinalRow(db);
+        InputView v = list(
+            t,
+            {{QStringLiteral("横向分配系数变化点到左支点距离"), DisplayText(l.distributionChange)},
+             {QStringLiteral("主跨支点至伸缩缝中心线的距离"), DisplayText(l.supportGap)},
+             {QStringLiteral("主梁计算跨径"), DisplayText(l.span)},
+             {QStringLiteral("每片梁的中横隔板数"), DisplayText(l.diaphragmCount)},
+             {QStringLiteral("横隔板的高度"), DisplayText(l.diaphragmHeight)},
+             {QStringLiteral("横隔板的厚度"), DisplayText(l.diaphragmThickness)}});
         v.columnWidth = 200;
         return v;
     }
-    if (t == QStringLiteral("普通钢筋信息"))
-        return list(t, SettingsRow(db, QStringLiteral("普通钢筋信息"))
-                           .rows(named({"纵向受拉钢筋等级", "纵向受拉钢筋直径", "重心至梁底的距离",
-                                        "最大裂缝宽度", "箍筋等级", "箍筋面积", "剪力筋重叠宽",
-                                        "混凝土箍筋承担剪力比"})));
-    if (t == QStringLiteral("预应力钢筋设计信息"))
-        return list(t, SettingsRow(db, QStringLiteral("预应力筋设计"))
-                           .rows(named({"预应力钢束弹性模量", "预应力钢束抗拉强度标准值",
-                                        "预应力钢束抗拉强度设计值", "预应力钢束张拉控制应力",
-                                        "预应力钢束松弛系数", "徐变系数终值", "收缩应变终值",
-                                        "边中梁钢束预估信息"})));
-    if (t == QStringLiteral("材料信息"))
+    if (t == QStringLiteral("普通钢筋信息")) {
+        const RebarRow b = ReadRebarRow(db);
         return list(t,
-                    SettingsRow(db, QStringLiteral("上构材料信息"))
-                        .rows(named({"预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量",
-                                     "现浇部分弹性模量", "预制梁混凝土强度等级"})));
+                    {{QStringLiteral("纵向受拉钢筋等级"), b.longGrade},
+                     {QStringLiteral("纵向受拉钢筋直径"), DisplayText(b.longDiameter)},
+                     {QStringLiteral("重心至梁底的距离"), DisplayText(b.centroidToBottom)},
+                     {QStringLiteral("最大裂缝宽度"), DisplayText(b.crackWidth)},
+                     {QStringLiteral("箍筋等级"), b.stirrupGrade},
+                     {QStringLiteral("箍筋面积"), DisplayText(b.stirrupArea)},
+                     {QStringLiteral("剪力筋重叠宽"), DisplayText(b.shearOverlap)},
+                     {QStringLiteral("混凝土箍筋承担剪力比"), DisplayText(b.stirrupShearShare)}});
+    }
+    if (t == QStringLiteral("预应力钢筋设计信息")) {
+        const PrestressDesignRow d = ReadPrestressDesignRow(db);
+        return list(t,
+                    {{QStringLiteral("预应力钢束弹性模量"), DisplayText(d.modulus)},
+                     {QStringLiteral("预应力钢束抗拉强度标准值"), DisplayText(d.tensileStandard)},
+                     {QStringLiteral("预应力钢束抗拉强度设计值"), DisplayText(d.tensileDesign)},
+                     {QStringLiteral("预应力钢束张拉控制应力"), DisplayText(d.controlStress)},
+                     {QStringLiteral("预应力钢束松弛系数"), DisplayText(d.relaxation)},
+                     {QStringLiteral("徐变系数终值"), DisplayText(d.creep)},
+                     {QStringLiteral("收缩应变终值"), DisplayText(d.shrinkage)},
+                     {QStringLiteral("边中梁钢束预估信息"), d.estimateAlike}});
+    }
+    if (t == QStringLiteral("材料信息")) {
+        const MaterialRow m = ReadMaterialRow(db);
+        return list(t, {{QStringLiteral("预制梁容重"), DisplayText(m.precastWeight)},
+                        {QStringLiteral("现浇部分容重"), DisplayText(m.castWeight)},
+                        {QStringLiteral("桥面铺装容重"), DisplayText(m.surfacingWeight)},
+                        {QStringLiteral("预制梁弹性模量"), DisplayText(m.precastModulus)},
+                        {QStringLiteral("现浇部分弹性模量"), DisplayText(m.castModulus)},
+                        {QStringLiteral("预制梁混凝土强度等级"), m.concreteGrade}});
+    }
     if (t == QStringLiteral("荷载信息"))
         return list(t, loadRows(db));
 

@@ -1,6 +1,7 @@
 #include "ProjectTrees.h"
 
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -100,10 +101,10 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
     TreeNode root = node(projectName, TreeNodeKind::Root);
 
     TreeNode general = group(QStringLiteral("总体信息"));
-    general.children.push_back(node(QStringLiteral("主控信息"), TreeNodeKind::List,
-                                    QStringLiteral("控制信息"), TreeShortcut::Control));
-    general.children.push_back(node(QStringLiteral("注释信息"), TreeNodeKind::List,
-                                    QStringLiteral("注释信息"), TreeShortcut::Notation));
+    general.children.push_back(node(QStringLiteral("主控信息"), TreeNodeKind::List, ControlTable(),
+                                    TreeShortcut::Control));
+    general.children.push_back(
+        node(QStringLiteral("注释信息"), TreeNodeKind::List, NotesTable(), TreeShortcut::Notation));
     root.children.push_back(std::move(general));
 
     TreeNode super = group(QStringLiteral("上构信息"));
@@ -117,7 +118,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         }
         super.children.push_back(std::move(sections));
 
-        const QString torsionTable = QStringLiteral("上构主跨抗扭刚度数组");
+        const QString& torsionTable = TorsionTable();
         TreeNode torsion = group(QStringLiteral("抗扭刚度"));
         if (sectionsDiffer) {
             torsion.children.push_back(node(QStringLiteral("边梁抗扭刚度"), TreeNodeKind::List,
@@ -131,14 +132,12 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         super.children.push_back(std::move(torsion));
 
         super.children.push_back(node(QStringLiteral("横向布置"), TreeNodeKind::List,
-                                      QStringLiteral("上构主跨横向信息"),
-                                      TreeShortcut::Transverse));
+                                      TransverseTable(), TreeShortcut::Transverse));
 
         const QString edgeStations = QStringLiteral("上构主跨边梁纵向信息");
         TreeNode longitudinal = group(QStringLiteral("纵向信息"));
         longitudinal.children.push_back(node(QStringLiteral("纵向尺寸"), TreeNodeKind::List,
-                                             QStringLiteral("上构主跨纵向信息"),
-                                             TreeShortcut::Longitudinal));
+                                             LongitudinalTable(), TreeShortcut::Longitudinal));
         if (sectionsDiffer) {
             longitudinal.children.push_back(
                 node(QStringLiteral("边梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
@@ -168,10 +167,10 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
                                      QStringLiteral("普通钢筋信息"), TreeShortcut::Reinforcement));
     }
 
-    root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List,
-                                 QStringLiteral("上构材料信息"), TreeShortcut::Material));
-    root.children.push_back(node(QStringLiteral("荷载信息"), TreeNodeKind::List,
-                                 QStringLiteral("荷载信息"), TreeShortcut::Load));
+    root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List, MaterialTable(),
+                                 TreeShortcut::Material));
+    root.children.push_back(
+        node(QStringLiteral("荷载信息"), TreeNodeKind::List, LoadTable(), TreeShortcut::Load));
     return root;
 }
 
@@ -258,13 +257,6 @@ QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& 
     throw DatabaseError(QStringLiteral("表 %1 中没有字段 %2").arg(table, column));
 }
 
-namespace {
-QString text(const QSqlRecord& row, const QString& table, const QString& column) {
-    const QVariant v = FieldValue(row, table, column);
-    return v.isNull() ? QString() : v.toString();
-}
-}  // namespace
-
 int SectionCount(QSqlDatabase db) {
     const auto rows = SelectAll(
         db,
@@ -273,33 +265,28 @@ int SectionCount(QSqlDatabase db) {
 }
 
 InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
-    const QString control = QStringLiteral("控制信息");
-    const QSqlRecord c = FirstRow(db, control);
+    const ControlRow c = ReadControlRow(db);
     InputTreeSwitches s;
-    s.structureType = text(c, control, QStringLiteral("结构类型"));
-    s.calculation = text(c, control, QStringLiteral("计算信息"));
-    s.method = text(c, control, QStringLiteral("预应力工艺"));
-    s.sectionsAlike = text(c, control, QStringLiteral("边中梁截面是否相同"));
-    s.reinforcementAlike = text(c, control, QStringLiteral("边中梁配筋是否相同"));
+    s.structureType = c.structureType;
+    s.calculation = c.calculation;
+    s.method = c.method;
+    s.sectionsAlike = c.sectionsAlike;
+    s.reinforcementAlike = c.reinforcementAlike;
     s.sectionCount = SectionCount(db);
     // Only this case looks at the estimate choice.
     if (s.structureType == kPrestressed && s.calculation == kTendonDesign &&
         s.reinforcementAlike != kAlike) {
-        const QString design = QStringLiteral("预应力筋设计");
-        s.estimateAlike = text(FirstRow(db, design), design, QStringLiteral("边中梁钢束预估信息"));
+        s.estimateAlike = ReadPrestressDesignRow(db).estimateAlike;
     }
     return s;
 }
 
 ResultTreeSwitches ReadResultTreeSwitches(QSqlDatabase db, int computeBeamCount) {
-    const QString control = QStringLiteral("控制信息");
-    const QString transverse = QStringLiteral("上构主跨横向信息");
-    const QSqlRecord c = FirstRow(db, control);
+    const ControlRow c = ReadControlRow(db);
     ResultTreeSwitches s;
-    s.structureType = text(c, control, QStringLiteral("结构类型"));
-    s.reinforcementAlike = text(c, control, QStringLiteral("边中梁配筋是否相同"));
-    s.girderCount =
-        FieldValue(FirstRow(db, transverse), transverse, QStringLiteral("主梁片数")).toInt();
+    s.structureType = c.structureType;
+    s.reinforcementAlike = c.reinforcementAlike;
+    s.girderCount = ReadTransverseInfoRow(db).girderCount.toInt();
     s.computeBeamCount = computeBeamCount;
     return s;
 }

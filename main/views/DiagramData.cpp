@@ -67,9 +67,9 @@ TendonControl LoadTendonControl(QSqlDatabase db) {
     c.prestressed = r.structureType == QStringLiteral("预应力混凝土结构");
     c.design = r.calculation == QStringLiteral("预应力筋设计");
     c.check = r.calculation == QStringLiteral("预应力筋验算");
-    c.method = r.tendonMethod == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
-               : r.tendonMethod == QStringLiteral("先张法") ? TendonMethod::Pretensioned
-                                                            : TendonMethod::Other;
+    c.method = r.method == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
+               : r.method == QStringLiteral("先张法") ? TendonMethod::Pretensioned
+                                                      : TendonMethod::Other;
     c.sameReinforcement = r.reinforcementAlike == QStringLiteral("相同");
     return c;
 }

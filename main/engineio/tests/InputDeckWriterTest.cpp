@@ -592,6 +592,21 @@ TEST(InputDeck, MissingSettingsTableLeavesTheDeckAndDateUntouched) {
     EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), "");
 }
 
+// A control row without one of its columns is refused before anything is written, as a
+// missing settings table is: the message names table and column.
+TEST(InputDeck, ControlRowWithoutAColumnLeavesTheDeckAndDateUntouched) {
+    TestProject p(kSmallProject + "ALTER TABLE [控制信息] DROP COLUMN [预应力构件];");
+    std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+    try {
+        WriteDeck(p);
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("表 控制信息 中没有字段 预应力构件"));
+    }
+    EXPECT_EQ(p.deck(), "an earlier deck\r\n");
+    EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), "");
+}
+
 // ---- prestress and strength records ------------------------------------------------------
 
 // The deck's lines of a variant of the small project; the export must succeed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QSqlQuery>
 #include <fstream>
+#include <functional>
 
 #include "main/project/SettingsRows.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -117,29 +118,304 @@ TEST(ProjectDb, AddColumnIfMissingComparesNamesAsSqliteDoes) {
     CloseProjectDatabase(kConn);
 }
 
-// The control row read in one place: each field from its own column; a project without
-// the row reads as empty texts.
+// The control row read in one place: each field from its own column (distinct values, so a
+// field read from a neighbouring column shows); a project without the row reads as empty
+// texts and null numbers.
 TEST(ProjectDb, ControlRowReadsEachFieldFromItsColumn) {
     TempDir dir;
     const auto file = MakeProject(
         dir.path(),
-        "delete from 控制信息; insert into 控制信息 (结构类型, 计算信息, 边中梁截面是否相同, "
-        "边中梁配筋是否相同) values ('预应力混凝土', '预应力筋验算', '不同', '相同');");
+        "delete from 控制信息; insert into 控制信息 (采用规范, 结构类型, 计算信息, 预应力工艺, "
+        "预应力构件, 边中梁截面是否相同, 边中梁配筋是否相同, 结构重要性系数, 简支梁结构基频, "
+        "汽车荷载冲击系数) values ('85桥梁规范', '预应力混凝土结构', '预应力筋验算', '先张法', "
+        "'全预应力构件', '不同', '相同', 1.1, 4.25, 1.3);");
     const auto empty = MakeProject(dir.path() / "empty", "delete from 控制信息;");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         const ControlRow row = ReadControlRow(db);
-        EXPECT_EQ(row.structureType, QStringLiteral("预应力混凝土"));
+        EXPECT_EQ(row.code, QStringLiteral("85桥梁规范"));
+        EXPECT_EQ(row.structureType, QStringLiteral("预应力混凝土结构"));
         EXPECT_EQ(row.calculation, QStringLiteral("预应力筋验算"));
+        EXPECT_EQ(row.method, QStringLiteral("先张法"));
+        EXPECT_EQ(row.member, QStringLiteral("全预应力构件"));
         EXPECT_EQ(row.sectionsAlike, QStringLiteral("不同"));
         EXPECT_EQ(row.reinforcementAlike, QStringLiteral("相同"));
+        EXPECT_EQ(row.importanceFactor(), 1.1);
+        EXPECT_EQ(row.frequency.toDouble(), 4.25);
+        EXPECT_EQ(row.impact.toDouble(), 1.3);
     }
     CloseProjectDatabase(kConn);
     {
         QSqlDatabase db = OpenProjectDatabase(q(empty), kConn);
         const ControlRow row = ReadControlRow(db);
-        EXPECT_TRUE(row.structureType.isEmpty() && row.calculation.isEmpty() &&
+        EXPECT_TRUE(row.code.isEmpty() && row.structureType.isEmpty() &&
+                    row.calculation.isEmpty() && row.method.isEmpty() && row.member.isEmpty() &&
                     row.sectionsAlike.isEmpty() && row.reinforcementAlike.isEmpty());
+        EXPECT_TRUE(row.importance.isNull() && row.frequency.isNull() && row.impact.isNull());
+        EXPECT_EQ(row.importanceFactor(), 0.0);
     }
     CloseProjectDatabase(kConn);
+}
+
+// A damaged control table fails the read as the direct reads did: a missing table with the
+// query's own message, a missing column naming table and column; the row stays as it was.
+// The two columns that older files lack until the open adds them read as null.
+TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
+    TempDir dir;
+    struct Case {
+        const char* sql;
+        const char* message;  // part of the DatabaseError's message; "" when the read succeeds
+    };
+    const Case cases[] = {
+        {"drop table 控制信息;", "no such table: 控制信息"},
+        {"alter table 控制信息 drop column 预应力构件;", "表 控制信息 中没有字段 预应力构件"},
+        {"alter table 控制信息 drop column 结构重要性系数;",
+         "表 控制信息 中没有字段 结构重要性系数"},
+        {"alter table 控制信息 drop column 汽车荷载冲击系数;", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeProject(dir.path() / std::to_string(++n), c.sql);
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const std::string expected = c.message;
+        if (expected.empty()) {
+            const ControlRow row = ReadControlRow(db);
+            EXPECT_TRUE(row.impact.isNull()) << c.sql;
+            EXPECT_FALSE(row.structureType.isEmpty()) << c.sql;
+        } else {
+            try {
+                ReadControlRow(db);
+                ADD_FAILURE() << "no error: " << c.sql;
+            } catch (const DatabaseError& e) {
+                EXPECT_NE(e.message().toStdString().find(expected), std::string::npos)
+                    << e.message().toStdString();
+            }
+            // The direct read of a missing table fails alike.
+            if (!TableExists(db, ControlTable()))
+                EXPECT_THROW(FirstRow(db, ControlTable()), DatabaseError);
+            else
+                EXPECT_EQ(SelectAll(db, QStringLiteral("select count(*) from 控制信息"))
+                              .front()
+                              .value(0)
+                              .toInt(),
+                          1)
+                    << c.sql;
+        }
+        db = QSqlDatabase();
+        CloseProjectDatabase(kConn);
+    }
+}
+
+// The settings rows besides the control row, each column with a value of its own so that a
+// field read from a neighbouring column shows.
+TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
+    TempDir dir;
+    const auto file = MakeProject(
+        dir.path(),
+        "delete from 荷载信息; insert into 荷载信息 (汽车荷载等级, 验算荷载等级, 是否考虑履带车, "
+        "人行道人群集度, 全桥满布人群集度, 人行道恒载, 栏杆恒载, 边主梁一块横隔板重, "
+        "中主梁一块横隔板重, 安装方式, 现浇重量, 特载轴位个数) values ('汽车-20级', '挂车-100', "
+        "1, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 50, 9.5, 3);"
+        "delete from 上构主跨横向信息; insert into 上构主跨横向信息 (车行道宽度, 左侧人行道宽度, "
+        "右侧人行道宽度, 行车道数, 主梁片数, 左栏杆内侧坐标, 边梁中轴线至左边缘的距离, "
+        "边中梁中轴线之间的距离, 中梁中轴线之间的距离, 左边梁至盖梁左端点距离, 边梁是否对称, "
+        "边中梁是否相同, 车行道中央处铺装层厚度, 路缘石处铺装层厚度, 边梁现浇接缝宽, "
+        "中梁现浇接缝宽) values (1.5, 2.5, 3.5, 4, 5, 6.5, 7.5, 8.5, 9.5, 10.5, '否', '是', "
+        "13.5, 14.5, 15.5, 16.5);"
+        "delete from 上构材料信息; insert into 上构材料信息 (预制梁容重, 现浇部分容重, "
+        "桥面铺装容重, "
+        "预制梁弹性模量, 现浇部分弹性模量, 抗弯弹性模量折减系数, 预制梁混凝土强度等级) values (26, "
+        "25, 24, 34500, 31500, 0.85, 'C40');"
+        "delete from 上构主跨纵向信息; insert into 上构主跨纵向信息 (主梁计算跨径, "
+        "相邻跨支座之间的距离, 主梁支点与跨中横向分配系数变化点到左支点距离, 每片梁的中横隔板数, "
+        "横隔板的高度, 横隔板的厚度) values (29.1, 0.6, 7.5, 3, 1.7, 0.18);"
+        "delete from 上构主跨抗扭刚度数组; insert into 上构主跨抗扭刚度数组 (主梁截面形式, HBT1, "
+        "HBT2, "
+        "HBT3, HBT4, HBT5, HBT6, HBT7, HBT8, ZHBT1, ZHBT2, ZHBT3, ZHBT4, ZHBT5, ZHBT6, ZHBT7, "
+        "ZHBT8) values ('空心板', 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 11.5, 12.5, 13.5, 14.5, "
+        "15.5, 16.5, 17.5, 18.5);"
+        "delete from 预应力筋设计; insert into 预应力筋设计 values (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "
+        "11, "
+        "12, 13, 14, 15, 16, 17, '不同');"
+        "delete from 普通钢筋信息; insert into 普通钢筋信息 (纵向受拉钢筋等级, 纵向受拉钢筋直径, "
+        "重心至梁底的距离, 箍筋等级, 箍筋面积, 最大裂缝宽度, 剪力筋重叠宽, 混凝土箍筋承担剪力比, "
+        "纵向受拉钢筋面积) values ('HRB400', 25, 0.045, 'R235', 1.005, 0.2, 150, 0.6, 12.57);"
+        "delete from 注释信息; insert into 注释信息 values ('桥', '院', '甲', '乙', "
+        "'2024-05-06 10:20:30');"
+        "create table 特载信息 (GT1 double, GT2 double, GT3 double, GT4 double, GT5 double, "
+        "GT6 double, GT7 double, 特载轴位个数 double); insert into 特载信息 values (0.5, 1.5, 2.5, "
+        "3.5, 4.5, 5.5, 6.5, 4);");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const LoadRow l = ReadLoadRow(db);
+        EXPECT_EQ(l.vehicle, QStringLiteral("汽车-20级"));
+        EXPECT_EQ(l.checkLoad, QStringLiteral("挂车-100"));
+        const std::vector<double> loads = {
+            l.crawler.toDouble(),          l.sidewalkCrowd.toDouble(),   l.deckCrowd.toDouble(),
+            l.sidewalkDeadLoad.toDouble(), l.railingDeadLoad.toDouble(), l.edgeDiaphragm.toDouble(),
+            l.middleDiaphragm.toDouble(),  l.erection.toDouble(),        l.castWeight.toDouble(),
+            l.axleCount.toDouble()};
+        EXPECT_EQ(loads, (std::vector<double>{1, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 50, 9.5, 3}));
+
+        const TransverseInfoRow t = ReadTransverseInfoRow(db);
+        const std::vector<double> numbers = {
+            t.carriagewayWidth.toDouble(),   t.leftSidewalk.toDouble(),
+            t.rightSidewalk.toDouble(),      t.laneCount.toDouble(),
+            t.girderCount.toDouble(),        t.leftRailing.toDouble(),
+            t.edgeAxisToLeftEdge.toDouble(), t.edgeToMiddleAxes.toDouble(),
+            t.middleAxes.toDouble(),         t.leftGirderToCapEnd.toDouble(),
+            t.middleSurfacing.toDouble(),    t.kerbSurfacing.toDouble(),
+            t.edgeJoint.toDouble(),          t.middleJoint.toDouble()};
+        EXPECT_EQ(numbers, (std::vector<double>{1.5, 2.5, 3.5, 4, 5, 6.5, 7.5, 8.5, 9.5, 10.5, 13.5,
+                                                14.5, 15.5, 16.5}));
+        EXPECT_EQ(t.edgeSymmetric, QStringLiteral("否"));
+        EXPECT_EQ(t.edgeMiddleAlike, QStringLiteral("是"));
+        const MaterialRow m = ReadMaterialRow(db);
+        EXPECT_EQ((std::vector<double>{m.precastWeight.toDouble(), m.castWeight.toDouble(),
+                                       m.surfacingWeight.toDouble(), m.precastModulus.toDouble(),
+                                       m.castModulus.toDouble(), m.bendingReduction.toDouble()}),
+                  (std::vector<double>{26, 25, 24, 34500, 31500, 0.85}));
+        EXPECT_EQ(m.concreteGrade, QStringLiteral("C40"));
+
+        const LongitudinalRow g = ReadLongitudinalRow(db);
+        EXPECT_EQ(
+            (std::vector<double>{g.span.toDouble(), g.supportGap.toDouble(),
+                                 g.distributionChange.toDouble(), g.diaphragmCount.toDouble(),
+                                 g.diaphragmHeight.toDouble(), g.diaphragmThickness.toDouble()}),
+            (std::vector<double>{29.1, 0.6, 7.5, 3, 1.7, 0.18}));
+        const TorsionRow torsion = ReadTorsionRow(db);
+        EXPECT_EQ(torsion.shape, QStringLiteral("空心板"));
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(torsion.edge[i].toDouble(), i + 1.5) << i;     // HBTi
+            EXPECT_EQ(torsion.middle[i].toDouble(), i + 11.5) << i;  // ZHBTi
+        }
+        const PrestressDesignRow d = ReadPrestressDesignRow(db);
+        EXPECT_EQ(
+            (std::vector<double>{
+                d.tensileStandard.toDouble(), d.tensileDesign.toDouble(), d.modulus.toDouble(),
+                d.controlStress.toDouble(), d.perBend.toDouble(), d.anchorToTop.toDouble(),
+                d.edgeAnchorSpacing.toDouble(), d.middleAnchorSpacing.toDouble(),
+                d.cutRate.toDouble(), d.cutPerStep.toDouble(), d.relaxation.toDouble(),
+                d.bedTemperature.toDouble(), d.ductFriction.toDouble(), d.anchorSlip.toDouble(),
+                d.ductDeviation.toDouble(), d.creep.toDouble(), d.shrinkage.toDouble()}),
+            (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        EXPECT_EQ(d.estimateAlike, QStringLiteral("不同"));
+        const RebarRow b = ReadRebarRow(db);
+        EXPECT_EQ(b.longGrade, QStringLiteral("HRB400"));
+        EXPECT_EQ(b.stirrupGrade, QStringLiteral("R235"));
+        EXPECT_EQ((std::vector<double>{b.longDiameter.toDouble(), b.centroidToBottom.toDouble(),
+                                       b.stirrupArea.toDouble(), b.crackWidth.toDouble(),
+                                       b.shearOverlap.toDouble(), b.stirrupShearShare.toDouble(),
+                                       b.longArea.toDouble()}),
+                  (std::vector<double>{25, 0.045, 1.005, 0.2, 150, 0.6, 12.57}));
+        const NotesRow notes = ReadNotesRow(db);
+        EXPECT_TRUE(notes.present);
+        EXPECT_EQ(
+            (std::vector<QString>{notes.bridgeName, notes.designUnit, notes.computedBy,
+                                  notes.checkedBy, notes.computeDate}),
+            (std::vector<QString>{QStringLiteral("桥"), QStringLiteral("院"), QStringLiteral("甲"),
+                                  QStringLiteral("乙"), QStringLiteral("2024-05-06 10:20:30")}));
+        const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
+        EXPECT_TRUE(vehicle.tableExists);
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(vehicle.gt[i].toDouble(), i + 0.5) << i;  // GTi
+        EXPECT_EQ(vehicle.axleCount.toDouble(), 4);
+    }
+    CloseProjectDatabase(kConn);
+}
+
+// The other owners fail as the control row does: a missing table with the query's message,
+// a missing column naming table and column; a table without a row reads as empty.
+TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
+    TempDir dir;
+    struct Case {
+        const char* sql;
+        const char* message;  // part of the DatabaseError's message; "" for an empty row
+        std::function<bool(QSqlDatabase)> readEmpty;  // reads; true when every field is empty
+    };
+    const auto load = [](QSqlDatabase db) {
+        const LoadRow l = ReadLoadRow(db);
+        return l.vehicle.isEmpty() && l.checkLoad.isEmpty() && l.erection.isNull() &&
+               l.castWeight.isNull() && l.sidewalkCrowd.isNull();
+    };
+    const auto transverse = [](QSqlDatabase db) {
+        const TransverseInfoRow t = ReadTransverseInfoRow(db);
+        return t.edgeMiddleAlike.isEmpty() && t.girderCount.isNull() &&
+               t.carriagewayWidth.isNull() && t.middleJoint.isNull();
+    };
+    const auto material = [](QSqlDatabase db) {
+        const MaterialRow m = ReadMaterialRow(db);
+        return m.concreteGrade.isEmpty() && m.precastWeight.isNull() && m.bendingReduction.isNull();
+    };
+    const auto longitudinal = [](QSqlDatabase db) {
+        const LongitudinalRow l = ReadLongitudinalRow(db);
+        return l.span.isNull() && l.diaphragmCount.isNull() && l.diaphragmThickness.isNull();
+    };
+    const auto torsion = [](QSqlDatabase db) {
+        const TorsionRow t = ReadTorsionRow(db);
+        return t.shape.isEmpty() && t.edge[0].isNull() && t.middle[7].isNull();
+    };
+    const auto design = [](QSqlDatabase db) {
+        const PrestressDesignRow d = ReadPrestressDesignRow(db);
+        return d.estimateAlike.isEmpty() && d.perBend.isNull() && d.shrinkage.isNull();
+    };
+    const auto rebar = [](QSqlDatabase db) {
+        const RebarRow b = ReadRebarRow(db);
+        return b.longGrade.isEmpty() && b.stirrupGrade.isEmpty() && b.longArea.isNull();
+    };
+    const auto notes = [](QSqlDatabase db) {
+        const NotesRow n = ReadNotesRow(db);
+        return !n.present && n.bridgeName.isEmpty() && n.computeDate.isEmpty();
+    };
+    // The template has no special vehicle: no table reads as none.
+    const auto vehicle = [](QSqlDatabase db) {
+        const SpecialVehicleRow v = ReadSpecialVehicleRow(db);
+        return !v.tableExists && v.gt[0].isNull() && v.axleCount.isNull();
+    };
+    const Case cases[] = {
+        {"drop table 荷载信息;", "no such table: 荷载信息", load},
+        {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
+        {"delete from 荷载信息;", "", load},
+        {"drop table 上构主跨横向信息;", "no such table: 上构主跨横向信息", transverse},
+        {"alter table 上构主跨横向信息 drop column 主梁片数;",
+         "表 上构主跨横向信息 中没有字段 主梁片数", transverse},
+        {"delete from 上构主跨横向信息;", "", transverse},
+        {"alter table 上构材料信息 drop column 预制梁混凝土强度等级;",
+         "表 上构材料信息 中没有字段 预制梁混凝土强度等级", material},
+        {"delete from 上构材料信息;", "", material},
+        {"drop table 上构主跨纵向信息;", "no such table: 上构主跨纵向信息", longitudinal},
+        {"alter table 上构主跨纵向信息 drop column 横隔板的厚度;",
+         "表 上构主跨纵向信息 中没有字段 横隔板的厚度", longitudinal},
+        {"delete from 上构主跨纵向信息;", "", longitudinal},
+        {"alter table 上构主跨抗扭刚度数组 drop column ZHBT8;",
+         "表 上构主跨抗扭刚度数组 中没有字段 ZHBT8", torsion},
+        {"delete from 上构主跨抗扭刚度数组;", "", torsion},
+        {"alter table 预应力筋设计 drop column 台座温差;", "表 预应力筋设计 中没有字段 台座温差",
+         design},
+        {"delete from 预应力筋设计;", "", design},
+        {"alter table 普通钢筋信息 drop column 箍筋面积;", "表 普通钢筋信息 中没有字段 箍筋面积",
+         rebar},
+        {"delete from 普通钢筋信息;", "", rebar},
+        {"alter table 注释信息 drop column 复核者;", "表 注释信息 中没有字段 复核者", notes},
+        {"delete from 注释信息;", "", notes},
+        {"", "", vehicle},
+        {"create table 特载信息 (GT1 double); insert into 特载信息 values (1);",
+         "表 特载信息 中没有字段 GT2", vehicle},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeProject(dir.path() / std::to_string(++n), c.sql);
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const std::string expected = c.message;
+        try {
+            EXPECT_TRUE(c.readEmpty(db)) << c.sql;
+            EXPECT_TRUE(expected.empty()) << "no error: " << c.sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(e.message().toStdString().find(expected), std::string::npos)
+                << e.message().toStdString();
+            EXPECT_FALSE(expected.empty()) << e.message().toStdString();
+        }
+        db = QSqlDatabase();
+        CloseProjectDatabase(kConn);
+    }
 }
