@@ -444,7 +444,8 @@ void TFrm_Main::Panel6Resize() {
     } else {
         DrawForceDiagram(*this, ComboBox1->currentText());
     }
-    if (!FCurrentNode->parent())
+    // A diagram takes its node afresh from the result tree, which may have none selected.
+    if (!FCurrentNode || !FCurrentNode->parent())
         return;
     if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&
         ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), 0).diagram ==

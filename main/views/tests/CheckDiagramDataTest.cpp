@@ -29,10 +29,11 @@ class ResultFixture : public ::testing::Test {
                  "insert into 上构主跨纵向信息 values (29.16)",
                  "create table 上构材料信息 (预制梁混凝土强度等级 text)",
                  "insert into 上构材料信息 values ('C50')",
-                 "create table 控制信息 (结构类型 text, 计算信息 text, 边中梁截面是否相同 text, "
-                 "边中梁配筋是否相同 text, 预应力构件 text, 预应力工艺 text)",
-                 "insert into 控制信息 values ('预应力混凝土结构', '预应力筋验算', '相同', '相同', "
-                 "'部分预应力A类构件', '后张法')",
+                 "create table 控制信息 (采用规范 text, 结构类型 text, 计算信息 text, "
+                 "边中梁截面是否相同 text, 边中梁配筋是否相同 text, 预应力构件 text, "
+                 "预应力工艺 text, 结构重要性系数 double)",
+                 "insert into 控制信息 values ('2004桥梁规范', '预应力混凝土结构', '预应力筋验算', "
+                 "'相同', '相同', '部分预应力A类构件', '后张法', 1.1)",
                  "create table 上构主跨横向信息 (主梁片数 double)",
                  "insert into 上构主跨横向信息 values (5)",
                  "create table 上构主跨抗扭刚度数组 (主梁截面形式 text)",
