@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdlib>
@@ -327,11 +329,21 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
 }
 
 // The middle girder has two flexure rows of five: the picture stays blank and the database
-// error reaches the standard error box.
+// error reaches the standard error box, once for the click. The click comes from the input
+// page, so the layout of the result page changes under it: the diagram panel is laid out
+// (Panel5 247 high, Panel6 the rest) before the diagram is drawn, and neither that resize
+// nor the events after it draw the diagram again.
 TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
     TFrm_Main& f = open();
+    QApplication::processEvents();  // the window laid out, the input page in front
+    ASSERT_EQ(f.PageControl2->currentIndex(), 0);
     show(f, QStringLiteral("正截面抗弯验算"), QStringLiteral("中梁验算结果"));
-    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(f.Panel5->height(), 247);
+    EXPECT_EQ(f.Panel5->height() + f.Splitter3->handleWidth() + f.Panel6->height(),
+              f.Splitter3->height());
+    EXPECT_EQ(f.Image2->picture().size(), f.Image2->size());
+    QApplication::processEvents();
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
     EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("承载能力极限状态抗弯验算表")));
     const QImage& image = f.Image2->picture();
     for (int y = 0; y < image.height(); y += 3)
