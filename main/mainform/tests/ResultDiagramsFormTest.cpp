@@ -300,7 +300,8 @@ TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
     EXPECT_EQ(f.Image2->picture().size(), f.Image2->size());
     QApplication::processEvents();
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
-    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("承载能力极限状态抗弯验算表")));
+    EXPECT_EQ(messages_.texts().first(),
+              QStringLiteral("承载能力极限状态抗弯验算表中中梁的数据不足五行"));
     const QImage& image = f.Image2->picture();
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
@@ -319,6 +320,8 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     f.FConcreteFtk = 2.65;
     show(f, QStringLiteral("持久状况应力验算"), QStringLiteral("边梁验算结果"));
     ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
+    EXPECT_EQ(messages_.texts().first(),
+              QStringLiteral("持久状况应力验算表中边梁的支点截面节线少于三条"));
     f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
     f.RunHandler([&] { f.ComboBox3Change(); });
     EXPECT_DOUBLE_EQ(f.FConcreteFck, 26.8);
