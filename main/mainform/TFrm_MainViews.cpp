@@ -457,7 +457,9 @@ void TFrm_Main::Panel6Resize() {
     } else {
         DrawForceDiagram(*this, ComboBox1->currentText());
     }
-    if (!FCurrentNode->parent())
+    // The force diagram takes the tree's selected node as the current one: none selected (the
+    // picture page shown, or the input tree's node named last), nothing more to draw.
+    if (!FCurrentNode || !FCurrentNode->parent())
         return;
     if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&
         ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), 0).diagram ==
