@@ -46,8 +46,9 @@ class ResultPage : public ::testing::Test {
         host_.dir = dir_.path().toStdString();
         for (const char* sql : {
                  "create table 控制信息 (结构类型 text, 计算信息 text, 边中梁截面是否相同 text, "
-                 "边中梁配筋是否相同 text)",
-                 "insert into 控制信息 values ('预应力混凝土','设计','不同','不同')",
+                 "边中梁配筋是否相同 text, 预应力构件 text, 预应力工艺 text)",
+                 "insert into 控制信息 values ('预应力混凝土','设计','不同','不同',"
+                 "'部分预应力A类构件','后张法')",
                  "create table 上构主跨横向信息 (主梁片数 double)",
                  "insert into 上构主跨横向信息 values (5)",
                  "create table 预应力筋设计 (预应力钢束抗拉强度标准值 double)",
