@@ -344,9 +344,12 @@ class TFrm_Main : public QMainWindow {
     // The recent-file list, its menu and the current-database value, for a project that
     // opened.
     void RecordOpenedProject();
-    QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
-    QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
-    bool FResizePending = false;    // a FormResize waits for the layouts
+    QString FOpenDatabaseFile;    // the file ADOConnection1 is open on
+    QIcon FRootIcon, FNodeIcon;   // tree images: root; other nodes, plain and selected
+    bool FResizePending = false;  // a FormResize waits for the layouts
+    // ShowResultNode lays the page out and then draws the node's diagram itself: the resizes
+    // of Panel6 meanwhile only give the pictures fresh bitmaps.
+    bool FLayingOutResultPage = false;
     int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
     // Keeps other programs from opening FOpenDatabaseFile while it is open here.
     std::shared_ptr<vantry::ProjectLock> FProjectLock;

@@ -1,6 +1,7 @@
 // The result page, the report page and the grid export of the main window: the window's
 // handlers apply what the plain logic of ResultNodes, Reports and GridWorkbook decides.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -111,8 +113,9 @@ void LayoutResultPanels(TFrm_Main& f) {
     }
     f.Panel6->show();
     f.Panel9->show();
-    const int total = std::max(f.Splitter3->height(), 248);
-    f.Splitter3->setSizes({247, total - 247});
+    // Panel5 247 high, the diagram panel the rest below the splitter's handle.
+    const int rest = f.Splitter3->height() - f.Splitter3->handleWidth() - 247;
+    f.Splitter3->setSizes({247, std::max(1, rest)});
     if (layout == ResultLayout::GridAboveDiagram)
         return;
     f.ComboBox2->show();
@@ -294,8 +297,18 @@ void TFrm_Main::ShowResultNode() {
     ResetImageBitmaps();
     vantry::CloseQuery(*ADOQuery1);
     LabelOut->setText(QString());
-    LayoutResultPanels(*this);
-    PageControl2->setCurrentIndex(1);
+    {
+        // The page comes to the front first: the layout divides its present height, not the
+        // stale one of a page not shown since the window was resized. The panels take their
+        // sizes now, not once the click has returned, so the diagram below is drawn once, on
+        // a picture of the panel's final size, and no resize of the layout draws it (or
+        // raises its error) a second time.
+        const QScopedValueRollback laying(FLayingOutResultPage, true);
+        PageControl2->setCurrentIndex(1);
+        LayoutResultPanels(*this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    ResetImageBitmaps();
 
     const QString text = NodeText(FCurrentNode);
     ViewHost host(*this);
@@ -424,7 +437,7 @@ void TFrm_Main::N6Click() {
 
 void TFrm_Main::Panel6Resize() {
     ResetImageBitmaps();
-    if (!FProjectOpen || FComputing || !FCurrentNode)
+    if (!FProjectOpen || FComputing || !FCurrentNode || FLayingOutResultPage)
         return;
     ViewHost host(*this);
     const QString text = NodeText(FCurrentNode);
@@ -444,7 +457,8 @@ void TFrm_Main::Panel6Resize() {
     } else {
         DrawForceDiagram(*this, ComboBox1->currentText());
     }
-    // A diagram takes its node afresh from the result tree, which may have none selected.
+    // The force diagram takes the tree's selected node as the current one: none selected (the
+    // picture page shown, or the input tree's node named last), nothing more to draw.
     if (!FCurrentNode || !FCurrentNode->parent())
         return;
     if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&

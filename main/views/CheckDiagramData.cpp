@@ -19,8 +19,9 @@ double real(const QSqlRecord& r, const char* column) {
     return DoubleField(r, QString::fromUtf8(column));
 }
 
-[[noreturn]] void missing(const QString& table, const QString& what) {
-    throw DatabaseError(QStringLiteral("%1: %2").arg(table, what));
+// The rows a diagram needs are not there: the message names the table and what it lacks.
+[[noreturn]] void missing(const QString& message) {
+    throw DatabaseError(message);
 }
 
 std::vector<QSqlRecord> sectionRows(QSqlDatabase db, const QString& table, const QString& section,
@@ -93,14 +94,13 @@ std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString&
     } else {
         return std::nullopt;
     }
-    const QString table = QStringLiteral("内力表");
     const auto rows =
         SelectAll(db, QStringLiteral("SELECT * FROM [内力表] where [内力种类]=? and [梁号]=?"),
                   {kind, girder});
     if (rows.size() < 5)
-        missing(table, QStringLiteral("fewer than five rows of %1 for %2").arg(kind, girder));
+        missing(QStringLiteral("内力表中%1的%2不足五行").arg(girder, kind));
     if (rows.front().indexOf(column) < 0)
-        missing(table, QStringLiteral("no column %1").arg(column));
+        missing(QStringLiteral("内力表中没有%1列").arg(column));
     for (int i = 0; i < 5; ++i)
         d.values[i] = DoubleField(rows[i], column);
     d.span = LoadSpan(db);
@@ -108,12 +108,12 @@ std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString&
 }
 
 FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
-    const QString table = QStringLiteral("承载能力极限状态抗弯验算表");
     const auto rows =
         SelectAll(db, QStringLiteral("SELECT * FROM [承载能力极限状态抗弯验算表] where [梁号]=?"),
                   {GirderKindKey(kind)});
     if (rows.size() < 5)
-        missing(table, QStringLiteral("fewer than five rows for %1").arg(GirderKindKey(kind)));
+        missing(QStringLiteral("承载能力极限状态抗弯验算表中%1的数据不足五行")
+                    .arg(GirderKindKey(kind)));
     FlexureDiagramData d;
     for (int i = 0; i < 5; ++i) {
         d.effect[i] = real(rows[i], "作用效应");
@@ -130,7 +130,8 @@ CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
     for (int i = 0; i < 5; ++i) {
         const auto rows = sectionRows(db, table, kSections[i], kind);
         if (rows.empty())
-            missing(table, QStringLiteral("no row for %1").arg(kSections[i]));
+            missing(
+                QStringLiteral("%1中%2的%3无数据").arg(table, GirderKindKey(kind), kSections[i]));
         d.shortTerm[i] = real(rows[0], "作用短期效应组合应力");
         d.longTerm[i] = real(rows[0], "作用长期效应组合应力");
         d.prestress[i] = real(rows[0], "预加力产生应力");
@@ -143,13 +144,14 @@ CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
 StressDiagramData LoadStressDiagram(QSqlDatabase db, const QString& table, int kind) {
     if (table != QStringLiteral("持久状况应力验算表") &&
         table != QStringLiteral("短暂状况应力验算表"))
-        missing(table, QStringLiteral("not a stress check table"));
+        missing(QStringLiteral("%1不是应力验算表").arg(table));
     StressDiagramData d;
     d.table = table;
     for (int i = 0; i < 5; ++i) {
         const auto rows = sectionRows(db, table, kSections[i], kind);
         if (rows.size() < 3)
-            missing(table, QStringLiteral("fewer than three node lines for %1").arg(kSections[i]));
+            missing(QStringLiteral("%1中%2的%3节线少于三条")
+                        .arg(table, GirderKindKey(kind), kSections[i]));
         d.bottom[i] = real(rows.front(), "砼正应力");
         d.top[i] = real(rows[rows.size() - 3], "砼正应力");
     }
@@ -163,11 +165,11 @@ std::vector<ProfilePoint> LoadStressProfile(QSqlDatabase db, const QString& node
     const QString table = node + QStringLiteral("表");
     if (table != QStringLiteral("持久状况应力验算表") &&
         table != QStringLiteral("短暂状况应力验算表"))
-        missing(table, QStringLiteral("not a stress check table"));
+        missing(QStringLiteral("%1不是应力验算表").arg(table));
     static const QStringList kColumns{QStringLiteral("砼正应力"), QStringLiteral("砼剪应力"),
                                       QStringLiteral("砼主拉应力"), QStringLiteral("砼主压应力")};
     if (!kColumns.contains(column))
-        missing(table, QStringLiteral("no stress column %1").arg(column));
+        missing(QStringLiteral("%1中没有应力类别%2").arg(table, column));
     const auto stresses = sectionRows(db, table, section, kind);
     return pair(nodeLineRows(db, section, kind), stresses, stresses.size(), column);
 }

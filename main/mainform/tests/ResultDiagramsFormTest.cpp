@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultDiagrams.h"
+#include "main/mainform/tests/ResultRows.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
 #include "main/views/Diagrams.h"
@@ -36,51 +39,6 @@ const QColor kYellow{255, 255, 0};
 const QColor kWhite{255, 255, 255};
 
 constexpr double kSpan = 29.2;
-
-// Result rows as the engines store them: forces per girder and section from 支点截面, the
-// flexural check from 跨中截面, the crack check and the stresses per section.
-const char* kResultRows = R"SQL(
-CREATE TABLE 内力表 (梁号 TEXT, 截面位置 TEXT, 内力种类 TEXT, 全部恒载组合 REAL, 汽车 REAL,
-  基本组合 REAL, 正常使用状态标准值组合 REAL, 作用短期效应组合 REAL, 作用长期效应组合 REAL);
-INSERT INTO 内力表 VALUES
- ('1号梁','支点截面','弯矩',0,0,0,0,0,0), ('1号梁','1/8截面','弯矩',0,0,3000,0,0,0),
- ('1号梁','1/4截面','弯矩',0,0,5000,0,0,0), ('1号梁','3/8截面','弯矩',0,0,6000,0,0,0),
- ('1号梁','跨中截面','弯矩',0,0,6400,0,0,0),
- ('1号梁','支点截面','剪力',0,0,500,0,0,0), ('1号梁','1/8截面','剪力',0,0,400,0,0,0),
- ('1号梁','1/4截面','剪力',0,0,300,0,0,0), ('1号梁','3/8截面','剪力',0,0,200,0,0,0),
- ('1号梁','跨中截面','剪力',0,0,50,0,0,0);
-CREATE TABLE 横向分配影响线 (梁号 TEXT, 横坐标 REAL, 影响线值 REAL);
-INSERT INTO 横向分配影响线 VALUES
- ('1号梁',0,0.6), ('1号梁',1.1,0.52), ('1号梁',2.2,0.44), ('1号梁',3.3,0.36),
- ('1号梁',4.4,0.28), ('1号梁',5.5,0.2), ('1号梁',6.6,0.12), ('1号梁',7.7,0.04),
- ('1号梁',8.8,-0.04), ('1号梁',9.9,-0.12), ('1号梁',11.0,-0.2);
-CREATE TABLE 承载能力极限状态抗弯验算表 (梁号 TEXT, 截面 TEXT, 结构抗力 REAL, 作用效应 REAL);
-INSERT INTO 承载能力极限状态抗弯验算表 VALUES
- ('边梁','跨中截面',8000,6000), ('边梁','3/8截面',7800,5600), ('边梁','1/4截面',7400,4500),
- ('边梁','1/8截面',7000,2600), ('边梁','支点截面',6500,0),
- ('中梁','跨中截面',8000,6000), ('中梁','3/8截面',7800,5600);
-CREATE TABLE 正常使用极限状态正截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 作用短期效应组合应力 REAL,
-  作用长期效应组合应力 REAL, 预加力产生应力 REAL);
-INSERT INTO 正常使用极限状态正截面抗裂验算表 VALUES
- ('边梁','支点截面',10,11,12), ('边梁','1/8截面',10,11,12), ('边梁','1/4截面',10,11,12),
- ('边梁','3/8截面',10,11,12), ('边梁','跨中截面',9,10.5,12);
-CREATE TABLE 节线特性表 (梁号 TEXT, 截面位置 TEXT, 节线高 REAL, 节线宽 REAL);
-INSERT INTO 节线特性表 VALUES
- ('边梁','跨中截面',0,0.5), ('边梁','跨中截面',0.3,0.2), ('边梁','跨中截面',1.8,0.2),
- ('边梁','跨中截面',2.0,1.6);
-CREATE TABLE 正常使用极限状态斜截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 节线号 INTEGER, 主拉应力 REAL);
-INSERT INTO 正常使用极限状态斜截面抗裂验算表 VALUES
- ('边梁','跨中截面',1,-0.1), ('边梁','跨中截面',2,-0.3), ('边梁','跨中截面',3,-0.2),
- ('边梁','跨中截面',4,-0.8);
-CREATE TABLE 持久状况应力验算表 (梁号 TEXT, 截面 TEXT, 节线 TEXT, 砼正应力 REAL, 砼剪应力 REAL,
-  砼主拉应力 REAL, 砼主压应力 REAL);
-INSERT INTO 持久状况应力验算表 VALUES
- ('边梁','支点截面','1',4,0,0,1), ('边梁','支点截面','2',8,0,0,3), ('边梁','支点截面','3',6,0,0,10), ('边梁','支点截面','4',5,0,0,12),
- ('边梁','1/8截面','1',4,0,0,1), ('边梁','1/8截面','2',8,0,0,3), ('边梁','1/8截面','3',6,0,0,10), ('边梁','1/8截面','4',5,0,0,12),
- ('边梁','1/4截面','1',4,0,0,1), ('边梁','1/4截面','2',8,0,0,3), ('边梁','1/4截面','3',6,0,0,10), ('边梁','1/4截面','4',5,0,0,12),
- ('边梁','3/8截面','1',3,0,0,1), ('边梁','3/8截面','2',10,0,0,3), ('边梁','3/8截面','3',6,0,0,10), ('边梁','3/8截面','4',5,0,0,12),
- ('边梁','跨中截面','1',1,0,0,1), ('边梁','跨中截面','2',12,0,0,3), ('边梁','跨中截面','3',6,0,0,10), ('边梁','跨中截面','4',5,0,0,12);
-)SQL";
 
 // A pixel of colour c within one pixel of (x, y): lines are rasterised to the nearest pixel.
 bool Near(const QImage& image, int x, int y, const QColor& c) {
@@ -142,7 +100,7 @@ class ResultDiagramsForm : public testing::MainFormTest {
     TFrm_Main& open(const char* changes = "") {
         const std::string sql =
             testing::ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
-            kResultRows + changes;
+            testing::kResultRows + changes;
         CreateForm();
         form_->show();
         OpenFixtureProject(sql, "tgirder30.vty");
@@ -327,12 +285,23 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
 }
 
 // The middle girder has two flexure rows of five: the picture stays blank and the database
-// error reaches the standard error box.
+// error reaches the standard error box, once for the click. The click comes from the input
+// page, so the layout of the result page changes under it: the diagram panel is laid out
+// (Panel5 247 high, Panel6 the rest) before the diagram is drawn, and neither that resize
+// nor the events after it draw the diagram again.
 TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
     TFrm_Main& f = open();
+    QApplication::processEvents();  // the window laid out, the input page in front
+    ASSERT_EQ(f.PageControl2->currentIndex(), 0);
     show(f, QStringLiteral("正截面抗弯验算"), QStringLiteral("中梁验算结果"));
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("承载能力极限状态抗弯验算表")));
+    EXPECT_EQ(f.Panel5->height(), 247);
+    EXPECT_EQ(f.Panel5->height() + f.Splitter3->handleWidth() + f.Panel6->height(),
+              f.Splitter3->height());
+    EXPECT_EQ(f.Image2->picture().size(), f.Image2->size());
+    QApplication::processEvents();
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(messages_.texts().first(),
+              QStringLiteral("承载能力极限状态抗弯验算表中中梁的数据不足五行"));
     const QImage& image = f.Image2->picture();
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
@@ -351,6 +320,8 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     f.FConcreteFtk = 2.65;
     show(f, QStringLiteral("持久状况应力验算"), QStringLiteral("边梁验算结果"));
     ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
+    EXPECT_EQ(messages_.texts().first(),
+              QStringLiteral("持久状况应力验算表中边梁的支点截面节线少于三条"));
     f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
     f.RunHandler([&] { f.ComboBox3Change(); });
     EXPECT_DOUBLE_EQ(f.FConcreteFck, 26.8);

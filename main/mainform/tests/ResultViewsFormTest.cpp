@@ -20,23 +20,20 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <fstream>
-#include <iterator>
 
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/tests/ResultRows.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/Gbk.h"
 
 namespace fs = std::filesystem;
+using vantry::testing::kResultRows;
 using vantry::testing::MakeProject;
+using vantry::testing::ReadBytes;
 
 namespace {
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& text, const QString& parent) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -81,27 +78,8 @@ class ResultViews : public vantry::testing::MainFormTest {
     fs::path project_;
 };
 
-// 主梁片数 5 of the T-girder example; check rows of both girders, stored as the engine
-// stores them (跨中截面 first).
-const char* kPrestressedRows = R"SQL(
-CREATE TABLE 承载能力极限状态抗弯验算表 (梁号 TEXT, 截面 TEXT, 结构抗力 REAL, 作用效应 REAL, 受压区高度 REAL);
-INSERT INTO 承载能力极限状态抗弯验算表 VALUES
- ('边梁','跨中截面',9000,7000,0.2), ('边梁','3/8截面',8800,6500,0.19), ('边梁','1/4截面',8600,5200,0.18),
- ('中梁','跨中截面',8000,6900,0.21), ('中梁','3/8截面',7800,6400,0.2);
-CREATE TABLE 正常使用极限状态斜截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 节线号 INTEGER, 主拉应力 REAL);
-INSERT INTO 正常使用极限状态斜截面抗裂验算表 VALUES
- ('边梁','跨中截面',1,-0.1), ('边梁','跨中截面',2,-0.2), ('边梁','1/4截面',1,-0.3),
- ('中梁','跨中截面',1,-0.4);
-CREATE TABLE 持久状况应力验算表 (梁号 TEXT, 截面 TEXT, 节线 TEXT, 砼正应力 REAL, 砼剪应力 REAL, 砼主拉应力 REAL, 砼主压应力 REAL);
-INSERT INTO 持久状况应力验算表 VALUES
- ('边梁','跨中截面','1',5.1,0.1,-0.2,5.2), ('边梁','跨中截面','2',6.1,0.3,-0.4,6.2),
- ('边梁','1/4截面','1',4.1,0.5,-0.6,4.2);
-CREATE TABLE 钢束应力表 (梁号 TEXT, 截面 TEXT, 束号 TEXT, 控制应力 REAL, 锚固应力 REAL, 永存应力 REAL, 最大应力 REAL);
-INSERT INTO 钢束应力表 VALUES ('边梁','跨中截面','1',1395,1300,1100,1209), ('边梁','跨中截面','2',1395,1300,1100,1150);
-)SQL";
-
 TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) {
-    TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
+    TFrm_Main& f = openExample("tgirder30", kResultRows);
     f.BuildResultTree();
     const QString group = f.FBendingCheckNode ? f.FBendingCheckNode->parent()->text(0) : QString();
     ASSERT_FALSE(group.isEmpty());
@@ -110,19 +88,20 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     EXPECT_EQ(f.LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
     EXPECT_EQ(Column(*f.ADOQuery1, 1),
               (QStringList{QStringLiteral("跨中截面"), QStringLiteral("3/8截面"),
-                           QStringLiteral("1/4截面")}));  // stored order, the edge girder's
+                           QStringLiteral("1/4截面"), QStringLiteral("1/8截面"),
+                           QStringLiteral("支点截面")}));  // stored order, the edge girder's
     EXPECT_FALSE(f.Panel6->isHidden());
 
     // Title clicks: ascending, descending, ascending again, the titles kept.
     const int resistance = f.ADOQuery1->record().indexOf(QStringLiteral("结构抗力"));
     f.DBGrid2TitleClick(resistance);
-    EXPECT_EQ(
-        Column(*f.ADOQuery1, resistance),
-        (QStringList{QStringLiteral("8600"), QStringLiteral("8800"), QStringLiteral("9000")}));
+    EXPECT_EQ(Column(*f.ADOQuery1, resistance),
+              (QStringList{QStringLiteral("6500"), QStringLiteral("7000"), QStringLiteral("7400"),
+                           QStringLiteral("7800"), QStringLiteral("8000")}));
     f.DBGrid2TitleClick(resistance);
-    EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("9000"));
+    EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("8000"));
     f.DBGrid2TitleClick(resistance);
-    EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("8600"));
+    EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("6500"));
 
     click(f.FInclinedCrackNode);
     EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("跨中截面"));
@@ -130,21 +109,27 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     EXPECT_TRUE(f.ComboBox3->isHidden());
     EXPECT_EQ(f.ADOQuery1->columnCount(), 2);
     EXPECT_EQ(Column(*f.ADOQuery1, 1),
-              (QStringList{QStringLiteral("-0.1"), QStringLiteral("-0.2")}));
+              (QStringList{QStringLiteral("-0.1"), QStringLiteral("-0.3"), QStringLiteral("-0.2"),
+                           QStringLiteral("-0.8")}));
     f.ComboBox2->setCurrentText(QStringLiteral("1/4截面"));  // raises ComboBox2Change
     EXPECT_EQ(f.ADOQuery1->columnCount(), 4);
-    EXPECT_EQ(Column(*f.ADOQuery1, 3), QStringList{QStringLiteral("-0.3")});
+    EXPECT_EQ(Column(*f.ADOQuery1, 3),
+              (QStringList{QStringLiteral("-0.3"), QStringLiteral("-0.5"), QStringLiteral("-0.4"),
+                           QStringLiteral("-0.9")}));
 
     click(f.FPersistentStressNode);
     EXPECT_FALSE(f.ComboBox3->isHidden());
-    EXPECT_EQ(f.ADOQuery1->rowCount(), 3);
+    EXPECT_EQ(f.ADOQuery1->rowCount(), 20);  // the edge girder's four node lines of five sections
     f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));  // section 跨中截面 as refilled
     EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
     EXPECT_EQ(Column(*f.ADOQuery1, 3),
-              (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4")}));
+              (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4"), QStringLiteral("-0.1"),
+                           QStringLiteral("-0.3")}));
     f.ComboBox2->setCurrentText(QStringLiteral("1/4截面"));
     EXPECT_EQ(f.ADOQuery1->columnCount(), 2);
-    EXPECT_EQ(Column(*f.ADOQuery1, 1), QStringList{QStringLiteral("-0.6")});
+    EXPECT_EQ(Column(*f.ADOQuery1, 1),
+              (QStringList{QStringLiteral("-0.6"), QStringLiteral("-0.5"), QStringLiteral("-0.7"),
+                           QStringLiteral("-0.8")}));
     screenshot("result-page-stress.png");
 
     // The menu jump shows the node as a click does.
@@ -156,7 +141,7 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     EXPECT_EQ(f.ADOQuery1->rowCount(), 2);
     EXPECT_TRUE(f.Panel6->isHidden());
     // 预应力钢束抗拉强度标准值 of the example: 1860 MPa; 1209 = 0.65 × 1860 is red.
-    EXPECT_DOUBLE_EQ(f.property("FTendonFpk").toDouble(), 1860);
+    EXPECT_DOUBLE_EQ(f.FTendonFpk, 1860);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
@@ -247,17 +232,6 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
-// Tables of the remaining check nodes and the first girder's forces, beside kPrestressedRows.
-const char* kMoreCheckRows = R"SQL(
-CREATE TABLE 正常使用极限状态正截面抗裂验算表 (梁号 TEXT, 截面 TEXT, 作用短期效应组合应力 REAL, 作用长期效应组合应力 REAL, 预加力产生应力 REAL);
-INSERT INTO 正常使用极限状态正截面抗裂验算表 VALUES ('边梁','跨中截面',-1.5,-0.5,12.0);
-CREATE TABLE 短暂状况应力验算表 (梁号 TEXT, 截面 TEXT, 节线 TEXT, 砼正应力 REAL, 砼剪应力 REAL, 砼主拉应力 REAL, 砼主压应力 REAL);
-INSERT INTO 短暂状况应力验算表 VALUES ('边梁','跨中截面','1',3.1,0.1,-0.1,3.2);
-CREATE TABLE 内力表 (梁号 TEXT, 截面位置 TEXT, 内力种类 TEXT, 全部恒载组合 REAL, 汽车 REAL, 基本组合 REAL);
-INSERT INTO 内力表 VALUES ('1号梁','支点截面','弯矩',0,0,0), ('1号梁','跨中截面','弯矩',3000,1500,5600),
- ('1号梁','跨中截面','剪力',100,80,250);
-)SQL";
-
 // The reinforced-concrete design tables as Armaton writes them (a few columns suffice).
 const char* kDesignRows = R"SQL(
 CREATE TABLE 正截面抗弯设计 (截面位置 TEXT, 弯矩设计值 REAL, 钢筋面积 REAL);
@@ -278,17 +252,17 @@ TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
         int rows;
     } cases[] = {
         {"tgirder30", &TFrm_Main::NN1, &TFrm_Main::FMomentNode, "最大弯矩",
-         "1号梁基本组合最大弯矩表", 2},
+         "1号梁基本组合最大弯矩表", 5},
         {"tgirder30", &TFrm_Main::NN2, &TFrm_Main::FBendingCheckNode, "正截面抗弯验算",
-         "正截面抗弯验算表", 3},
+         "正截面抗弯验算表", 5},
         {"tgirder30", &TFrm_Main::NN3, &TFrm_Main::FCrackCheckNode, "正截面抗裂验算",
-         "正截面抗裂验算", 1},
+         "正截面抗裂验算", 5},
         {"tgirder30", &TFrm_Main::NN4, &TFrm_Main::FInclinedCrackNode, "斜截面抗裂验算",
-         "斜截面抗裂验算表", 2},
+         "斜截面抗裂验算表", 4},
         {"tgirder30", &TFrm_Main::NN5, &TFrm_Main::FPersistentStressNode, "持久状况应力验算",
-         "持久状况应力验算", 3},
+         "持久状况应力验算", 20},
         {"tgirder30", &TFrm_Main::NN6, &TFrm_Main::FTransientStressNode, "短暂状况应力验算",
-         "短暂状况应力验算", 1},
+         "短暂状况应力验算", 15},
         {"slab10", &TFrm_Main::Menu_JZLKW, &TFrm_Main::FBendingDesignNode, "正截面抗弯设计",
          "正截面抗弯设计", 1},
         {"slab10", &TFrm_Main::Menu_JZLKL, &TFrm_Main::FCrackDesignNode, "抗裂设计", "抗裂设计", 1},
@@ -296,8 +270,7 @@ TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TFrm_Main& f =
-            openExample(c.example, std::string(kPrestressedRows) + kMoreCheckRows + kDesignRows);
+        TFrm_Main& f = openExample(c.example, std::string(kResultRows) + kDesignRows);
         f.BuildResultTree();
         f.PageControl1->setCurrentIndex(0);
         f.PageControl2->setCurrentIndex(3);
@@ -342,6 +315,11 @@ TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsSho
         EXPECT_EQ(f.TreeView2->currentItem(), nullptr);
         EXPECT_TRUE(f.TreeView2->selectedItems().isEmpty());
     }
+    // A resize of the diagram panel now: the node the window last named is no result node
+    // selected in the tree, nothing is drawn.
+    f.PageControl2->setCurrentIndex(1);
+    f.Panel6Resize();
+    EXPECT_EQ(f.FCurrentNode, nullptr);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
@@ -381,7 +359,7 @@ TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {
 // A narrow window (no window manager: the program's own width) with long node texts in the
 // result tree: the tree pane widens for them, yet the work area beside it stays usable.
 TEST_F(ResultViews, TheWorkAreaKeepsAUsableWidthBesideAWideResultTree) {
-    TFrm_Main& f = openExample("tgirder30", kPrestressedRows);
+    TFrm_Main& f = openExample("tgirder30", kResultRows);
     f.resize(807, 637);
     f.show();
     QApplication::processEvents();

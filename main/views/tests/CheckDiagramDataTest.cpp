@@ -18,6 +18,17 @@ namespace {
 
 const char* kSections[] = {"支点截面", "1/8截面", "1/4截面", "3/8截面", "跨中截面"};
 
+// The message of the database error a reader raises; empty when it raises none.
+template <class Read>
+QString ErrorOf(Read read) {
+    try {
+        read();
+    } catch (const vantry::DatabaseError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 class ResultFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -131,22 +142,53 @@ TEST_F(ResultFixture, RowsOfTheAlongSpanDiagrams) {
     EXPECT_EQ(f.effect[0], 5200);  // the first stored row is mid-span
     EXPECT_EQ(f.resistance[4], 2100);
     EXPECT_DOUBLE_EQ(f.span, 29.16);
-    EXPECT_THROW(LoadFlexureDiagram(db_, 2), vantry::DatabaseError);  // no middle girder rows
+    EXPECT_EQ(ErrorOf([&] { LoadFlexureDiagram(db_, 2); }),  // no middle girder rows
+              QStringLiteral("承载能力极限状态抗弯验算表中中梁的数据不足五行"));
 
     const CrackDiagramData c = LoadCrackDiagram(db_, 1, 2.65);
     EXPECT_FALSE(c.fullyPrestressed);
     EXPECT_EQ(c.shortTerm[4], -14);
     EXPECT_EQ(c.prestress[0], 9);
+    EXPECT_EQ(ErrorOf([&] { LoadCrackDiagram(db_, 2, 2.65); }),
+              QStringLiteral("正常使用极限状态正截面抗裂验算表中中梁的支点截面无数据"));
 
     // Bottom = first row, top = third row from the end (node line 3 of five).
     const StressDiagramData s = LoadStressDiagram(db_, QStringLiteral("持久状况应力验算表"), 1);
     EXPECT_EQ(s.bottom[0], 12);
     EXPECT_DOUBLE_EQ(s.top[4], 2.0 + 7.2);
-    EXPECT_THROW(LoadStressDiagram(db_, QStringLiteral("内力表"), 1), vantry::DatabaseError);
+    EXPECT_EQ(ErrorOf([&] { LoadStressDiagram(db_, QStringLiteral("内力表"), 1); }),
+              QStringLiteral("内力表不是应力验算表"));
     Exec(db_, QStringLiteral(
                   "delete from 持久状况应力验算表 where 截面='1/4截面' and 节线 in ('3','4','5')"));
-    EXPECT_THROW(LoadStressDiagram(db_, QStringLiteral("持久状况应力验算表"), 1),
-                 vantry::DatabaseError);
+    EXPECT_EQ(ErrorOf([&] { LoadStressDiagram(db_, QStringLiteral("持久状况应力验算表"), 1); }),
+              QStringLiteral("持久状况应力验算表中边梁的1/4截面节线少于三条"));
+}
+
+// Five moment rows of 1号梁 but four shear rows; the combination 汽车 not stored.
+TEST_F(ResultFixture, ForceRowsNeedFiveSectionsAndTheCombinationsColumn) {
+    Exec(db_, QStringLiteral("create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, "
+                             "基本组合 double)"));
+    for (int i = 0; i < 5; ++i) {
+        Exec(db_, QStringLiteral("insert into 内力表 values ('1号梁', ?, '弯矩', ?)"),
+             {QString::fromUtf8(kSections[i]), 1000.0 * i});
+        if (i > 0)
+            Exec(db_, QStringLiteral("insert into 内力表 values ('1号梁', ?, '剪力', ?)"),
+                 {QString::fromUtf8(kSections[i]), 100.0 * i});
+    }
+    const auto d = LoadForceDiagram(db_, QStringLiteral("最大弯矩"), QStringLiteral("1号梁"),
+                                    QStringLiteral("基本组合"));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->values[4], 4000);
+    EXPECT_EQ(ErrorOf([&] {
+                  LoadForceDiagram(db_, QStringLiteral("最大剪力"), QStringLiteral("1号梁"),
+                                   QStringLiteral("基本组合"));
+              }),
+              QStringLiteral("内力表中1号梁的剪力不足五行"));
+    EXPECT_EQ(ErrorOf([&] {
+                  LoadForceDiagram(db_, QStringLiteral("最大弯矩"), QStringLiteral("1号梁"),
+                                   QStringLiteral("汽车"));
+              }),
+              QStringLiteral("内力表中没有汽车列"));
 }
 
 // The stress table holds five rows of 跨中截面 and the node lines four: the fifth pairs
@@ -158,9 +200,11 @@ TEST_F(ResultFixture, ProfilesPairRowByRow) {
     EXPECT_EQ(pts[1].height, 1.6);
     EXPECT_EQ(pts[4].height, 1.4);
     EXPECT_EQ(pts[4].stress, -9);
-    EXPECT_THROW(LoadStressProfile(db_, QStringLiteral("持久状况应力验算"),
-                                   QStringLiteral("跨中截面"), QStringLiteral("梁号"), 1),
-                 vantry::DatabaseError);
+    EXPECT_EQ(ErrorOf([&] {
+                  LoadStressProfile(db_, QStringLiteral("持久状况应力验算"),
+                                    QStringLiteral("跨中截面"), QStringLiteral("梁号"), 1);
+              }),
+              QStringLiteral("持久状况应力验算表中没有应力类别梁号"));
     const auto tension = LoadPrincipalTensionProfile(db_, QStringLiteral("跨中截面"), 1);
     ASSERT_EQ(tension.size(), 4u);
     EXPECT_EQ(tension[3].stress, -0.6);

@@ -49,7 +49,7 @@ class ResultPage : public ::testing::Test {
                  "边中梁截面是否相同 text, 边中梁配筋是否相同 text, 预应力构件 text, "
                  "预应力工艺 text, 结构重要性系数 double)",
                  "insert into 控制信息 values ('2004桥梁规范','预应力混凝土','设计','不同','不同',"
-                 "'全预应力构件','后张法',1.1)",
+                 "'部分预应力A类构件','后张法',1.1)",
                  "create table 上构主跨横向信息 (主梁片数 double)",
                  "insert into 上构主跨横向信息 values (5)",
                  "create table 预应力筋设计 (预应力钢束抗拉强度标准值 double)",
