@@ -55,9 +55,6 @@ class TendonRecords {
     // Reads 预应力筋设计. Throws DeckError when the control
     // row's 预应力工艺 is neither "后张法" nor "先张法".
     TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRow longitudinal);
-    // The same from the first rows of the two tables as read with "select *".
-    TendonRecords(QSqlDatabase db, const QSqlRecord& control, const QSqlRecord& longitudinal)
-        : TendonRecords(std::move(db), ControlRowOf(control), LongitudinalRowOf(longitudinal)) {}
 
     void writePrestressControlRecords(DeckText& deck) const;  // record 11
     void writePrestressMaterialRecord(const MaterialRow& material, DeckText& deck) const;  // 12

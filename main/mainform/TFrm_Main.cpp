@@ -42,6 +42,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectRegistry.h"
+#include "main/project/SettingsRows.h"
 #include "main/views/ResultNodes.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -893,7 +894,8 @@ void TFrm_Main::RefreshTreeViewClick() {
     vantry::CloseQuery(*ADOQuery1);
     if (!ADOConnection1().isOpen())
         throw vantry::DatabaseError(QStringLiteral("没有打开的项目数据库。"));
-    vantry::SelectAll(ADOConnection1(), QStringLiteral("select * from [控制信息]"));
+    // Both trees follow the control row: a project without it fails before either is built.
+    vantry::ReadControlRow(ADOConnection1());
     if (PageControl1->currentIndex() == 0)
         BuildInputTree();
     else if (PageControl1->currentIndex() == 1)

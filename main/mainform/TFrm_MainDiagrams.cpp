@@ -12,7 +12,7 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
-#include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/views/DiagramData.h"
 #include "main/views/Diagrams.h"
 #include "platform/ui/MessageBox.h"
@@ -30,8 +30,8 @@ int AnchorCountOf(QSqlDatabase db, int kind, const std::vector<views::DesignLaye
                   const views::DesignParams& params) {
     if (params.perBend > 0) {
         try {
-            return vantry::engineio::TendonRecords(
-                       db, vantry::FirstRow(db, QStringLiteral("控制信息")), QSqlRecord())
+            return vantry::engineio::TendonRecords(db, vantry::ReadControlRow(db),
+                                                   vantry::LongitudinalRow{})
                 .anchorCount(kind);
         } catch (const std::exception&) {
             // Falls through to the layers as read here.
@@ -134,8 +134,7 @@ void TFrm_Main::Panel8Resize() {
                 DrawTendonLayoutCheck(kind, Image3);
         };
         if (node == QStringLiteral("横向布置") || node == QStringLiteral("主跨横向布置")) {
-            if (vantry::IntField(vantry::FirstRow(db, QStringLiteral("上构主跨横向信息")),
-                                 QStringLiteral("主梁片数")) != 0) {
+            if (vantry::ReadTransverseInfoRow(db).girderCount.toInt() != 0) {
                 ClearImage(Image3);
                 DrawTransverseLayout(Image3, 50, 2, Image3->height() - 50, 50);
             }

@@ -273,15 +273,15 @@ void TFrm_Main::SetUpProjectView() {
     Splitter6->hide();
 
     QSqlDatabase db = ADOConnection1();
-    const QSqlRecord notes = vantry::FirstRow(db, QStringLiteral("注释信息"));
+    const vantry::NotesRow notes = vantry::ReadNotesRow(db);
     StringGrid1->setColumnCount(2);
     StringGrid1->setRowCount(5);
     StringGrid1->clearContents();
-    int row = 0;
-    for (const char* column : {"桥梁名称", "设计单位", "计算者", "复核者", "计算日期"}) {
-        const QString name = QString::fromUtf8(column);
-        SetStringGridRow(row++, name, vantry::TextField(notes, name));
-    }
+    SetStringGridRow(0, QStringLiteral("桥梁名称"), notes.bridgeName);
+    SetStringGridRow(1, QStringLiteral("设计单位"), notes.designUnit);
+    SetStringGridRow(2, QStringLiteral("计算者"), notes.computedBy);
+    SetStringGridRow(3, QStringLiteral("复核者"), notes.checkedBy);
+    SetStringGridRow(4, QStringLiteral("计算日期"), notes.computeDate);
 
     const vantry::ControlRow control = vantry::ReadControlRow(db);
     const QString& structureType = control.structureType;
@@ -289,11 +289,9 @@ void TFrm_Main::SetUpProjectView() {
     const auto menus = vantry::MenusForProject(structureType, calcInfo);
     ApplyReinforcementMenus(menus);
 
-    const auto drawing =
-        vantry::TendonDrawingForProject(structureType, calcInfo, control.reinforcementAlike, [&] {
-            return vantry::TextField(vantry::FirstRow(db, QStringLiteral("预应力筋设计")),
-                                     QStringLiteral("边中梁钢束预估信息"));
-        });
+    const auto drawing = vantry::TendonDrawingForProject(
+        structureType, calcInfo, control.reinforcementAlike,
+        [&] { return vantry::ReadPrestressDesignRow(db).estimateAlike; });
     switch (drawing) {
         case vantry::TendonDrawing::None:
             break;
@@ -313,11 +311,10 @@ void TFrm_Main::SetUpProjectView() {
     TreeView1->setCurrentItem(FNotationNode);
     FLastInputNode = FNotationNode;
 
-    const QSqlRecord transverse = vantry::FirstRow(db, QStringLiteral("上构主跨横向信息"));
+    const vantry::TransverseInfoRow transverse = vantry::ReadTransverseInfoRow(db);
     FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(
-        vantry::IntField(transverse, QStringLiteral("主梁片数")),
-        vantry::DoubleField(transverse, QStringLiteral("左侧人行道宽度")),
-        vantry::DoubleField(transverse, QStringLiteral("右侧人行道宽度")));
+        transverse.girderCount.toInt(), transverse.leftSidewalk.toDouble(),
+        transverse.rightSidewalk.toDouble());
 
     BuildResultTree();
 }

@@ -32,11 +32,7 @@ const QString& ControlTable() {
 }
 
 ControlRow ReadControlRow(QSqlDatabase db) {
-    return ControlRowOf(FirstRow(db, ControlTable()));
-}
-
-ControlRow ControlRowOf(const QSqlRecord& row) {
-    const RowReader r(row, ControlTable());
+    const RowReader r(FirstRow(db, ControlTable()), ControlTable());
     ControlRow c;
     c.code = r.text("采用规范");
     c.structureType = r.text("结构类型");
@@ -125,11 +121,7 @@ const QString& LongitudinalTable() {
 }
 
 LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
-    return LongitudinalRowOf(FirstRow(db, LongitudinalTable()));
-}
-
-LongitudinalRow LongitudinalRowOf(const QSqlRecord& row) {
-    const RowReader r(row, LongitudinalTable());
+    const RowReader r(FirstRow(db, LongitudinalTable()), LongitudinalTable());
     LongitudinalRow l;
     l.span = r.value("主梁计算跨径");
     l.supportGap = r.value("相邻跨支座之间的距离");

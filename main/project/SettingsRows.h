@@ -6,7 +6,6 @@
 // the open adds them, which read as null (FieldValue).
 
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -34,8 +33,6 @@ struct ControlRow {
 
 const QString& ControlTable();  // "控制信息"
 ControlRow ReadControlRow(QSqlDatabase db);
-// The same from a first row already read with "select *" (an empty record: no row).
-ControlRow ControlRowOf(const QSqlRecord& row);
 
 // In the rows below a number is kept as stored (null for an empty cell, a text that is no
 // number as its text): the deck takes toDouble() / toInt() of it (0 for either), the input
@@ -110,8 +107,6 @@ struct LongitudinalRow {
 
 const QString& LongitudinalTable();  // "上构主跨纵向信息"
 LongitudinalRow ReadLongitudinalRow(QSqlDatabase db);
-// The same from a first row already read with "select *" (an empty record: no row).
-LongitudinalRow LongitudinalRowOf(const QSqlRecord& row);
 
 // The row of "上构主跨抗扭刚度数组": the girder shape and the eight torsion dimensions of the
 // edge girder (HBT1..HBT8) and of a middle girder (ZHBT1..ZHBT8).

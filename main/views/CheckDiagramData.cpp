@@ -64,13 +64,11 @@ QString GirderKindKey(int kind) {
 }
 
 double LoadSpan(QSqlDatabase db) {
-    return real(FirstRow(db, QStringLiteral("上构主跨纵向信息")), "主梁计算跨径");
+    return ReadLongitudinalRow(db).span.toDouble();
 }
 
 bool LoadGirderConcrete(QSqlDatabase db, double& fck, double& ftk) {
-    const QSqlRecord material = FirstRow(db, QStringLiteral("上构材料信息"));
-    const auto strength = engineio::ConcreteStrengthOfGrade(
-        TextField(material, QStringLiteral("预制梁混凝土强度等级")));
+    const auto strength = engineio::ConcreteStrengthOfGrade(ReadMaterialRow(db).concreteGrade);
     if (!strength)
         return false;
     fck = strength->fck;
@@ -188,10 +186,8 @@ InfluenceLineData LoadInfluenceLine(QSqlDatabase db, const QString& girderKey) {
              db, QStringLiteral("select * from [横向分配影响线] where [梁号]=? order by [横坐标]"),
              {girderKey}))
         d.points.push_back({real(r, "横坐标"), real(r, "影响线值")});
-    d.shape = TextField(FirstRow(db, QStringLiteral("上构主跨抗扭刚度数组")),
-                        QStringLiteral("主梁截面形式"));
-    d.girders =
-        static_cast<int>(real(FirstRow(db, QStringLiteral("上构主跨横向信息")), "主梁片数"));
+    d.shape = ReadTorsionRow(db).shape;
+    d.girders = static_cast<int>(ReadTransverseInfoRow(db).girderCount.toDouble());
     return d;
 }
 

@@ -16,18 +16,24 @@ double real(const QSqlRecord& r, const char* column) {
 }  // namespace
 
 TransverseData LoadTransverse(QSqlDatabase db, int spanKind) {
-    const QSqlRecord main = FirstRow(db, QStringLiteral("上构主跨横向信息"));
+    const TransverseInfoRow main = ReadTransverseInfoRow(db);
     TransverseData d;
-    d.f = real(main, "车行道宽度");
-    d.hl = real(main, "左侧人行道宽度");
-    d.hr = real(main, "右侧人行道宽度");
-    d.t = real(main, "左栏杆内侧坐标");
-    const QSqlRecord girders =
-        spanKind == 1 ? FirstRow(db, QStringLiteral("上构邻跨横向信息")) : main;
-    d.v = real(girders, "边梁中轴线至左边缘的距离");
-    d.u = real(girders, "边中梁中轴线之间的距离");
-    d.p = real(girders, "中梁中轴线之间的距离");
-    d.n = IntField(girders, QStringLiteral("主梁片数"));
+    d.f = main.carriagewayWidth.toDouble();
+    d.hl = main.leftSidewalk.toDouble();
+    d.hr = main.rightSidewalk.toDouble();
+    d.t = main.leftRailing.toDouble();
+    if (spanKind == 1) {
+        const QSqlRecord side = FirstRow(db, QStringLiteral("上构邻跨横向信息"));
+        d.v = real(side, "边梁中轴线至左边缘的距离");
+        d.u = real(side, "边中梁中轴线之间的距离");
+        d.p = real(side, "中梁中轴线之间的距离");
+        d.n = IntField(side, QStringLiteral("主梁片数"));
+    } else {
+        d.v = main.edgeAxisToLeftEdge.toDouble();
+        d.u = main.edgeToMiddleAxes.toDouble();
+        d.p = main.middleAxes.toDouble();
+        d.n = main.girderCount.toInt();
+    }
     return d;
 }
 
@@ -98,11 +104,10 @@ DesignParams LoadDesignParams(QSqlDatabase db, int kind, TendonMethod method) {
     p.postTensioned = method == TendonMethod::PostTensioned;
     if (!p.postTensioned)
         return p;
-    const QSqlRecord r = FirstRow(db, QStringLiteral("预应力筋设计"));
-    p.anchorTop = real(r, "锚头至梁顶最小距离");
-    p.anchorSpacing =
-        kind == 1 ? real(r, "边梁锚头中心竖向最小间距") : real(r, "中梁锚头中心竖向最小间距");
-    p.perBend = IntField(r, QStringLiteral("预应力钢束每次起弯数"));
+    const PrestressDesignRow r = ReadPrestressDesignRow(db);
+    p.anchorTop = r.anchorToTop.toDouble();
+    p.anchorSpacing = (kind == 1 ? r.edgeAnchorSpacing : r.middleAnchorSpacing).toDouble();
+    p.perBend = r.perBend.toInt();
     return p;
 }
 

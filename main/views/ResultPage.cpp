@@ -23,8 +23,7 @@ constexpr const char* kSort = "sort";
 }  // namespace
 
 int GirderCount(ResultHost& host) {
-    return IntField(FirstRow(host.connection(), QStringLiteral("上构主跨横向信息")),
-                    QStringLiteral("主梁片数"));
+    return ReadTransverseInfoRow(host.connection()).girderCount.toInt();
 }
 
 int SectionRowCount(ResultHost& host, int girderKind) {
@@ -37,8 +36,7 @@ int SectionRowCount(ResultHost& host, int girderKind) {
 }
 
 double TendonFpk(ResultHost& host) {
-    return DoubleField(FirstRow(host.connection(), QStringLiteral("预应力筋设计")),
-                       QStringLiteral("预应力钢束抗拉强度标准值"));
+    return ReadPrestressDesignRow(host.connection()).tensileStandard.toDouble();
 }
 
 QString LoadProjectReport(ResultHost& host, int reportKind) {

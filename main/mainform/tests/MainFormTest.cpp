@@ -410,6 +410,20 @@ TEST_F(MainForm, RefreshWithoutAProjectIsAnErrorAndTheTreesStay) {
     EXPECT_EQ(f.TreeView1->topLevelItem(0), root);
 }
 
+TEST_F(MainForm, RefreshOfAProjectWithoutItsControlTableIsAnErrorAndTheTreesStay) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path()));
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(QSqlQuery(f.ADOConnection1()).exec(QStringLiteral("drop table 控制信息")));
+    f.RunHandler([&] { f.RefreshTreeViewClick(); });
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("控制信息")));
+    EXPECT_EQ(f.TreeView1->topLevelItem(0), root);
+}
+
 TEST_F(MainForm, ChoosingTheInputTabWithoutARememberedNodeShowsTheInputPage) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path()));
