@@ -60,6 +60,21 @@ TEST(GridWorkbook, TitlesTextsAndNumbersInTheirCellTypes) {
     EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
 }
 
+TEST(GridWorkbook, TheHeaderFillIsWhiteNotTheBlackOfAColourlessSolidPattern) {
+    // A solid fill without a foreground colour is drawn in the default foreground, black,
+    // and would hide the black titles: the header's solid fill names its colour.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    ASSERT_EQ(WriteGridWorkbook(SampleGrid(), path), QString());
+    const QString styles = WorkbookPart(path, QStringLiteral("xl/styles.xml"));
+    const QRegularExpression solid(R"(<patternFill patternType="solid"(/>|>(.*?)</patternFill>))");
+    int fills = 0;
+    for (auto it = solid.globalMatch(styles); it.hasNext(); ++fills)
+        EXPECT_TRUE(it.next().captured(2).contains(QStringLiteral("<fgColor rgb=\"FFFFFFFF\"")))
+            << styles.toStdString();
+    EXPECT_EQ(fills, 1) << styles.toStdString();
+}
+
 TEST(GridWorkbook, AnEmptyGridKeepsOneDataRow) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/empty.xlsx");
