@@ -30,6 +30,9 @@ bool IsNumber(const QVariant& v) {
 
 QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
     const QFileInfo target(path);
+    // The content is an .xlsx workbook: a file named otherwise would claim another type.
+    if (target.suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("数据只能保存为xlsx格式的Excel文件: %1").arg(path);
     const QString temp =
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     const QByteArray tempName = QFile::encodeName(temp);

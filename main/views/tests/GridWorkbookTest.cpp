@@ -85,6 +85,21 @@ TEST(GridWorkbook, AnEmptyGridKeepsOneDataRow) {
                     .contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
 }
 
+TEST(GridWorkbook, ANameOfAnotherFileTypeIsRefusedAndNothingIsWritten) {
+    // The workbook is .xlsx inside; a name typed as .xls, .csv or with a dot of its own would
+    // give a file whose name says another type.
+    QTemporaryDir dir;
+    for (const char* name : {"grid.xls", "grid.csv", "1号梁.结果"}) {
+        const QString path = dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
+        const QString error = WriteGridWorkbook(SampleGrid(), path);
+        EXPECT_TRUE(error.contains(QStringLiteral("xlsx"))) << name << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << name;
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(WriteGridWorkbook(SampleGrid(), dir.path() + QStringLiteral("/grid.XLSX")),
+              QString());
+}
+
 TEST(GridWorkbook, AReadOnlyTargetFailsWithAMessageAndLeavesNoFile) {
     QTemporaryDir dir;
     const QString locked = dir.path() + QStringLiteral("/locked");
