@@ -424,7 +424,9 @@ void TFrm_Main::N6Click() {
 
 void TFrm_Main::Panel6Resize() {
     ResetImageBitmaps();
-    if (!FProjectOpen || FComputing || !FCurrentNode)
+    // A node whose table is not open (being laid out, or its table missing) has no diagram
+    // to redraw yet: ShowResultNode draws it once the table is open.
+    if (!FProjectOpen || FComputing || !FCurrentNode || ADOQuery1->columnCount() == 0)
         return;
     ViewHost host(*this);
     const QString text = NodeText(FCurrentNode);
