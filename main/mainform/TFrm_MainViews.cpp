@@ -437,7 +437,10 @@ void TFrm_Main::N6Click() {
 
 void TFrm_Main::Panel6Resize() {
     ResetImageBitmaps();
-    if (!FProjectOpen || FComputing || !FCurrentNode || FLayingOutResultPage)
+    // While the dispatcher lays the page out it draws the diagram itself; a node whose table
+    // is not open (its table missing) has no diagram to redraw.
+    if (!FProjectOpen || FComputing || !FCurrentNode || FLayingOutResultPage ||
+        ADOQuery1->columnCount() == 0)
         return;
     ViewHost host(*this);
     const QString text = NodeText(FCurrentNode);

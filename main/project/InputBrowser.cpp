@@ -270,7 +270,18 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
     return {};
 }
 
+namespace {
+// A new query keeps the titles that setHeaderData gave the former one's columns; they are
+// dropped first, so that every table shows its own column names until titled anew.
+void ForgetColumnTitles(QSqlQueryModel& model) {
+    for (int c = 0; c < model.columnCount(); ++c)
+        for (const int role : {Qt::EditRole, Qt::DisplayRole})
+            model.setHeaderData(c, Qt::Horizontal, QVariant(), role);
+}
+}  // namespace
+
 void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) {
+    ForgetColumnTitles(model);
     model.setQuery(sql, db);
     if (model.lastError().isValid()) {
         const QString why = model.lastError().text();
@@ -282,6 +293,7 @@ void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) 
 }
 
 void CloseQuery(QSqlQueryModel& model) {
+    ForgetColumnTitles(model);
     // A query without a result of its own runs on Qt's null driver, which lives as long as
     // the program. Replacing the model's query frees the old statement, which is safe after
     // its driver is gone.

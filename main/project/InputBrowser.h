@@ -69,7 +69,8 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& nodeText);
 
 // Runs the statement into the model and fetches every row at once: a model that fetches
 // lazily keeps its statement open on the project, and an open statement blocks the
-// engines' writes. Throws DatabaseError, leaving the model empty.
+// engines' writes. Titles given to the former query's columns are dropped: the columns show
+// their field names until titled anew. Throws DatabaseError, leaving the model empty.
 void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql);
 
 // Empties the model and lets go of its connection. QSqlQueryModel::clear keeps a statement

@@ -30,6 +30,9 @@ bool IsNumber(const QVariant& v) {
 
 QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
     const QFileInfo target(path);
+    // The content is an .xlsx workbook: a file named otherwise would claim another type.
+    if (target.suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("数据只能保存为xlsx格式的Excel文件: %1").arg(path);
     const QString temp =
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     const QByteArray tempName = QFile::encodeName(temp);
@@ -48,7 +51,10 @@ QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
     if (!font.isEmpty())
         format_set_font_name(head, font.constData());
     format_set_font_size(head, grid.fontSize);
+    // The solid pattern in the automatic colour of a sheet, white: a solid fill that names
+    // no colour is drawn black and would hide the titles.
     format_set_pattern(head, LXW_PATTERN_SOLID);
+    format_set_bg_color(head, LXW_COLOR_WHITE);
 
     const auto columns = static_cast<lxw_col_t>(grid.fieldNames.size());
     for (lxw_col_t c = 0; c < std::max<lxw_col_t>(1, columns); ++c) {

@@ -18,7 +18,8 @@ struct GridExport {
 
 // Writes the workbook to a temporary file beside `path` and moves it into place, so that a
 // failed write leaves neither a half-written workbook nor a damaged former file. Returns an
-// empty text on success, else the message for the user.
+// empty text on success, else the message for the user. A path that does not end in .xlsx
+// is refused with a message and nothing is written.
 QString WriteGridWorkbook(const GridExport& grid, const QString& path);
 
 }  // namespace vantry::views

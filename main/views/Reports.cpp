@@ -52,8 +52,13 @@ int PrintReportLines(const QStringList& lines, QPagedPaintDevice& device) {
     const int width = device.width();
     const int height = device.height();
     const int perPage = LinesPerPage(height);
+    // Blank lines after the last text (the break that ends the report's last line) print
+    // nothing and must not start a page of their own.
+    qsizetype count = lines.size();
+    while (count > 0 && lines[count - 1].trimmed().isEmpty())
+        --count;
     int pages = 1;
-    for (int i = 0; i < lines.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const int row = i % perPage;
         if (i > 0 && row == 0) {
             device.newPage();

@@ -26,7 +26,8 @@ constexpr int kReportLinePitch = 200;
 int LinesPerPage(int pageHeight);
 
 // Prints the lines on as many pages as they need; the left margin and the bottom margin are
-// 200 device units. Returns the number of pages.
+// 200 device units; blank lines after the last text are left out. Returns the number of
+// pages.
 int PrintReportLines(const QStringList& lines, QPagedPaintDevice& device);
 
 }  // namespace vantry::views

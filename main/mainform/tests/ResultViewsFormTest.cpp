@@ -323,6 +323,33 @@ TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsSho
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
+// On the shown window the layout of a node resizes the diagram panel, whose redraw used to
+// run before the node's table was opened and again on later resizes: a project never
+// computed then gave one error box per redraw. The click shows its one box, resizes none.
+TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
+    TFrm_Main& f = openExample("tgirder30");
+    f.show();
+    QApplication::processEvents();
+    f.BuildResultTree();
+    ASSERT_NE(f.FBendingCheckNode, nullptr);
+    const auto clickAsTheUserDoes = [&](QTreeWidgetItem* node) {
+        f.TreeView2->setCurrentItem(node);
+        emit f.TreeView2->itemClicked(node, 0);
+        QApplication::processEvents();
+    };
+    // A grid-only node first: the diagram panel is hidden and the next node shows it.
+    clickAsTheUserDoes(FindNode(f.TreeView2, QStringLiteral("截面特性表"),
+                                f.FBendingCheckNode->parent()->text(0)));
+    ASSERT_TRUE(f.Panel6->isHidden());
+    messages_.clear();
+    clickAsTheUserDoes(f.FBendingCheckNode);
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("承载能力极限状态抗弯验算表")));
+    f.resize(f.width() + 40, f.height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+}
+
 TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {
     TFrm_Main& f = openExample("slab10");
     QImage& picture = f.Image1->picture();

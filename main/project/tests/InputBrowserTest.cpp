@@ -439,5 +439,25 @@ TEST(LoadWholeQueryTest, ClosedModelOutlivesItsConnection) {
     EXPECT_EQ(model.record(0).value(0).toInt(), 2);
 }
 
+// Titles given to a grid's columns (the guide-point table's "X1(m)", an input view's units)
+// belong to that query: the next table shows its own column names, whether the model was
+// closed in between or loaded over.
+TEST(LoadWholeQueryTest, TitlesOfTheFormerQueryDoNotCarryOver) {
+    OpenFixture p(
+        "create table 甲 (a int, b int, c int); create table 乙 (x int, y int, z int, w int);");
+    QSqlQueryModel model;
+    for (const bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst);
+        LoadWholeQuery(model, p.db(), QStringLiteral("select * from 甲"));
+        ASSERT_TRUE(model.setHeaderData(2, Qt::Horizontal, QStringLiteral("X1(m)")));
+        if (closeFirst)
+            CloseQuery(model);
+        LoadWholeQuery(model, p.db(), QStringLiteral("select * from 乙"));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(),
+                      QString(QLatin1Char("xyzw"[c])));
+    }
+}
+
 }  // namespace
 }  // namespace vantry

@@ -60,6 +60,21 @@ TEST(GridWorkbook, TitlesTextsAndNumbersInTheirCellTypes) {
     EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
 }
 
+TEST(GridWorkbook, TheHeaderFillIsWhiteNotTheBlackOfAColourlessSolidPattern) {
+    // A solid fill without a foreground colour is drawn in the default foreground, black,
+    // and would hide the black titles: the header's solid fill names its colour.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    ASSERT_EQ(WriteGridWorkbook(SampleGrid(), path), QString());
+    const QString styles = WorkbookPart(path, QStringLiteral("xl/styles.xml"));
+    const QRegularExpression solid(R"(<patternFill patternType="solid"(/>|>(.*?)</patternFill>))");
+    int fills = 0;
+    for (auto it = solid.globalMatch(styles); it.hasNext(); ++fills)
+        EXPECT_TRUE(it.next().captured(2).contains(QStringLiteral("<fgColor rgb=\"FFFFFFFF\"")))
+            << styles.toStdString();
+    EXPECT_EQ(fills, 1) << styles.toStdString();
+}
+
 TEST(GridWorkbook, AnEmptyGridKeepsOneDataRow) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/empty.xlsx");
@@ -68,6 +83,21 @@ TEST(GridWorkbook, AnEmptyGridKeepsOneDataRow) {
     ASSERT_EQ(WriteGridWorkbook(g, path), QString());
     EXPECT_TRUE(WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"))
                     .contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
+}
+
+TEST(GridWorkbook, ANameOfAnotherFileTypeIsRefusedAndNothingIsWritten) {
+    // The workbook is .xlsx inside; a name typed as .xls, .csv or with a dot of its own would
+    // give a file whose name says another type.
+    QTemporaryDir dir;
+    for (const char* name : {"grid.xls", "grid.csv", "1号梁.结果"}) {
+        const QString path = dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
+        const QString error = WriteGridWorkbook(SampleGrid(), path);
+        EXPECT_TRUE(error.contains(QStringLiteral("xlsx"))) << name << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << name;
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(WriteGridWorkbook(SampleGrid(), dir.path() + QStringLiteral("/grid.XLSX")),
+              QString());
 }
 
 TEST(GridWorkbook, AReadOnlyTargetFailsWithAMessageAndLeavesNoFile) {

@@ -86,4 +86,23 @@ TEST(Reports, ALongReportPrintsOnEveryPage) {
     EXPECT_FALSE(pageText(2).contains(QStringLiteral("第%1行").arg(2 * perPage + 1)));
 }
 
+TEST(Reports, TheNewlineEndingAReportPrintsNoBlankPage) {
+    // The engines end every line, the last one too, with a line break: the shown text then
+    // ends in one empty line (or a few blank ones), which must not start a page of its own.
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/report.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        const int perPage = LinesPerPage(writer.height());
+        QString text;
+        for (int i = 0; i < 2 * perPage; ++i)
+            text += QStringLiteral("第%1行\n").arg(i + 1);
+        text += QStringLiteral("  \n");
+        EXPECT_EQ(PrintReportLines(text.split(QLatin1Char('\n')), writer), 2);
+    }
+    EXPECT_EQ(PdfPages(pdf), 2);
+}
+
 }  // namespace
