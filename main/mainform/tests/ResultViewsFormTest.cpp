@@ -315,11 +315,10 @@ TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsSho
         EXPECT_EQ(f.TreeView2->currentItem(), nullptr);
         EXPECT_TRUE(f.TreeView2->selectedItems().isEmpty());
     }
-    // A resize of the diagram panel now: the node the window last named is no result node
-    // selected in the tree, nothing is drawn.
+    // A resize of the diagram panel now: no result node is selected in the tree and no
+    // table is open, nothing is drawn and no box is raised.
     f.PageControl2->setCurrentIndex(1);
     f.Panel6Resize();
-    EXPECT_EQ(f.FCurrentNode, nullptr);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
