@@ -46,9 +46,13 @@ double number(const QSqlRecord& r, const QString& column) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+bool isEmpty(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
 // Fails for an empty value, a value that is no number, and a number below the bound.
 bool belowBound(const QVariant& v, double bound) {
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    if (isEmpty(v))
         return true;
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
@@ -57,7 +61,7 @@ bool belowBound(const QVariant& v, double bound) {
 
 // Fails for the number 0 only; an empty value passes.
 bool isZero(const QVariant& v) {
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    if (isEmpty(v))
         return false;
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
@@ -212,8 +216,11 @@ class Run {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
         const TorsionRow r = ReadTorsionRow(db_);
         bool missing = isZero(r.edge[4]);  // HBT5
+        // The torsion dialog leaves the middle girder's values empty while the sections are
+        // alike; once they differ, the deck would carry zeros for them, so an empty ZHBT5
+        // counts as missing too.
         if (control_.sectionsAlike == kDifferent)
-            missing = missing || isZero(r.middle[4]);  // ZHBT5
+            missing = missing || isZero(r.middle[4]) || isEmpty(r.middle[4]);  // ZHBT5
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
     }

@@ -7,6 +7,8 @@
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/CheckDB.h"
+#include "main/dialogs/ControlInfo.h"
+#include "main/dialogs/TorsionArray.h"
 #include "main/forms/TFrm_CheckDB.h"
 
 using namespace vantry;
@@ -50,6 +52,10 @@ class DataCheck : public ProjectTest {
     QStringList RedLines(const std::string& sql) {
         TearDown();
         Open(std::string(kClean) + sql);
+        return Run();
+    }
+    // The red lines of a run on the project as it stands.
+    QStringList Run() {
         QStringList red;
         lines_.clear();
         final_ = RunDataCheck(db_, [&](CheckState s, const QString& text) {
@@ -150,9 +156,16 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
          "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁变截面1没有钢束通过，请检查数据"}},
-        // Group 6: an empty HBT5 is not 0.
+        // Group 6: an empty HBT5 is not 0; an empty ZHBT5 is missing once the sections differ.
         {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
         {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},
+        {"middle torsion empty while alike",
+         "update 上构主跨抗扭刚度数组 set ZHBT1=null, ZHBT5=null",
+         {}},
+        {"middle torsion empty while different",
+         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set "
+         "ZHBT5=null",
+         {"没有定义主梁抗扭刚度数组!"}},
         {"middle torsion 0",
          "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set HBT5=0, "
          "ZHBT5=0",
@@ -186,6 +199,25 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RedLines(c.sql), c.red);
     }
+}
+
+TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikeIsMissingOnceTheSectionsDiffer) {
+    RedLines("");
+    // Saved while the sections are alike, the torsion row keeps no middle-girder values.
+    const HbtTexts edge = {"1.6", "0.25", "0", "0", "0.18", "0.2", "0.5", "0"};
+    SaveTorsion(db_, QStringLiteral("T梁"), edge, {});
+    ASSERT_EQ(Query("select count(*) from 上构主跨抗扭刚度数组 where ZHBT5 is null"), "1");
+    EXPECT_EQ(Run(), QStringList());
+
+    ControlChoices control = LoadControlChoices(db_);
+    control.section = 1;  // 不同
+    SaveControlChoices(db_, control);
+    EXPECT_EQ(Run(), QStringList{"没有定义主梁抗扭刚度数组!"});
+
+    // Entering the middle girder's values in the torsion dialog clears the line.
+    const HbtTexts middle = {"1.6", "0.25", "0", "0", "0.16", "0.18", "0.5", "0"};
+    SaveTorsion(db_, QStringLiteral("T梁"), edge, middle);
+    EXPECT_EQ(Run(), QStringList());
 }
 
 TEST_F(DataCheck, ClosingLineTakesTheColourOfTheLastLine) {
