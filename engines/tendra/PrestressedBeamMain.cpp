@@ -46,9 +46,9 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
             sum += tendons.area(t);
         }
         if (run.tendonCount > 0)
-            deck.prestressMaterial.value(2) = sum / static_cast<float>(run.tendonCount);
+            deck.prestressMaterial.meanTendonArea() = sum / static_cast<float>(run.tendonCount);
     } else {
-        run.tendonArea.fill(deck.prestressMaterial.value(2));
+        run.tendonArea.fill(deck.prestressMaterial.meanTendonArea());
     }
 
     // The end overhang is the edge block's first station before the support.
@@ -60,13 +60,13 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
     run.overhangFlag = run.overhang > 0.00001f;
 
     StrengthRecord& strength = deck.strength;
-    strength.value(14) = 0.65f * strength.value(15);
+    strength.tendonStressLimit() = 0.65f * strength.tendonFpk();
     for (int i = 1; i <= StrengthRecord::count(); ++i)
         strength.value(i) *= 100.0f;
     for (engine::ForceKind kind : engine::kForceKinds)
         for (float& value : forces.of(kind).values())
             value *= 0.1f;
-    deck.prestressMaterial.value(3) *= 100.0f;
+    deck.prestressMaterial.tendonModulus() *= 100.0f;
     deck.material.precastModulus() *= 100.0f;
     deck.material.castModulus() *= 100.0f;
 

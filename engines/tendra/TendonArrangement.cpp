@@ -202,8 +202,8 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
     a.checkSections = {0.0f, in.xq[2], in.xq[3], in.xq[4], in.xq[5]};
 
     // 6. Early-ending strands.
-    const int rate = pc.value(2);
-    const int perCut = pc.value(4);
+    const int rate = pc.strandCutRate();
+    const int perCut = pc.strandsCutEachTime();
     if (rate != 0 && perCut > 0) {
         const int straight = a.tendonCount - a.bentCount;
         const int nc =
@@ -227,14 +227,14 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
     }
 
     // 7. Bending (post-tensioned girders with tendons bent up in groups).
-    const int together = pc.value(6);
-    const bool bend =
-        !pc.pretensioned() && !(pc.value(6) == 0 && pc.value(9) == 0 && pc.value(5) == 0);
+    const int together = pc.tendonsBentTogether();
+    const bool bend = !pc.pretensioned() && !(pc.tendonsBentTogether() == 0 &&
+                                              pc.bendingFlag9() == 0 && pc.bendingFlag5() == 0);
     if (bend && together > 0) {
         int u = a.bentCount + 1;
         int anchorNo = 0;
         float offset = 0.0f;
-        const bool spacingList = static_cast<int>(pm.value(9)) == 100;
+        const bool spacingList = pm.firstSpacingListPresent();
         const std::vector<float>& spacings = run.deck.firstSpacings;
         for (int i = a.layersUsed; i >= 1; --i) {
             const float beta = layers.angle(1, i);
@@ -250,9 +250,9 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
                     if (idx >= 1 && static_cast<std::size_t>(idx) <= spacings.size())
                         offset += spacings[static_cast<std::size_t>(idx - 1)];
                 } else {
-                    offset = static_cast<float>(anchorNo - 1) * pm.value(9);
+                    offset = static_cast<float>(anchorNo - 1) * pm.anchorSpacing();
                 }
-                const float ya = in.precastTopAtMidspan - pm.value(8) - offset;
+                const float ya = in.precastTopAtMidspan - pm.leastAnchorToTop() - offset;
                 const float layerHeight =
                     static_cast<float>(a.layers[static_cast<std::size_t>(i)][1]) / 1000.0f;
                 const float w = (ya - layerHeight) / std::tan(beta);
@@ -266,7 +266,7 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
                 }
             }
         }
-        const float leastRadius = static_cast<float>(pc.value(10)) / 100.0f;
+        const float leastRadius = static_cast<float>(pc.leastBendRadiusTimes100()) / 100.0f;
         for (std::size_t i = 0; i < a.tendons.size(); ++i) {
             Tendon& t = a.tendons[i];
             if (!(t.x[5] < halfSpan))
@@ -354,7 +354,7 @@ LayerTable EdgeLayerTable(const TendraRun& run) {
     l.angle = run.layerAngle;
     l.anchor = run.deck.edgeTendons.anchor.values();
     l.area = run.tendonArea.values();
-    l.meanArea = run.deck.prestressMaterial.value(2);
+    l.meanArea = run.deck.prestressMaterial.meanTendonArea();
     return l;
 }
 
@@ -368,7 +368,7 @@ LayerTable MiddleLayerTable(TendraRun& run) {
     LayerTable l;
     l.rows = b.layers;
     const int layers = l.layerCount();
-    run.deck.prestressControl.value(7) = layers;
+    run.deck.prestressControl.layerCount() = layers;
     l.angle = engine::RealArray2(2, layers);
     for (int i = 1; i <= layers; ++i)
         for (int r = 5; r <= 6; ++r)
@@ -391,11 +391,11 @@ LayerTable MiddleLayerTable(TendraRun& run) {
         for (float a : l.area)
             sum += a;
         if (!l.area.empty())
-            run.deck.prestressMaterial.value(2) = sum / static_cast<float>(l.area.size());
+            run.deck.prestressMaterial.meanTendonArea() = sum / static_cast<float>(l.area.size());
     }
-    l.meanArea = run.deck.prestressMaterial.value(2);
-    run.deck.prestressMaterial.value(9) = 100.0f;
-    run.deck.prestressMaterial.value(11) = 100.0f;
+    l.meanArea = run.deck.prestressMaterial.meanTendonArea();
+    run.deck.prestressMaterial.anchorSpacing() = 100.0f;
+    run.deck.prestressMaterial.secondSpacingMark() = 100.0f;
     return l;
 }
 

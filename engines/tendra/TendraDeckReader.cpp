@@ -96,9 +96,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     out.prestressMaterial = ReadRecord<PrestressMaterialRecord>(
         deck, rules::kPrestressMaterialRecord, rules::kPrestressMaterialRules);
     const std::string spacingTitle(rules::kAnchorSpacingList);
-    if (static_cast<int>(out.prestressMaterial.value(9)) == 100)
+    if (out.prestressMaterial.firstSpacingListPresent())
         out.firstSpacings = ReadSpacingList(deck, spacingTitle + "1");
-    if (static_cast<int>(out.prestressMaterial.value(11)) == 100)
+    if (out.prestressMaterial.secondSpacingListPresent())
         out.secondSpacings = ReadSpacingList(deck, spacingTitle + "2");
 
     out.strength = ReadRecord<StrengthRecord>(deck, rules::kStrengthRecord, rules::kStrengthRules);
