@@ -146,7 +146,8 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
-            throw engine::DatabaseError("no project database is named in " + settingsFile.string());
+            throw engine::DatabaseError("设置文件 " + settingsFile.string() +
+                                        " 中没有指定项目数据库");
         report = std::make_unique<engine::EngineTextFile>(ReportFileName(paths.databasePath));
         engine::ConnectDatabase(db, paths.databasePath);
         engine::ProgressFile progress("process2.txt");
@@ -186,7 +187,7 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     } catch (const vantry::EncodingError& e) {
         message = e.what();
     } catch (const std::exception& e) {
-        message = std::string("internal error: ") + e.what();
+        message = std::string("内部错误: ") + e.what();
     }
     std::fprintf(stderr, "Tendra: %s\n", message.c_str());
     if (report != nullptr && report->isOpen()) {
