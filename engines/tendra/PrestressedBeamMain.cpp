@@ -72,9 +72,10 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
 
     // Rows 5 and 6 of the layer table: hundredths of a degree to radians.
     run.layerAngle = engine::RealArray2(2, tendons.layerCount);
-    for (int i = 1; i <= tendons.layerCount; ++i)
-        for (int r = 5; r <= 6; ++r)
-            run.layerAngle(r - 4, i) = tendons.layers(r, i) * kPi / 18000.0f;
+    for (int i = 1; i <= tendons.layerCount; ++i) {
+        run.layerAngle(1, i) = tendons.bendAngle(i) * kPi / 18000.0f;
+        run.layerAngle(2, i) = tendons.secondBendAngle(i) * kPi / 18000.0f;
+    }
 
     run.deck = std::move(deck);
     run.forces = std::move(forces);

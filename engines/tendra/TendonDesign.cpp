@@ -445,7 +445,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     result.midspanLayers.clear();
     for (int i = 1; i <= a.layersUsed; ++i) {
         const auto& l = a.layers[static_cast<std::size_t>(i)];
-        result.midspanLayers.push_back({l[2], static_cast<float>(l[1])});
+        result.midspanLayers.push_back({l.tendons, static_cast<float>(l.heightMm)});
     }
     result.precastSupportShear = st.ev(engine::row::PrecastGirder, 1);
     result.castSupportShear = st.ev(engine::row::CastInPlace, 1);

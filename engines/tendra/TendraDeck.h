@@ -120,6 +120,14 @@ struct TendonBlock {
     int tendonCount = 0;        // NT: the sum of row 2
     engine::RealArray1 anchor;  // left anchor to support of tendon 1..NT (m)
     engine::RealArray1 area;    // area of tendon 1..NT (m²); empty without the area line
+
+    // The rows of layer i (1..layerCount), as read.
+    float layerHeightMm(int i) const { return layers(1, i); }    // 钢束重心高度 (mm)
+    float layerTendons(int i) const { return layers(2, i); }     // 钢束根数
+    float layerBent(int i) const { return layers(3, i); }        // 弯起钢束数
+    float layerParityRule(int i) const { return layers(4, i); }  // 奇偶规则
+    float bendAngle(int i) const { return layers(5, i); }        // 起弯角 (0.01°)
+    float secondBendAngle(int i) const { return layers(6, i); }  // 第二起弯角 (0.01°)
 };
 
 // Records 17 and 20 (check mode only): the tendons as entered, one value per tendon where a

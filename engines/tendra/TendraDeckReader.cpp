@@ -167,7 +167,7 @@ TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerC
         }
     }
     for (int i = 1; i <= layerCount; ++i)
-        block.tendonCount += static_cast<int>(block.layers(2, i));
+        block.tendonCount += static_cast<int>(block.layerTendons(i));
     if (block.tendonCount > rules::kMaxTendons)
         FailAtNextLine(deck, name + "的钢束总数" + std::to_string(block.tendonCount) + "超过" +
                                  std::to_string(rules::kMaxTendons) + "," +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engines/common/DeckReader.h"
+#include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/TendraDeck.h"
 #include "engines/tendra/TendraDeckReader.h"
 
@@ -16,14 +17,15 @@ namespace {
 using tendra::TendraDeck;
 
 // Records 11 to 16 of a design-mode deck with one computed girder and two tendon layers
-// (six tendons, no area line: value 2 of record 12 is below 5).
+// (six tendons, no area line: value 2 of record 12 is below 5). The layer table's first
+// layer has a value of its own in every row.
 std::string Tail(const std::string& record12, const std::string& spacingLists = "") {
     return "1,35,9,4,3,6,2,\n"
            "5,7,450,8,\n" +
            record12 + "\n" + spacingLists +
            "32.4,50,32.5,22.4,22.5,2.65,2.66,2.67,2.68,1260,1395,15,390,1209,1860,\n"
            "1,\n"
-           "120,250,\n4,2,\n0,2,\n0,0,\n0,800,\n0,0,\n"
+           "120,250,\n4,2,\n3,0,\n1,2,\n1500,800,\n700,-50,\n"
            "0.1,0.1,0.1,0.1,0.1,0.1,\n"
            "0,\n";
 }
@@ -105,6 +107,29 @@ TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
     EXPECT_TRUE(d.firstSpacings.empty());
     EXPECT_TRUE(d.secondSpacings.empty());
     EXPECT_EQ(d.edgeTendons.tendonCount, 6);
+}
+
+TEST(TendraRecords, LayerRowsReadTheRowTheirNameSays) {
+    const tendra::TendonBlock& b = ReadTail(Tail(kRecord12)).edgeTendons;
+    const Case cases[] = {
+        {"钢束重心高度", [&] { return b.layerHeightMm(1); }, 120},
+        {"钢束根数", [&] { return b.layerTendons(1); }, 4},
+        {"弯起钢束数", [&] { return b.layerBent(1); }, 3},
+        {"奇偶规则", [&] { return b.layerParityRule(1); }, 1},
+        {"起弯角", [&] { return b.bendAngle(1); }, 1500},
+        {"第二起弯角", [&] { return b.secondBendAngle(1); }, 700},
+        {"第2层钢束重心高度", [&] { return b.layerHeightMm(2); }, 250},
+        {"第2层第二起弯角", [&] { return b.secondBendAngle(2); }, -50},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(static_cast<float>(c.read()), static_cast<float>(c.expected)) << c.name;
+    // The layer table the arrangement works with names the same rows, as whole numbers.
+    tendra::LayerTable l;
+    l.rows = b.layers;
+    EXPECT_EQ(l.heightMm(1), 120);
+    EXPECT_EQ(l.tendons(1), 4);
+    EXPECT_EQ(l.bent(1), 3);
+    EXPECT_EQ(l.parityRule(1), 1);
 }
 
 TEST(TendraRecords, HundredInValuesNineAndElevenAnnouncesTheSpacingLists) {
