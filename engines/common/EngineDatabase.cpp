@@ -45,15 +45,15 @@ std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
         text += ": ";
         text += reinterpret_cast<const char*>(message);
     }
-    return text.empty() ? std::string("no diagnostic from the driver") : text;
+    return text.empty() ? std::string("数据库驱动程序没有给出诊断信息") : text;
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what) {
     if (SQL_SUCCEEDED(rc))
         return;
-    std::string message = std::string(what) + " failed";
+    std::string message = std::string(what) + "失败";
     if (handle != SQL_NULL_HANDLE)
-        message += " (" + Diagnostics(handleType, handle) + ")";
+        message += "(" + Diagnostics(handleType, handle) + ")";
     throw DatabaseError(message);
 }
 
@@ -64,7 +64,7 @@ void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, std::string_v
 IniPaths ReadIniPaths(const std::filesystem::path& settingsFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(settingsFile, ec))
-        throw EngineError("settings file " + settingsFile.string() + " not found");
+        throw EngineError("设置文件 " + settingsFile.string() + " 不存在");
     vantry::IniFile ini(settingsFile);
     IniPaths paths;
     paths.workingDirectory = ini.readString("Current Directory", "CurrentDir", kMissingSetting);
@@ -74,8 +74,8 @@ IniPaths ReadIniPaths(const std::filesystem::path& settingsFile) {
     if (paths.workingDirectory != kMissingSetting) {
         std::filesystem::current_path(paths.workingDirectory, ec);
         if (ec)
-            throw EngineError("cannot enter the working directory " + paths.workingDirectory +
-                              " named in " + settingsFile.string() + ": " + ec.message());
+            throw EngineError("不能进入设置文件 " + settingsFile.string() + " 中的工作目录 " +
+                              paths.workingDirectory + ": " + ec.message());
     }
     return paths;
 }
@@ -145,16 +145,16 @@ Database::~Database() {
 
 void Database::connect(const std::string& connectionString) {
     if (h_->connected)
-        throw DatabaseError("the database is already connected");
+        throw DatabaseError("数据库已经连接");
     if (h_->env == SQL_NULL_HENV) {
         Check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env), SQL_HANDLE_ENV,
-              SQL_NULL_HANDLE, "allocating the ODBC environment");
+              SQL_NULL_HANDLE, "分配ODBC环境");
         Check(SQLSetEnvAttr(h_->env, SQL_ATTR_ODBC_VERSION,
                             reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_OV_ODBC3)),
                             0),
-              SQL_HANDLE_ENV, h_->env, "setting ODBC 3 behaviour");
+              SQL_HANDLE_ENV, h_->env, "设置ODBC 3版本");
         Check(SQLAllocHandle(SQL_HANDLE_DBC, h_->env, &h_->dbc), SQL_HANDLE_ENV, h_->env,
-              "allocating the ODBC connection");
+              "分配ODBC连接");
     }
     std::string in = connectionString;
     SQLCHAR out[2048] = {};
@@ -163,12 +163,12 @@ void Database::connect(const std::string& connectionString) {
     Check(SQLDriverConnect(h_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
                            static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength,
                            SQL_DRIVER_NOPROMPT),
-          SQL_HANDLE_DBC, h_->dbc, "connecting to the project database");
+          SQL_HANDLE_DBC, h_->dbc, "连接项目数据库");
     h_->connected = true;
     Check(SQLSetConnectAttr(
               h_->dbc, SQL_ATTR_AUTOCOMMIT,
               reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_AUTOCOMMIT_OFF)), 0),
-          SQL_HANDLE_DBC, h_->dbc, "turning autocommit off");
+          SQL_HANDLE_DBC, h_->dbc, "关闭自动提交");
 }
 
 bool Database::connected() const {
@@ -177,15 +177,14 @@ bool Database::connected() const {
 
 void* Database::connectionHandle() const {
     if (!h_->connected)
-        throw DatabaseError("the project database is not connected");
+        throw DatabaseError("项目数据库没有连接");
     return h_->dbc;
 }
 
 void Database::execute(std::string_view sql) {
     SQLHDBC dbc = connectionHandle();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc,
-          "allocating a statement");
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "分配SQL语句");
     std::string text(sql);
     SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()),
                                  static_cast<SQLINTEGER>(text.size()));
@@ -194,14 +193,13 @@ void Database::execute(std::string_view sql) {
         diagnostic = Diagnostics(SQL_HANDLE_STMT, stmt);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     if (!diagnostic.empty())
-        throw DatabaseError("statement \"" + text + "\" failed (" + diagnostic + ")");
+        throw DatabaseError("SQL语句\"" + text + "\"执行失败(" + diagnostic + ")");
 }
 
 std::string Database::queryText(std::string_view sql, int column) {
     SQLHDBC dbc = connectionHandle();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc,
-          "allocating a statement");
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "分配SQL语句");
     std::string text(sql);
     std::string value;
     std::string diagnostic;
@@ -235,25 +233,25 @@ std::string Database::queryText(std::string_view sql, int column) {
         diagnostic = Diagnostics(SQL_HANDLE_STMT, stmt);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     if (!diagnostic.empty())
-        throw DatabaseError("statement \"" + text + "\" failed (" + diagnostic + ")");
+        throw DatabaseError("SQL语句\"" + text + "\"执行失败(" + diagnostic + ")");
     return value;
 }
 
 void Database::commit() {
     SQLHDBC dbc = connectionHandle();
-    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "commit");
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "提交事务");
 }
 
 void Database::rollback() {
     SQLHDBC dbc = connectionHandle();
-    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc, "rollback");
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc, "回滚事务");
 }
 
 void Database::disconnect() {
     if (!h_->connected)
         return;
     commit();
-    Check(SQLDisconnect(h_->dbc), SQL_HANDLE_DBC, h_->dbc, "disconnecting");
+    Check(SQLDisconnect(h_->dbc), SQL_HANDLE_DBC, h_->dbc, "断开数据库连接");
     h_->connected = false;
     SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
     h_->dbc = SQL_NULL_HDBC;
@@ -283,8 +281,8 @@ class DirectoryVisit {
         std::error_code ec;
         std::filesystem::current_path(dir, ec);
         if (ec)
-            throw DatabaseError("cannot enter the directory of the project database " +
-                                dir.string() + ": " + ec.message());
+            throw DatabaseError("不能进入项目数据库所在的目录 " + dir.string() + ": " +
+                                ec.message());
     }
     ~DirectoryVisit() {
         std::error_code ec;
@@ -303,11 +301,11 @@ void CheckOpenedProject(Database& db, const std::filesystem::path& project) {
     const std::string opened = db.queryText("PRAGMA database_list", 3);
     std::error_code ec;
     if (opened.empty() || !std::filesystem::equivalent(opened, project, ec) || ec)
-        throw DatabaseError("the connection opened " + (opened.empty() ? "no file" : opened) +
-                            " instead of the project database " + project.string());
+        throw DatabaseError("数据库连接打开的" +
+                            (opened.empty() ? std::string("不是任何文件") : "是 " + opened) +
+                            ",而不是项目数据库 " + project.string());
     if (db.queryText(kProjectTablesSql, 1) != kProjectTableCount)
-        throw DatabaseError(project.string() +
-                            " is not a project database: its input tables are missing");
+        throw DatabaseError(project.string() + " 不是项目数据库: 缺少输入数据表");
 }
 
 }  // namespace
@@ -315,13 +313,13 @@ void CheckOpenedProject(Database& db, const std::filesystem::path& project) {
 void ConnectDatabase(Database& db, const std::string& databasePath) {
     std::string path = TrimTrailingBlanks(databasePath);
     if (path == kMissingSetting)
-        throw DatabaseError("no project database is named in the settings file");
+        throw DatabaseError("设置文件中没有指定项目数据库");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw DatabaseError("project database " + path + " not found");
+        throw DatabaseError("项目数据库 " + path + " 不存在");
     const std::filesystem::path project = std::filesystem::absolute(path, ec);
     if (ec)
-        throw DatabaseError("project database " + path + ": " + ec.message());
+        throw DatabaseError("项目数据库 " + path + " 不能打开: " + ec.message());
     // The connection names the file relative to its directory, entered for the moment of
     // connecting: the driver's limit then applies to the file name alone, however deep the
     // project lies. SQLite keeps the full path itself (its journal lies beside the project).
@@ -329,17 +327,16 @@ void ConnectDatabase(Database& db, const std::string& databasePath) {
     const std::size_t valueLength =
         connection.size() - std::string_view("Driver=SQLite3;Database=;Timeout=5000;").size();
     if (valueLength > kDriverValueLimit)
-        throw DatabaseError("the file name of the project database " + path +
-                            " is too long for the database driver");
+        throw DatabaseError("项目数据库 " + path + " 的文件名太长,数据库驱动程序不能打开");
     try {
         DirectoryVisit visit(project.parent_path());
         db.connect(connection);
     } catch (const DatabaseError& e) {
         std::string message = std::string(e.what()) + " [" + path + "]";
         if (project.string().size() > kDriverValueLimit)
-            message += " (the path is " + std::to_string(project.string().size()) +
-                       " bytes long; the database library opens paths of up to about " +
-                       std::to_string(kDriverValueLimit) + " bytes)";
+            message += "(路径长" + std::to_string(project.string().size()) +
+                       "字节,数据库只能打开约" + std::to_string(kDriverValueLimit) +
+                       "字节以内的路径)";
         throw DatabaseError(message);
     }
     try {
@@ -386,7 +383,7 @@ void RecreateTable(Database& db, const TableDefinition& table) {
         } catch (const DatabaseError&) {
             // The first failure is the one to report.
         }
-        throw DatabaseError("cannot re-create table " + table.name + ": " + e.what());
+        throw DatabaseError("不能重建结果表 " + table.name + ": " + e.what());
     }
 }
 
@@ -399,7 +396,7 @@ const TableDefinition& DefineResultTable(Database& db, const ResultCatalogue& ca
             return table;
         }
     }
-    throw EngineError("no result table named " + wanted);
+    throw EngineError("没有名为 " + wanted + " 的结果表");
 }
 
 // ---------------------------------------------------------------- prepared inserts
@@ -411,7 +408,7 @@ float TruncateTowardZero(float value, int decimals) {
     if (!std::isfinite(scaled) ||
         std::trunc(scaled) > static_cast<double>(std::numeric_limits<std::int32_t>::max()) ||
         std::trunc(scaled) < static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        throw EngineError("result value " + std::to_string(value) + " is out of range");
+        throw EngineError("结果值 " + std::to_string(value) + " 超出范围");
     const auto whole = static_cast<std::int32_t>(scaled);  // toward zero
     return static_cast<float>(static_cast<double>(whole) / scale);
 }
@@ -443,15 +440,15 @@ struct PreparedInsert::Impl {
 
     void check(SQLRETURN rc, std::string_view what) const {
         if (!SQL_SUCCEEDED(rc))
-            throw DatabaseError(std::string(what) + " of table " + table + " failed (" +
+            throw DatabaseError("结果表 " + table + " " + std::string(what) + "失败(" +
                                 Diagnostics(SQL_HANDLE_STMT, stmt) + ")");
     }
 
     std::size_t slot(int param, ParamKind kind) const {
         if (param < 1 || param > static_cast<int>(kinds.size()) ||
             kinds[static_cast<std::size_t>(param - 1)] != kind)
-            throw EngineError("parameter " + std::to_string(param) + " of the insert into " +
-                              table + " is not of the kind set");
+            throw EngineError("插入结果表 " + table + " 的第" + std::to_string(param) +
+                              "个参数类型不符");
         return static_cast<std::size_t>(param - 1);
     }
 
@@ -460,7 +457,7 @@ struct PreparedInsert::Impl {
         check(SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                                SQL_VARCHAR, static_cast<SQLULEN>(buffer.size()), 0, buffer.data(),
                                static_cast<SQLLEN>(buffer.size()), &indicator[i]),
-              "binding a text parameter");
+              "绑定文本参数");
     }
 };
 
@@ -469,15 +466,14 @@ PreparedInsert::PreparedInsert(Database& db, std::string_view tableName,
     : p_(std::make_unique<Impl>(db, TrimTrailingBlanks(tableName), std::move(kinds),
                                 realDecimals)) {
     auto dbc = static_cast<SQLHDBC>(db.connectionHandle());
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &p_->stmt), SQL_HANDLE_DBC, dbc,
-          "allocating a statement");
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &p_->stmt), SQL_HANDLE_DBC, dbc, "分配SQL语句");
     std::string sql = "INSERT INTO " + QuoteName(p_->table) + " VALUES (";
     for (std::size_t i = 0; i < p_->kinds.size(); ++i)
         sql += i == 0 ? "?" : ",?";
     sql += ");";
     p_->check(SQLPrepare(p_->stmt, reinterpret_cast<SQLCHAR*>(sql.data()),
                          static_cast<SQLINTEGER>(sql.size())),
-              "preparing the insert");
+              "准备插入语句");
     const std::size_t n = p_->kinds.size();
     p_->text.resize(n);
     p_->indicator.assign(n, 0);
@@ -493,12 +489,12 @@ PreparedInsert::PreparedInsert(Database& db, std::string_view tableName,
             case ParamKind::Real:
                 p_->check(SQLBindParameter(p_->stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
                                            SQL_DOUBLE, 0, 0, &p_->real[i], 0, nullptr),
-                          "binding a real parameter");
+                          "绑定实数参数");
                 break;
             case ParamKind::Integer:
                 p_->check(SQLBindParameter(p_->stmt, number, SQL_PARAM_INPUT, SQL_C_SLONG,
                                            SQL_INTEGER, 0, 0, &p_->integer[i], 0, nullptr),
-                          "binding an integer parameter");
+                          "绑定整数参数");
                 break;
         }
     }
@@ -539,7 +535,7 @@ void PreparedInsert::setInteger(int param, int value) {
 }
 
 void PreparedInsert::execute() {
-    p_->check(SQLExecute(p_->stmt), "inserting row " + std::to_string(rows_ + 1));
+    p_->check(SQLExecute(p_->stmt), "插入第" + std::to_string(rows_ + 1) + "行");
     ++rows_;
 }
 

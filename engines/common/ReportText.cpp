@@ -91,7 +91,7 @@ EngineTextFile::~EngineTextFile() {
 void EngineTextFile::open() {
     file_ = std::fopen(path_.c_str(), "wb");
     if (file_ == nullptr)
-        throw EngineError("cannot create " + path_.string() + ": " + std::strerror(errno));
+        throw EngineError("不能创建文件 " + path_.string() + ": " + std::strerror(errno));
 }
 
 void EngineTextFile::line(std::string_view utf8) {
@@ -101,7 +101,7 @@ void EngineTextFile::line(std::string_view utf8) {
     bytes += "\r\n";
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
         std::fflush(file_) != 0)
-        throw EngineError("cannot write " + path_.string() + ": " + std::strerror(errno));
+        throw EngineError("不能写文件 " + path_.string() + ": " + std::strerror(errno));
 }
 
 void EngineTextFile::close() {
@@ -110,7 +110,7 @@ void EngineTextFile::close() {
     const int rc = std::fclose(file_);
     file_ = nullptr;
     if (rc != 0)
-        throw EngineError("cannot write " + path_.string() + ": " + std::strerror(errno));
+        throw EngineError("不能写文件 " + path_.string() + ": " + std::strerror(errno));
 }
 
 void ProgressFile::line(std::string_view text) {

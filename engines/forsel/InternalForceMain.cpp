@@ -349,7 +349,8 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
-            throw engine::DatabaseError("no project database is named in " + settingsFile.string());
+            throw engine::DatabaseError("设置文件 " + settingsFile.string() +
+                                        " 中没有指定项目数据库");
         report = std::make_unique<engine::EngineTextFile>(ReportFileName(paths.databasePath));
         engine::ProgressFile progress("process1.txt");
         engine::EngineTextFile cjxs("cjxs.out");
@@ -403,7 +404,7 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
     } catch (const vantry::EncodingError& e) {
         message = e.what();
     } catch (const std::exception& e) {
-        message = std::string("internal error: ") + e.what();
+        message = std::string("内部错误: ") + e.what();
     }
     std::fprintf(stderr, "Forsel: %s\n", message.c_str());
     if (report != nullptr && report->isOpen()) {

@@ -46,9 +46,9 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
             sum += tendons.area(t);
         }
         if (run.tendonCount > 0)
-            deck.prestressMaterial.value(2) = sum / static_cast<float>(run.tendonCount);
+            deck.prestressMaterial.meanTendonArea() = sum / static_cast<float>(run.tendonCount);
     } else {
-        run.tendonArea.fill(deck.prestressMaterial.value(2));
+        run.tendonArea.fill(deck.prestressMaterial.meanTendonArea());
     }
 
     // The end overhang is the edge block's first station before the support.
@@ -60,21 +60,22 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
     run.overhangFlag = run.overhang > 0.00001f;
 
     StrengthRecord& strength = deck.strength;
-    strength.value(14) = 0.65f * strength.value(15);
+    strength.tendonStressLimit() = 0.65f * strength.tendonFpk();
     for (int i = 1; i <= StrengthRecord::count(); ++i)
         strength.value(i) *= 100.0f;
     for (engine::ForceKind kind : engine::kForceKinds)
         for (float& value : forces.of(kind).values())
             value *= 0.1f;
-    deck.prestressMaterial.value(3) *= 100.0f;
+    deck.prestressMaterial.tendonModulus() *= 100.0f;
     deck.material.precastModulus() *= 100.0f;
     deck.material.castModulus() *= 100.0f;
 
     // Rows 5 and 6 of the layer table: hundredths of a degree to radians.
     run.layerAngle = engine::RealArray2(2, tendons.layerCount);
-    for (int i = 1; i <= tendons.layerCount; ++i)
-        for (int r = 5; r <= 6; ++r)
-            run.layerAngle(r - 4, i) = tendons.layers(r, i) * kPi / 18000.0f;
+    for (int i = 1; i <= tendons.layerCount; ++i) {
+        run.layerAngle(1, i) = tendons.bendAngle(i) * kPi / 18000.0f;
+        run.layerAngle(2, i) = tendons.secondBendAngle(i) * kPi / 18000.0f;
+    }
 
     run.deck = std::move(deck);
     run.forces = std::move(forces);
@@ -146,7 +147,8 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
-            throw engine::DatabaseError("no project database is named in " + settingsFile.string());
+            throw engine::DatabaseError("设置文件 " + settingsFile.string() +
+                                        " 中没有指定项目数据库");
         report = std::make_unique<engine::EngineTextFile>(ReportFileName(paths.databasePath));
         engine::ConnectDatabase(db, paths.databasePath);
         engine::ProgressFile progress("process2.txt");
@@ -186,7 +188,7 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     } catch (const vantry::EncodingError& e) {
         message = e.what();
     } catch (const std::exception& e) {
-        message = std::string("internal error: ") + e.what();
+        message = std::string("内部错误: ") + e.what();
     }
     std::fprintf(stderr, "Tendra: %s\n", message.c_str());
     if (report != nullptr && report->isOpen()) {

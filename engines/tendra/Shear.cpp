@@ -152,13 +152,13 @@ void ShearAndDeflection(TendraRun& run, int, GirderKindResult& result) {
         return ShearSection{a.height, a.narrowestWeb};
     };
     in.strandArea = result.strandArea;
-    in.As = pm.value(15);
-    in.as = pm.value(16);
-    in.fsd = pm.value(17);
-    in.fpd = f.value(10);
-    in.grade = f.value(2) / 100;
-    in.Asv = pm.value(21);
-    in.fsv = pm.value(22);
+    in.As = pm.tensionBarArea();
+    in.as = pm.tensionBarHeight();
+    in.fsd = pm.tensionBarStrength();
+    in.fpd = f.tendonDesignStrength();
+    in.grade = f.concreteGradeNumber() / 100;
+    in.Asv = pm.stirrupArea();
+    in.fsv = pm.stirrupStrength();
 
     result.shear.clear();
     ShearCarry carry;
@@ -187,7 +187,7 @@ void ShearAndDeflection(TendraRun& run, int, GirderKindResult& result) {
     DeflectionInputs d;
     d.span = in.span;
     d.Ec = run.deck.material.precastModulus();
-    d.creep = pm.value(12);
+    d.creep = pm.creepCoefficient();
     for (std::size_t i = 0; i < 5; ++i) {
         const SectionResult& s = result.sections[i];
         d.x[i] = s.x;

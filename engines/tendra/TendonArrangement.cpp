@@ -143,29 +143,30 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
     const PrestressMaterialRecord& pm = run.deck.prestressMaterial;
     const float halfSpan = in.halfSpan;
     const int deckLayers = std::min(layers.layerCount(), kMaxLayers);
-    auto row = [&](int r, int i) { return static_cast<int>(std::lround(layers.rows(r, i))); };
 
     // 1. Layer filling.
     for (auto& l : a.layers)
-        l = {0, 0, 0, 0};
+        l = UsedLayer{};
     a.layersUsed = 0;
     a.lastLayerFull = false;
     int c = 0;
     for (int i = 1; i <= deckLayers; ++i) {
-        c += row(2, i);
+        c += layers.tendons(i);
         auto& used = a.layers[static_cast<std::size_t>(i)];
         if (c < a.tendonCount) {
-            used = {0, row(1, i), row(2, i), row(3, i)};
+            used = {layers.heightMm(i), layers.tendons(i), layers.bent(i)};
             continue;
         }
         a.layersUsed = i;
-        int r = a.tendonCount + row(2, i) - c;
-        if ((row(4, i) == 1 && r % 2 == 0) || (row(4, i) == 2 && r % 2 != 0)) {
+        int r = a.tendonCount + layers.tendons(i) - c;
+        if ((layers.parityRule(i) == 1 && r % 2 == 0) ||
+            (layers.parityRule(i) == 2 && r % 2 != 0)) {
             r += 1;
             a.tendonCount += 1;
         }
-        used = {0, row(1, i), r, std::min(r, row(3, i))};
-        a.lastLayerFull = a.layers[static_cast<std::size_t>(deckLayers)][2] == row(2, deckLayers);
+        used = {layers.heightMm(i), r, std::min(r, layers.bent(i))};
+        a.lastLayerFull =
+            a.layers[static_cast<std::size_t>(deckLayers)].tendons == layers.tendons(deckLayers);
         break;
     }
     // 3. The layers cannot hold the tendons.
@@ -183,18 +184,18 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
         for (int k = 1; k <= 5; ++k) {
             t.x[static_cast<std::size_t>(k)] = halfSpan + 1.0f;
             t.y[static_cast<std::size_t>(k)] =
-                static_cast<float>(a.layers[static_cast<std::size_t>(i)][1]) / 1000.0f;
+                static_cast<float>(a.layers[static_cast<std::size_t>(i)].heightMm) / 1000.0f;
         }
         t.x[1] = in.overhangFlag ? layers.anchorOf(n) : 0.0f;
         t.x[2] = halfSpan;
     };
     for (int i = 1; i <= a.layersUsed; ++i)
-        for (int k = 0; k < a.layers[static_cast<std::size_t>(i)][3]; ++k)
+        for (int k = 0; k < a.layers[static_cast<std::size_t>(i)].bent; ++k)
             append(i);
     a.bentCount = n;
     for (int i = 1; i <= a.layersUsed; ++i) {
         const auto& l = a.layers[static_cast<std::size_t>(i)];
-        for (int k = 0; k < l[2] - l[3]; ++k)
+        for (int k = 0; k < l.tendons - l.bent; ++k)
             append(i);
     }
 
@@ -202,8 +203,8 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
     a.checkSections = {0.0f, in.xq[2], in.xq[3], in.xq[4], in.xq[5]};
 
     // 6. Early-ending strands.
-    const int rate = pc.value(2);
-    const int perCut = pc.value(4);
+    const int rate = pc.strandCutRate();
+    const int perCut = pc.strandsCutEachTime();
     if (rate != 0 && perCut > 0) {
         const int straight = a.tendonCount - a.bentCount;
         const int nc =
@@ -227,18 +228,18 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
     }
 
     // 7. Bending (post-tensioned girders with tendons bent up in groups).
-    const int together = pc.value(6);
-    const bool bend =
-        !pc.pretensioned() && !(pc.value(6) == 0 && pc.value(9) == 0 && pc.value(5) == 0);
+    const int together = pc.tendonsBentTogether();
+    const bool bend = !pc.pretensioned() && !(pc.tendonsBentTogether() == 0 &&
+                                              pc.bendingFlag9() == 0 && pc.bendingFlag5() == 0);
     if (bend && together > 0) {
         int u = a.bentCount + 1;
         int anchorNo = 0;
         float offset = 0.0f;
-        const bool spacingList = static_cast<int>(pm.value(9)) == 100;
+        const bool spacingList = pm.firstSpacingListPresent();
         const std::vector<float>& spacings = run.deck.firstSpacings;
         for (int i = a.layersUsed; i >= 1; --i) {
             const float beta = layers.angle(1, i);
-            const int bent = a.layers[static_cast<std::size_t>(i)][3];
+            const int bent = a.layers[static_cast<std::size_t>(i)].bent;
             if (!(beta > 0.0f) || bent <= 0)
                 continue;
             const int groups = (bent - 1) / together + 1;
@@ -250,11 +251,11 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
                     if (idx >= 1 && static_cast<std::size_t>(idx) <= spacings.size())
                         offset += spacings[static_cast<std::size_t>(idx - 1)];
                 } else {
-                    offset = static_cast<float>(anchorNo - 1) * pm.value(9);
+                    offset = static_cast<float>(anchorNo - 1) * pm.anchorSpacing();
                 }
-                const float ya = in.precastTopAtMidspan - pm.value(8) - offset;
+                const float ya = in.precastTopAtMidspan - pm.leastAnchorToTop() - offset;
                 const float layerHeight =
-                    static_cast<float>(a.layers[static_cast<std::size_t>(i)][1]) / 1000.0f;
+                    static_cast<float>(a.layers[static_cast<std::size_t>(i)].heightMm) / 1000.0f;
                 const float w = (ya - layerHeight) / std::tan(beta);
                 for (int k = 0; k < size && u > 1; ++k) {
                     u -= 1;
@@ -266,7 +267,7 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
                 }
             }
         }
-        const float leastRadius = static_cast<float>(pc.value(10)) / 100.0f;
+        const float leastRadius = static_cast<float>(pc.leastBendRadiusTimes100()) / 100.0f;
         for (std::size_t i = 0; i < a.tendons.size(); ++i) {
             Tendon& t = a.tendons[i];
             if (!(t.x[5] < halfSpan))
@@ -324,12 +325,12 @@ void ArrangeGivenTendons(const TendraRun& run, const ArrangeInput& in, Arrangeme
     a.layersUsed = static_cast<int>(g->levelCount.size());
     a.bentCount = 0;
     for (auto& l : a.layers)
-        l = {0, 0, 0, 0};
+        l = UsedLayer{};
     for (int i = 1; i <= a.layersUsed; ++i) {
         a.bentCount += g->levelBent(i);
         if (i <= kMaxLayers)
             a.layers[static_cast<std::size_t>(i)] = {
-                0, static_cast<int>(std::lround(g->levelHeight(i) * 1000.0f)), g->levelCount(i),
+                static_cast<int>(std::lround(g->levelHeight(i) * 1000.0f)), g->levelCount(i),
                 g->levelBent(i)};
     }
     a.tendons.assign(static_cast<std::size_t>(a.tendonCount), Tendon{});
@@ -354,7 +355,7 @@ LayerTable EdgeLayerTable(const TendraRun& run) {
     l.angle = run.layerAngle;
     l.anchor = run.deck.edgeTendons.anchor.values();
     l.area = run.tendonArea.values();
-    l.meanArea = run.deck.prestressMaterial.value(2);
+    l.meanArea = run.deck.prestressMaterial.meanTendonArea();
     return l;
 }
 
@@ -368,11 +369,12 @@ LayerTable MiddleLayerTable(TendraRun& run) {
     LayerTable l;
     l.rows = b.layers;
     const int layers = l.layerCount();
-    run.deck.prestressControl.value(7) = layers;
+    run.deck.prestressControl.layerCount() = layers;
     l.angle = engine::RealArray2(2, layers);
-    for (int i = 1; i <= layers; ++i)
-        for (int r = 5; r <= 6; ++r)
-            l.angle(r - 4, i) = b.layers(r, i) * kPi / 18000.0f;
+    for (int i = 1; i <= layers; ++i) {
+        l.angle(1, i) = b.bendAngle(i) * kPi / 18000.0f;
+        l.angle(2, i) = b.secondBendAngle(i) * kPi / 18000.0f;
+    }
     l.anchor = b.anchor.values();
     engine::EngineTextFile& fort36 = run.files->fort36;
     fort36.line();
@@ -391,11 +393,11 @@ LayerTable MiddleLayerTable(TendraRun& run) {
         for (float a : l.area)
             sum += a;
         if (!l.area.empty())
-            run.deck.prestressMaterial.value(2) = sum / static_cast<float>(l.area.size());
+            run.deck.prestressMaterial.meanTendonArea() = sum / static_cast<float>(l.area.size());
     }
-    l.meanArea = run.deck.prestressMaterial.value(2);
-    run.deck.prestressMaterial.value(9) = 100.0f;
-    run.deck.prestressMaterial.value(11) = 100.0f;
+    l.meanArea = run.deck.prestressMaterial.meanTendonArea();
+    run.deck.prestressMaterial.anchorSpacing() = 100.0f;
+    run.deck.prestressMaterial.secondSpacingMark() = 100.0f;
     return l;
 }
 

@@ -6,6 +6,7 @@
 // taken as entered in the deck.
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,21 @@ struct LayerTable {
     engine::RealArray2 rows;   // (row 1..6, layer 1..L)
     engine::RealArray2 angle;  // (1..2, layer 1..L), rad
     int layerCount() const { return rows.empty() ? 0 : rows.extent(2); }
-    std::vector<float> anchor;  // tendon 1.. (m)
-    std::vector<float> area;    // tendon 1.. (m²)
-    float meanArea = 0;         // PrestressMaterialRecord value 2
+    // The whole-number rows of layer i, rounded to the nearest integer.
+    int heightMm(int i) const { return WholeRow(1, i); }    // layer height (mm)
+    int tendons(int i) const { return WholeRow(2, i); }     // tendons of the layer
+    int bent(int i) const { return WholeRow(3, i); }        // tendons bent up
+    int parityRule(int i) const { return WholeRow(4, i); }  // 0 none, 1 odd, 2 even
+    std::vector<float> anchor;                              // tendon 1.. (m)
+    std::vector<float> area;                                // tendon 1.. (m²)
+    float meanArea = 0;                                     // PrestressMaterialRecord value 2
     // Anchor and area of tendon t; a tendon beyond the deck's list has anchor 0 and the
     // mean area.
     float anchorOf(int t) const;
     float areaOf(int t) const;
+
+  private:
+    int WholeRow(int r, int i) const { return static_cast<int>(std::lround(rows(r, i))); }
 };
 
 // What ArrangeTendons is given for one trial.
@@ -59,21 +68,29 @@ struct ArrangeInput {
     float firstStationTop = 0;         // top height of the first station of the KSEL block
 };
 
+// A layer as the arrangement uses it: its height, the tendons placed in it and how many
+// of them are bent up.
+struct UsedLayer {
+    int heightMm = 0;  // mm above the bottom
+    int tendons = 0;
+    int bent = 0;
+};
+
 // The arrangement of one trial and the trial counters of the girder kind.
 struct Arrangement {
-    int tendonCount = 0;                                      // NT
-    int layersUsed = 0;                                       // NLAYUSED
-    int bentCount = 0;                                        // NBENT: tendons 1..NBENT are bent
-    bool lastLayerFull = false;                               // FULLFLAG = 100
-    std::array<std::array<int, 4>, kMaxLayers + 1> layers{};  // [i][1..3] as used
-    std::vector<Tendon> tendons;                              // tendon t at [t − 1]
-    std::vector<float> checkSections;                         // XSEC
-    std::vector<float> shearPositions;                        // XV
-    int trials = 0;                                           // NTRIAL
-    int repeats = 0;                                          // NREPEAT
-    std::vector<int> history;                                 // NTHIST, one per trial
-    int strandCount = 0;                                      // check mode
-    float strandArea = 0;                                     // check mode
+    int tendonCount = 0;                             // NT
+    int layersUsed = 0;                              // NLAYUSED
+    int bentCount = 0;                               // NBENT: tendons 1..NBENT are bent
+    bool lastLayerFull = false;                      // FULLFLAG = 100
+    std::array<UsedLayer, kMaxLayers + 1> layers{};  // layer i at [i]
+    std::vector<Tendon> tendons;                     // tendon t at [t − 1]
+    std::vector<float> checkSections;                // XSEC
+    std::vector<float> shearPositions;               // XV
+    int trials = 0;                                  // NTRIAL
+    int repeats = 0;                                 // NREPEAT
+    std::vector<int> history;                        // NTHIST, one per trial
+    int strandCount = 0;                             // check mode
+    float strandArea = 0;                            // check mode
 };
 
 // Steps a vertex of a bent tendon may be moved by to reach the least radius.

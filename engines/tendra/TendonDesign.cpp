@@ -190,9 +190,9 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
 
     // 4. Tension and compression steel.
     const float h = o.top();
-    const float fcd = sr.value(4);
-    const float fpd = sr.value(10);
-    const float xib = pm.value(14);
+    const float fcd = sr.concreteFcd();
+    const float fpd = sr.tendonDesignStrength();
+    const float xib = pm.compressionDepthLimit();
     std::vector<SteelForce> tension;
     float T = 0;
     for (const auto& ta : st.tendonAt)
@@ -200,8 +200,9 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
             tension.push_back({ta.y, fpd * ta.area * ta.cosSlope});
             T += tension.back().force;
         }
-    if (pm.value(15) != 0.0f) {
-        tension.push_back({pm.value(16), pm.value(15) * pm.value(17) * 100.0f});
+    if (pm.tensionBarArea() != 0.0f) {
+        tension.push_back(
+            {pm.tensionBarHeight(), pm.tensionBarArea() * pm.tensionBarStrength() * 100.0f});
         T += tension.back().force;
     }
     const float yb = BoundaryBelow(o, T / fcd);
@@ -212,10 +213,12 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
             continue;
         if (s == 5)
             throw TendonStop("简支梁钢束布置过高!", vantry::kTendonsTooHigh);
-        compression.push_back({ta.y, (sr.value(13) - 0.6f * sr.value(15)) * ta.area * ta.cosSlope});
+        compression.push_back({ta.y, (sr.compressionTendonStrength() - 0.6f * sr.tendonFpk()) *
+                                         ta.area * ta.cosSlope});
     }
-    if (pm.value(18) != 0.0f)
-        compression.push_back({h - pm.value(19), pm.value(18) * pm.value(20) * 100.0f});
+    if (pm.compressionBarArea() != 0.0f)
+        compression.push_back({h - pm.compressionBarDepth(),
+                               pm.compressionBarArea() * pm.compressionBarStrength() * 100.0f});
 
     // 5. Flexural resistance and check.
     const FlexureResult f = FlexuralResistance(o, fcd, tension, compression);
@@ -253,12 +256,12 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
         steel = static_cast<float>(npre) * a.strandArea + sumAp;
         if (steel > 0.0f)
             yg = (a.strandArea * sumYpre + sumApy) / steel;
-        duct = static_cast<float>(np) * pm.value(1) + static_cast<float>(npre) * a.strandArea;
+        duct = static_cast<float>(np) * pm.meanDuctArea() + static_cast<float>(npre) * a.strandArea;
     } else {
         steel = sumAp;
         if (steel > 0.0f)
             yg = sumApy / steel;
-        duct = static_cast<float>(np) * pm.value(1);
+        duct = static_cast<float>(np) * pm.meanDuctArea();
     }
     const float transformed = st.alphaEp * steel;
     AddTendonArea(p, 1, 2, -duct, yg);
@@ -304,7 +307,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     const float half = st.span / 2.0f;
 
     // 1. Preparation.
-    st.alphaEp = run.deck.prestressMaterial.value(3) / run.deck.material.precastModulus();
+    st.alphaEp = run.deck.prestressMaterial.tendonModulus() / run.deck.material.precastModulus();
     st.layers = kind == 1 ? EdgeLayerTable(run) : MiddleLayerTable(run);
     // γ0 from the importance factor × 100 (100, 110 and 90 give 1.0, 1.1 and 0.9).
     st.gamma0 = cr.importanceFactorTimes100() / 100.0f;
@@ -355,8 +358,8 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     const DeckSectionBlock& own = kind == 1 ? run.deck.edgeSections : run.deck.middleSections;
     const int p = own.stations.empty() ? mid.count : own.stations.back().nodeLineCountBefore;
     st.precastTopAtMidspan = mid.height(std::min(std::max(p, 1), mid.count));
-    int nt = FirstTendonEstimate(st.mu[5], mid.top(), run.deck.strength.value(10),
-                                 run.deck.prestressMaterial.value(2));
+    int nt = FirstTendonEstimate(st.mu[5], mid.top(), run.deck.strength.tendonDesignStrength(),
+                                 run.deck.prestressMaterial.meanTendonArea());
 
     ArrangeInput in;
     in.kind = kind;
@@ -388,7 +391,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
         nt = a.tendonCount;
         PlaceArcs(a.tendons);
         CheckTendonGeometry(a.tendons, GirderKey(kind));
-        st.controlStress.assign(static_cast<std::size_t>(nt), run.deck.strength.value(11));
+        st.controlStress.assign(static_cast<std::size_t>(nt), run.deck.strength.controlStress());
         PrepareTrialLosses(st);
 
         const int nsec = static_cast<int>(a.checkSections.size());
@@ -411,7 +414,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
         // 3. Abandon the trial: only the rows of the trial that stands are kept.
         rows.nodeLines.resize(rowsBefore);
         if (outcome == SectionOutcome::FlexureFailed)
-            nt += a.lastLayerFull ? 0 : pc.value(11);
+            nt += a.lastLayerFull ? 0 : pc.tendonsAddedPerTrial();
         else
             nt += 1;
     }
@@ -442,7 +445,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     result.midspanLayers.clear();
     for (int i = 1; i <= a.layersUsed; ++i) {
         const auto& l = a.layers[static_cast<std::size_t>(i)];
-        result.midspanLayers.push_back({l[2], static_cast<float>(l[1])});
+        result.midspanLayers.push_back({l.tendons, static_cast<float>(l.heightMm)});
     }
     result.precastSupportShear = st.ev(engine::row::PrecastGirder, 1);
     result.castSupportShear = st.ev(engine::row::CastInPlace, 1);

@@ -1,8 +1,9 @@
 #pragma once
 // The whole input deck input.dat as Tendra reads it: records 1 to 10 as every engine reads
 // them (engines/common/GeneralRecords.h) and records 11 to 20, the prestress, strength and
-// tendon records. Values keep the numbering of the deck (value(i), i from 1) and the deck's
-// units: lengths in m, forces in kN, stresses and moduli in MPa, the tendon layer table in
+// tendon records. The engine reads each value through its named accessor; value(i), the
+// i-th value of a record (i from 1), is for the readers and for PrepareRun. Values keep the
+// deck's units: lengths in m, forces in kN, stresses and moduli in MPa, the tendon layer table in
 // millimetres and hundredths of a degree, the check-mode geometry in metres and degrees.
 // PrepareRun (PrestressedBeamMain.h) converts them to the engine's units once.
 
@@ -24,33 +25,90 @@ using engine::SpecialVehicleRecords;
 using engine::TitleLines;
 using engine::TorsionRecord;
 
-// Record 11: 11 integers.
-//  1 1 pre-tensioned (先张法), 0 post-tensioned (后张法)   2 cut-off rate of strands, %
-//  3 0 (bending spread along the span)                   4 strands cut off each time
-//  5 0                                                   6 tendons bent up together
-//  7 layers of the edge girder's layer table (check mode: Y2 levels)
-//  8 0 (radius equalisation)   9 0   10 least bend radius × 100 (400)   11 1
+// Record 11: 11 integers, read in one read over the record's two lines. The accessors
+// name the values as the prestress design form does; the few that Tendra changes after
+// reading have a writable form as well.
 struct PrestressControlRecords : DeckValues<int, 11> {
+    // 预应力工艺: value 1 is 1 for pre-tensioned (先张法), 0 for post-tensioned (后张法)
     bool pretensioned() const { return value(1) == 1; }
+    int strandCutRate() const { return value(2); }  // 先张法钢束切断率, %
+    // Bending in groups spread along the span when not 0 (0 in every deck the writer makes)
+    int spreadBendingFlag() const { return value(3); }
+    int strandsCutEachTime() const { return value(4); }  // 先张法每次切断钢束的束数
+    // Values 5 and 9 are 0 in every deck the writer makes; only the test whether the
+    // tendons are bent up reads them.
+    int bendingFlag5() const { return value(5); }
+    int tendonsBentTogether() const { return value(6); }  // 预应力钢束每次起弯数
+    // Layers of the edge girder's layer table (check mode: its Y2 levels); the arrangement
+    // of a check-mode girder sets it to the layers of that girder.
     int layerCount() const { return value(7); }
+    int& layerCount() { return value(7); }
+    int radiusEqualisationFlag() const { return value(8); }  // 0
+    int bendingFlag9() const { return value(9); }
+    // Least bend radius × 100 (400 for 4 m): the radius in m is this over 100
+    int leastBendRadiusTimes100() const { return value(10); }
+    // Tendons added when a design trial fails its flexural check (1)
+    int tendonsAddedPerTrial() const { return value(11); }
 };
 
-// Record 12: 23 reals.
-//  1 mean tendon area (m²)   2 10: the area line of the tendon block is present when > 5
-//  3 tendon modulus (MPa)   4 relaxation   5 friction   6 deviation   7 anchor slip (m)
-//  8 least distance from anchor to girder top (m)   9 vertical anchor spacing, edge (m)
-// 10 0.3   11 0.25   12 creep coefficient   13 shrinkage strain   14 ξb
-// 15 bar area ×0.0001 (m²)   16 bar centroid height (m)   17 bar strength (MPa)
-// 18-20 again   21 stirrup area ×0.0001 (m²)   22 stirrup strength (MPa)   23 6.08
-// Value 9 or 11 of 100 (cut to an integer) announces an anchor spacing list.
+// Record 12: 23 reals, the tendon, loss and reinforcing-bar values.
 struct PrestressMaterialRecord : DeckValues<float, 23> {
+    // Mean duct area of a tendon (m²): 孔道面积 post-tensioned, 每根钢束面积 pre-tensioned
+    float meanDuctArea() const { return value(1); }
+    // Area of every tendon (m²) when the deck has no area line. The deck writes 10 here,
+    // which announces the area line; once that line is read this is the tendons' mean area.
+    float meanTendonArea() const { return value(2); }
+    float& meanTendonArea() { return value(2); }
     bool areaLinePresent() const { return value(2) > 5.0f; }
+    // 预应力钢束弹性模量, MPa as read, × 100 (t/m²) after PrepareRun
+    float tendonModulus() const { return value(3); }
+    float& tendonModulus() { return value(3); }
+    float relaxationCoefficient() const { return value(4); }  // 预应力钢束松弛系数 ζ
+    float ductFriction() const { return value(5); }           // 孔道摩阻系数 μ
+    float ductWobble() const { return value(6); }             // 孔道偏差系数 κ (1/m)
+    float anchorSlip() const { return value(7); }             // 锚具变形 (m)
+    float leastAnchorToTop() const { return value(8); }       // 锚头至梁顶最小距离 (m)
+    // 边梁锚头中心竖向最小间距 (m); 100 announces the first anchor spacing list instead
+    float anchorSpacing() const { return value(9); }
+    float& anchorSpacing() { return value(9); }
+    bool firstSpacingListPresent() const { return static_cast<int>(value(9)) == 100; }
+    // Value 10 is always 0.3 and no engine reads it. Value 11 is 0.25; 100 announces the
+    // second anchor spacing list.
+    float secondSpacingMark() const { return value(11); }
+    float& secondSpacingMark() { return value(11); }
+    bool secondSpacingListPresent() const { return static_cast<int>(value(11)) == 100; }
+    float creepCoefficient() const { return value(12); }       // 徐变系数终值 φ∞
+    float shrinkageStrain() const { return value(13); }        // 收缩应变终值 εcs
+    float compressionDepthLimit() const { return value(14); }  // ξb
+    float tensionBarArea() const { return value(15); }         // 纵向受拉钢筋面积 As (m²)
+    float tensionBarHeight() const { return value(16); }       // 重心至梁底的距离 as (m)
+    float tensionBarStrength() const { return value(17); }     // fsd (MPa)
+    float compressionBarArea() const { return value(18); }     // A's (m²)
+    // a's (m), taken below the top edge (the writer repeats value 16)
+    float compressionBarDepth() const { return value(19); }
+    float compressionBarStrength() const { return value(20); }  // f'sd (MPa)
+    float stirrupArea() const { return value(21); }             // 箍筋面积 Asv (m²)
+    float stirrupStrength() const { return value(22); }         // fsv (MPa)
+    float barModularRatio() const { return value(23); }         // αEs (6.08)
 };
 
-// Record 13: 15 reals, MPa except value 2 (the concrete grade number) and value 12 (°C).
-//  1 fck  2 grade  3 fck  4 fcd  5 fcd  6-9 ftk  10 fpd  11 σcon  12 bed temperature
-//  difference  13 390  14 0.65·fpk  15 fpk
-struct StrengthRecord : DeckValues<float, 15> {};
+// Record 13: 15 reals, MPa as read except value 2 (the concrete grade number) and value 12
+// (°C); PrepareRun sets value 14 to 0.65 × value 15 and then multiplies all 15 by 100
+// (MPa to t/m²). Values 3, 5 and 7 to 9 repeat fck, fcd and ftk; no engine reads them.
+struct StrengthRecord : DeckValues<float, 15> {
+    float concreteFck() const { return value(1); }          // 混凝土抗压强度标准值
+    float concreteGradeNumber() const { return value(2); }  // 50 for C50 (× 100 after PrepareRun)
+    float concreteFcd() const { return value(4); }          // 混凝土抗压强度设计值
+    float concreteFtk() const { return value(6); }          // 混凝土抗拉强度标准值
+    float tendonDesignStrength() const { return value(10); }  // 预应力钢束抗拉强度设计值 fpd
+    float controlStress() const { return value(11); }  // 预应力钢束张拉控制应力 σcon
+    float bedTemperatureDifference() const { return value(12); }  // 台座温差 Δt (0 post-tensioned)
+    // f'pd, the design strength of a tendon in the compression zone (390)
+    float compressionTendonStrength() const { return value(13); }
+    float tendonStressLimit() const { return value(14); }  // 0.65·fpk
+    float& tendonStressLimit() { return value(14); }
+    float tendonFpk() const { return value(15); }  // 预应力钢束抗拉强度标准值 fpk
+};
 
 // Records 15 and 19: the tendon layer table and the tendons' anchors and areas.
 // Rows of the table: 1 layer height (mm), 2 tendons of the layer, 3 tendons bent up,
@@ -62,6 +120,14 @@ struct TendonBlock {
     int tendonCount = 0;        // NT: the sum of row 2
     engine::RealArray1 anchor;  // left anchor to support of tendon 1..NT (m)
     engine::RealArray1 area;    // area of tendon 1..NT (m²); empty without the area line
+
+    // The rows of layer i (1..layerCount), as read.
+    float layerHeightMm(int i) const { return layers(1, i); }    // 钢束重心高度 (mm)
+    float layerTendons(int i) const { return layers(2, i); }     // 钢束根数
+    float layerBent(int i) const { return layers(3, i); }        // 弯起钢束数
+    float layerParityRule(int i) const { return layers(4, i); }  // 奇偶规则
+    float bendAngle(int i) const { return layers(5, i); }        // 起弯角 (0.01°)
+    float secondBendAngle(int i) const { return layers(6, i); }  // 第二起弯角 (0.01°)
 };
 
 // Records 17 and 20 (check mode only): the tendons as entered, one value per tendon where a

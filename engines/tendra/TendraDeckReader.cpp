@@ -96,9 +96,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     out.prestressMaterial = ReadRecord<PrestressMaterialRecord>(
         deck, rules::kPrestressMaterialRecord, rules::kPrestressMaterialRules);
     const std::string spacingTitle(rules::kAnchorSpacingList);
-    if (static_cast<int>(out.prestressMaterial.value(9)) == 100)
+    if (out.prestressMaterial.firstSpacingListPresent())
         out.firstSpacings = ReadSpacingList(deck, spacingTitle + "1");
-    if (static_cast<int>(out.prestressMaterial.value(11)) == 100)
+    if (out.prestressMaterial.secondSpacingListPresent())
         out.secondSpacings = ReadSpacingList(deck, spacingTitle + "2");
 
     out.strength = ReadRecord<StrengthRecord>(deck, rules::kStrengthRecord, rules::kStrengthRules);
@@ -167,7 +167,7 @@ TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerC
         }
     }
     for (int i = 1; i <= layerCount; ++i)
-        block.tendonCount += static_cast<int>(block.layers(2, i));
+        block.tendonCount += static_cast<int>(block.layerTendons(i));
     if (block.tendonCount > rules::kMaxTendons)
         FailAtNextLine(deck, name + "的钢束总数" + std::to_string(block.tendonCount) + "超过" +
                                  std::to_string(rules::kMaxTendons) + "," +

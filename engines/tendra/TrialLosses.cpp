@@ -78,7 +78,7 @@ bool SectionStressSteps(DesignState& st, SectionResult& res) {
         td.phi = ta.slope;
         td.area = ta.area;
         td.ownArea = st.layers.areaOf(t);
-        td.ductArea = strand ? a.strandArea : run.deck.prestressMaterial.value(1);
+        td.ductArea = strand ? a.strandArea : run.deck.prestressMaterial.meanDuctArea();
         td.control = st.controlStress[Index(t)];
         td.x5 = tendon.x[5];
         if (ta.present && t >= firstPost)

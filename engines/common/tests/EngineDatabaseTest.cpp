@@ -131,7 +131,7 @@ TEST(ConnectDatabase, ADatabaseWithoutTheProjectTablesIsRefused) {
         engine::ConnectDatabase(db, other.string());
         FAIL() << "connected to a database that is no project";
     } catch (const engine::DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("is not a project database"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("不是项目数据库: 缺少输入数据表"), std::string::npos)
             << e.what();
     }
     EXPECT_FALSE(db.connected());
@@ -147,7 +147,7 @@ TEST(ConnectDatabase, APathBeyondWhatTheDatabaseLibraryOpensFailsAndSaysWhy) {
         engine::ConnectDatabase(db, (deep / "p.vty").string());
         FAIL() << "connected through a path SQLite does not open";
     } catch (const engine::DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("bytes long"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("字节以内的路径"), std::string::npos) << e.what();
     }
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))

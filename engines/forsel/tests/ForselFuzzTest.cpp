@@ -180,7 +180,7 @@ TEST(ForselFuzz, BrokenDecksEndInTimeWithAFailureAndNoSanitizerReport) {
             << "status " << statusText << err.substr(0, 2000);
         EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err.substr(0, 4000);
         EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
-        EXPECT_EQ(err.find("internal error"), std::string::npos) << err;
+        EXPECT_EQ(err.find("内部错误"), std::string::npos) << err;
         if (deck.outsideRange) {
             EXPECT_NE(status, 232) << "a value outside its range was accepted";
         }

@@ -335,11 +335,11 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
         const char* says;  // on stderr, and in the report when there is one
     };
     const Case cases[] = {
-        {"basic.dat", false, true, 2, "settings file"},
+        {"basic.dat", false, true, 2, "Girdova.ini 不存在"},
         {nullptr, true, true, 2, "input.dat 不存在或不能打开"},
         {"truncated.dat", true, true, 2, "input.dat 在读中梁截面数据的第1截面至下缘高度时结束"},
         {"malformed.dat", true, true, 2, "input.dat 第7行: 几何数据第6个值\"abc\"不是数"},
-        {"basic.dat", true, false, 3, "not found"},
+        {"basic.dat", true, false, 3, "gone.vty 不存在"},
         {"no precast strip", true, true, 2, "边梁组合前节线数1不在2与组合后节线数4之间"},
     };
     for (const Case& c : cases) {
@@ -359,7 +359,7 @@ TEST_F(ForselRun, FaultsEndWithAFailureCodeAndSayWhy) {
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
         // A fault of the project's data is the user's to mend, never an internal error.
-        EXPECT_EQ(outcome.err.find("internal error"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find("内部错误"), std::string::npos) << outcome.err;
         if (!c.settings)
             continue;
         std::string report;

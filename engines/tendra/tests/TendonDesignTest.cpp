@@ -334,8 +334,8 @@ TEST(TendraArrangement, LayersFillInOrderWithParityAndStopWhenTooFew) {
     a.tendonCount = 6;
     tendra::ArrangeTendons(run, layers, Input(), a);
     EXPECT_EQ(a.layersUsed, 2);
-    EXPECT_EQ(a.layers[1][2], 4);
-    EXPECT_EQ(a.layers[2][2], 2);
+    EXPECT_EQ(a.layers[1].tendons, 4);
+    EXPECT_EQ(a.layers[2].tendons, 2);
     EXPECT_FALSE(a.lastLayerFull);
     ASSERT_EQ(a.tendons.size(), 6u);
     EXPECT_FLOAT_EQ(a.tendons[5].y[1], 0.2f);
@@ -351,7 +351,7 @@ TEST(TendraArrangement, LayersFillInOrderWithParityAndStopWhenTooFew) {
     a.tendonCount = 7;
     tendra::ArrangeTendons(run, layers, Input(), a);
     EXPECT_EQ(a.tendonCount, 8);
-    EXPECT_EQ(a.layers[2][2], 4);
+    EXPECT_EQ(a.layers[2].tendons, 4);
 
     a.tendonCount = 15;
     try {

@@ -218,6 +218,7 @@ TEST_F(TendraRun, WithoutTheProjectDatabaseTheRunFails) {
     UseDeck("tgirder30.dat", 3);
     std::filesystem::remove(project_);
     EXPECT_EQ(Run(), vantry::kEngineDatabaseError) << err_;
+    EXPECT_NE(err_.find("项目数据库 " + project_.string() + " 不存在"), std::string::npos) << err_;
 }
 
 // ---------------------------------------------------------------- the loop with test stages

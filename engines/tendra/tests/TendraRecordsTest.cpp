@@ -1,0 +1,146 @@
+// The named accessors of records 11, 12 and 13 against the deck's numbering: the tail below
+// gives every position of the three records a value of its own, so that an accessor reading
+// the wrong position shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engines/common/DeckReader.h"
+#include "engines/tendra/TendonArrangement.h"
+#include "engines/tendra/TendraDeck.h"
+#include "engines/tendra/TendraDeckReader.h"
+
+namespace {
+
+using tendra::TendraDeck;
+
+// Records 11 to 16 of a design-mode deck with one computed girder and two tendon layers
+// (six tendons, no area line: value 2 of record 12 is below 5). The layer table's first
+// layer has a value of its own in every row.
+std::string Tail(const std::string& record12, const std::string& spacingLists = "") {
+    return "1,35,9,4,3,6,2,\n"
+           "5,7,450,8,\n" +
+           record12 + "\n" + spacingLists +
+           "32.4,50,32.5,22.4,22.5,2.65,2.66,2.67,2.68,1260,1395,15,390,1209,1860,\n"
+           "1,\n"
+           "120,250,\n4,2,\n3,0,\n1,2,\n1500,800,\n700,-50,\n"
+           "0.1,0.1,0.1,0.1,0.1,0.1,\n"
+           "0,\n";
+}
+
+const std::string kRecord12 =
+    "0.0061,3.5,195000,0.035,0.17,0.0015,0.006,0.45,0.08,0.3,0.25,2.2,"
+    "0.00021,0.4,0.0016,0.055,280,0.0012,0.065,330,0.0002,195,6.08";
+
+TendraDeck ReadTail(const std::string& text) {
+    TendraDeck d;
+    d.control.value(7) = 1;  // one girder, so one girder-kind value
+    d.control.value(8) = 1;  // the middle girder is not reinforced on its own
+    engine::DeckReader deck(text, "input.dat");
+    tendra::ReadDeckTail(deck, d);
+    return d;
+}
+
+struct Case {
+    const char* name;
+    std::function<double()> read;
+    double expected;
+};
+
+TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
+    const TendraDeck d = ReadTail(Tail(kRecord12));
+    const tendra::PrestressControlRecords& pc = d.prestressControl;
+    const tendra::PrestressMaterialRecord& pm = d.prestressMaterial;
+    const tendra::StrengthRecord& sr = d.strength;
+    const Case cases[] = {
+        {"先张法标志", [&] { return pc.pretensioned() ? 1 : 0; }, 1},
+        {"先张法钢束切断率", [&] { return pc.strandCutRate(); }, 35},
+        {"分散弯起标志", [&] { return pc.spreadBendingFlag(); }, 9},
+        {"先张法每次切断钢束的束数", [&] { return pc.strandsCutEachTime(); }, 4},
+        {"第5个值", [&] { return pc.bendingFlag5(); }, 3},
+        {"预应力钢束每次起弯数", [&] { return pc.tendonsBentTogether(); }, 6},
+        {"钢束层数", [&] { return pc.layerCount(); }, 2},
+        {"半径均衡标志", [&] { return pc.radiusEqualisationFlag(); }, 5},
+        {"第9个值", [&] { return pc.bendingFlag9(); }, 7},
+        {"最小弯曲半径×100", [&] { return pc.leastBendRadiusTimes100(); }, 450},
+        {"每次增加钢束数", [&] { return pc.tendonsAddedPerTrial(); }, 8},
+        {"平均孔道面积", [&] { return pm.meanDuctArea(); }, 0.0061f},
+        {"钢束面积", [&] { return pm.meanTendonArea(); }, 3.5f},
+        {"预应力钢束弹性模量", [&] { return pm.tendonModulus(); }, 195000},
+        {"预应力钢束松弛系数", [&] { return pm.relaxationCoefficient(); }, 0.035f},
+        {"孔道摩阻系数", [&] { return pm.ductFriction(); }, 0.17f},
+        {"孔道偏差系数", [&] { return pm.ductWobble(); }, 0.0015f},
+        {"锚具变形", [&] { return pm.anchorSlip(); }, 0.006f},
+        {"锚头至梁顶最小距离", [&] { return pm.leastAnchorToTop(); }, 0.45f},
+        {"边梁锚头中心竖向最小间距", [&] { return pm.anchorSpacing(); }, 0.08f},
+        {"第11个值", [&] { return pm.secondSpacingMark(); }, 0.25f},
+        {"徐变系数终值", [&] { return pm.creepCoefficient(); }, 2.2f},
+        {"收缩应变终值", [&] { return pm.shrinkageStrain(); }, 0.00021f},
+        {"相对界限受压区高度", [&] { return pm.compressionDepthLimit(); }, 0.4f},
+        {"纵向受拉钢筋面积", [&] { return pm.tensionBarArea(); }, 0.0016f},
+        {"纵向钢筋重心至梁底的距离", [&] { return pm.tensionBarHeight(); }, 0.055f},
+        {"纵向钢筋抗拉强度设计值", [&] { return pm.tensionBarStrength(); }, 280},
+        {"受压钢筋面积", [&] { return pm.compressionBarArea(); }, 0.0012f},
+        {"受压钢筋重心距离", [&] { return pm.compressionBarDepth(); }, 0.065f},
+        {"受压钢筋抗压强度设计值", [&] { return pm.compressionBarStrength(); }, 330},
+        {"箍筋面积", [&] { return pm.stirrupArea(); }, 0.0002f},
+        {"箍筋抗拉强度设计值", [&] { return pm.stirrupStrength(); }, 195},
+        {"钢筋弹性模量比", [&] { return pm.barModularRatio(); }, 6.08f},
+        {"混凝土抗压强度标准值", [&] { return sr.concreteFck(); }, 32.4f},
+        {"混凝土强度等级", [&] { return sr.concreteGradeNumber(); }, 50},
+        {"混凝土抗压强度设计值", [&] { return sr.concreteFcd(); }, 22.4f},
+        {"混凝土抗拉强度标准值", [&] { return sr.concreteFtk(); }, 2.65f},
+        {"预应力钢束抗拉强度设计值", [&] { return sr.tendonDesignStrength(); }, 1260},
+        {"预应力钢束张拉控制应力", [&] { return sr.controlStress(); }, 1395},
+        {"台座温差", [&] { return sr.bedTemperatureDifference(); }, 15},
+        {"受压区钢束强度", [&] { return sr.compressionTendonStrength(); }, 390},
+        {"0.65fpk", [&] { return sr.tendonStressLimit(); }, 1209},
+        {"预应力钢束抗拉强度标准值", [&] { return sr.tendonFpk(); }, 1860},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(static_cast<float>(c.read()), static_cast<float>(c.expected)) << c.name;
+    // Value 2 at 5 or below: no area line; 0.08 and 0.25 announce no spacing list.
+    EXPECT_FALSE(pm.areaLinePresent());
+    EXPECT_TRUE(d.edgeTendons.area.empty());
+    EXPECT_TRUE(d.firstSpacings.empty());
+    EXPECT_TRUE(d.secondSpacings.empty());
+    EXPECT_EQ(d.edgeTendons.tendonCount, 6);
+}
+
+TEST(TendraRecords, LayerRowsReadTheRowTheirNameSays) {
+    const tendra::TendonBlock& b = ReadTail(Tail(kRecord12)).edgeTendons;
+    const Case cases[] = {
+        {"钢束重心高度", [&] { return b.layerHeightMm(1); }, 120},
+        {"钢束根数", [&] { return b.layerTendons(1); }, 4},
+        {"弯起钢束数", [&] { return b.layerBent(1); }, 3},
+        {"奇偶规则", [&] { return b.layerParityRule(1); }, 1},
+        {"起弯角", [&] { return b.bendAngle(1); }, 1500},
+        {"第二起弯角", [&] { return b.secondBendAngle(1); }, 700},
+        {"第2层钢束重心高度", [&] { return b.layerHeightMm(2); }, 250},
+        {"第2层第二起弯角", [&] { return b.secondBendAngle(2); }, -50},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(static_cast<float>(c.read()), static_cast<float>(c.expected)) << c.name;
+    // The layer table the arrangement works with names the same rows, as whole numbers.
+    tendra::LayerTable l;
+    l.rows = b.layers;
+    EXPECT_EQ(l.heightMm(1), 120);
+    EXPECT_EQ(l.tendons(1), 4);
+    EXPECT_EQ(l.bent(1), 3);
+    EXPECT_EQ(l.parityRule(1), 1);
+}
+
+TEST(TendraRecords, HundredInValuesNineAndElevenAnnouncesTheSpacingLists) {
+    std::string record12 = kRecord12;
+    record12.replace(record12.find("0.08,0.3,0.25"), 13, "100,0.3,100.5");
+    const TendraDeck d = ReadTail(Tail(record12, "2,\n0.3,0.2,\n1,\n0.15,\n"));
+    EXPECT_TRUE(d.prestressMaterial.firstSpacingListPresent());
+    EXPECT_TRUE(d.prestressMaterial.secondSpacingListPresent());
+    EXPECT_EQ(d.firstSpacings, (std::vector<float>{0.3f, 0.2f}));
+    EXPECT_EQ(d.secondSpacings, (std::vector<float>{0.15f}));
+    EXPECT_EQ(d.strength.tendonFpk(), 1860.0f);  // read on after both lists
+}
+
+}  // namespace
