@@ -20,6 +20,7 @@
 #include "main/mainform/ResultDiagrams.h"
 #include "main/mainform/tests/ResultRows.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/TestFiles.h"
 #include "main/views/Diagrams.h"
 #include "main/views/ProfileDiagrams.h"
@@ -29,6 +30,8 @@ namespace fs = std::filesystem;
 
 namespace vantry {
 namespace {
+
+using vantry::testing::TextInk;
 
 const QColor kRed = views::kDiagramRed;
 const QColor kGreen = views::kDiagramGreen;
@@ -55,21 +58,6 @@ bool BlankAround(const QImage& image, int x, int y) {
                 return false;
     return true;
 }
-// Ink of colour c inside the rectangle: where a text of that colour starts. Texts are
-// antialiased, so a pixel within 64 of c in every channel counts.
-bool TextIn(const QImage& image, const QRect& r, const QColor& c) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (!image.valid(x, y))
-                continue;
-            const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) < 64 && std::abs(p.green() - c.green()) < 64 &&
-                std::abs(p.blue() - c.blue()) < 64)
-                return true;
-        }
-    return false;
-}
-
 int Station(int i, int w) {
     return static_cast<int>(i * kSpan * 0.125 * ((w - 100) / kSpan) + 50);
 }
@@ -267,7 +255,7 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
         for (const Probe& p : c.probes(image.width(), image.height())) {
             SCOPED_TRACE(p.what);
             if (p.kind == Probe::Text) {
-                EXPECT_TRUE(TextIn(image, QRect(p.at, QSize(60, 14)), p.colour));
+                EXPECT_TRUE(TextInk(image, QRect(p.at, QSize(60, 14)), p.colour));
             } else if (p.kind == Probe::Blank) {
                 EXPECT_TRUE(BlankAround(image, p.at.x(), p.at.y())) << p.at.x() << "," << p.at.y();
             } else {
@@ -329,8 +317,9 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
                                                    QStringLiteral("砼主压应力"), f.FConcreteFck),
               QStringLiteral("持久状况混凝土主压应力不超过16.080000"));
-    EXPECT_TRUE(TextIn(f.Image2->picture(),
-                       QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)), kRed));
+    EXPECT_TRUE(TextInk(f.Image2->picture(),
+                        QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)),
+                        kRed));
 }
 
 // The strengths found for the project open before never reach the next one when that one's

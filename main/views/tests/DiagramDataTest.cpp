@@ -11,12 +11,16 @@
 #include <filesystem>
 
 #include "main/project/ProjectDb.h"
+#include "main/testsupport/PictureProbes.h"
 #include "main/views/DiagramData.h"
 
 namespace fs = std::filesystem;
 using namespace vantry::views;
 
 namespace {
+
+using vantry::testing::AnyColour;
+using vantry::testing::TextInk;
 
 class ExampleProject : public ::testing::Test {
   protected:
@@ -58,30 +62,6 @@ class ExampleProject : public ::testing::Test {
     std::string name_;
     QSqlDatabase db_;
 };
-
-// A pixel of colour c inside the rectangle.
-bool anyColour(const QImage& image, const QRect& r, const QColor& c) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (image.valid(x, y) && image.pixelColor(x, y) == c)
-                return true;
-    return false;
-}
-
-// Ink of a text of colour c inside the rectangle: texts are antialiased, so a pixel within 64
-// of c in every channel counts.
-bool textInk(const QImage& image, const QRect& r, const QColor& c) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (!image.valid(x, y))
-                continue;
-            const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) < 64 && std::abs(p.green() - c.green()) < 64 &&
-                std::abs(p.blue() - c.blue()) < 64)
-                return true;
-        }
-    return false;
-}
 
 }  // namespace
 
@@ -130,12 +110,12 @@ TEST_F(ExampleProject, TGirderDataAndPictures) {
     // Deck 11.0 m wide (last axis 9.9 + overhang 1.1) over 816 − 100 px: g = 716 / 11; the
     // deck line at c + 50 = 100 ends at 50 + 716 = 766, the middle girder's axis stands at
     // 50 + 5.5·g = 408 down to b = 292, named 梁3 in blue below it.
-    EXPECT_TRUE(anyColour(transverse, QRect(60, 100, 1, 1), kDiagramBlack));
-    EXPECT_TRUE(anyColour(transverse, QRect(764, 100, 1, 1), kDiagramBlack));
-    EXPECT_FALSE(anyColour(transverse, QRect(768, 100, 5, 1), kDiagramBlack));
-    EXPECT_TRUE(anyColour(transverse, QRect(407, 200, 2, 1), kDiagramBlack));
-    EXPECT_TRUE(textInk(transverse, QRect(399, 295, 30, 20), kDiagramBlue));
-    EXPECT_FALSE(textInk(transverse, QRect(430, 295, 60, 20), kDiagramBlue));  // no name there
+    EXPECT_TRUE(AnyColour(transverse, QRect(60, 100, 1, 1), kDiagramBlack));
+    EXPECT_TRUE(AnyColour(transverse, QRect(764, 100, 1, 1), kDiagramBlack));
+    EXPECT_FALSE(AnyColour(transverse, QRect(768, 100, 5, 1), kDiagramBlack));
+    EXPECT_TRUE(AnyColour(transverse, QRect(407, 200, 2, 1), kDiagramBlack));
+    EXPECT_TRUE(TextInk(transverse, QRect(399, 295, 30, 20), kDiagramBlue));
+    EXPECT_FALSE(TextInk(transverse, QRect(430, 295, 60, 20), kDiagramBlue));  // no name there
     for (int kind = 1; kind <= 2; ++kind) {
         const std::vector<DesignLayer> kindLayers = LoadDesignLayers(db_, kind, control.method);
         int anchors = 0;
@@ -182,9 +162,9 @@ TEST_F(ExampleProject, SlabDataAndPictures) {
     Keep(transverse, "transverse");
     // Eight axes 1 m apart from 0.5, deck 8.0 m: g = 716 / 8 = 89.5; the first axis at
     // 50 + 0.5·g = 94, the last at 50 + 7.5·g = 721, the deck line ends at 766.
-    EXPECT_TRUE(anyColour(transverse, QRect(93, 200, 2, 1), kDiagramBlack));
-    EXPECT_TRUE(anyColour(transverse, QRect(720, 200, 2, 1), kDiagramBlack));
-    EXPECT_FALSE(anyColour(transverse, QRect(768, 100, 5, 1), kDiagramBlack));
+    EXPECT_TRUE(AnyColour(transverse, QRect(93, 200, 2, 1), kDiagramBlack));
+    EXPECT_TRUE(AnyColour(transverse, QRect(720, 200, 2, 1), kDiagramBlack));
+    EXPECT_FALSE(AnyColour(transverse, QRect(768, 100, 5, 1), kDiagramBlack));
     const QImage shape = Picture(QSize(300, 300), [&](QPainter& p, QSize s) {
         DrawSectionShape(p, s, LoadNodeLines(db_, QStringLiteral("第1类截面参数")),
                          SectionCaption(QStringLiteral("第1类截面参数")));
@@ -193,9 +173,9 @@ TEST_F(ExampleProject, SlabDataAndPictures) {
     // Height 0.55, widest 0.99 on 300×300: s = min(205 / 0.99, 205 / 0.55) = 207.07, centre
     // 150, y0 = (300 − 113.9) / 2 + 113.9 = 206.9. The web 0.39 wide stands at
     // 150 − 40.4 = 109 at y(0.3) = 144; beside it, under the top flange, nothing.
-    EXPECT_TRUE(anyColour(shape, QRect(108, 143, 3, 3), kDiagramRed));
-    EXPECT_TRUE(anyColour(shape, QRect(189, 143, 3, 3), kDiagramRed));
-    EXPECT_FALSE(anyColour(shape, QRect(70, 130, 20, 30), kDiagramRed));
+    EXPECT_TRUE(AnyColour(shape, QRect(108, 143, 3, 3), kDiagramRed));
+    EXPECT_TRUE(AnyColour(shape, QRect(189, 143, 3, 3), kDiagramRed));
+    EXPECT_FALSE(AnyColour(shape, QRect(70, 130, 20, 30), kDiagramRed));
     // The bottom flange's edge, 0.99 wide, at 150 − 102.5 = 47 between y(0) and y(0.08).
-    EXPECT_TRUE(anyColour(shape, QRect(46, 195, 3, 3), kDiagramRed));
+    EXPECT_TRUE(AnyColour(shape, QRect(46, 195, 3, 3), kDiagramRed));
 }

@@ -5,11 +5,14 @@
 #include <QPainter>
 #include <cmath>
 
+#include "main/testsupport/PictureProbes.h"
 #include "main/views/Diagrams.h"
 
 using namespace vantry::views;
 
 namespace {
+
+using vantry::testing::AnyColour;
 
 QImage blank(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -19,15 +22,6 @@ QImage blank(int w, int h) {
 
 bool isColour(const QImage& image, int x, int y, const QColor& c) {
     return image.pixelColor(x, y) == c;
-}
-
-// Any pixel of colour c inside the rectangle.
-bool anyColour(const QImage& image, const QRect& r, const QColor& c) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (image.valid(x, y) && image.pixelColor(x, y) == c)
-                return true;
-    return false;
 }
 
 bool anyNonWhite(const QImage& image, const QRect& r) {
@@ -80,14 +74,14 @@ TEST(Diagrams, TransverseLayoutScale) {
     // Axes at y = 150; 880 / 8.8 is a hair under 100 in doubles, so a product may truncate
     // one pixel short.
     for (int x : {130, 290, 490, 690, 850})
-        EXPECT_TRUE(anyColour(image, QRect(x - 1, 150, 2, 1), kDiagramBlack)) << x;
+        EXPECT_TRUE(AnyColour(image, QRect(x - 1, 150, 2, 1), kDiagramBlack)) << x;
     // Railing stroke at X(t) = 60 from c to c + 50.
     EXPECT_TRUE(isColour(image, 60, 60, kDiagramBlack));
     // The lower dimension line in green at y = b − 25.
     EXPECT_TRUE(isColour(image, 200, 225, kDiagramGreen));
     // Girder names in blue below the axes, gap widths in red above the dimension line.
-    EXPECT_TRUE(anyColour(image, QRect(121, 253, 30, 20), kDiagramBlue));
-    EXPECT_TRUE(anyColour(image, QRect(79, 210, 40, 20), kDiagramRed));
+    EXPECT_TRUE(AnyColour(image, QRect(121, 253, 30, 20), kDiagramBlue));
+    EXPECT_TRUE(AnyColour(image, QRect(79, 210, 40, 20), kDiagramRed));
 }
 
 TEST(Diagrams, TransverseLayoutWithoutWidthsDrawsNothing) {
@@ -119,11 +113,11 @@ TEST(Diagrams, SectionOutlineOfAT) {
     // Outside the web below the flange: background.
     EXPECT_TRUE(isColour(image, 150, 300, QColor(Qt::white)));
     // Hatch inside the flange.
-    EXPECT_TRUE(anyColour(image, QRect(120, 55, 40, 30), kDiagramGreen));
+    EXPECT_TRUE(AnyColour(image, QRect(120, 55, 40, 30), kDiagramGreen));
     // Top width line in blue at Ym − 10 = 47 − 10 = 37 between the flange ends.
     EXPECT_TRUE(isColour(image, 200, 37, kDiagramBlue));
     // Caption in green at (w/2 − 50, 3).
-    EXPECT_TRUE(anyColour(image, QRect(197, 3, 140, 16), kDiagramGreen));
+    EXPECT_TRUE(AnyColour(image, QRect(197, 3, 140, 16), kDiagramGreen));
 }
 
 // A box: bottom flange 1.0 wide, webs 1.0 up to 1.2, deck 2.0 at 1.2 to 1.4. The outline
@@ -184,7 +178,7 @@ TEST(Diagrams, ArcByPointsFlipsY) {
     DrawArcByPoints(p, QRectF(10, 10, 80, 80), QPointF(10, 50), QPointF(50, 90));
     p.end();
     // Lower-left point of the circle: (50 − 40·cos45°, 50 + 40·sin45°) = (21.7, 78.3).
-    EXPECT_TRUE(anyColour(image, QRect(20, 76, 4, 4), QColor(Qt::black)));
+    EXPECT_TRUE(AnyColour(image, QRect(20, 76, 4, 4), QColor(Qt::black)));
     EXPECT_TRUE(!anyNonWhite(image, QRect(40, 5, 20, 10)));   // not the top
     EXPECT_TRUE(!anyNonWhite(image, QRect(85, 40, 10, 20)));  // not the right
 }
@@ -240,11 +234,11 @@ TEST(Diagrams, DesignLayoutDrawsTendonsAndCaption) {
     // Horizontal run at depth 1.3: (1.3·s + 150 − 1.5) = 235.17 → 235, near mid-span.
     EXPECT_TRUE(isColour(image, 1000, 235, kDiagramRed));
     // Anchor at depth 0.3 on the support line: (50, 170).
-    EXPECT_TRUE(anyColour(image, QRect(49, 169, 3, 3), kDiagramRed));
+    EXPECT_TRUE(AnyColour(image, QRect(49, 169, 3, 3), kDiagramRed));
     // The leg crosses x = 2 m (183 px) near depth 0.3 + 2·tan 8° = 0.581 → 188.7 px.
-    EXPECT_TRUE(anyColour(image, QRect(182, 186, 3, 5), kDiagramRed));
+    EXPECT_TRUE(AnyColour(image, QRect(182, 186, 3, 5), kDiagramRed));
     // Caption in green from (1100/2 − 72, 20).
-    EXPECT_TRUE(anyColour(image, QRect(478, 20, 160, 20), kDiagramGreen));
+    EXPECT_TRUE(AnyColour(image, QRect(478, 20, 160, 20), kDiagramGreen));
 }
 
 // 1.5 − 0.1 − 5 × 0.25 − 0.3 = −0.15 < 0 with six anchors: the outline and the warning,
@@ -259,9 +253,9 @@ TEST(Diagrams, DesignAnchorsThatDoNotFit) {
         DrawTendonLayoutDesign(p, image.size(), pts, layers, params, 6, TendonCaption(1, true));
     p.end();
     EXPECT_TRUE(!out.anchorsFit);
-    EXPECT_TRUE(anyColour(image, QRect(50, 18, 200, 14), kDiagramRed));
-    EXPECT_TRUE(!anyColour(image, QRect(100, 100, 1000, 300), kDiagramRed));
-    EXPECT_TRUE(!anyColour(image, QRect(478, 20, 160, 20), kDiagramGreen));
+    EXPECT_TRUE(AnyColour(image, QRect(50, 18, 200, 14), kDiagramRed));
+    EXPECT_TRUE(!AnyColour(image, QRect(100, 100, 1000, 300), kDiagramRed));
+    EXPECT_TRUE(!AnyColour(image, QRect(478, 20, 160, 20), kDiagramGreen));
 }
 
 // A half span of 1 m is too short for a bend of radius 4 m with 1 m to spare at any angle:
@@ -278,7 +272,7 @@ TEST(Diagrams, DesignBendThatCannotFitIsWarned) {
     p.end();
     EXPECT_TRUE(out.anchorsFit);
     EXPECT_EQ(out.badBends, 1);
-    EXPECT_TRUE(anyColour(image, QRect(50, 18, 200, 14), kDiagramRed));
+    EXPECT_TRUE(AnyColour(image, QRect(50, 18, 200, 14), kDiagramRed));
     // Straight at depth 1.3: 1.3·s + 50 = 310.
     EXPECT_TRUE(isColour(image, 150, 310, kDiagramRed));
 }
@@ -316,18 +310,18 @@ TEST(Diagrams, CheckLayoutWarnsBendsThatDoNotFit) {
                                   TendonMethod::PostTensioned, TendonCaption(1, true));
         p.end();
         EXPECT_TRUE(warned.empty());
-        EXPECT_TRUE(!anyColour(image, QRect(50, 18, 300, 14), kDiagramRed));
+        EXPECT_TRUE(!AnyColour(image, QRect(50, 18, 300, 14), kDiagramRed));
         // Horizontal run at depth 1.35 → 1.35·s + 150 = 240 (a hair under in doubles), out
         // to mid-span.
-        EXPECT_TRUE(anyColour(image, QRect(1040, 239, 1, 2), kDiagramRed));
+        EXPECT_TRUE(AnyColour(image, QRect(1040, 239, 1, 2), kDiagramRed));
         // The arc passes below the leg's straight line: at 4 m (317 px) the leg alone would
         // be at depth 0.3 + 4.3·1.05/8.3 = 0.844 m → 206 px; the arc's lowest point is on
         // the run, so nothing red lies under the run.
-        EXPECT_TRUE(!anyColour(image, QRect(300, 245, 700, 10), kDiagramRed));
+        EXPECT_TRUE(!AnyColour(image, QRect(300, 245, 700, 10), kDiagramRed));
         // The leg ends at the end point (−0.3 m, 0.3 m deep) → (30, 170).
-        EXPECT_TRUE(anyColour(image, QRect(29, 169, 3, 3), kDiagramRed));
+        EXPECT_TRUE(AnyColour(image, QRect(29, 169, 3, 3), kDiagramRed));
         // Grey tangents meet at the intersection point (8 m → 583 px, 240).
-        EXPECT_TRUE(anyColour(image, QRect(578, 236, 8, 5), kDiagramGray));
+        EXPECT_TRUE(AnyColour(image, QRect(578, 236, 8, 5), kDiagramGray));
     }
     {
         const std::vector<CheckTendon> tendons{{-0.3, 1.2, 8, 0.15, 20}, {-0.3, 1.2, 8, 0.15, 200}};
@@ -337,8 +331,8 @@ TEST(Diagrams, CheckLayoutWarnsBendsThatDoNotFit) {
             p, image.size(), 1, pts, tendons, TendonMethod::PostTensioned, TendonCaption(1, true));
         p.end();
         EXPECT_EQ(warned, std::vector<int>{2});
-        EXPECT_TRUE(!anyColour(image, QRect(50, 18, 300, 14), kDiagramRed));  // place 1: none
-        EXPECT_TRUE(anyColour(image, QRect(50, 36, 300, 14), kDiagramRed));   // place 2 at 36
+        EXPECT_TRUE(!AnyColour(image, QRect(50, 18, 300, 14), kDiagramRed));  // place 1: none
+        EXPECT_TRUE(AnyColour(image, QRect(50, 36, 300, 14), kDiagramRed));   // place 2 at 36
     }
 }
 
@@ -353,9 +347,9 @@ TEST(Diagrams, CheckStraightTendonAndSmallMargins) {
     EXPECT_TRUE(warned.empty());
     // Y1 = Y2: one straight line at depth 1.0 → 105.
     EXPECT_TRUE(isColour(image, 150, 105, kDiagramRed));
-    EXPECT_TRUE(!anyColour(image, QRect(0, 0, 324, 200), kDiagramGray));
+    EXPECT_TRUE(!AnyColour(image, QRect(0, 0, 324, 200), kDiagramGray));
     // The support line at x = 12 (blue).
-    EXPECT_TRUE(anyColour(image, QRect(12, 60, 1, 20), kDiagramBlue));
+    EXPECT_TRUE(AnyColour(image, QRect(12, 60, 1, 20), kDiagramBlue));
 }
 
 TEST(Diagrams, CheckVerticalLegIsWarnedNotDivided) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "main/testsupport/PictureProbes.h"
 #include "main/views/Diagrams.h"
 #include "main/views/ProfileDiagrams.h"
 
@@ -13,26 +14,14 @@ using namespace vantry::views;
 
 namespace {
 
+using vantry::testing::TextInk;
+
 const QColor kYellow{255, 255, 0};
 
 bool hasColour(const QImage& image, int x, int y0, int y1, const QColor& colour) {
     for (int y = y0; y < y1; ++y)
         if (image.pixelColor(x, y) == colour)
             return true;
-    return false;
-}
-
-// Ink of a text of colour c in the rectangle (texts are antialiased: within 64 per channel).
-bool textInk(const QImage& image, const QRect& r, const QColor& c) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (!image.valid(x, y))
-                continue;
-            const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) < 64 && std::abs(p.green() - c.green()) < 64 &&
-                std::abs(p.blue() - c.blue()) < 64)
-                return true;
-        }
     return false;
 }
 
@@ -117,10 +106,10 @@ TEST(SectionProfile, ValuesWrittenWhereTheyDoNotOverwriteEachOther) {
         QPainter p(&image);
         EXPECT_TRUE(DrawSectionProfile(p, image.size(), d));
     }
-    EXPECT_FALSE(textInk(image, QRect(129, 351, 18, 10), kDiagramGreen));  // 0.04
-    EXPECT_TRUE(textInk(image, QRect(67, 200, 20, 12), kDiagramGreen));    // 5
-    EXPECT_FALSE(textInk(image, QRect(117, 198, 18, 12), kDiagramGreen));  // 1
-    EXPECT_TRUE(textInk(image, QRect(30, 50, 20, 12), kDiagramGreen));     // 8
+    EXPECT_FALSE(TextInk(image, QRect(129, 351, 18, 10), kDiagramGreen));  // 0.04
+    EXPECT_TRUE(TextInk(image, QRect(67, 200, 20, 12), kDiagramGreen));    // 5
+    EXPECT_FALSE(TextInk(image, QRect(117, 198, 18, 12), kDiagramGreen));  // 1
+    EXPECT_TRUE(TextInk(image, QRect(30, 50, 20, 12), kDiagramGreen));     // 8
 }
 
 TEST(SectionProfile, PrincipalCompressionLimitOnlyForThePersistentNode) {
@@ -182,9 +171,9 @@ TEST(InfluenceLine, OrdinateTextKeepsClearOfTheGirderLabels) {
         EXPECT_TRUE(DrawInfluenceLine(p, image.size(), d));
     }
     const QColor purple{128, 0, 128};
-    EXPECT_TRUE(textInk(image, QRect(300, 182, 30, 17), purple));
-    EXPECT_FALSE(textInk(image, QRect(300, 201, 30, 30), purple));
-    EXPECT_TRUE(textInk(image, QRect(297, 215, 30, 14), kDiagramGreen));  // 梁位1
+    EXPECT_TRUE(TextInk(image, QRect(300, 182, 30, 17), purple));
+    EXPECT_FALSE(TextInk(image, QRect(300, 201, 30, 30), purple));
+    EXPECT_TRUE(TextInk(image, QRect(297, 215, 30, 14), kDiagramGreen));  // 梁位1
 }
 
 TEST(InfluenceLine, ZeroOrdinatesOrSpanDrawTheAxesOnly) {
