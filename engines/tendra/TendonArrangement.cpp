@@ -229,8 +229,9 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
 
     // 7. Bending (post-tensioned girders with tendons bent up in groups).
     const int together = pc.tendonsBentTogether();
-    const bool bend = !pc.pretensioned() && !(pc.tendonsBentTogether() == 0 &&
-                                              pc.bendingFlag9() == 0 && pc.bendingFlag5() == 0);
+    const bool bend =
+        !pc.pretensioned() && !(pc.tendonsBentTogether() == 0 && pc.secondBendValue9() == 0 &&
+                                pc.secondBendValue5() == 0);
     if (bend && together > 0) {
         int u = a.bentCount + 1;
         int anchorNo = 0;

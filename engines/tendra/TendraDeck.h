@@ -35,16 +35,17 @@ struct PrestressControlRecords : DeckValues<int, 11> {
     // Bending in groups spread along the span when not 0 (0 in every deck the writer makes)
     int spreadBendingFlag() const { return value(3); }
     int strandsCutEachTime() const { return value(4); }  // 先张法每次切断钢束的束数
-    // Values 5 and 9 are 0 in every deck the writer makes; only the test whether the
-    // tendons are bent up reads them.
-    int bendingFlag5() const { return value(5); }
+    // Values 5 and 9 go with the second bend angle (row 6 of the layer table); Tendra has
+    // no bending at a second angle. They are 0 in every deck the writer makes; only the test
+    // whether the tendons are bent up reads them.
+    int secondBendValue5() const { return value(5); }
     int tendonsBentTogether() const { return value(6); }  // 预应力钢束每次起弯数
     // Layers of the edge girder's layer table (check mode: its Y2 levels); the arrangement
     // of a check-mode girder sets it to the layers of that girder.
     int layerCount() const { return value(7); }
     int& layerCount() { return value(7); }
     int radiusEqualisationFlag() const { return value(8); }  // 0
-    int bendingFlag9() const { return value(9); }
+    int secondBendValue9() const { return value(9); }        // see value 5
     // Least bend radius × 100 (400 for 4 m): the radius in m is this over 100
     int leastBendRadiusTimes100() const { return value(10); }
     // Tendons added when a design trial fails its flexural check (1)
@@ -122,7 +123,7 @@ struct TendonBlock {
     engine::RealArray1 area;    // area of tendon 1..NT (m²); empty without the area line
 
     // The rows of layer i (1..layerCount), as read.
-    float layerHeightMm(int i) const { return layers(1, i); }    // 钢束重心高度 (mm)
+    float layerHeightMm(int i) const { return layers(1, i); }  // 钢束重心高度 (mm; m in check mode)
     float layerTendons(int i) const { return layers(2, i); }     // 钢束根数
     float layerBent(int i) const { return layers(3, i); }        // 弯起钢束数
     float layerParityRule(int i) const { return layers(4, i); }  // 奇偶规则

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engines/tendra/TendonArrangement.h"
 #include "engines/tendra/TendraDeck.h"
 #include "engines/tendra/TendraDeckReader.h"
+#include "engines/tendra/TendraState.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace {
 
@@ -34,10 +37,10 @@ const std::string kRecord12 =
     "0.0061,3.5,195000,0.035,0.17,0.0015,0.006,0.45,0.08,0.3,0.25,2.2,"
     "0.00021,0.4,0.0016,0.055,280,0.0012,0.065,330,0.0002,195,6.08";
 
-TendraDeck ReadTail(const std::string& text) {
+TendraDeck ReadTail(const std::string& text, int girderKinds = 1) {
     TendraDeck d;
-    d.control.value(7) = 1;  // one girder, so one girder-kind value
-    d.control.value(8) = 1;  // the middle girder is not reinforced on its own
+    d.control.value(7) = 1;            // one girder, so one girder-kind value
+    d.control.value(8) = girderKinds;  // 2: the middle girder has tendon records of its own
     engine::DeckReader deck(text, "input.dat");
     tendra::ReadDeckTail(deck, d);
     return d;
@@ -59,11 +62,11 @@ TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
         {"先张法钢束切断率", [&] { return pc.strandCutRate(); }, 35},
         {"分散弯起标志", [&] { return pc.spreadBendingFlag(); }, 9},
         {"先张法每次切断钢束的束数", [&] { return pc.strandsCutEachTime(); }, 4},
-        {"第5个值", [&] { return pc.bendingFlag5(); }, 3},
+        {"第5个值", [&] { return pc.secondBendValue5(); }, 3},
         {"预应力钢束每次起弯数", [&] { return pc.tendonsBentTogether(); }, 6},
         {"钢束层数", [&] { return pc.layerCount(); }, 2},
         {"半径均衡标志", [&] { return pc.radiusEqualisationFlag(); }, 5},
-        {"第9个值", [&] { return pc.bendingFlag9(); }, 7},
+        {"第9个值", [&] { return pc.secondBendValue9(); }, 7},
         {"最小弯曲半径×100", [&] { return pc.leastBendRadiusTimes100(); }, 450},
         {"每次增加钢束数", [&] { return pc.tendonsAddedPerTrial(); }, 8},
         {"平均孔道面积", [&] { return pm.meanDuctArea(); }, 0.0061f},
@@ -141,6 +144,52 @@ TEST(TendraRecords, HundredInValuesNineAndElevenAnnouncesTheSpacingLists) {
     EXPECT_EQ(d.firstSpacings, (std::vector<float>{0.3f, 0.2f}));
     EXPECT_EQ(d.secondSpacings, (std::vector<float>{0.15f}));
     EXPECT_EQ(d.strength.tendonFpk(), 1860.0f);  // read on after both lists
+}
+
+// The middle girder's records overwrite values of records 11 and 12 by name: value 7 (the
+// layers), value 2 (the mean area) and values 9 and 11 (100: the spacings come from the
+// middle girder's first list). Every other value keeps what the deck gave.
+TEST(TendraRecords, TheMiddleGirdersTendonsOverwriteTheirValuesOnly) {
+    std::string record12 = kRecord12;
+    record12.replace(record12.find("3.5,"), 4, "10,");  // the area lines are present
+    std::string tail = Tail(record12);
+    tail.replace(tail.find("0,\n", tail.find("0.1,0.1,0.1,0.1,0.1,0.1,")), 0,
+                 "0.001,0.001,0.001,0.001,0.001,0.001,\n");
+    tail +=
+        "2\n0.2,0.25,\n1\n0\n1,\n"       // header: two spacings, one layer
+        "150,\n3,\n3,\n0,\n1200,\n0,\n"  // the layer table
+        "0.1,0.2,0.3,\n"                 // anchors
+        "0.001,0.002,0.006,\n";          // areas: mean 0.003
+    vantry::testing::TempDir dir;
+    engine::EngineTextFile report(dir / "report.txt");
+    engine::ProgressFile progress(dir / "process2.txt");
+    engine::EngineTextFile fort18(dir / "fort.18", true);
+    engine::EngineTextFile fort36(dir / "fort.36", true);
+    tendra::TendraFiles files{report, progress, fort18, fort36};
+    tendra::TendraRun run;
+    run.files = &files;
+    run.deck = ReadTail(tail, 2);
+    ASSERT_TRUE(run.deck.middle.has_value());
+    ASSERT_EQ(run.deck.prestressControl.layerCount(), 2);
+
+    const tendra::LayerTable l = tendra::MiddleLayerTable(run);
+    const tendra::PrestressControlRecords& pc = run.deck.prestressControl;
+    const tendra::PrestressMaterialRecord& pm = run.deck.prestressMaterial;
+    EXPECT_EQ(pc.layerCount(), 1);
+    EXPECT_EQ(l.tendons(1), 3);
+    EXPECT_FLOAT_EQ(pm.meanTendonArea(), 0.003f);
+    EXPECT_FLOAT_EQ(l.meanArea, 0.003f);
+    EXPECT_TRUE(pm.firstSpacingListPresent());
+    EXPECT_TRUE(pm.secondSpacingListPresent());
+    EXPECT_EQ(run.deck.firstSpacings, (std::vector<float>{0.2f, 0.25f}));
+    EXPECT_NEAR(l.angle(1, 1), 12.0 * 3.1415926 / 180.0, 1e-6);
+    // The neighbours of the overwritten values are untouched.
+    EXPECT_EQ(pc.tendonsBentTogether(), 6);
+    EXPECT_EQ(pc.radiusEqualisationFlag(), 5);
+    EXPECT_FLOAT_EQ(pm.meanDuctArea(), 0.0061f);
+    EXPECT_FLOAT_EQ(pm.tendonModulus(), 195000.0f);
+    EXPECT_FLOAT_EQ(pm.leastAnchorToTop(), 0.45f);
+    EXPECT_FLOAT_EQ(pm.creepCoefficient(), 2.2f);
 }
 
 }  // namespace
