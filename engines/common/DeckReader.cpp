@@ -245,10 +245,10 @@ std::size_t DeckReader::lineOf(std::size_t i) const {
 }
 
 void DeckReader::checkValue(std::string_view record, std::size_t i, double value,
-                            const DeckValueRule& rule) const {
+                            const DeckValueRule& rule, std::size_t firstPosition) const {
     if (std::isfinite(value) && value >= rule.low && value <= rule.high)
         return;
-    std::string what = std::string(record) + "第" + std::to_string(i + 1) + "个值";
+    std::string what = std::string(record) + "第" + std::to_string(firstPosition + i + 1) + "个值";
     if (!rule.name.empty())
         what += "(" + std::string(rule.name) + ")";
     what += "为" + ValueText(value) + ",应在" + ValueText(rule.low) + "与" + ValueText(rule.high) +

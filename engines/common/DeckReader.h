@@ -68,8 +68,11 @@ class DeckReader {
     std::size_t lineOf(std::size_t i) const;
     // Throws DeckError naming the record, the value (number i from 0 of the last read, and
     // the rule's name), the value itself and its line unless it lies in the rule's range.
-    void checkValue(std::string_view record, std::size_t i, double value,
-                    const DeckValueRule& rule) const;
+    // A record read over several lines gives the place of the read's first value in the
+    // record as `firstPosition` (from 0), so that the value is named by its place in the
+    // record.
+    void checkValue(std::string_view record, std::size_t i, double value, const DeckValueRule& rule,
+                    std::size_t firstPosition = 0) const;
     // Throws DeckError in the same words unless the value is a whole number: a count or a
     // flag read among reals.
     void checkWholeNumber(std::string_view record, std::size_t i, double value,

@@ -88,7 +88,7 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
         deck.checkValue(controlTitle, i, line1[i], rules::kPrestressControlRules[i]);
     const auto line2 = deck.readIntegers(4, controlTitle);
     for (std::size_t i = 0; i < line2.size(); ++i)
-        deck.checkValue(controlTitle, i, line2[i], rules::kPrestressControlRules[7 + i]);
+        deck.checkValue(controlTitle, i, line2[i], rules::kPrestressControlRules[7 + i], 7);
     line1.insert(line1.end(), line2.begin(), line2.end());
     for (int i = 1; i <= 11; ++i)
         out.prestressControl.value(i) = line1[static_cast<std::size_t>(i - 1)];

@@ -112,6 +112,23 @@ TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
     EXPECT_EQ(d.edgeTendons.tendonCount, 6);
 }
 
+// A value out of range on the record's second line is named by its place in the record
+// (values 8 to 11) and by that line, not as the first values of the line.
+TEST(TendraRecords, ABadValueOnTheSecondControlLineIsNamedByItsPlaceInTheRecord) {
+    std::string text = Tail(kRecord12);
+    const std::string good = "5,7,450,8,\n";
+    text.replace(text.find(good), good.size(), "5,7,-450,8,\n");  // value 10: least radius
+    try {
+        ReadTail(text);
+        FAIL() << "a negative least bend radius was read";
+    } catch (const engine::DeckError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("第2行"), std::string::npos) << what;
+        EXPECT_NE(what.find("预应力控制数据第10个值(最小弯曲半径(cm))为-450"), std::string::npos)
+            << what;
+    }
+}
+
 TEST(TendraRecords, LayerRowsReadTheRowTheirNameSays) {
     const tendra::TendonBlock& b = ReadTail(Tail(kRecord12)).edgeTendons;
     const Case cases[] = {
