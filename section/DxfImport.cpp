@@ -175,8 +175,10 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
             error = LineMessage(vertex.m_nLine, "顶点缺少 Y 坐标(组码 20)");
             return false;
         }
-        // Only closed polylines (flag exactly 1) of the section layer count.
-        if (onLayer && flag == 1)
+        // Only closed polylines of the section layer count. The flag is bit-coded: a closed
+        // polyline drawn with linetype generation (128) is as closed as one without, and an
+        // inner void dropped for it would leave the section solid.
+        if (onLayer && (flag & 1) != 0)
             polylines.push_back(std::move(polyline));
     }
     return true;

@@ -94,7 +94,8 @@ TEST_F(DxfImport, RectangleBecomesACentredPolygonSection) {
 }
 
 TEST_F(DxfImport, OuterBoxCentresAnInnerVoid) {
-    const auto file = Write(Dxf(Polyline({{1, 1}, {2, 1}, {2, 2}, {1, 2}}) +
+    // The void drawn with linetype generation (flag 129) is closed like the box (flag 1).
+    const auto file = Write(Dxf(Polyline({{1, 1}, {2, 1}, {2, 2}, {1, 2}}, "截面", 129) +
                                 Polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}})));
     ASSERT_EQ(ImportDxfOutline(doc, file), 1);
     const COrnavObj* s = doc.FindSection(1);
@@ -221,6 +222,8 @@ TEST_F(DxfImport, OnlyClosedPolylinesOfTheSectionLayerCount) {
         int result;
     } cases[] = {
         {"open polyline", Dxf(Polyline(square, "截面", 0)), 0},
+        {"open polyline with linetype generation (128)", Dxf(Polyline(square, "截面", 128)), 0},
+        {"closed polyline with linetype generation (129)", Dxf(Polyline(square, "截面", 129)), 1},
         {"layer 截面2", Dxf(Polyline(square, "截面2")), 0},
         {"layer 0", Dxf(Polyline(square, "0")), 0},
         {"layer in GBK", Dxf(Polyline(square, vantry::Utf8ToGbk("截面"))), 1},
