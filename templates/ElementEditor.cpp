@@ -58,6 +58,29 @@ bool StoreIn(std::vector<T>& list, int index, int mode, T element) {
     return true;
 }
 
+// Calls f with the list an editor of `kind` works on in template t; a point list is the
+// vertex formulas of t's polygon `polygon`.
+template <class F>
+void ForList(ElementKind kind, COrnavObj& t, int polygon, F&& f) {
+    switch (kind) {
+        case ElementKind::Param:
+            f(t.m_listParam);
+            return;
+        case ElementKind::Arc:
+            f(t.m_listArc);
+            return;
+        case ElementKind::Line:
+            f(t.m_listLine);
+            return;
+        case ElementKind::Polygon:
+            f(t.m_listPolygon);
+            return;
+        case ElementKind::Point:
+            f(t.m_listPolygon[static_cast<std::size_t>(polygon)].m_listFormula);
+            return;
+    }
+}
+
 }  // namespace
 
 CElementEditor::CElementEditor(COrnavDoc& doc, ElementKind kind) : m_doc(doc), m_kind(kind) {}
@@ -105,35 +128,20 @@ std::string CElementEditor::Entry(const CPointFormula& f) {
 
 std::vector<std::string> CElementEditor::Entries() const {
     std::vector<std::string> out;
-    const COrnavDoc::TypePtr t = Owner();
-    if (!t)
-        return out;
-    auto add = [&](const auto& list) {
-        for (const auto& e : list)
-            out.push_back(Entry(e));
-    };
-    switch (m_kind) {
-        case ElementKind::Param:
-            add(t->m_listParam);
-            break;
-        case ElementKind::Arc:
-            add(t->m_listArc);
-            break;
-        case ElementKind::Line:
-            add(t->m_listLine);
-            break;
-        case ElementKind::Polygon:
-            add(t->m_listPolygon);
-            break;
-        case ElementKind::Point:
-            add(Polygon()->m_listFormula);
-            break;
-    }
+    if (const COrnavDoc::TypePtr t = Owner())
+        ForList(m_kind, *t, m_polygon.index, [&](const auto& list) {
+            for (const auto& e : list)
+                out.push_back(Entry(e));
+        });
     return out;
 }
 
 int CElementEditor::Count() const {
-    return static_cast<int>(Entries().size());
+    int n = 0;
+    if (const COrnavDoc::TypePtr t = Owner())
+        ForList(m_kind, *t, m_polygon.index,
+                [&](const auto& list) { n = static_cast<int>(list.size()); });
+    return n;
 }
 
 ElementFields CElementEditor::Fields(int index) const {
@@ -260,25 +268,9 @@ bool CElementEditor::Delete(int index) {
     const COrnavDoc::TypePtr t = Owner();
     if (!t || index < 0 || index >= Count())
         return false;
-    auto erase = [&](auto& list) { list.erase(list.begin() + index); };
-    switch (m_kind) {
-        case ElementKind::Param:
-            erase(t->m_listParam);
-            break;
-        case ElementKind::Arc:
-            erase(t->m_listArc);
-            break;
-        case ElementKind::Line:
-            erase(t->m_listLine);
-            break;
-        case ElementKind::Polygon:
-            erase(t->m_listPolygon);
-            m_doc.PolygonsRemoved();
-            break;
-        case ElementKind::Point:
-            erase(Polygon()->m_listFormula);
-            break;
-    }
+    ForList(m_kind, *t, m_polygon.index, [&](auto& list) { list.erase(list.begin() + index); });
+    if (m_kind == ElementKind::Polygon)
+        m_doc.PolygonsRemoved();
     m_doc.NotifyEdited();
     return true;
 }
@@ -287,24 +279,9 @@ bool CElementEditor::DeleteAll() {
     const COrnavDoc::TypePtr t = Owner();
     if (!t)
         return false;
-    switch (m_kind) {
-        case ElementKind::Param:
-            t->m_listParam.clear();
-            break;
-        case ElementKind::Arc:
-            t->m_listArc.clear();
-            break;
-        case ElementKind::Line:
-            t->m_listLine.clear();
-            break;
-        case ElementKind::Polygon:
-            t->m_listPolygon.clear();
-            m_doc.PolygonsRemoved();
-            break;
-        case ElementKind::Point:
-            Polygon()->m_listFormula.clear();
-            break;
-    }
+    ForList(m_kind, *t, m_polygon.index, [](auto& list) { list.clear(); });
+    if (m_kind == ElementKind::Polygon)
+        m_doc.PolygonsRemoved();
     m_doc.NotifyEdited();
     return true;
 }

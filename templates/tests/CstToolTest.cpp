@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "main/testsupport/TestFiles.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/tests/LibraryFixture.h"
 
@@ -17,6 +16,8 @@ namespace templates {
 namespace {
 
 namespace fs = std::filesystem;
+using vantry::testing::ReadBytes;
+using vantry::testing::WriteBytes;
 
 class CstToolTest : public ::testing::Test {
   protected:
@@ -34,10 +35,6 @@ class CstToolTest : public ::testing::Test {
         return RunCstTool(args, out_, err_);
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
 
     fs::path dir_;
     std::ostringstream out_;
@@ -46,7 +43,7 @@ class CstToolTest : public ::testing::Test {
 
 TEST_F(CstToolTest, NewWritesTheEmptyLibrary) {
     ASSERT_EQ(Run({"new", Path("empty.cst")}), 0) << err_.str();
-    EXPECT_EQ(Contents(Path("empty.cst")), std::string("\x01\0\0\0\0\0\0\0\0\0", 10));
+    EXPECT_EQ(ReadBytes(Path("empty.cst")), std::string("\x01\0\0\0\0\0\0\0\0\0", 10));
 }
 
 TEST_F(CstToolTest, RoundTripWritesTheSameBytes) {
@@ -55,7 +52,7 @@ TEST_F(CstToolTest, RoundTripWritesTheSameBytes) {
     EXPECT_NE(out_.str().find("byte-identical"), std::string::npos) << out_.str();
     // Written by the tool, read back and written again.
     ASSERT_EQ(Run({"roundtrip", Path("out.cst"), Path("again.cst")}), 0);
-    EXPECT_EQ(Contents(Path("again.cst")), Contents(Path("in.cst")));
+    EXPECT_EQ(ReadBytes(Path("again.cst")), ReadBytes(Path("in.cst")));
 }
 
 TEST_F(CstToolTest, PrintShowsTextsConverted) {
@@ -77,7 +74,7 @@ TEST_F(CstToolTest, PrintShowsTextsConverted) {
 TEST_F(CstToolTest, DamagedLibraryIsRefusedWithItsOffset) {
     std::string bytes = WriteTemplateLibrary(testing::SmallLibrary());
     bytes.resize(bytes.size() - 3);
-    std::ofstream(Path("cut.cst"), std::ios::binary).write(bytes.data(), bytes.size());
+    WriteBytes(Path("cut.cst"), bytes);
     EXPECT_EQ(Run({"print", Path("cut.cst")}), 1);
     EXPECT_NE(err_.str().find("字节处有误"), std::string::npos) << err_.str();
     EXPECT_EQ(Run({"roundtrip", Path("cut.cst"), Path("out.cst")}), 1);

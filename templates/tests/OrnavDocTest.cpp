@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "LibraryFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "templates/ElementEditor.h"
 #include "templates/TemplateMessages.h"
 
@@ -20,14 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using vantry::testing::ReadBytes;
+using vantry::testing::WriteBytes;
 
 // A 2 × 1 bitmap file of 24 bits: 54 header bytes and one row of 8 bytes.
 std::string TinyBmp() {

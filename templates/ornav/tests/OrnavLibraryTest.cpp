@@ -8,15 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "main/testsupport/TestFiles.h"
 #include "platform/Gbk.h"
 #include "section/SectionDoc.h"
 #include "templates/TemplateLibrary.h"
@@ -33,12 +32,7 @@ const templates::CTemplateLibrary& Library() {
     return lib;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vantry::testing::ReadBytes;
 
 std::string Label(const templates::COrnavObj& t) {
     return std::to_string(t.m_nType1) + "/" + std::to_string(t.m_nType2) + " " +
