@@ -36,16 +36,6 @@ QVariant field(const QSqlRecord& r, const QString& column) {
     return r.value(column);
 }
 
-QString text(const QSqlRecord& r, const QString& column) {
-    const QVariant v = field(r, column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-double number(const QSqlRecord& r, const QString& column) {
-    const QVariant v = field(r, column);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
 bool isEmpty(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
@@ -152,12 +142,12 @@ class Run {
         std::vector<Point> points;
         const auto rows = rowsOf(db_, QStringLiteral("上构主跨边梁纵向信息"));
         for (const QSqlRecord& r : rows) {
-            const int type = static_cast<int>(number(r, QStringLiteral("截面类型号")));
+            const int type = static_cast<int>(DoubleField(r, QStringLiteral("截面类型号")));
             const auto lines =
                 rowsOf(db_, QString::fromStdString(SectionNodeTableName(type)),
                        QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
             points.push_back(
-                {lines.empty() ? 0.0 : number(lines.back(), QStringLiteral("至下缘高度")),
+                {lines.empty() ? 0.0 : DoubleField(lines.back(), QStringLiteral("至下缘高度")),
                  static_cast<int>(lines.size())});
         }
         for (size_t k = 1; k < points.size(); ++k)
@@ -182,8 +172,8 @@ class Run {
                     continue;  // group 10 reports a layer without its number
                 const auto tendons = rowsOf(db_, LayerTable(girder, j.toInt()));
                 if (!tendons.empty())
-                    start = std::min(start,
-                                     number(tendons.front(), QStringLiteral("左锚点至支点距离")));
+                    start = std::min(
+                        start, DoubleField(tendons.front(), QStringLiteral("左锚点至支点距离")));
             }
         } else if (post || !design) {
             const QString table = post ? (edge ? QStringLiteral("后张法边梁钢束验算信息")
@@ -191,7 +181,7 @@ class Run {
                                        : (edge ? QStringLiteral("先张法边梁钢束验算信息")
                                                : QStringLiteral("先张法中梁钢束验算信息"));
             for (const QSqlRecord& r : rowsOf(db_, table))
-                start = std::min(start, number(r, QStringLiteral("X1")));
+                start = std::min(start, DoubleField(r, QStringLiteral("X1")));
         }
         return start;
     }
@@ -203,7 +193,7 @@ class Run {
         const auto inner = [&](const QString& table, double start, const QString& message) {
             const auto rows = rowsOf(db_, table);
             for (size_t i = 1; i + 1 < rows.size(); ++i)
-                if (number(rows[i], QStringLiteral("距左支点的距离")) < start)
+                if (DoubleField(rows[i], QStringLiteral("距左支点的距离")) < start)
                     error(message.arg(i));
         };
         inner(QStringLiteral("上构主跨边梁纵向信息"), edge,
@@ -281,9 +271,9 @@ class Run {
             }
             const auto tendons = rowsOf(db_, name);
             const double lastArea =
-                tendons.empty() ? 0.0 : number(tendons.back(), QStringLiteral("钢束面积"));
-            if (text(layer, kLayerTypeColumn) == kDifferent) {
-                if (static_cast<int>(number(layer, kLayerCountColumn)) !=
+                tendons.empty() ? 0.0 : DoubleField(tendons.back(), QStringLiteral("钢束面积"));
+            if (TextField(layer, kLayerTypeColumn) == kDifferent) {
+                if (static_cast<int>(DoubleField(layer, kLayerCountColumn)) !=
                         static_cast<int>(tendons.size()) ||
                     lastArea <= 0)
                     error(name + QStringLiteral("数据定义不全，请检查数据"));
@@ -316,7 +306,7 @@ class Run {
                 continue;
             const auto tendons = rowsOf(db_, name);
             for (size_t k = 0; k < tendons.size(); ++k)
-                if (number(tendons[k], QStringLiteral("左锚点至支点距离")) > 0)
+                if (DoubleField(tendons[k], QStringLiteral("左锚点至支点距离")) > 0)
                     error(message.arg(j.toInt()).arg(k + 1));
         }
     }

@@ -13,11 +13,6 @@
 namespace vantry::engineio {
 namespace {
 
-const QString kPostDesign = QStringLiteral("后张法边梁钢束信息");
-const QString kPreDesign = QStringLiteral("先张法边梁钢束信息");
-const QString kPostCheck = QStringLiteral("后张法边梁钢束验算信息");
-const QString kPreCheck = QStringLiteral("先张法边梁钢束验算信息");
-
 struct GradeRow {
     const char* grade;
     ConcreteStrength strength;  // fck, grade number, fcd, ftk
@@ -90,12 +85,12 @@ double TendonRecords::meanTendonArea() const {
         if (design()) {
             const auto rows = layers(1);
             if (rows.empty())
-                noTendons(kPreDesign);
+                noTendons(layerTable(1));
             return real(rows.front(), "每根钢束面积");
         }
         const auto rows = checkRows(1);
         if (rows.empty())
-            noTendons(kPreCheck);
+            noTendons(checkTable(1));
         return rows.front().area;
     }
     // Post-tensioned: mean duct area over all tendons.
@@ -117,14 +112,14 @@ double TendonRecords::meanTendonArea() const {
             }
         }
         if (count == 0)
-            noTendons(kPostDesign);
+            noTendons(layerTable(1));
     } else {
         for (const auto& row : checkRows(1)) {
             sum += row.count * row.duct;
             count += row.count;
         }
         if (count == 0)
-            noTendons(kPostCheck);
+            noTendons(checkTable(1));
     }
     return sum / static_cast<double>(count);
 }

@@ -33,6 +33,16 @@ std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QSt
         db, QStringLiteral("select * from %1 order by %2").arg(QuoteIdentifier(table), order));
 }
 
+// A line of one value per level; an empty table has one level of count 0.
+template <typename Levels, typename Value>
+void lineOfLevels(DeckText& deck, const Levels& lv, Value&& value) {
+    if (lv.empty())
+        deck.integer(0);
+    for (const auto& level : lv)
+        value(level);
+    deck.endLine();
+}
+
 }  // namespace
 
 TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRow longitudinal)
@@ -190,29 +200,21 @@ void TendonRecords::writeLayersCheck(int kind, DeckText& deck) const {
     const auto rows = checkRows(kind);
     const auto lv = levels(rows);
     const bool post = postTensioned();
-    // A line of one value per level; an empty table has one level of count 0.
-    const auto perLevel = [&](auto&& value) {
-        if (lv.empty())
-            deck.integer(0);
-        for (const auto& level : lv)
-            value(level);
-        deck.endLine();
-    };
     for (const auto& level : lv)
         deck.real(level.height * 1000);  // mm; an empty table has no height
     deck.endLine();
-    perLevel([&](const Level& l) { deck.integer(l.count); });
-    perLevel([&](const Level& l) { deck.integer(post ? l.count : 0); });
-    perLevel([&](const Level&) { deck.integer(0); });
+    lineOfLevels(deck, lv, [&](const Level& l) { deck.integer(l.count); });
+    lineOfLevels(deck, lv, [&](const Level& l) { deck.integer(post ? l.count : 0); });
+    lineOfLevels(deck, lv, [&](const Level&) { deck.integer(0); });
     if (post) {
         // The bend angle of the level's first row, 0.01°.
         for (const auto& level : lv)
             deck.real(bendAngle(rows[level.firstRow], kind) * 100);
         deck.endLine();
     } else {
-        perLevel([&](const Level&) { deck.integer(0); });
+        lineOfLevels(deck, lv, [&](const Level&) { deck.integer(0); });
     }
-    perLevel([&](const Level&) { deck.integer(0); });
+    lineOfLevels(deck, lv, [&](const Level&) { deck.integer(0); });
 
     for (const auto& row : rows)  // anchors (m), each tendon of the row
         for (int i = 0; i < row.count; ++i)
@@ -238,15 +240,8 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
     for (const auto& level : lv)
         deck.real(level.height);  // m
     deck.endLine();
-    const auto perLevel = [&](auto&& value) {
-        if (lv.empty())
-            deck.integer(0);
-        for (const auto& level : lv)
-            value(level);
-        deck.endLine();
-    };
-    perLevel([&](const Level& l) { deck.integer(l.count); });
-    perLevel([&](const Level& l) { deck.integer(post ? l.count : 0); });
+    lineOfLevels(deck, lv, [&](const Level& l) { deck.integer(l.count); });
+    lineOfLevels(deck, lv, [&](const Level& l) { deck.integer(post ? l.count : 0); });
 
     // Per tendon: every row taken 根数 times.
     const auto perTendon = [&](auto&& value) {

@@ -7,10 +7,10 @@ namespace vantry {
 
 namespace {
 
-// A column of a settings row by name, as FieldValue reads it.
+// The first row of a settings table, its columns by name as FieldValue reads them.
 class RowReader {
   public:
-    RowReader(QSqlRecord row, const QString& table) : table_(table), row_(std::move(row)) {}
+    RowReader(QSqlDatabase db, const QString& table) : table_(table), row_(FirstRow(db, table)) {}
     QVariant value(const char* column) const { return value(QString::fromUtf8(column)); }
     QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
     QString text(const char* column) const {
@@ -32,7 +32,7 @@ const QString& ControlTable() {
 }
 
 ControlRow ReadControlRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, ControlTable()), ControlTable());
+    const RowReader r(db, ControlTable());
     ControlRow c;
     c.code = r.text("采用规范");
     c.structureType = r.text("结构类型");
@@ -53,7 +53,7 @@ const QString& LoadTable() {
 }
 
 LoadRow ReadLoadRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, LoadTable()), LoadTable());
+    const RowReader r(db, LoadTable());
     LoadRow l;
     l.vehicle = r.text("汽车荷载等级");
     l.checkLoad = r.text("验算荷载等级");
@@ -76,7 +76,7 @@ const QString& TransverseTable() {
 }
 
 TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, TransverseTable()), TransverseTable());
+    const RowReader r(db, TransverseTable());
     TransverseInfoRow t;
     t.carriagewayWidth = r.value("车行道宽度");
     t.leftSidewalk = r.value("左侧人行道宽度");
@@ -103,7 +103,7 @@ const QString& MaterialTable() {
 }
 
 MaterialRow ReadMaterialRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, MaterialTable()), MaterialTable());
+    const RowReader r(db, MaterialTable());
     MaterialRow m;
     m.precastWeight = r.value("预制梁容重");
     m.castWeight = r.value("现浇部分容重");
@@ -121,7 +121,7 @@ const QString& LongitudinalTable() {
 }
 
 LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, LongitudinalTable()), LongitudinalTable());
+    const RowReader r(db, LongitudinalTable());
     LongitudinalRow l;
     l.span = r.value("主梁计算跨径");
     l.supportGap = r.value("相邻跨支座之间的距离");
@@ -138,7 +138,7 @@ const QString& TorsionTable() {
 }
 
 TorsionRow ReadTorsionRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, TorsionTable()), TorsionTable());
+    const RowReader r(db, TorsionTable());
     TorsionRow t;
     t.shape = r.text("主梁截面形式");
     for (size_t i = 0; i < t.edge.size(); ++i) {
@@ -154,7 +154,7 @@ const QString& PrestressDesignTable() {
 }
 
 PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, PrestressDesignTable()), PrestressDesignTable());
+    const RowReader r(db, PrestressDesignTable());
     PrestressDesignRow d;
     d.tensileStandard = r.value("预应力钢束抗拉强度标准值");
     d.tensileDesign = r.value("预应力钢束抗拉强度设计值");
@@ -183,7 +183,7 @@ const QString& RebarTable() {
 }
 
 RebarRow ReadRebarRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, RebarTable()), RebarTable());
+    const RowReader r(db, RebarTable());
     RebarRow b;
     b.longGrade = r.text("纵向受拉钢筋等级");
     b.longDiameter = r.value("纵向受拉钢筋直径");
@@ -203,7 +203,7 @@ const QString& NotesTable() {
 }
 
 NotesRow ReadNotesRow(QSqlDatabase db) {
-    const RowReader r(FirstRow(db, NotesTable()), NotesTable());
+    const RowReader r(db, NotesTable());
     NotesRow n;
     n.present = r.present();
     n.bridgeName = r.text("桥梁名称");
@@ -224,7 +224,7 @@ SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db) {
     if (!TableExists(db, SpecialVehicleTable()))
         return v;
     v.tableExists = true;
-    const RowReader r(FirstRow(db, SpecialVehicleTable()), SpecialVehicleTable());
+    const RowReader r(db, SpecialVehicleTable());
     for (size_t i = 0; i < v.gt.size(); ++i)
         v.gt[i] = r.value(QStringLiteral("GT%1").arg(i + 1));
     v.axleCount = r.value("特载轴位个数");

@@ -175,11 +175,6 @@ std::string TemplateRowSql(const TableDef& table) {
     return "Insert Into " + quote(table.name) + " (" + cols + ") Values (" + values + ")";
 }
 
-std::string AddColumnSql(const TableDef& table, const ColumnDef& column) {
-    return "Alter Table " + quote(table.name) + " Add Column " + quote(column.name) + " " +
-           column.declType;
-}
-
 std::string SectionNodeTableName(int n) {
     return numbered("第%d类截面参数", n);
 }

@@ -38,8 +38,6 @@ const TableDef* FindInputTable(std::string_view name);
 std::string CreateTableSql(const TableDef& table);
 // The insert of the template row of a settings table ("" for an item table).
 std::string TemplateRowSql(const TableDef& table);
-// "Alter Table [t] Add Column [c] type".
-std::string AddColumnSql(const TableDef& table, const ColumnDef& column);
 
 // Names of the tables made from a number ("第%d类截面参数" and the like).
 std::string SectionNodeTableName(int sectionType);  // 第%d类截面参数

@@ -184,10 +184,6 @@ TEST(InputTables, ColumnsAddedToOlderFilesStandLast) {
             EXPECT_FALSE(seenAdded && !c.addedLater) << t.name << "." << c.name;
         }
     }
-    const auto* control = vantry::FindInputTable("控制信息");
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(vantry::AddColumnSql(*control, control->columns.back()),
-              "Alter Table [控制信息] Add Column [汽车荷载冲击系数] double");
     EXPECT_EQ(vantry::FindInputTable("控制信息 "), nullptr);
     EXPECT_EQ(vantry::SectionNodeTableName(12), "第12类截面参数");
     EXPECT_EQ(vantry::MiddleLayerTableName(3), "中梁第3层钢束信息");
