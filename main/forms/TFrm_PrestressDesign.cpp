@@ -813,13 +813,11 @@ void TFrm_PrestressDesign::DBGrid2DblClick() {
 }
 
 void TFrm_PrestressDesign::DBGrid1KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->isLastColumnSelected())
-        DBGrid1->AddRowOnEnter();
+    DBGrid1->AddRowOnEnter(key);
 }
 
 void TFrm_PrestressDesign::DBGrid2KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid2->isLastColumnSelected())
-        DBGrid2->AddRowOnEnter();
+    DBGrid2->AddRowOnEnter(key);
 }
 
 void TFrm_PrestressDesign::DBGrid1TitleClick(int column) {
