@@ -189,7 +189,9 @@ int DataGrid::columnOfTitle(const QString& title) const {
     return -1;
 }
 
-void DataGrid::AddRowOnEnter() {
+void DataGrid::AddRowOnEnter(int key) {
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !isLastColumnSelected())
+        return;
     if (!model_ || !model_->isOpen())
         return;
     const int row = model_->recordCount() == 0 || selectedRow() < 0

@@ -51,9 +51,10 @@ class DataGrid : public QTableView {
     int columnOfTitle(const QString& title) const;
 
     // Shared steps of the handlers.
-    // Enter in the last column: a new row at the end of an empty grid, otherwise after the
-    // selected row; the first column is selected so the new row's key is typed first.
-    void AddRowOnEnter();
+    // A key of KeyDown: Return or Enter in the last column adds a row at the end of an empty
+    // grid, otherwise after the selected row, and selects its first column so that the new
+    // row's key is typed first. Any other key or column: nothing.
+    void AddRowOnEnter(int key);
     // A title click: the sort toggle on that column's field (nothing when the model is
     // closed).
     void SortByTitle(int column);

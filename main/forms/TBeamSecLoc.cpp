@@ -250,13 +250,11 @@ void TBeamSecLoc::DBGrid2DrawColumnCell() {
 }
 
 void TBeamSecLoc::DBGrid1KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->isLastColumnSelected())
-        DBGrid1->AddRowOnEnter();
+    DBGrid1->AddRowOnEnter(key);
 }
 
 void TBeamSecLoc::DBGrid2KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid2->isLastColumnSelected())
-        DBGrid2->AddRowOnEnter();
+    DBGrid2->AddRowOnEnter(key);
 }
 
 void TBeamSecLoc::DBGrid1TitleClick(int column) {

@@ -673,7 +673,10 @@ void TFrm_PrestressDesign::SetEstimateGridTitles() {
     for (const auto& [column, title] : vantry::EstimateTitles(Method()))
         if (column < ADOQuery1->fieldCount())
             ADOQuery1->setHeaderData(column, Qt::Horizontal, title, Qt::EditRole);
-    DrawColumnCell(ShownGirder() == Girder::Edge ? DBGrid1 : DBGrid2);
+    if (ShownGirder() == Girder::Edge)
+        DBGrid1DrawColumnCell();
+    else
+        DBGrid2DrawColumnCell();
     for (vantry::DataGrid* g : {DBGrid1, DBGrid2})
         g->resizeColumnsToContents();
 }
@@ -705,7 +708,7 @@ void TFrm_PrestressDesign::UpDown2Click() {
 }
 
 void TFrm_PrestressDesign::CheckBox1Click() {
-    if (!!CheckBox1->isHidden())
+    if (CheckBox1->isHidden())
         return;
     if (CheckBox1->isChecked()) {
         SetEstimateTabsShown(false);
@@ -813,13 +816,11 @@ void TFrm_PrestressDesign::DBGrid2DblClick() {
 }
 
 void TFrm_PrestressDesign::DBGrid1KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->isLastColumnSelected())
-        DBGrid1->AddRowOnEnter();
+    DBGrid1->AddRowOnEnter(key);
 }
 
 void TFrm_PrestressDesign::DBGrid2KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid2->isLastColumnSelected())
-        DBGrid2->AddRowOnEnter();
+    DBGrid2->AddRowOnEnter(key);
 }
 
 void TFrm_PrestressDesign::DBGrid1TitleClick(int column) {

@@ -141,8 +141,7 @@ bool TParaForm::FormClose() {
 }
 
 void TParaForm::DBGrid1KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->isLastColumnSelected())
-        DBGrid1->AddRowOnEnter();
+    DBGrid1->AddRowOnEnter(key);
 }
 
 void TParaForm::DBGrid1TitleClick(int column) {

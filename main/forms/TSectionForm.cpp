@@ -116,8 +116,7 @@ void TSectionForm::UpDown1Click() {
 }
 
 void TSectionForm::DBGrid1KeyDown(int key) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->isLastColumnSelected())
-        DBGrid1->AddRowOnEnter();
+    DBGrid1->AddRowOnEnter(key);
 }
 
 void TSectionForm::DBGrid1TitleClick(int column) {

@@ -128,6 +128,8 @@ TEST_F(ChildTables, EnterInTheLastColumnStartsARowThatIsWrittenWhenTyped) {
     EXPECT_EQ(editor.ADOQuery1->recordCount(), 0);
 
     editor.DBGrid1->selectColumn(3);
+    editor.DBGrid1KeyDown(Qt::Key_Tab);  // another key: no row
+    EXPECT_EQ(editor.ADOQuery1->recordCount(), 0);
     editor.DBGrid1KeyDown(Qt::Key_Return);  // an empty grid gets a row
     ASSERT_EQ(editor.ADOQuery1->recordCount(), 1);
     EXPECT_EQ(editor.DBGrid1->selectedColumn(), 0);  // the key is typed first

@@ -11,6 +11,7 @@
 #include "main/forms/DataGrid.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/forms/TFrm_PreStressCheck.h"
+#include "main/testsupport/PictureProbes.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -192,12 +193,9 @@ TEST(TendonSketch, DrawnFromTheGeometry) {
     QImage image(kCheckSketchWidth, kCheckSketchHeight, QImage::Format_RGB32);
     DrawTendonSketch(image);
     const int W = image.width(), H = image.height();
+    // The colour within a pixel of (x, y).
     auto is = [&](int x, int y, QColor colour) {
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (image.pixelColor(x + dx, y + dy) == colour)
-                    return true;
-        return false;
+        return AnyColour(image, QRect(x - 1, y - 1, 3, 3), colour);
     };
     const QColor red(Qt::red), black(Qt::black);
     EXPECT_TRUE(is(300, 40, black));      // girder top

@@ -16,6 +16,7 @@
 #include "main/forms/DataGrid.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TParaForm.h"
+#include "main/testsupport/PictureProbes.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -446,6 +447,36 @@ TEST_F(PrestressDesign, LossPageRemarks) {
                   "计算先张法预应力混凝土构件，当采用加热方法养护时，由钢筋与台座之间的温差引起的"
                   "预应力损失。"));
     EXPECT_TRUE(form_->Image1->isHidden());
+}
+
+// The code table of the creep and shrinkage remarks, 312 px wide: the ages in x 1..40, then
+// eight columns of (312 - 2 - 40) / 8 = 33 px to x 304; rows of 16 px from y 14 (humidity,
+// thickness title, thicknesses), the five ages from y 62, the frame's foot at y 142.
+TEST_F(PrestressDesign, CodeTableRemarkIsDrawnAsItsGrid) {
+    Start(Control("预应力混凝土结构", "预应力筋验算", "先张法", "相同"));
+    form_->PageControl1->setCurrentIndex(static_cast<int>(DesignPage::Loss));
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (const bool creep : {true, false}) {
+        SCOPED_TRACE(creep ? "creep" : "shrinkage");
+        if (creep)
+            form_->DBEdt_YS_XBXSClick();
+        else
+            form_->DBEdt_YS_SSYBClick();
+        const QImage& image = form_->FRemarkPicture;
+        EXPECT_EQ(image.pixel(1, 100), black);    // frame, left
+        EXPECT_EQ(image.pixel(304, 100), black);  // frame, right
+        EXPECT_EQ(image.pixel(200, 142), black);  // frame, foot
+        EXPECT_EQ(image.pixel(40, 100), black);   // ages | values
+        EXPECT_EQ(image.pixel(20, 62), black);    // heading | first age
+        EXPECT_EQ(image.pixel(172, 20), black);   // between the humidity ranges
+        EXPECT_EQ(image.pixel(73, 100), black);   // between 100 and 200 mm
+        EXPECT_EQ(image.pixel(308, 100), white);  // beside the frame
+        EXPECT_EQ(image.pixel(200, 146), white);  // below it
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 8; ++c)
+                EXPECT_TRUE(TextInk(image, QRect(42 + 33 * c, 64 + 16 * r, 29, 12), Qt::black))
+                    << "age row " << r << ", column " << c;
+    }
 }
 
 }  // namespace
