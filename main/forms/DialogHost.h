@@ -29,8 +29,6 @@ class DialogHost {
 
     // ADOConnection1: the one connection to the open project.
     virtual QSqlDatabase connection() = 0;
-    // The main window's widget, owner of the dialogs.
-    virtual QWidget* window() = 0;
 
     // After a save: page 0 of the left pages (the input tree), the node selected and shown
     // in the input browser (TreeView1Click). A node the tree lacks selects nothing and the
@@ -52,8 +50,6 @@ class DialogHost {
     virtual void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) = 0;
     // The hint panel of the main window's status bar.
     virtual void setStatusHint(const QString& text) = 0;
-    // Reconnects to the project (tables written by the section designer are seen).
-    virtual void reconnect() = 0;
 };
 
 // Runs a dialog's handler: errors are shown in the standard error box over parent. False

@@ -31,7 +31,6 @@ class MainWindowHost : public DialogHost {
     explicit MainWindowHost(TFrm_Main& form) : f_(form) {}
 
     QSqlDatabase connection() override { return f_.ADOConnection1(); }
-    QWidget* window() override { return &f_; }
 
     void showInputNode(TreeShortcut node) override {
         f_.PageControl1->setCurrentIndex(0);
@@ -68,7 +67,6 @@ class MainWindowHost : public DialogHost {
     }
 
     void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
-    void reconnect() override { f_.OpenDatabaseFile(); }
 
   private:
     QTreeWidgetItem* inputNode(TreeShortcut node) const {

@@ -49,7 +49,6 @@ class RecordingHost : public DialogHost {
   public:
     explicit RecordingHost(QSqlDatabase db) : db_(db) {}
     QSqlDatabase connection() override { return db_; }
-    QWidget* window() override { return nullptr; }
     void showInputNode(TreeShortcut node) override {
         steps << QStringLiteral("show %1").arg(static_cast<int>(node));
     }
@@ -68,7 +67,6 @@ class RecordingHost : public DialogHost {
         steps << QStringLiteral("layout %1").arg(mode);
     }
     void setStatusHint(const QString& text) override { hint = text; }
-    void reconnect() override { steps << QStringLiteral("reconnect"); }
 
     QStringList steps;
     ReinforcementMenus menus{};
