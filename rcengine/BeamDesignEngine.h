@@ -125,6 +125,10 @@ CompressionZoneResult CompressionZone(const Outline& outline, double x);
 // bars' area.
 int BarCount(double area, int diameterMm);
 
+// A number as the report and the messages write it: general notation, at most six
+// significant digits.
+std::string GeneralNumber(double value);
+
 // The project base name of a database path: the file name after the last '/' or '\' less
 // its last four characters.
 std::string ProjectBaseName(const std::string& databasePath);

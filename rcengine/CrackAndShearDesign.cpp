@@ -1,19 +1,12 @@
 // Crack-control design at mid-span and shear design from the support towards mid-span.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
 
 namespace {
-
-std::string G(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 double SmallestWidth(const Outline& o) {
     return *std::min_element(o.widths.begin(), o.widths.end());
@@ -113,7 +106,8 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
         const double step = h0 - static_cast<double>(m_fBentOverlap);
         if (!(step >= kLeastStep))
             throw engine::EngineError("第" + std::to_string(g) + "号梁: 剪力筋重叠宽" +
-                                      G(m_fBentOverlap * 1000.0) + "mm与有效高度" + G(h0 * 1000.0) +
+                                      GeneralNumber(m_fBentOverlap * 1000.0) + "mm与有效高度" +
+                                      GeneralNumber(h0 * 1000.0) +
                                       "mm相差不足10mm，斜筋位置无法前进");
         for (int i = 0;; ++i) {
             const double x = h0 / 2.0 + i * step;
