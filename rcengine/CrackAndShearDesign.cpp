@@ -73,6 +73,8 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
     const double h0 = EffectiveDepth(g);
     const double b = SmallestWidth(SectionAt(g, h0 / 2.0));
     const double ftd = ConcreteFtd(m_strConcreteGrade).value_or(0.0);
+    // The grades were checked when input1.dat was read.
+    const double fsd = SteelFsd(m_strSteelGrade).value_or(0.0);
     const double fcuk = std::atoi(m_strConcreteGrade.c_str() + 1);  // "C30" gives 30
 
     const double Vu = 510.0 * std::sqrt(fcuk) * b * h0;  // upper limit, kN
@@ -115,7 +117,7 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
             if (V < Vl || V < Vcs)
                 break;
             r.bentPositions.push_back(x);
-            r.bentAreas.push_back(10.0 * (1.0 - xi) * V / (0.75 * m_dFsd * sin45));
+            r.bentAreas.push_back(10.0 * (1.0 - xi) * V / (0.75 * fsd * sin45));
         }
     }
     return r;
