@@ -109,9 +109,9 @@ struct GirderResults {
 };
 
 // Material values of the 2004 highway bridge concrete code, by the grade texts the dialogs
-// store. Empty for a grade without a value.
+// store. Empty for a grade without a value; ftd has one for every grade.
 std::optional<double> ConcreteFcd(const std::string& grade);
-std::optional<double> ConcreteFtd(const std::string& grade);
+double ConcreteFtd(const std::string& grade);
 std::optional<double> SteelFsd(const std::string& steel);
 double LimitXiB(const std::string& grade, const std::string& steel);
 

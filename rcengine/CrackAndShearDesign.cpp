@@ -72,7 +72,7 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
     ShearResult r;
     const double h0 = EffectiveDepth(g);
     const double b = SmallestWidth(SectionAt(g, h0 / 2.0));
-    const double ftd = ConcreteFtd(m_strConcreteGrade).value_or(0.0);
+    const double ftd = ConcreteFtd(m_strConcreteGrade);
     // The grades were checked when input1.dat was read.
     const double fsd = SteelFsd(m_strSteelGrade).value_or(0.0);
     const double fcuk = std::atoi(m_strConcreteGrade.c_str() + 1);  // "C30" gives 30
