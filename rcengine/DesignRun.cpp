@@ -1,5 +1,5 @@
 // The run sequence and the calculation report.
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
