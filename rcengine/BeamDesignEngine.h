@@ -10,7 +10,6 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,9 +108,9 @@ struct GirderResults {
 };
 
 // Material values of the 2004 highway bridge concrete code, by the grade texts the dialogs
-// store. Empty for a grade without a value.
+// store. Empty for a grade without a value; ftd has one for every grade.
 std::optional<double> ConcreteFcd(const std::string& grade);
-std::optional<double> ConcreteFtd(const std::string& grade);
+double ConcreteFtd(const std::string& grade);
 std::optional<double> SteelFsd(const std::string& steel);
 double LimitXiB(const std::string& grade, const std::string& steel);
 
@@ -124,6 +123,10 @@ CompressionZoneResult CompressionZone(const Outline& outline, double x);
 // Bars of diameter d (mm) needed for an area A (cm²): 0 for no area, exactly k for k
 // bars' area.
 int BarCount(double area, int diameterMm);
+
+// A number as the report and the messages write it: general notation, at most six
+// significant digits.
+std::string GeneralNumber(double value);
 
 // The project base name of a database path: the file name after the last '/' or '\' less
 // its last four characters.

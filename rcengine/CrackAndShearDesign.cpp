@@ -1,19 +1,12 @@
 // Crack-control design at mid-span and shear design from the support towards mid-span.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
 
 namespace {
-
-std::string G(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 double SmallestWidth(const Outline& o) {
     return *std::min_element(o.widths.begin(), o.widths.end());
@@ -79,7 +72,9 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
     ShearResult r;
     const double h0 = EffectiveDepth(g);
     const double b = SmallestWidth(SectionAt(g, h0 / 2.0));
-    const double ftd = ConcreteFtd(m_strConcreteGrade).value_or(0.0);
+    const double ftd = ConcreteFtd(m_strConcreteGrade);
+    // The grades were checked when input1.dat was read.
+    const double fsd = SteelFsd(m_strSteelGrade).value_or(0.0);
     const double fcuk = std::atoi(m_strConcreteGrade.c_str() + 1);  // "C30" gives 30
 
     const double Vu = 510.0 * std::sqrt(fcuk) * b * h0;  // upper limit, kN
@@ -113,7 +108,8 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
         const double step = h0 - static_cast<double>(m_fBentOverlap);
         if (!(step >= kLeastStep))
             throw engine::EngineError("第" + std::to_string(g) + "号梁: 剪力筋重叠宽" +
-                                      G(m_fBentOverlap * 1000.0) + "mm与有效高度" + G(h0 * 1000.0) +
+                                      GeneralNumber(m_fBentOverlap * 1000.0) + "mm与有效高度" +
+                                      GeneralNumber(h0 * 1000.0) +
                                       "mm相差不足10mm，斜筋位置无法前进");
         for (int i = 0;; ++i) {
             const double x = h0 / 2.0 + i * step;
@@ -121,7 +117,7 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
             if (V < Vl || V < Vcs)
                 break;
             r.bentPositions.push_back(x);
-            r.bentAreas.push_back(10.0 * (1.0 - xi) * V / (0.75 * m_dFsd * sin45));
+            r.bentAreas.push_back(10.0 * (1.0 - xi) * V / (0.75 * fsd * sin45));
         }
     }
     return r;

@@ -1,5 +1,5 @@
 // The run sequence and the calculation report.
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -9,20 +9,13 @@
 
 namespace armaton {
 
-namespace {
+using engine::Blanks;
 
-// A number as the report writes it: general notation, at most six significant digits.
-std::string G(double value) {
+std::string GeneralNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-
-std::string Spaces(std::size_t n) {
-    return std::string(n, ' ');
-}
-
-}  // namespace
 
 CBeamDesignEngine::CBeamDesignEngine() = default;
 
@@ -38,9 +31,9 @@ void CBeamDesignEngine::report(std::string_view utf8) {
 }
 
 void CBeamDesignEngine::reportHeader() {
-    report(Spaces(31) + std::string(24, '*'));
-    report(Spaces(31) + "普通钢筋混凝土梁配筋设计");
-    report(Spaces(31) + std::string(24, '*'));
+    report(Blanks(31) + std::string(24, '*'));
+    report(Blanks(31) + "普通钢筋混凝土梁配筋设计");
+    report(Blanks(31) + std::string(24, '*'));
     report();
 }
 
@@ -71,9 +64,9 @@ void CBeamDesignEngine::Run() {
 
 void CBeamDesignEngine::designGirder(int g) {
     GirderResults& res = m_results.at(static_cast<std::size_t>(g - 1));
-    report("\t\t\t" + Spaces(18) + "梁号" + std::to_string(g));
+    report("\t\t\t" + Blanks(18) + "梁号" + std::to_string(g));
     report();
-    report(Spaces(27) + "正截面抗弯钢筋设计");
+    report(Blanks(27) + "正截面抗弯钢筋设计");
     report();
 
     CFlexureResult R;
@@ -86,15 +79,15 @@ void CBeamDesignEngine::designGirder(int g) {
         if (s == 5)
             Q = R;
         const float distance = static_cast<float>(s - 1) * m_geometry.span() / 8.0f;
-        report(std::to_string(s) + "号截面:(距支点距离" + G(distance) + " m)");
+        report(std::to_string(s) + "号截面:(距支点距离" + GeneralNumber(distance) + " m)");
         report();
         switch (R.m_nDesignKind) {
             case kSingleReinforcement:
-                report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
+                report("下缘钢筋面积" + GeneralNumber(R.m_dLowerArea) + " cm2");
                 break;
             case kDoubleReinforcement:
-                report("上缘钢筋面积" + G(R.m_dUpperArea) + " cm2");
-                report("下缘钢筋面积" + G(R.m_dLowerArea) + " cm2");
+                report("上缘钢筋面积" + GeneralNumber(R.m_dUpperArea) + " cm2");
+                report("下缘钢筋面积" + GeneralNumber(R.m_dLowerArea) + " cm2");
                 break;
             default:
                 report("截面高度不够，请增大截面尺寸或提高混凝土等级");
@@ -106,14 +99,14 @@ void CBeamDesignEngine::designGirder(int g) {
     res.crackArea = static_cast<float>(crack.area);
     res.crackRatio = static_cast<float>(crack.ratio);
     report();
-    report(Spaces(42) + "抗裂计算");
+    report(Blanks(42) + "抗裂计算");
     report();
-    report("抗裂计算结果,钢筋面积:" + G(crack.area) + " cm2");
+    report("抗裂计算结果,钢筋面积:" + GeneralNumber(crack.area) + " cm2");
     if (crack.flag == kRatioAboveMaximum) {
-        report("计算得出的配筋率为" + G(crack.ratio) + ",大于最大配筋率0.02");
+        report("计算得出的配筋率为" + GeneralNumber(crack.ratio) + ",大于最大配筋率0.02");
         report();
     } else if (crack.flag == kRatioBelowMinimum) {
-        report("计算得出的配筋率为" + G(crack.ratio) + ",小于最小配筋率0.006");
+        report("计算得出的配筋率为" + GeneralNumber(crack.ratio) + ",小于最小配筋率0.006");
         report();
     }
 
@@ -125,7 +118,7 @@ void CBeamDesignEngine::designGirder(int g) {
         res.bentPosition.push_back(static_cast<float>(shear.bentPositions[i]));
         res.bentArea.push_back(static_cast<float>(shear.bentAreas[i]));
     }
-    report(Spaces(42) + "斜截面抗剪钢筋设计");
+    report(Blanks(42) + "斜截面抗剪钢筋设计");
     report();
     if (shear.outcome == kSectionInsufficient) {
         report("截面尺寸不满足要求");
@@ -134,11 +127,11 @@ void CBeamDesignEngine::designGirder(int g) {
         report("不需进行斜截面抗剪强度计算，按构造要求配置箍筋即可");
         report();
     } else {
-        report("箍筋间距" + G(shear.spacing) + " cm");
+        report("箍筋间距" + GeneralNumber(shear.spacing) + " cm");
         if (m_fShearShare < 1.0f) {
             for (std::size_t i = 0; i < shear.bentPositions.size(); ++i)
-                report("距支点距离" + G(shear.bentPositions[i]) + " m" + "斜筋的面积" +
-                       G(shear.bentAreas[i]) + " cm2");
+                report("距支点距离" + GeneralNumber(shear.bentPositions[i]) + " m" + "斜筋的面积" +
+                       GeneralNumber(shear.bentAreas[i]) + " cm2");
             report();
         }
     }

@@ -160,13 +160,12 @@ void CBeamDesignEngine::DesignSectionFlexure(int g, int s, CFlexureResult& resul
 }
 
 CFlexureResult CBeamDesignEngine::DesignFlexure(double M, double fcd, double fsd, double xiB,
-                                                double compCover, double /*tensCover*/, int g,
-                                                int s) {
+                                                double compCover, double tensCover, int g, int s) {
     CFlexureResult result;
     const double xs = (s - 1) * static_cast<double>(Span()) / 8.0;
     const Outline outline = SectionAt(g, xs);
     const double H = outline.height(outline.n());
-    const double a = m_fTensCover;
+    const double a = tensCover;
     const double h0 = H - a;
     M = std::abs(M);
     const double target = 0.001 * M / fcd;  // m³

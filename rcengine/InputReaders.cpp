@@ -1,11 +1,6 @@
 // Readers of the three input files: the input deck input.dat (records 1 to 10, through the
 // engines' deck reader and its range rules), input1.dat (nine lines, one value each) and the
 // force file DR (fixed fields written by the force engine).
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
 #include "rcengine/BeamDesignEngine.h"

@@ -33,7 +33,7 @@ std::optional<double> ConcreteFcd(const std::string& grade) {
     return it->second;
 }
 
-std::optional<double> ConcreteFtd(const std::string& grade) {
+double ConcreteFtd(const std::string& grade) {
     const auto it = FtdTable().find(grade);
     // Grades above C75 take 2.14.
     return it == FtdTable().end() ? 2.14 : it->second;

@@ -82,7 +82,6 @@ void MakeShearGirder(CBeamDesignEngine& e) {
     e.m_fStirrupArea = 1.005f;
     e.m_fStirrupFsv = 195.0f;
     e.m_fBentOverlap = 0.05f;
-    e.m_dFsd = 280.0;
 }
 
 TEST(Shear, StirrupSpacingAndBentBarsAtAGivenShear) {
