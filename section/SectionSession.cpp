@@ -1,6 +1,5 @@
 #include "section/SectionSession.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,18 +9,6 @@
 #include "templates/TemplateMessages.h"
 
 namespace section {
-
-namespace {
-
-std::string Format(const char* format, const std::string& path) {
-    std::string text(format);
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
-}
-
-}  // namespace
 
 std::string ReadRegistryString(std::string_view subkey, std::string_view valueName) {
     return vantry::Registry().read("SOFTWARE\\Vantry\\" + std::string(subkey), valueName, "");
@@ -47,7 +34,7 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
     std::ifstream in(used, std::ios::binary);
     std::error_code ec;
     if (!in || std::filesystem::is_directory(used, ec)) {
-        templates::ShowMessage("", Format(kLibraryOpenFailedFormat, used));
+        templates::ShowMessage("", WithPath(kLibraryOpenFailedFormat, used));
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -70,7 +57,7 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
     for (const auto& t : library.m_listTemplates)
         doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(t));
     if (!ok) {
-        templates::ShowMessage("", Format(kLibraryReadFailedFormat, used));
+        templates::ShowMessage("", WithPath(kLibraryReadFailedFormat, used));
         return false;
     }
     path = used;
