@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/IniFile.h"
+#include "templates/FileBytes.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/TemplateMessages.h"
 
@@ -31,26 +32,26 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
         used = !ec && std::filesystem::is_regular_file(local, ec) ? local.string()
                                                                   : kDefaultLibraryName;
     }
-    std::ifstream in(used, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(used, ec)) {
+    if (!std::ifstream(used, std::ios::binary) || std::filesystem::is_directory(used, ec)) {
         templates::ShowMessage("", WithPath(kLibraryOpenFailedFormat, used));
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A failed read gives nothing here (where a stream iterator would throw out of it).
+    const std::optional<std::string> bytes = templates::ReadFileBytes(used);
     templates::CTemplateLibrary library;
-    bool ok = !in.bad();
+    bool ok = bytes.has_value();
     if (ok) {
         try {
             templates::CstReadOptions options;
             options.maxBitsSize = kMaxPictureBytes;
-            templates::ReadTemplateLibrary(bytes, library, options);
+            templates::ReadTemplateLibrary(*bytes, library, options);
         } catch (const templates::CstError&) {
             ok = false;
         }
     }
     // The header's selection is taken as soon as it has been read.
-    if (bytes.size() >= 8) {
+    if (bytes && bytes->size() >= 8) {
         doc.m_nCurType1 = static_cast<int>(library.m_nCurType1);
         doc.m_nCurType2 = static_cast<int>(library.m_nCurType2);
     }
