@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/Gbk.h"
+#include "platform/NumberText.h"
 #include "templates/TemplateMessages.h"
 
 namespace section {
@@ -34,16 +36,13 @@ bool ReadInt(std::string_view s, long long& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A number as the platform reads one from a file, and finite.
 bool ReadDouble(std::string_view s, double& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty())
+    const std::optional<double> v = vantry::TextToNumber(s);
+    if (!v || !std::isfinite(*v))
         return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && out == out &&
-           out < std::numeric_limits<double>::infinity() &&
-           out > -std::numeric_limits<double>::infinity();
+    out = *v;
+    return true;
 }
 
 std::string LineMessage(int line, const char* what) {

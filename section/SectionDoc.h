@@ -45,6 +45,8 @@ inline constexpr const char* kSaveOpenFailedFormat = "打开数据库 %s 失败!
 // Shown when a statement of a save fails; the project is then left as it was. %s: the
 // database path.
 inline constexpr const char* kSaveWriteFailedFormat = "写入数据库 %s 失败，截面数据未保存!";
+// A message format with its %s replaced by `path`.
+std::string WithPath(const char* format, const std::string& path);
 
 // The project database password: the registry value DatabasePassword of \Software\Vantry,
 // "marigold" when it is not set.

@@ -1,10 +1,11 @@
 #include "section/SectionGrid.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Gbk.h"
+#include "platform/NumberText.h"
 
 namespace section {
 
@@ -14,23 +15,6 @@ std::string FormatValue(double v) {
     return text;
 }
 
-namespace {
-
-bool ReadNumber(std::string text, double& out) {
-    while (!text.empty() && text.front() == ' ')
-        text.erase(0, 1);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 const std::string& CSectionGrid::Cell(int row, int col) const {
     static const std::string empty;
     if (row < 0 || row >= Rows() || col < 0 || col >= m_nCols)
@@ -39,11 +23,11 @@ const std::string& CSectionGrid::Cell(int row, int col) const {
 }
 
 bool CSectionGrid::SetCellValue(int row, int col, const std::string& text) {
-    double v = 0.0;
-    if (row < 1 || row >= Rows() || col < 1 || col >= m_nCols || !ReadNumber(text, v))
+    const std::optional<double> v = vantry::TextToNumber(text);
+    if (row < 1 || row >= Rows() || col < 1 || col >= m_nCols || !v)
         return false;
     m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
-        FormatValue(static_cast<float>(v));
+        FormatValue(static_cast<float>(*v));
     return true;
 }
 

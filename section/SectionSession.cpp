@@ -1,27 +1,15 @@
 #include "section/SectionSession.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/IniFile.h"
+#include "templates/FileBytes.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/TemplateMessages.h"
 
 namespace section {
-
-namespace {
-
-std::string Format(const char* format, const std::string& path) {
-    std::string text(format);
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
-}
-
-}  // namespace
 
 std::string ReadRegistryString(std::string_view subkey, std::string_view valueName) {
     return vantry::Registry().read("SOFTWARE\\Vantry\\" + std::string(subkey), valueName, "");
@@ -44,33 +32,33 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
         used = !ec && std::filesystem::is_regular_file(local, ec) ? local.string()
                                                                   : kDefaultLibraryName;
     }
-    std::ifstream in(used, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(used, ec)) {
-        templates::ShowMessage("", Format(kLibraryOpenFailedFormat, used));
+    if (!std::ifstream(used, std::ios::binary) || std::filesystem::is_directory(used, ec)) {
+        templates::ShowMessage("", WithPath(kLibraryOpenFailedFormat, used));
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A failed read gives nothing here (where a stream iterator would throw out of it).
+    const std::optional<std::string> bytes = templates::ReadFileBytes(used);
     templates::CTemplateLibrary library;
-    bool ok = !in.bad();
+    bool ok = bytes.has_value();
     if (ok) {
         try {
             templates::CstReadOptions options;
             options.maxBitsSize = kMaxPictureBytes;
-            templates::ReadTemplateLibrary(bytes, library, options);
+            templates::ReadTemplateLibrary(*bytes, library, options);
         } catch (const templates::CstError&) {
             ok = false;
         }
     }
     // The header's selection is taken as soon as it has been read.
-    if (bytes.size() >= 8) {
+    if (bytes && bytes->size() >= 8) {
         doc.m_nCurType1 = static_cast<int>(library.m_nCurType1);
         doc.m_nCurType2 = static_cast<int>(library.m_nCurType2);
     }
     for (const auto& t : library.m_listTemplates)
         doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(t));
     if (!ok) {
-        templates::ShowMessage("", Format(kLibraryReadFailedFormat, used));
+        templates::ShowMessage("", WithPath(kLibraryReadFailedFormat, used));
         return false;
     }
     path = used;

@@ -47,14 +47,6 @@ std::string Quoted(const std::string& name) {
     return "[" + name + "]";
 }
 
-std::string WithPath(const char* format, const std::string& path) {
-    std::string text = format;
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
-}
-
 // Reads the rows of a query into memory, calling `row` on each; false when it cannot be
 // opened (a missing table, for one).
 template <class F>
@@ -88,6 +80,14 @@ std::string TextField(CAdoRecordSet& rs, const char* name) {
 }
 
 }  // namespace
+
+std::string WithPath(const char* format, const std::string& path) {
+    std::string text = format;
+    const auto at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
 
 std::string ProjectDatabasePassword() {
     return vantry::Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold");

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/Gbk.h"
+#include "platform/NumberText.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
 #include "section/SectionSession.h"
@@ -41,9 +41,7 @@ bool ReadDouble(const QString& text, double& out) {
 }
 
 QString Fixed2(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(vantry::FixedText(v, 2));
 }
 
 // Twips of the grid's column widths in pixels of a 96-dpi screen.

@@ -89,6 +89,15 @@ TEST_F(DesignerSession, BrokenOrMissingLibraries) {
     std::filesystem::current_path(cwd);
     EXPECT_EQ(std::filesystem::path(path), dir.path() / "Ornav.cst");
     EXPECT_EQ(doc.m_listTemplates.size(), 2u);
+
+    // A file that opens but cannot be read (the process's own memory, unmapped where it
+    // starts): the read failure's message, and no exception out of the read.
+    messages.clear();
+    path = "/proc/self/mem";
+    EXPECT_FALSE(AttachTemplateLibrary(doc, path));
+    EXPECT_TRUE(doc.m_listTemplates.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"关联截面模板库 /proc/self/mem 失败。\n"
+                                                 "您必须重新关联截面模板库。"});
 }
 
 TEST_F(DesignerSession, OpeningNeedsTheRegisteredProject) {

@@ -279,6 +279,8 @@ TEST_F(DxfImport, MalformedFilesNameTheLine) {
         int badLine;
     } cases[] = {
         {"20\n1.000000\n", "20\nabc\n", 1},  // a y value
+        {"20\n1.000000\n", "20\ninf\n", 1},  // a number, but no coordinate
+        {"20\n1.000000\n", "20\nnan\n", 1},
         {"90\n4\n", "90\n4x\n", 1},
         {"43\n0.0\n", "4z3\n0.0\n", 0},
         {"0\nEOF\n", "0\n", -1},  // the last group code has no value
