@@ -1,6 +1,5 @@
 #include "engines/tendra/PrestressedBeamMain.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "engines/common/DeckRecords.h"
@@ -175,15 +174,7 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     } catch (const std::exception& e) {
         message = std::string("内部错误: ") + e.what();
     }
-    std::fprintf(stderr, "Tendra: %s\n", message.c_str());
-    if (report != nullptr && report->isOpen()) {
-        try {
-            report->line();
-            report->line("  配筋计算中止: " + message);
-        } catch (const std::exception&) {
-            // The message is on stderr already.
-        }
-    }
+    engine::ReportStop("Tendra", "配筋计算中止", message, report.get());
     return code;
 }
 
