@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "engines/common/EngineError.h"
 #include "platform/Gbk.h"
@@ -115,6 +117,20 @@ void EngineTextFile::close() {
 
 void ProgressFile::line(std::string_view text) {
     file_.line("  " + std::string(text));
+}
+
+void ReportStop(std::string_view engine, std::string_view stop, const std::string& message,
+                EngineTextFile* report) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(engine.size()), engine.data(),
+                 message.c_str());
+    if (report == nullptr || !report->isOpen())
+        return;
+    try {
+        report->line();
+        report->line("  " + std::string(stop) + ": " + message);
+    } catch (const std::exception&) {
+        // The message is on stderr already.
+    }
 }
 
 }  // namespace engine

@@ -63,4 +63,10 @@ class ProgressFile {
     EngineTextFile file_;
 };
 
+// The end of a run that stopped on an error: "<engine>: <message>" on stderr and, when the
+// report is open, a blank line and "  <stop>: <message>" (the stop caption names the work
+// that ended, 内力计算中止 or 配筋计算中止). A report that cannot take the lines is left as it is.
+void ReportStop(std::string_view engine, std::string_view stop, const std::string& message,
+                EngineTextFile* report);
+
 }  // namespace engine

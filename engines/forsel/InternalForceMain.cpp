@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "engines/common/DeckRecords.h"
@@ -406,15 +405,7 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
     } catch (const std::exception& e) {
         message = std::string("内部错误: ") + e.what();
     }
-    std::fprintf(stderr, "Forsel: %s\n", message.c_str());
-    if (report != nullptr && report->isOpen()) {
-        try {
-            report->line();
-            report->line("  内力计算中止: " + message);
-        } catch (const std::exception&) {
-            // The message is on stderr already.
-        }
-    }
+    engine::ReportStop("Forsel", "内力计算中止", message, report.get());
     return code;
 }
 

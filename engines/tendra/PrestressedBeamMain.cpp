@@ -1,6 +1,5 @@
 #include "engines/tendra/PrestressedBeamMain.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "engines/common/DeckRecords.h"
@@ -143,7 +142,6 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     engine::Database db;
     int code = vantry::kEngineRunError;
     std::string message;
-    bool notBuilt = false;
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
@@ -160,25 +158,11 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         run.db = &db;
         run.files = &files;
         RowStore rows;
-        try {
-            RunGirderLoop(run, rows, stages);
-        } catch (const StageNotBuilt& e) {
-            // The tables exist with their columns so that the result views open: 节线特性表
-            // with the rows of the designs that finished, the other thirteen empty.
-            notBuilt = true;
-            code = e.exitCode();
-            message = e.what();
-            WriteNodeLineTable(db, rows);
-            WriteResultTables(db, RowStore{});
-            progress.close();
-            engine::DisconnectDatabase(db);
-        }
-        if (!notBuilt) {
-            WriteResultTables(db, rows);
-            progress.close();
-            engine::DisconnectDatabase(db);
-            return vantry::kEngineSuccess;
-        }
+        RunGirderLoop(run, rows, stages);
+        WriteResultTables(db, rows);
+        progress.close();
+        engine::DisconnectDatabase(db);
+        return vantry::kEngineSuccess;
     } catch (const TendonStop& e) {
         // The report and the progress file hold what was written before the stop.
         return e.exitCode();
@@ -190,15 +174,7 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     } catch (const std::exception& e) {
         message = std::string("内部错误: ") + e.what();
     }
-    std::fprintf(stderr, "Tendra: %s\n", message.c_str());
-    if (report != nullptr && report->isOpen()) {
-        try {
-            report->line();
-            report->line("  配筋计算中止: " + message);
-        } catch (const std::exception&) {
-            // The message is on stderr already.
-        }
-    }
+    engine::ReportStop("Tendra", "配筋计算中止", message, report.get());
     return code;
 }
 

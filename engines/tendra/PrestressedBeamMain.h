@@ -48,10 +48,8 @@ struct TendraStages {
 void RunGirderLoop(TendraRun& run, RowStore& rows, const TendraStages& stages);
 
 // The whole run in the current process. Returns the exit code: 1000 after a complete run;
-// 1001 to 1003 when the tendons fail; vantry::kEngineStageNotBuilt when a stage of the loop is
-// not built yet (节线特性表 then holds the rows of the finished designs and the other thirteen
-// tables are created empty); a small failure code after an
-// error, which is written to the report (when it is open) and to stderr.
+// 1001 to 1003 when the tendons fail; a small failure code after an error, which is written to
+// the report (when it is open) and to stderr.
 int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraStages& stages = {});
 
 }  // namespace tendra

@@ -2,9 +2,6 @@
 // The stages the main program calls for each girder kind, in calling order. Each stage is a
 // function over the run (deck and forces in engine units, files, connection) and the girder
 // kind's result, so that it can be run alone on a hand-made TendraRun.
-//
-// A stage that this build does not hold yet throws StageNotBuilt; the run then ends with
-// vantry::kEngineStageNotBuilt (never with the success code).
 
 #include "engines/tendra/TendraState.h"
 #include "engines/tendra/TendraTables.h"

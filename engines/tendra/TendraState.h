@@ -195,10 +195,4 @@ class TendonStop : public engine::EngineError {
     TendonStop(const std::string& message, int code) : engine::EngineError(message, code) {}
 };
 
-// A stage this build does not hold yet.
-class StageNotBuilt : public engine::EngineError {
-  public:
-    explicit StageNotBuilt(const std::string& stage);
-};
-
 }  // namespace tendra

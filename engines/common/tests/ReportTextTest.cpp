@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "main/testsupport/ProjectFixture.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -48,6 +55,29 @@ TEST(ReportText, FitGbkCountsBytesOfGbkAndNeverSplitsACharacter) {
     EXPECT_EQ(engine::FitGbk("桥名", 4), "桥名");
     EXPECT_EQ(engine::FitGbk("桥名", 3), "桥 ");  // 名 would be split: a blank instead
     EXPECT_EQ(engine::FitGbk("abcdef", 3), "abc");
+}
+
+TEST(ReportText, AStoppedRunGoesToStderrAndAfterABlankLineToTheOpenReport) {
+    vantry::testing::TempDir dir;
+    const std::filesystem::path path = dir.path() / "report.txt";
+    {
+        engine::EngineTextFile report(path);
+        report.line("前文");
+        testing::internal::CaptureStderr();
+        engine::ReportStop("Tendra", "配筋计算中止", "钢束太少", &report);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tendra: 钢束太少\n");
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              vantry::Utf8ToGbk("前文\r\n\r\n  配筋计算中止: 钢束太少\r\n"));
+
+    // Before the report is made, or once it is closed, only stderr has the message.
+    engine::EngineTextFile lazy(dir.path() / "never.txt", /*lazy=*/true);
+    testing::internal::CaptureStderr();
+    engine::ReportStop("Forsel", "内力计算中止", "无数据库", nullptr);
+    engine::ReportStop("Forsel", "内力计算中止", "无数据库", &lazy);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Forsel: 无数据库\nForsel: 无数据库\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.txt"));
 }
 
 }  // namespace
