@@ -1603,31 +1603,24 @@ long Recordset::GetPageCount() const {
     RequireOpen();
     if (m_cursor == adOpenForwardOnly)
         return -1;
-    return (VisibleCount() + m_pageSize - 1) / m_pageSize;
+    return (VisibleCount() + kPageSize - 1) / kPageSize;
 }
 
 long Recordset::GetPageSize() const {
     CheckFault();
-    return m_pageSize;
-}
-
-void Recordset::SetPageSize(long size) {
-    CheckFault();
-    if (size < 1)
-        Raise(adErrInvalidArgument, "a page holds at least one row");
-    m_pageSize = size;
+    return kPageSize;
 }
 
 long Recordset::GetAbsolutePage() const {
     const long position = GetAbsolutePosition();
-    return position < 0 ? position : (position - 1) / m_pageSize + 1;
+    return position < 0 ? position : (position - 1) / kPageSize + 1;
 }
 
 void Recordset::SetAbsolutePage(long page) {
     RequireScrollable();
     if (page < 1 || page > GetPageCount())
         Raise(adErrInvalidArgument, "no such page");
-    SetAbsolutePosition((page - 1) * m_pageSize + 1);
+    SetAbsolutePosition((page - 1) * kPageSize + 1);
 }
 
 long Recordset::GetStatus() const {
@@ -2115,15 +2108,10 @@ void Recordset::SetMaxRecords(long count) {
         Raise(adErrInvalidArgument, "a row limit cannot be negative");
     m_maxRecords = count;
 }
-long Recordset::GetCacheSize() const {
-    CheckFault();
-    return m_cacheSize;
-}
 void Recordset::SetCacheSize(long size) {
     CheckFault();
     if (size < 1)
         Raise(adErrInvalidArgument, "the cache holds at least one row");
-    m_cacheSize = size;
 }
 
 long Recordset::ColumnActualSize(long index) const {
