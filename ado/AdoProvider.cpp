@@ -1133,7 +1133,7 @@ RecordsetPtr Connection::Execute(const std::string& sql, long /*options*/) {
     Db();
     Statement st = PrepareOne(*this, sql);
     auto rs = std::make_shared<Recordset>();
-    rs->OpenResult(st.get(), shared_from_this(), sql);
+    rs->OpenResult(st.get(), shared_from_this(), sql, adCmdText);
     return rs;
 }
 
@@ -1245,12 +1245,13 @@ void Recordset::Open(const std::string& source, const ConnectionPtr& connection,
         Raise(adErrInvalidArgument, "no source");
     if (options & (adCmdStoredProc | adCmdFile))
         Raise(adErrFeatureNotAvailable, "this kind of source is not available");
-    const std::string sql = options & (adCmdTable | adCmdTableDirect)
-                                ? "SELECT * FROM " + QuoteKnownTable(*connection, source)
-                                : source;
+    const long kind = options & (adCmdTable | adCmdTableDirect) ? adCmdTable : adCmdText;
+    const std::string sql =
+        kind == adCmdTable ? "SELECT * FROM " + QuoteKnownTable(*connection, source) : source;
     Statement st = PrepareOne(*connection, sql);
     m_connection = connection;
     m_source = source;
+    m_sourceKind = kind;
     m_cursor = cursor == adOpenUnspecified ? adOpenForwardOnly : cursor;
     if (m_location == adUseClient)
         m_cursor = adOpenStatic;
@@ -1286,9 +1287,10 @@ void Recordset::Open(const std::string& source, const std::string& connect, Curs
 }
 
 void Recordset::OpenResult(sqlite3_stmt* statement, const ConnectionPtr& connection,
-                           const std::string& source) {
+                           const std::string& source, long kind) {
     m_connection = connection;
     m_source = source;
+    m_sourceKind = kind;
     m_cursor = adOpenForwardOnly;
     m_lock = adLockReadOnly;
     if (sqlite3_column_count(statement) == 0) {
@@ -1385,7 +1387,9 @@ void Recordset::Close() {
     m_pos = 0;
 }
 
-void Recordset::Requery(long options) {
+// Runs the source again as it was opened (a table name as the table, a query as the query):
+// the options carry nothing this provider acts on.
+void Recordset::Requery(long) {
     RequireOpen();
     if (!m_connection)
         Raise(adErrFeatureNotAvailable, "a loaded recordset has no source to run again");
@@ -1394,7 +1398,7 @@ void Recordset::Requery(long options) {
     const std::string source = m_source;
     const ConnectionPtr connection = m_connection;
     Close();
-    Open(source, connection, cursor, lock, options & ~adCmdFile);
+    Open(source, connection, cursor, lock, m_sourceKind);
 }
 
 void Recordset::Resync(AffectEnum, ResyncEnum) {
@@ -2499,7 +2503,7 @@ RecordsetPtr Command::Execute(long options) {
         Bind(st.get(), i + 1, p.Type == adEmpty ? p.Value : CoerceTo(p.Type, p.Value));
     }
     auto rs = std::make_shared<Recordset>();
-    rs->OpenResult(st.get(), m_connection, m_text);
+    rs->OpenResult(st.get(), m_connection, m_text, table ? adCmdTable : adCmdText);
     return rs;
 }
 

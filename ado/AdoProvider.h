@@ -262,9 +262,10 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     void AppendChunk(long index, const CVariant& data);
     // Reads on from `offset` of the current row's value; a read of another row starts over.
     CVariant GetChunk(long index, long length, long& rowId, size_t& offset);
-    // For a statement result built by a command.
+    // For a statement result built by a command; `kind` is adCmdTable when `source` names a
+    // table.
     void OpenResult(sqlite3_stmt* statement, const ConnectionPtr& connection,
-                    const std::string& source);
+                    const std::string& source, long kind);
 
   private:
     void RequireOpen() const;
@@ -288,6 +289,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
 
     ConnectionPtr m_connection;
     std::string m_source;
+    long m_sourceKind = adCmdText;  // adCmdTable when m_source names a table
     std::string m_persistPath;
     long m_state = adStateClosed;
     CursorLocationEnum m_location = adUseServer;
