@@ -1243,6 +1243,8 @@ void Recordset::Open(const std::string& source, const ConnectionPtr& connection,
     connection->Db();
     if (source.empty())
         Raise(adErrInvalidArgument, "no source");
+    if (options == adCmdUnspecified)
+        options = adCmdText;  // all bits set is no kind, not every kind at once
     if (options & (adCmdStoredProc | adCmdFile))
         Raise(adErrFeatureNotAvailable, "this kind of source is not available");
     const long kind = options & (adCmdTable | adCmdTableDirect) ? adCmdTable : adCmdText;
@@ -2483,6 +2485,8 @@ RecordsetPtr Command::Execute(long options) {
     m_connection->Db();
     if (m_text.empty())
         Raise(adErrProvider, "the command has no text");
+    if (options == adCmdUnspecified)
+        options = 0;  // the command's own type decides
     const bool table = m_type == adCmdTable || m_type == adCmdTableDirect ||
                        (options & (adCmdTable | adCmdTableDirect));
     if (m_type == adCmdStoredProc || (options & adCmdStoredProc))

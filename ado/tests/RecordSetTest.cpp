@@ -214,6 +214,9 @@ TEST_F(RecordSetTest, OpenNeedsAConnectionAndASource) {
     // An empty source runs the last one again, from its first row.
     EXPECT_TRUE(rs.Open("", adCmdText, adOpenStatic, adLockOptimistic));
     EXPECT_EQ(rs.GetAbsolutePosition(), 1);
+    // Options left unspecified read the source as a query.
+    EXPECT_TRUE(rs.Open("", adCmdUnspecified, adOpenStatic, adLockOptimistic));
+    EXPECT_EQ(rs.GetRecordCount(), 3);
     // A failing source leaves the recordset closed with the new text.
     EXPECT_EQ(rs.Open("SELECT * FROM [没有这个表]", adCmdText, adOpenStatic, adLockOptimistic),
               FALSE);
