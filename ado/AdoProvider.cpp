@@ -1133,7 +1133,7 @@ RecordsetPtr Connection::Execute(const std::string& sql, long /*options*/) {
     Db();
     Statement st = PrepareOne(*this, sql);
     auto rs = std::make_shared<Recordset>();
-    rs->OpenResult(st.get(), shared_from_this(), sql);
+    rs->OpenResult(st.get(), shared_from_this(), sql, adCmdText);
     return rs;
 }
 
@@ -1243,14 +1243,17 @@ void Recordset::Open(const std::string& source, const ConnectionPtr& connection,
     connection->Db();
     if (source.empty())
         Raise(adErrInvalidArgument, "no source");
+    if (options == adCmdUnspecified)
+        options = adCmdText;  // all bits set is no kind, not every kind at once
     if (options & (adCmdStoredProc | adCmdFile))
         Raise(adErrFeatureNotAvailable, "this kind of source is not available");
-    const std::string sql = options & (adCmdTable | adCmdTableDirect)
-                                ? "SELECT * FROM " + QuoteKnownTable(*connection, source)
-                                : source;
+    const long kind = options & (adCmdTable | adCmdTableDirect) ? adCmdTable : adCmdText;
+    const std::string sql =
+        kind == adCmdTable ? "SELECT * FROM " + QuoteKnownTable(*connection, source) : source;
     Statement st = PrepareOne(*connection, sql);
     m_connection = connection;
     m_source = source;
+    m_sourceKind = kind;
     m_cursor = cursor == adOpenUnspecified ? adOpenForwardOnly : cursor;
     if (m_location == adUseClient)
         m_cursor = adOpenStatic;
@@ -1286,9 +1289,10 @@ void Recordset::Open(const std::string& source, const std::string& connect, Curs
 }
 
 void Recordset::OpenResult(sqlite3_stmt* statement, const ConnectionPtr& connection,
-                           const std::string& source) {
+                           const std::string& source, long kind) {
     m_connection = connection;
     m_source = source;
+    m_sourceKind = kind;
     m_cursor = adOpenForwardOnly;
     m_lock = adLockReadOnly;
     if (sqlite3_column_count(statement) == 0) {
@@ -1385,7 +1389,9 @@ void Recordset::Close() {
     m_pos = 0;
 }
 
-void Recordset::Requery(long options) {
+// Runs the source again as it was opened (a table name as the table, a query as the query):
+// the options carry nothing this provider acts on.
+void Recordset::Requery(long) {
     RequireOpen();
     if (!m_connection)
         Raise(adErrFeatureNotAvailable, "a loaded recordset has no source to run again");
@@ -1394,7 +1400,7 @@ void Recordset::Requery(long options) {
     const std::string source = m_source;
     const ConnectionPtr connection = m_connection;
     Close();
-    Open(source, connection, cursor, lock, options & ~adCmdFile);
+    Open(source, connection, cursor, lock, m_sourceKind);
 }
 
 void Recordset::Resync(AffectEnum, ResyncEnum) {
@@ -1603,31 +1609,24 @@ long Recordset::GetPageCount() const {
     RequireOpen();
     if (m_cursor == adOpenForwardOnly)
         return -1;
-    return (VisibleCount() + m_pageSize - 1) / m_pageSize;
+    return (VisibleCount() + kPageSize - 1) / kPageSize;
 }
 
 long Recordset::GetPageSize() const {
     CheckFault();
-    return m_pageSize;
-}
-
-void Recordset::SetPageSize(long size) {
-    CheckFault();
-    if (size < 1)
-        Raise(adErrInvalidArgument, "a page holds at least one row");
-    m_pageSize = size;
+    return kPageSize;
 }
 
 long Recordset::GetAbsolutePage() const {
     const long position = GetAbsolutePosition();
-    return position < 0 ? position : (position - 1) / m_pageSize + 1;
+    return position < 0 ? position : (position - 1) / kPageSize + 1;
 }
 
 void Recordset::SetAbsolutePage(long page) {
     RequireScrollable();
     if (page < 1 || page > GetPageCount())
         Raise(adErrInvalidArgument, "no such page");
-    SetAbsolutePosition((page - 1) * m_pageSize + 1);
+    SetAbsolutePosition((page - 1) * kPageSize + 1);
 }
 
 long Recordset::GetStatus() const {
@@ -2115,15 +2114,10 @@ void Recordset::SetMaxRecords(long count) {
         Raise(adErrInvalidArgument, "a row limit cannot be negative");
     m_maxRecords = count;
 }
-long Recordset::GetCacheSize() const {
-    CheckFault();
-    return m_cacheSize;
-}
 void Recordset::SetCacheSize(long size) {
     CheckFault();
     if (size < 1)
         Raise(adErrInvalidArgument, "the cache holds at least one row");
-    m_cacheSize = size;
 }
 
 long Recordset::ColumnActualSize(long index) const {
@@ -2491,6 +2485,8 @@ RecordsetPtr Command::Execute(long options) {
     m_connection->Db();
     if (m_text.empty())
         Raise(adErrProvider, "the command has no text");
+    if (options == adCmdUnspecified)
+        options = 0;  // the command's own type decides
     const bool table = m_type == adCmdTable || m_type == adCmdTableDirect ||
                        (options & (adCmdTable | adCmdTableDirect));
     if (m_type == adCmdStoredProc || (options & adCmdStoredProc))
@@ -2511,7 +2507,7 @@ RecordsetPtr Command::Execute(long options) {
         Bind(st.get(), i + 1, p.Type == adEmpty ? p.Value : CoerceTo(p.Type, p.Value));
     }
     auto rs = std::make_shared<Recordset>();
-    rs->OpenResult(st.get(), m_connection, m_text);
+    rs->OpenResult(st.get(), m_connection, m_text, table ? adCmdTable : adCmdText);
     return rs;
 }
 

@@ -161,7 +161,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     sqlite3* Db() const;
     // Records the database's current error in the Errors collection and throws it.
     [[noreturn]] void RaiseDb(const std::string& what);
-    int TransactionLevel() const { return m_level; }
 
   private:
     sqlite3* m_db = nullptr;
@@ -220,7 +219,6 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     void SetAbsolutePage(long page);
     long GetPageCount() const;
     long GetPageSize() const;
-    void SetPageSize(long size);
     long GetStatus() const;
 
     FieldsPtr GetFields();
@@ -252,7 +250,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     void SetCursorType(CursorTypeEnum type);
     long GetMaxRecords() const;
     void SetMaxRecords(long count);
-    long GetCacheSize() const;
+    // The rows are held in memory: the size is checked and has nothing else to set.
     void SetCacheSize(long size);
 
     // Field access for the Field objects.
@@ -264,9 +262,10 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     void AppendChunk(long index, const CVariant& data);
     // Reads on from `offset` of the current row's value; a read of another row starts over.
     CVariant GetChunk(long index, long length, long& rowId, size_t& offset);
-    // For a statement result built by a command.
+    // For a statement result built by a command; `kind` is adCmdTable when `source` names a
+    // table.
     void OpenResult(sqlite3_stmt* statement, const ConnectionPtr& connection,
-                    const std::string& source);
+                    const std::string& source, long kind);
 
   private:
     void RequireOpen() const;
@@ -290,14 +289,14 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
 
     ConnectionPtr m_connection;
     std::string m_source;
+    long m_sourceKind = adCmdText;  // adCmdTable when m_source names a table
     std::string m_persistPath;
     long m_state = adStateClosed;
     CursorLocationEnum m_location = adUseServer;
     CursorTypeEnum m_cursor = adOpenForwardOnly;
     LockTypeEnum m_lock = adLockReadOnly;
     long m_maxRecords = 0;
-    long m_cacheSize = 1;
-    long m_pageSize = 10;
+    static constexpr long kPageSize = 10;
     std::vector<Column> m_columns;
     std::string m_table;  // the one table that all columns come from; empty when none
     std::vector<Row> m_rows;

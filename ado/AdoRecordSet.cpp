@@ -268,19 +268,9 @@ BOOL CAdoRecordSet::ReadText(const K& key, CString& value) {
         return ReadAs<CString, T>(name, value, failure, convert);   \
     }
 
-static COleDateTime NullDate() {
-    COleDateTime d(0.0);
-    d.SetStatus(COleDateTime::null);
-    return d;
-}
-static COleCurrency NullCurrency() {
-    COleCurrency c(0);
-    c.SetStatus(COleCurrency::null);
-    return c;
-}
-
-ADO_READ_PAIR(COleDateTime, NullDate(), VariantToDateTime)
-ADO_READ_PAIR(COleCurrency, NullCurrency(), VariantToCurrency)
+// A failed date or currency read holds what a value of neither type converts to: 0, status null.
+ADO_READ_PAIR(COleDateTime, VariantToDateTime(CVariant()), VariantToDateTime)
+ADO_READ_PAIR(COleCurrency, VariantToCurrency(CVariant()), VariantToCurrency)
 ADO_READ_PAIR(bool, false, VariantToBool)
 ADO_READ_PAIR(BYTE, BYTE{0}, VariantToByte)
 ADO_READ_PAIR(short, short{0}, VariantToShort)

@@ -56,6 +56,15 @@ TEST_F(CommandTest, TableCommandsAcceptOnlyExistingTables) {
     RecordsetPtr rows = command.Execute(adCmdTable);
     ASSERT_TRUE(rows);
     EXPECT_EQ(VariantToString(rows->GetCollect(CVariant("名称"))), "R235");
+    EXPECT_NO_THROW(rows->Requery(adCmdUnspecified));  // run again as the table
+    EXPECT_EQ(VariantToString(rows->GetCollect(CVariant("名称"))), "R235");
+    // Options left unspecified leave the command's own type in force.
+    rows = command.Execute(adCmdUnspecified);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(VariantToString(rows->GetCollect(CVariant("名称"))), "R235");
+    CAdoCommand text(&connection, "DELETE FROM [钢筋] WHERE [编号] = 2", adCmdText);
+    EXPECT_TRUE(text.Execute(adCmdUnspecified));
+    EXPECT_EQ(Query("SELECT count(*) FROM [钢筋]"), "1");
     command.PutCommandText("钢筋\"; DROP TABLE [截面信息]; --");
     EXPECT_EQ(command.Execute(adCmdTable), nullptr);
     EXPECT_EQ(Query("SELECT count(*) FROM [截面信息]"), "3");

@@ -2,6 +2,7 @@
 #include "AdoFixture.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -30,6 +31,32 @@ class RecordSetEditTest : public AdoTest {
     }
     CAdoRecordSet rs;
 };
+
+TEST_F(RecordSetEditTest, RequeryAndResyncRunTheSourceAsItWasOpened) {
+    // A table opened by its name is read again as that table, whatever the options of the
+    // requery say.
+    ASSERT_TRUE(rs.Open("钢筋", adCmdTable, adOpenStatic, adLockOptimistic));
+    const struct {
+        const char* what;
+        std::function<BOOL()> again;
+    } cases[] = {
+        {"requery as text", [&] { return rs.Requery(adCmdText); }},
+        {"requery unspecified", [&] { return rs.Requery(adCmdUnspecified); }},
+        {"resync", [&] { return rs.Resync(adAffectAll, adResyncAllValues); }},
+    };
+    long rows = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vantry::testing::ExecSql(
+            project, "INSERT INTO [钢筋] VALUES (" + std::to_string(++rows) + ", 'R', 10)");
+        EXPECT_EQ(c.again(), TRUE);
+        EXPECT_EQ(rs.GetRecordCount(), rows);
+    }
+    // A query stays a query.
+    Open("SELECT * FROM [钢筋] WHERE [编号] > 3");
+    EXPECT_EQ(rs.Resync(adAffectAll, adResyncAllValues), TRUE);
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+}
 
 TEST_F(RecordSetEditTest, AddNewAndUpdateWriteThrough) {
     Open("SELECT * FROM [钢筋] ORDER BY [编号]");

@@ -191,6 +191,15 @@ TEST_F(RecordSetTest, TypedReadsFollowTheirRules) {
     d = 3;
     EXPECT_EQ(rs.GetCollect("上缘计算宽度", d), FALSE);
     EXPECT_EQ(d, 0.0);
+    // A failed date or currency read leaves 0 with the null status, not the old value.
+    COleDateTime date(2024, 3, 5, 0, 0, 0);
+    EXPECT_EQ(rs.GetCollect(0L, date), FALSE);
+    EXPECT_EQ(date.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(date.m_dt, 0.0);
+    COleCurrency money(125000);
+    EXPECT_EQ(rs.GetCollect("上缘计算宽度", money), FALSE);
+    EXPECT_EQ(money.GetStatus(), COleCurrency::null);
+    EXPECT_EQ(money.m_cur, 0);
 }
 
 TEST_F(RecordSetTest, OpenNeedsAConnectionAndASource) {
@@ -205,6 +214,9 @@ TEST_F(RecordSetTest, OpenNeedsAConnectionAndASource) {
     // An empty source runs the last one again, from its first row.
     EXPECT_TRUE(rs.Open("", adCmdText, adOpenStatic, adLockOptimistic));
     EXPECT_EQ(rs.GetAbsolutePosition(), 1);
+    // Options left unspecified read the source as a query.
+    EXPECT_TRUE(rs.Open("", adCmdUnspecified, adOpenStatic, adLockOptimistic));
+    EXPECT_EQ(rs.GetRecordCount(), 3);
     // A failing source leaves the recordset closed with the new text.
     EXPECT_EQ(rs.Open("SELECT * FROM [没有这个表]", adCmdText, adOpenStatic, adLockOptimistic),
               FALSE);
