@@ -12,8 +12,6 @@ inline constexpr int kTendonsTooHigh = 1003;
 // Run-time errors of an engine: unreadable deck, missing file, failed database call.
 inline constexpr int kEngineRunError = 2;
 inline constexpr int kEngineDatabaseError = 3;
-// A stage of the prestressed engine that this build does not hold yet: the run stops there.
-inline constexpr int kEngineStageNotBuilt = 4;
 
 // Ends the engine process with one of the codes above (after flushing the C streams).
 [[noreturn]] void EndEngine(int code);
