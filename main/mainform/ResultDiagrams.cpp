@@ -42,10 +42,6 @@ QTreeWidgetItem* SelectedNode(TFrm_Main& form) {
 
 }  // namespace
 
-bool StressAlongSpan(const TFrm_Main& form) {
-    return form.FStressAlongSpan;
-}
-
 void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
     form.ClearImage(form.Image2);
     InfluenceLineData d = LoadInfluenceLine(form.ADOConnection1(), girder);

@@ -9,11 +9,6 @@ class TFrm_Main;
 
 namespace vantry::views {
 
-// Which stress diagram Image2 shows for a stress check node: true after
-// DrawStressCheckDiagram (along the span), false after DrawSectionStressProfile. A resize of
-// the diagram panel redraws the same one.
-bool StressAlongSpan(const TFrm_Main& form);
-
 void DrawInfluenceLine(TFrm_Main& form, const QString& girder);
 void DrawForceDiagram(TFrm_Main& form, const QString& combination);
 void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind);

@@ -4,7 +4,6 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-#include "main/engineio/DeckRecords.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 
@@ -65,15 +64,6 @@ QString GirderKindKey(int kind) {
 
 double LoadSpan(QSqlDatabase db) {
     return ReadLongitudinalRow(db).span.toDouble();
-}
-
-bool LoadGirderConcrete(QSqlDatabase db, double& fck, double& ftk) {
-    const auto strength = engineio::ConcreteStrengthOfGrade(ReadMaterialRow(db).concreteGrade);
-    if (!strength)
-        return false;
-    fck = strength->fck;
-    ftk = strength->ftk;
-    return true;
 }
 
 std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString& node,

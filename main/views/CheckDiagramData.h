@@ -17,11 +17,6 @@ QString GirderKindKey(int kind);
 // 主梁计算跨径 of 上构主跨纵向信息.
 double LoadSpan(QSqlDatabase db);
 
-// The concrete strengths of the girder grade (上构材料信息.预制梁混凝土强度等级) from the
-// one strength table of the deck writer; false for a grade outside C15 .. C80, leaving
-// fck and ftk as they were.
-bool LoadGirderConcrete(QSqlDatabase db, double& fck, double& ftk);
-
 // The force diagram of a force node ("最大弯矩", "最大剪力", "最大剪力相应弯矩") of girder
 // "%d号梁": the column of the five rows of 内力表 of that force kind, in stored order
 // (支点截面 .. 跨中截面). nullopt for any other node text.

@@ -26,22 +26,36 @@ void textAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QRect(inside(p, x, text), y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-const QColor kYellow{255, 255, 0};
-const QColor kPurple{128, 0, 128};
-
 }  // namespace
+
+void SetDiagramFontSize(QPainter& painter, int points) {
+    QFont f = painter.font();
+    f.setPointSize(points);
+    painter.setFont(f);
+}
+
+void DiagramText(QPainter& painter, int x, int y, const QString& text, const QColor& colour) {
+    painter.save();
+    painter.setPen(QPen(colour, 1));
+    textAt(painter, x, y, text);
+    painter.restore();
+}
+
+void DiagramTitle(QPainter& painter, int x, int y, const QString& name) {
+    SetDiagramFontSize(painter, 12);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    DiagramText(painter, x, y, name + QStringLiteral("图"), kDiagramGreen);
+}
 
 void SetDiagramFillStyle(QPainter& painter, int preset) {
     painter.setPen(QPen(kDiagramRed, 1));
-    QFont f = painter.font();
-    f.setPointSize(8);
-    painter.setFont(f);
+    SetDiagramFontSize(painter, 8);
     if (preset == 1) {
-        painter.setBrush(QBrush(kPurple, Qt::VerPattern));
+        painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
         painter.setBackgroundMode(Qt::TransparentMode);
     } else if (preset == 2) {
-        painter.setBrush(QBrush(kYellow, Qt::SolidPattern));
-        painter.setBackground(kYellow);
+        painter.setBrush(QBrush(kDiagramYellow, Qt::SolidPattern));
+        painter.setBackground(kDiagramYellow);
         painter.setBackgroundMode(Qt::OpaqueMode);
     }
 }
@@ -98,9 +112,7 @@ bool DrawForceDiagram(QPainter& painter, QSize size, const ForceDiagramData& d) 
         for (int a = 0; a < 8; ++a)
             interval(a, v[a], v[a + 1], a == 7);
     }
-    QFont f = painter.font();
-    f.setPointSize(13);
-    painter.setFont(f);
+    SetDiagramFontSize(painter, 13);
     painter.setPen(QPen(kDiagramGreen, 1));
     painter.setBackgroundMode(Qt::TransparentMode);
     textAt(painter, size.width() / 2 - 100, 8, d.title);
@@ -113,27 +125,7 @@ namespace vantry::views {
 namespace {
 
 const QColor kMaroon{128, 0, 0};
-const QColor kDiagramPurple{128, 0, 128};
 constexpr int kMargin = 50;
-
-void setFontSize(QPainter& p, int size) {
-    QFont f = p.font();
-    f.setPointSize(size);
-    p.setFont(f);
-}
-
-void text(QPainter& p, int x, int y, const QString& s, const QColor& colour) {
-    p.save();
-    p.setPen(QPen(colour, 1));
-    textAt(p, x, y, s);
-    p.restore();
-}
-
-void title(QPainter& p, int x, int y, const QString& s) {
-    setFontSize(p, 12);
-    p.setBackgroundMode(Qt::TransparentMode);
-    text(p, x, y, s + QStringLiteral("图"), kDiagramGreen);
-}
 
 // Station abscissa: x(X) = X·xs + m with X = station·L/8 and xs = (W − 2m) / L.
 struct SpanFrame {
@@ -154,7 +146,7 @@ std::array<T, 9> mirrored(const std::array<T, 5>& v) {
 void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottomArrow) {
     const int w = size.width(), h = size.height(), m = kMargin;
     p.save();
-    setFontSize(p, 8);
+    SetDiagramFontSize(p, 8);
     p.setBackgroundMode(Qt::TransparentMode);
     p.setPen(QPen(kDiagramGreen, 0));
     p.drawLine(m, base, w - m + 40, base);
@@ -164,10 +156,10 @@ void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottom
     // does not cover the span's end value; a wide font moves it left to stay in the picture.
     const QString caption = QStringLiteral("主梁位置");
     const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
-    text(p, std::min(w - m + 23, w - captionWidth - 2), base + 5 + p.fontMetrics().height(),
-         caption, kDiagramGreen);
+    DiagramText(p, std::min(w - m + 23, w - captionWidth - 2), base + 5 + p.fontMetrics().height(),
+                caption, kDiagramGreen);
     for (int i = 0; i < 9; ++i)
-        text(p, f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen);
+        DiagramText(p, f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen);
     p.drawLine(m, 30, m, h - 30);
     p.drawLine(m, 30, m + 4, 42);
     p.drawLine(m, 30, m - 4, 42);
@@ -196,7 +188,7 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
     const SpanFrame f = spanFrame(d.span, size);
     const double r = d.effect[0] > d.resistance[0] ? d.effect[0] : d.resistance[0];
     const int base = h / 4;
-    setFontSize(painter, 8);
+    SetDiagramFontSize(painter, 8);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(QPen(kDiagramBlack, 1));
     painter.drawLine(kMargin, base, w - kMargin, base);
@@ -213,23 +205,23 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
         painter.setPen(QPen(kDiagramBlack, 1));
         painter.drawLine(f.x(i), base, f.x(i), Y(larger(i)));
         painter.drawLine(f.x(i + 1), base, f.x(i + 1), Y(larger(i + 1)));
-        painter.setBrush(QBrush(kPurple, Qt::VerPattern));
-        text(painter, f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple);
+        painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
+        DiagramText(painter, f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple);
         if (i == 7)
-            text(painter, f.x(8), Y(e[8]), DiagramNumber(e[8]), kDiagramPurple);
+            DiagramText(painter, f.x(8), Y(e[8]), DiagramNumber(e[8]), kDiagramPurple);
     }
     painter.setPen(QPen(kDiagramGreen, 1));
     painter.drawLine(kMargin, base, kMargin, Y(res[0]));
     for (int i = 0; i < 8; ++i) {
         painter.drawLine(f.x(i), Y(res[i]), f.x(i + 1), Y(res[i + 1]));
-        text(painter, f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen);
+        DiagramText(painter, f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen);
         if (i == 7)
-            text(painter, f.x(8), Y(res[8]), DiagramNumber(res[8]), kDiagramGreen);
+            DiagramText(painter, f.x(8), Y(res[8]), DiagramNumber(res[8]), kDiagramGreen);
     }
     painter.drawLine(f.x(8), base, f.x(8), Y(res[8]));
-    text(painter, w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen);
-    text(painter, w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple);
-    title(painter, w / 2 - 72, 8, d.title);
+    DiagramText(painter, w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen);
+    DiagramText(painter, w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple);
+    DiagramTitle(painter, w / 2 - 72, 8, d.title);
     return true;
 }
 
@@ -267,28 +259,29 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
             for (int j : {i, i == 7 ? 8 : -1}) {
                 if (j < 0)
                     continue;
-                text(painter, f.x(j), Y(st.shortTerm[j]),
-                     QString::asprintf("%5.3f", -st.shortTerm[j]), kDiagramPurple);
-                text(painter, f.x(j), Y(st.longTerm[j]),
-                     QString::asprintf("%5.3f", -st.longTerm[j]), kDiagramPurple);
+                DiagramText(painter, f.x(j), Y(st.shortTerm[j]),
+                            QString::asprintf("%5.3f", -st.shortTerm[j]), kDiagramPurple);
+                DiagramText(painter, f.x(j), Y(st.longTerm[j]),
+                            QString::asprintf("%5.3f", -st.longTerm[j]), kDiagramPurple);
             }
         }
         if (!d.fullyPrestressed) {
             const int y = Y(0.7 * d.ftk);
             painter.setPen(QPen(kDiagramRed, 1));
             painter.drawLine(kMargin, y, w - kMargin, y);
-            text(painter, w / 2 - 20, y + 5, AllowableTensionText(d), kDiagramRed);
+            DiagramText(painter, w / 2 - 20, y + 5, AllowableTensionText(d), kDiagramRed);
         }
     }
     spanAxes(painter, size, f, base, false);
-    setFontSize(painter, 8);
-    text(painter, kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen);
-    text(painter, kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen);
-    title(painter, w / 2 - 72, 5, d.title);
-    setFontSize(painter, 8);
-    text(painter, w - 215, h - 30, QStringLiteral("蓝色代表短期效应组合截面下缘正应力"),
-         kDiagramBlue);
-    text(painter, w - 215, h - 15, QStringLiteral("栗色代表长期效应组合截面下缘正应力"), kMaroon);
+    SetDiagramFontSize(painter, 8);
+    DiagramText(painter, kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen);
+    DiagramText(painter, kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen);
+    DiagramTitle(painter, w / 2 - 72, 5, d.title);
+    SetDiagramFontSize(painter, 8);
+    DiagramText(painter, w - 215, h - 30, QStringLiteral("蓝色代表短期效应组合截面下缘正应力"),
+                kDiagramBlue);
+    DiagramText(painter, w - 215, h - 15, QStringLiteral("栗色代表长期效应组合截面下缘正应力"),
+                kMaroon);
     return drawn;
 }
 
@@ -322,22 +315,25 @@ bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramDa
             for (int j : {i, i == 7 ? 8 : -1}) {
                 if (j < 0)
                     continue;
-                text(painter, f.x(j), Yt(top[j]), DiagramNumber(top[j]), kDiagramPurple);
-                text(painter, f.x(j), Yb(bottom[j]), DiagramNumber(bottom[j]), kDiagramPurple);
+                DiagramText(painter, f.x(j), Yt(top[j]), DiagramNumber(top[j]), kDiagramPurple);
+                DiagramText(painter, f.x(j), Yb(bottom[j]), DiagramNumber(bottom[j]),
+                            kDiagramPurple);
             }
         }
     }
     spanAxes(painter, size, f, base, true);
-    setFontSize(painter, 8);
-    text(painter, kMargin + 14, 22, QStringLiteral("截面上缘"), kDiagramGreen);
-    text(painter, kMargin + 14, h - 30, QStringLiteral("截面下缘"), kDiagramGreen);
-    text(painter, w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"), kDiagramRed);
-    text(painter, w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"), kDiagramBlue);
-    title(painter, w / 2 - 72, 4, d.title);
-    setFontSize(painter, 10);
+    SetDiagramFontSize(painter, 8);
+    DiagramText(painter, kMargin + 14, 22, QStringLiteral("截面上缘"), kDiagramGreen);
+    DiagramText(painter, kMargin + 14, h - 30, QStringLiteral("截面下缘"), kDiagramGreen);
+    DiagramText(painter, w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"),
+                kDiagramRed);
+    DiagramText(painter, w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"),
+                kDiagramBlue);
+    DiagramTitle(painter, w / 2 - 72, 4, d.title);
+    SetDiagramFontSize(painter, 10);
     const QStringList limits = StressLimitTexts(d.table, d.fck, d.ftk);
     for (int i = 0; i < limits.size(); ++i)
-        text(painter, 130, h - 15 - 15 * i, limits[i], kDiagramRed);
+        DiagramText(painter, 130, h - 15 - 15 * i, limits[i], kDiagramRed);
     return drawn;
 }
 

@@ -2,6 +2,7 @@
 // Diagrams along the span drawn onto a QPainter of a given image size: the internal forces of
 // one girder and load combination at the nine stations 0, L/8, …, L.
 
+#include <QColor>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -13,6 +14,20 @@ namespace vantry::views {
 // Pen red, font blue size 8, and the brush: preset 1 vertical purple hatching (texts without
 // a background box), preset 2 solid yellow (texts on yellow); other presets keep the brush.
 void SetDiagramFillStyle(QPainter& painter, int preset);
+
+// The colours of the result diagrams besides those of Diagrams.h: hatching and the texts of
+// the effects, the highlight behind a value.
+inline const QColor kDiagramPurple{128, 0, 128};
+inline const QColor kDiagramYellow{255, 255, 0};
+
+void SetDiagramFontSize(QPainter& painter, int points);
+
+// A text of the colour with its top-left corner at (x, y); one that would run past the
+// picture's right edge (a value at the span's end) is moved left to end inside it.
+void DiagramText(QPainter& painter, int x, int y, const QString& text, const QColor& colour);
+
+// A result diagram's title: the name with "图" after it, green, 12 points, from (x, y).
+void DiagramTitle(QPainter& painter, int x, int y, const QString& name);
 
 enum class ForceDiagramKind { Moment, Shear, MomentWithShear };
 

@@ -13,34 +13,8 @@
 namespace vantry::views {
 namespace {
 
-const QColor kPurple{128, 0, 128};
-const QColor kYellow{255, 255, 0};
-
 int px(double v) {
     return static_cast<int>(v);
-}
-
-void setFontSize(QPainter& p, int size) {
-    QFont f = p.font();
-    f.setPointSize(size);
-    p.setFont(f);
-}
-
-// A text from (x, y), moved left to end inside the picture when it would run past its
-// right edge.
-void text(QPainter& p, int x, int y, const QString& s, const QColor& colour) {
-    p.save();
-    p.setPen(QPen(colour, 1));
-    const int right = p.device() ? p.device()->width() : x;
-    const int left = std::max(0, std::min(x, right - p.fontMetrics().horizontalAdvance(s) - 2));
-    p.drawText(QRect(left, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, s);
-    p.restore();
-}
-
-void title(QPainter& p, int x, int y, const QString& s) {
-    setFontSize(p, 12);
-    p.setBackgroundMode(Qt::TransparentMode);
-    text(p, x, y, s + QStringLiteral("图"), kDiagramGreen);
 }
 
 }  // namespace
@@ -70,11 +44,11 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         const double ws = (w / 2 - 100) / wmax, hs = (h - 100) / hmax;
         const int x0 = w / 4, y0 = h - 50;
         auto Y = [&](double height) { return px(y0 - height * hs); };
-        setFontSize(painter, 8);
+        SetDiagramFontSize(painter, 8);
         if (r > 0) {
             const double sx = (w / 4 - 50) / r;
             auto X = [&](double s) { return px(x0 - s * sx); };
-            painter.setBrush(QBrush(kYellow, Qt::SolidPattern));
+            painter.setBrush(QBrush(kDiagramYellow, Qt::SolidPattern));
             // A value is left out where it would overwrite the one below it or the topmost,
             // which is always written: node lines close together keep their values readable.
             const int line = painter.fontMetrics().height();
@@ -87,18 +61,19 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
                     QPolygon({QPoint(x0, Y(a.height)), QPoint(X(a.stress), Y(a.height)),
                               QPoint(X(b.stress), Y(b.height)), QPoint(x0, Y(b.height)),
                               QPoint(x0, Y(a.height))}));
-                painter.setBrush(QBrush(kPurple, Qt::VerPattern));
+                painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
                 painter.setBackgroundMode(Qt::TransparentMode);
                 const int y = Y(a.height);
                 if (std::abs(a.stress) > d.textThreshold && (b.height - a.height) * hs > 0.8 &&
                     lastY - y >= line && y - topY >= line) {
-                    text(painter, X(a.stress) - 20, y, DiagramNumber(a.stress), kDiagramGreen);
+                    DiagramText(painter, X(a.stress) - 20, y, DiagramNumber(a.stress),
+                                kDiagramGreen);
                     lastY = y;
                 }
                 if (i + 2 == n)
-                    text(painter, X(b.stress) - 20, Y(b.height), DiagramNumber(b.stress),
-                         kDiagramGreen);
-                painter.setBrush(QBrush(kYellow, Qt::SolidPattern));
+                    DiagramText(painter, X(b.stress) - 20, Y(b.height), DiagramNumber(b.stress),
+                                kDiagramGreen);
+                painter.setBrush(QBrush(kDiagramYellow, Qt::SolidPattern));
             }
             drawn = true;
         }
@@ -113,10 +88,10 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         painter.setBrush(QBrush(kDiagramGreen, Qt::BDiagPattern));
         painter.drawPolygon(outline);
     }
-    title(painter, w / 2 - d.titleLeft, 8, d.title);
+    DiagramTitle(painter, w / 2 - d.titleLeft, 8, d.title);
     if (!d.limitText.isEmpty()) {
-        setFontSize(painter, 10);
-        text(painter, 130, h - 30, d.limitText, kDiagramRed);
+        SetDiagramFontSize(painter, 10);
+        DiagramText(painter, 130, h - 30, d.limitText, kDiagramRed);
     }
     return drawn;
 }
@@ -158,35 +133,36 @@ bool DrawInfluenceLine(QPainter& painter, QSize size, const InfluenceLineData& d
                 int y = Y(a.y);
                 if (y + line > base + 1 && y < base + 15 + line)
                     y = base - line - 1;
-                text(painter, X(a.x), y, DiagramNumber(a.y), kPurple);
+                DiagramText(painter, X(a.x), y, DiagramNumber(a.y), kDiagramPurple);
             }
         }
     }
     painter.save();
-    setFontSize(painter, 8);
+    SetDiagramFontSize(painter, 8);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(QPen(kDiagramGreen, 0));
     painter.drawLine(75, base, w - 35, base);
     painter.drawLine(w - 35, base, w - 47, base + 4);
     painter.drawLine(w - 35, base, w - 47, base - 4);
-    text(painter, w - 40, base + 5, QStringLiteral("横坐标"), kDiagramGreen);
+    DiagramText(painter, w - 40, base + 5, QStringLiteral("横坐标"), kDiagramGreen);
     if (drawn) {
         int k = 0;
         for (size_t j = 1; j <= n; ++j) {
             if (!IsGirderAxisPoint(d.shape, static_cast<int>(j)))
                 continue;
             const int x = X(d.points[j - 1].x);
-            text(painter, x - 3, base + 2, DiagramNumber(d.points[j - 1].x), kDiagramGreen);
+            DiagramText(painter, x - 3, base + 2, DiagramNumber(d.points[j - 1].x), kDiagramGreen);
             if (++k <= d.girders)
-                text(painter, x - 3, base + 15, QStringLiteral("梁位%1").arg(k), kDiagramGreen);
+                DiagramText(painter, x - 3, base + 15, QStringLiteral("梁位%1").arg(k),
+                            kDiagramGreen);
         }
     }
     painter.drawLine(75, 30, 75, h - 30);
     painter.drawLine(75, 30, 79, 42);
     painter.drawLine(75, 30, 71, 42);
-    text(painter, 85, 18, QStringLiteral("影响线值"), kDiagramGreen);
+    DiagramText(painter, 85, 18, QStringLiteral("影响线值"), kDiagramGreen);
     painter.restore();
-    title(painter, w / 2 - 72, 8, d.title);
+    DiagramTitle(painter, w / 2 - 72, 8, d.title);
     return drawn;
 }
 

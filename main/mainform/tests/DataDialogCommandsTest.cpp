@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,6 +18,7 @@
 #include "main/forms/TFrm_SpecialCar.h"
 #include "main/forms/TFrm_Twist.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/mainform/tests/DialogPictures.h"
 #include "main/testsupport/MainFormCommandTest.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
@@ -26,6 +26,7 @@
 
 namespace {
 
+using vantry::testing::ExpectLabelsInked;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
@@ -110,29 +111,18 @@ TEST_F(DataDialogCommands, MaterialGradeIsStoredAndShown) {
     EXPECT_EQ(Shown(QStringLiteral("预制梁混凝土强度等级")), QStringLiteral("C80"));
 }
 
-// Pictures of the dialogs as a user sees them: written to LARKSPAN_SCREENSHOT_DIR when set.
+// Pictures of the dialogs as a user sees them: each label, a text or a sketch, shows its ink
+// where it stands (written to LARKSPAN_SCREENSHOT_DIR when set).
 TEST_F(DataDialogCommands, DialogsDrawTheirSketchesAndTexts) {
-    const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR");
-    auto check = [&](QWidget& d, const char* name) {
-        const QImage image = d.grab().toImage();
-        EXPECT_GT(image.width(), 200) << name;
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                dark += qGray(image.pixel(x, y)) < 96;
-        EXPECT_GT(dark, 500) << name;
-        if (dir)
-            image.save(QDir(QString::fromUtf8(dir)).filePath(QString::fromUtf8(name) + ".png"));
-    };
     Run<TFrm_Load>(&TFrm_Main::LoadClick, [&](TFrm_Load& d) {
-        check(d, "loads");
+        ExpectLabelsInked(d, "loads");
         d.PageControl1->setCurrentIndex(0);
-        check(d, "loads_construction");
+        ExpectLabelsInked(d, "loads_construction");
         d.CheckBox1->setChecked(true);
         d.ShowSpecialCar = [&](TFrm_SpecialCar& car) {
             car.show();
             car.FormActivate();
-            check(car, "special_vehicle");
+            ExpectLabelsInked(car, "special_vehicle");
             car.Btn_CancelClick();
         };
         d.Btn_SpecialCar->click();
@@ -140,17 +130,17 @@ TEST_F(DataDialogCommands, DialogsDrawTheirSketchesAndTexts) {
     });
     Run<TBeamSecLoc>(&TFrm_Main::Menu_BeamSecLocClick, [&](TBeamSecLoc& d) {
         d.EditMouseDown(vantry::LongitudinalField::ZSpan);
-        check(d, "longitudinal");
+        ExpectLabelsInked(d, "longitudinal");
         d.Btn_Cancel->click();
     });
     for (int shape = 0; shape < 4; ++shape)
         Run<TFrm_Twist>(&TFrm_Main::TwistClick, [&](TFrm_Twist& d) {
             d.ComboBox1->setCurrentIndex(shape);
-            check(d, QStringLiteral("torsion_%1").arg(shape).toUtf8().constData());
+            ExpectLabelsInked(d, QStringLiteral("torsion_%1").arg(shape).toUtf8().constData());
             d.Button2->click();
         });
     Run<TFrm_JZLMaterial>(&TFrm_Main::MaterialClick, [&](TFrm_JZLMaterial& d) {
-        check(d, "materials");
+        ExpectLabelsInked(d, "materials");
         d.Btn_Cancel->click();
     });
     EXPECT_TRUE(messages_.texts().isEmpty());

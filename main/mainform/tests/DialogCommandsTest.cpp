@@ -20,6 +20,7 @@
 #include "main/forms/TFrm_Transverse.h"
 #include "main/forms/TSectionForm.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/mainform/tests/DialogPictures.h"
 #include "main/testsupport/MainFormCommandTest.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+using vantry::testing::ExpectLabelsInked;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
@@ -129,44 +131,32 @@ TEST_F(DialogCommands, AboutBoxNeedsNoProject) {
     EXPECT_TRUE(messages_.texts().isEmpty());
 }
 
-// Pictures of the dialogs as a user sees them: written to LARKSPAN_SCREENSHOT_DIR when set.
+// Pictures of the dialogs as a user sees them: each label, a text or a sketch, shows its ink
+// where it stands (written to LARKSPAN_SCREENSHOT_DIR when set).
 TEST_F(DialogCommands, DialogsDrawTheirControlsAndTexts) {
     Open(
         "update 上构主跨横向信息 set 车行道宽度=9, 主梁片数=5;"
         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'是',5,6,1.8,0.5,0.2);");
-    const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR");
-    auto check = [&](QWidget& d, const char* name) {
-        const QImage image = d.grab().toImage();
-        EXPECT_GT(image.width(), 200) << name;
-        // Text and lines: many pixels darker than the window background.
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                dark += qGray(image.pixel(x, y)) < 96;
-        EXPECT_GT(dark, 500) << name;
-        if (dir)
-            image.save(QString::fromUtf8(dir) + '/' + QString::fromUtf8(name) + ".png");
-    };
     Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [&](TFrm_JZLControl& d) {
-        check(d, "control");
+        ExpectLabelsInked(d, "control");
         d.Button2->click();
     });
     Run<TFrm_Transverse>(&TFrm_Main::TransverseClick, [&](TFrm_Transverse& d) {
         d.EditMouseDown(vantry::TransverseField::CarriageWay);
-        check(d, "transverse");
+        ExpectLabelsInked(d, "transverse");
         d.Btn_Cancel->click();
     });
     Run<TSectionForm>(&TFrm_Main::SectionClick, [&](TSectionForm& d) {
         d.resize(578, 250);
-        check(d, "sections");
+        ExpectLabelsInked(d, "sections");
         d.close();
     });
     Run<TFrm_Notation>(&TFrm_Main::NotationClick, [&](TFrm_Notation& d) {
-        check(d, "notes");
+        ExpectLabelsInked(d, "notes");
         d.Btn_Cancel->click();
     });
     Run<TAboutBox>(&TFrm_Main::N17Click, [&](TAboutBox& d) {
-        check(d, "about");
+        ExpectLabelsInked(d, "about");
         d.OKButton->click();
     });
 }

@@ -79,7 +79,7 @@ struct Case {
     // Run after the node is shown: a selector change.
     std::function<void(TFrm_Main&)> then;
     std::function<std::vector<Probe>(int w, int h)> probes;
-    bool alongSpan = false;  // StressAlongSpan afterwards (checked for the stress cases)
+    bool alongSpan = false;  // FStressAlongSpan afterwards (checked for the stress cases)
 };
 
 class ResultDiagramsForm : public testing::MainFormTest {
@@ -264,7 +264,7 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
             }
         }
         if (QString::fromUtf8(c.node).endsWith(QStringLiteral("应力验算"))) {
-            EXPECT_EQ(views::StressAlongSpan(f), c.alongSpan);
+            EXPECT_EQ(f.FStressAlongSpan, c.alongSpan);
         }
         if (const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR"))
             image.save(QStringLiteral("%1/diagram-%2.png")

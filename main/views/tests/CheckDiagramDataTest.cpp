@@ -128,17 +128,6 @@ class ResultFixture : public ::testing::Test {
 
 }  // namespace
 
-// C50 from the deck writer's table: fck 32.4, ftk 2.65; an unknown grade leaves both.
-TEST_F(ResultFixture, ConcreteFromTheOneStrengthTable) {
-    double fck = 0, ftk = 0;
-    EXPECT_TRUE(LoadGirderConcrete(db_, fck, ftk));
-    EXPECT_DOUBLE_EQ(fck, 32.4);
-    EXPECT_DOUBLE_EQ(ftk, 2.65);
-    Exec(db_, QStringLiteral("update 上构材料信息 set 预制梁混凝土强度等级='C52'"));
-    EXPECT_FALSE(LoadGirderConcrete(db_, fck, ftk));
-    EXPECT_DOUBLE_EQ(fck, 32.4);
-}
-
 TEST_F(ResultFixture, RowsOfTheAlongSpanDiagrams) {
     const FlexureDiagramData f = LoadFlexureDiagram(db_, 1);
     EXPECT_EQ(f.effect[0], 5200);  // the first stored row is mid-span
@@ -225,8 +214,7 @@ TEST_F(ResultFixture, InfluenceLineInAbscissaOrder) {
 
 // Every kind drawn from the fixture (saved when asked for, to be looked at).
 TEST_F(ResultFixture, EveryDiagramDraws) {
-    double fck = 0, ftk = 0;
-    ASSERT_TRUE(LoadGirderConcrete(db_, fck, ftk));
+    const double fck = 32.4, ftk = 2.65;  // the fixture's C50
     FlexureDiagramData f = LoadFlexureDiagram(db_, 1);
     f.title = QStringLiteral("边梁承载能力极限状态抗弯验算");
     Keep(Picture([&](QPainter& p, QSize s) { EXPECT_TRUE(DrawBendingCapacityDiagram(p, s, f)); }),

@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <vector>
 
+#include "main/testsupport/PictureProbes.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
 
 using namespace vantry::views;
+using vantry::testing::TextInk;
 
 namespace {
 
@@ -129,18 +131,8 @@ TEST(FlexureDiagram, ValueAtTheRightSupportStaysInsideThePicture) {
             {3000, 3000, 3000, 3000, 0}, {4200, 4200, 4200, 4200, 1190.44912}, 32, QString()};
         EXPECT_TRUE(DrawBendingCapacityDiagram(p, image.size(), d));
     }
-    const auto greenInk = [&](int x, int y) {
-        const QColor c = image.pixelColor(x, y);
-        return c.green() > 64 && c.red() < 100 && c.blue() < 100;
-    };
-    bool text = false, atEdge = false;
-    for (int y = 156; y < 172; ++y) {
-        for (int x = 440; x < 497; ++x)
-            text = text || greenInk(x, y);
-        atEdge = atEdge || greenInk(499, y);
-    }
-    EXPECT_TRUE(text);
-    EXPECT_FALSE(atEdge);
+    EXPECT_TRUE(TextInk(image, QRect(440, 156, 57, 16), kDiagramGreen));
+    EXPECT_FALSE(TextInk(image, QRect(499, 156, 1, 16), kDiagramGreen));
 }
 
 // All values 0 (no computation) or no span: the axis only.

@@ -13,6 +13,7 @@ using namespace vantry::views;
 namespace {
 
 using vantry::testing::AnyColour;
+using vantry::testing::TextInk;
 
 QImage blank(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -146,18 +147,8 @@ TEST(Diagrams, SectionHeightLabelStaysInsideANarrowPicture) {
     DrawSectionShape(p, image.size(), t, QStringLiteral("第1类截面示意图"));
     p.end();
     // Blue ink (antialiased) of the label near the right edge, none in the last column.
-    const auto blueInk = [&](int x, int y) {
-        const QColor c = image.pixelColor(x, y);
-        return c.blue() > 200 && c.red() < 150 && c.green() < 150;
-    };
-    bool label = false, atEdge = false;
-    for (int y = 190; y < 215; ++y) {
-        for (int x = 160; x < 198; ++x)
-            label = label || blueInk(x, y);
-        atEdge = atEdge || blueInk(199, y);
-    }
-    EXPECT_TRUE(label);
-    EXPECT_FALSE(atEdge);
+    EXPECT_TRUE(TextInk(image, QRect(160, 190, 38, 25), kDiagramBlue));
+    EXPECT_FALSE(TextInk(image, QRect(199, 190, 1, 25), kDiagramBlue));
 }
 
 TEST(Diagrams, SectionWithoutHeightDrawsCaptionOnly) {
