@@ -1,5 +1,6 @@
 #pragma once
-// Reading and writing whole files in the tests, byte for byte.
+// Reading and writing whole files in the tests, byte for byte; the current directory kept
+// across a test that enters another (as the engines do).
 
 #include <filesystem>
 #include <fstream>
@@ -17,5 +18,17 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
+
+// Restores the current directory when it goes out of scope.
+class KeepCurrentDir {
+  public:
+    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
+    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
+    KeepCurrentDir(const KeepCurrentDir&) = delete;
+    KeepCurrentDir& operator=(const KeepCurrentDir&) = delete;
+
+  private:
+    std::filesystem::path dir_;
+};
 
 }  // namespace vantry::testing

@@ -1,4 +1,5 @@
 #include "engines/common/EngineDatabase.h"
+#include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ using vantry::testing::QueryText;
 using vantry::testing::TempDir;
 
 // Restores the current directory that ReadIniPaths changes.
-class KeepCurrentDir {
-  public:
-    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
-    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using vantry::testing::KeepCurrentDir;
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -13,6 +13,7 @@
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/PrestressedBeamMain.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/ExitCode.h"
 
 namespace {
@@ -24,14 +25,7 @@ using vantry::testing::TempDir;
 
 const std::filesystem::path kDecks = DECK_TEST_DATA;
 
-class KeepCurrentDir {
-  public:
-    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
-    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using vantry::testing::KeepCurrentDir;
 
 class TendonDesignRun : public testing::Test {
   public:

@@ -18,6 +18,7 @@
 #include "engines/tendra/PrestressedBeamMain.h"
 #include "engines/tendra/Stages.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/ExitCode.h"
 
 namespace {
@@ -38,14 +39,7 @@ std::string DrFor(int nb) {
     return text;
 }
 
-class KeepCurrentDir {
-  public:
-    KeepCurrentDir() : dir_(std::filesystem::current_path()) {}
-    ~KeepCurrentDir() { std::filesystem::current_path(dir_); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using vantry::testing::KeepCurrentDir;
 
 class TendraRun : public testing::Test {
   public:
