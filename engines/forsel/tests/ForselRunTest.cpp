@@ -223,8 +223,8 @@ TEST_F(ForselRun, DecksThatMakeNoSenseAreRefusedNamingRecordValueAndLine) {
     // (9 stations, 10-11 node counts, 13-14 chord widths), 22-34 middle block, 35-36
     // torsion, 37 load.
     const Case cases[] = {
-        {Set(6, 1, "0"), "第6行: 控制数据第1个值(首计算阶段)为0,应在1与3之间"},
-        {Set(6, 1, "5"), "第6行: 控制数据第1个值(首计算阶段)为5"},
+        {Set(6, 1, "0"), "第6行: 控制数据第1个值(首计算阶段)为0,应在1与6之间"},
+        {Set(6, 1, "7"), "第6行: 控制数据第1个值(首计算阶段)为7"},
         {[](std::vector<std::string>& lines) {
              Set(6, 1, "3")(lines);
              Set(6, 2, "2")(lines);
@@ -281,6 +281,35 @@ TEST_F(ForselRun, DecksThatMakeNoSenseAreRefusedNamingRecordValueAndLine) {
         EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM sqlite_master WHERE name = '内力表'"),
                   "0");
     }
+}
+
+TEST_F(ForselRun, FirstStageFourRunsNoStageAndEndsWith1000AfterTheEcho) {
+    // Without stage 1 the edge girder's torsion line (35) is not in the deck, and from stage
+    // value 4 on neither is the load line (37): the deck ends with the middle girder's torsion.
+    WriteSettings(project_);
+    UseEditedDeck([](std::vector<std::string>& lines) {
+        Set(6, 1, "4")(lines);
+        lines.erase(lines.begin() + 34);
+        lines.resize(35);
+    });
+    const Outcome outcome = Run();
+    ASSERT_EQ(outcome.status, 232) << outcome.err;  // 1000 in the low 8 bits
+    EXPECT_EQ(ReadBytes(work() / "process1.txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(work() / "DR"));
+    const std::vector<std::string> lines = GbkLines(report());
+    ASSERT_GT(lines.size(), 42u);
+    EXPECT_EQ(lines[35].find("Morvel科技发展有限公司"), 25u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  8,上构主梁片数:  5"), lines.end());
+    // No load record: no design load in item 5, the crowd loads 0.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  6,全桥满布人群荷载:  0.00 kN/m2"),
+              lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("5,设计荷载"), std::string::npos);
+        EXPECT_EQ(line.find("计算完成"), std::string::npos) << line;
+    }
+    // The echo ends with the eight torsion lines.
+    EXPECT_EQ(lines.back().size(), 48u);
+    EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM sqlite_master WHERE name = '内力表'"), "0");
 }
 
 TEST_F(ForselRun, BlankTitleLinesDoNotShiftTheRecords) {
