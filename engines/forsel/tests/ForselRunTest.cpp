@@ -283,6 +283,48 @@ TEST_F(ForselRun, DecksThatMakeNoSenseAreRefusedNamingRecordValueAndLine) {
     }
 }
 
+TEST_F(ForselRun, GivenInfluenceLinesOrCoefficientsSkipTheirStages) {
+    // basic.dat: 5 girders of one node each, equal sidewalks: 11 influence points, 3 computed
+    // girders, 3 diaphragm girders and 6 diaphragm sections. Without stage 1 the edge
+    // girder's torsion line (35) is not in the deck; the given results follow the load line.
+    auto values = [](std::size_t n, const char* v) {
+        std::string line;
+        for (std::size_t i = 0; i < n; ++i)
+            line += std::string(v) + ",";
+        return line;
+    };
+    struct Case {
+        const char* first;
+        std::vector<std::string> given;
+        const char* progress;
+    };
+    std::vector<std::string> lines2(5, values(11, "0.2"));  // per girder, 1 × 11 ordinates
+    lines2.push_back(values(3 * 4 * 11, "0.1"));            // diaphragm lines, one read
+    std::vector<std::string> lines3(3 + 6, values(26, "0.5"));
+    const Case cases[] = {
+        {"2", lines2, "  横向分配系数计算完成......\r\n  荷载内力及组合计算完成......\r\n"},
+        {"3", lines3, "  荷载内力及组合计算完成......\r\n"},
+    };
+    WriteSettings(project_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        UseEditedDeck([&](std::vector<std::string>& lines) {
+            Set(6, 1, c.first)(lines);
+            lines.resize(37);
+            lines.insert(lines.end(), c.given.begin(), c.given.end());
+            lines.erase(lines.begin() + 34);
+        });
+        const Outcome outcome = Run();
+        ASSERT_EQ(outcome.status, 232) << outcome.err;
+        EXPECT_EQ(ReadBytes(work() / "process1.txt"), vantry::Utf8ToGbk(c.progress));
+        // Stage 3 wrote the forces of the 3 computed girders.
+        const std::string dr = ReadBytes(work() / "DR");
+        EXPECT_EQ(std::count(dr.begin(), dr.end(), '\n'), 3 * 3 * 17);
+    }
+}
+
 TEST_F(ForselRun, FirstStageFourRunsNoStageAndEndsWith1000AfterTheEcho) {
     // Without stage 1 the edge girder's torsion line (35) is not in the deck, and from stage
     // value 4 on neither is the load line (37): the deck ends with the middle girder's torsion.

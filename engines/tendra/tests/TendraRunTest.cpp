@@ -291,6 +291,40 @@ TEST_F(TendraRun, ForcesGivenInTheDeckGiveTheResultsOfTheSameForcesInDr) {
     EXPECT_NE(err_.find("片梁"), std::string::npos) << err_;
 }
 
+TEST_F(TendraRun, StationsWhoseNodeLinesCannotCorrespondStopTheRunNamingThem) {
+    // The edge girder's third station 2.1 m deep with seven node lines against the second's
+    // 2.0 m with six: no line of the one goes over into a line of the other.
+    UseDeck("tgirder30.dat", 3);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(ReadBytes(work() / "input.dat"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.at(19), "0,0.22,0.37,1.75,1.84,2,\r");
+    lines.at(11) = "7,7,\r";
+    lines.at(19) = "0,0.22,0.37,1.75,1.84,1.95,2.1,\r";
+    lines.at(23) = "0.5,0.5,0.2,0.2,1.6,1.6,1.6,\r";
+    {
+        std::ofstream out(work() / "input.dat", std::ios::binary);
+        for (const std::string& line : lines)
+            out << line << "\n";
+    }
+    EXPECT_EQ(Run(), vantry::kEngineRunError) << err_;
+    const std::string says =
+        "边梁第2与第3个截面变化点的节线高度范围不同(0.000至2.000m与0.000至2.100m), "
+        "节线数(6与7)也不同";
+    EXPECT_NE(err_.find(says), std::string::npos) << err_;
+    const std::string text = vantry::GbkToUtf8Lossy(ReadBytes(report()));
+    EXPECT_NE(text.find("配筋计算中止: " + says), std::string::npos) << text;
+    // The two stations' lines as merged: station 2 with 1.95 (seven lines), two lines of
+    // zeros, station 3 with 2.0 (eight lines), each after an empty line.
+    const std::string dump = ReadBytes(work() / "ceshi.dat");
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 2 * (7 + 2 + 8)) << dump;
+    EXPECT_NE(dump.find("\r\n         1.9500    1.6000\r\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\r\n           2.10      1.60\r\n"), std::string::npos) << dump;
+}
+
 TEST_F(TendraRun, WithoutTheProjectDatabaseTheRunFails) {
     UseDeck("tgirder30.dat", 3);
     std::filesystem::remove(project_);
