@@ -4,7 +4,7 @@ namespace engine::deck {
 
 // Names as the input forms call the values; units in brackets where the forms give them.
 const std::array<DeckValueRule, 17> kControlRules = {{
-    {"首计算阶段", 1, 3},
+    {"首计算阶段", 1, 6},
     {"末计算阶段", 1, 6},
     {"截面代号", 10, 55},
     {"两侧人行道等宽标志", 0, 1},

@@ -145,8 +145,8 @@ extern const DeckValueRule kStrandAreaRule;
 inline constexpr std::string_view kMiddleTendonHeader = "中梁钢束说明";
 extern const DeckValueRule kTendonLayerCountRule;
 
-// Results given in the deck instead of computed (first stage 2 or 3): any finite value of
-// a sensible size.
+// Results given in the deck instead of computed (first stage 2 or 3, and Tendra's forces
+// with first stage 4 or more): any finite value of a sensible size.
 extern const DeckValueRule kGivenResultRule;
 
 // Checks every value of the last read of `deck` against its rule (values[i] against

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engines/common/DeckRecords.h"
 #include "engines/common/EngineError.h"
 
 namespace engine {
@@ -139,6 +140,27 @@ engine::GirderForces ReadDr(const std::filesystem::path& path, int computedGirde
     if (in.bad())
         throw engine::EngineError("力文件 " + path.filename().string() + " 不能读");
     return ReadDrText(text, computedGirders, path.filename().string());
+}
+
+void ReadForceArray(DeckReader& deck, engine::ForceArray& array, engine::ForceKind kind) {
+    constexpr std::size_t kPerGirder =
+        static_cast<std::size_t>(engine::kLoadCaseRows * engine::kForceSections);
+    for (int g = 1; g <= array.extent(1); ++g) {
+        const std::string record = "第" + std::to_string(g) + "片梁" + engine::ForceKindName(kind);
+        const std::vector<float> values = deck.readReals(kPerGirder, record, kAnyLines);
+        deck::CheckValues<float>(deck, record, values, deck::kGivenResultRule);
+        std::size_t i = 0;
+        for (int r = 1; r <= engine::kLoadCaseRows; ++r)
+            for (int s = 1; s <= engine::kForceSections; ++s)
+                array(g, r, s) = values[i++];
+    }
+}
+
+engine::GirderForces ReadForceArrays(DeckReader& deck, int computedGirders) {
+    engine::GirderForces forces(computedGirders);
+    for (engine::ForceKind kind : engine::kForceKinds)
+        ReadForceArray(deck, forces.of(kind), kind);
+    return forces;
 }
 
 }  // namespace engine

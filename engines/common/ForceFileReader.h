@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class DeckReader;
+
 // One nine-character F9.2 field: blanks are ignored; a field with a decimal point is taken
 // as written, one without has its last two digits as decimals ("      125" is 1.25); an
 // exponent may follow. Nothing but blanks, or anything else, is not a number.
@@ -31,5 +33,14 @@ engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
 
 // ReadDR: the three arrays from the file.
 engine::GirderForces ReadDr(const std::filesystem::path& path, int computedGirders);
+
+// ReadForceArray: one force kind's array given in the input deck where the deck stands,
+// girder by girder (the computed girders of `array`): 85 values each, the 17 load-case rows
+// in order and within a row the five sections, separated by commas or blanks over as many
+// lines as needed, the next girder on a new line. A value missing or not a number throws
+// DeckError naming the girder, the force kind and the line.
+void ReadForceArray(DeckReader& deck, engine::ForceArray& array, engine::ForceKind kind);
+// The three arrays given in the deck, Moment, Shear and ShearMoment in turn, in kN·m and kN.
+engine::GirderForces ReadForceArrays(DeckReader& deck, int computedGirders);
 
 }  // namespace engine

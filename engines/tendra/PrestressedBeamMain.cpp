@@ -128,9 +128,12 @@ TendraRun ReadAndPrepare(engine::EngineTextFile& report) {
         report.line(Blanks(20) + "****预应力砼配筋计算结果****");
         report.line();
         report.line();
-        // The main program's decks always take the forces from DR (ControlRecord value 1
-        // is 1 to 3 by the deck rules).
-        forces = engine::ReadDr("DR", head.computedGirderCount());
+        // ControlRecord value 1 of 4 or more: the forces are given in the deck, right here;
+        // otherwise (always with the main program's decks) Forsel's DR holds them.
+        if (head.control.firstStage() >= 4)
+            forces = engine::ReadForceArrays(deck, head.computedGirderCount());
+        else
+            forces = engine::ReadDr("DR", head.computedGirderCount());
     });
     return PrepareRun(std::move(read), std::move(forces));
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The girder's cross-section at any abscissa for the tendon design: the outline (node-line
-// heights and widths, from the shared girder section geometry with its rule for stepped
-// sections), the calculation widths at the top and bottom edges, the running area and
-// static moment from the bottom edge up to every node line (the cast-in-place part weighted
-// by the modular ratio), and the precast and composite section properties.
+// heights and widths between the two stations around the abscissa, once their node lines
+// correspond one to one), the calculation widths at the top and bottom edges, the running
+// area and static moment from the bottom edge up to every node line (the cast-in-place part
+// weighted by the modular ratio), and the precast and composite section properties.
 //
 // Engine units: m, m², m³, m⁴.
 
 #include <array>
+#include <filesystem>
 
 #include "engines/common/OneBased.h"
 #include "engines/common/SectionGeometry.h"
@@ -28,6 +29,8 @@ struct SectionOutline {
     float x = 0;           // abscissa, m
     int count = 0;         // NN: node lines
     int precastCount = 0;  // node lines of the precast girder (its top is node line precastCount)
+                           // at the upper station around x: the strips below it weigh 1
+    int lowerPrecastCount = 0;         // NNPRE: the same count at the lower station around x
     engine::RealArray1 height;         // HX(1..NN + 2); NN + 1, NN + 2 the centroid lines
     engine::RealArray1 width;          // WX(1..NN + 2)
     engine::RealArray1 calcWidth;      // WXE: WX with the bottom and top calculation widths
@@ -47,21 +50,49 @@ struct SectionOutline {
 float LookupInterpolate(int lo, int hi, float v, const engine::RealArray1& t,
                         const engine::RealArray1& u);
 
-// The section blocks of a run for the tendon design.
+// The section blocks of a run for the tendon design. Between two stations the node lines
+// are first made to correspond one to one (InterpolateOutline), and the stations keep the
+// corresponding lines for the rest of the run.
 class TendraSections {
   public:
     explicit TendraSections(const TendraRun& run);
+    // girderCount: ControlRecord value 7 (the last girder uses the edge block);
+    // modularRatio: modulus of the cast-in-place part / modulus of the girder; dumpFile: where
+    // the node lines of two stations that cannot be made to correspond are written.
+    TendraSections(engine::SectionBlock edge, engine::SectionBlock middle, int girderCount,
+                   float modularRatio, std::filesystem::path dumpFile = "ceshi.dat");
 
     // The outline and categories 1 and 4 of girder kind `kind` at x. False, leaving `out`
-    // untouched, when x lies outside the stations of the girder kind's block.
+    // untouched, when x lies outside the stations of the girder kind's block. Throws
+    // engine::SectionGeometryError for two stations whose node lines cannot be made to
+    // correspond.
     bool At(float x, int kind, SectionOutline& out);
 
     // The block of girder kind `kind`: the edge block for kind 1 and for the last girder.
-    const engine::SectionBlock& BlockOf(int kind) const { return sections_.BlockOf(kind); }
+    const engine::SectionBlock& BlockOf(int kind) const;
+    // The blocks as they stand, with the node lines of the station pairs visited so far made
+    // to correspond.
+    const engine::SectionBlock& EdgeBlock() const { return edge_; }
+    const engine::SectionBlock& MiddleBlock() const { return middle_; }
+
+    // Makes stations i1 and i2 (1-based) of the block carry the same node-line heights: each
+    // station's heights that the other lacks are inserted into the other with the width
+    // interpolated between its own neighbouring node lines. Stations whose heights span
+    // different ranges (a girder whose depth changes between them) and carry as many node
+    // lines keep their lines, which then correspond by number. Stations that differ in range
+    // and in count cannot be made to correspond: their merged lists are written to the dump
+    // file and SectionGeometryError names the block and the stations.
+    void InterpolateOutline(engine::SectionBlock& block, int i1, int i2);
 
   private:
-    engine::GirderSections sections_;
+    engine::SectionBlock& BlockFor(int kind);
+    std::string BlockName(const engine::SectionBlock& block) const;
+
+    engine::SectionBlock edge_;
+    engine::SectionBlock middle_;
+    int girderCount_;
     float modularRatio_;
+    std::filesystem::path dumpFile_;
 };
 
 // Static moment about the height yr of the outline's area between the heights y1 and y2,

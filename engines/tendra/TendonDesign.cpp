@@ -158,7 +158,8 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
     // 1. Outline at x (outside the stations the previous outline stands).
     sections.At(x, st.kind, st.outline);
     SectionOutline& o = st.outline;
-    const int pre = std::min(std::max(o.precastCount, 1), o.count);
+    // The precast top at the lower station around x (NNPRE).
+    const int pre = std::min(std::max(o.lowerPrecastCount, 1), o.count);
     st.precastDrop = st.precastTopAtMidspan - o.height(pre);
     res.nodeCount = o.count;
     res.jointNode = pre;
@@ -356,7 +357,10 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     if (!sections.At(half, kind, mid))
         throw engine::EngineError(GirderKey(kind) + "的截面变化点不包括跨中截面");
     const DeckSectionBlock& own = kind == 1 ? run.deck.edgeSections : run.deck.middleSections;
-    const int p = own.stations.empty() ? mid.count : own.stations.back().nodeLineCountBefore;
+    // hm: the precast top at mid-span, at the node line numbered by the precast count of the
+    // block's last station as the stations stand after the mid-span section.
+    const engine::SectionBlock& ownNow = kind == 1 ? sections.EdgeBlock() : sections.MiddleBlock();
+    const int p = ownNow.stations.empty() ? mid.count : ownNow.stations.back().precastNodeCount;
     st.precastTopAtMidspan = mid.height(std::min(std::max(p, 1), mid.count));
     int nt = FirstTendonEstimate(st.mu[5], mid.top(), run.deck.strength.tendonDesignStrength(),
                                  run.deck.prestressMaterial.meanTendonArea());

@@ -223,8 +223,8 @@ TEST_F(ForselRun, DecksThatMakeNoSenseAreRefusedNamingRecordValueAndLine) {
     // (9 stations, 10-11 node counts, 13-14 chord widths), 22-34 middle block, 35-36
     // torsion, 37 load.
     const Case cases[] = {
-        {Set(6, 1, "0"), "第6行: 控制数据第1个值(首计算阶段)为0,应在1与3之间"},
-        {Set(6, 1, "5"), "第6行: 控制数据第1个值(首计算阶段)为5"},
+        {Set(6, 1, "0"), "第6行: 控制数据第1个值(首计算阶段)为0,应在1与6之间"},
+        {Set(6, 1, "7"), "第6行: 控制数据第1个值(首计算阶段)为7"},
         {[](std::vector<std::string>& lines) {
              Set(6, 1, "3")(lines);
              Set(6, 2, "2")(lines);
@@ -281,6 +281,77 @@ TEST_F(ForselRun, DecksThatMakeNoSenseAreRefusedNamingRecordValueAndLine) {
         EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM sqlite_master WHERE name = '内力表'"),
                   "0");
     }
+}
+
+TEST_F(ForselRun, GivenInfluenceLinesOrCoefficientsSkipTheirStages) {
+    // basic.dat: 5 girders of one node each, equal sidewalks: 11 influence points, 3 computed
+    // girders, 3 diaphragm girders and 6 diaphragm sections. Without stage 1 the edge
+    // girder's torsion line (35) is not in the deck; the given results follow the load line.
+    auto values = [](std::size_t n, const char* v) {
+        std::string line;
+        for (std::size_t i = 0; i < n; ++i)
+            line += std::string(v) + ",";
+        return line;
+    };
+    struct Case {
+        const char* first;
+        std::vector<std::string> given;
+        const char* progress;
+    };
+    std::vector<std::string> lines2(5, values(11, "0.2"));  // per girder, 1 × 11 ordinates
+    lines2.push_back(values(3 * 4 * 11, "0.1"));            // diaphragm lines, one read
+    std::vector<std::string> lines3(3 + 6, values(26, "0.5"));
+    const Case cases[] = {
+        {"2", lines2, "  横向分配系数计算完成......\r\n  荷载内力及组合计算完成......\r\n"},
+        {"3", lines3, "  荷载内力及组合计算完成......\r\n"},
+    };
+    WriteSettings(project_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        UseEditedDeck([&](std::vector<std::string>& lines) {
+            Set(6, 1, c.first)(lines);
+            lines.resize(37);
+            lines.insert(lines.end(), c.given.begin(), c.given.end());
+            lines.erase(lines.begin() + 34);
+        });
+        const Outcome outcome = Run();
+        ASSERT_EQ(outcome.status, 232) << outcome.err;
+        EXPECT_EQ(ReadBytes(work() / "process1.txt"), vantry::Utf8ToGbk(c.progress));
+        // Stage 3 wrote the forces of the 3 computed girders.
+        const std::string dr = ReadBytes(work() / "DR");
+        EXPECT_EQ(std::count(dr.begin(), dr.end(), '\n'), 3 * 3 * 17);
+    }
+}
+
+TEST_F(ForselRun, FirstStageFourRunsNoStageAndEndsWith1000AfterTheEcho) {
+    // Without stage 1 the edge girder's torsion line (35) is not in the deck, and from stage
+    // value 4 on neither is the load line (37): the deck ends with the middle girder's torsion.
+    WriteSettings(project_);
+    UseEditedDeck([](std::vector<std::string>& lines) {
+        Set(6, 1, "4")(lines);
+        lines.erase(lines.begin() + 34);
+        lines.resize(35);
+    });
+    const Outcome outcome = Run();
+    ASSERT_EQ(outcome.status, 232) << outcome.err;  // 1000 in the low 8 bits
+    EXPECT_EQ(ReadBytes(work() / "process1.txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(work() / "DR"));
+    const std::vector<std::string> lines = GbkLines(report());
+    ASSERT_GT(lines.size(), 42u);
+    EXPECT_EQ(lines[35].find("Morvel科技发展有限公司"), 25u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  8,上构主梁片数:  5"), lines.end());
+    // No load record: no design load in item 5, the crowd loads 0.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  6,全桥满布人群荷载:  0.00 kN/m2"),
+              lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("5,设计荷载"), std::string::npos);
+        EXPECT_EQ(line.find("计算完成"), std::string::npos) << line;
+    }
+    // The echo ends with the eight torsion lines.
+    EXPECT_EQ(lines.back().size(), 48u);
+    EXPECT_EQ(QueryText(project_, "SELECT count(*) FROM sqlite_master WHERE name = '内力表'"), "0");
 }
 
 TEST_F(ForselRun, BlankTitleLinesDoNotShiftTheRecords) {

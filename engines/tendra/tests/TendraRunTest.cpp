@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/common/ReportText.h"
 #include "engines/forsel/tests/TestFiles.h"
 #include "engines/tendra/PrestressedBeamMain.h"
 #include "engines/tendra/Stages.h"
@@ -204,6 +205,124 @@ TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
         // Nothing computed from a half-read deck: no girder was started.
         EXPECT_TRUE(Progress().empty()) << c.what;
     }
+}
+
+// Forces given in the deck (first stage 4) against the same forces in DR: the same report,
+// progress file and tables.
+TEST_F(TendraRun, ForcesGivenInTheDeckGiveTheResultsOfTheSameForcesInDr) {
+    // Distinct per force kind k, girder g, load-case row r and section c; exact in binary, so
+    // that F9.2 and the free-form read give the same numbers.
+    const auto force = [](int k, int g, int r, int c) {
+        return c + 0.25 * (r % 4) + 0.5 * g + 1.0 * k + (k == 0 && r == 12 ? 40.0 * c : 0.0);
+    };
+    constexpr int nb = 3;  // tgirder30: 5 girders with equal sidewalks
+    std::string dr;
+    std::string given;
+    for (int k = 0; k < 3; ++k)
+        for (int g = 1; g <= nb; ++g) {
+            std::vector<std::string> values;
+            for (int r = 1; r <= 17; ++r) {
+                dr += "    ";
+                for (int c = 1; c <= 5; ++c) {
+                    dr += engine::FormatF(force(k, g, r, c), 9, 2);
+                    std::string v = engine::FormatF(force(k, g, r, c), 12, 2);
+                    values.push_back(v.substr(v.find_first_not_of(' ')));
+                }
+                dr += "\r\n";
+            }
+            // 85 values, ten to a line, the last line with five.
+            for (std::size_t i = 0; i < values.size(); ++i)
+                given += values[i] + (i % 10 == 9 || i + 1 == values.size() ? ",\r\n" : ",");
+        }
+    const std::string deck = ReadBytes(kDecks / "tgirder30.dat");
+    const std::string load = "1,0,0,3,0,4.5,1.52,5.82,11.65,2.9\r\n";
+    const std::size_t at = deck.find(load);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(deck.find("1,6,20,"), deck.find("\r\n1,6,20,") + 2);
+    std::string givenDeck = deck;
+    givenDeck.insert(at + load.size(), given);
+    givenDeck.replace(givenDeck.find("1,6,20,"), 7, "4,6,20,");
+
+    struct Outcome {
+        std::string report, progress, tables;
+    };
+    auto run = [&](const std::string& input, const std::string* forceFile) {
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        std::ofstream(work() / "input.dat", std::ios::binary) << input;
+        if (forceFile)
+            std::ofstream(work() / "DR", std::ios::binary) << *forceFile;
+        EXPECT_EQ(Run(), vantry::kEngineSuccess % 256) << err_;
+        Outcome o{ReadBytes(report()), ReadBytes(work() / "process2.txt"), ""};
+        for (const char* table :
+             {"截面特性表", "钢束重心表", "承载能力极限状态抗弯验算表",
+              "正常使用极限状态正截面抗裂验算表", "正常使用极限状态斜截面抗裂验算表",
+              "持久状况应力验算表", "箍筋间距表", "钢束应力表"}) {
+            // Every row of the table, each column quoted.
+            const std::string row = Query(
+                "SELECT group_concat('quote([' || name || '])', ' || '','' || ') FROM "
+                "pragma_table_info('" +
+                std::string(table) + "')");
+            o.tables +=
+                std::string(table) + ":" +
+                Query("SELECT group_concat(" + row + ", '|') FROM [" + std::string(table) + "]") +
+                "\n";
+        }
+        return o;
+    };
+    const Outcome fromDr = run(deck, &dr);
+    const Outcome fromDeck = run(givenDeck, nullptr);  // no DR at all
+    EXPECT_EQ(fromDeck.report, fromDr.report);
+    EXPECT_EQ(fromDeck.progress, fromDr.progress);
+    EXPECT_EQ(fromDeck.tables, fromDr.tables);
+    // The design moments (row 12) reach the flexural check, in kN·m as given: girder 1 at
+    // mid-span 5 + 0.5 + 40 × 5 = 205.5, at the support 1 + 0.5 + 40 = 41.5.
+    EXPECT_EQ(Query("SELECT group_concat([作用效应], ',') FROM [承载能力极限状态抗弯验算表] "
+                    "WHERE [梁号] = '边梁' AND [截面] IN ('跨中截面', '支点截面')"),
+              "205.5,41.5");
+
+    // A value that is not a number is refused naming its line.
+    std::string bad = givenDeck;
+    bad.replace(bad.find(given) + given.find("\r\n", given.size() / 2) + 2, 4, "x.25");
+    std::filesystem::remove_all(work());
+    std::filesystem::create_directories(work());
+    std::ofstream(work() / "input.dat", std::ios::binary) << bad;
+    EXPECT_EQ(Run(), vantry::kEngineRunError) << err_;
+    EXPECT_NE(err_.find("片梁"), std::string::npos) << err_;
+}
+
+TEST_F(TendraRun, StationsWhoseNodeLinesCannotCorrespondStopTheRunNamingThem) {
+    // The edge girder's third station 2.1 m deep with seven node lines against the second's
+    // 2.0 m with six: no line of the one goes over into a line of the other.
+    UseDeck("tgirder30.dat", 3);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(ReadBytes(work() / "input.dat"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.at(19), "0,0.22,0.37,1.75,1.84,2,\r");
+    lines.at(11) = "7,7,\r";
+    lines.at(19) = "0,0.22,0.37,1.75,1.84,1.95,2.1,\r";
+    lines.at(23) = "0.5,0.5,0.2,0.2,1.6,1.6,1.6,\r";
+    {
+        std::ofstream out(work() / "input.dat", std::ios::binary);
+        for (const std::string& line : lines)
+            out << line << "\n";
+    }
+    EXPECT_EQ(Run(), vantry::kEngineRunError) << err_;
+    const std::string says =
+        "边梁第2与第3个截面变化点的节线高度范围不同(0.000至2.000m与0.000至2.100m), "
+        "节线数(6与7)也不同";
+    EXPECT_NE(err_.find(says), std::string::npos) << err_;
+    const std::string text = vantry::GbkToUtf8Lossy(ReadBytes(report()));
+    EXPECT_NE(text.find("配筋计算中止: " + says), std::string::npos) << text;
+    // The two stations' lines as merged: station 2 with 1.95 (seven lines), two lines of
+    // zeros, station 3 with 2.0 (eight lines), each after an empty line.
+    const std::string dump = ReadBytes(work() / "ceshi.dat");
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 2 * (7 + 2 + 8)) << dump;
+    EXPECT_NE(dump.find("\r\n         1.9500    1.6000\r\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\r\n           2.10      1.60\r\n"), std::string::npos) << dump;
 }
 
 TEST_F(TendraRun, WithoutTheProjectDatabaseTheRunFails) {
