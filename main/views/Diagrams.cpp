@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -212,25 +213,42 @@ void DrawBeamElevation(QPainter& painter, QSize size, const std::vector<ChangePo
         painter.drawLine(X(points[j]), B(points[j]), X(points[j + 1]), B(points[j + 1]));
 }
 
-void DrawArcByPoints(QPainter& painter, const QRectF& box, QPointF start, QPointF end) {
-    const QPointF centre = box.center();
-    // Angles as on the screen: y grows downward, so it is flipped for the angle.
-    auto angle = [&](QPointF p) {
-        return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180.0 / M_PI;
-    };
-    const double from = angle(start);
-    double span = angle(end) - from;
+QPoint Placement::at(double x, double d) const {
+    return QPoint(px(x * s + x0), px(d * s + y0));
+}
+
+QPointF Placement::exact(double x, double d) const {
+    return QPointF(x * s + x0, d * s + y0);
+}
+
+namespace {
+
+// One bent tendon as a single line: the straight leg from its end point to the tangent point
+// on the leg, the arc of radius R (centre R above the intersection point at depth D) to its
+// lowest point, and the straight run to mid-span. Every piece starts where the one before it
+// ends, so the line has no step at the tangent points.
+void DrawBentTendon(QPainter& painter, const Placement& place, QPointF endPoint, double x, double D,
+                    double R, double T, double theta, QPointF runEnd) {
+    const QPointF start = place.exact(x - T * std::cos(theta), D - T * std::sin(theta));
+    const QPointF centre = place.exact(x + T, D - R);
+    const double r = R * place.s;
+    // Angles as on the screen, y flipped: the arc turns counter-clockwise from the tangent
+    // point on the leg to the bottom of the circle.
+    const double from =
+        std::atan2(-(start.y() - centre.y()), start.x() - centre.x()) * 180.0 / M_PI;
+    double span = -90.0 - from;
     while (span < 0)
         span += 360.0;
     while (span >= 360.0)
         span -= 360.0;
-    painter.drawArc(box, static_cast<int>(std::lround(from * 16)),
-                    static_cast<int>(std::lround(span * 16)));
+    QPainterPath path(place.exact(endPoint.x(), endPoint.y()));
+    path.lineTo(start);
+    path.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from, span);
+    path.lineTo(place.exact(runEnd.x(), runEnd.y()));
+    painter.drawPath(path);
 }
 
-QPoint Placement::at(double x, double d) const {
-    return QPoint(px(x * s + x0), px(d * s + y0));
-}
+}  // namespace
 
 Placement PlaceElevation(QSize size, const std::vector<ChangePoint>& points, int margin) {
     Placement p;
@@ -333,15 +351,10 @@ DesignOutcome DrawTendonLayoutDesign(QPainter& painter, QSize size,
                     painter.drawLine(place.at(0, hN - y), place.at(xN, hN - y));
                     continue;
                 }
-                const double R = fit.radius, T = fit.tangent, r = fit.run, D = h1 - y;
-                const QRectF box(QPointF(place.at(r + T - R, D - 2 * R)),
-                                 QPointF(place.at(r + T + R, D)));
-                const QPoint start = place.at(r - T * std::cos(theta), D - T * std::sin(theta));
-                DrawArcByPoints(painter, box, start, place.at(r + T, hN - y));
-                const int runY = px((hN - y) * place.s + place.y0 - 1.5);
-                painter.drawLine(place.at(r + T, 0).x(), runY, place.at(xN, 0).x(), runY);
-                const int legY = px((D - T * std::sin(theta)) * place.s + place.y0 - 1.5);
-                painter.drawLine(start.x(), legY, place.at(0, da).x(), place.at(0, da).y());
+                // The leg and the arc at the support's height, the run at mid-span's (they
+                // meet for a girder of constant height).
+                DrawBentTendon(painter, place, QPointF(0, da), fit.run, h1 - y, fit.radius,
+                               fit.tangent, theta, QPointF(xN, hN - y));
             }
         }
         if (outcome.badBends > 0) {
@@ -399,16 +412,15 @@ std::vector<int> DrawTendonLayoutCheck(QPainter& painter, QSize size, int mode,
                     painter.drawLine(place.at(t.x1, h1 - t.y1), place.at(t.x2, h1 - t.y2));
                     continue;
                 }
-                const QRectF box(QPointF(place.at(t.x2 + T - R, D - 2 * R)),
-                                 QPointF(place.at(t.x2 + T + R, D)));
-                const QPoint start = place.at(t.x2 - T * std::cos(theta), D - T * std::sin(theta));
-                const QPoint end = place.at(t.x2 + T, D);
-                DrawArcByPoints(painter, box, start, end);
-                painter.drawLine(end, place.at(xN, D));
-                painter.drawLine(place.at(t.x1, h1 - t.y1), start);
+                // The tangents to the intersection point in grey, under the tendon.
                 setPen(painter, kDiagramGray);
-                painter.drawLine(start, place.at(t.x2, D));
-                painter.drawLine(place.at(t.x2, D), end);
+                const QPointF start =
+                    place.exact(t.x2 - T * std::cos(theta), D - T * std::sin(theta));
+                painter.drawLine(start, place.exact(t.x2, D));
+                painter.drawLine(place.exact(t.x2, D), place.exact(t.x2 + T, D));
+                setPen(painter, kDiagramRed);
+                DrawBentTendon(painter, place, QPointF(t.x1, h1 - t.y1), t.x2, D, R, T, theta,
+                               QPointF(xN, D));
             }
         } else if (method == TendonMethod::Pretensioned) {
             setPen(painter, kDiagramRed);

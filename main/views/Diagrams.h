@@ -66,14 +66,12 @@ struct ChangePoint {
 void DrawBeamElevation(QPainter& painter, QSize size, const std::vector<ChangePoint>& points,
                        int left, int top, double scale, int labelMode);
 
-// Draws the circular arc through `start` and `end` (pixels, y downward) on the circle that
-// the box bounds, counter-clockwise as seen on the screen from the start ray to the end ray.
-void DrawArcByPoints(QPainter& painter, const QRectF& box, QPointF start, QPointF end);
-
 // How a layout maps metres onto pixels: x from the support, d below the top edge.
 struct Placement {
     double x0 = 0, y0 = 0, s = 0;
     QPoint at(double x, double d) const;
+    // The same point unrounded, for lines that must meet exactly.
+    QPointF exact(double x, double d) const;
 };
 // Margin m on both sides; nullopt-like invalid (s = 0) when xN equals x1 or there are
 // no change points.

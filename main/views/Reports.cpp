@@ -1,8 +1,11 @@
 #include "Reports.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,16 +42,62 @@ QString ReadReport(const std::filesystem::path& path) {
 }
 
 int LinesPerPage(int pageHeight) {
+    // Only whole lines: a line whose foot would cross into the bottom margin goes to the next
+    // page.
     const int limit = pageHeight - kReportMargin;
-    if (limit <= 0)
-        return 1;
-    return (limit + kReportLinePitch - 1) / kReportLinePitch;
+    return std::max(1, limit / kReportLinePitch);
 }
+
+bool IsDoubleWidth(QChar c) {
+    return c.unicode() >= 0x80 && !c.isSurrogate();
+}
+
+QFont ReportPrintFont() {
+    QFont font;
+    // The mono cut of WenQuanYi draws Chinese exactly two columns wide; the others are the
+    // report page's own families, for a machine without it.
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"),
+                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Mono"),
+                      QStringLiteral("Liberation Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(kReportLinePitch * 3 / 4);
+    return font;
+}
+
+namespace {
+
+// Draws one report line column by column: a run of one-column characters as one text, each
+// two-column character (every one GBK stores in two bytes) in a cell of two columns, so the
+// columns of the report line up whatever font supplies the Chinese glyphs.
+void DrawReportLine(QPainter& painter, const QString& line, int left, int baseline, qreal column) {
+    int at = 0;
+    int columns = 0;
+    while (at < line.size()) {
+        int end = at;
+        if (IsDoubleWidth(line[at])) {
+            painter.drawText(QPointF(left + columns * column, baseline), QString(line[at]));
+            columns += 2;
+            ++at;
+            continue;
+        }
+        while (end < line.size() && !IsDoubleWidth(line[end]))
+            ++end;
+        painter.drawText(QPointF(left + columns * column, baseline), line.mid(at, end - at));
+        columns += static_cast<int>(end - at);
+        at = end;
+    }
+}
+
+}  // namespace
 
 int PrintReportLines(const QStringList& lines, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error("打印机不能开始打印");
+    painter.setFont(ReportPrintFont());
+    const QFontMetricsF metrics(painter.font(), &device);
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('0'));
     const int width = device.width();
     const int height = device.height();
     const int perPage = LinesPerPage(height);
@@ -65,11 +114,13 @@ int PrintReportLines(const QStringList& lines, QPagedPaintDevice& device) {
             ++pages;
         }
         const int top = row * kReportLinePitch;
-        const QRect clip(QPoint(kReportMargin, top),
-                         QPoint(width - kReportMargin,
-                                std::min(top + kReportLinePitch, height - kReportMargin)));
-        painter.setClipRect(clip);
-        painter.drawText(clip, Qt::AlignLeft | Qt::AlignTop, lines[i]);
+        painter.setClipRect(QRect(QPoint(kReportMargin, top),
+                                  QPoint(width - kReportMargin, top + kReportLinePitch)));
+        QString line = lines[i];
+        line.remove(QLatin1Char('\r'));
+        DrawReportLine(painter, line, kReportMargin,
+                       top + qRound((kReportLinePitch - metrics.height()) / 2 + metrics.ascent()),
+                       column);
     }
     painter.end();
     return pages;

@@ -160,18 +160,28 @@ TEST(Diagrams, SectionWithoutHeightDrawsCaptionOnly) {
     EXPECT_TRUE(!anyNonWhite(image, QRect(0, 30, 300, 170)));
 }
 
-// The arc runs counter-clockwise on the screen from the start ray to the end ray: from
-// the left point of the circle to its bottom point it passes the lower-left, not the top.
-TEST(Diagrams, ArcByPointsFlipsY) {
-    QImage image = blank(100, 100);
-    QPainter p(&image);
-    p.setPen(QPen(Qt::black, 1));
-    DrawArcByPoints(p, QRectF(10, 10, 80, 80), QPointF(10, 50), QPointF(50, 90));
-    p.end();
-    // Lower-left point of the circle: (50 − 40·cos45°, 50 + 40·sin45°) = (21.7, 78.3).
-    EXPECT_TRUE(AnyColour(image, QRect(20, 76, 4, 4), QColor(Qt::black)));
-    EXPECT_TRUE(!anyNonWhite(image, QRect(40, 5, 20, 10)));   // not the top
-    EXPECT_TRUE(!anyNonWhite(image, QRect(85, 40, 10, 20)));  // not the right
+// The first column of [from, to] whose pixels of `colour` do not touch those of the next
+// column (a step or a gap in a line drawn from left to right), or -1.
+int FirstStep(const QImage& image, const QColor& colour, int from, int to) {
+    auto rows = [&](int x) {
+        std::vector<int> ys;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == colour)
+                ys.push_back(y);
+        return ys;
+    };
+    std::vector<int> here = rows(from);
+    for (int x = from; x < to; ++x) {
+        const std::vector<int> next = rows(x + 1);
+        bool touches = false;
+        for (int a : here)
+            for (int b : next)
+                touches = touches || std::abs(a - b) <= 1;
+        if (!touches)
+            return x;
+        here = next;
+    }
+    return -1;
 }
 
 TEST(Diagrams, BendUpGroups) {
@@ -222,14 +232,17 @@ TEST(Diagrams, DesignLayoutDrawsTendonsAndCaption) {
     EXPECT_EQ(out.badBends, 0);
     // Girder top edge in black at y0 = 150, support line in blue dash-dot at x = 50.
     EXPECT_TRUE(isColour(image, 500, 150, kDiagramBlack));
-    // Horizontal run at depth 1.3: (1.3·s + 150 − 1.5) = 235.17 → 235, near mid-span.
-    EXPECT_TRUE(isColour(image, 1000, 235, kDiagramRed));
+    // Horizontal run at depth 1.3: 1.3·s + 150 = 236.7, near mid-span.
+    EXPECT_TRUE(AnyColour(image, QRect(1000, 236, 1, 2), kDiagramRed));
     // Anchor at depth 0.3 on the support line: (50, 170).
     EXPECT_TRUE(AnyColour(image, QRect(49, 169, 3, 3), kDiagramRed));
     // The leg crosses x = 2 m (183 px) near depth 0.3 + 2·tan 8° = 0.581 → 188.7 px.
     EXPECT_TRUE(AnyColour(image, QRect(182, 186, 3, 5), kDiagramRed));
     // Caption in green from (1100/2 − 72, 20).
     EXPECT_TRUE(AnyColour(image, QRect(478, 20, 160, 20), kDiagramGreen));
+    // Leg, arc and run are one line: from the anchor to mid-span no step at the tangent
+    // points (about 2.2 m and 12.0 m from the support).
+    EXPECT_EQ(FirstStep(image, kDiagramRed, 51, 1049), -1);
 }
 
 // 1.5 − 0.1 − 5 × 0.25 − 0.3 = −0.15 < 0 with six anchors: the outline and the warning,
@@ -313,6 +326,9 @@ TEST(Diagrams, CheckLayoutWarnsBendsThatDoNotFit) {
         EXPECT_TRUE(AnyColour(image, QRect(29, 169, 3, 3), kDiagramRed));
         // Grey tangents meet at the intersection point (8 m → 583 px, 240).
         EXPECT_TRUE(AnyColour(image, QRect(578, 236, 8, 5), kDiagramGray));
+        // From the end point to mid-span the tendon has no step; the tangent points lie at
+        // 8 ∓ 1.26 m.
+        EXPECT_EQ(FirstStep(image, kDiagramRed, 31, 1049), -1);
     }
     {
         const std::vector<CheckTendon> tendons{{-0.3, 1.2, 8, 0.15, 20}, {-0.3, 1.2, 8, 0.15, 200}};
