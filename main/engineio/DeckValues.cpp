@@ -1,9 +1,9 @@
 #include "DeckValues.h"
 
-#include <QSqlField>
 #include <QStringList>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "main/engineio/InputDeckWriter.h"
@@ -63,17 +63,39 @@ QString problem(const QVariant& v, bool wholeNumber) {
     return {};
 }
 
+enum class ColumnKind { Text, Number, WholeNumber };
+
+// The kind of each column by its declared type, as SQLite gives it affinity: "int",
+// "integer" and the section designer's "LONG" hold whole numbers, "double", "float", "real"
+// and "numeric" numbers.
+std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table) {
+    std::map<QString, ColumnKind> kinds;
+    for (const auto& r :
+         SelectAll(db, QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table)))) {
+        const QString type = r.value(QStringLiteral("type")).toString().toUpper();
+        ColumnKind kind = ColumnKind::Text;
+        if (type.contains(QStringLiteral("INT")) || type == QStringLiteral("LONG"))
+            kind = ColumnKind::WholeNumber;
+        else if (type.contains(QStringLiteral("REAL")) || type.contains(QStringLiteral("FLOA")) ||
+                 type.contains(QStringLiteral("DOUB")) ||
+                 type.startsWith(QStringLiteral("NUMERIC")))
+            kind = ColumnKind::Number;
+        kinds[r.value(QStringLiteral("name")).toString()] = kind;
+    }
+    return kinds;
+}
+
 // Refuses the first value of a number column the deck cannot take; rows are numbered from 1
 // in the order given.
-void checkNumberColumns(const std::vector<QSqlRecord>& rows, const QString& table) {
+void checkNumberColumns(const std::vector<QSqlRecord>& rows, const QString& table,
+                        const std::map<QString, ColumnKind>& kinds) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const QSqlRecord& r = rows[i];
         for (int c = 0; c < r.count(); ++c) {
-            const int type = r.field(c).metaType().id();
-            const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
-            if (!whole && type != QMetaType::Double)
-                continue;  // a text column
-            const QString why = problem(r.value(c), whole);
+            const auto kind = kinds.find(r.fieldName(c));
+            if (kind == kinds.end() || kind->second == ColumnKind::Text)
+                continue;
+            const QString why = problem(r.value(c), kind->second == ColumnKind::WholeNumber);
             if (why.isEmpty())
                 continue;
             throw DeckError(QStringLiteral("表“%1”第%2行的%3的值%4%5，无法写入计算数据文件")
@@ -102,7 +124,22 @@ void checkTable(QSqlDatabase db, const QString& table) {
         if (!columns.empty())
             order = QuoteIdentifier(columns.front()) + QStringLiteral(", rowid");
     }
-    checkNumberColumns(rowsOf(db, table, order), table);
+    const auto rows = rowsOf(db, table, order);
+    checkNumberColumns(rows, table, columnKinds(db, table));
+    // Node lines are numbered from 1 bottom to top: the deck lists them in that order.
+    if (table.endsWith(QStringLiteral("类截面参数"))) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QVariant number = rows[i].value(QStringLiteral("变宽点序号"));
+            if (!number.isNull() && number.toDouble() < 1)
+                throw DeckError(
+                    QStringLiteral(
+                        "表“%1”第%2行的变宽点序号的值%3应为从1起的整数，无法写入计算数据文件")
+                        .arg(table)
+                        .arg(i + 1)
+                        .arg(shown(number))
+                        .toStdString());
+        }
+    }
 }
 
 }  // namespace

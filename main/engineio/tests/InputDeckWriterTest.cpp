@@ -653,6 +653,14 @@ TEST(InputDeck, ValuesThatAreNoNumbersAreRefusedNamingTableRowAndColumn) {
          "表“上构主跨边梁纵向信息”第2行的距左支点的距离的值“9,75”不是数值"},
         {"UPDATE [第1类截面参数] SET [变宽点序号]=0.5 WHERE [变宽点序号]=3;",
          "表“第1类截面参数”第1行的变宽点序号的值“0.5”不是整数"},
+        // -0.0 is stored as 0 and would list the node line first, out of its height order.
+        {"UPDATE [第1类截面参数] SET [变宽点序号]=-0.0 WHERE [变宽点序号]=3;",
+         "表“第1类截面参数”第1行的变宽点序号的值“0”应为从1起的整数"},
+        {"CREATE TABLE [第2类截面参数] ([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double); INSERT INTO [第2类截面参数] VALUES (1,0.4,0,0),(2.5,0.4,0,1);"
+         "UPDATE [上构主跨中梁纵向信息] SET [截面类型号]=2 WHERE [截面变化点序号]=3;"
+         "UPDATE [控制信息] SET [边中梁截面是否相同]='不同';",
+         "表“第2类截面参数”第2行的变宽点序号的值“2.5”不是整数"},
         {"UPDATE [截面信息] SET [组合后节线数]='四';",
          "表“截面信息”第1行的组合后节线数的值“四”不是数值"},
     };
