@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the folders of the main program against their order (STYLE.md): a source outside
 # tests may include only from its own folder and from the folders below it. Test support
-# (main/testsupport) is for tests only: no production source includes it.
+# (main/testsupport) is for tests only: no production source includes it. Of the engines'
+# folders, only the deck's value rules are used, by the dialogs' logic.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 declare -A rank=([tables]=1 [project]=2 [engineio]=3 [dialogs]=3 [forms]=4 [views]=4 [mainform]=5)
@@ -16,5 +17,13 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(grep -o '#include "main/[a-z]*/' "$file" | sed 's|#include "main/||;s|/$||' | sort -u)
+  # Of the engines, the dialogs' logic uses the deck's value rules alone (engine_deck_rules):
+  # the same ranges where a value is entered as where an engine reads it.
+  while IFS= read -r used; do
+    if [ "$own" != dialogs ] || [ "$used" != engines/common/DeckRecords.h ]; then
+      echo "$file includes $used: main/ takes of the engines only engines/common/DeckRecords.h, in main/dialogs" >&2
+      status=1
+    fi
+  done < <(grep -o '#include "engines/[^"]*"' "$file" | sed 's|#include "||;s|"$||' | sort -u)
 done < <(git ls-files 'main/*.cpp' 'main/*.h')
 exit $status

@@ -149,6 +149,28 @@ extern const DeckValueRule kTendonLayerCountRule;
 // with first stage 4 or more): any finite value of a sensible size.
 extern const DeckValueRule kGivenResultRule;
 
+// ---------------------------------------------------------------- the rules where values are
+// entered The main program's dialogs and data check hold what the user types against the same
+// rules, so a value the engines would refuse is refused where it is entered, named as the
+// rule names it. Plain C++ without the reader: main links only these tables.
+
+// Whether a value lies in the rule's range, both ends included (never for a NaN).
+inline bool InRange(const DeckValueRule& rule, double value) {
+    return value >= rule.low && value <= rule.high;
+}
+// 主梁计算跨径 of the longitudinal layout (record 3, value 1).
+inline const DeckValueRule& SpanRule() {
+    return kGeometryRules[0];
+}
+// 主梁支点与跨中横向分配系数变化点到左支点距离 (record 3, value 10).
+inline const DeckValueRule& DistributionChangeRule() {
+    return kGeometryRules[9];
+}
+// 距左支点的距离 of a section change point: the first one may lie before the support.
+inline const DeckValueRule& ChangePointRule(bool first) {
+    return first ? kFirstStationAbscissaRule : kStationAbscissaRule;
+}
+
 // Checks every value of the last read of `deck` against its rule (values[i] against
 // rules[i], or every value against one rule).
 template <class T>

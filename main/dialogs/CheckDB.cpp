@@ -3,10 +3,12 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "DialogConventions.h"
+#include "EngineRules.h"
 #include "PrestressDesign.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
@@ -47,6 +49,15 @@ bool belowBound(const QVariant& v, double bound) {
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     return !ok || d < bound;
+}
+
+// The number a stored value holds; none for an empty value or one that is no number.
+std::optional<double> number(const QVariant& v) {
+    if (isEmpty(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 // Fails for the number 0 only; an empty value passes.
@@ -155,6 +166,32 @@ class Run {
                 error(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1));
         if (rows.empty())
             error(QStringLiteral("没有定义主梁纵向信息!"));
+        changePointRanges();
+    }
+
+    // Each change point's distance within the engines' range, in the order of the points'
+    // numbers; the middle girder's only when its sections differ.
+    void changePointRanges() {
+        std::vector<std::pair<QString, QString>> girders = {
+            {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("边梁")}};
+        if (control_.sectionsAlike == kDifferent)
+            girders.push_back({QStringLiteral("上构主跨中梁纵向信息"), QStringLiteral("中梁")});
+        for (const auto& [table, girder] : girders) {
+            const auto rows = rowsOf(
+                db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const auto distance = number(field(rows[i], QStringLiteral("距左支点的距离")));
+                if (!distance)
+                    continue;
+                const QVariant key = field(rows[i], QStringLiteral("截面变化点序号"));
+                const QString what =
+                    girder + QStringLiteral("第%1号截面变化点的")
+                                 .arg(key.isNull() ? QString::number(i + 1) : key.toString());
+                if (const auto m =
+                        OutsideRule(engine::deck::ChangePointRule(i == 0), *distance, what))
+                    error(*m);
+            }
+        }
     }
 
     // The smallest of 0 and the left ends of the girder's tendons.
@@ -227,6 +264,15 @@ class Run {
         zeroTests({{"主梁支点与跨中横向分配系数变化点到左支点距离", &l.distributionChange},
                    {"相邻跨支座之间的距离", &l.supportGap},
                    {"主梁计算跨径", &l.span}});
+        // The ranges of the engines; a 0 has its line above already.
+        for (const auto& [value, rule] :
+             {std::pair{&l.span, &engine::deck::SpanRule()},
+              std::pair{&l.distributionChange, &engine::deck::DistributionChangeRule()}}) {
+            const auto typed = number(*value);
+            if (typed && *typed != 0.0)
+                if (const auto m = OutsideRule(*rule, *typed))
+                    error(*m);
+        }
     }
 
     void groupMaterials() {

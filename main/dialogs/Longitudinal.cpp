@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "main/dialogs/DialogFont.h"
+#include "main/dialogs/EngineRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
@@ -30,14 +31,27 @@ QSqlRecord lastPoint(QSqlDatabase db, const QString& table) {
     return rows.empty() ? QSqlRecord() : rows.front();
 }
 
-// The first failing check of one girder's change points.
+// The first failing check of one girder's change points. girder is "主梁", "边梁" or
+// "中梁".
 std::optional<QString> checkGirder(QSqlDatabase db, const QString& table, double span,
-                                   const QString& countMessage, const QString& midSpanMessage) {
-    if (RecordCount(db, table) < 2)
-        return countMessage;
+                                   const QString& girder) {
+    const auto points = SelectAll(db, QStringLiteral("Select * From %1 Order By %2, rowid")
+                                          .arg(q(CheckedTableName(table)), q(kChangePointKey)));
+    if (points.size() < 2)
+        return girder + QStringLiteral("截面变化点个数不能少于2个!");
     // Exact on purpose: doubling is exact, so a span typed as twice the distance passes.
     if (2 * DoubleField(lastPoint(db, table), kDistance) != span)
-        return midSpanMessage;
+        return girder + QStringLiteral("截面纵向变化信息输入到主梁跨中位置!");
+    // Each distance within the engines' range, in the order of the points' numbers.
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QVariant number = points[i].value(kChangePointKey);
+        const QString what =
+            girder + QStringLiteral("第%1号截面变化点的")
+                         .arg(number.isNull() ? QString::number(i + 1) : number.toString());
+        if (auto m = OutsideRule(engine::deck::ChangePointRule(i == 0),
+                                 DoubleField(points[i], kDistance), what))
+            return m;
+    }
     return std::nullopt;
 }
 
@@ -112,16 +126,10 @@ MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
     const QString alike = ReadControlRow(db).sectionsAlike;
     if (alike == QStringLiteral("相同"))
-        return checkGirder(db, kEdgePointsTable, span,
-                           QStringLiteral("主梁截面变化点个数不能少于2个!"),
-                           QStringLiteral("主梁截面纵向变化信息输入到主梁跨中位置!"));
-    if (auto m = checkGirder(db, kEdgePointsTable, span,
-                             QStringLiteral("边梁截面变化点个数不能少于2个!"),
-                             QStringLiteral("边梁截面纵向变化信息输入到主梁跨中位置!")))
+        return checkGirder(db, kEdgePointsTable, span, QStringLiteral("主梁"));
+    if (auto m = checkGirder(db, kEdgePointsTable, span, QStringLiteral("边梁")))
         return m;
-    return checkGirder(db, kMiddlePointsTable, span,
-                       QStringLiteral("中梁截面变化点个数不能少于2个!"),
-                       QStringLiteral("中梁截面纵向变化信息输入到主梁跨中位置!"));
+    return checkGirder(db, kMiddlePointsTable, span, QStringLiteral("中梁"));
 }
 
 QString ShapeOfCategory(int category) {
@@ -198,6 +206,16 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
+    // The lengths the engines hold to a range, when typed.
+    for (const auto& [field, rule] :
+         {std::pair{LongitudinalField::ZSpan, &engine::deck::SpanRule()},
+          std::pair{LongitudinalField::ZChange, &engine::deck::DistributionChangeRule()}}) {
+        const QVariant& typed = row[static_cast<size_t>(field)].second;
+        if (typed.isNull())
+            continue;
+        if (const auto message = OutsideRule(*rule, typed.toDouble()))
+            throw DialogError(*message);
+    }
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
     if (auto refill = TorsionRefill(db, shown))
         tables.push_back({TorsionTable(), *refill});

@@ -56,7 +56,8 @@ MidSpanTypes LoadMidSpanTypes(QSqlDatabase db);
 // The message of the first failing check of the change points, none when they pass. With
 // 边中梁截面是否相同 = "相同" only the edge table is checked (as the main girder's); otherwise
 // the edge table, then the middle table. A table needs at least two points, and twice the
-// distance of its last point must equal the span exactly (an empty value counts as 0).
+// distance of its last point must equal the span exactly (an empty value counts as 0), and
+// each distance must lie in the engines' range (the first point may overhang the support).
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span);
 
 // The values the torsion dimension array receives from the section designer's tables, or
@@ -72,7 +73,8 @@ std::optional<QString> CheckChangePoints(QSqlDatabase db, double span);
 std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& shown);
 
 // The whole confirm step after the grids are posted: converts the entries, checks the
-// change points against the span typed, stores the row (inserting it into an empty table)
+// change points against the span typed, the span and the distribution change point against
+// the engines' ranges, stores the row (inserting it into an empty table)
 // and refills the torsion array in one transaction of its own. Throws ConversionError or
 // DialogError (a check message) with nothing written; DatabaseError.
 void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const MidSpanTypes& shown);

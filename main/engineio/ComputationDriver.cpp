@@ -1,5 +1,6 @@
 #include "ComputationDriver.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -42,9 +43,65 @@ bool IsGbkLeadByte(unsigned char c) {
 
 // ---- posix_spawn ---------------------------------------------------------------------------
 
+// The last line of an engine's standard error: what it wrote, passed on to the main
+// program's standard error, with the last bytes kept.
+class ErrorTail {
+  public:
+    explicit ErrorTail(int fd) : fd_(fd) {}
+    ~ErrorTail() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ErrorTail(const ErrorTail&) = delete;
+    ErrorTail& operator=(const ErrorTail&) = delete;
+
+    // Reads what is there without waiting; until the end of the pipe once the engine ended.
+    void drain(bool ended) {
+        char buffer[4096];
+        while (fd_ >= 0) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                [[maybe_unused]] const ssize_t passed = ::write(STDERR_FILENO, buffer, n);
+                tail_.append(buffer, static_cast<std::size_t>(n));
+                if (tail_.size() > kKept)
+                    tail_.erase(0, tail_.size() - kKept);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            // Still running and nothing to read, or nothing left.
+            if (n == 0 || ended) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+            return;
+        }
+    }
+
+    std::string lastLine() const {
+        const std::size_t end = tail_.find_last_not_of("\r\n \t");
+        if (end == std::string::npos)
+            return {};
+        const std::size_t lineEnd = tail_.find_last_of("\r\n", end);
+        const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+        return tail_.substr(start, end + 1 - start);
+    }
+
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    static constexpr std::size_t kKept = 4096;
+    int fd_;
+    std::string tail_;
+};
+
 class SpawnedProcess : public EngineProcess {
   public:
-    explicit SpawnedProcess(pid_t pid) : pid_(pid) {}
+    SpawnedProcess(pid_t pid, int errorFd) : pid_(pid), errors_(errorFd) {}
     ~SpawnedProcess() override {
         // Reap it if it has ended meanwhile; a running engine is left to finish.
         if (!outcome_) {
@@ -56,6 +113,7 @@ class SpawnedProcess : public EngineProcess {
     std::optional<EngineOutcome> poll() override {
         if (outcome_)
             return outcome_;
+        errors_.drain(false);
         int status = 0;
         const pid_t r = ::waitpid(pid_, &status, WNOHANG);
         if (r == 0)
@@ -72,11 +130,15 @@ class SpawnedProcess : public EngineProcess {
         } else {
             return std::nullopt;
         }
+        errors_.drain(true);
         return outcome_;
     }
 
+    std::string lastErrorLine() const override { return errors_.lastLine(); }
+
   private:
     pid_t pid_;
+    ErrorTail errors_;
     std::optional<EngineOutcome> outcome_;
 };
 
@@ -114,16 +176,28 @@ std::unique_ptr<EngineProcess> SpawnLauncher::start(const std::filesystem::path&
     if (!workingDir.empty() &&
         posix_spawn_file_actions_addchdir_np(&settings.actions, workingDir.c_str()) != 0)
         return nullptr;
-    // Handles are not inherited: only stdin, stdout and stderr reach the engine.
-    if (posix_spawn_file_actions_addclosefrom_np(&settings.actions, 3) != 0)
+
+    // Standard error through a pipe; the read end does not block the driver's polls.
+    int pipeFds[2] = {-1, -1};
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return nullptr;
+    ErrorTail readEnd(pipeFds[0]);
+    const int writeEnd = pipeFds[1];
+    const bool redirected =
+        posix_spawn_file_actions_adddup2(&settings.actions, writeEnd, STDERR_FILENO) == 0 &&
+        // Handles are not inherited: only stdin, stdout and stderr reach the engine.
+        posix_spawn_file_actions_addclosefrom_np(&settings.actions, 3) == 0 &&
+        ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK) == 0;
 
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), &settings.actions, &settings.attr, argv, environ) != 0)
+    const bool started = redirected && posix_spawn(&pid, path.c_str(), &settings.actions,
+                                                   &settings.attr, argv, environ) == 0;
+    ::close(writeEnd);
+    if (!started)
         return nullptr;
-    return std::make_unique<SpawnedProcess>(pid);
+    return std::make_unique<SpawnedProcess>(pid, readEnd.release());
 }
 
 // ---- Tables, codes and texts ------------------------------------------------------------
@@ -277,6 +351,11 @@ void ComputationDriver::showLines(const std::vector<std::string>& lines, bool se
     }
 }
 
+void ComputationDriver::showFailure(const QString& text, const EngineProcess& engine) {
+    const QString reason = QString::fromStdString(engine.lastErrorLine()).trimmed();
+    host_.showMessage(reason.isEmpty() ? text : text + u'\n' + reason);
+}
+
 std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
     const char* program, const std::filesystem::path& workingDir) {
     auto engine = launcher_.start(programDir_ / program, workingDir);
@@ -312,6 +391,14 @@ RunEnd ComputationDriver::run() {
         const ControlRow control = ReadControlRow(db);
         if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
             host_.showMessage(kCodeMismatch);
+            return RunEnd::Refused;
+        }
+        // Each structure type has its second engine; for any other text there is none.
+        if (control.structureType != kPrestressed && control.structureType != kReinforced) {
+            host_.showMessage(
+                QStringLiteral("控制信息中的结构类型“%1”不是“预应力混凝土结构”或“钢筋混凝土结构”，"
+                               "请在控制信息中选择结构类型")
+                    .arg(control.structureType));
             return RunEnd::Refused;
         }
     }
@@ -353,14 +440,14 @@ RunEnd ComputationDriver::run() {
     host_.addLogLine(QStringLiteral("  导出数据文件结束......"));
 
     const EngineOutcome first = waitFor(*forsel, "process1.txt", false);
-    forsel.reset();
     host_.setProgress(progress_ = std::min(progress_ + 1, kProgressMax));
     if (batchError)
         std::rethrow_exception(batchError);
     if (!EngineSucceeded(first)) {
-        host_.showMessage(kForceFailed);
+        showFailure(kForceFailed, *forsel);
         return RunEnd::FirstEngineFailed;
     }
+    forsel.reset();
 
     const char* secondProgram = nullptr;
     std::filesystem::path workingDir;
@@ -382,7 +469,6 @@ RunEnd ComputationDriver::run() {
     if (!second)
         return RunEnd::EngineNotStarted;
     const EngineOutcome outcome = waitFor(*second, "process2.txt", true);
-    second.reset();
     host_.setProgress(progress_ = kProgressMax);
 
     if (!EngineSucceeded(outcome)) {
@@ -395,9 +481,10 @@ RunEnd ComputationDriver::run() {
             if (outcome.code == kTendonsTooHigh)
                 text = QStringLiteral("简支梁钢束布置过高!");
         }
-        host_.showMessage(text);
+        showFailure(text, *second);
         return RunEnd::SecondEngineFailed;
     }
+    second.reset();
 
     host_.compactProjectDatabase();
 

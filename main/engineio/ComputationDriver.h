@@ -31,6 +31,9 @@ class EngineProcess {
   public:
     virtual ~EngineProcess() = default;
     virtual std::optional<EngineOutcome> poll() = 0;
+    // The last line the engine wrote to its standard error (UTF-8, as the engines write
+    // their reason for stopping there), empty when it wrote none.
+    virtual std::string lastErrorLine() const { return {}; }
 };
 
 class EngineLauncher {
@@ -44,7 +47,9 @@ class EngineLauncher {
 };
 
 // The real launcher: posix_spawn of the file itself (no shell, no search path), the main
-// program's environment, no descriptor beyond stdin/stdout/stderr handed on.
+// program's environment, no descriptor beyond stdin/stdout/stderr handed on. The engine's
+// standard error goes through a pipe: passed on to the main program's own, its last line
+// kept for the failure message.
 class SpawnLauncher : public EngineLauncher {
   public:
     std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,
@@ -92,7 +97,8 @@ class ComputationHost {
 
 enum class RunEnd {
     Completed,         // both engines succeeded; compacted, cleaned up
-    Refused,           // design code and vehicle load grade do not belong together
+    Refused,           // design code and vehicle load grade do not belong together, or a
+                       // structure type without an engine
     EngineNotStarted,  // an engine program could not be started
     FirstEngineFailed,
     SecondEngineFailed,
@@ -157,6 +163,8 @@ class ComputationDriver {
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;
+    // The failure message of an engine with the engine's own reason on a line below it.
+    void showFailure(const QString& text, const EngineProcess& engine);
 
     ComputationHost& host_;
     EngineLauncher& launcher_;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "main/engineio/DeckText.h"
+#include "main/engineio/DeckValues.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
@@ -21,12 +22,16 @@ namespace {
 // One tension batch file: the largest batch (at least 1), then one batch per tendon in the
 // deck's tendon order: the check-table rows by Y2, then tendon number, each row taken 根数
 // times, as the input deck lists the tendons. Tendra reads one batch per tendon in that order.
+// A post-tensioned girder's batches are checked first: Tendra reads them only then.
 void writeBatchFile(QSqlDatabase db, const QString& checkTable,
-                    const std::filesystem::path& programDir, const std::string& fileName) {
+                    const std::filesystem::path& programDir, const std::string& fileName,
+                    bool postTensioned) {
     const auto rows =
         SelectAll(db, QStringLiteral("select * from %1 order by %2, %3")
                           .arg(QuoteIdentifier(checkTable), QuoteIdentifier(QStringLiteral("Y2")),
                                QuoteIdentifier(QStringLiteral("钢束编号"))));
+    if (postTensioned)
+        CheckTensioningBatches(rows, checkTable);
     const QString batch = QStringLiteral("张拉批次");
     const QString count = QStringLiteral("根数");
     int largest = 1;
@@ -69,9 +74,10 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
 
 void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir) {
     const ControlRow control = ReadControlRow(db);
-    writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out");
+    const bool post = control.method == QStringLiteral("后张法");
+    writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out", post);
     if (control.reinforcementAlike == QStringLiteral("不同"))
-        writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out");
+        writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out", post);
 }
 
 bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir, QString* why) {

@@ -9,6 +9,7 @@
 
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
+#include "main/engineio/DeckValues.h"
 #include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
 
@@ -77,8 +78,13 @@ DeckSummary InputDeckWriter::write() {
     s.material = ReadMaterialRow(db_);
     s.load = ReadLoadRow(db_);
 
-    DeckSummary summary = storeTitle(s);
+    DeckSummary summary;
     try {
+        // Refused before anything is stored or written: batches the prestressed engine
+        // cannot run, and a value the deck cannot take as the number it needs.
+        CheckDeckBatches(db_, s.control);
+        CheckDeckNumbers(db_, s.control);
+        summary = storeTitle(s);
         DeckText deck;
         writeTitleLines(summary, deck);  // record 1
         writeControlRecord(s, deck);     // record 2

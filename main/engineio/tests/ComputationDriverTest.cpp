@@ -529,3 +529,54 @@ TEST_F(DriverTest, LastLinesWrittenJustBeforeTheEndAreShown) {
     EXPECT_TRUE(host.log.contains(QStringLiteral("  内力完成")));
     EXPECT_TRUE(host.log.contains(QStringLiteral("  end")));
 }
+
+// A failed engine's box gives the engine's own reason: the last line it wrote to its
+// standard error, where the engines write why they stopped.
+TEST_F(DriverTest, FailureBoxesGiveTheEnginesLastErrorLine) {
+    struct Case {
+        const char* forsel;
+        const char* tendra;
+        const char* message;
+    } cases[] = {
+        {"exit 232",
+         "echo 'Tendra: 正在读取' >&2; echo 'Tendra: 张拉批次文件ZL.out中没有批次数' >&2; exit 2",
+         "简支梁配筋计算失败,请检查原始数据!\nTendra: 张拉批次文件ZL.out中没有批次数"},
+        {"exit 232", "printf 'Tendra: 验算截面1的结果不是有限数\\r\\n\\r\\n' >&2; kill -9 $$",
+         "简支梁配筋计算失败,请检查原始数据!\nTendra: 验算截面1的结果不是有限数"},
+        {"exit 232", "exit 2", "简支梁配筋计算失败,请检查原始数据!"},
+        {"echo 'Forsel: 输入数据文件input.dat第3行: 主梁计算跨径(m)为-19.5' >&2; exit 2",
+         "exit 232",
+         "简支梁内力计算失败,请检查原始数据!\nForsel: 输入数据文件input.dat第3行: "
+         "主梁计算跨径(m)为-19.5"},
+    };
+    open();
+    for (const auto& c : cases) {
+        host.messages.clear();
+        WriteEngine(dir.path(), "Forsel.dll", c.forsel);
+        WriteEngine(dir.path(), "Tendra.dll", c.tendra);
+        EXPECT_NE(run(), RunEnd::Completed) << c.tendra;
+        EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.message)}) << c.tendra;
+    }
+}
+
+// A structure type without an engine is refused before anything runs; a control table
+// without the column names it.
+TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
+    open("update 控制信息 set 结构类型=NULL;");
+    WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+    EXPECT_EQ(run(), RunEnd::Refused);
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("控制信息中的结构类型“”不是“预应力混凝土结构”或“钢筋混凝土"
+                                         "结构”，请在控制信息中选择结构类型")});
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_FALSE(exists("forsel-ran"));
+
+    Exec(host.db, QStringLiteral("alter table 控制信息 drop column 结构类型"));
+    try {
+        run();
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("表 控制信息 中没有字段 结构类型"));
+    }
+    EXPECT_FALSE(exists("forsel-ran"));
+}

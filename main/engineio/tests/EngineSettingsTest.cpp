@@ -82,9 +82,8 @@ TEST(TensionBatches, EdgeCasesOfTheLargestBatch) {
         const char* file;
     } cases[] = {
         {"", "1\r\n\r\n"},
-        {"(1, 1, 0), (2, 1, -2)", "1\r\n0,-2,\r\n"},
-        {"(1, 1, NULL)", "1\r\n0,\r\n"},
         {"(1, 1, 1), (2, 1, 1)", "1\r\n1,1,\r\n"},
+        {"(1, 1, 2), (2, 1, 1)", "2\r\n2,1,\r\n"},
     };
     for (const auto& c : cases) {
         const std::string rows = c.rows;
@@ -99,22 +98,66 @@ TEST(TensionBatches, EdgeCasesOfTheLargestBatch) {
     }
 }
 
+// Tendra runs its anchoring check once per batch: a batch that is no whole number from 1 to
+// the girder's tendons is refused before the file is written, naming table and tendon.
+TEST(TensionBatches, BatchOutsideTheTendonsIsRefused) {
+    const std::string table = "后张法边梁钢束验算信息";
+    struct Case {
+        const char* batch;
+        const char* message;  // after "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次"
+    } cases[] = {
+        {"2147483647", "“2147483647”应为1到3之间的整数"},
+        {"1e9", "“1000000000”应为1到3之间的整数"},
+        {"1e30", "“1e+30”应为1到3之间的整数"},
+        {"0", "“0”应为1到3之间的整数"},
+        {"-5", "“-5”应为1到3之间的整数"},
+        {"0.5", "“0.5”应为1到3之间的整数"},
+        {"4", "“4”应为1到3之间的整数"},
+        {"'2x'", "“2x”应为1到3之间的整数"},
+        {"X'01'", "“二进制数据”应为1到3之间的整数"},
+        {"NULL", "为空，应为1到3之间的整数"},
+    };
+    for (const auto& c : cases) {
+        TestProject p(kCheckMode + "INSERT INTO [" + table +
+                      "] ([钢束编号], [根数], [张拉批次]) VALUES (1, 2, 1), (2, 1, " + c.batch +
+                      ");");
+        try {
+            WriteTensionBatchFiles(p.db(), p.programDir());
+            ADD_FAILURE() << "no error: " << c.batch;
+        } catch (const DeckError& e) {
+            EXPECT_EQ(std::string(e.what()), "表“" + table + "”中第2号钢束的张拉批次" + c.message +
+                                                 "，无法写入张拉批次文件")
+                << c.batch;
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "ZL.out")) << c.batch;
+    }
+    // The middle girder's file alike; a pretensioned project's batches are read by no one.
+    TestProject middle(kCheckMode + R"sql(
+        UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';
+        INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [根数], [张拉批次]) VALUES (1, 1, 1);
+        INSERT INTO [后张法中梁钢束验算信息] ([钢束编号], [根数], [张拉批次]) VALUES (7, 1, 2);)sql");
+    EXPECT_THROW(WriteTensionBatchFiles(middle.db(), middle.programDir()), DeckError);
+    middle.exec("UPDATE [控制信息] SET [预应力工艺]='先张法';");
+    WriteTensionBatchFiles(middle.db(), middle.programDir());
+    EXPECT_EQ(ZlFile(middle, "ZL1.out"), "2\r\n2,\r\n");
+}
+
 TEST(TensionBatches, MiddleGirderFileOnlyWithDifferentReinforcement) {
     TestProject p(kCheckMode + R"sql(
         UPDATE [控制信息] SET [边中梁配筋是否相同]='不同';
         INSERT INTO [后张法边梁钢束验算信息] ([钢束编号], [根数], [张拉批次]) VALUES (1, 1, 1), (2, 1, 2);
         INSERT INTO [后张法中梁钢束验算信息] ([钢束编号], [根数], [张拉批次])
-            VALUES (1, 1, 4), (2, 1, 1), (3, 1, 2);)sql");
+            VALUES (1, 1, 3), (2, 1, 1), (3, 1, 2);)sql");
     WriteTensionBatchFiles(p.db(), p.programDir());
     EXPECT_EQ(ZlFile(p, "ZL.out"), "2\r\n1,2,\r\n");
-    EXPECT_EQ(ZlFile(p, "ZL1.out"), "4\r\n4,1,2,\r\n");
+    EXPECT_EQ(ZlFile(p, "ZL1.out"), "3\r\n3,1,2,\r\n");
 
     // Equal reinforcement leaves an earlier ZL1.out as it was.
     p.exec(
         "UPDATE [控制信息] SET [边中梁配筋是否相同]='相同';"
         "DELETE FROM [后张法中梁钢束验算信息];");
     WriteTensionBatchFiles(p.db(), p.programDir());
-    EXPECT_EQ(ZlFile(p, "ZL1.out"), "4\r\n4,1,2,\r\n");
+    EXPECT_EQ(ZlFile(p, "ZL1.out"), "3\r\n3,1,2,\r\n");
 }
 
 TEST(TensionBatches, ExampleBridgeInCheckMode) {

@@ -629,6 +629,69 @@ std::string Refusal(const std::string& sql) {
     return {};
 }
 
+// A value the deck needs as a number and cannot take is refused naming table, row, column
+// and value, before anything is written; an empty value stays 0 (see NullNumbersAreZero...).
+TEST(InputDeck, ValuesThatAreNoNumbersAreRefusedNamingTableRowAndColumn) {
+    const std::string tail = "，无法写入计算数据文件";
+    struct Case {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"UPDATE [上构主跨纵向信息] SET [横隔板的高度]='abc';",
+         "表“上构主跨纵向信息”第1行的横隔板的高度的值“abc”不是数值"},
+        {"UPDATE [上构主跨纵向信息] SET [横隔板的高度]=X'0102';",
+         "表“上构主跨纵向信息”第1行的横隔板的高度的值(二进制数据)不是数值"},
+        {"UPDATE [上构主跨纵向信息] SET [横隔板的高度]=replace(hex(zeroblob(50000)),'0','x');",
+         "表“上构主跨纵向信息”第1行的横隔板的高度的值“xxxxxxxxxxxxxxxxxxxx…”不是数值"},
+        {"UPDATE [上构主跨纵向信息] SET [横隔板的高度]=9e999;",
+         "表“上构主跨纵向信息”第1行的横隔板的高度的值“inf”不是有限数"},
+        {"UPDATE [上构主跨纵向信息] SET [每片梁的中横隔板数]=1e30;",
+         "表“上构主跨纵向信息”第1行的每片梁的中横隔板数的值“1e+30”超出整数的范围"},
+        {"UPDATE [上构主跨纵向信息] SET [每片梁的中横隔板数]=2.5;",
+         "表“上构主跨纵向信息”第1行的每片梁的中横隔板数的值“2.5”不是整数"},
+        {"UPDATE [上构主跨边梁纵向信息] SET [距左支点的距离]='9,75' WHERE [截面变化点序号]=2;",
+         "表“上构主跨边梁纵向信息”第2行的距左支点的距离的值“9,75”不是数值"},
+        {"UPDATE [第1类截面参数] SET [变宽点序号]=0.5 WHERE [变宽点序号]=3;",
+         "表“第1类截面参数”第1行的变宽点序号的值“0.5”不是整数"},
+        // -0.0 is stored as 0 and would list the node line first, out of its height order.
+        {"UPDATE [第1类截面参数] SET [变宽点序号]=-0.0 WHERE [变宽点序号]=3;",
+         "表“第1类截面参数”第1行的变宽点序号的值“0”应为从1起的整数"},
+        {"CREATE TABLE [第2类截面参数] ([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double); INSERT INTO [第2类截面参数] VALUES (1,0.4,0,0),(2.5,0.4,0,1);"
+         "UPDATE [上构主跨中梁纵向信息] SET [截面类型号]=2 WHERE [截面变化点序号]=3;"
+         "UPDATE [控制信息] SET [边中梁截面是否相同]='不同';",
+         "表“第2类截面参数”第2行的变宽点序号的值“2.5”不是整数"},
+        {"UPDATE [截面信息] SET [组合后节线数]='四';",
+         "表“截面信息”第1行的组合后节线数的值“四”不是数值"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Refusal(c.sql), c.message + tail) << c.sql;
+}
+
+// F5 with a batch no tendon has is refused at the deck, before an engine starts: Tendra would
+// run its anchoring check once for every batch.
+TEST(InputDeck, TensioningBatchesOfACheckAreRefusedAtTheDeck) {
+    const std::string check = ExampleSql("tgirder30") +
+                              "UPDATE [控制信息] SET [计算信息]='预应力筋验算';"
+                              "UPDATE [后张法边梁钢束验算信息] SET [张拉批次]=";
+    for (const char* batch : {"2147483647", "1e30", "0", "-5", "0.5"}) {
+        TestProject p(check + batch + " WHERE [钢束编号]=3;");
+        std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+        try {
+            WriteDeck(p, kC50);
+            ADD_FAILURE() << "no error: " << batch;
+        } catch (const DeckError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "表“后张法边梁钢束验算信息”中第3号钢束的张拉批次“" +
+                          QVariant(QString::fromUtf8(batch).toDouble()).toString().toStdString() +
+                          "”应为1到5之间的整数，无法写入张拉批次文件")
+                << batch;
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat")) << batch;
+        EXPECT_EQ(p.query("select [计算日期] from [注释信息]"), "") << batch;
+    }
+}
+
 const std::string kLayerTable =
     "(本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double)";
 

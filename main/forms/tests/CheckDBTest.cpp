@@ -128,12 +128,14 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "update 上构主跨边梁纵向信息 set 截面类型号=2 where 截面变化点序号=3",
          {"边梁第2号截面和第3号截面高度不相同!"}},
         {"no change points", "delete from 上构主跨边梁纵向信息", {"没有定义主梁纵向信息!"}},
-        // Group 5: an inner change point left of every tendon.
+        // Group 5: an inner change point left of every tendon (group 4 names its distance,
+        // which no girder can have).
         {"check mode, inner point left of the tendons",
          check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5),(2,-0.2);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.6 where 截面变化点序号=2;"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
-         {"边梁变截面1没有钢束通过，请检查数据"}},
+         {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.6",
+          "边梁变截面1没有钢束通过，请检查数据"}},
         {"reinforced concrete, starts at 0",
          "update 控制信息 set 结构类型='钢筋混凝土结构';"
          "insert into 上构主跨中梁纵向信息 values (3,-0.1,1);"
@@ -144,18 +146,20 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          est + "(1,'相同',0.1,2,0);" + Layer("边梁", 1, "(1,-0.3,0.001,0),(2,-5,0.001,0)") +
              "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;"
              "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
-         {"边梁变截面1没有钢束通过，请检查数据"}},
+         {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
+          "边梁变截面1没有钢束通过，请检查数据"}},
         // Pretensioned: the strands of check mode give the start, design mode none.
         {"pretensioned check, strand further left",
          check + "update 控制信息 set 预应力工艺='先张法';"
                  "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
-         {}},
+         {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4"}},
         {"pretensioned design, start at 0",
          "update 控制信息 set 预应力工艺='先张法';"
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
          "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
-         {"边梁变截面1没有钢束通过，请检查数据"}},
+         {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
+          "边梁变截面1没有钢束通过，请检查数据"}},
         // Group 6: an empty HBT5 is not 0; an empty ZHBT5 is missing once the sections differ.
         {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
         {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},
@@ -194,6 +198,42 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"anchor right of the support",
          est + "(1,'不同',0.1,2,0);" + Layer("边梁", 1, "(1,-1,0.001,0),(2,0.2,0.001,0)"),
          {"边梁第1层第2号钢束左锚点距支点距离不能大于０!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RedLines(c.sql), c.red);
+    }
+}
+
+// Spans and change points the engines would refuse get a red line naming the field and
+// its allowed range; a span of 0 keeps its own line only.
+TEST_F(DataCheck, LengthsOutsideTheEnginesRanges) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        QStringList red;
+    };
+    const Case cases[] = {
+        {"negative span and change point",
+         "update 上构主跨纵向信息 set 主梁计算跨径=-19.5;"
+         "update 上构主跨边梁纵向信息 set 距左支点的距离=-9.75 where 截面变化点序号=3",
+         {"边梁第3号截面变化点的距左支点的距离(m)应在0到300之间，而不是-9.75",
+          "主梁计算跨径(m)应在0.5到300之间，而不是-19.5"}},
+        {"span beyond any bridge",
+         "update 上构主跨纵向信息 set 主梁计算跨径=301",
+         {"主梁计算跨径(m)应在0.5到300之间，而不是301"}},
+        {"span 0", "update 上构主跨纵向信息 set 主梁计算跨径=0", {"主梁计算跨径不能为0!"}},
+        {"overhang",
+         "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.5 where 截面变化点序号=1",
+         {}},
+        {"overhang too long",
+         "update 上构主跨边梁纵向信息 set 距左支点的距离=-10.5 where 截面变化点序号=1",
+         {"边梁第1号截面变化点的距左支点的距离(m)应在-10到300之间，而不是-10.5"}},
+        {"middle girder alike: not read", "update 上构主跨中梁纵向信息 set 距左支点的距离=-3", {}},
+        {"middle girder of its own",
+         "update 控制信息 set 边中梁截面是否相同='不同';"
+         "update 上构主跨中梁纵向信息 set 距左支点的距离=400 where 截面变化点序号=2",
+         {"中梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,6 +110,50 @@ TEST_F(Longitudinal, ARefusedLayoutWritesNothing) {
     EXPECT_EQ(Query("select ifnull(每片梁的中横隔板数, '-') from 上构主跨纵向信息"), "0");
 }
 
+// Lengths the engines would refuse are refused on 确定, named with their allowed range, and
+// nothing is written; an empty entry is left to the other checks, which come first.
+TEST_F(Longitudinal, LengthsOutsideTheEnginesRangesAreRefused) {
+    struct Case {
+        const char* span;
+        const char* change;  // 主梁支点与跨中横向分配系数变化点到左支点距离
+        const char* points;  // edge change points (key, distance m, type)
+        const char* message;
+    } cases[] = {
+        {"-19.5", "5", "(1,0,1),(2,-9.75,1)",
+         "主梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-9.75"},
+        {"0", "5", "(1,0,1),(2,0,1)", "主梁计算跨径(m)应在0.5到300之间，而不是0"},
+        {"400", "5", "(1,0,1),(2,200,1)", "主梁计算跨径(m)应在0.5到300之间，而不是400"},
+        {"30", "-1", "(1,0,1),(2,15,1)",
+         "横向分配系数变化点到左支点距离(m)应在0到300之间，而不是-1"},
+        {"30", "5", "(1,0,1),(2,-2,1),(3,15,1)",
+         "主梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-2"},
+        {"30", "5", "(1,-12,1),(2,15,1)",
+         "主梁第1号截面变化点的距左支点的距离(m)应在-10到300之间，而不是-12"},
+        // The girder's end may overhang the support.
+        {"30", "5", "(1,-0.4,1),(2,15,1)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        messages_.clear();
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start(std::string(kDesignerTables) + "update 上构主跨纵向信息 set 主梁计算跨径=20;" +
+              PointsSql("上构主跨边梁纵向信息", c.points));
+        form_->DBEdt_ZSpan->setText(QString::fromUtf8(c.span));
+        form_->DBEdt_ZChange->setText(QString::fromUtf8(c.change));
+        form_->Btn_OKClick();
+        if (c.message) {
+            EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(Query("select 主梁计算跨径 from 上构主跨纵向信息"), "20.0");
+            EXPECT_NE(form_->result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            EXPECT_EQ(form_->result(), QDialog::Accepted);
+        }
+    }
+}
+
 TEST_F(Longitudinal, EmptyTorsionArrayIsRefilledFromTheMidSpanSection) {
     // The template's array is all zero; the edge girder ends in section 1.
     Start(std::string(kDesignerTables) +

@@ -169,6 +169,48 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
     }
 }
 
+// A tensioning batch that is no whole number from 1 to the girder's tendons stops the close
+// with the girder, the tendon and the field; 根数 is not rewritten then.
+TEST_F(PreStressCheck, BatchesOutsideTheTendonsStopTheClose) {
+    struct Case {
+        const char* alike;
+        const char* edge;    // batch of edge tendon 2 (of 2)
+        const char* middle;  // batch of middle tendon 1 (of 1)
+        const char* message;
+    } cases[] = {
+        {"相同", "2147483647", "1", "边梁第2号钢束的张拉批次“2147483647”应为1到2之间的整数"},
+        {"相同", "1e9", "1", "边梁第2号钢束的张拉批次“1000000000”应为1到2之间的整数"},
+        {"相同", "1e30", "1", "边梁第2号钢束的张拉批次“1e+30”应为1到2之间的整数"},
+        {"相同", "0", "1", "边梁第2号钢束的张拉批次“0”应为1到2之间的整数"},
+        {"相同", "-5", "1", "边梁第2号钢束的张拉批次“-5”应为1到2之间的整数"},
+        {"相同", "0.5", "1", "边梁第2号钢束的张拉批次“0.5”应为1到2之间的整数"},
+        {"相同", "null", "1", "边梁第2号钢束的张拉批次为空，应为1到2之间的整数"},
+        {"相同", "2", "7", nullptr},  // the middle table is not the project's then
+        {"不同", "2", "7", "中梁第1号钢束的张拉批次“7”应为1到1之间的整数"},
+        {"不同", "1", "1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.alike) + " " + c.edge + " " + c.middle);
+        messages_.clear();
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start(CheckMode("后张法", c.alike) +
+              "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y2,根数,张拉批次) values "
+              "(1,-0.3,0.1,3,1),(2,-0.2,0.2,3," +
+              c.edge +
+              ");"
+              "insert into 后张法中梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (1,-0.3,2," +
+              c.middle + ");");
+        const bool closed = Close();
+        EXPECT_EQ(closed, c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(messages_.texts(), QStringList{Q(c.message)});
+            EXPECT_EQ(Query("select group_concat(根数) from 后张法边梁钢束验算信息"), "3,3");
+        }
+    }
+}
+
 TEST_F(PreStressCheck, SketchSwitchesWithTheLayout) {
     Start(CheckMode("后张法", "相同") +
           "insert into 后张法边梁钢束验算信息 (钢束编号) values (1);");

@@ -417,3 +417,24 @@ TEST_F(ComputeCommand, ProjectUnderALongChinesePathComputesIntoThatProject) {
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{"简支 梁.vty", "简支 梁.vty.lock"}));
 }
+
+// F5 with a tensioning batch no tendon has ends in a message naming it, before an engine
+// starts. The engines here would spin: bounded by CPU time, a run that reached them would
+// end in their failure box, never hang.
+TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
+    TFrm_Main& f = openExample(
+        "update 控制信息 set 计算信息='预应力筋验算';"
+        "update 后张法边梁钢束验算信息 set 张拉批次=2147483647 where 钢束编号=3;");
+    for (const char* engine : {"Forsel.dll", "Tendra.dll"})
+        fakeEngine(engine, "touch engine-ran; ulimit -t 5; while :; do :; done");
+
+    f.Menu_Compute->trigger();
+
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral(
+                  "表“后张法边梁钢束验算信息”中第3号钢束的张拉批次“2147483647”应为1到5之间的"
+                  "整数，无法写入张拉批次文件")});
+    EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(f.FComputing);
+}

@@ -1,0 +1,227 @@
+#include "DeckValues.h"
+
+#include <QStringList>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "main/engineio/InputDeckWriter.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectTrees.h"
+#include "main/project/TensioningBatch.h"
+#include "main/tables/InputTables.h"
+
+namespace vantry::engineio {
+namespace {
+
+const QString kSame = QStringLiteral("相同");
+const QString kDifferent = QStringLiteral("不同");
+
+// A stored value as the message shows it: short, and binary data by name only.
+QString shown(const QVariant& v) {
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(二进制数据)");
+    QString text = v.toString();
+    if (text.size() > 20)
+        text = text.left(20) + QStringLiteral("…");
+    return QStringLiteral("“%1”").arg(text);
+}
+
+// What is wrong with a value of a number column, empty when the deck can take it.
+QString problem(const QVariant& v, bool wholeNumber) {
+    if (v.isNull())
+        return {};
+    double number = 0;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            number = v.toDouble();
+            break;
+        case QMetaType::QString: {
+            const QString text = v.toString().trimmed();
+            if (text.isEmpty())
+                return {};  // blanks: an empty cell
+            bool ok = false;
+            number = text.toDouble(&ok);
+            if (!ok)
+                return QStringLiteral("不是数值");
+            break;
+        }
+        default:
+            return QStringLiteral("不是数值");
+    }
+    if (!std::isfinite(number))
+        return QStringLiteral("不是有限数");
+    if (wholeNumber && number != std::floor(number))
+        return QStringLiteral("不是整数");
+    if (wholeNumber && std::fabs(number) > INT_MAX)
+        return QStringLiteral("超出整数的范围");
+    return {};
+}
+
+enum class ColumnKind { Text, Number, WholeNumber };
+
+// The kind of each column by its declared type, as SQLite gives it affinity: "int",
+// "integer" and the section designer's "LONG" hold whole numbers, "double", "float", "real"
+// and "numeric" numbers.
+std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table) {
+    std::map<QString, ColumnKind> kinds;
+    for (const auto& r :
+         SelectAll(db, QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table)))) {
+        const QString type = r.value(QStringLiteral("type")).toString().toUpper();
+        ColumnKind kind = ColumnKind::Text;
+        if (type.contains(QStringLiteral("INT")) || type == QStringLiteral("LONG"))
+            kind = ColumnKind::WholeNumber;
+        else if (type.contains(QStringLiteral("REAL")) || type.contains(QStringLiteral("FLOA")) ||
+                 type.contains(QStringLiteral("DOUB")) ||
+                 type.startsWith(QStringLiteral("NUMERIC")))
+            kind = ColumnKind::Number;
+        kinds[r.value(QStringLiteral("name")).toString()] = kind;
+    }
+    return kinds;
+}
+
+// Refuses the first value of a number column the deck cannot take; rows are numbered from 1
+// in the order given.
+void checkNumberColumns(const std::vector<QSqlRecord>& rows, const QString& table,
+                        const std::map<QString, ColumnKind>& kinds) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows[i];
+        for (int c = 0; c < r.count(); ++c) {
+            const auto kind = kinds.find(r.fieldName(c));
+            if (kind == kinds.end() || kind->second == ColumnKind::Text)
+                continue;
+            const QString why = problem(r.value(c), kind->second == ColumnKind::WholeNumber);
+            if (why.isEmpty())
+                continue;
+            throw DeckError(QStringLiteral("表“%1”第%2行的%3的值%4%5，无法写入计算数据文件")
+                                .arg(table)
+                                .arg(i + 1)
+                                .arg(r.fieldName(c), shown(r.value(c)), why)
+                                .toStdString());
+        }
+    }
+}
+
+std::vector<QSqlRecord> rowsOf(QSqlDatabase db, const QString& table, const QString& order) {
+    return SelectAll(
+        db, QStringLiteral("select * from %1 order by %2").arg(QuoteIdentifier(table), order));
+}
+
+// A table read whole in its key order (the first column for the tables of rows, the stored
+// order for the tables of one row), when it exists.
+void checkTable(QSqlDatabase db, const QString& table) {
+    if (!TableExists(db, table))
+        return;
+    const TableDef* def = FindInputTable(table.toStdString());
+    QString order = QStringLiteral("rowid");
+    if (def == nullptr || def->kind == TableKind::Items) {
+        const auto columns = ColumnNames(db, table);
+        if (!columns.empty())
+            order = QuoteIdentifier(columns.front()) + QStringLiteral(", rowid");
+    }
+    const auto rows = rowsOf(db, table, order);
+    checkNumberColumns(rows, table, columnKinds(db, table));
+    // Node lines are numbered from 1 bottom to top: the deck lists them in that order.
+    if (table.endsWith(QStringLiteral("类截面参数"))) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QVariant number = rows[i].value(QStringLiteral("变宽点序号"));
+            if (!number.isNull() && number.toDouble() < 1)
+                throw DeckError(
+                    QStringLiteral(
+                        "表“%1”第%2行的变宽点序号的值%3应为从1起的整数，无法写入计算数据文件")
+                        .arg(table)
+                        .arg(i + 1)
+                        .arg(shown(number))
+                        .toStdString());
+        }
+    }
+}
+
+}  // namespace
+
+void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
+    for (const char* table : {"控制信息", "上构主跨横向信息", "上构主跨纵向信息", "上构材料信息",
+                              "上构主跨抗扭刚度数组", "荷载信息", "特载信息", "特载轴位个数",
+                              "预应力筋设计", "普通钢筋信息", "截面信息", "上构主跨边梁纵向信息"})
+        checkTable(db, QString::fromUtf8(table));
+    const bool sectionsDiffer = control.sectionsAlike == kDifferent;
+    if (sectionsDiffer)
+        checkTable(db, QStringLiteral("上构主跨中梁纵向信息"));
+
+    // The node lines of every section type a change point names.
+    std::set<int> types;
+    for (const QString& stations :
+         {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("上构主跨中梁纵向信息")}) {
+        if ((stations.contains(QStringLiteral("中梁")) && !sectionsDiffer) ||
+            !TableExists(db, stations))
+            continue;
+        for (const auto& r : rowsOf(db, stations, QStringLiteral("rowid")))
+            types.insert(IntField(r, QStringLiteral("截面类型号")));
+    }
+    for (const int type : types)
+        checkTable(db, QString::fromStdString(SectionNodeTableName(type)));
+
+    // The tendons of the method and mode the deck is written for.
+    const QString method = control.method == QStringLiteral("先张法") ? QStringLiteral("先张法")
+                                                                      : QStringLiteral("后张法");
+    QStringList girders = {QStringLiteral("边梁")};
+    if (control.reinforcementAlike == kDifferent)
+        girders << QStringLiteral("中梁");
+    if (control.calculation == QStringLiteral("预应力筋设计")) {
+        for (const QString& girder : girders) {
+            const QString layers = method + girder + QStringLiteral("钢束信息");
+            checkTable(db, layers);
+            if (method != QStringLiteral("后张法") || !TableExists(db, layers))
+                continue;
+            for (const auto& r : rowsOf(db, layers, QStringLiteral("rowid"))) {
+                const int layer = IntField(r, QStringLiteral("层数"));
+                checkTable(db, QString::fromStdString(girder == QStringLiteral("边梁")
+                                                          ? EdgeLayerTableName(layer)
+                                                          : MiddleLayerTableName(layer)));
+            }
+        }
+    } else if (control.calculation == QStringLiteral("预应力筋验算")) {
+        for (const QString& girder : girders)
+            checkTable(db, method + girder + QStringLiteral("钢束验算信息"));
+    }
+}
+
+void CheckTensioningBatches(const std::vector<QSqlRecord>& rows, const QString& table) {
+    long long tendons = 0;
+    for (const auto& r : rows)
+        tendons += std::max(0, IntField(r, QStringLiteral("根数")));
+    const int count = static_cast<int>(std::min<long long>(tendons, INT_MAX));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariant batch = FieldValue(rows[i], table, QStringLiteral("张拉批次"));
+        if (const auto why = TensioningBatchProblem(batch, count)) {
+            // Named by its tendon number, as the dialog's grid shows it.
+            const QVariant number = rows[i].value(QStringLiteral("钢束编号"));
+            const QString tendon = number.isNull()
+                                       ? QStringLiteral("第%1行").arg(i + 1)
+                                       : QStringLiteral("第%1号钢束").arg(number.toString());
+            throw DeckError(QStringLiteral("表“%1”中%2的张拉批次%3，无法写入张拉批次文件")
+                                .arg(table, tendon, *why)
+                                .toStdString());
+        }
+    }
+}
+
+void CheckDeckBatches(QSqlDatabase db, const ControlRow& control) {
+    if (control.structureType != QStringLiteral("预应力混凝土结构") ||
+        control.calculation != QStringLiteral("预应力筋验算") ||
+        control.method != QStringLiteral("后张法"))
+        return;
+    QStringList tables = {QStringLiteral("后张法边梁钢束验算信息")};
+    if (control.reinforcementAlike == kDifferent)
+        tables << QStringLiteral("后张法中梁钢束验算信息");
+    for (const QString& table : tables)
+        if (TableExists(db, table))
+            CheckTensioningBatches(rowsOf(db, table, QStringLiteral("[Y2], [钢束编号]")), table);
+}
+
+}  // namespace vantry::engineio
