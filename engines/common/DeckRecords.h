@@ -149,6 +149,18 @@ extern const DeckValueRule kTendonLayerCountRule;
 // a sensible size.
 extern const DeckValueRule kGivenResultRule;
 
+// ================================================================ Armaton's own input
+// The reinforced-concrete engine's file input1.dat (lines 3 to 9, one value each; lines 1
+// and 2 are the concrete and the steel grade), the widths its outline needs and the forces
+// of DR it designs with. A width of 0 leaves the outline without concrete, a bar centroid
+// at the very bottom has no cover, and DR's F9.2 fields hold no force of 1e6 or more.
+inline constexpr std::string_view kRebarFile = "input1.dat";
+extern const std::array<DeckValueRule, 7> kRebarRules;
+inline constexpr std::size_t kRebarTensionCoverLine = 4;  // 重心至梁底的距离
+extern const DeckValueRule kRcNodeWidthRule;
+extern const std::array<DeckValueRule, 2> kRcChordWidthRules;
+extern const DeckValueRule kRcForceRule;
+
 // Checks every value of the last read of `deck` against its rule (values[i] against
 // rules[i], or every value against one rule).
 template <class T>
