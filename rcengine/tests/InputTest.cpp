@@ -292,6 +292,10 @@ TEST(Results, BarCountsAndReportName) {
         {4.9087384, 25, 1}, {100000.0, 25, 20372}, {-1.0, 20, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(BarCount(c.area, c.d), c.bars) << c.area;
+    // A count no girder holds is not converted: a million bars of 25 mm are 4908738 cm².
+    EXPECT_LT(BarCount(4908730.0, 25), 1000000);
+    EXPECT_THROW(BarCount(4908750.0, 25), engine::EngineError);
+    EXPECT_THROW(BarCount(1e30, 25), engine::EngineError);
 
     EXPECT_EQ(ProjectBaseName("D:\\a\\bridge.vty"), "bridge");
     EXPECT_EQ(ProjectBaseName("bridge.vty"), "bridge");
