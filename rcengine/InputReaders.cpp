@@ -176,7 +176,9 @@ void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
             for (int r = 1; r <= kLoadCaseRows; ++r)
                 for (int s = 1; s <= kForceSections; ++s) {
                     const float value = (*arrays[k - 1])(g, r, s);
-                    if (value >= rule.low && value <= rule.high)
+                    // Compared as read, in single precision: 999999.99 is read as 1e6.
+                    if (value >= static_cast<float>(rule.low) &&
+                        value <= static_cast<float>(rule.high))
                         continue;
                     char range[64];
                     std::snprintf(range, sizeof range, "应在%.2f与%.2f之间", rule.low, rule.high);

@@ -159,7 +159,10 @@ FuzzInput Mutate(InputFile file, const std::string& seed, int kind, std::mt19937
                     const std::string text = std::string(9 - value.size(), ' ') + value;
                     lines[line].replace(4 + 9 * field, 9, text);
                     const std::optional<float> read = engine::ParseF92(text);
-                    input.outsideRange = !read || Outside(rules::kRcForceRule, *read);
+                    // The engine compares in single precision, as it reads.
+                    const engine::DeckValueRule& rule = rules::kRcForceRule;
+                    input.outsideRange = !read || !(*read >= static_cast<float>(rule.low) &&
+                                                    *read <= static_cast<float>(rule.high));
                 }
                 input.what += "line " + std::to_string(line + 1) + " field " +
                               std::to_string(field + 1) + " = " + value;

@@ -242,6 +242,25 @@ TEST(ForceFile, ValuesByKindGirderRowAndSection) {
     EXPECT_FLOAT_EQ(e.m_moment(2, 12, 5), 1212.5f);
     EXPECT_FLOAT_EQ(e.m_shear(2, 12, 1), -2212.1f);
     EXPECT_FLOAT_EQ(e.m_shearMoment(1, 17, 4), 3117.4f);
+
+    // The widest values the fields hold are read; a value beyond them, given with an
+    // exponent, is refused naming its line.
+    Write(dir / "DR", DrText(2, [](std::string& l, int line) {
+              if (line == 3)
+                  l.replace(4, 18, "999999.99-99999.99");
+          }));
+    e.ReadDR(dir.path());
+    EXPECT_FLOAT_EQ(e.m_moment(1, 3, 1), 999999.99f);
+    EXPECT_FLOAT_EQ(e.m_moment(1, 3, 2), -99999.99f);
+    Write(dir / "DR", DrText(2, [](std::string& l, int line) {
+              if (line == 4)
+                  l.replace(4, 9, "  1.1e+06");
+          }));
+    const std::string message = ErrorOf([&] { e.ReadDR(dir.path()); });
+    EXPECT_NE(message.find("DR 第4行: 第1号梁的弯矩(kN·m)第1个值为1.1e+06,应在-99999.99与"
+                           "999999.99之间"),
+              std::string::npos)
+        << message;
 }
 
 TEST(ForceFile, FaultsNameTheLine) {
