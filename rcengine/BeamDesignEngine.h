@@ -218,7 +218,7 @@ class CBeamDesignEngine {
     void report(std::string_view utf8 = {});
     void reportHeader();
     void designGirder(int g);
-    void CheckStoredResults(int g, const GirderResults& res) const;
+    void checkStoredResults(int g, const GirderResults& res) const;
 
     std::optional<engine::EngineTextFile> m_report;
 

@@ -64,7 +64,7 @@ void CBeamDesignEngine::Run() {
     // its line below the design instead of starting the file anew.
 }
 
-void CBeamDesignEngine::CheckStoredResults(int g, const GirderResults& res) const {
+void CBeamDesignEngine::checkStoredResults(int g, const GirderResults& res) const {
     // Every value stored is a number, and every area one that bars can make up (the tables
     // keep their count).
     std::vector<std::pair<std::string, float>> values;
@@ -152,7 +152,7 @@ void CBeamDesignEngine::designGirder(int g) {
         res.bentPosition.push_back(static_cast<float>(shear.bentPositions[i]));
         res.bentArea.push_back(static_cast<float>(shear.bentAreas[i]));
     }
-    CheckStoredResults(g, res);
+    checkStoredResults(g, res);
 
     report(Blanks(42) + "斜截面抗剪钢筋设计");
     report();

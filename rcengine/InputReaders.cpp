@@ -29,8 +29,10 @@ void CheckRising(const engine::DeckReader& deck, const std::string& record,
 }
 
 // One section block: abscissae, node counts, chord widths, node heights, node widths.
+// A block that no girder is designed with (the middle girder's of a deck of one or two
+// girders) is held only to the ranges every engine declares.
 void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int stationCount,
-               std::string_view title) {
+               std::string_view title, bool designed) {
     const auto s = static_cast<std::size_t>(stationCount);
     block.stations.assign(s, engine::SectionStation{});
     const std::string name(title);
@@ -38,7 +40,7 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
     const auto abscissae = deck.readReals(s, abscissaRecord);
     rules::CheckValues<float>(deck, abscissaRecord, abscissae, rules::kStationAbscissaRule);
     // The outline is interpolated between stations in their order along the girder.
-    for (std::size_t k = 1; k < s; ++k)
+    for (std::size_t k = 1; designed && k < s; ++k)
         deck.checkValue(abscissaRecord, k, abscissae[k],
                         {rules::kStationAbscissaRule.name, abscissae[k - 1], rules::kMaxSpan,
                          "截面变化点须自左向右排列"});
@@ -50,7 +52,8 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
     const auto chords = deck.readReals(2 * s, chordRecord, 2);
     for (std::size_t i = 0; i < chords.size(); ++i) {
         deck.checkValue(chordRecord, i, chords[i], rules::kChordWidthRules[i % 2]);
-        deck.checkValue(chordRecord, i, chords[i], rules::kRcChordWidthRules[i % 2]);
+        if (designed)
+            deck.checkValue(chordRecord, i, chords[i], rules::kRcChordWidthRules[i % 2]);
     }
     for (std::size_t k = 0; k < s; ++k) {
         engine::SectionStation& station = block.stations[k];
@@ -66,7 +69,8 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
         station.heights =
             deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
         rules::CheckValues<float>(deck, record, station.heights, rules::kNodeHeightRule);
-        CheckRising(deck, record, station.heights);
+        if (designed)
+            CheckRising(deck, record, station.heights);
     }
     for (std::size_t k = 0; k < s; ++k) {
         engine::SectionStation& station = block.stations[k];
@@ -74,7 +78,8 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
         station.widths =
             deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
         rules::CheckValues<float>(deck, record, station.widths, rules::kNodeWidthRule);
-        rules::CheckValues<float>(deck, record, station.widths, rules::kRcNodeWidthRule);
+        if (designed)
+            rules::CheckValues<float>(deck, record, station.widths, rules::kRcNodeWidthRule);
     }
 }
 
@@ -111,8 +116,10 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
     Copy(m_geometry,
          rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
     m_material = rules::ReadMaterialRecord(deck);
-    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock);
-    ReadBlock(deck, m_middle, m_control.middleStationCount(), rules::kMiddleSectionBlock);
+    // Girders 1 and 主梁片数 are designed with the edge block, the others with the middle one.
+    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock, true);
+    ReadBlock(deck, m_middle, m_control.middleStationCount(), rules::kMiddleSectionBlock,
+              m_control.girderCount() >= 3);
 
     m_edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     m_middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
@@ -192,7 +199,7 @@ void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
 void CBeamDesignEngine::CheckInputsTogether() const {
     // The tension steel lies within every outline designed: the edge girder's, and the
     // middle girder's when a middle girder is designed.
-    const bool middleDesigned = m_nGirders >= 2 && m_control.girderCount() >= 3;
+    const bool middleDesigned = m_control.girderCount() >= 3;
     for (const engine::SectionBlock* block : {&m_edge, &m_middle}) {
         if (block == &m_middle && !middleDesigned)
             continue;

@@ -168,19 +168,25 @@ TEST(InputDeck, SectionsNoGirderHasAreRefusedNamingTheLine) {
             EXPECT_NE(message.find(std::string("input.dat ") + c.said), std::string::npos)
                 << message;
     }
-    // The middle girder's block is checked alike: its second station's heights on line 30.
-    std::string deck = seed;
-    std::size_t at = 0;
-    for (int line = 1; line < 30; ++line)
-        at = deck.find('\n', at) + 1;
-    deck.replace(at, deck.find('\r', at) - at, "0,0.08,0.13,0.42,0.47,0.4,");
+    // The middle girder's block is checked alike (its second station's heights on line
+    // 30), unless the deck has no middle girder.
+    auto withLine = [](std::string deck, int line, const std::string& text) {
+        std::size_t at = 0;
+        for (int i = 1; i < line; ++i)
+            at = deck.find('\n', at) + 1;
+        deck.replace(at, deck.find('\r', at) - at, text);
+        return deck;
+    };
+    const std::string lower = withLine(seed, 30, "0,0.08,0.13,0.42,0.47,0.4,");
     TempDir dir;
-    Write(dir / "input.dat", deck);
+    Write(dir / "input.dat", lower);
     CBeamDesignEngine e;
     const std::string message = ErrorOf([&] { e.ReadInputDat(dir.path()); });
     EXPECT_NE(message.find("input.dat 第30行: 中梁截面数据的第2截面至下缘高度第6个值"),
               std::string::npos)
         << message;
+    Write(dir / "input.dat", withLine(lower, 6, "1,6,50,1,0,2,2,1,2,2,2,1,0,0,0,0,100"));
+    EXPECT_EQ(ErrorOf([&] { e.ReadInputDat(dir.path()); }), "no error");
 }
 
 TEST(InputDeck, ComputedGirders) {
