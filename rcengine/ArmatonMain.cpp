@@ -15,6 +15,6 @@ int main() {
         code = engine->RunAll();
     }
     if (code == vantry::kEngineSuccess)
-        armaton::ShowCompletionMessage("Armaton", "普通钢筋混凝土梁计算完成");
+        armaton::ShowMessage("Armaton", "普通钢筋混凝土梁计算完成");
     vantry::EndEngine(code);
 }

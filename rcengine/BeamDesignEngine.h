@@ -100,7 +100,9 @@ struct ShearResult {
 struct GirderResults {
     std::array<float, 6> upperArea{};  // cm², by section number 2..5
     std::array<float, 6> lowerArea{};  // cm², by section number 2..5
-    float crackArea = 0.0f;            // cm²
+    // Sections too small for their moment: no areas, the report says why.
+    std::array<bool, 6> tooSmall{};
+    float crackArea = 0.0f;  // cm²
     float crackRatio = 0.0f;
     float stirrupSpacing = 0.0f;      // cm
     std::vector<float> bentPosition;  // m
@@ -121,7 +123,9 @@ double TrapezoidCentroid(double a, double b, double t);
 CompressionZoneResult CompressionZone(const Outline& outline, double x);
 
 // Bars of diameter d (mm) needed for an area A (cm²): 0 for no area, exactly k for k
-// bars' area.
+// bars' area. More than kMaxBarCount bars throw EngineError: no girder holds them, and the
+// count must fit its integer column.
+inline constexpr double kMaxBarCount = 1e6;
 int BarCount(double area, int diameterMm);
 
 // A number as the report and the messages write it: general notation, at most six
@@ -151,6 +155,13 @@ class CBeamDesignEngine {
     // Girders computed: half the girders, rounded up, on a symmetric deck (the rule every
     // engine shares, so that the girders designed are the girders DR holds).
     int ComputedGirderCount() const;
+    // What the three files give together: a tension cover below the top of every outline
+    // designed, and mid-span moments the crack design can work with. Throws DeckError naming
+    // the file and line.
+    void CheckInputsTogether() const;
+    // The line of DR (from 1) that holds force kind k (1 moment, 2 shear, 3 moment with the
+    // shear), girder g and load-case row r.
+    int DrLine(int kind, int g, int row) const;
 
     // Design steps.
     void DesignSectionFlexure(int g, int s, CFlexureResult& result);
@@ -207,6 +218,7 @@ class CBeamDesignEngine {
     void report(std::string_view utf8 = {});
     void reportHeader();
     void designGirder(int g);
+    void checkStoredResults(int g, const GirderResults& res) const;
 
     std::optional<engine::EngineTextFile> m_report;
 

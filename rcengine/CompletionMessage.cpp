@@ -30,7 +30,7 @@ bool MessageBoxWanted(const std::function<const char*(const char*)>& lookup) {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-void ShowCompletionMessage(const std::string& caption, const std::string& text) {
+void ShowMessage(const std::string& caption, const std::string& text) {
     if (MessageBoxWanted([](const char* name) { return std::getenv(name); })) {
         std::string helper = vantry::ProgramFile("ArmatonMessage").string();
         std::string c = caption;

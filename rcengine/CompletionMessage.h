@@ -1,6 +1,7 @@
 #pragma once
-// The engine's completion message: a message box when a display is present, shown by the
-// small helper ArmatonMessage of the program directory; otherwise (no display, a platform
+// The engine's messages to the user (the completion message, a failed database connection):
+// a message box when a display is present, shown by the small helper ArmatonMessage of the
+// program directory; otherwise (no display, a platform
 // without windows, VANTRY_ENGINE_MESSAGES=stdout, or no helper) a line on standard output.
 
 #include <functional>
@@ -13,6 +14,6 @@ namespace armaton {
 bool MessageBoxWanted(const std::function<const char*(const char*)>& lookup);
 
 // Shows the message and returns when the user has closed the box (or at once).
-void ShowCompletionMessage(const std::string& caption, const std::string& text);
+void ShowMessage(const std::string& caption, const std::string& text);
 
 }  // namespace armaton

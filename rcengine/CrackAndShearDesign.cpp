@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/common/DeckReader.h"
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
@@ -91,6 +92,12 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
     const double xi = m_fShearShare;
     const double Vd = ShearAt(h0 / 2.0, g);
     const double Vcs = xi * Vd;
+    if (!(Vcs > 0.0))
+        throw engine::DeckError("DR 第" + std::to_string(DrLine(2, g, kUltimateBasicRow)) +
+                                "行: 第" + std::to_string(g) + "号梁距支点" +
+                                GeneralNumber(h0 / 2.0) + " m处的设计剪力为" + GeneralNumber(Vd) +
+                                " kN(支点剪力" + GeneralNumber(V0) +
+                                " kN),应大于0,箍筋间距无法计算");
     double P = 100.0 * As / (10000.0 * b * h0);
     if (P >= 2.5)
         P = 2.5;

@@ -1,5 +1,6 @@
 // The run sequence and the calculation report.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -53,6 +54,7 @@ void CBeamDesignEngine::Run() {
     ReadInput1Dat(directory);
     m_nGirders = ComputedGirderCount();
     ReadDR(directory);
+    CheckInputsTogether();
 
     reportHeader();
     m_results.assign(static_cast<std::size_t>(m_nGirders), GirderResults{});
@@ -60,6 +62,33 @@ void CBeamDesignEngine::Run() {
         designGirder(g);
     // The report stays open until the run ends: a failure while the tables are written adds
     // its line below the design instead of starting the file anew.
+}
+
+void CBeamDesignEngine::checkStoredResults(int g, const GirderResults& res) const {
+    // Every value stored is a number, and every area one that bars can make up (the tables
+    // keep their count).
+    std::vector<std::pair<std::string, float>> values;
+    for (int s = 2; s <= 5; ++s) {
+        values.emplace_back(std::to_string(s) + "号截面的上缘钢筋面积", res.upperArea[s]);
+        values.emplace_back(std::to_string(s) + "号截面的下缘钢筋面积", res.lowerArea[s]);
+    }
+    values.emplace_back("抗裂计算的钢筋面积", res.crackArea);
+    values.emplace_back("配筋率", res.crackRatio);
+    values.emplace_back("箍筋间距", res.stirrupSpacing);
+    for (std::size_t i = 0; i < res.bentArea.size(); ++i)
+        values.emplace_back("第" + std::to_string(i + 1) + "根斜筋的面积", res.bentArea[i]);
+    for (const auto& [what, value] : values) {
+        const std::string said = "第" + std::to_string(g) + "号梁的" + what;
+        if (!std::isfinite(value))
+            throw engine::EngineError(said + "为" + GeneralNumber(value) +
+                                      ",不是有限数,请检查原始数据");
+        try {
+            if (what.find("面积") != std::string::npos)
+                BarCount(value, m_nBarDiameter);
+        } catch (const engine::EngineError& e) {
+            throw engine::EngineError(said + ": " + e.what() + ",请检查原始数据");
+        }
+    }
 }
 
 void CBeamDesignEngine::designGirder(int g) {
@@ -76,6 +105,9 @@ void CBeamDesignEngine::designGirder(int g) {
         res.upperArea[s] =
             R.m_nDesignKind == kSingleReinforcement ? 0.0f : static_cast<float>(R.m_dUpperArea);
         res.lowerArea[s] = static_cast<float>(R.m_dLowerArea);
+        res.tooSmall[s] = R.m_nDesignKind == kSectionTooSmall;
+        if (res.tooSmall[s])
+            res.upperArea[s] = res.lowerArea[s] = 0.0f;  // no design, no areas
         if (s == 5)
             Q = R;
         const float distance = static_cast<float>(s - 1) * m_geometry.span() / 8.0f;
@@ -110,14 +142,18 @@ void CBeamDesignEngine::designGirder(int g) {
         report();
     }
 
-    // The shear design works with the larger of the crack-design and the mid-span area.
-    const double As = std::max(crack.area, Q.m_dLowerArea);
+    // The shear design works with the larger of the crack-design and the mid-span area; a
+    // mid-span section too small for its moment has no area to offer.
+    const double As =
+        Q.m_nDesignKind == kSectionTooSmall ? crack.area : std::max(crack.area, Q.m_dLowerArea);
     const ShearResult shear = DesignShear(g, As);
     res.stirrupSpacing = static_cast<float>(shear.spacing);
     for (std::size_t i = 0; i < shear.bentPositions.size(); ++i) {
         res.bentPosition.push_back(static_cast<float>(shear.bentPositions[i]));
         res.bentArea.push_back(static_cast<float>(shear.bentAreas[i]));
     }
+    checkStoredResults(g, res);
+
     report(Blanks(42) + "斜截面抗剪钢筋设计");
     report();
     if (shear.outcome == kSectionInsufficient) {

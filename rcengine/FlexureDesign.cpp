@@ -84,6 +84,13 @@ Outline CBeamDesignEngine::InterpolateOutline(double x, int g, int c) const {
     const engine::SectionStation& sn = stations.at(static_cast<std::size_t>(c));
     const double pc = sc.x;
     const double pn = sn.x;
+    if (pc == pn) {
+        // Two stations at one place, a sudden change of section: the later one holds there.
+        Outline o;
+        o.heights.assign(sn.heights.begin(), sn.heights.end());
+        o.widths.assign(sn.widths.begin(), sn.widths.end());
+        return o;
+    }
     auto lerp = [&](double vc, double vn) { return Interpolate(pc, pn, vc, vn, x); };
     const std::size_t kc = sc.heights.size();
     const std::size_t kn = sn.heights.size();

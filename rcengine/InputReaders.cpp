@@ -1,6 +1,8 @@
 // Readers of the three input files: the input deck input.dat (records 1 to 10, through the
 // engines' deck reader and its range rules), input1.dat (nine lines, one value each) and the
 // force file DR (fixed fields written by the force engine).
+#include <cstdio>
+
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
 #include "rcengine/BeamDesignEngine.h"
@@ -12,23 +14,47 @@ using engine::DeckError;
 
 namespace {
 
+// Node lines are numbered from the bottom: each at or above the one below (two at one height
+// make a step in the width), the top one above the bottom one.
+void CheckRising(const engine::DeckReader& deck, const std::string& record,
+                 const std::vector<float>& heights) {
+    const engine::DeckValueRule& rule = rules::kNodeHeightRule;
+    for (std::size_t i = 1; i < heights.size(); ++i)
+        deck.checkValue(record, i, heights[i],
+                        {rule.name, heights[i - 1], rule.high, "节线须自下而上排列"});
+    if (heights.size() >= 2 && !(heights.back() > heights.front()))
+        throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(heights.size() - 1)) +
+                        "行: " + record + "的最上一条节线与最下一条节线同高(" +
+                        GeneralNumber(heights.back()) + " m),截面没有高度");
+}
+
 // One section block: abscissae, node counts, chord widths, node heights, node widths.
+// A block that no girder is designed with (the middle girder's of a deck of one or two
+// girders) is held only to the ranges every engine declares.
 void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int stationCount,
-               std::string_view title) {
+               std::string_view title, bool designed) {
     const auto s = static_cast<std::size_t>(stationCount);
     block.stations.assign(s, engine::SectionStation{});
     const std::string name(title);
     const std::string abscissaRecord = name + "的截面变化点位置";
     const auto abscissae = deck.readReals(s, abscissaRecord);
     rules::CheckValues<float>(deck, abscissaRecord, abscissae, rules::kStationAbscissaRule);
+    // The outline is interpolated between stations in their order along the girder.
+    for (std::size_t k = 1; designed && k < s; ++k)
+        deck.checkValue(abscissaRecord, k, abscissae[k],
+                        {rules::kStationAbscissaRule.name, abscissae[k - 1], rules::kMaxSpan,
+                         "截面变化点须自左向右排列"});
     const std::string countRecord = name + "的节线数";
     const auto counts = deck.readIntegers(2 * s, countRecord, 2);
     for (std::size_t i = 0; i < counts.size(); ++i)
         deck.checkValue(countRecord, i, counts[i], rules::kNodeCountRules[i % 2]);
     const std::string chordRecord = name + "的计算宽度";
     const auto chords = deck.readReals(2 * s, chordRecord, 2);
-    for (std::size_t i = 0; i < chords.size(); ++i)
+    for (std::size_t i = 0; i < chords.size(); ++i) {
         deck.checkValue(chordRecord, i, chords[i], rules::kChordWidthRules[i % 2]);
+        if (designed)
+            deck.checkValue(chordRecord, i, chords[i], rules::kRcChordWidthRules[i % 2]);
+    }
     for (std::size_t k = 0; k < s; ++k) {
         engine::SectionStation& station = block.stations[k];
         station.x = abscissae[k];
@@ -43,6 +69,8 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
         station.heights =
             deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
         rules::CheckValues<float>(deck, record, station.heights, rules::kNodeHeightRule);
+        if (designed)
+            CheckRising(deck, record, station.heights);
     }
     for (std::size_t k = 0; k < s; ++k) {
         engine::SectionStation& station = block.stations[k];
@@ -50,6 +78,8 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
         station.widths =
             deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
         rules::CheckValues<float>(deck, record, station.widths, rules::kNodeWidthRule);
+        if (designed)
+            rules::CheckValues<float>(deck, record, station.widths, rules::kRcNodeWidthRule);
     }
 }
 
@@ -86,8 +116,10 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
     Copy(m_geometry,
          rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
     m_material = rules::ReadMaterialRecord(deck);
-    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock);
-    ReadBlock(deck, m_middle, m_control.middleStationCount(), rules::kMiddleSectionBlock);
+    // Girders 1 and 主梁片数 are designed with the edge block, the others with the middle one.
+    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock, true);
+    ReadBlock(deck, m_middle, m_control.middleStationCount(), rules::kMiddleSectionBlock,
+              m_control.girderCount() >= 3);
 
     m_edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     m_middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
@@ -111,26 +143,17 @@ void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
 
     // One value per line, each within the range a girder's reinforcement can have; zeros
     // that a formula divides by are refused.
-    struct Line {
-        engine::DeckValueRule rule;
-        float* to;
-    };
     float diameter = 0.0f;
     float overlapMm = 0.0f;
-    const Line lines[] = {
-        {{"纵向受拉钢筋直径(mm)", 1, 100}, &diameter},
-        {{"重心至梁底的距离(m)", 0, 10}, &m_fTensCover},
-        {{"混凝土箍筋承担剪力比", 0.01, 10}, &m_fShearShare},
-        {{"最大裂缝宽度(mm)", 0.001, 100}, &m_fMaxCrackWidth},
-        {{"剪力筋重叠宽(mm)", 0, 100000}, &overlapMm},
-        {{"箍筋面积(cm2)", 0.0001, 10000}, &m_fStirrupArea},
-        {{"箍筋抗拉强度设计值(MPa)", 1, 10000}, &m_fStirrupFsv},
-    };
-    for (const Line& line : lines) {
-        const std::string record(line.rule.name);
+    float* const to[] = {&diameter,  &m_fTensCover,   &m_fShearShare, &m_fMaxCrackWidth,
+                         &overlapMm, &m_fStirrupArea, &m_fStirrupFsv};
+    static_assert(std::size(to) == rules::kRebarRules.size());
+    for (std::size_t i = 0; i < std::size(to); ++i) {
+        const engine::DeckValueRule& rule = rules::kRebarRules[i];
+        const std::string record(rule.name);
         const float value = file.readReals(1, record).at(0);
-        file.checkValue(record, 0, value, line.rule);
-        *line.to = value;
+        file.checkValue(record, 0, value, rule);
+        *to[i] = value;
     }
     m_nBarDiameter = static_cast<int>(diameter);  // 22.7 mm is taken as 22
     // input1.dat gives the overlap in mm, as it is entered and stored.
@@ -141,11 +164,72 @@ int CBeamDesignEngine::ComputedGirderCount() const {
     return rules::ComputedGirderCount(m_control, m_geometry);
 }
 
+int CBeamDesignEngine::DrLine(int kind, int g, int row) const {
+    return ((kind - 1) * m_nGirders + (g - 1)) * kLoadCaseRows + row;
+}
+
 void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
     engine::GirderForces forces = engine::ReadDr(directory / "DR", m_nGirders);
     m_moment = std::move(forces.moment);
     m_shear = std::move(forces.shear);
     m_shearMoment = std::move(forces.shearMoment);
+    // A force written in its F9.2 field lies in the field's range; one beyond it (given with
+    // an exponent) was not written by the force engine.
+    const engine::DeckValueRule& rule = rules::kRcForceRule;
+    const engine::RealArray3* arrays[] = {&m_moment, &m_shear, &m_shearMoment};
+    const char* const kinds[] = {"弯矩(kN·m)", "剪力(kN)", "剪力相应弯矩(kN·m)"};
+    for (int k = 1; k <= 3; ++k)
+        for (int g = 1; g <= m_nGirders; ++g)
+            for (int r = 1; r <= kLoadCaseRows; ++r)
+                for (int s = 1; s <= kForceSections; ++s) {
+                    const float value = (*arrays[k - 1])(g, r, s);
+                    // Compared as read, in single precision: 999999.99 is read as 1e6.
+                    if (value >= static_cast<float>(rule.low) &&
+                        value <= static_cast<float>(rule.high))
+                        continue;
+                    char range[64];
+                    std::snprintf(range, sizeof range, "应在%.2f与%.2f之间", rule.low, rule.high);
+                    throw DeckError("DR 第" + std::to_string(DrLine(k, g, r)) + "行: 第" +
+                                    std::to_string(g) + "号梁的" + kinds[k - 1] + "第" +
+                                    std::to_string(s) + "个值为" + GeneralNumber(value) + "," +
+                                    range + "," + std::string(rule.note));
+                }
+}
+
+void CBeamDesignEngine::CheckInputsTogether() const {
+    // The tension steel lies within every outline designed: the edge girder's, and the
+    // middle girder's when a middle girder is designed.
+    const bool middleDesigned = m_control.girderCount() >= 3;
+    for (const engine::SectionBlock* block : {&m_edge, &m_middle}) {
+        if (block == &m_middle && !middleDesigned)
+            continue;
+        const char* kind = block == &m_edge ? "边梁" : "中梁";
+        for (std::size_t k = 0; k < block->stations.size(); ++k) {
+            const float top = block->stations[k].heights.back();
+            if (m_fTensCover < top)
+                continue;
+            throw DeckError(std::string(rules::kRebarFile) + " 第" +
+                            std::to_string(rules::kRebarTensionCoverLine) +
+                            "行: " + std::string(rules::kRebarRules[1].name) + "为" +
+                            GeneralNumber(m_fTensCover) + ",不小于" + kind + "第" +
+                            std::to_string(k + 1) + "截面的高度" + GeneralNumber(top) +
+                            " m,钢筋不在截面之内");
+        }
+    }
+    // The crack width grows with the mid-span moments of the short- and the long-term
+    // combination: a girder without the first has no tension to crack it.
+    for (int g = 1; g <= m_nGirders; ++g) {
+        const float Ms = m_moment(g, kShortTermRow, kMidSpanSection);
+        const float Ml = m_moment(g, kLongTermRow, kMidSpanSection);
+        if (!(Ms > 0.0f))
+            throw DeckError("DR 第" + std::to_string(DrLine(1, g, kShortTermRow)) + "行: 第" +
+                            std::to_string(g) + "号梁跨中的作用短期效应组合弯矩为" +
+                            GeneralNumber(Ms) + " kN·m,应大于0,抗裂设计无法进行");
+        if (Ml < 0.0f)
+            throw DeckError("DR 第" + std::to_string(DrLine(1, g, kLongTermRow)) + "行: 第" +
+                            std::to_string(g) + "号梁跨中的作用长期效应组合弯矩为" +
+                            GeneralNumber(Ml) + " kN·m,不应小于0");
+    }
 }
 
 }  // namespace armaton

@@ -69,9 +69,13 @@ int BarCount(double area, int diameterMm) {
     // An area that is a whole number of bars up to the rounding of a stored single-precision
     // value takes exactly that many.
     const double whole = std::round(bars);
-    if (std::abs(bars - whole) <= 1e-6 * std::max(1.0, whole))
-        return static_cast<int>(whole);
-    return static_cast<int>(std::ceil(bars));
+    const double count =
+        std::abs(bars - whole) <= 1e-6 * std::max(1.0, whole) ? whole : std::ceil(bars);
+    if (!(count <= kMaxBarCount))
+        throw engine::EngineError("钢筋面积" + GeneralNumber(area) + " cm2需要" +
+                                  GeneralNumber(count) + "根直径" + std::to_string(diameterMm) +
+                                  "mm的钢筋,不是可以配置的钢筋");
+    return static_cast<int>(count);
 }
 
 std::string ProjectBaseName(const std::string& databasePath) {

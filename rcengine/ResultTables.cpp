@@ -1,13 +1,19 @@
 // The three result tables, rewritten whole in one transaction after the last girder.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
+#include "engines/common/ProjectCheck.h"
 #include "platform/IniFile.h"
 #include "rcengine/BeamDesignEngine.h"
+#include "rcengine/CompletionMessage.h"
 
 namespace armaton {
 
 namespace {
+
+// SQLite opens no file whose full path is longer than this (bytes).
+constexpr std::size_t kPathLimit = 512;
 
 const char* const kSectionLabels[6] = {"", "", "1/8截面", "1/4截面", "3/8截面", "1/2截面"};
 
@@ -35,13 +41,36 @@ std::string F4(float value, int g) {
     return text;
 }
 
+// Opens the project and makes sure it is one before anything is written: an empty file, a
+// database of another program or a project without its input tables is left as it is.
+void OpenProject(CAdoConnection& connection, const std::string& path, const std::string& password) {
+    if (!connection.OpenAccess(path, password, -1)) {
+        std::string message = "数据库连接失败! 工程数据库\"" + path + "\"无法打开";
+        std::error_code ec;
+        const std::size_t length = std::filesystem::absolute(path, ec).string().size();
+        if (!path.empty() && !ec && length > kPathLimit)
+            message += engine::PathLengthNote(length, kPathLimit);
+        ShowMessage("Armaton", "数据库连接失败!");
+        throw engine::DatabaseError(message);
+    }
+    CAdoRecordSet tables(&connection);
+    long count = 0;
+    const bool read = tables.Open(std::string(engine::kProjectTablesSql), adCmdText, adOpenStatic,
+                                  adLockReadOnly) &&
+                      !tables.IsEOF() && tables.GetCollect(0L, count);
+    tables.Close();
+    if (!read || std::to_string(count) != engine::kProjectTableCount) {
+        connection.Close();
+        throw engine::DatabaseError(engine::NotAProjectMessage(path));
+    }
+}
+
 }  // namespace
 
 void CBeamDesignEngine::SaveResultTables() {
     const std::string password =
         vantry::Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold");
-    if (!m_connection.OpenAccess(m_projectPath, password, -1))
-        throw engine::DatabaseError("数据库连接失败! 工程数据库\"" + m_projectPath + "\"无法打开");
+    OpenProject(m_connection, m_projectPath, password);
     m_recordset.AttachConnection(&m_connection);
     m_recordset.PutCursorLocation(adUseClient);
     m_command.SetConnection(&m_connection);
@@ -68,9 +97,14 @@ void CBeamDesignEngine::SaveResultTables() {
         const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
         for (int s = 2; s <= 5; ++s)
             run("insert into 正截面抗弯设计 values(" + std::to_string(g) + ",'" +
-                kSectionLabels[s] + "'," + F4(r.upperArea[s], g) + "," +
-                std::to_string(BarCount(r.upperArea[s], d)) + "," + F4(r.lowerArea[s], g) + "," +
-                std::to_string(BarCount(r.lowerArea[s], d)) + ")");
+                kSectionLabels[s] + "'," +
+                // A section too small for its moment has no areas: the report says why.
+                (r.tooSmall[s]
+                     ? std::string("NULL,NULL,NULL,NULL")
+                     : F4(r.upperArea[s], g) + "," + std::to_string(BarCount(r.upperArea[s], d)) +
+                           "," + F4(r.lowerArea[s], g) + "," +
+                           std::to_string(BarCount(r.lowerArea[s], d))) +
+                ")");
     }
     for (int g = 1; g <= m_nGirders; ++g) {
         const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));

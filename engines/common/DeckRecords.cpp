@@ -190,4 +190,22 @@ const DeckValueRule kTendonLayerCountRule = {"中梁钢束层数", 0, kMaxTendon
 
 const DeckValueRule kGivenResultRule = {"", -1e9, 1e9};
 
+// ================================================================ Armaton's own input
+const std::array<DeckValueRule, 7> kRebarRules = {{
+    {"纵向受拉钢筋直径(mm)", 1, 100},
+    {"重心至梁底的距离(m)", 0.01, 10},
+    {"混凝土箍筋承担剪力比", 0.01, 10},
+    {"最大裂缝宽度(mm)", 0.001, 100},
+    {"剪力筋重叠宽(mm)", 0, 100000},
+    {"箍筋面积(cm2)", 0.0001, 10000},
+    {"箍筋抗拉强度设计值(MPa)", 1, 10000},
+}};
+const DeckValueRule kRcNodeWidthRule = {"初始宽度(m)", 0.001, kMaxDeckWidth,
+                                        "普通钢筋混凝土梁的截面各节线须有宽度"};
+const std::array<DeckValueRule, 2> kRcChordWidthRules = {{
+    {"上缘计算宽度(m)", 0.001, kMaxDeckWidth, "普通钢筋混凝土梁的设计须给出计算宽度"},
+    {"下缘计算宽度(m)", 0.001, kMaxDeckWidth, "普通钢筋混凝土梁的设计须给出计算宽度"},
+}};
+const DeckValueRule kRcForceRule = {"内力值", -99999.99, 999999.99, "超出内力文件的字段宽度"};
+
 }  // namespace engine::deck

@@ -149,8 +149,8 @@ extern const DeckValueRule kTendonLayerCountRule;
 // with first stage 4 or more): any finite value of a sensible size.
 extern const DeckValueRule kGivenResultRule;
 
-// ---------------------------------------------------------------- the rules where values are
-// entered The main program's dialogs and data check hold what the user types against the same
+// ------------------------------------------------------ the rules where values are entered
+// The main program's dialogs and data check hold what the user types against the same
 // rules, so a value the engines would refuse is refused where it is entered, named as the
 // rule names it. Plain C++ without the reader: main links only these tables.
 
@@ -170,6 +170,18 @@ inline const DeckValueRule& DistributionChangeRule() {
 inline const DeckValueRule& ChangePointRule(bool first) {
     return first ? kFirstStationAbscissaRule : kStationAbscissaRule;
 }
+
+// ================================================================ Armaton's own input
+// The reinforced-concrete engine's file input1.dat (lines 3 to 9, one value each; lines 1
+// and 2 are the concrete and the steel grade), the widths its outline needs and the forces
+// of DR it designs with. A width of 0 leaves the outline without concrete, a bar centroid
+// at the very bottom has no cover, and DR's F9.2 fields hold no force of 1e6 or more.
+inline constexpr std::string_view kRebarFile = "input1.dat";
+extern const std::array<DeckValueRule, 7> kRebarRules;
+inline constexpr std::size_t kRebarTensionCoverLine = 4;  // 重心至梁底的距离
+extern const DeckValueRule kRcNodeWidthRule;
+extern const std::array<DeckValueRule, 2> kRcChordWidthRules;
+extern const DeckValueRule kRcForceRule;
 
 // Checks every value of the last read of `deck` against its rule (values[i] against
 // rules[i], or every value against one rule).

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engines/common/ProjectCheck.h"
 #include "platform/IniFile.h"
 
 namespace engine {
@@ -267,12 +268,6 @@ namespace {
 // 160 bytes that all need encoding can come near this.
 constexpr std::size_t kDriverValueLimit = 500;
 
-// Tables that every project has: the one-row input tables the deck is written from.
-constexpr const char* kProjectTablesSql =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-    "('控制信息', '上构主跨横向信息', '上构主跨纵向信息')";
-constexpr const char* kProjectTableCount = "3";
-
 // Enters a directory and goes back to the one before when it ends.
 class DirectoryVisit {
   public:
@@ -305,7 +300,7 @@ void CheckOpenedProject(Database& db, const std::filesystem::path& project) {
                             (opened.empty() ? std::string("不是任何文件") : "是 " + opened) +
                             ",而不是项目数据库 " + project.string());
     if (db.queryText(kProjectTablesSql, 1) != kProjectTableCount)
-        throw DatabaseError(project.string() + " 不是项目数据库: 缺少输入数据表");
+        throw DatabaseError(NotAProjectMessage(project.string()));
 }
 
 }  // namespace
@@ -334,9 +329,7 @@ void ConnectDatabase(Database& db, const std::string& databasePath) {
     } catch (const DatabaseError& e) {
         std::string message = std::string(e.what()) + " [" + path + "]";
         if (project.string().size() > kDriverValueLimit)
-            message += "(路径长" + std::to_string(project.string().size()) +
-                       "字节,数据库只能打开约" + std::to_string(kDriverValueLimit) +
-                       "字节以内的路径)";
+            message += PathLengthNote(project.string().size(), kDriverValueLimit);
         throw DatabaseError(message);
     }
     try {

@@ -2,6 +2,7 @@
 // with input.dat, input1.dat and DR, the project named in the registry; the outcome is the
 // exit status, the report and the result tables.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "rcengine/tests/SlabRun.h"
 
 namespace {
 
@@ -21,47 +23,8 @@ using vantry::testing::QueryText;
 using vantry::testing::TempDir;
 
 const fs::path kData = ARMATON_ENGINEIO_DATA;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The forces of the four computed girders of the slab example: basic combination moments
-// 0, 150, 250, 300, 320 kN·m along the half span, 200 and 150 kN·m short- and long-term at
-// mid-span, basic shears 400 down to 0 kN.
-std::string SlabForces() {
-    std::string text;
-    auto line = [&](const double(&v)[5]) {
-        text += "    ";
-        for (double x : v) {
-            char field[16];
-            std::snprintf(field, sizeof field, "%9.2f", x);
-            text += field;
-        }
-        text += "\r\n";
-    };
-    const double zero[5] = {0, 0, 0, 0, 0};
-    const double moment[5] = {0, 150, 250, 300, 320};
-    const double shortTerm[5] = {0, 90, 150, 180, 200};
-    const double longTerm[5] = {0, 70, 110, 140, 150};
-    const double shear[5] = {400, 300, 200, 100, 0};
-    for (int kind = 1; kind <= 3; ++kind)
-        for (int g = 1; g <= 4; ++g)
-            for (int r = 1; r <= 17; ++r) {
-                if (kind == 1 && r == 12)
-                    line(moment);
-                else if (kind == 1 && r == 14)
-                    line(shortTerm);
-                else if (kind == 1 && r == 17)
-                    line(longTerm);
-                else if (kind == 2 && r == 12)
-                    line(shear);
-                else
-                    line(zero);
-            }
-    return text;
-}
+using armaton::testing::ReadBytes;
+using armaton::testing::SlabForces;
 
 struct Outcome {
     int status = -1;
@@ -199,32 +162,46 @@ TEST_F(ArmatonRun, TheSlabGirderWorkedByHand) {
     EXPECT_NE(text.find("距支点距离0.2525 m斜筋的面积10.2082 cm2\r\n"), std::string::npos);
 }
 
+// Replaces the first `from` in a file of the program directory by `to`.
+void Edit(RunSetup& t, const char* file, const std::string& from, const std::string& to) {
+    std::string text = ReadBytes(t.work() / file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(t.work() / file, std::ios::binary) << text;
+}
+
+void EditLine(RunSetup& t, const char* file, int line, const std::string& to) {
+    std::string text = ReadBytes(t.work() / file);
+    std::size_t start = 0;
+    for (int i = 1; i < line; ++i)
+        start = text.find('\n', start) + 1;
+    text.replace(start, text.find('\r', start) - start, to);
+    std::ofstream(t.work() / file, std::ios::binary) << text;
+}
+
+void WriteForces(RunSetup& t, const armaton::testing::ForceEdit& edit) {
+    std::ofstream(t.work() / "DR", std::ios::binary) << SlabForces(edit);
+}
+
 TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
+    const std::string heights = "0,0.08,0.13,0.42,0.47,0.55,";
+    const std::string widths = "0.99,0.99,0.39,0.39,0.99,0.99,";
     struct Case {
         const char* what;
         std::function<void(RunSetup&)> spoil;
         int status;
         const char* said;       // in the report line and on stderr
         bool designed = false;  // the design was reported before the failure
+        const char* out = "";   // the message box's text, on stdout without a display
     } cases[] = {
         {"no input.dat", [](RunSetup& t) { fs::remove(t.work() / "input.dat"); }, 2, "input.dat"},
         {"no input1.dat", [](RunSetup& t) { fs::remove(t.work() / "input1.dat"); }, 2,
          "input1.dat"},
         {"no DR", [](RunSetup& t) { fs::remove(t.work() / "DR"); }, 2, "DR"},
-        {"C15",
-         [](RunSetup& t) {
-             std::string text = ReadBytes(t.work() / "input1.dat");
-             text.replace(0, 3, "C15");
-             std::ofstream(t.work() / "input1.dat", std::ios::binary) << text;
-         },
-         2, "input1.dat 第1行"},
-        {"malformed value",
-         [](RunSetup& t) {
-             std::string deck = ReadBytes(t.work() / "input.dat");
-             deck.replace(deck.find("26,25,24"), 2, "2x");
-             std::ofstream(t.work() / "input.dat", std::ios::binary) << deck;
-         },
-         2, "input.dat 第8行"},
+        {"C15", [](RunSetup& t) { EditLine(t, "input1.dat", 1, "C15"); }, 2, "input1.dat 第1行"},
+        {"malformed value", [](RunSetup& t) { Edit(t, "input.dat", "26,25,24", "2x,25,24"); }, 2,
+         "input.dat 第8行"},
         {"asterisks in DR",
          [](RunSetup& t) {
              std::string text = SlabForces();
@@ -232,20 +209,98 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
              std::ofstream(t.work() / "DR", std::ios::binary) << text;
          },
          2, "DR 第12行"},
-        {"no project", [](RunSetup& t) { fs::remove(t.project_); }, 3, "数据库连接失败", true},
+        // Values no girder can have.
+        {"a 10 m cover on a 0.55 m slab", [](RunSetup& t) { EditLine(t, "input1.dat", 4, "10"); },
+         2, "input1.dat 第4行: 重心至梁底的距离(m)为10,不小于边梁第1截面的高度0.55 m"},
+        {"a cover of 0", [](RunSetup& t) { EditLine(t, "input1.dat", 4, "0"); }, 2,
+         "input1.dat 第4行: 重心至梁底的距离(m)第1个值(重心至梁底的距离(m))为0,应在0.01与10之间"},
+        {"all heights 0", [&](RunSetup& t) { Edit(t, "input.dat", heights, "0,0,0,0,0,0,"); }, 2,
+         "input.dat 第16行: 边梁截面数据的第1截面至下缘高度的最上一条节线与最下一条节线同高"},
+        {"heights out of order",
+         [&](RunSetup& t) { Edit(t, "input.dat", heights, "0,0.08,0.42,0.13,0.47,0.55,"); }, 2,
+         "input.dat 第16行: 边梁截面数据的第1截面至下缘高度第4个值(至下缘高度(m))为0.13,应在"
+         "0.42与50之间"},
+        {"all widths 0", [&](RunSetup& t) { Edit(t, "input.dat", widths, "0,0,0,0,0,0,"); }, 2,
+         "input.dat 第19行: 边梁截面数据的第1截面初始宽度第1个值(初始宽度(m))为0"},
+        {"chord width 0", [](RunSetup& t) { Edit(t, "input.dat", "0.99,0.99,\r", "0,0.99,\r"); }, 2,
+         "input.dat 第13行: 边梁截面数据的计算宽度第1个值(上缘计算宽度(m))为0"},
+        {"stations in the wrong order",
+         [](RunSetup& t) { Edit(t, "input.dat", "0,4.8,", "4.8,0,"); }, 2,
+         "input.dat 第9行: 边梁截面数据的截面变化点位置第2个值(距左支点的距离(m))为0"},
+        {"a moment of 1e30 in DR", [](RunSetup& t) { Edit(t, "DR", "   320.00", "   1.0e30"); }, 2,
+         "DR 第12行: "
+         "第1号梁的弯矩(kN·m)第5个值为1e+30,应在-99999.99与999999.99之间,超出内力文件的字段宽度"},
+        {"no short-term moment at mid-span",
+         [](RunSetup& t) {
+             WriteForces(t, [](int k, int g, int r, double(&v)[5]) {
+                 if (k == 1 && g == 2 && r == 14)
+                     v[4] = 0;
+             });
+         },
+         2, "DR 第31行: 第2号梁跨中的作用短期效应组合弯矩为0 kN·m,应大于0"},
+        {"a negative long-term moment at mid-span",
+         [](RunSetup& t) {
+             WriteForces(t, [](int k, int g, int r, double(&v)[5]) {
+                 if (k == 1 && g == 1 && r == 17)
+                     v[4] = -5;
+             });
+         },
+         2, "DR 第17行: 第1号梁跨中的作用长期效应组合弯矩为-5 kN·m,不应小于0"},
+        {"no shear at h0/2",
+         [](RunSetup& t) {
+             WriteForces(t, [](int k, int g, int r, double(&v)[5]) {
+                 if (k == 2 && g == 3 && r == 12) {
+                     v[1] = -2000;  // from 400 kN at the support to 0 at 0.2525 m
+                 }
+             });
+         },
+         2, "DR 第114行: 第3号梁距支点0.2525 m处的设计剪力为", true},
+        // Files that are not the project.
+        {"no project", [](RunSetup& t) { fs::remove(t.project_); }, 3, "数据库连接失败", true,
+         "数据库连接失败!\n"},
+        {"an empty file", [](RunSetup& t) { std::ofstream(t.project_, std::ios::trunc); }, 3,
+         "不是项目数据库", true},
+        {"a database of another program",
+         [](RunSetup& t) {
+             fs::remove(t.project_);
+             sqlite3* db = nullptr;
+             sqlite3_open(t.project_.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE other (x int);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         3, "不是项目数据库", true},
+        {"a project without 控制信息",
+         [](RunSetup& t) { vantry::testing::ExecSql(t.project_, "DROP TABLE [控制信息];"); }, 3,
+         "不是项目数据库", true},
+        {"a path longer than SQLite opens",
+         [](RunSetup& t) {
+             fs::path deep = t.dir_.path();
+             while (deep.string().size() < 600)
+                 deep /= std::string(100, 'd');
+             fs::create_directories(deep);
+             t.project_ = deep / "p.vty";
+             fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "examples" / "slab10.vty", t.project_);
+             vantry::Registry(t.config() / "registry.ini")
+                 .write("\\Software\\Vantry\\Current Database File", "1", t.project_.string());
+         },
+         3, "字节,数据库只能打开约512字节以内的路径)", true, "数据库连接失败!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunSetup t;
         c.spoil(t);
+        const std::string before = fs::exists(t.project_) ? ReadBytes(t.project_) : "";
         const Outcome o = t.RunEngine();
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
-        EXPECT_EQ(o.out, "");
-        const std::string text = t.reportText();
+        EXPECT_EQ(o.out, c.out);
+        const fs::path report = c.what == std::string("a path longer than SQLite opens")
+                                    ? t.work() / "p配筋计算结果.txt"
+                                    : t.report();
+        const std::string text = vantry::GbkToUtf8Lossy(ReadBytes(report));
         EXPECT_NE(text.find("计算中止"), std::string::npos) << text;
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
-        if (c.designed) {
+        if (c.designed && c.status == 3) {
             // The tables fail after the last girder: the report keeps the whole design, and
             // the failure line comes after it.
             const std::size_t lastGirder = text.find("梁号4");
@@ -253,12 +308,38 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
             EXPECT_EQ(text.substr(0, 33), std::string(31, ' ') + "**");
             EXPECT_GT(text.find("计算中止"), text.find("斜筋的面积", lastGirder));
         }
+        // Nothing of the run reached the file named as the project.
         if (fs::exists(t.project_)) {
-            EXPECT_EQ(t.query("SELECT count(*) FROM sqlite_master WHERE name IN "
-                              "('正截面抗弯设计','抗裂设计','抗剪设计')"),
-                      "0");
+            EXPECT_TRUE(ReadBytes(t.project_) == before) << "the project file was changed";
         }
     }
+}
+
+TEST_F(ArmatonRun, ASectionTooSmallForItsMomentHasNoAreasInTheTable) {
+    // Girder 1 at mid-span, M = 5000 kN·m: even the whole effective depth of the slab in
+    // compression carries less (0.001 · 5000 / 13.8 = 0.362 m³ against A · e of about
+    // 0.07 m³).
+    WriteForces(*this, [](int k, int g, int r, double(&v)[5]) {
+        if (k == 1 && g == 1 && r == 12)
+            v[4] = 5000;
+    });
+    ASSERT_EQ(RunEngine().status, 232);
+    EXPECT_NE(reportText().find("5号截面:(距支点距离4.8 m)\r\n\r\n"
+                                "截面高度不够，请增大截面尺寸或提高混凝土等级\r\n"),
+              std::string::npos);
+    EXPECT_EQ(query("SELECT quote(上缘钢筋面积) || quote(上缘钢筋根数) || quote(下缘钢筋面积) || "
+                    "quote(下缘钢筋根数) FROM 正截面抗弯设计 WHERE 梁号=1 AND 截面='1/2截面'"),
+              "NULLNULLNULLNULL");
+    EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计 WHERE 下缘钢筋面积 IS NULL"), "1");
+    EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计 WHERE 下缘钢筋面积 >= 1000 OR "
+                    "下缘钢筋根数 >= 100"),
+              "0");
+    // The shear design takes the crack-design area, 22.8407 cm² (see the slab worked by
+    // hand), the mid-span section having none: P = 100 · 22.8407 / (1e4 · 0.39 · 0.505) =
+    // 1.15972, Sv = 1.21 · 0.002 · (2 + 0.6 P) · √30 · 1.005 · 195 · 0.39 · 0.505² · 1e6 /
+    // 227.375² = 13.472 cm.
+    EXPECT_NEAR(std::stod(query("SELECT DISTINCT 箍筋间距 FROM 抗剪设计 WHERE 梁号=1")), 13.472,
+                0.002);
 }
 
 }  // namespace

@@ -152,6 +152,23 @@ TEST(Outline, StationsOfDifferentNodeCountsAndOneHeight) {
     EXPECT_DOUBLE_EQ(t.width(2), 0.4f);
 }
 
+TEST(Outline, TwoStationsAtOnePlaceAreASuddenChange) {
+    // Stations at 0, 4 and 4 m (a rectangle 0.3 m wide, then a node line 0.5 m wide at half
+    // height from 4 m on): at 4 m the later station holds, with nothing to interpolate
+    // over no length.
+    CBeamDesignEngine e;
+    const testing::NodeLines narrow = {
+        {0.0f, 0.3f}, {0.2f, 0.3f}, {0.5f, 0.3f}, {0.8f, 0.3f}, {1.0f, 0.3f}};
+    const testing::NodeLines wide = {
+        {0.0f, 0.3f}, {0.2f, 0.3f}, {0.5f, 0.5f}, {0.8f, 0.3f}, {1.0f, 0.3f}};
+    MakeGirder(e, 8.0f, narrow, 0.3f, 0.3f);
+    e.m_edge.stations.push_back(testing::Station(4.0f, wide, 0.3f, 0.3f));
+    const Outline o = e.SectionAt(1, 4.0);
+    ASSERT_EQ(o.n(), 5);
+    EXPECT_DOUBLE_EQ(o.width(3), 0.5f);
+    EXPECT_DOUBLE_EQ(o.height(5), 1.0f);
+}
+
 TEST(Outline, EdgeGirdersAreTheFirstAndTheLastOfTheDeck) {
     // Three girders, the edge outline 1.0 m high, the middle one 1.2 m: h0 = H − 0.05.
     CBeamDesignEngine e;

@@ -52,10 +52,18 @@ TEST(Input1, RefusedValuesNameTheirLine) {
         const char* value;
         const char* said;  // part of the message
     } cases[] = {
-        {1, "C15", "C20至C70"},           {1, "C75", "C20至C70"},
-        {1, "c30", "C20至C70"},           {2, "HRB500", "R235"},
-        {3, "0", "纵向受拉钢筋直径"},     {6, "0", "最大裂缝宽度"},
-        {5, "0", "混凝土箍筋承担剪力比"}, {4, "abc", "重心至梁底的距离"},
+        {1, "C15", "C20至C70"},
+        {1, "C75", "C20至C70"},
+        {1, "c30", "C20至C70"},
+        {2, "HRB500", "R235"},
+        {3, "0", "纵向受拉钢筋直径"},
+        {6, "0", "最大裂缝宽度"},
+        {5, "0", "混凝土箍筋承担剪力比"},
+        {4, "abc", "重心至梁底的距离"},
+        {4, "0", "为0,应在0.01与10之间"},
+        {8, "0", "箍筋面积"},
+        {9, "1e30", "箍筋抗拉强度设计值"},
+        {7, "-1", "剪力筋重叠宽"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -114,6 +122,71 @@ TEST(InputDeck, AMalformedValueNamesItsLine) {
     CBeamDesignEngine e;
     const std::string message = ErrorOf([&] { e.ReadInputDat(dir.path()); });
     EXPECT_NE(message.find("第8行"), std::string::npos) << message;
+}
+
+TEST(InputDeck, SectionsNoGirderHasAreRefusedNamingTheLine) {
+    // Changes of the slab deck's edge section block (stations on line 9, chord widths on
+    // lines 13 and 14, node heights on 16 and 17, node widths on 19 and 20) and the middle
+    // block (heights on line 29); an empty message for a deck that is read.
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* said;
+    } cases[] = {
+        {"0,4.8,", "4.8,0,",
+         "第9行: 边梁截面数据的截面变化点位置第2个值(距左支点的距离(m))为0,应在4.8与300之间,"
+         "截面变化点须自左向右排列"},
+        {"0,4.8,", "4.8,4.8,", ""},  // a sudden change of section
+        {"0.99,0.99,\r\n0.99,0.99,", "0.99,0.99,\r\n0.99,0,",
+         "第14行: 边梁截面数据的计算宽度第4个值(下缘计算宽度(m))为0,应在0.001与100之间"},
+        {"0,0.08,0.13,0.42,0.47,0.55,", "0,0,0,0,0,0,",
+         "第16行: 边梁截面数据的第1截面至下缘高度的最上一条节线与最下一条节线同高(0 "
+         "m),截面没有高度"},
+        {"0,0.08,0.13,0.42,0.47,0.55,", "0.55,0.47,0.42,0.13,0.08,0,",
+         "第16行: 边梁截面数据的第1截面至下缘高度第2个值(至下缘高度(m))为0.47,应在0.55与50之间,"
+         "节线须自下而上排列"},
+        {"0,0.08,0.13,0.42,0.47,0.55,", "0,0.08,0.08,0.42,0.47,0.55,", ""},  // a step
+        {"0.99,0.99,0.39,0.39,0.99,0.99,", "0.99,0.99,0.39,0,0.99,0.99,",
+         "第19行: 边梁截面数据的第1截面初始宽度第4个值(初始宽度(m))为0,应在0.001与100之间,"
+         "普通钢筋混凝土梁的截面各节线须有宽度"},
+        {"0.99,0.99,0.39,0.39,0.99,0.99,", "-0.99,0.99,0.39,0.39,0.99,0.99,",
+         "第19行: 边梁截面数据的第1截面初始宽度第1个值(初始宽度(m))为-0.99"},
+    };
+    std::ifstream in(kData / "slab10.dat", std::ios::binary);
+    const std::string seed((std::istreambuf_iterator<char>(in)), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string deck = seed;
+        deck.replace(deck.find(c.from), std::string(c.from).size(), c.to);
+        TempDir dir;
+        Write(dir / "input.dat", deck);
+        CBeamDesignEngine e;
+        const std::string message = ErrorOf([&] { e.ReadInputDat(dir.path()); });
+        if (*c.said == '\0')
+            EXPECT_EQ(message, "no error");
+        else
+            EXPECT_NE(message.find(std::string("input.dat ") + c.said), std::string::npos)
+                << message;
+    }
+    // The middle girder's block is checked alike (its second station's heights on line
+    // 30), unless the deck has no middle girder.
+    auto withLine = [](std::string deck, int line, const std::string& text) {
+        std::size_t at = 0;
+        for (int i = 1; i < line; ++i)
+            at = deck.find('\n', at) + 1;
+        deck.replace(at, deck.find('\r', at) - at, text);
+        return deck;
+    };
+    const std::string lower = withLine(seed, 30, "0,0.08,0.13,0.42,0.47,0.4,");
+    TempDir dir;
+    Write(dir / "input.dat", lower);
+    CBeamDesignEngine e;
+    const std::string message = ErrorOf([&] { e.ReadInputDat(dir.path()); });
+    EXPECT_NE(message.find("input.dat 第30行: 中梁截面数据的第2截面至下缘高度第6个值"),
+              std::string::npos)
+        << message;
+    Write(dir / "input.dat", withLine(lower, 6, "1,6,50,1,0,2,2,1,2,2,2,1,0,0,0,0,100"));
+    EXPECT_EQ(ErrorOf([&] { e.ReadInputDat(dir.path()); }), "no error");
 }
 
 TEST(InputDeck, ComputedGirders) {
@@ -175,6 +248,25 @@ TEST(ForceFile, ValuesByKindGirderRowAndSection) {
     EXPECT_FLOAT_EQ(e.m_moment(2, 12, 5), 1212.5f);
     EXPECT_FLOAT_EQ(e.m_shear(2, 12, 1), -2212.1f);
     EXPECT_FLOAT_EQ(e.m_shearMoment(1, 17, 4), 3117.4f);
+
+    // The widest values the fields hold are read; a value beyond them, given with an
+    // exponent, is refused naming its line.
+    Write(dir / "DR", DrText(2, [](std::string& l, int line) {
+              if (line == 3)
+                  l.replace(4, 18, "999999.99-99999.99");
+          }));
+    e.ReadDR(dir.path());
+    EXPECT_FLOAT_EQ(e.m_moment(1, 3, 1), 999999.99f);
+    EXPECT_FLOAT_EQ(e.m_moment(1, 3, 2), -99999.99f);
+    Write(dir / "DR", DrText(2, [](std::string& l, int line) {
+              if (line == 4)
+                  l.replace(4, 9, "  1.1e+06");
+          }));
+    const std::string message = ErrorOf([&] { e.ReadDR(dir.path()); });
+    EXPECT_NE(message.find("DR 第4行: 第1号梁的弯矩(kN·m)第1个值为1.1e+06,应在-99999.99与"
+                           "999999.99之间"),
+              std::string::npos)
+        << message;
 }
 
 TEST(ForceFile, FaultsNameTheLine) {
@@ -225,6 +317,10 @@ TEST(Results, BarCountsAndReportName) {
         {4.9087384, 25, 1}, {100000.0, 25, 20372}, {-1.0, 20, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(BarCount(c.area, c.d), c.bars) << c.area;
+    // A count no girder holds is not converted: a million bars of 25 mm are 4908738 cm².
+    EXPECT_LT(BarCount(4908730.0, 25), 1000000);
+    EXPECT_THROW(BarCount(4908750.0, 25), engine::EngineError);
+    EXPECT_THROW(BarCount(1e30, 25), engine::EngineError);
 
     EXPECT_EQ(ProjectBaseName("D:\\a\\bridge.vty"), "bridge");
     EXPECT_EQ(ProjectBaseName("bridge.vty"), "bridge");
