@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engines/common/DeckRecords.h"
 #include "engines/common/ReportText.h"
 #include "engines/tendra/Losses.h"
 #include "engines/tendra/Stages.h"
@@ -17,7 +18,11 @@ int FirstTendonEstimate(float midspanMoment, float height, float fpd, float mean
     if (!std::isfinite(quotient))
         throw engine::EngineError(
             "跨中设计弯矩、梁高、钢束设计强度或钢束面积有误, 无法估算钢束根数");
-    return static_cast<int>(quotient);
+    // No layer table holds more than kMaxTendons tendons: an estimate beyond them ends the
+    // design with too few tendons however far beyond it lies, and a moment that asks for
+    // none starts from none.
+    const float most = static_cast<float>(engine::deck::kMaxTendons + 1);
+    return static_cast<int>(std::clamp(quotient, 0.0f, most));
 }
 
 void AddTendonArea(SectionProperties& p, int c1, int c2, float dA, float yg) {
