@@ -228,6 +228,10 @@ std::string Breach(PhysicalBound bound, std::span<const float> values, std::size
             return i == 0 || v > values[i - 1]
                        ? ""
                        : ",不大于前一个值" + Number(values[i - 1]) + ",应依次增大";
+        case PhysicalBound::Rises:
+            return i + 1 < values.size() || i == 0 || v > values[0]
+                       ? ""
+                       : ",不高于第一个值" + Number(values[0]) + ",截面应有高度";
         case PhysicalBound::WithinSpan:
             return v <= span ? "" : ",超出主梁计算跨径" + Number(span);
     }

@@ -195,6 +195,7 @@ enum class PhysicalBound {
     NotDescending,  // no smaller than the value before it in its list (node lines upwards;
                     // equal heights are a step of the outline)
     Ascending,      // larger than the value before it (stations along the girder)
+    Rises,          // the last value of the list above its first (a section has a height)
     WithinSpan,     // no larger than the span, GeometryRecord value 1
 };
 
@@ -219,6 +220,8 @@ inline constexpr PhysicalRule kPhysicalRules[] = {
     {kMiddleSectionBlock, "截面变化点位置", 0, PhysicalBound::WithinSpan},
     {kEdgeSectionBlock, "至下缘高度", 0, PhysicalBound::NotDescending},
     {kMiddleSectionBlock, "至下缘高度", 0, PhysicalBound::NotDescending},
+    {kEdgeSectionBlock, "至下缘高度", 0, PhysicalBound::Rises},
+    {kMiddleSectionBlock, "至下缘高度", 0, PhysicalBound::Rises},
     {kEdgeSectionBlock, "初始宽度", 0, PhysicalBound::AboveZero},
     {kMiddleSectionBlock, "初始宽度", 0, PhysicalBound::AboveZero},
     {kPrestressMaterialRecord, "", 1, PhysicalBound::AboveZero},  // mean duct area

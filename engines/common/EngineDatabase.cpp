@@ -534,6 +534,11 @@ void PreparedInsert::setText(int param, std::string_view value) {
 
 void PreparedInsert::setReal(int param, float value) {
     const std::size_t i = p_->slot(param, ParamKind::Real);
+    if (!std::isfinite(value))
+        // Computed from input that no range of the deck refused: say where it landed.
+        throw EngineError("结果表 " + p_->table + " 第" + std::to_string(rows_ + 1) + "行第" +
+                          std::to_string(param) + "列的结果值 " + std::to_string(value) +
+                          " 不是有限数, 请检查原始数据");
     p_->real[i] = StoredReal(TruncateTowardZero(value, p_->decimals));
 }
 

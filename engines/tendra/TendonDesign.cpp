@@ -160,8 +160,11 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
     res.section = s;
     res.x = x;
 
-    // 1. Outline at x (outside the stations the previous outline stands).
-    sections.At(x, st.kind, st.outline);
+    // 1. Outline at x (outside the stations the previous outline stands; the first section
+    // checked has none before it).
+    if (!sections.At(x, st.kind, st.outline) && st.outline.count == 0)
+        throw engine::EngineError(GirderKey(st.kind) + "的验算截面" + SectionLabel(s) + "位置" +
+                                  FixedText(x, 3) + "m不在截面变化点之间, 无法取得截面");
     SectionOutline& o = st.outline;
     const int pre = std::min(std::max(o.precastCount, 1), o.count);
     st.precastDrop = st.precastTopAtMidspan - o.height(pre);

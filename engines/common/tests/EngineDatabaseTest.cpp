@@ -269,6 +269,15 @@ TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegersInOneCommit) {
         insert.setInteger(3, -2);
         insert.execute();
         EXPECT_THROW(insert.setReal(1, 1.0f), engine::EngineError);  // a text parameter
+        // A value that is not a number names where it would have gone.
+        try {
+            insert.setReal(2, std::nanf(""));
+            ADD_FAILURE() << "a value that is not a number was taken";
+        } catch (const engine::EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find("结果表 结果 第3行第2列的结果值 nan 不是有限数"),
+                      std::string::npos)
+                << e.what();
+        }
         insert.commit();
         EXPECT_EQ(insert.rowsWritten(), 2);
     }
