@@ -240,6 +240,14 @@ std::size_t DeckReader::valuesOnNextLine() const {
     return count;
 }
 
+void DeckReader::checkEnd(std::string_view record) const {
+    for (std::size_t i = next_; i < lines_.size(); ++i)
+        if (!IsBlankLine(lines_[i]))
+            fail(i + 1, std::string(record) + "之后还有多余的内容\"" +
+                            vantry::GbkToUtf8Lossy(lines_[i].substr(0, GbkCut(lines_[i], 40))) +
+                            "\"");
+}
+
 std::size_t DeckReader::lineOf(std::size_t i) const {
     return i < valueLines_.size() ? valueLines_[i] : next_;
 }

@@ -78,6 +78,11 @@ class DeckReader {
     void checkWholeNumber(std::string_view record, std::size_t i, double value,
                           const DeckValueRule& rule) const;
 
+    // Throws DeckError naming the first line after the last read that holds anything but
+    // blanks: for a file whose records end where its last read ends (what follows is text
+    // that no reader takes).
+    void checkEnd(std::string_view record) const;
+
     // How many values the next line holds (0 for an empty or blank line, or past the end),
     // without reading it: for a block whose width only its own lines tell.
     std::size_t valuesOnNextLine() const;

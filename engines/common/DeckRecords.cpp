@@ -1,5 +1,8 @@
 #include "engines/common/DeckRecords.h"
 
+#include <cstdio>
+#include <string>
+
 namespace engine::deck {
 
 // Names as the input forms call the values; units in brackets where the forms give them.
@@ -207,5 +210,87 @@ const std::array<DeckValueRule, 2> kRcChordWidthRules = {{
     {"下缘计算宽度(m)", 0.001, kMaxDeckWidth, "普通钢筋混凝土梁的设计须给出计算宽度"},
 }};
 const DeckValueRule kRcForceRule = {"内力值", -99999.99, 999999.99, "超出内力文件的字段宽度"};
+
+// ================================================================ physical bounds
+
+std::vector<PhysicalBound> PhysicalBoundsOf(std::string_view record, std::string_view list,
+                                            int value) {
+    std::vector<PhysicalBound> bounds;
+    for (const PhysicalRule& r : kPhysicalRules)
+        if (r.record == record && r.list == list && r.value == (list.empty() ? value : 0))
+            bounds.push_back(r.bound);
+    return bounds;
+}
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Why value i of values breaks `bound`, or empty.
+std::string Breach(PhysicalBound bound, std::span<const float> values, std::size_t i, float span) {
+    const float v = values[i];
+    switch (bound) {
+        case PhysicalBound::AboveZero:
+            return v > 0.0f ? "" : ",应大于0";
+        case PhysicalBound::NotNegative:
+            return v >= 0.0f ? "" : ",不能小于0";
+        case PhysicalBound::NotDescending:
+            return i == 0 || v >= values[i - 1]
+                       ? ""
+                       : ",小于前一个值" + Number(values[i - 1]) + ",应由下往上排列";
+        case PhysicalBound::Ascending:
+            return i == 0 || v > values[i - 1]
+                       ? ""
+                       : ",不大于前一个值" + Number(values[i - 1]) + ",应依次增大";
+        case PhysicalBound::Rises:
+            return i + 1 < values.size() || i == 0 || v > values[0]
+                       ? ""
+                       : ",不高于第一个值" + Number(values[0]) + ",截面应有高度";
+        case PhysicalBound::WithinSpan:
+            return v <= span ? "" : ",超出主梁计算跨径" + Number(span);
+    }
+    return "";
+}
+
+[[noreturn]] void RefuseValue(const DeckReader& deck, std::string_view title, std::size_t i,
+                              int number, float value, const DeckValueRule& rule,
+                              const std::string& why) {
+    std::string what = std::string(title) + "第" + std::to_string(number) + "个值";
+    if (!rule.name.empty())
+        what += "(" + std::string(rule.name) + ")";
+    throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(i)) + "行: " + what + "为" +
+                    Number(value) + why);
+}
+
+}  // namespace
+
+void CheckPhysicalBounds(const DeckReader& deck, std::string_view title, std::string_view record,
+                         std::string_view list, std::span<const float> values,
+                         const DeckValueRule& rule, float span, int firstValue) {
+    const std::vector<PhysicalBound> bounds = PhysicalBoundsOf(record, list);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (PhysicalBound bound : bounds) {
+            const std::string why = Breach(bound, values, i, span);
+            if (!why.empty())
+                RefuseValue(deck, title, i, firstValue + static_cast<int>(i), values[i], rule, why);
+        }
+}
+
+void CheckPhysicalBounds(const DeckReader& deck, std::string_view record,
+                         std::span<const float> values, std::span<const DeckValueRule> rules,
+                         int firstValue) {
+    for (std::size_t i = 0; i < values.size() && i < rules.size(); ++i) {
+        const int number = firstValue + static_cast<int>(i);
+        for (PhysicalBound bound : PhysicalBoundsOf(record, "", number)) {
+            const std::string why = Breach(bound, values, i, 0.0f);
+            if (!why.empty())
+                RefuseValue(deck, record, i, number, values[i], rules[i], why);
+        }
+    }
+}
 
 }  // namespace engine::deck

@@ -214,4 +214,94 @@ std::vector<T> ReadCheckedRecord(DeckReader& deck, std::string_view title,
     return values;
 }
 
+// ================================================================ physical bounds
+// The ranges above keep out what would make an engine size or loop without bound. Within
+// them lie values that no girder can have and that an engine would still compute with, to a
+// row of numbers that means nothing: an area, a strength or a width of 0, node lines that go
+// down, stations beyond the span or out of order, a tendon below the soffit, a place before
+// the left support. These bounds keep them out, once for the deck readers of every engine
+// and for the main program's data check. A value is refused in the words of the range
+// messages, naming the record, the value and the line.
+
+enum class PhysicalBound {
+    AboveZero,      // more than 0: an area, a strength, a width
+    NotNegative,    // 0 or more: an ordinate above the soffit, a place from the left support
+    NotDescending,  // no smaller than the value before it in its list (node lines upwards;
+                    // equal heights are a step of the outline)
+    Ascending,      // larger than the value before it (stations along the girder)
+    Rises,          // the last value of the list above its first (a section has a height)
+    WithinSpan,     // no larger than the span, GeometryRecord value 1
+};
+
+struct PhysicalRule {
+    std::string_view record;  // the record, by its title above (kStrengthRecord, ...)
+    // A list of the record by its name in the messages ("初始宽度": the widths of every
+    // station), for a bound on every value of the list; empty for one value of a record of
+    // fixed length.
+    std::string_view list;
+    int value;  // that value's number in the record, from 1; 0 for a list
+    PhysicalBound bound;
+};
+
+// The strand area of a check table bounds the strands only where there are strands: a
+// post-tensioned table writes 0 strands of area 0.
+inline constexpr std::string_view kStrandAreaList = "钢绞线平均面积";
+
+inline constexpr PhysicalRule kPhysicalRules[] = {
+    {kEdgeSectionBlock, "截面变化点位置", 0, PhysicalBound::Ascending},
+    {kEdgeSectionBlock, "截面变化点位置", 0, PhysicalBound::WithinSpan},
+    {kMiddleSectionBlock, "截面变化点位置", 0, PhysicalBound::Ascending},
+    {kMiddleSectionBlock, "截面变化点位置", 0, PhysicalBound::WithinSpan},
+    {kEdgeSectionBlock, "至下缘高度", 0, PhysicalBound::NotDescending},
+    {kMiddleSectionBlock, "至下缘高度", 0, PhysicalBound::NotDescending},
+    {kEdgeSectionBlock, "至下缘高度", 0, PhysicalBound::Rises},
+    {kMiddleSectionBlock, "至下缘高度", 0, PhysicalBound::Rises},
+    {kEdgeSectionBlock, "初始宽度", 0, PhysicalBound::AboveZero},
+    {kMiddleSectionBlock, "初始宽度", 0, PhysicalBound::AboveZero},
+    {kPrestressMaterialRecord, "", 1, PhysicalBound::AboveZero},  // mean duct area
+    {kPrestressMaterialRecord, "", 2, PhysicalBound::AboveZero},  // mean area or area mark
+    {kStrengthRecord, "", 1, PhysicalBound::AboveZero},           // concrete fck
+    {kStrengthRecord, "", 2, PhysicalBound::AboveZero},           // concrete grade
+    {kStrengthRecord, "", 3, PhysicalBound::AboveZero},
+    {kStrengthRecord, "", 4, PhysicalBound::AboveZero},  // concrete fcd
+    {kStrengthRecord, "", 5, PhysicalBound::AboveZero},
+    {kStrengthRecord, "", 6, PhysicalBound::AboveZero},  // concrete ftk
+    {kStrengthRecord, "", 7, PhysicalBound::AboveZero},
+    {kStrengthRecord, "", 8, PhysicalBound::AboveZero},
+    {kStrengthRecord, "", 9, PhysicalBound::AboveZero},
+    {kStrengthRecord, "", 10, PhysicalBound::AboveZero},  // tendon fpd
+    {kStrengthRecord, "", 11, PhysicalBound::AboveZero},  // control stress
+    {kStrengthRecord, "", 15, PhysicalBound::AboveZero},  // tendon fpk
+    {kEdgeTendonBlock, "钢束面积", 0, PhysicalBound::AboveZero},
+    {kMiddleTendonBlock, "钢束面积", 0, PhysicalBound::AboveZero},
+    {kEdgeTendonGeometryBlock, "导线点纵坐标", 0, PhysicalBound::NotNegative},
+    {kMiddleTendonGeometryBlock, "导线点纵坐标", 0, PhysicalBound::NotNegative},
+    {kEdgeTendonGeometryBlock, "验算截面位置", 0, PhysicalBound::NotNegative},
+    {kEdgeTendonGeometryBlock, "验算截面位置", 0, PhysicalBound::WithinSpan},
+    {kMiddleTendonGeometryBlock, "验算截面位置", 0, PhysicalBound::NotNegative},
+    {kMiddleTendonGeometryBlock, "验算截面位置", 0, PhysicalBound::WithinSpan},
+    {kEdgeTendonGeometryBlock, "斜截面验算位置", 0, PhysicalBound::NotNegative},
+    {kEdgeTendonGeometryBlock, "斜截面验算位置", 0, PhysicalBound::WithinSpan},
+    {kMiddleTendonGeometryBlock, "斜截面验算位置", 0, PhysicalBound::NotNegative},
+    {kMiddleTendonGeometryBlock, "斜截面验算位置", 0, PhysicalBound::WithinSpan},
+    {kEdgeTendonGeometryBlock, kStrandAreaList, 0, PhysicalBound::AboveZero},
+    {kMiddleTendonGeometryBlock, kStrandAreaList, 0, PhysicalBound::AboveZero},
+};
+
+// The bounds of value `value` (from 1) of `record`, or of every value of its list `list`.
+std::vector<PhysicalBound> PhysicalBoundsOf(std::string_view record, std::string_view list,
+                                            int value = 0);
+
+// Checks the values of the last read of `deck` against the physical bounds of their record
+// (values[i] is value firstValue + i of the record) or of its list: throws DeckError naming
+// `title` (the read's record, as in the range messages), the value, the rule's name and the
+// line. span is GeometryRecord value 1.
+void CheckPhysicalBounds(const DeckReader& deck, std::string_view title, std::string_view record,
+                         std::string_view list, std::span<const float> values,
+                         const DeckValueRule& rule, float span, int firstValue = 1);
+// The same for one rule per value of a record of fixed length (rules[i] names values[i]).
+void CheckPhysicalBounds(const DeckReader& deck, std::string_view record,
+                         std::span<const float> values, std::span<const DeckValueRule> rules,
+                         int firstValue = 1);
+
 }  // namespace engine::deck

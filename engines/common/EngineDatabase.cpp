@@ -66,6 +66,13 @@ IniPaths ReadIniPaths(const std::filesystem::path& settingsFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(settingsFile, ec))
         throw EngineError("设置文件 " + settingsFile.string() + " 不存在");
+    // The main program writes five short keys; a file of another size is not its file, and
+    // reading it whole (once per key) would cost the run for nothing.
+    const std::uintmax_t size = std::filesystem::file_size(settingsFile, ec);
+    if (ec || size > kMaxSettingsFileSize)
+        throw EngineError("设置文件 " + settingsFile.string() + " 有" +
+                          std::to_string(ec ? 0 : size) + "字节,超过" +
+                          std::to_string(kMaxSettingsFileSize) + "字节,不是主程序写的设置文件");
     vantry::IniFile ini(settingsFile);
     IniPaths paths;
     paths.workingDirectory = ini.readString("Current Directory", "CurrentDir", kMissingSetting);
@@ -520,6 +527,11 @@ void PreparedInsert::setText(int param, std::string_view value) {
 
 void PreparedInsert::setReal(int param, float value) {
     const std::size_t i = p_->slot(param, ParamKind::Real);
+    if (!std::isfinite(value))
+        // Computed from input that no range of the deck refused: say where it landed.
+        throw EngineError("结果表 " + p_->table + " 第" + std::to_string(rows_ + 1) + "行第" +
+                          std::to_string(param) + "列的结果值 " + std::to_string(value) +
+                          " 不是有限数, 请检查原始数据");
     p_->real[i] = StoredReal(TruncateTowardZero(value, p_->decimals));
 }
 

@@ -7,6 +7,7 @@
 // diagnostic. Autocommit is off: a table's drop and create are committed together, and all
 // rows of a table are committed once, after the last row.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,9 +30,13 @@ struct IniPaths {
 
 inline constexpr std::string_view kMissingSetting = "None";
 
+// The largest settings file read: five keys of paths (at most 4096 bytes each on Linux)
+// and their section lines.
+inline constexpr std::uintmax_t kMaxSettingsFileSize = 64 * 1024;
+
 // Reads the settings file and makes the working directory the current directory (a working
-// directory of "None" leaves it unchanged). A missing settings file, or a working directory
-// that cannot be entered, throws EngineError.
+// directory of "None" leaves it unchanged). A missing settings file, one larger than
+// kMaxSettingsFileSize, or a working directory that cannot be entered, throws EngineError.
 IniPaths ReadIniPaths(const std::filesystem::path& settingsFile);
 // The same with the engines' settings file (vantry::EngineSettingsFile()).
 IniPaths ReadIniPaths();

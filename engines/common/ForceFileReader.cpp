@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kLead = 4;
 constexpr std::size_t kFieldWidth = 9;
 constexpr int kDecimals = 2;
+// Nine characters with two decimals hold no larger force.
+constexpr float kLargestForce = 1.0e6f;
 
 [[noreturn]] void Fail(const std::string& name, std::size_t line, const std::string& what) {
     throw engine::EngineError("力文件 " + name + " 第" + std::to_string(line) + "行: " + what);
@@ -100,6 +102,7 @@ engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
                      std::to_string(computedGirders) + "片计算梁),与输入数据文件不符");
     engine::GirderForces forces(computedGirders);
     std::size_t next = 0;
+    bool allZero = true;
     for (engine::ForceKind kind : engine::kForceKinds) {
         engine::ForceArray& f = forces.of(kind);
         for (int g = 1; g <= computedGirders; ++g) {
@@ -124,11 +127,21 @@ engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
                                  "个数\"" + field + "\"" +
                                  (stars ? "超出F9.2的宽度(数值过大)" : "不是F9.2格式的数"));
                     }
+                    // Forsel writes what its field holds, less than 1000000 in size: a
+                    // larger value (an exponent in the field) was not written by it.
+                    if (std::abs(*value) >= kLargestForce)
+                        Fail(name, lineNumber,
+                             std::string(engine::ForceKindName(kind)) + "第" + std::to_string(s) +
+                                 "个数\"" + field + "\"超出F9.2的宽度(数值过大)");
                     f(g, r, s) = *value;
+                    allZero = allZero && *value == 0.0f;
                 }
             }
         }
     }
+    // Every girder carries at least its own weight.
+    if (allZero)
+        throw engine::EngineError("力文件 " + name + " 中的内力全为0,不是内力计算的结果");
     return forces;
 }
 

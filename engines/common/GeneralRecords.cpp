@@ -69,7 +69,8 @@ MaterialRecord ReadMaterialRecord(DeckReader& deck) {
 }
 
 // The station count comes from ControlRecord, whose rules have bounded it.
-DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title) {
+DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title,
+                                  float span) {
     const auto s = static_cast<std::size_t>(stationCount);
     DeckSectionBlock block;
     block.stations.assign(s, DeckStation{});
@@ -80,6 +81,8 @@ DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::strin
     for (std::size_t k = 0; k < abscissae.size(); ++k)
         deck.checkValue(abscissaRecord, k, abscissae[k],
                         k == 0 ? kFirstStationAbscissaRule : kStationAbscissaRule);
+    CheckPhysicalBounds(deck, abscissaRecord, title, "截面变化点位置", abscissae,
+                        kStationAbscissaRule, span);
     const std::string countRecord = name + "的节线数";
     const auto counts = deck.readIntegers(2 * s, countRecord, 2);
     for (std::size_t i = 0; i < counts.size(); ++i)
@@ -102,6 +105,7 @@ DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::strin
         const auto heights =
             deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
         CheckValues<float>(deck, record, heights, kNodeHeightRule);
+        CheckPhysicalBounds(deck, record, title, "至下缘高度", heights, kNodeHeightRule, span);
         station.nodeHeight = RealArray1(station.nodeLineCount);
         station.nodeHeight.values().assign(heights.begin(), heights.end());
     }
@@ -110,6 +114,7 @@ DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::strin
         const std::string record = name + "的第" + std::to_string(k + 1) + "截面初始宽度";
         const auto widths = deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
         CheckValues<float>(deck, record, widths, kNodeWidthRule);
+        CheckPhysicalBounds(deck, record, title, "初始宽度", widths, kNodeWidthRule, span);
         station.nodeWidth = RealArray1(station.nodeLineCount);
         station.nodeWidth.values().assign(widths.begin(), widths.end());
     }

@@ -185,8 +185,11 @@ GeometryRecord ReadGeometryRecord(DeckReader& deck, int girderCount);
 // Record 4.
 MaterialRecord ReadMaterialRecord(DeckReader& deck);
 // Record 5 or 6 with its station count (ControlRecord value 10 or 11); title is the
-// block's record title.
-DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title);
+// block's record title. The stations go along the span (GeometryRecord value 1) without
+// passing it; the node lines of a station go upwards and have a width (the physical bounds
+// of DeckRecords.h).
+DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title,
+                                  float span);
 // Record 7 or 8.
 TorsionRecord ReadTorsionRecord(DeckReader& deck, std::string_view title);
 // Record 9.

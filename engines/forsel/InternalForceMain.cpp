@@ -93,10 +93,10 @@ void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
 }
 
 void ReadSectionBlocks(engine::DeckReader& deck, ForselDeck& out) {
-    out.edgeSections =
-        rules::ReadSectionBlock(deck, out.control.edgeStationCount(), rules::kEdgeSectionBlock);
-    out.middleSections =
-        rules::ReadSectionBlock(deck, out.control.middleStationCount(), rules::kMiddleSectionBlock);
+    out.edgeSections = rules::ReadSectionBlock(deck, out.control.edgeStationCount(),
+                                               rules::kEdgeSectionBlock, out.geometry.span());
+    out.middleSections = rules::ReadSectionBlock(deck, out.control.middleStationCount(),
+                                                 rules::kMiddleSectionBlock, out.geometry.span());
     // The first section always starts at the support.
     for (SectionBlock* block : {&out.edgeSections, &out.middleSections})
         if (!block->stations.empty())

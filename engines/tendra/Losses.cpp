@@ -4,6 +4,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <system_error>
+
+#include "engines/common/DeckReader.h"
 
 namespace tendra {
 
@@ -179,26 +183,27 @@ void AnchorPretensioned(SectionLossState& s, bool checkMode, int strandCount, fl
 }
 
 TensionBatches ReadTensionBatches(const std::filesystem::path& file, int tendonCount) {
-    std::ifstream in(file, std::ios::binary);
     const std::string name = file.filename().string();
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
         throw engine::EngineError("无法读取张拉批次文件" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string all = text.str();
-    std::replace(all.begin(), all.end(), ',', ' ');
-    std::istringstream values(all);
+    // Two lines as the main program writes them: the batch count alone, then one batch per
+    // tendon. The count bounds the batch loop of every section, so it is no larger than the
+    // tendons, and a tendon's batch lies within the count: a batch beyond it would never be
+    // tensioned.
+    engine::DeckReader zl(file);
+    const auto count = zl.readIntegers(1, kBatchCountRecord);
+    zl.checkValue(kBatchCountRecord, 0, count[0],
+                  {"", 1.0, static_cast<double>(std::max(tendonCount, 1)), "不能多于钢束数"});
+    const auto batches = zl.readIntegers(static_cast<std::size_t>(tendonCount), kBatchRecord);
+    for (std::size_t t = 0; t < batches.size(); ++t)
+        zl.checkValue(kBatchRecord, t, batches[t],
+                      {"", 1.0, static_cast<double>(count[0]), "不能大于批次数"});
+    zl.checkEnd(kBatchRecord);
     TensionBatches b;
-    double v = 0;
-    if (!(values >> v) || !std::isfinite(v))
-        throw engine::EngineError("张拉批次文件" + name + "中没有批次数");
-    b.count = static_cast<int>(v);
-    for (int t = 0; t < tendonCount; ++t) {
-        if (!(values >> v) || !std::isfinite(v))
-            throw engine::EngineError("张拉批次文件" + name + "中的批次少于钢束数" +
-                                      std::to_string(tendonCount));
-        b.batch.push_back(static_cast<float>(v));
-    }
+    b.count = count[0];
+    for (int batch : batches)
+        b.batch.push_back(static_cast<float>(batch));
     return b;
 }
 

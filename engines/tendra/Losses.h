@@ -150,8 +150,13 @@ struct TensionBatches {
 inline const char* TensionBatchFileName(int kind) {
     return kind == kEdgeGirder ? "ZL.out" : "ZL1.out";
 }
-// Reads NBATCH, then NT batch numbers (free form). A missing or short file throws
-// engine::EngineError naming the file.
+// The records of the batch file, as its messages name them.
+inline constexpr const char* kBatchCountRecord = "张拉批次数";
+inline constexpr const char* kBatchRecord = "张拉批次";
+// Reads NBATCH on the first line, then the NT batch numbers on the second. A missing file
+// throws engine::EngineError naming it; a count or batch that is not a whole number from 1
+// to NT (the batch no larger than the count), a line with fewer or more values, or text
+// after the second line throws engine::DeckError naming the file and the line.
 TensionBatches ReadTensionBatches(const std::filesystem::path& file, int tendonCount);
 
 // Check mode, post-tensioned tendons strandCount + 1..NT: TSA := friction stress; then, from

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engines/common/DeckRecords.h"
 #include "engines/common/ReportText.h"
 #include "engines/tendra/Losses.h"
 #include "engines/tendra/Stages.h"
@@ -17,7 +18,11 @@ int FirstTendonEstimate(float midspanMoment, float height, float fpd, float mean
     if (!std::isfinite(quotient))
         throw engine::EngineError(
             "跨中设计弯矩、梁高、钢束设计强度或钢束面积有误, 无法估算钢束根数");
-    return static_cast<int>(quotient);
+    // No layer table holds more than kMaxTendons tendons: an estimate beyond them ends the
+    // design with too few tendons however far beyond it lies, and a moment that asks for
+    // none starts from none.
+    const float most = static_cast<float>(engine::deck::kMaxTendons + 1);
+    return static_cast<int>(std::clamp(quotient, 0.0f, most));
 }
 
 void AddTendonArea(SectionProperties& p, int c1, int c2, float dA, float yg) {
@@ -155,8 +160,11 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
     res.section = s;
     res.x = x;
 
-    // 1. Outline at x (outside the stations the previous outline stands).
-    sections.At(x, st.kind, st.outline);
+    // 1. Outline at x (outside the stations the previous outline stands; the first section
+    // checked has none before it).
+    if (!sections.At(x, st.kind, st.outline) && st.outline.count == 0)
+        throw engine::EngineError(GirderKey(st.kind) + "的验算截面" + SectionLabel(s) + "位置" +
+                                  FixedText(x, 3) + "m不在截面变化点之间, 无法取得截面");
     SectionOutline& o = st.outline;
     // The precast top at the lower station around x (NNPRE).
     const int pre = std::min(std::max(o.lowerPrecastCount, 1), o.count);

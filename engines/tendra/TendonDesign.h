@@ -77,7 +77,8 @@ FlexureResult FlexuralResistance(const SectionOutline& o, float fcd,
 void AddTendonArea(SectionProperties& p, int c1, int c2, float dA, float yg);
 
 // The first tendon-count estimate: the design moment at mid-span over the force of one
-// tendon on a lever arm of 0.9·h, cut toward zero.
+// tendon on a lever arm of 0.9·h, cut toward zero; no fewer than 0 and no more than one
+// beyond the most tendons a layer table holds.
 int FirstTendonEstimate(float midspanMoment, float height, float fpd, float meanArea);
 
 // Trials a girder kind may take before the design gives up.

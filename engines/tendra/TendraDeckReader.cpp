@@ -22,6 +22,7 @@ Record ReadRecord(DeckReader& deck, std::string_view title,
     static_assert(Record::count() == static_cast<int>(N));
     Record record;
     const auto values = rules::ReadCheckedRecord<float>(deck, title, valueRules);
+    rules::CheckPhysicalBounds(deck, title, values, valueRules);
     for (int i = 1; i <= Record::count(); ++i)
         record.value(i) = values[static_cast<std::size_t>(i - 1)];
     return record;
@@ -38,11 +39,22 @@ int ReadCount(DeckReader& deck, const std::string& record, const engine::DeckVal
     return value[0];
 }
 
+// A list of `count` values, each within `rule`. A list that has physical bounds names its
+// block and itself as the bounds do (PhysicalBounds, DeckRecords.h); span for those within it.
+struct ListBounds {
+    std::string_view block;
+    std::string_view list;
+    float span = 0.0f;
+};
+
 engine::RealArray1 ReadList(DeckReader& deck, const std::string& record, int count,
                             const engine::DeckValueRule& rule,
-                            std::size_t perLine = engine::kOneLine) {
+                            std::size_t perLine = engine::kOneLine, const ListBounds& bounds = {}) {
     const auto values = deck.readReals(static_cast<std::size_t>(count), record, perLine);
     rules::CheckValues<float>(deck, record, values, rule);
+    if (!bounds.list.empty())
+        rules::CheckPhysicalBounds(deck, record, bounds.block, bounds.list, values, rule,
+                                   bounds.span);
     engine::RealArray1 list(count);
     list.values().assign(values.begin(), values.end());
     return list;
@@ -68,10 +80,10 @@ void ReadDeckHead(DeckReader& deck, TendraDeck& out) {
     out.control = rules::ReadControlRecord(deck);
     out.geometry = rules::ReadGeometryRecord(deck, out.control.girderCount());
     out.material = rules::ReadMaterialRecord(deck);
-    out.edgeSections =
-        rules::ReadSectionBlock(deck, out.control.edgeStationCount(), rules::kEdgeSectionBlock);
-    out.middleSections =
-        rules::ReadSectionBlock(deck, out.control.middleStationCount(), rules::kMiddleSectionBlock);
+    out.edgeSections = rules::ReadSectionBlock(deck, out.control.edgeStationCount(),
+                                               rules::kEdgeSectionBlock, out.geometry.span());
+    out.middleSections = rules::ReadSectionBlock(deck, out.control.middleStationCount(),
+                                                 rules::kMiddleSectionBlock, out.geometry.span());
     out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
     out.load = rules::ReadLoadRecord(deck);
@@ -117,8 +129,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     out.spanGap = gap[0];
 
     if (check)
-        out.edgeGeometry = ReadTendonGeometry(deck, rules::kEdgeTendonGeometryBlock,
-                                              out.prestressControl.layerCount());
+        out.edgeGeometry =
+            ReadTendonGeometry(deck, rules::kEdgeTendonGeometryBlock,
+                               out.prestressControl.layerCount(), out.geometry.span());
 
     if (out.control.reinforcementGroups() == 2) {
         MiddleTendonRecords middle;
@@ -135,7 +148,7 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
                                        check && layers == 0 ? 1 : layers, areaLine, check);
         if (check)
             middle.geometry = ReadTendonGeometry(deck, rules::kMiddleTendonGeometryBlock,
-                                                 middle.header.layerCount);
+                                                 middle.header.layerCount, out.geometry.span());
         out.middle = std::move(middle);
     }
 }
@@ -174,11 +187,13 @@ TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerC
                                  std::string(rules::kEngineLimit));
     block.anchor = ReadList(deck, name + "的锚点位置", block.tendonCount, rules::kTendonAnchorRule);
     if (areaLine)
-        block.area = ReadList(deck, name + "的钢束面积", block.tendonCount, rules::kTendonAreaRule);
+        block.area = ReadList(deck, name + "的钢束面积", block.tendonCount, rules::kTendonAreaRule,
+                              engine::kOneLine, {title, "钢束面积"});
     return block;
 }
 
-TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title, int levelCount) {
+TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title, int levelCount,
+                                       float span) {
     const std::string name(title);
     TendonGeometryBlock g;
     g.tendonCount = ReadCount(deck, name + "的钢束根数", rules::kTendonCountRule);
@@ -206,18 +221,24 @@ TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title,
     g.angle = ReadList(deck, name + "的起弯角", n, rules::kBendAngleRule);
     g.radius = ReadList(deck, name + "的半径", n, rules::kBendRadiusRule);
     const auto xs = ReadList(deck, name + "的导线点横坐标", 5 * n, rules::kGuideAbscissaRule, 5);
-    const auto ys = ReadList(deck, name + "的导线点纵坐标", 5 * n, rules::kGuideOrdinateRule, 5);
+    const auto ys = ReadList(deck, name + "的导线点纵坐标", 5 * n, rules::kGuideOrdinateRule, 5,
+                             {title, "导线点纵坐标"});
     g.x = engine::RealArray2(5, n);
     g.x.values() = xs.values();
     g.y = engine::RealArray2(5, n);
     g.y.values() = ys.values();
     const int sections = ReadCount(deck, name + "的验算截面数", rules::kCheckSectionCountRule);
-    g.checkSection = ReadList(deck, name + "的验算截面位置", sections, rules::kCheckAbscissaRule);
+    g.checkSection = ReadList(deck, name + "的验算截面位置", sections, rules::kCheckAbscissaRule,
+                              engine::kOneLine, {title, "验算截面位置", span});
     const int shear = ReadCount(deck, name + "的斜截面验算位置数", rules::kShearPositionCountRule);
-    g.shearPosition = ReadList(deck, name + "的斜截面验算位置", shear, rules::kCheckAbscissaRule);
+    g.shearPosition = ReadList(deck, name + "的斜截面验算位置", shear, rules::kCheckAbscissaRule,
+                               engine::kOneLine, {title, "斜截面验算位置", span});
     g.strandCount = ReadCount(deck, name + "的钢绞线根数", rules::kTendonCountRule);
     const auto area = deck.readReals(1, name + "的钢绞线平均面积");
     deck.checkValue(name + "的钢绞线平均面积", 0, area[0], rules::kStrandAreaRule);
+    if (g.strandCount > 0)
+        rules::CheckPhysicalBounds(deck, name + "的钢绞线平均面积", title, rules::kStrandAreaList,
+                                   area, rules::kStrandAreaRule, span);
     g.strandArea = area[0];
     return g;
 }

@@ -29,9 +29,10 @@ void ReadDeckTail(engine::DeckReader& deck, TendraDeck& out);
 TendonBlock ReadTendonBlock(engine::DeckReader& deck, std::string_view title, int layerCount,
                             bool areaLine, bool checkMode);
 
-// Record 17 or 20 with `levelCount` Y2 levels. A block without tendons is refused.
+// Record 17 or 20 with `levelCount` Y2 levels. A block without tendons is refused, and so
+// are check sections and shear positions outside the span (GeometryRecord value 1).
 TendonGeometryBlock ReadTendonGeometry(engine::DeckReader& deck, std::string_view title,
-                                       int levelCount);
+                                       int levelCount, float span);
 
 // Record 18.
 MiddleTendonHeader ReadMiddleTendonHeader(engine::DeckReader& deck);

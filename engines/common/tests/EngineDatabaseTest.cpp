@@ -64,6 +64,32 @@ TEST(ReadIniPaths, MissingFileOrDirectoryIsAnError) {
     EXPECT_THROW(engine::ReadIniPaths(dir / "Girdova.ini"), engine::EngineError);
 }
 
+TEST(ReadIniPaths, AFileFarLargerThanFiveKeysIsRefusedBeforeItIsRead) {
+    KeepCurrentDir keep;
+    TempDir dir;
+    // The largest file read: its keys hold paths of 4096 bytes, whatever pads it.
+    const std::string key = "[Current Directory]\nCurrentDir=" + dir.path().string() + "\n";
+    WriteFile(dir / "Girdova.ini",
+              key + std::string(engine::kMaxSettingsFileSize - key.size(), '\n'));
+    EXPECT_EQ(engine::ReadIniPaths(dir / "Girdova.ini").workingDirectory, dir.path().string());
+    // One byte more, or twelve megabytes of keys: refused, naming the file and its size.
+    std::string big = key + std::string(engine::kMaxSettingsFileSize - key.size() + 1, '\n');
+    WriteFile(dir / "Girdova.ini", big);
+    try {
+        engine::ReadIniPaths(dir / "Girdova.ini");
+        ADD_FAILURE() << "read";
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("Girdova.ini 有65537字节,超过65536字节"),
+                  std::string::npos)
+            << e.what();
+    }
+    big.clear();
+    while (big.size() < 12'000'000)
+        big += "[Current Directory]\nCurrentDir=" + std::string(4000, 'x') + "\n";
+    WriteFile(dir / "Girdova.ini", big);
+    EXPECT_THROW(engine::ReadIniPaths(dir / "Girdova.ini"), engine::EngineError);
+}
+
 TEST(ProjectBaseName, DropsTheDirectoryAndTheExtension) {
     EXPECT_EQ(engine::ProjectBaseName("/home/a/bridge.vty"), "bridge");
     EXPECT_EQ(engine::ProjectBaseName("C:\\projects\\桥梁一.vty"), "桥梁一");
@@ -243,6 +269,15 @@ TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegersInOneCommit) {
         insert.setInteger(3, -2);
         insert.execute();
         EXPECT_THROW(insert.setReal(1, 1.0f), engine::EngineError);  // a text parameter
+        // A value that is not a number names where it would have gone.
+        try {
+            insert.setReal(2, std::nanf(""));
+            ADD_FAILURE() << "a value that is not a number was taken";
+        } catch (const engine::EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find("结果表 结果 第3行第2列的结果值 nan 不是有限数"),
+                      std::string::npos)
+                << e.what();
+        }
         insert.commit();
         EXPECT_EQ(insert.rowsWritten(), 2);
     }

@@ -98,12 +98,20 @@ TEST(ReadDr, BadFilesNameTheLine) {
     text.replace(text.find(Line(7, 7.25f, -7, 0, 0.07f)) + 10, 3, "abc");
     std::string shortLine = File(1);
     shortLine.replace(shortLine.find(Line(3, 3.25f, -3, 0, 0.03f)), 51, "    1.00\r\n");
+    // Line 9, field 2: an exponent makes the nine characters hold 1e15.
+    std::string huge = File(1);
+    huge.replace(huge.find(Line(9, 9.25f, -9, 0, 0.09f)) + 4 + 9, 9, "     1e15");
+    std::string zeros;
+    for (int n = 0; n < 51; ++n)
+        zeros += Line(0, 0, 0, 0, 0);
     struct Case {
         std::string text;
         int nb;
         std::string expected;
     };
     const Case cases[] = {
+        {huge, 1, "DR 第9行: 弯矩第2个数\"     1e15\"超出F9.2的宽度"},
+        {zeros, 1, "DR 中的内力全为0"},
         {stars, 1, "第20行"},
         {stars, 1, "超出F9.2"},
         {text, 1, "第7行"},

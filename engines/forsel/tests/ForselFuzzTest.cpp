@@ -1,8 +1,8 @@
 // Forsel on a few hundred broken decks made from the example decks with a fixed seed: cut
 // short, a line duplicated or left out, bytes flipped, a value replaced by an extreme one.
-// Whatever the deck, the engine ends by itself within 10 s with one of its own codes and
-// without a sanitizer report; a deck with a value outside the range its record declares
-// never ends with success.
+// Whatever the deck, the engine ends by itself within 10 s of CPU time with one of its own
+// codes and without a sanitizer report; a deck with a value outside the range its record
+// declares never ends with success.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -160,10 +160,12 @@ TEST(ForselFuzz, BrokenDecksEndInTimeWithAFailureAndNoSanitizerReport) {
             << "\n[Current Database File]\nCurrentDatabaseFile=" << (run / "p.vty").string()
             << "\n";
     }
-    // Four at a time; a run still going after 10 s is killed and shows as status 137.
+    // Four at a time, each limited to 10 s of CPU time (ulimit -t sets RLIMIT_CPU in the
+    // child): a run still computing then is ended by SIGXCPU and shows as status 152, while a
+    // loaded machine only slows the runs down.
     const std::string command =
         "cd '" + dir.path().string() + "' && seq 0 " + std::to_string(kDecks - 1) +
-        " | xargs -P 4 -I@ sh -c 'VANTRY_CONFIG_DIR=\"$PWD/@/config\" timeout -s KILL 10 \"" +
+        " | xargs -P 4 -I@ sh -c 'ulimit -t 10; VANTRY_CONFIG_DIR=\"$PWD/@/config\" \"" +
         std::string(LARKSPAN_BIN_DIR) +
         "/Forsel.dll\" >/dev/null 2>\"$PWD/@/err\"; echo $? >\"$PWD/@/status\"'";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engines/common/DeckReader.h"
 #include "engines/common/EngineError.h"
 #include "engines/tendra/Losses.h"
+#include "main/testsupport/ProjectFixture.h"
 
 namespace {
 
@@ -120,10 +122,7 @@ TEST(ElasticShortening, CheckModeBatchesFromTheLastBatchDown) {
 }
 
 TEST(TensionBatchFile, OneBatchPerTendonAndAShortFileIsAnError) {
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("tendra-zl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
+    vantry::testing::TempDir dir;
     const auto file = dir / "ZL.out";
     std::ofstream(file, std::ios::binary) << "2\r\n1,1,2,\r\n";
     const TensionBatches b = ReadTensionBatches(file, 3);
@@ -131,7 +130,52 @@ TEST(TensionBatchFile, OneBatchPerTendonAndAShortFileIsAnError) {
     EXPECT_EQ(b.batch, (std::vector<float>{1, 1, 2}));
     EXPECT_THROW(ReadTensionBatches(file, 4), engine::EngineError);
     EXPECT_THROW(ReadTensionBatches(dir / "ZL1.out", 1), engine::EngineError);
-    std::filesystem::remove_all(dir);
+}
+
+TEST(TensionBatchFile, CountsAndBatchesAreWholeNumbersFromOneToTheTendonCount) {
+    // Three tendons. The count bounds the batch loop of every section: 2147483647 would run
+    // it that many times.
+    struct Case {
+        const char* text;
+        const char* message;  // empty: read
+    };
+    const Case cases[] = {
+        {"3\n1,2,3,\n", ""},
+        {"1\n1,1,1,\n\n  \n", ""},
+        {"2147483647\n1,2,3,\n",
+         "ZL.out 第1行: 张拉批次数第1个值为2.14748e+09,应在1与3之间,不能多于钢束数"},
+        {"1e9\n1,2,3,\n", "ZL.out 第1行: 张拉批次数第1个值\"1e9\"不是整数"},
+        {"1e30\n1,2,3,\n", "ZL.out 第1行: 张拉批次数第1个值\"1e30\"不是整数"},
+        {"0\n1,1,1,\n", "ZL.out 第1行: 张拉批次数第1个值为0,应在1与3之间"},
+        {"-5\n1,1,1,\n", "ZL.out 第1行: 张拉批次数第1个值为-5,应在1与3之间"},
+        {"0.5\n1,1,1,\n", "ZL.out 第1行: 张拉批次数第1个值\"0.5\"不是整数"},
+        {"2 abc\n1,1,1,\n", "ZL.out 第1行: 张拉批次数一行应有1个值,此行有2个"},
+        {"2\n1,0,2,\n", "ZL.out 第2行: 张拉批次第2个值为0,应在1与2之间,不能大于批次数"},
+        {"2\n1,-5,2,\n", "ZL.out 第2行: 张拉批次第2个值为-5,应在1与2之间"},
+        {"2\n1,3,2,\n", "ZL.out 第2行: 张拉批次第2个值为3,应在1与2之间,不能大于批次数"},
+        {"2\n1,0.5,2,\n", "ZL.out 第2行: 张拉批次第2个值\"0.5\"不是整数"},
+        {"2\n1,1e30,2,\n", "ZL.out 第2行: 张拉批次第2个值\"1e30\"不是整数"},
+        {"2\n1,2,2147483647,\n", "ZL.out 第2行: 张拉批次第3个值为2.14748e+09"},
+        {"2\n1,1,2,2,\n", "ZL.out 第2行: 张拉批次一行应有3个值,此行有4个"},
+        {"2\n1,1,\n", "ZL.out 第2行: 张拉批次一行应有3个值,此行有2个"},
+        {"2\n1,1,2,x\n", "ZL.out 第2行: 张拉批次一行应有3个值,此行有4个"},
+        {"2\n1,1,2,\n1,1,2,\n", "ZL.out 第3行: 张拉批次之后还有多余的内容\"1,1,2,\""},
+        {"2\n", "ZL.out 在读张拉批次时结束"},
+        {"", "ZL.out 在读张拉批次数时结束"},
+    };
+    vantry::testing::TempDir dir;
+    const auto file = dir / "ZL.out";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(file, std::ios::binary) << c.text;
+        try {
+            ReadTensionBatches(file, 3);
+            EXPECT_STREQ(c.message, "");
+        } catch (const engine::DeckError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_STRNE(c.message, "") << e.what();
+        }
+    }
 }
 
 TEST(PretensionLosses, DesignModeFromTheMeanStrand) {

@@ -119,12 +119,10 @@ TEST_F(TendonDesignRun, GivenTendonsAreCheckedAsEntered) {
         std::filesystem::remove_all(work());
         std::filesystem::create_directories(work());
         UseDeck(deck);
-        // The batch files the driver writes before the run: here all tendons in one batch.
-        std::string batches = "1\n";
-        for (int t = 0; t < 40; ++t)
-            batches += "1 ";
-        for (const char* name : {"ZL.out", "ZL1.out"})
-            std::ofstream(work() / name) << batches << "\n";
+        // The batch files the driver writes before the run: here all tendons in one batch
+        // (the edge girder of tgirder30_check has five tendons, the middle girder four).
+        std::ofstream(work() / "ZL.out") << "1\n1,1,1,1,1,\n";
+        std::ofstream(work() / "ZL1.out") << "1\n1,1,1,1,\n";
         std::map<int, tendra::GirderKindResult> results;
         ASSERT_EQ(Run(results), vantry::kEngineSuccess);
         ASSERT_FALSE(results.empty());
@@ -165,11 +163,8 @@ TEST_F(TendonDesignRun, GivenTendonsRunThroughEveryStageAndAMissingBatchFileIsNa
         std::filesystem::create_directories(work());
         UseDeck(deck);
         // Post-tensioned tendons in two batches, the odd tendons first.
-        std::string batches = "2\n";
-        for (int t = 1; t <= 40; ++t)
-            batches += t % 2 == 1 ? "1 " : "2 ";
-        for (const char* name : {"ZL.out", "ZL1.out"})
-            std::ofstream(work() / name) << batches << "\n";
+        std::ofstream(work() / "ZL.out") << "2\n1,2,1,2,1,\n";
+        std::ofstream(work() / "ZL1.out") << "2\n1,2,1,2,\n";
         int code = 0;
         {
             KeepCurrentDir keep;

@@ -315,6 +315,11 @@ TEST(TendraDesign, AddTendonAreaAndTheFirstEstimate) {
     // 938.95 / (0.9 × 1.2 × 126000 × 0.001) = 6.9: six tendons.
     EXPECT_EQ(tendra::FirstTendonEstimate(938.952f, 1.2f, 126000.0f, 0.001f), 6);
     EXPECT_EQ(tendra::FirstTendonEstimate(0.0f, 1.2f, 126000.0f, 0.001f), 0);
+    // A quotient beyond any integer (fpd 1e-30 MPa, or a moment of 1e15) is more tendons
+    // than a layer table holds; a negative moment asks for none.
+    EXPECT_EQ(tendra::FirstTendonEstimate(938.952f, 1.2f, 1e-28f, 0.001f), 41);
+    EXPECT_EQ(tendra::FirstTendonEstimate(1e14f, 1.2f, 126000.0f, 0.001f), 41);
+    EXPECT_EQ(tendra::FirstTendonEstimate(-1e14f, 1.2f, 126000.0f, 0.001f), 0);
 }
 
 tendra::ArrangeInput Input() {

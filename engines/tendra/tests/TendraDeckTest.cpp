@@ -255,6 +255,74 @@ TEST(TendraDeck, DecksThatDoNotFitNameTheRecordAndTheLine) {
     }
 }
 
+TEST(TendraDeck, ValuesNoGirderCanHaveAreRefusedNamingRecordValueAndLine) {
+    // Each value lies within its range, but no girder has it; the engine would compute with
+    // it to numbers that mean nothing. The span of every example is 29.2 m but that of
+    // pretensioned_check.dat, 20 m.
+    struct Case {
+        const char* deck;
+        std::size_t line;     // 1-based line to change
+        const char* text;     // its new text
+        const char* message;  // the whole message after the line
+    };
+    const Case cases[] = {
+        {"tgirder30.dat", 49, "0,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,390,1209,1860,",
+         "强度数据第1个值(混凝土抗压强度标准值(MPa))为0,应大于0"},
+        {"tgirder30.dat", 49, "32.4,50,32.4,22.4,22.4,0,2.65,2.65,2.65,1260,1395,0,390,1209,1860,",
+         "强度数据第6个值(混凝土抗拉强度标准值(MPa))为0,应大于0"},
+        {"tgirder30.dat", 49, "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,0,1395,0,390,1209,1860,",
+         "强度数据第10个值(预应力钢束抗拉强度设计值(MPa))为0,应大于0"},
+        {"tgirder30.dat", 49, "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,390,1209,0,",
+         "强度数据第15个值(预应力钢束抗拉强度标准值(MPa))为0,应大于0"},
+        {"tgirder30.dat", 48,
+         "0,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,0.4,0.001608,0.05,280,"
+         "0.001608,0.05,280,0.0001571,195,6.08",
+         "预应力材料数据第1个值(平均钢束面积(m2))为0,应大于0"},
+        {"tgirder30.dat", 48,
+         "0.00385,0,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,0.4,0.001608,0.05,"
+         "280,0.001608,0.05,280,0.0001571,195,6.08",
+         "预应力材料数据第2个值(钢束面积标志)为0,应大于0"},
+        {"tgirder30.dat", 58, "0.000973,0,0.000973,0.000973,0.000973,",
+         "边梁钢束数据的钢束面积第2个值(钢束面积(m2))为0,应大于0"},
+        {"tgirder30.dat", 22, "0.5,0,0.5,0.5,1.6,1.6,",
+         "边梁截面数据的第1截面初始宽度第2个值(初始宽度(m))为0,应大于0"},
+        {"tgirder30.dat", 19, "0,0.37,0.22,1.75,1.84,2,",
+         "边梁截面数据的第2截面至下缘高度第3个值(至下缘高度(m))为0.22,小于前一个值0.37,"
+         "应由下往上排列"},
+        {"tgirder30.dat", 20, "0,0,0,0,0,0,",
+         "边梁截面数据的第3截面至下缘高度第6个值(至下缘高度(m))为0,不高于第一个值0,"
+         "截面应有高度"},
+        {"tgirder30.dat", 9, "0,3.6,35,",
+         "边梁截面数据的截面变化点位置第3个值(距左支点的距离(m))为35,超出主梁计算跨径29.2"},
+        {"tgirder30.dat", 9, "0,14.6,3.6,",
+         "边梁截面数据的截面变化点位置第3个值(距左支点的距离(m))为3.6,不大于前一个值14.6,"
+         "应依次增大"},
+        {"tgirder30.dat", 9, "0,3.6,3.6,",
+         "边梁截面数据的截面变化点位置第3个值(距左支点的距离(m))为3.6,不大于前一个值3.6,"
+         "应依次增大"},
+        {"tgirder30_check.dat", 73, "0.35,0.174537,-0.12,0.12,0.12,",
+         "边梁钢束验算数据的导线点纵坐标第3个值(导线点纵坐标(m))为-0.12,不能小于0"},
+        {"tgirder30_check.dat", 80, "-1,3.65,7.3,10.95,14.6,",
+         "边梁钢束验算数据的验算截面位置第1个值(距左支点的距离(m))为-1,不能小于0"},
+        {"tgirder30_check.dat", 80, "0,3.65,7.3,10.95,40,",
+         "边梁钢束验算数据的验算截面位置第5个值(距左支点的距离(m))为40,超出主梁计算跨径29.2"},
+        {"tgirder30_check.dat", 82, "-1,3.6,",
+         "边梁钢束验算数据的斜截面验算位置第1个值(距左支点的距离(m))为-1,不能小于0"},
+        {"pretensioned_check.dat", 78, "0,",
+         "边梁钢束验算数据的钢绞线平均面积第1个值(钢绞线平均面积(m2))为0,应大于0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + " line " + std::to_string(c.line) + ": " + c.text);
+        std::vector<std::string> lines = Lines(ReadBytes(kDecks / c.deck));
+        ASSERT_LT(c.line, lines.size());
+        lines[c.line - 1] = c.text;
+        EXPECT_EQ(ErrorOf(Join(lines)),
+                  "input.dat 第" + std::to_string(c.line) + "行: " + std::string(c.message));
+    }
+    // A post-tensioned check table writes no strands and a strand area of 0.
+    EXPECT_EQ(ReadFile("tgirder30_check.dat").edgeGeometry->strandArea, 0.0f);
+}
+
 TEST(TendraDeck, ACheckTableWithoutTendonsIsRefused) {
     std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30_check.dat"));
     // The writer's empty check table: an empty height line, "0," on the count lines, an

@@ -194,6 +194,35 @@ TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
              std::ofstream(t.work() / "DR", std::ios::binary) << DrFor(3);
          },
          vantry::kEngineRunError, "强度数据"},
+        // A batch count that ran the anchoring loop of every section 2147483647 times.
+        {"a batch count beyond the tendons",
+         [](TendraRun& t) {
+             t.UseDeck("tgirder30_check.dat", 3);
+             std::ofstream(t.work() / "ZL.out") << "2147483647\r\n1,1,1,1,1,\r\n";
+             std::ofstream(t.work() / "ZL1.out") << "1\r\n1,1,1,1,\r\n";
+         },
+         vantry::kEngineRunError, "ZL.out 第1行: 张拉批次数第1个值为2.14748e+09,应在1与5之间"},
+        {"a force file of zeros",
+         [](TendraRun& t) {
+             t.UseDeck("tgirder30.dat", 3);
+             std::string zeros;
+             for (int n = 0; n < 3 * 17 * 3; ++n)
+                 zeros += "         0.00     0.00     0.00     0.00     0.00\r\n";
+             std::ofstream(t.work() / "DR", std::ios::binary) << zeros;
+         },
+         vantry::kEngineRunError, "力文件 DR 中的内力全为0"},
+        // Mid-span, the first section checked, beyond the last station (14.6 m).
+        {"a check section beyond the stations",
+         [](TendraRun& t) {
+             t.UseDeck("tgirder30_check.dat", 3);
+             std::string bytes = ReadBytes(t.work() / "input.dat");
+             const std::string sections = "0,3.65,7.3,10.95,14.6,";
+             bytes.replace(bytes.find(sections), sections.size(), "0,3.65,7.3,10.95,20,");
+             std::ofstream(t.work() / "input.dat", std::ios::binary) << bytes;
+             std::ofstream(t.work() / "ZL.out") << "1\r\n1,1,1,1,1,\r\n";
+             std::ofstream(t.work() / "ZL1.out") << "1\r\n1,1,1,1,\r\n";
+         },
+         vantry::kEngineRunError, "边梁的验算截面跨中截面位置20.000m不在截面变化点之间"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(work());
@@ -203,7 +232,11 @@ TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
         const std::string text = vantry::GbkToUtf8Lossy(ReadBytes(report()));
         EXPECT_NE(text.find(c.inReport), std::string::npos) << c.what << ": " << text;
         // Nothing computed from a half-read deck: no girder was started.
-        EXPECT_TRUE(Progress().empty()) << c.what;
+        // (The batch file and the check sections are read in the girder loop.)
+        if (std::string(c.what).find("check section") == std::string::npos &&
+            std::string(c.what).find("batch") == std::string::npos) {
+            EXPECT_TRUE(Progress().empty()) << c.what;
+        }
     }
 }
 
