@@ -206,6 +206,7 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
     EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("至下缘高度"));
     ASSERT_GE(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), QStringLiteral("1.500"));
+    Shot(frame.get(), "typed-node-lines");
     view.m_tabPage->setCurrentIndex(0);
     ASSERT_EQ(grid->rowCount(), 11);
     EXPECT_EQ(grid->item(RowOf(grid, "H"), 1)->text(), QStringLiteral("1.500"));
@@ -213,7 +214,10 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
 
     // 预览 before the first save shows the section being edited.
     form.OnPreview();
-    EXPECT_EQ(frame->m_previews.size(), 1u);
+    ASSERT_EQ(frame->m_previews.size(), 1u);
+    Shot(frame.get(), "typed-params-kept");
+    frame->m_previews[0]->show();
+    Shot(frame->m_previews[0], "preview-while-editing");
 
     view.m_tabPage->setCurrentIndex(1);
     form.OnSave();
@@ -259,6 +263,12 @@ TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
     EXPECT_EQ(doc.FindSection(number), nullptr);
     EXPECT_TRUE(form.IsEditing());
     EXPECT_EQ(grid->item(RowOf(grid, "TW"), 1)->text(), QStringLiteral("1.600"));
+    if (const char* d = std::getenv("SECTION_SCREENSHOTS")) {
+        std::ofstream(std::string(d) + "/refusal.txt") << messages.texts().front().toStdString();
+        form.OnPreview();
+        frame->m_previews.back()->show();
+        Shot(frame->m_previews.back(), "preview-degenerate");
+    }
 
     messages.clear();
     TypeIntoCell(grid, RowOf(grid, "TW"), QStringLiteral("1.8"));

@@ -284,6 +284,7 @@ TEST_F(ProfiloTest, F6MovesBetweenThePanesAndTheIndicatorsFollowTheLocks) {
     EXPECT_FALSE(f.m_indicators[2]->isEnabled());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_ScrollLock);
     EXPECT_TRUE(f.m_indicators[2]->isEnabled());
+    Screenshot(f, "indicators");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_ScrollLock);
     EXPECT_FALSE(f.m_indicators[2]->isEnabled());
 }
@@ -439,6 +440,7 @@ TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenWithAWarning) {
     EXPECT_EQ(params.m_resultHeight->text(), QStringLiteral("{ 1.00}"));
     EXPECT_TRUE(params.m_status->text().contains(QStringLiteral("#X#不是本模板的参数")));
     EXPECT_TRUE(params.m_status->text().contains(QStringLiteral("有错误")));
+    Screenshot(params, "formula-warning");
     // X defined: 计算 again gives its value and the warning goes.
     Enter(params, {QStringLiteral("X"), QStringLiteral("2.4")});
     params.OnAdd();
