@@ -143,9 +143,13 @@ void CSectionDoc::CutAtVertexLevels(const COrnavObj& t) {
 // two node lines at one height), except at the bottom, which has nothing below. After the
 // last level the width below the top is appended.
 void CSectionDoc::NodeLinesFromPolygons(int sectionNo) {
-    COrnavObj* s = FindSection(sectionNo);
-    if (!s)
-        return;
+    if (COrnavObj* s = FindSection(sectionNo))
+        NodeLinesFromPolygons(*s);
+}
+
+void CSectionDoc::NodeLinesFromPolygons(COrnavObj& section) {
+    const int sectionNo = section.m_nSectionNo;
+    COrnavObj* s = &section;
     s->m_listNodeLines.clear();
     int k = 1;
     const auto append = [&](double height, double width) {
@@ -197,9 +201,12 @@ void CSectionDoc::NodeLinesFromPolygons(int sectionNo) {
 }
 
 void CSectionDoc::DeriveTemplateNodeLines(int sectionNo) {
-    COrnavObj* s = FindSection(sectionNo);
-    if (!s)
-        return;
+    if (COrnavObj* s = FindSection(sectionNo))
+        DeriveTemplateNodeLines(*s);
+}
+
+void CSectionDoc::DeriveTemplateNodeLines(COrnavObj& section) {
+    COrnavObj* s = &section;
     COrnavObj* t = FindTemplate(static_cast<int>(s->m_nType1), static_cast<int>(s->m_nType2));
     if (!t)
         return;
@@ -208,7 +215,7 @@ void CSectionDoc::DeriveTemplateNodeLines(int sectionNo) {
         t->m_listParam[i].m_dValue = s->m_listParam[i].m_dValue;
     t->EvaluateGeometry(1.0, true);
     CutAtVertexLevels(*t);
-    NodeLinesFromPolygons(sectionNo);
+    NodeLinesFromPolygons(*s);
 }
 
 }  // namespace section

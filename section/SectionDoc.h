@@ -116,10 +116,13 @@ class CSectionDoc {
     // Replaces the node lines of section n by those of the crossing list and sets its
     // outline values (see the implementation for the walk).
     void NodeLinesFromPolygons(int sectionNo);
+    // The same for a section held outside the section list.
+    void NodeLinesFromPolygons(COrnavObj& section);
     // For a template instance: copies the section's parameter values into its library
     // template (pairwise, up to the shorter list), evaluates the template's geometry at scale
     // 1.0 and derives the section's node lines from it.
     void DeriveTemplateNodeLines(int sectionNo);
+    void DeriveTemplateNodeLines(COrnavObj& section);
 
     // ---- Torsion dimensions --------------------------------------------------------------
     // Fills `record` from section n; leaves it as constructed when there is no section n.

@@ -1,5 +1,6 @@
 #include "section/SectionGrid.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -28,6 +29,7 @@ bool CSectionGrid::SetCellValue(int row, int col, const std::string& text) {
         return false;
     m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
         FormatValue(static_cast<float>(*v));
+    m_pages[m_nPage].dirty = true;
     return true;
 }
 
@@ -67,8 +69,11 @@ void CSectionGrid::FillGrid() {
         } else if (s->m_nKind == kKindTemplate) {
             m_doc.m_nCurType1 = s->m_nType1;
             m_doc.m_nCurType2 = s->m_nType2;
-            if (m_onShowTemplate)
+            if (m_onShowTemplate) {
+                m_bFilling = true;
                 m_onShowTemplate(s->m_nType1, s->m_nType2);
+                m_bFilling = false;
+            }
             SetColumnCaptions();
             m_nCols = 2;
             m_cells.resize(1);
@@ -85,11 +90,62 @@ void CSectionGrid::FillGrid() {
 }
 
 void CSectionGrid::SelectPage(int page) {
-    m_nPage = page == 1 ? 1 : 0;
-    FillGrid();
+    const int next = page == 1 ? 1 : 0;
+    if (m_nEditMode == 0 || next == m_nPage) {
+        m_nPage = next;
+        FillGrid();
+        return;
+    }
+    // An edit in progress: the page shown keeps what was typed on it.
+    PageCells& here = m_pages[m_nPage];
+    here.cells = m_cells;
+    here.widths = m_widths;
+    here.cols = m_nCols;
+    here.kept = true;
+    m_nPage = next;
+    const PageCells& there = m_pages[next];
+    if (there.kept && (next == 0 || there.dirty)) {
+        m_cells = there.cells;
+        m_widths = there.widths;
+        m_nCols = there.cols;
+    } else if (next == 1 && (m_nEditMode == 1 || m_pages[0].dirty)) {
+        FillDerivedNodeLines();
+    } else {
+        FillGrid();
+    }
+    m_bEditable = true;
+}
+
+void CSectionGrid::ForgetTypedPages() {
+    for (PageCells& p : m_pages)
+        p = PageCells{};
+}
+
+const std::vector<std::vector<std::string>>* CSectionGrid::PageRows(int p) const {
+    if (p == m_nPage)
+        return &m_cells;
+    return m_pages[p].kept ? &m_pages[p].cells : nullptr;
+}
+
+void CSectionGrid::FillDerivedNodeLines() {
+    SetColumnCaptions();
+    m_cells.resize(1);
+    const COrnavObj* t = m_doc.FindTemplate(m_doc.m_nCurType1, m_doc.m_nCurType2);
+    const auto* params = PageRows(0);
+    if (!t || !params)
+        return;
+    std::unique_ptr<COrnavObj> s = SectionFromTemplate(m_doc.m_nCurSection, *t, *params);
+    m_doc.DeriveTemplateNodeLines(*s);
+    for (const CNodeLine& n : s->m_listNodeLines)
+        AddRow({std::to_string(n.m_nIndex), FormatValue(n.m_dWidth), FormatValue(n.m_dAddedWidth),
+                FormatValue(n.m_dBottomDistance)});
 }
 
 void CSectionGrid::ShowTemplateParams() {
+    // Another template chosen during an edit starts its values afresh; the picker following
+    // the grid while it shows a section changes nothing typed.
+    if (!m_bFilling)
+        ForgetTypedPages();
     m_nPage = 0;
     m_nCols = 2;
     m_cells.assign(1, {"尺寸参数", "值(m)"});
@@ -105,21 +161,29 @@ void CSectionGrid::ShowTemplateParams() {
 }
 
 void CSectionGrid::ShowCurrentSection() {
-    FillGrid();
+    ForgetTypedPages();
     m_nEditMode = 0;
+    FillGrid();
     m_bEditable = false;
 }
 
 void CSectionGrid::BeginNewSection(bool copy) {
+    ForgetTypedPages();
     m_nEditMode = 1;
-    if (!copy)
+    if (!copy) {
         ShowTemplateParams();
+    } else if (m_nPage == 1) {
+        // A copy starts from the current section's parameters.
+        m_nPage = 0;
+        FillGrid();
+    }
     m_bEditable = true;
 }
 
 void CSectionGrid::BeginModifySection() {
     const COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
     if (s && (m_nPage == 1 || s->m_nKind != kKindPolygon)) {
+        ForgetTypedPages();
         m_nEditMode = 2;
         m_bEditable = true;
     }
@@ -142,75 +206,208 @@ void CSectionGrid::DeleteSection(int sectionNo) {
     m_bEditable = false;
 }
 
-void CSectionGrid::NewSectionFromTemplate(int sectionNo, const COrnavObj& t) {
+std::unique_ptr<COrnavObj> CSectionGrid::SectionFromTemplate(
+    int sectionNo, const COrnavObj& t, const std::vector<std::vector<std::string>>& rows) const {
     auto s = std::make_unique<COrnavObj>();
     s->CopyFromTemplate(t);
     s->m_nKind = kKindTemplate;
     s->m_nSectionNo = sectionNo;
-    for (int r = 1; r < Rows(); ++r) {
-        const std::string name = vantry::Utf8ToGbkLossy(Cell(r, 0));
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() < 2)
+            continue;
+        const std::string name = vantry::Utf8ToGbkLossy(rows[r][0]);
         for (CCrossParam& p : s->m_listParam)
             if (p.m_strName == name) {
-                p.m_dValue = std::atof(Cell(r, 1).c_str());
+                p.m_dValue = std::atof(rows[r][1].c_str());
                 break;
             }
     }
     s->m_nType1 = m_doc.m_nCurType1;
     s->m_nType2 = m_doc.m_nCurType2;
     s->m_strComposite = "否";
-    m_doc.m_listSections.push_back(std::move(s));
+    return s;
 }
 
-void CSectionGrid::CommitSection(int sectionNo) {
-    COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
+namespace {
+
+void ApplyNodeLineRows(COrnavObj& s, const std::vector<std::vector<std::string>>& rows) {
+    s.m_listNodeLines.clear();
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() < 4)
+            continue;
+        CNodeLine n;
+        n.m_nIndex = std::atoi(rows[r][0].c_str());
+        n.m_dWidth = std::atof(rows[r][1].c_str());
+        n.m_dAddedWidth = std::atof(rows[r][2].c_str());
+        n.m_dBottomDistance = std::atof(rows[r][3].c_str());
+        n.m_nSectionNo = s.m_nSectionNo;
+        s.m_listNodeLines.push_back(n);
+    }
+    if (s.m_listNodeLines.empty()) {
+        s.m_dBottomWidth = s.m_dTopWidth = s.m_dHeight = 0.0;
+    } else {
+        s.m_dBottomWidth = s.m_listNodeLines.front().m_dWidth;
+        s.m_dTopWidth = s.m_listNodeLines.back().m_dWidth + s.m_listNodeLines.back().m_dAddedWidth;
+        s.m_dHeight = s.m_listNodeLines.back().m_dBottomDistance;
+    }
+    if (s.m_nKind == kKindNodeLines) {
+        s.m_listPolygon.clear();
+        s.m_listPolygonGeo.clear();
+        s.BuildNodeLinePolygon();
+    }
+}
+
+}  // namespace
+
+CSectionGrid::Edit CSectionGrid::BuildEdit(int sectionNo) const {
+    Edit edit;
+    const COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
     const COrnavObj* t = m_doc.FindTemplate(m_doc.m_nCurType1, m_doc.m_nCurType2);
-    bool changed = false;
-    if (m_nPage == 0 && m_nEditMode == 1) {
-        if (t) {
-            NewSectionFromTemplate(sectionNo, *t);
-            changed = true;
+    const auto* params = PageRows(0);
+    const auto* nodes = PageRows(1);
+    if (m_nEditMode == 1) {
+        // A new section is made from its parameters, whichever page is shown.
+        if (!t || !params)
+            return edit;
+        edit.section = SectionFromTemplate(sectionNo, *t, *params);
+        edit.fromParams = true;
+    } else if (m_nEditMode == 2) {
+        if (!s)
+            return edit;
+        const bool paramsTyped = params && (m_nPage == 0 || m_pages[0].dirty);
+        if (paramsTyped && s->m_nKind != kKindPolygon && t) {
+            edit.section = SectionFromTemplate(sectionNo, *t, *params);
+            edit.fromParams = true;
         }
-    } else if (m_nPage == 0 && m_nEditMode == 2) {
-        if (s && s->m_nKind != kKindPolygon && t) {
-            auto& list = m_doc.m_listSections;
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if (it->get() == s) {
-                    list.erase(it);
-                    break;
-                }
-            NewSectionFromTemplate(sectionNo, *t);
-            changed = true;
-        }
-    } else if (m_nPage == 1 && m_nEditMode == 2 && s) {
-        s->m_listNodeLines.clear();
-        for (int r = 1; r < Rows(); ++r) {
-            CNodeLine n;
-            n.m_nIndex = std::atoi(Cell(r, 0).c_str());
-            n.m_dWidth = std::atof(Cell(r, 1).c_str());
-            n.m_dAddedWidth = std::atof(Cell(r, 2).c_str());
-            n.m_dBottomDistance = std::atof(Cell(r, 3).c_str());
-            n.m_nSectionNo = s->m_nSectionNo;
-            s->m_listNodeLines.push_back(n);
-        }
-        if (s->m_listNodeLines.empty()) {
-            s->m_dBottomWidth = s->m_dTopWidth = s->m_dHeight = 0.0;
+    } else {
+        return edit;
+    }
+    if (edit.fromParams)
+        m_doc.DeriveTemplateNodeLines(*edit.section);
+    // Node lines typed on their page stand over those the parameters give.
+    const bool nodesTyped =
+        m_nEditMode == 2 && nodes &&
+        (edit.fromParams ? m_pages[1].dirty : (m_nPage == 1 || m_pages[1].dirty));
+    const bool nodesTypedNew = m_nEditMode == 1 && nodes && m_pages[1].dirty;
+    if (nodesTyped || nodesTypedNew) {
+        if (!edit.section)
+            edit.section = std::make_unique<COrnavObj>(*s);
+        ApplyNodeLineRows(*edit.section, *nodes);
+    }
+    if (!edit.section)
+        return edit;
+    const COrnavObj* geometry =
+        edit.fromParams ? m_doc.FindTemplate(edit.section->m_nType1, edit.section->m_nType2)
+                        : nullptr;
+    edit.refusal = OutlineRefusal(*edit.section, geometry);
+    return edit;
+}
+
+std::unique_ptr<COrnavObj> CSectionGrid::EditedSection(int sectionNo, std::string* refusal) const {
+    Edit edit = BuildEdit(sectionNo);
+    if (refusal)
+        *refusal = edit.refusal;
+    return std::move(edit.section);
+}
+
+std::string CSectionGrid::CommitSection(int sectionNo) {
+    Edit edit = BuildEdit(sectionNo);
+    if (!edit.refusal.empty())
+        return edit.refusal;
+    const bool changed = edit.section != nullptr;
+    if (changed) {
+        COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
+        auto& list = m_doc.m_listSections;
+        if (m_nEditMode == 2 && s && !edit.fromParams) {
+            *s = std::move(*edit.section);
         } else {
-            s->m_dBottomWidth = s->m_listNodeLines.front().m_dWidth;
-            s->m_dTopWidth =
-                s->m_listNodeLines.back().m_dWidth + s->m_listNodeLines.back().m_dAddedWidth;
-            s->m_dHeight = s->m_listNodeLines.back().m_dBottomDistance;
+            // A section remade from its parameters goes to the end of the list.
+            if (m_nEditMode == 2 && s)
+                for (auto it = list.begin(); it != list.end(); ++it)
+                    if (it->get() == s) {
+                        list.erase(it);
+                        break;
+                    }
+            list.push_back(std::move(edit.section));
         }
-        if (s->m_nKind == kKindNodeLines) {
-            s->m_listPolygon.clear();
-            s->m_listPolygonGeo.clear();
-            s->BuildNodeLinePolygon();
-        }
-        changed = true;
     }
     if (changed || m_nEditMode == 0) {
         m_nEditMode = 0;
         m_bEditable = false;
+        ForgetTypedPages();
     }
+    return {};
+}
+
+namespace {
+
+// Orientation of r against the line p→q: +1 left, −1 right, 0 on it (within a tolerance
+// scaled to the lengths involved).
+int Side(const CGeoPoint& p, const CGeoPoint& q, const CGeoPoint& r) {
+    const double cross = (q.m_x - p.m_x) * (r.m_y - p.m_y) - (q.m_y - p.m_y) * (r.m_x - p.m_x);
+    const double scale =
+        std::hypot(q.m_x - p.m_x, q.m_y - p.m_y) * std::hypot(r.m_x - p.m_x, r.m_y - p.m_y);
+    if (std::abs(cross) <= 1e-9 * scale)
+        return 0;
+    return cross > 0 ? 1 : -1;
+}
+
+// Whether two segments cross at a point inside both (touching and overlapping do not count).
+bool ProperlyCross(const CGeoPoint& a, const CGeoPoint& b, const CGeoPoint& c, const CGeoPoint& d) {
+    const int s1 = Side(a, b, c), s2 = Side(a, b, d), s3 = Side(c, d, a), s4 = Side(c, d, b);
+    return s1 * s2 < 0 && s3 * s4 < 0;
+}
+
+std::string Format(const char* format, auto... values) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+}  // namespace
+
+std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) {
+    const std::vector<CNodeLine>& lines = section.m_listNodeLines;
+    if (lines.empty())
+        return "截面没有节线，不能保存。请检查截面参数。";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const CNodeLine& n = lines[i];
+        const int k = static_cast<int>(i) + 1;
+        if (!std::isfinite(n.m_dWidth) || !std::isfinite(n.m_dAddedWidth) ||
+            !std::isfinite(n.m_dBottomDistance))
+            return Format("第%d条节线的数值无效，不能保存。", k);
+        if (n.m_dWidth <= 0.0)
+            return Format(
+                "第%d条节线（至下缘高度 %.3f m）的初始宽度为 %.3f m，不大于 0：截面轮廓退化，"
+                "不能保存。请检查截面参数。",
+                k, n.m_dBottomDistance, n.m_dWidth);
+        if (i > 0 && n.m_dBottomDistance < lines[i - 1].m_dBottomDistance)
+            return Format("第%d条节线的至下缘高度 %.3f m 低于第%d条节线的 %.3f m，不能保存。", k,
+                          n.m_dBottomDistance, k - 1, lines[i - 1].m_dBottomDistance);
+    }
+    if (lines.back().m_dBottomDistance <= 0.0)
+        return Format("截面高度为 %.3f m，不大于 0，不能保存。请检查截面参数。",
+                      lines.back().m_dBottomDistance);
+    if (!geometry)
+        return {};
+    for (const CPolygonGeometry& polygon : geometry->m_listPolygonGeo) {
+        const std::vector<CGeoPoint>& p = polygon.m_listGeoPoint;
+        const std::size_t edges = p.size() < 2 ? 0 : p.size() - 1;
+        const bool closed = edges >= 2 && std::abs(p.front().m_x - p.back().m_x) < 1e-12 &&
+                            std::abs(p.front().m_y - p.back().m_y) < 1e-12;
+        for (std::size_t i = 0; i < edges; ++i)
+            for (std::size_t j = i + 2; j < edges; ++j) {
+                if (closed && i == 0 && j == edges - 1)
+                    continue;  // the closing edge meets the first one
+                if (ProperlyCross(p[i], p[i + 1], p[j], p[j + 1]))
+                    return Format(
+                        "截面轮廓自相交：第%d边（点%d至点%d）与第%d边（点%d至点%d）相交，"
+                        "不能保存。请检查截面参数。",
+                        static_cast<int>(i) + 1, static_cast<int>(i) + 1, static_cast<int>(i) + 2,
+                        static_cast<int>(j) + 1, static_cast<int>(j) + 1, static_cast<int>(j) + 2);
+            }
+    }
+    return {};
 }
 
 }  // namespace section

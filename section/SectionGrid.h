@@ -4,10 +4,16 @@
 // or a polygon section's points) and 1 "截面节线" (node lines), and the edit modes through
 // which new and changed values reach the document when the form's 保存 commits them.
 //
+// While a section is being made or changed, each page keeps what was typed on it when the
+// other page is shown, and 保存 takes both pages, whichever is shown. The node-line page of a
+// section whose parameters are being typed shows the node lines those parameters give. A
+// section whose outline is degenerate is refused and the document stays as it was.
+//
 // Row 0 holds the captions and column 0 the row names; values stand in rows and columns from
 // 1. Texts are UTF-8 (parameter names converted from the library's GBK bytes).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +32,16 @@ class CSectionGrid {
     void BeginNewSection(bool copy);
     void BeginModifySection();
     void DeleteSection(int sectionNo);
-    void CommitSection(int sectionNo);
+    // Makes the edited section (number sectionNo) part of the document. Returns the refusal
+    // message when its outline is degenerate: the document, the edit mode and the typed
+    // values then stay as they were. "" otherwise (also when there was nothing to commit).
+    std::string CommitSection(int sectionNo);
+    // The section the edit would make, without touching the section list (its number is
+    // sectionNo); nullptr when the edit makes none. `refusal` (when given) receives the
+    // message for a degenerate outline.
+    std::unique_ptr<COrnavObj> EditedSection(int sectionNo, std::string* refusal = nullptr) const;
+    // Whether values of the current edit have been typed.
+    bool HasTypedValues() const { return m_pages[0].dirty || m_pages[1].dirty; }
     void ShowTemplateParams();
     void SetColumnCaptions();
     void FillGrid();
@@ -47,17 +62,46 @@ class CSectionGrid {
     bool m_bEditable = false;
 
   private:
+    // What a page shows while an edit is in progress.
+    struct PageCells {
+        std::vector<std::vector<std::string>> cells;
+        std::vector<int> widths;
+        int cols = 0;
+        bool kept = false;   // shown before during this edit
+        bool dirty = false;  // a value was typed on it
+    };
+
+    struct Edit {
+        std::unique_ptr<COrnavObj> section;
+        bool fromParams = false;  // made anew from the parameter page
+        std::string refusal;
+    };
+    Edit BuildEdit(int sectionNo) const;
     void AddRow(std::vector<std::string> row);
-    void NewSectionFromTemplate(int sectionNo, const COrnavObj& t);
+    std::unique_ptr<COrnavObj> SectionFromTemplate(
+        int sectionNo, const COrnavObj& t, const std::vector<std::vector<std::string>>& rows) const;
+    // The rows of page p as typed: the grid's when p is shown, else the kept ones.
+    const std::vector<std::vector<std::string>>* PageRows(int p) const;
+    void ForgetTypedPages();
+    // Node lines the typed parameters give, shown on page 1 while they are edited.
+    void FillDerivedNodeLines();
 
     CSectionDoc& m_doc;
+    PageCells m_pages[2];
     std::vector<std::vector<std::string>> m_cells{{"", ""}};
     std::vector<int> m_widths{1600, 1200};
     int m_nCols = 2;
     int m_nPage = 0;
+    bool m_bFilling = false;
 };
 
 // "%.3f" of a value.
 std::string FormatValue(double v);
+
+// Why a section's outline cannot be a girder's: a node line of no width, node-line heights
+// going down, a self-intersecting polygon, a value that is no number, no node lines at all.
+// "" when the outline is sound. `geometry`, when given, is the evaluated template the node
+// lines were derived from (its polygons are checked for self-intersection).
+std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry = nullptr);
 
 }  // namespace section

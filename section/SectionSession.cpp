@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "templates/FileBytes.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/TemplateMessages.h"
@@ -27,10 +28,16 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
     doc.m_listTemplates.clear();
     std::string used = path;
     if (used.empty()) {
+        // The library that ships beside the program, else one in the current directory.
         std::error_code ec;
+        const auto beside = vantry::ProgramFile(kDefaultLibraryName);
         const auto local = std::filesystem::current_path(ec) / kDefaultLibraryName;
-        used = !ec && std::filesystem::is_regular_file(local, ec) ? local.string()
-                                                                  : kDefaultLibraryName;
+        if (std::filesystem::is_regular_file(beside, ec))
+            used = beside.string();
+        else if (std::filesystem::is_regular_file(local, ec))
+            used = local.string();
+        else
+            used = beside.string();
     }
     std::error_code ec;
     if (!std::ifstream(used, std::ios::binary) || std::filesystem::is_directory(used, ec)) {

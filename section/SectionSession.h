@@ -31,9 +31,9 @@ std::string RegisteredProjectPath();
 std::string RegisteredLibraryPath();
 
 // Replaces the document's templates by those of the library file (an empty path: Ornav.cst
-// of the current directory). The header's selection becomes m_nCurType1/m_nCurType2. A file
-// that breaks off keeps the templates completed before. True with `path` naming the file
-// read; false after the reader's message.
+// of the program directory, else of the current directory). The header's selection becomes
+// m_nCurType1/m_nCurType2. A file that breaks off keeps the templates completed before. True with
+// `path` naming the file read; false after the reader's message.
 bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path);
 
 // Opening the project: false without a message when `databasePath` is empty; the library of

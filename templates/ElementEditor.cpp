@@ -1,5 +1,6 @@
 #include "templates/ElementEditor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Gbk.h"
@@ -33,12 +34,22 @@ std::string Field(const ElementFields& f, std::size_t i) {
     return i < f.size() ? f[i] : "";
 }
 
-// A formula field as the template stores it, refused when it has no value.
-std::string Formula(const COrnavObj& owner, const ElementFields& f, std::size_t i) {
+// A formula field as the template stores it. A formula that gives no value (a parameter not
+// yet defined, a slip of the pen, no text) is taken all the same and evaluates to 0; what
+// the evaluator says about it joins `warnings`.
+std::string Formula(const COrnavObj& owner, const ElementFields& f, std::size_t i,
+                    std::vector<std::string>& warnings) {
     std::string text = Stored(Field(f, i));
-    const std::string error = CheckFormula(owner, text);
-    if (!error.empty())
-        throw EditError(error);
+    std::string warning = CheckFormula(owner, text);
+    if (!warning.empty() && std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+        warnings.push_back(std::move(warning));
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
@@ -198,6 +209,7 @@ bool CElementEditor::InsertBefore(int index, const ElementFields& fields) {
 
 void CElementEditor::Store(int index, const ElementFields& f, int mode) {
     const COrnavDoc::TypePtr t = Owner();
+    std::vector<std::string> warnings;
     switch (m_kind) {
         case ElementKind::Param: {
             const std::string name = Field(f, 0);
@@ -215,11 +227,11 @@ void CElementEditor::Store(int index, const ElementFields& f, int mode) {
         }
         case ElementKind::Arc: {
             CCrossArc a;
-            a.m_strCenterX = Formula(*t, f, 0);
-            a.m_strCenterY = Formula(*t, f, 1);
-            a.m_strStartAngle = Formula(*t, f, 2);
-            a.m_strEndAngle = Formula(*t, f, 3);
-            a.m_strRadius = Formula(*t, f, 4);
+            a.m_strCenterX = Formula(*t, f, 0, warnings);
+            a.m_strCenterY = Formula(*t, f, 1, warnings);
+            a.m_strStartAngle = Formula(*t, f, 2, warnings);
+            a.m_strEndAngle = Formula(*t, f, 3, warnings);
+            a.m_strRadius = Formula(*t, f, 4, warnings);
             if (mode == kReplace) {  // the formulas change; the cached values stay
                 CCrossArc& old = t->m_listArc[static_cast<std::size_t>(index)];
                 old.m_strCenterX = a.m_strCenterX;
@@ -234,10 +246,10 @@ void CElementEditor::Store(int index, const ElementFields& f, int mode) {
         }
         case ElementKind::Line: {
             CCrossLine l;
-            l.m_strStartX = Formula(*t, f, 0);
-            l.m_strStartY = Formula(*t, f, 1);
-            l.m_strEndX = Formula(*t, f, 2);
-            l.m_strEndY = Formula(*t, f, 3);
+            l.m_strStartX = Formula(*t, f, 0, warnings);
+            l.m_strStartY = Formula(*t, f, 1, warnings);
+            l.m_strEndX = Formula(*t, f, 2, warnings);
+            l.m_strEndY = Formula(*t, f, 3, warnings);
             if (mode == kReplace) {
                 CCrossLine& old = t->m_listLine[static_cast<std::size_t>(index)];
                 old.m_strStartX = l.m_strStartX;
@@ -255,12 +267,13 @@ void CElementEditor::Store(int index, const ElementFields& f, int mode) {
             break;
         case ElementKind::Point: {
             CPointFormula pf;
-            pf.m_strX = Formula(*t, f, 0);
-            pf.m_strY = Formula(*t, f, 1);
+            pf.m_strX = Formula(*t, f, 0, warnings);
+            pf.m_strY = Formula(*t, f, 1, warnings);
             StoreIn(Polygon()->m_listFormula, index, mode, std::move(pf));
             break;
         }
     }
+    m_warning = Joined(warnings);
     m_doc.NotifyEdited();
 }
 
@@ -309,8 +322,10 @@ bool CElementEditor::Calculate(const std::string& top, const std::string& bottom
         return false;
     const ElementFields f{top, bottom, height};
     std::string formulas[3];
-    for (std::size_t i = 0; i < 3; ++i)  // all three are checked before any is taken
-        formulas[i] = Formula(*t, f, i);
+    std::vector<std::string> warnings;
+    for (std::size_t i = 0; i < 3; ++i)  // all three are read before any is taken
+        formulas[i] = Formula(*t, f, i, warnings);
+    m_warning = Joined(warnings);
     t->m_strTopWidth = formulas[0];
     t->m_strBottomWidth = formulas[1];
     t->m_strHeight = formulas[2];

@@ -63,7 +63,7 @@ QString SectionDesignerProgram(const QString& programDir) {
 }
 
 QUrl HelpUrl(const QString& programDir) {
-    return QUrl::fromLocalFile(programFile(programDir, QStringLiteral("Girdova.chm")));
+    return QUrl::fromLocalFile(programFile(programDir, QStringLiteral("Girdova.html")));
 }
 
 QUrl ReadMeUrl(const QString& programDir) {

@@ -58,8 +58,8 @@ BeamSecLocSize BeamSecLocSizeFor(const QString& calculation);
 
 // Files of the program directory the commands open or start.
 QString SectionDesignerProgram(const QString& programDir);  // section.dll
-QUrl HelpUrl(const QString& programDir);                    // Girdova.chm
-QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt
+QUrl HelpUrl(const QString& programDir);                    // Girdova.html, the user guide
+QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt, what is new
 
 // Starts the section designer without waiting. Returns the message to show when the
 // program is missing or does not start.

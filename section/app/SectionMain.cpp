@@ -5,6 +5,8 @@
 
 #include "ado/AdoRecordSet.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PlainButtons.h"
+#include "platform/ui/Translations.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViews.h"
 #include "templates/TemplateMessages.h"
@@ -12,6 +14,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("参数法截面设计"));
+    // Qt's own boxes and file dialogs in Chinese, buttons drawn as in the main program.
+    vantry::ui::InstallQtChineseTranslations(app);
+    QApplication::setStyle(vantry::ui::NewPlainButtonStyle());
     templates::SetMessageSink([](std::string_view caption, std::string_view text) {
         vantry::ui::Inform(
             QApplication::activeWindow(),

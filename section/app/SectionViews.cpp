@@ -1,5 +1,6 @@
 #include "section/app/SectionViews.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -107,6 +109,16 @@ namespace {
 class CValueTable : public QTableWidget {
   public:
     using QTableWidget::QTableWidget;
+
+    // Ends an open cell editor with its text committed.
+    void CommitEditor() {
+        if (state() != EditingState)
+            return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 
   protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
@@ -207,7 +219,13 @@ void CCrossValueView2::OnCellChanged(int row, int col) {
     CommitCellEdit(row, col, item ? item->text() : QString());
 }
 
+void CCrossValueView2::CommitOpenEdit() {
+    static_cast<CValueTable*>(m_grid_)->CommitEditor();
+}
+
 void CCrossValueView2::OnPageChange(int page) {
+    // A value still being typed belongs to the page it was typed on.
+    CommitOpenEdit();
     m_grid.SelectPage(page);
     Refresh();
 }
@@ -228,9 +246,11 @@ void CCrossValueView2::DeleteSection(int sectionNo) {
     m_grid.DeleteSection(sectionNo);
     Refresh();
 }
-void CCrossValueView2::CommitSection(int sectionNo) {
-    m_grid.CommitSection(sectionNo);
+std::string CCrossValueView2::CommitSection(int sectionNo) {
+    CommitOpenEdit();
+    std::string refusal = m_grid.CommitSection(sectionNo);
     Refresh();
+    return refusal;
 }
 void CCrossValueView2::ShowTemplateParams() {
     m_grid.ShowTemplateParams();
@@ -436,6 +456,7 @@ bool CCrossCon::UpdateData() {
 }
 
 void CCrossCon::SetEditing(bool editing) {
+    m_bEditing = editing;
     for (QLineEdit* e : {m_editNumber, m_editTopWidth, m_editBottomWidth})
         e->setEnabled(editing);
     m_btnAdd->setEnabled(!editing);
@@ -518,6 +539,7 @@ void CCrossCon::OnNext() {
 }
 
 void CCrossCon::OnSave() {
+    m_gridView.CommitOpenEdit();
     if (!UpdateData())
         return;
     if (m_nSectionNumber != m_nOldNumber && m_doc.FindSection(m_nSectionNumber)) {
@@ -525,20 +547,34 @@ void CCrossCon::OnSave() {
         return;
     }
     // A section being modified under a new number takes that number.
-    if (m_nOldNumber != 0 && m_nSectionNumber != m_nOldNumber) {
-        if (COrnavObj* old = m_doc.FindSection(m_nOldNumber)) {
-            old->m_nSectionNo = m_nSectionNumber;
+    const auto renumber = [this](int from, int to) {
+        if (COrnavObj* old = m_doc.FindSection(from)) {
+            old->m_nSectionNo = to;
             for (CNodeLine& n : old->m_listNodeLines)
-                n.m_nSectionNo = m_nSectionNumber;
+                n.m_nSectionNo = to;
         }
-    }
+    };
+    const bool renumbered = m_nOldNumber != 0 && m_nSectionNumber != m_nOldNumber;
+    if (renumbered)
+        renumber(m_nOldNumber, m_nSectionNumber);
+    const int previous = m_doc.m_nCurSection;
     m_doc.m_nCurSection = m_nSectionNumber;
-    m_gridView.CommitSection(m_nSectionNumber);
+    // The grid makes the section, with node lines from its parameters, and refuses a
+    // degenerate outline: then everything stays as it was and the form keeps editing.
+    const std::string refusal = m_gridView.CommitSection(m_nSectionNumber);
+    if (!refusal.empty()) {
+        if (renumbered)
+            renumber(m_nSectionNumber, m_nOldNumber);
+        m_doc.m_nCurSection = previous;
+        vantry::ui::Warn(this, U(refusal), kTitle);
+        return;
+    }
     COrnavObj* s = m_doc.GetSection(m_nSectionNumber);
-    if (!s)
-        return;  // nothing was made (no template, or the node-line page of a new section)
-    if (s->m_nKind == kKindTemplate && m_gridView.Grid().Page() == 0)
-        m_doc.DeriveTemplateNodeLines(m_nSectionNumber);
+    if (!s) {
+        if (m_gridView.Grid().m_nEditMode == 1)
+            vantry::ui::Warn(this, QStringLiteral("没有选中截面模板，截面未保存。"), kTitle);
+        return;
+    }
     SetEditing(false);
     m_nOldNumber = 0;
     if (std::abs(m_dEditTopWidth) > 0.01)
@@ -555,16 +591,41 @@ void CCrossCon::OnSave() {
 }
 
 void CCrossCon::OnPreview() {
-    if (!m_doc.FindSection(m_doc.m_nCurSection))
+    m_gridView.CommitOpenEdit();
+    QWidget* preview = nullptr;
+    // While editing, the outline being edited (also one that 保存 would refuse).
+    std::unique_ptr<COrnavObj> edited =
+        m_bEditing ? m_gridView.Grid().EditedSection(m_nSectionNumber) : nullptr;
+    if (edited)
+        preview =
+            new CCrossPreview1(m_doc, std::shared_ptr<COrnavObj>(std::move(edited)), &m_frame);
+    else if (m_doc.FindSection(m_doc.m_nCurSection))
+        preview = new CCrossPreview1(m_doc, m_doc.m_nCurSection, &m_frame);
+    if (!preview)
         return;
-    auto* preview = new CCrossPreview1(m_doc, m_doc.m_nCurSection, &m_frame);
     m_frame.m_previews.push_back(preview);
     preview->show();
 }
 
+bool CCrossCon::ConfirmLeave() {
+    m_gridView.CommitOpenEdit();
+    if (!m_bEditing)
+        return true;
+    const auto answer = vantry::ui::ShowMessage(
+        this, vantry::ui::MessageKind::Question,
+        QStringLiteral("截面 %1 正在编辑，尚未保存。是否保存？").arg(m_editNumber->text()), kTitle,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes) {
+        OnSave();
+        return !m_bEditing;
+    }
+    return true;
+}
+
 void CCrossCon::OnExit() {
-    m_frame.SaveOnce();
-    m_frame.close();
+    m_frame.close();  // asks about an edit in progress, then writes the project once
 }
 
 void CCrossCon::OnImport() {
@@ -578,6 +639,11 @@ void CCrossCon::OnImport() {
 
 // ---- Preview ------------------------------------------------------------------------------
 
+CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* parent)
+    : CFormCrossPre1(doc, 0, parent) {
+    m_edited = std::move(edited);
+}
+
 CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_nSectionNo(sectionNo) {
     setAutoFillBackground(true);
@@ -587,7 +653,7 @@ CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
 }
 
 void CFormCrossPre1::paintEvent(QPaintEvent*) {
-    COrnavObj* s = m_doc.FindSection(m_nSectionNo);
+    COrnavObj* s = m_edited ? m_edited.get() : m_doc.FindSection(m_nSectionNo);
     if (!s)
         return;
     const int w = width();
@@ -652,9 +718,19 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
 
 CCrossPreview1::CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner)
     : QWidget(owner, Qt::Window) {
+    m_view = new CFormCrossPre1(doc, sectionNo, this);
+    Place(owner);
+}
+
+CCrossPreview1::CCrossPreview1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* owner)
+    : QWidget(owner, Qt::Window) {
+    m_view = new CFormCrossPre1(doc, std::move(edited), this);
+    Place(owner);
+}
+
+void CCrossPreview1::Place(QWidget* owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("当前截面类型预览"));
-    m_view = new CFormCrossPre1(doc, sectionNo, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -682,6 +758,11 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     m_wndRightSplitter->addWidget(m_gridView);
     m_wndRightSplitter->addWidget(m_form);
     m_picker->setMinimumWidth(300);
+    m_bitmapView->setFocusPolicy(Qt::StrongFocus);
+    auto* nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(nextPane, &QShortcut::activated, this, [this] { NextPane(true); });
+    auto* previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(previousPane, &QShortcut::activated, this, [this] { NextPane(false); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndSplitter);
@@ -702,6 +783,29 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     m_form->OnInitialUpdate();
 }
 
+int CMainFrame::FocusPane() const {
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* panes[] = {m_picker, m_bitmapView, m_gridView, m_form};
+    for (int i = 0; i < 4; ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            return i;
+    return -1;
+}
+
+void CMainFrame::NextPane(bool forward) {
+    QWidget* targets[] = {m_picker->m_ctlTemplateList, m_bitmapView, m_gridView->m_grid_, m_form};
+    const int here = FocusPane();
+    const int next = here < 0 ? (forward ? 0 : 3) : (here + (forward ? 1 : 3)) % 4;
+    m_gridView->CommitOpenEdit();
+    QWidget* target = targets[next];
+    if (target == m_form) {
+        // The form's first control that takes the focus.
+        target = m_form->m_editNumber->isEnabled() ? static_cast<QWidget*>(m_form->m_editNumber)
+                                                   : static_cast<QWidget*>(m_form->m_btnAdd);
+    }
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void CMainFrame::ShowBitmapPane(bool show) {
     const int total = height();
     int top = show ? total - m_nBitmapPaneHeight : total;
@@ -718,6 +822,10 @@ void CMainFrame::SaveOnce() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_bSaved && !m_form->ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
     SaveOnce();
     for (QWidget* w : findChildren<CCrossPreview1*>())
         w->close();

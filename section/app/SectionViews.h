@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "section/SectionDoc.h"
@@ -46,8 +47,12 @@ class CCrossValueView2 : public QWidget {
     void BeginNewSection(bool copy);
     void BeginModifySection();
     void DeleteSection(int sectionNo);
-    void CommitSection(int sectionNo);
+    // The grid's commit: the refusal message, "" when the section was taken or nothing was
+    // to be committed.
+    std::string CommitSection(int sectionNo);
     void ShowTemplateParams();
+    // Ends a cell edit in progress, keeping its value (as leaving the cell does).
+    void CommitOpenEdit();
     // Shows the grid's texts.
     void Refresh();
     // A value typed into a cell (rows and columns from 1, as the table shows them): false
@@ -105,6 +110,10 @@ class CCrossCon : public QWidget {
     void OnPreview();
     void OnExit();
     void OnImport();
+    // Before the program is left: when a section is being edited, asks whether to save it.
+    // False when the user stays (Cancel, or a save that was refused).
+    bool ConfirmLeave();
+    bool IsEditing() const { return m_bEditing; }
 
     // Chooses the drawing file to import; "" when cancelled. Tests replace it.
     std::function<QString()> m_chooseDxfFile;
@@ -131,12 +140,16 @@ class CCrossCon : public QWidget {
     CSectionDoc& m_doc;
     CCrossValueView2& m_gridView;
     CMainFrame& m_frame;
+    bool m_bEditing = false;
 };
 
 // One preview window on a section; it looks the section up by its number at every paint.
+// A preview of a section being edited holds its own copy of the section as it stood when
+// 预览 was pressed.
 class CFormCrossPre1 : public QWidget {
   public:
     CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent);
+    CFormCrossPre1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -144,18 +157,28 @@ class CFormCrossPre1 : public QWidget {
   private:
     CSectionDoc& m_doc;
     int m_nSectionNo;
+    std::shared_ptr<COrnavObj> m_edited;
 };
 
 class CCrossPreview1 : public QWidget {
   public:
     CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner);
+    CCrossPreview1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* owner);
     CFormCrossPre1* m_view;
+
+  private:
+    void Place(QWidget* owner);
 };
 
 class CMainFrame : public QWidget {
   public:
     CMainFrame(CSectionDoc& doc, std::string databasePath);
     void ShowBitmapPane(bool show);
+    // F6 and Shift+F6: the focus to the next or previous of the four panes (picker, picture,
+    // grid, form, round).
+    void NextPane(bool forward);
+    // The pane holding the focus (0 to 3 in the order above); −1 when none does.
+    int FocusPane() const;
     // Writes the project once; later calls do nothing.
     void SaveOnce();
 

@@ -12,6 +12,7 @@
 
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "section/SectionGrid.h"
 #include "section/SectionSession.h"
 #include "section/tests/DesignerFixture.h"
@@ -89,6 +90,18 @@ TEST_F(DesignerSession, BrokenOrMissingLibraries) {
     std::filesystem::current_path(cwd);
     EXPECT_EQ(std::filesystem::path(path), dir.path() / "Ornav.cst");
     EXPECT_EQ(doc.m_listTemplates.size(), 2u);
+
+    // Started from elsewhere: the library beside the program is found first.
+    messages.clear();
+    const auto programDir = dir.path() / "bin";
+    std::filesystem::create_directories(programDir);
+    std::filesystem::copy_file(library, programDir / "Ornav.cst");
+    vantry::OverrideProgramDir(programDir);
+    path.clear();
+    EXPECT_TRUE(AttachTemplateLibrary(doc, path));
+    vantry::OverrideProgramDir({});
+    EXPECT_EQ(std::filesystem::path(path), programDir / "Ornav.cst");
+    EXPECT_TRUE(messages.empty());
 
     // A file that opens but cannot be read (the process's own memory, unmapped where it
     // starts): the read failure's message, and no exception out of the read.

@@ -4,6 +4,7 @@
 // CElementEditor; the list follows the library (it is rebuilt after every change).
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -54,6 +55,8 @@ class CElementDlg : public QDialog {
 
     QListWidget* m_list = nullptr;
     std::vector<QLineEdit*> m_fields;
+    // The dialog's status line: what the evaluator said about the formulas just entered.
+    QLabel* m_status = nullptr;
     templates::CElementEditor m_editor;
 
   protected:

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -55,6 +56,8 @@ CChildFrame::CChildFrame(std::shared_ptr<templates::COrnavDoc> doc, CMainFrame* 
     m_pForm->m_listType->viewport()->installEventFilter(this);
     m_pForm->m_tabType->installEventFilter(this);
     m_pPicture->viewport()->installEventFilter(this);
+    m_pPicture->setFocusPolicy(Qt::StrongFocus);
+    m_pPicture->installEventFilter(this);
     m_nObserver = m_pDoc->AddObserver([this] {
         m_pForm->OnInitialUpdate();
         int cx = 0, cy = 0;
@@ -74,6 +77,15 @@ void CChildFrame::SetFormActive(bool active) {
         return;
     m_bFormActive = active;
     m_pMain->OnUpdateTemplateCommand();
+}
+
+void CChildFrame::NextPane() {
+    const bool toForm = !m_bFormActive;
+    SetFormActive(toForm);
+    if (toForm)
+        m_pForm->m_listType->setFocus(Qt::TabFocusReason);
+    else
+        m_pPicture->setFocus(Qt::TabFocusReason);
 }
 
 void CChildFrame::UpdateTitle() {
@@ -98,7 +110,7 @@ void CChildFrame::resizeEvent(QResizeEvent* event) {
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
-        SetFormActive(watched != m_pPicture->viewport());
+        SetFormActive(watched != m_pPicture->viewport() && watched != m_pPicture);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -200,9 +212,63 @@ CMainFrame::CMainFrame() {
     toolbar->addAction(aboutAct);
 
     statusBar()->showMessage(QStringLiteral("就绪"));
+    const QString indicatorTexts[] = {QStringLiteral("大写"), QStringLiteral("数字"),
+                                      QStringLiteral("滚动")};
+    for (int i = 0; i < 3; ++i) {
+        m_indicators[i] = new QLabel(indicatorTexts[i], this);
+        m_indicators[i]->setAlignment(Qt::AlignCenter);
+        m_indicators[i]->setFrameShape(QFrame::Panel);
+        m_indicators[i]->setFrameShadow(QFrame::Sunken);
+        m_indicators[i]->setMinimumWidth(m_indicators[i]->sizeHint().width() + 8);
+        statusBar()->addPermanentWidget(m_indicators[i]);
+    }
+    // The lights change outside the program too: looked at twice a second.
+    auto* lockTimer = new QTimer(this);
+    connect(lockTimer, &QTimer::timeout, this, [this] { UpdateIndicators(); });
+    lockTimer->start(500);
+    qApp->installEventFilter(this);
+    UpdateIndicators();
+
+    // F6 and Shift+F6: the other pane of the active library window.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* pane = new QAction(this);
+        pane->setShortcut(key);
+        connect(pane, &QAction::triggered, this, [this] {
+            if (CChildFrame* child = ActiveChild())
+                child->NextPane();
+        });
+        addAction(pane);
+    }
     LoadRecentFileList();
     OnUpdateTemplateCommand();
     resize(900, 680);
+}
+
+void CMainFrame::UpdateIndicators() {
+    for (int i = 0; i < 3; ++i)
+        m_indicators[i]->setEnabled(m_lockKeys.IsOn(static_cast<LockKey>(i)));
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A lock key pressed anywhere in the program (seen once, at the widget that has the focus).
+    const QWidget* focus = QApplication::focusWidget();
+    const bool atFocus = focus ? watched == focus : watched == this;
+    if (event->type() == QEvent::KeyPress && atFocus) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            if (key->key() == Qt::Key_CapsLock)
+                m_lockKeys.Pressed(LockKey::Caps);
+            else if (key->key() == Qt::Key_NumLock)
+                m_lockKeys.Pressed(LockKey::Num);
+            else if (key->key() == Qt::Key_ScrollLock)
+                m_lockKeys.Pressed(LockKey::Scroll);
+            else
+                return QMainWindow::eventFilter(watched, event);
+            UpdateIndicators();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 CMainFrame::~CMainFrame() {

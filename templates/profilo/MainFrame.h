@@ -5,6 +5,7 @@
 // online help.
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include "templates/OrnavDoc.h"
 #include "templates/profilo/ElementDialogs.h"
 #include "templates/profilo/FormOrnav.h"
+#include "templates/profilo/LockKeys.h"
 
 namespace profilo {
 
@@ -32,6 +34,8 @@ class CChildFrame : public QWidget {
     // Whether the template form (not the picture pane) is the active view.
     bool FormActive() const { return m_bFormActive; }
     void SetFormActive(bool active);
+    // F6 and Shift+F6: the focus and the active view to the other pane.
+    void NextPane();
     void UpdateTitle();
 
     QSplitter* m_wndSplitter;
@@ -110,6 +114,11 @@ class CMainFrame : public QMainWindow {
     QAction* m_actSave;
     QAction* m_actSaveAs;
     QMenu* m_menuRecent;
+    // The status bar's lock-key indicators: caps, num, scroll.
+    QLabel* m_indicators[3];
+    // Shows each indicator's text while its lock is on and greys it while it is off.
+    void UpdateIndicators();
+    LockKeys m_lockKeys;
 
     // The recent libraries, newest first (at most four).
     std::vector<QString> m_recent;
@@ -121,6 +130,7 @@ class CMainFrame : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

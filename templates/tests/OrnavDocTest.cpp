@@ -74,7 +74,7 @@ class OrnavDocTest : public ::testing::Test {
     std::vector<std::string> messages_;
 };
 
-TEST_F(OrnavDocTest, NewAndOpenedLibrariesAreModifiedUntilSaved) {
+TEST_F(OrnavDocTest, NewLibrariesAreModifiedUntilSavedOpenedOnesUntilEdited) {
     COrnavDoc doc;
     doc.OnNewDocument();
     EXPECT_TRUE(doc.IsModified());
@@ -87,7 +87,7 @@ TEST_F(OrnavDocTest, NewAndOpenedLibrariesAreModifiedUntilSaved) {
 
     COrnavDoc opened;
     opened.OnOpenDocument(empty);
-    EXPECT_TRUE(opened.IsModified());
+    EXPECT_FALSE(opened.IsModified());
 }
 
 TEST_F(OrnavDocTest, EveryEditMarksTheLibraryModifiedAndSelectingDoesNot) {
@@ -258,12 +258,14 @@ TEST_F(OrnavDocTest, OpenedAndSavedLibraryIsTheSameFile) {
     EXPECT_EQ(doc.GetPathName(), dir_ / "b.cst");
 }
 
-TEST_F(OrnavDocTest, BadFormulasAreRefusedWithTheEvaluatorsWord) {
+// A formula that gives no value is stored all the same, so that an element can be entered
+// before the parameter it uses; it evaluates to 0 and the evaluator's word is the warning.
+TEST_F(OrnavDocTest, FormulasWithoutAValueAreTakenWithTheEvaluatorsWord) {
     COrnavDoc doc;
     OpenSaved(doc);  // box template: parameters B 2.5, b 1.0, 梁高 1.6
     struct Case {
         const char* formula;
-        const char* message;  // part of the refusal; null when accepted
+        const char* warning;  // part of the warning; null when the formula has a value
     };
     const Case cases[] = {
         {"#B#*2", nullptr},
@@ -280,31 +282,31 @@ TEST_F(OrnavDocTest, BadFormulasAreRefusedWithTheEvaluatorsWord) {
         SCOPED_TRACE(c.formula);
         CElementEditor lines(doc, ElementKind::Line);
         const int before = lines.Count();
-        if (!c.message) {
-            EXPECT_TRUE(lines.Append({"0", "0", c.formula, "0"}));
-            EXPECT_EQ(lines.Count(), before + 1);
-            continue;
-        }
         doc.SetModifiedFlag(false);
-        try {
-            lines.Append({"0", "0", c.formula, "0"});
-            ADD_FAILURE() << "accepted";
-        } catch (const EditError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(lines.Count(), before);
-        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(lines.Append({"0", "0", c.formula, "0"}));
+        EXPECT_EQ(lines.Count(), before + 1);
+        EXPECT_TRUE(doc.IsModified());
+        if (c.warning)
+            EXPECT_NE(lines.Warning().find(c.warning), std::string::npos) << lines.Warning();
+        else
+            EXPECT_EQ(lines.Warning(), "");
     }
     // The evaluator's own word is part of the message.
     EXPECT_NE(CheckFormula(*doc.CurrentType(), "2*").find("第3个字符处应为数或函数"),
               std::string::npos)
         << CheckFormula(*doc.CurrentType(), "2*");
 
-    // 计算 takes none of the three outline formulas when one is bad.
+    // 计算 takes the three outline formulas; the one naming a parameter not yet defined
+    // counts 0 until the parameter exists.
     CElementEditor params(doc, ElementKind::Param);
-    const std::string top = doc.CurrentType()->m_strTopWidth;
-    EXPECT_THROW(params.Calculate("#B#*3", "#b#", "#x#"), EditError);
-    EXPECT_EQ(doc.CurrentType()->m_strTopWidth, top);
+    ASSERT_TRUE(params.Calculate("#B#*3", "#b#", "#X#"));
+    EXPECT_EQ(doc.CurrentType()->m_strHeight, "#X#");
+    EXPECT_EQ(params.OutlineResults(), (std::vector<std::string>{"{ 7.50}", "{ 1.00}", "{ 0.00}"}));
+    EXPECT_NE(params.Warning().find("#X#不是本模板的参数"), std::string::npos) << params.Warning();
+    ASSERT_TRUE(params.Append({"X", "1.25"}));
+    ASSERT_TRUE(params.Calculate("#B#*3", "#b#", "#X#"));
+    EXPECT_EQ(params.OutlineResults().back(), "{ 1.25}");
+    EXPECT_EQ(params.Warning(), "");
 }
 
 TEST_F(OrnavDocTest, EntriesShowTheFormulasInTheirListOrder) {

@@ -122,7 +122,7 @@ TEST_F(TreesForm, HelpAndReadMeSayWhenTheyCannotOpen) {
     const struct {
         void (TFrm_Main::*command)();
         const char* file;
-    } cases[] = {{&TFrm_Main::N19Click, "Girdova.chm"}, {&TFrm_Main::Y1Click, "ReadMe.txt"}};
+    } cases[] = {{&TFrm_Main::N19Click, "Girdova.html"}, {&TFrm_Main::Y1Click, "ReadMe.txt"}};
     for (const auto& c : cases) {
         const QString path = QString::fromStdString((programDir_ / c.file).string());
         (form_.get()->*c.command)();

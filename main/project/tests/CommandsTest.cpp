@@ -50,7 +50,7 @@ TEST(Commands, ProgramDirectoryFiles) {
     EXPECT_EQ(SectionDesignerProgram(QStringLiteral("/opt/v bin")),
               QStringLiteral("/opt/v bin/section.dll"));
     EXPECT_EQ(HelpUrl(QStringLiteral("/opt/v bin")).toLocalFile(),
-              QStringLiteral("/opt/v bin/Girdova.chm"));
+              QStringLiteral("/opt/v bin/Girdova.html"));
     EXPECT_EQ(ReadMeUrl(QStringLiteral("/opt/v bin")).toLocalFile(),
               QStringLiteral("/opt/v bin/ReadMe.txt"));
 }

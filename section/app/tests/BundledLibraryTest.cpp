@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "section/SectionGrid.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViews.h"
 #include "templates/TemplateMessages.h"
@@ -168,6 +172,202 @@ TEST_F(BundledLibrary, TGirderAtItsDefaultsIsAPlausibleSectionInMetres) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bundled-deck"));
     EXPECT_TRUE(fs::exists(programDir / "input.dat"));
+}
+
+// Types into a value cell through its editor and leaves the editor open, as a user who then
+// clicks elsewhere.
+void TypeIntoCell(QTableWidget* grid, int row, const QString& text) {
+    grid->setCurrentCell(row, 1);
+    grid->editItem(grid->item(row, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+}
+
+int RowOf(QTableWidget* grid, const char* name) {
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QString::fromUtf8(name))
+            return r;
+    return -1;
+}
+
+// Values typed into T girder 1 survive a look at the node-line page: the page shows the node
+// lines those values give, the values are there on coming back, and 保存 pressed on the
+// node-line page makes the section from them. In 修改 the same holds.
+TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
+    CCrossCon& form = *frame->m_form;
+    CCrossValueView2& view = *frame->m_gridView;
+    QTableWidget* grid = view.m_grid_;
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    const int number = form.m_editNumber->text().toInt();
+    TypeIntoCell(grid, RowOf(grid, "H"), QStringLiteral("1.5"));
+    view.m_tabPage->setCurrentIndex(1);  // the editor is still open when the tab is clicked
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("至下缘高度"));
+    ASSERT_GE(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), QStringLiteral("1.500"));
+    Shot(frame.get(), "typed-node-lines");
+    view.m_tabPage->setCurrentIndex(0);
+    ASSERT_EQ(grid->rowCount(), 11);
+    EXPECT_EQ(grid->item(RowOf(grid, "H"), 1)->text(), QStringLiteral("1.500"));
+    EXPECT_EQ(grid->item(RowOf(grid, "TW"), 1)->text(), QStringLiteral("1.800"));
+
+    // 预览 before the first save shows the section being edited.
+    form.OnPreview();
+    ASSERT_EQ(frame->m_previews.size(), 1u);
+    Shot(frame.get(), "typed-params-kept");
+    frame->m_previews[0]->show();
+    Shot(frame->m_previews[0], "preview-while-editing");
+
+    view.m_tabPage->setCurrentIndex(1);
+    form.OnSave();
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('\n').toStdString();
+    const COrnavObj* s = doc.FindSection(number);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->m_dHeight, 1.5, 1e-6);
+    EXPECT_NEAR(s->GetParamValue("H"), 1.5, 1e-6);
+    ASSERT_FALSE(s->m_listNodeLines.empty());
+    for (const CNodeLine& n : s->m_listNodeLines)
+        EXPECT_GT(n.m_dWidth, 0.0);
+
+    // 修改: H typed as 1.6, a look at the node lines and back, H is still 1.6.
+    view.m_tabPage->setCurrentIndex(0);
+    form.OnModify();
+    TypeIntoCell(grid, RowOf(grid, "H"), QStringLiteral("1.6"));
+    view.m_tabPage->setCurrentIndex(1);
+    EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), QStringLiteral("1.600"));
+    view.m_tabPage->setCurrentIndex(0);
+    EXPECT_EQ(grid->item(RowOf(grid, "H"), 1)->text(), QStringLiteral("1.600"));
+    form.OnSave();
+    ASSERT_NE(doc.FindSection(number), nullptr);
+    EXPECT_NEAR(doc.FindSection(number)->m_dHeight, 1.6, 1e-6);
+}
+
+// A T girder whose web is TW − 2·B1 − 2·B2 = 1.6 − 1.2 − 0.4 = 0 wide is refused with a
+// message naming the node line; nothing is added and the typed values stay for mending. A
+// web of 0.2 m is then taken.
+TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->m_picker->ShowTemplate(2, 1);
+    const std::size_t before = doc.m_listSections.size();
+    form.OnAdd();
+    const int number = form.m_editNumber->text().toInt();
+    TypeIntoCell(grid, RowOf(grid, "H"), QStringLiteral("1.5"));
+    TypeIntoCell(grid, RowOf(grid, "TW"), QStringLiteral("1.6"));
+    form.OnSave();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.texts().front().contains(QStringLiteral("节线")))
+        << messages.texts().front().toStdString();
+    EXPECT_EQ(doc.m_listSections.size(), before);
+    EXPECT_EQ(doc.FindSection(number), nullptr);
+    EXPECT_TRUE(form.IsEditing());
+    EXPECT_EQ(grid->item(RowOf(grid, "TW"), 1)->text(), QStringLiteral("1.600"));
+    if (const char* d = std::getenv("SECTION_SCREENSHOTS")) {
+        std::ofstream(std::string(d) + "/refusal.txt") << messages.texts().front().toStdString();
+        form.OnPreview();
+        frame->m_previews.back()->show();
+        Shot(frame->m_previews.back(), "preview-degenerate");
+    }
+
+    messages.clear();
+    TypeIntoCell(grid, RowOf(grid, "TW"), QStringLiteral("1.8"));
+    form.OnSave();
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('\n').toStdString();
+    ASSERT_NE(doc.FindSection(number), nullptr);
+    EXPECT_FALSE(form.IsEditing());
+}
+
+// Every template of the library at its offered values is a sound outline: the check refuses
+// no girder the library offers.
+TEST_F(BundledLibrary, EveryTemplateAtItsDefaultsPassesTheOutlineCheck) {
+    CSectionGrid grid(doc);
+    for (int c = 1; c <= 4; ++c)
+        for (int i = 1; i <= doc.CountTemplates(c); ++i) {
+            doc.m_nCurType1 = c;
+            doc.m_nCurType2 = i;
+            grid.BeginNewSection(false);
+            std::string refusal;
+            const std::unique_ptr<COrnavObj> s = grid.EditedSection(999, &refusal);
+            ASSERT_NE(s, nullptr) << c << "/" << i;
+            EXPECT_EQ(refusal, "") << c << "/" << i;
+            grid.ShowCurrentSection();
+        }
+}
+
+// The outline check on node lines and polygons of its own.
+TEST(OutlineCheck, RefusesWhatNoGirderHas) {
+    const auto lines = [](std::vector<std::array<double, 2>> rows) {
+        COrnavObj s;
+        int k = 1;
+        for (const auto& [w, h] : rows) {
+            CNodeLine n;
+            n.m_nIndex = k++;
+            n.m_dWidth = w;
+            n.m_dBottomDistance = h;
+            s.m_listNodeLines.push_back(n);
+        }
+        return s;
+    };
+    EXPECT_EQ(OutlineRefusal(lines({{0.5, 0}, {0.2, 0.25}, {0.2, 1.6}, {1.8, 2.0}})), "");
+    EXPECT_NE(OutlineRefusal(lines({{0.5, 0}, {0.0, 0.25}, {1.8, 2.0}})).find("第2条节线"),
+              std::string::npos);
+    EXPECT_NE(OutlineRefusal(lines({{0.5, 0}, {-0.1, 0.25}, {1.8, 2.0}})).find("第2条节线"),
+              std::string::npos);
+    EXPECT_NE(OutlineRefusal(lines({{0.5, 0}, {0.2, 1.0}, {1.8, 0.5}})).find("第3条节线"),
+              std::string::npos);
+    EXPECT_NE(OutlineRefusal(lines({})), "");
+    // A bow tie: the square's two upper corners swapped.
+    COrnavObj geometry;
+    CPolygonGeometry bowTie;
+    for (const auto& [x, y] :
+         std::vector<std::array<double, 2>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}})
+        bowTie.m_listGeoPoint.emplace_back(x, y);
+    geometry.m_listPolygonGeo.push_back(bowTie);
+    const COrnavObj sound = lines({{1, 0}, {1, 1}});
+    EXPECT_NE(OutlineRefusal(sound, &geometry).find("自相交"), std::string::npos);
+    std::swap(geometry.m_listPolygonGeo[0].m_listGeoPoint[2],
+              geometry.m_listPolygonGeo[0].m_listGeoPoint[3]);
+    EXPECT_EQ(OutlineRefusal(sound, &geometry), "");
+}
+
+// 退出 while a section is being edited asks: Cancel stays, No leaves without it.
+TEST_F(BundledLibrary, ExitDuringAnEditAsks) {
+    CCrossCon& form = *frame->m_form;
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    const int number = form.m_editNumber->text().toInt();
+    messages.queueAnswer(QMessageBox::Cancel);
+    form.OnExit();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages().front().kind, vantry::ui::MessageKind::Question);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(form.IsEditing());
+    messages.queueAnswer(QMessageBox::Yes);
+    form.OnExit();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面信息 where 截面类型编号 = " +
+                                     std::to_string(number)),
+              "1");
+}
+
+// F6 and Shift+F6 go round the four panes; Ctrl+S writes nothing.
+TEST_F(BundledLibrary, F6GoesRoundThePanes) {
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->m_ctlTemplateList->setFocus();
+    ASSERT_EQ(frame->FocusPane(), 0);
+    for (int expected : {1, 2, 3, 0}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(frame->FocusPane(), expected);
+    }
+    for (int expected : {3, 2}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(frame->FocusPane(), expected);
+    }
+    const std::string bytes = ReadBytes(project);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadBytes(project), bytes);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -222,6 +223,72 @@ TEST_F(ProfiloTest, ClosingAsksToSaveANewLibraryAndAfterEveryEdit) {
     EXPECT_TRUE(f.Children().empty());
 }
 
+// A library just opened is not modified: no "*", and leaving asks nothing; an edit marks it.
+TEST_F(ProfiloTest, OpeningALibraryMarksNothing) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    answers_.push_back(Path("kept.cst"));
+    ASSERT_TRUE(f.OnFileSave());
+    f.OnFileClose();
+    ASSERT_TRUE(f.Children().empty());
+
+    ASSERT_TRUE(f.OpenDocumentFile(Path("kept.cst")));
+    QApplication::processEvents();
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(f.ActiveChild()->windowTitle().contains(QLatin1Char('*')))
+        << f.ActiveChild()->windowTitle().toStdString();
+    Form()->OnAddType();
+    EXPECT_TRUE(f.ActiveChild()->windowTitle().endsWith(QStringLiteral(" *")));
+    f.ActiveDocument()->SetModifiedFlag(false);
+    rec.clear();
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
+}
+
+// F6 and Shift+F6 move between the template form and the picture pane; the status bar shows
+// the lock-key indicators, lit while their lock is on.
+TEST_F(ProfiloTest, F6MovesBetweenThePanesAndTheIndicatorsFollowTheLocks) {
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    ASSERT_EQ(QApplication::activeWindow(), &f);
+    CChildFrame* child = f.ActiveChild();
+    child->m_pForm->m_listType->setFocus();
+    ASSERT_TRUE(child->FormActive());
+    ASSERT_EQ(QApplication::focusWidget(), child->m_pForm->m_listType)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_FALSE(child->FormActive());
+    EXPECT_TRUE(child->m_pPicture->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(child->FormActive());
+    EXPECT_TRUE(child->m_pForm->m_listType->hasFocus());
+
+    EXPECT_EQ(f.m_indicators[0]->text(), QStringLiteral("大写"));
+    EXPECT_EQ(f.m_indicators[1]->text(), QStringLiteral("数字"));
+    EXPECT_EQ(f.m_indicators[2]->text(), QStringLiteral("滚动"));
+    // Lights listed: the caps light is lit, the num light is not; scroll has no light, and
+    // a press of its key turns it on.
+    const fs::path leds = dir_ / "leds";
+    fs::create_directories(leds / "input3::capslock");
+    fs::create_directories(leds / "input3::numlock");
+    std::ofstream(leds / "input3::capslock" / "brightness") << "1\n";
+    std::ofstream(leds / "input3::numlock" / "brightness") << "0\n";
+    f.m_lockKeys = LockKeys(leds);
+    f.UpdateIndicators();
+    EXPECT_TRUE(f.m_indicators[0]->isEnabled());
+    EXPECT_FALSE(f.m_indicators[1]->isEnabled());
+    EXPECT_FALSE(f.m_indicators[2]->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_ScrollLock);
+    EXPECT_TRUE(f.m_indicators[2]->isEnabled());
+    Screenshot(f, "indicators");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_ScrollLock);
+    EXPECT_FALSE(f.m_indicators[2]->isEnabled());
+}
+
 TEST_F(ProfiloTest, LeavingAsksForEveryModifiedLibraryAndCancelKeepsThemAll) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
@@ -345,27 +412,43 @@ TEST_F(ProfiloTest, SavingOverAReadOnlyLibraryShowsWhyAndKeepsIt) {
     EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
 }
 
-TEST_F(ProfiloTest, ABadFormulaIsRefusedInTheDialogs) {
+// An element may use a parameter before it exists: the dialog takes it, the status line says
+// what the evaluator found, and the value counts 0 ("{ 0.00}") until the parameter is there.
+TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenWithAWarning) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
     f.OnFileNew();
     Form()->OnAddType();
     CLineDlg lines(Doc(), Form());
     Enter(lines,
-          {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("#B#"), QStringLiteral("1")});
+          {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("#X#"), QStringLiteral("1")});
     lines.OnAdd();
-    ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_EQ(rec.messages()[0].caption, QStringLiteral("Ornav"));
-    EXPECT_TRUE(rec.messages()[0].text.contains(QStringLiteral("#B#不是本模板的参数")));
-    EXPECT_EQ(lines.m_list->count(), 0);
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
+    ASSERT_EQ(lines.m_list->count(), 1);
+    EXPECT_EQ(lines.m_list->item(0)->text(), QStringLiteral("{ #X#,1,0,0}"));
+    EXPECT_TRUE(lines.m_status->text().contains(QStringLiteral("#X#不是本模板的参数")));
 
     CParamDlg params(Doc(), Form());
-    rec.clear();
-    params.m_editTop->setText(QStringLiteral("2*(1+"));
+    params.m_editTop->setText(QStringLiteral("#X#"));
+    params.m_editBottom->setText(QStringLiteral("2*(1+"));
+    params.m_editHeight->setText(QStringLiteral("1"));
     params.OnCalculate();
-    ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_TRUE(rec.messages()[0].text.contains(QStringLiteral("有错误")));
-    EXPECT_TRUE(Doc().CurrentType()->m_strTopWidth.empty());
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(Doc().CurrentType()->m_strTopWidth, "#X#");
+    EXPECT_EQ(params.m_resultTop->text(), QStringLiteral("{ 0.00}"));
+    EXPECT_EQ(params.m_resultBottom->text(), QStringLiteral("{ 0.00}"));
+    EXPECT_EQ(params.m_resultHeight->text(), QStringLiteral("{ 1.00}"));
+    EXPECT_TRUE(params.m_status->text().contains(QStringLiteral("#X#不是本模板的参数")));
+    EXPECT_TRUE(params.m_status->text().contains(QStringLiteral("有错误")));
+    Screenshot(params, "formula-warning");
+    // X defined: 计算 again gives its value and the warning goes.
+    Enter(params, {QStringLiteral("X"), QStringLiteral("2.4")});
+    params.OnAdd();
+    params.m_editBottom->setText(QStringLiteral("#X#/2"));
+    params.OnCalculate();
+    EXPECT_EQ(params.m_resultTop->text(), QStringLiteral("{ 2.40}"));
+    EXPECT_EQ(params.m_resultBottom->text(), QStringLiteral("{ 1.20}"));
+    EXPECT_EQ(params.m_status->text(), QString());
 
     rec.clear();
     Enter(params, {QStringLiteral("H 1"), QStringLiteral("0")});
@@ -373,8 +456,8 @@ TEST_F(ProfiloTest, ABadFormulaIsRefusedInTheDialogs) {
     Enter(params, {QStringLiteral(""), QStringLiteral("0")});
     params.OnAdd();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("字段名不能为空")});
-    ASSERT_EQ(params.m_list->count(), 1);
-    EXPECT_EQ(params.m_list->item(0)->text(), QStringLiteral("{ , 0.00}"));
+    ASSERT_EQ(params.m_list->count(), 2);
+    EXPECT_EQ(params.m_list->item(1)->text(), QStringLiteral("{ , 0.00}"));
 
     // Buttons that need a selected entry say so.
     rec.clear();
@@ -382,7 +465,7 @@ TEST_F(ProfiloTest, ABadFormulaIsRefusedInTheDialogs) {
     params.m_list->setCurrentRow(-1);
     params.OnDelete();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("未选中")});
-    EXPECT_EQ(params.m_list->count(), 1);
+    EXPECT_EQ(params.m_list->count(), 2);
 }
 
 // The buttons as a user presses them, each reaching its handler.
