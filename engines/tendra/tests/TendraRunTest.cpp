@@ -167,6 +167,23 @@ TEST_F(TendraRun, ExampleDeckRunsToTheEndAndFillsEveryTableForBothGirderKinds) {
     }
 }
 
+// A run that fails late, after thirteen of its fourteen tables, leaves the tables of the
+// previous run as they were: here the last table cannot be re-created (a view holds its name).
+TEST_F(TendraRun, ARunThatFailsLateLeavesTheProjectAsItWas) {
+    vantry::testing::ExecSql(project_,
+                             "CREATE TABLE [节线特性表] ([梁号] varchar(10), [截面位置] "
+                             "varchar(10), [节线号] double, [节线高] double, [节线宽] double);"
+                             "INSERT INTO [节线特性表] VALUES ('边梁', '支点截面', 1, 0.5, 0.2);"
+                             "CREATE TABLE [钢束应力表] (x text);"
+                             "INSERT INTO [钢束应力表] VALUES ('旧');"
+                             "CREATE VIEW [材料数量表] AS SELECT 1 AS x;");
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    UseDeck("tgirder30.dat", 3);
+    EXPECT_EQ(Run(), vantry::kEngineDatabaseError) << err_;
+    EXPECT_NE(err_.find("材料数量表"), std::string::npos) << err_;
+    EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+}
+
 TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
     struct Case {
         const char* what;
