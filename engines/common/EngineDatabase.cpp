@@ -398,11 +398,27 @@ const TableDefinition& DefineResultTable(Database& db, const ResultCatalogue& ca
 // ---------------------------------------------------------------- prepared inserts
 
 float TruncateTowardZero(float value, int decimals) {
-    static constexpr std::int64_t kPowersOfTen[] = {
-        1,       10,       100,       1000,       10000,       100000,
-        1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000};
+    static constexpr std::int64_t kPowersOfTen[] = {1,
+                                                    10,
+                                                    100,
+                                                    1000,
+                                                    10000,
+                                                    100000,
+                                                    1000000,
+                                                    10000000,
+                                                    100000000,
+                                                    1000000000,
+                                                    10000000000,
+                                                    100000000000,
+                                                    1000000000000,
+                                                    10000000000000,
+                                                    100000000000000,
+                                                    1000000000000000,
+                                                    10000000000000000,
+                                                    100000000000000000,
+                                                    1000000000000000000};
     constexpr int kLastPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
-    constexpr int kCarriedDigits = 7;  // significant decimal digits of a float
+    constexpr int kCarriedDigits = 7;  // significant decimal digits a float carries
     if (decimals < 0 || decimals > 9)
         throw EngineError("结果值的小数位数 " + std::to_string(decimals) + " 超出范围");
     const auto outOfRange = [value] {
@@ -411,10 +427,11 @@ float TruncateTowardZero(float value, int decimals) {
     if (!std::isfinite(value))
         throw outOfRange();
 
-    // The float rounded to its carried digits, as d.dddddde±x: digits · 10^(x - 6).
+    // The shortest decimal that reads back as this float (at most 9 digits), as
+    // d.ddde±x: the number the float stands for, digits · 10^(x - count + 1).
     char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value,
-                                         std::chars_format::scientific, kCarriedDigits - 1);
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     if (ec != std::errc())
         throw outOfRange();
     const char* p = text;
@@ -422,9 +439,13 @@ float TruncateTowardZero(float value, int decimals) {
     if (negative)
         ++p;
     std::int64_t digits = 0;
-    for (; p != end && *p != 'e'; ++p)
-        if (*p != '.')
+    int count = 0;
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p != '.') {
             digits = digits * 10 + (*p - '0');
+            ++count;
+        }
+    }
     int exponent = 0;
     if (p != end) {
         ++p;  // 'e'
@@ -435,15 +456,25 @@ float TruncateTowardZero(float value, int decimals) {
         if (negativeExponent)
             exponent = -exponent;
     }
+    // A computed value carries noise beyond its 7th digit (7.6999998 for 7.7): rounded off
+    // there, when that digit lies at least two places below the last one kept, so that
+    // rounding never decides a kept decimal (1234.5677 stays 1234.567 at three decimals).
+    int power = exponent - count + 1;                        // of the last digit
+    const int seventhPlace = kCarriedDigits - 1 - exponent;  // decimal place of the 7th digit
+    if (count > kCarriedDigits && seventhPlace > decimals + 1) {
+        const std::int64_t unit = kPowersOfTen[count - kCarriedDigits];
+        digits = (digits + unit / 2) / unit;
+        power = exponent - kCarriedDigits + 1;
+    }
 
     // The value times 10^decimals, its further decimals dropped toward zero.
-    const int shift = exponent - (kCarriedDigits - 1) + decimals;
+    const int shift = power + decimals;
     std::int64_t whole = 0;
     if (digits == 0 || shift < -kLastPower)
         whole = 0;
     else if (shift < 0)
         whole = digits / kPowersOfTen[-shift];
-    else if (shift <= kLastPower - kCarriedDigits)
+    else if (shift <= 9)  // digits < 10^9: the product stays below 10^18
         whole = digits * kPowersOfTen[shift];
     else
         throw outOfRange();

@@ -206,24 +206,30 @@ TEST(TruncateTowardZero, CutsTheValueTheFloatStandsForTowardZero) {
         int decimals;
         float expected;
     };
-    // The float is first rounded to 7 significant digits, then cut:
-    //   7.7f    = 7.69999980926...   → 7.700000  → 7.7 (a plain cut of the float gave 7.699)
-    //   0.22f   = 0.21999999880...   → 0.2200000 → 0.22 (gave 0.219)
-    //   7.6994f = 7.69939994812...   → 7.699400  → 7.699
-    //   −7.7f                        → −7.700000 → −7.7, toward zero as the positive value
-    //   the float just below 7.7f = 7.69999933242... → 7.699999 → 7.699: a different number
-    //   1234.5678f = 1234.5677490... → 1234.568  → 1234.56 at two decimals
-    //   −1.239f = −1.23899996...     → −1.239000 → −1.239; at two decimals −1.23
+    // The cut is of the shortest decimal that reads back as the float:
+    //   7.7f    = 7.69999980926...   reads as 7.7    → 7.7 (a cut of the binary value gave 7.699)
+    //   0.22f   = 0.21999999880...   reads as 0.22   → 0.22 (gave 0.219)
+    //   7.6994f = 7.69939994812...   reads as 7.6994 → 7.699
+    //   −7.7f                        → −7.7, toward zero as the positive value
+    //   1234.5678f = 1234.5677490... reads as 1234.5677 → 1234.567, at two decimals 1234.56
+    //   11217.861f = 11217.8613281   reads as 11217.861 → 11217.861
+    //   −1.239f                      → −1.239; at two decimals −1.23
     //   −0.0004f                     → 0, stored without a sign
+    // A computed value beyond 7 digits is rounded to 7 first, two places or more below the cut:
+    //   the float just below 0.22f, 0.21999998 → 0.2200000 → 0.22
+    //   the float just below 7.7f, 7.6999993 → 7.699999 → 7.699: a different number
     const Case cases[] = {
         {7.7f, 3, 7.7f},
         {0.22f, 3, 0.22f},
         {7.6994f, 3, 7.699f},
         {-7.7f, 3, -7.7f},
         {0.0f, 3, 0.0f},
+        {std::nextafter(0.22f, 0.0f), 3, 0.22f},
         {std::nextafter(7.7f, 0.0f), 3, 7.699f},
         {0.7f, 3, 0.7f},
+        {1234.5678f, 3, 1234.567f},
         {1234.5678f, 2, 1234.56f},
+        {11217.861f, 3, 11217.861f},
         {-1.239f, 3, -1.239f},
         {-1.239f, 2, -1.23f},
         {19.23077f, 4, 19.2307f},

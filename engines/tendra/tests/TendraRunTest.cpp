@@ -353,13 +353,13 @@ TEST_F(TendraRun, EdgeOnlyRunTakesFiveSectionsInDesignOrderAndConvertsTheRows) {
         Query("SELECT count(*) || ' ' || min(控制应力) || ' ' || max(控制应力) || ' ' || "
               "max(锚固应力) || ' ' || max(永存应力) || ' ' || max(最大应力) FROM 钢束应力表"),
         "10 1395.0 1395.0 1200.0 1000.0 1100.0");
-    // Tendon 1: X1 −0.3, X2 = x5 5, X3 = 20 − 5, X4 = 20 − (−0.3) = 20.3, which in single
-    // precision (20.2999992) the three-decimal cut stores as 20.299; X5 radius 30; Y5
+    // Tendon 1: X1 −0.3, X2 = x5 5, X3 = 20 − 5, X4 = 20 − (−0.3) = 20.3 (20.2999992 in
+    // single precision, which the three-decimal cut reads as 20.3); X5 radius 30; Y5
     // 0.15 rad = 8.5943…° cut to 8.59.
     EXPECT_EQ(Query("SELECT X1 || ' ' || Y1 || ' ' || X2 || ' ' || Y2 || ' ' || X3 || ' ' || "
                     "Y3 || ' ' || X4 || ' ' || Y4 || ' ' || X5 || ' ' || Y5 FROM 钢束导线点坐标表 "
                     "WHERE 束号='1'"),
-              "-0.3 1.2 5.0 0.1 15.0 0.1 20.299 1.2 30.0 8.59");
+              "-0.3 1.2 5.0 0.1 15.0 0.1 20.3 1.2 30.0 8.59");
     // L/4 = 5: 0.675 and 3.0 are kept, 4.5 + 1 > 5 ends the list; 50 t → 500 kN.
     EXPECT_EQ(Query("SELECT group_concat(截面位置 || ':' || 剪力设计值, ',') FROM "
                     "承载能力极限状态斜截面抗剪表"),
