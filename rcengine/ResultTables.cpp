@@ -78,7 +78,6 @@ void CBeamDesignEngine::SaveResultTables() {
     auto run = [&](const std::string& sql) {
         if (!m_command.PutCommandText(sql.c_str()) || !m_command.Execute(adCmdText)) {
             const std::string why = m_connection.GetLastError();
-            m_connection.RollbackTrans();
             throw engine::DatabaseError("结果表写入失败: " + sql + (why.empty() ? "" : ": ") + why);
         }
     };
@@ -89,34 +88,41 @@ void CBeamDesignEngine::SaveResultTables() {
 
     if (m_connection.BeginTrans() < 0)
         throw engine::DatabaseError("结果表写入失败: 无法开始事务: " + m_connection.GetLastError());
-    recreate(kFlexureTable);
-    recreate(kCrackTable);
-    recreate(kShearTable);
-    const int d = m_nBarDiameter;
-    for (int g = 1; g <= m_nGirders; ++g) {
-        const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
-        for (int s = 2; s <= 5; ++s)
-            run("insert into 正截面抗弯设计 values(" + std::to_string(g) + ",'" +
-                kSectionLabels[s] + "'," +
-                // A section too small for its moment has no areas: the report says why.
-                (r.tooSmall[s]
-                     ? std::string("NULL,NULL,NULL,NULL")
-                     : F4(r.upperArea[s], g) + "," + std::to_string(BarCount(r.upperArea[s], d)) +
-                           "," + F4(r.lowerArea[s], g) + "," +
-                           std::to_string(BarCount(r.lowerArea[s], d))) +
-                ")");
-    }
-    for (int g = 1; g <= m_nGirders; ++g) {
-        const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
-        run("insert into 抗裂设计 values(" + std::to_string(g) + "," + F4(r.crackArea, g) + "," +
-            std::to_string(BarCount(r.crackArea, d)) + "," + F4(r.crackRatio, g) + ")");
-    }
-    for (int g = 1; g <= m_nGirders; ++g) {
-        const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
-        for (std::size_t i = 0; i < r.bentPosition.size(); ++i)
-            run("insert into 抗剪设计 values(" + std::to_string(g) + "," + F4(r.stirrupSpacing, g) +
-                "," + F4(r.bentPosition[i], g) + "," + F4(r.bentArea[i], g) + "," +
-                std::to_string(BarCount(r.bentArea[i], d)) + ")");
+    // The drops, the creations and every row in one transaction: a failed statement or a
+    // value that cannot be stored leaves the project's tables as they were.
+    try {
+        recreate(kFlexureTable);
+        recreate(kCrackTable);
+        recreate(kShearTable);
+        const int d = m_nBarDiameter;
+        for (int g = 1; g <= m_nGirders; ++g) {
+            const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
+            for (int s = 2; s <= 5; ++s)
+                run("insert into 正截面抗弯设计 values(" + std::to_string(g) + ",'" +
+                    kSectionLabels[s] + "'," +
+                    // A section too small for its moment has no areas: the report says why.
+                    (r.tooSmall[s] ? std::string("NULL,NULL,NULL,NULL")
+                                   : F4(r.upperArea[s], g) + "," +
+                                         std::to_string(BarCount(r.upperArea[s], d)) + "," +
+                                         F4(r.lowerArea[s], g) + "," +
+                                         std::to_string(BarCount(r.lowerArea[s], d))) +
+                    ")");
+        }
+        for (int g = 1; g <= m_nGirders; ++g) {
+            const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
+            run("insert into 抗裂设计 values(" + std::to_string(g) + "," + F4(r.crackArea, g) +
+                "," + std::to_string(BarCount(r.crackArea, d)) + "," + F4(r.crackRatio, g) + ")");
+        }
+        for (int g = 1; g <= m_nGirders; ++g) {
+            const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
+            for (std::size_t i = 0; i < r.bentPosition.size(); ++i)
+                run("insert into 抗剪设计 values(" + std::to_string(g) + "," +
+                    F4(r.stirrupSpacing, g) + "," + F4(r.bentPosition[i], g) + "," +
+                    F4(r.bentArea[i], g) + "," + std::to_string(BarCount(r.bentArea[i], d)) + ")");
+        }
+    } catch (...) {
+        m_connection.RollbackTrans();
+        throw;
     }
     if (!m_connection.CommitTrans())
         throw engine::DatabaseError("结果表写入失败: 提交失败: " + m_connection.GetLastError());

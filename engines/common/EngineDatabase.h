@@ -4,8 +4,10 @@
 // parameters are bound once and refilled for every row.
 //
 // Every ODBC return code is checked; a failure throws DatabaseError with the driver's
-// diagnostic. Autocommit is off: a table's drop and create are committed together, and all
-// rows of a table are committed once, after the last row.
+// diagnostic. Autocommit is off and a run is one transaction: every drop, create and row of
+// the run's result tables is committed once, by DisconnectDatabase at the end of a successful
+// run. A run that fails never disconnects; the connection's end rolls all of it back, so
+// the project keeps the result tables it had before the run.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +61,8 @@ class Database {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the connection with autocommit off. Throws DatabaseError.
+    // Opens the connection with autocommit off, the one place the commit mode is set.
+    // Throws DatabaseError.
     void connect(const std::string& connectionString);
     bool connected() const;
     // Runs one statement (no parameters) on a statement of its own.
@@ -71,6 +74,7 @@ class Database {
     void rollback();
     // Commits what is open, disconnects and frees the handles. Throws DatabaseError.
     void disconnect();
+    // Destroying a connection that is still open rolls back what it has not committed.
 
     // For PreparedInsert.
     void* connectionHandle() const;
@@ -86,7 +90,7 @@ class Database {
 // file the connection has open must be the one named (the same file, not a namesake) and
 // hold the project's input tables, else the connection is closed and DatabaseError thrown.
 void ConnectDatabase(Database& db, const std::string& databasePath);
-// Commits, disconnects and frees the connection.
+// Commits the run's one transaction, disconnects and frees the connection.
 void DisconnectDatabase(Database& db);
 
 // ---------------------------------------------------------------- result tables
@@ -108,7 +112,8 @@ using ResultCatalogue = std::vector<TableDefinition>;
 std::string CreateTableSql(const TableDefinition& table);
 std::string DropTableSql(std::string_view tableName);
 
-// Drops the table if it exists and creates it empty from the definition; one commit.
+// Drops the table if it exists and creates it empty from the definition, inside the run's
+// transaction.
 void RecreateTable(Database& db, const TableDefinition& table);
 
 // Looks the name up in the catalogue (trailing blanks ignored), re-creates the table and
@@ -118,10 +123,15 @@ const TableDefinition& DefineResultTable(Database& db, const ResultCatalogue& ca
 
 // ---------------------------------------------------------------- prepared inserts
 
-// A real cut to `decimals` decimals toward zero: the single-precision value times 10^d,
-// formed exactly, truncated to a 32-bit integer, divided by 10^d and kept in single
-// precision (the single-precision 0.7 becomes 0.699 at three decimals). A value that is not
-// a number, or whose scaled value lies outside the 32-bit range, throws EngineError.
+// A real cut to `decimals` decimals toward zero. The cut is of the value the single-precision
+// number stands for, not of its binary expansion: the shortest decimal that reads back as the
+// float (7.7 for the float nearest 7.7, 7.69999980926...), and for a computed value with
+// more than the 7 significant digits a float carries, that decimal rounded to 7 digits where
+// the rounding lies at least two places below the last decimal kept (7.6999998 gives 7.7).
+// Then the decimals beyond `decimals` are dropped toward zero: 7.7f gives 7.7, 0.22f 0.22,
+// 7.6994 gives 7.699, -7.7 gives -7.7. The result is kept in single precision. A value that
+// is not a number, or whose cut value times 10^d lies outside the 32-bit range (the tables'
+// field width), throws EngineError.
 float TruncateTowardZero(float value, int decimals);
 
 // The double stored for a single-precision value: the shortest decimal text of the float
@@ -133,7 +143,7 @@ enum class ParamKind { Text, Real, Integer };
 // INSERT INTO [table] VALUES (?,...,?), prepared once with one parameter per kind, bound
 // once to a row buffer. For every row: set each parameter, then execute. Texts are stored
 // without trailing blanks; reals are cut by TruncateTowardZero(value, realDecimals).
-// commit() ends the table's one transaction; destroying an uncommitted insert rolls back.
+// The rows belong to the run's transaction; finish() frees the statement after the last row.
 class PreparedInsert {
   public:
     PreparedInsert(Database& db, std::string_view tableName, std::vector<ParamKind> kinds,
@@ -147,7 +157,7 @@ class PreparedInsert {
     void setReal(int param, float value);
     void setInteger(int param, int value);
     void execute();
-    void commit();
+    void finish();
 
     int rowsWritten() const { return rows_; }
 

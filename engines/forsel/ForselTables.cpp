@@ -66,7 +66,7 @@ void InsertInfluenceLines(engine::Database& db, const std::vector<InfluenceLineR
         insert.setReal(3, row.ordinate);
         insert.execute();
     }
-    insert.commit();
+    insert.finish();
 }
 
 void InsertDistributionCoefficients(engine::Database& db,
@@ -79,7 +79,7 @@ void InsertDistributionCoefficients(engine::Database& db,
             insert.setReal(3 + j, row.coefficient[static_cast<std::size_t>(j)]);
         insert.execute();
     }
-    insert.commit();
+    insert.finish();
 }
 
 void InsertInternalForces(engine::Database& db, const std::vector<InternalForceRow>& rows) {
@@ -92,7 +92,7 @@ void InsertInternalForces(engine::Database& db, const std::vector<InternalForceR
             insert.setReal(4 + j, row.value[static_cast<std::size_t>(j)]);
         insert.execute();
     }
-    insert.commit();
+    insert.finish();
 }
 
 }  // namespace forsel

@@ -45,7 +45,7 @@ struct InternalForceRow {
     std::array<float, 14> value;
 };
 
-// Reals cut toward zero to three decimals (内力表: two); one transaction per table.
+// Reals cut toward zero to three decimals (内力表: two); the rows join the run's transaction.
 void InsertInfluenceLines(engine::Database& db, const std::vector<InfluenceLineRow>& rows);
 void InsertDistributionCoefficients(engine::Database& db,
                                     const std::vector<DistributionCoefficientRow>& rows);

@@ -167,7 +167,16 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         engine::DisconnectDatabase(db);
         return vantry::kEngineSuccess;
     } catch (const TendonStop& e) {
-        // The report and the progress file hold what was written before the stop.
+        // The report and the progress file hold what was written before the stop, and the
+        // project the node-line tables of the girder kinds designed before it.
+        try {
+            engine::DisconnectDatabase(db);
+        } catch (const engine::EngineError& error) {
+            code = error.exitCode();
+            message = error.what();
+            engine::ReportStop("Tendra", "配筋计算中止", message, report.get());
+            return code;
+        }
         return e.exitCode();
     } catch (const engine::EngineError& e) {
         code = e.exitCode();

@@ -30,7 +30,7 @@ std::vector<ParamKind> Kinds(int texts, int integers, int reals) {
     return kinds;
 }
 
-// One prepared insert for all rows; `fill` sets the parameters of a row. One commit.
+// One prepared insert for all rows; `fill` sets the parameters of a row.
 template <class Row>
 void InsertRows(engine::Database& db, std::string_view table, std::vector<ParamKind> kinds,
                 int decimals, const std::vector<Row>& rows,
@@ -40,7 +40,7 @@ void InsertRows(engine::Database& db, std::string_view table, std::vector<ParamK
         fill(insert, row);
         insert.execute();
     }
-    insert.commit();
+    insert.finish();
 }
 
 void SetReals(engine::PreparedInsert& insert, int first, std::initializer_list<float> values) {

@@ -3,7 +3,9 @@
 // gathers it, and one writer per table. Rows hold the stored units (kN, kN·m, MPa, m, cm,
 // cm², t); keys are plain texts ("边梁", "跨中截面", "面积"), stored without trailing blanks.
 // Each writer re-creates nothing: it runs right after DefineResultTable has dropped and
-// created its table, prepares its insert once, executes it for every row and commits once.
+// created its table, prepares its insert once and executes it for every row; all tables of
+// a run are committed together when it ends (after a tendon stop: the node-line tables of
+// the girder kinds designed before it).
 // Reals are cut toward zero to three decimals (材料数量表: four).
 
 #include <array>

@@ -1,7 +1,10 @@
 #include "ComputationDriver.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,14 +104,24 @@ class ErrorTail {
 
 class SpawnedProcess : public EngineProcess {
   public:
-    SpawnedProcess(pid_t pid, int errorFd) : pid_(pid), errors_(errorFd) {}
+    SpawnedProcess(pid_t pid, int errorFd)
+        : pid_(pid),
+          errors_(errorFd),
+          pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
     ~SpawnedProcess() override {
         // Reap it if it has ended meanwhile; a running engine is left to finish.
         if (!outcome_) {
             int status = 0;
             ::waitpid(pid_, &status, WNOHANG);
         }
+        if (pidfd_ >= 0)
+            ::close(pidfd_);
     }
+    SpawnedProcess(const SpawnedProcess&) = delete;
+    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
+
+    // Readable once the process has ended (a kernel without process descriptors gives -1).
+    int endDescriptor() const override { return pidfd_; }
 
     std::optional<EngineOutcome> poll() override {
         if (outcome_)
@@ -139,8 +152,79 @@ class SpawnedProcess : public EngineProcess {
   private:
     pid_t pid_;
     ErrorTail errors_;
+    int pidfd_;
     std::optional<EngineOutcome> outcome_;
 };
+
+// Wakes the driver when a file of the program directory named `name` is created, written or
+// closed. Without inotify it never wakes early; the poll interval still holds.
+class FileChangeWatch {
+  public:
+    FileChangeWatch(const std::filesystem::path& dir, std::string name)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+        if (fd_ >= 0 &&
+            ::inotify_add_watch(fd_, dir.c_str(),
+                                IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileChangeWatch() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileChangeWatch(const FileChangeWatch&) = delete;
+    FileChangeWatch& operator=(const FileChangeWatch&) = delete;
+
+    int descriptor() const { return fd_; }
+
+    // Reads the pending events; true when one of them concerns the watched file.
+    bool drain() {
+        bool touched = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return touched;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name_ == event->name)
+                    touched = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+  private:
+    int fd_;
+    std::string name_;
+};
+
+// Sleeps until the engine ends, the progress file changes or `timeout` has passed.
+void WaitForEngineOrFile(const EngineProcess& engine, FileChangeWatch& watch,
+                         std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        pollfd fds[2] = {{engine.endDescriptor(), POLLIN, 0}, {watch.descriptor(), POLLIN, 0}};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return;
+        if (fds[0].fd < 0 && fds[1].fd < 0) {
+            std::this_thread::sleep_for(left);
+            return;
+        }
+        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        if (ready <= 0)
+            return;  // the timeout, or a signal: poll the engine again either way
+        if (fds[0].revents != 0)
+            return;
+        // Another file of the directory (the report, the scratch files) changed: wait on.
+        if (fds[1].revents != 0 && watch.drain())
+            return;
+    }
+}
 
 class SpawnSettings {
   public:
@@ -367,6 +451,7 @@ std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
 EngineOutcome ComputationDriver::waitFor(EngineProcess& engine, const char* progressFile,
                                          bool secondEngine) {
     ProgressTail tail(programDir_ / progressFile);
+    FileChangeWatch watch(programDir_, progressFile);
     for (;;) {
         if (const auto outcome = engine.poll()) {
             // The engine has ended: its last lines are in the file by now.
@@ -376,7 +461,7 @@ EngineOutcome ComputationDriver::waitFor(EngineProcess& engine, const char* prog
         }
         showLines(tail.read(false), secondEngine);
         host_.keepAlive();
-        std::this_thread::sleep_for(pollInterval_);
+        WaitForEngineOrFile(engine, watch, pollInterval_);
     }
 }
 
@@ -404,9 +489,13 @@ RunEnd ComputationDriver::run() {
     }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
-    for (const QString& table : ResultTablesToDrop())
-        if (host_.tableExists(table))
-            host_.dropTable(table);
+    // All drops in one transaction: one commit (and its syncs of the file) instead of one
+    // per table.
+    InTransaction(host_.database(), [&] {
+        for (const QString& table : ResultTablesToDrop())
+            if (host_.tableExists(table))
+                host_.dropTable(table);
+    });
 
     const ControlRow control = ReadControlRow(host_.database());
     const QString& structureType = control.structureType;

@@ -34,6 +34,9 @@ class EngineProcess {
     // The last line the engine wrote to its standard error (UTF-8, as the engines write
     // their reason for stopping there), empty when it wrote none.
     virtual std::string lastErrorLine() const { return {}; }
+    // A descriptor that becomes readable when the engine ends, for waiting on it; -1 when
+    // there is none (the driver then wakes on its poll interval).
+    virtual int endDescriptor() const { return -1; }
 };
 
 class EngineLauncher {
@@ -146,7 +149,8 @@ class ComputationDriver {
     ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
                       std::filesystem::path programDir);
 
-    // Time between two polls of a running engine.
+    // The longest wait between two polls of a running engine; the driver wakes earlier when
+    // the engine ends or its progress file changes.
     void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
 
     // Deletes process1.txt and process2.txt of the program directory, as the compute

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace vantry::testing {
 namespace fs = std::filesystem;
@@ -66,6 +68,72 @@ std::string QueryText(const fs::path& database, std::string_view sql) {
             out = reinterpret_cast<const char*>(t);
     }
     sqlite3_finalize(st);
+    return out;
+}
+
+namespace {
+struct Statement {
+    Statement(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error("fixture query failed: " + std::string(sqlite3_errmsg(db)) +
+                                     "\n" + sql);
+    }
+    ~Statement() { sqlite3_finalize(st); }
+    sqlite3_stmt* st = nullptr;
+};
+
+std::string ColumnText(sqlite3_stmt* st, int column) {
+    const auto* t = sqlite3_column_text(st, column);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+std::string BlobHex(sqlite3_stmt* st, int column) {
+    static const char kHex[] = "0123456789abcdef";
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(st, column));
+    std::string hex;
+    for (int i = 0; i < sqlite3_column_bytes(st, column); ++i) {
+        hex += kHex[bytes[i] >> 4];
+        hex += kHex[bytes[i] & 15];
+    }
+    return hex;
+}
+}  // namespace
+
+std::string DumpDatabase(const fs::path& database) {
+    Db db(database);
+    std::string out;
+    std::vector<std::string> tables;
+    {
+        Statement schema(db.db,
+                         "SELECT type, name, sql FROM sqlite_master ORDER BY type, name, sql");
+        while (sqlite3_step(schema.st) == SQLITE_ROW) {
+            out += ColumnText(schema.st, 0) + " " + ColumnText(schema.st, 1) + ": " +
+                   ColumnText(schema.st, 2) + "\n";
+            if (ColumnText(schema.st, 0) == "table")
+                tables.push_back(ColumnText(schema.st, 1));
+        }
+    }
+    for (const std::string& table : tables) {
+        std::string quoted = "\"";
+        for (char c : table)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += "\"";
+        Statement all(db.db, "SELECT * FROM " + quoted);
+        while (sqlite3_step(all.st) == SQLITE_ROW) {
+            out += table + ":";
+            for (int c = 0; c < sqlite3_column_count(all.st); ++c) {
+                const int type = sqlite3_column_type(all.st, c);
+                char real[40] = "";
+                if (type == SQLITE_FLOAT)
+                    std::snprintf(real, sizeof real, "%.17g", sqlite3_column_double(all.st, c));
+                out += type == SQLITE_NULL      ? std::string(" NULL")
+                       : type == SQLITE_FLOAT   ? std::string(" r:") + real
+                       : type == SQLITE_BLOB    ? " b:" + BlobHex(all.st, c)
+                       : type == SQLITE_INTEGER ? " i:" + ColumnText(all.st, c)
+                                                : " t:" + ColumnText(all.st, c);
+            }
+            out += "\n";
+        }
+    }
     return out;
 }
 

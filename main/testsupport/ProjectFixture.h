@@ -34,5 +34,9 @@ std::filesystem::path MakeProject(const std::filesystem::path& dir, std::string_
 void ExecSql(const std::filesystem::path& database, std::string_view sql);
 // The first column of the first row of a query, as text ("" when there is no row).
 std::string QueryText(const std::filesystem::path& database, std::string_view sql);
+// The schema (every table, view, index and trigger with its SQL, by name) and every table's
+// rows in storage order, each value with its type, one line each: two databases with equal
+// dumps hold the same tables and rows.
+std::string DumpDatabase(const std::filesystem::path& database);
 
 }  // namespace vantry::testing

@@ -226,30 +226,59 @@ TEST(RecreateTable, ReplacesATableOfOtherColumnsAndCreatesAMissingOne) {
     EXPECT_EQ(QueryText(project, "SELECT count(*) FROM [其它]"), "0");
 }
 
-TEST(TruncateTowardZero, CutsTheSinglePrecisionValueTowardZero) {
+TEST(TruncateTowardZero, CutsTheValueTheFloatStandsForTowardZero) {
     struct Case {
         float value;
         int decimals;
         float expected;
     };
-    // 0.7f = 0.699999988..., ×1000 = 699.99998... → 699 → 0.699.
-    // −1.239f = −1.23899996..., ×1000 → −1238 → −1.238; ×100 → −123 → −1.23.
+    // The cut is of the shortest decimal that reads back as the float:
+    //   7.7f    = 7.69999980926...   reads as 7.7    → 7.7 (a cut of the binary value gave 7.699)
+    //   0.22f   = 0.21999999880...   reads as 0.22   → 0.22 (gave 0.219)
+    //   7.6994f = 7.69939994812...   reads as 7.6994 → 7.699
+    //   −7.7f                        → −7.7, toward zero as the positive value
+    //   1234.5678f = 1234.5677490... reads as 1234.5677 → 1234.567, at two decimals 1234.56
+    //   11217.861f = 11217.8613281   reads as 11217.861 → 11217.861
+    //   −1.239f                      → −1.239; at two decimals −1.23
+    //   −0.0004f                     → 0, stored without a sign
+    // A computed value beyond 7 digits is rounded to 7 first, two places or more below the cut:
+    //   the float just below 0.22f, 0.21999998 → 0.2200000 → 0.22
+    //   the float just below 7.7f, 7.6999993 → 7.699999 → 7.699: a different number
     const Case cases[] = {
-        {0.7f, 3, 0.699f}, {-1.239f, 3, -1.238f},       {-1.239f, 2, -1.23f},
-        {2.5f, 2, 2.5f},   {1234.5678f, 2, 1234.56f},   {-0.0004f, 3, 0.0f},
-        {0.0f, 3, 0.0f},   {2000000.0f, 3, 2000000.0f},
+        {7.7f, 3, 7.7f},
+        {0.22f, 3, 0.22f},
+        {7.6994f, 3, 7.699f},
+        {-7.7f, 3, -7.7f},
+        {0.0f, 3, 0.0f},
+        {std::nextafter(0.22f, 0.0f), 3, 0.22f},
+        {std::nextafter(7.7f, 0.0f), 3, 7.699f},
+        {0.7f, 3, 0.7f},
+        {1234.5678f, 3, 1234.567f},
+        {1234.5678f, 2, 1234.56f},
+        {11217.861f, 3, 11217.861f},
+        {-1.239f, 3, -1.239f},
+        {-1.239f, 2, -1.23f},
+        {19.23077f, 4, 19.2307f},
+        {-0.0004f, 3, 0.0f},
+        {2000000.0f, 3, 2000000.0f},
+        {2147483.0f, 3, 2147483.0f},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(engine::TruncateTowardZero(c.value, c.decimals), c.expected)
-            << c.value << " to " << c.decimals;
-    // 2^31 / 1000 is the largest magnitude that still converts.
-    EXPECT_THROW(engine::TruncateTowardZero(3.0e6f, 3), engine::EngineError);
+    for (const Case& c : cases) {
+        const float cut = engine::TruncateTowardZero(c.value, c.decimals);
+        EXPECT_EQ(cut, c.expected) << c.value << " to " << c.decimals;
+        EXPECT_FALSE(std::signbit(cut) && cut == 0.0f) << c.value;
+    }
+    // Beyond the field width: the value times 10^d must fit a 32-bit integer
+    // (2147483.647 at three decimals, 21474836.47 at two).
+    for (float beyond : {3.0e6f, -3.0e6f, 2147484.0f, 1.0e30f})
+        EXPECT_THROW(engine::TruncateTowardZero(beyond, 3), engine::EngineError) << beyond;
+    EXPECT_THROW(engine::TruncateTowardZero(2.2e7f, 2), engine::EngineError);
     EXPECT_THROW(engine::TruncateTowardZero(std::nanf(""), 3), engine::EngineError);
     EXPECT_THROW(engine::TruncateTowardZero(std::numeric_limits<float>::infinity(), 2),
                  engine::EngineError);
 }
 
-TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegersInOneCommit) {
+TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegers) {
     TempDir dir;
     const auto project = MakeProject(dir.path());
     engine::Database db;
@@ -260,12 +289,12 @@ TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegersInOneCommit) {
         engine::PreparedInsert insert(db, "结果",
                                       {ParamKind::Text, ParamKind::Real, ParamKind::Integer}, 3);
         insert.setText(1, "1号梁     ");
-        insert.setReal(2, 0.7f);
+        insert.setReal(2, 7.7f);
         insert.setInteger(3, 4);
         insert.execute();
         // A key longer than the first buffer.
         insert.setText(2 - 1, std::string(200, 'k'));
-        insert.setReal(2, -1.239f);
+        insert.setReal(2, -1.2394f);
         insert.setInteger(3, -2);
         insert.execute();
         EXPECT_THROW(insert.setReal(1, 1.0f), engine::EngineError);  // a text parameter
@@ -278,34 +307,50 @@ TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegersInOneCommit) {
                       std::string::npos)
                 << e.what();
         }
-        insert.commit();
+        insert.finish();
         EXPECT_EQ(insert.rowsWritten(), 2);
     }
     engine::DisconnectDatabase(db);
     EXPECT_EQ(QueryText(project,
                         "SELECT group_concat([梁号] || '|' || [值] || '|' || [次数], "
                         "';') FROM [结果]"),
-              "1号梁|0.699|4;" + std::string(200, 'k') + "|-1.238|-2");
+              "1号梁|7.7|4;" + std::string(200, 'k') + "|-1.239|-2");
 }
 
-TEST(PreparedInsert, AFailedRowLeavesNoneOfTheTablesRows) {
+// A run drops and re-creates its tables and fills them; when it fails after the first
+// table, the project keeps every table of the previous run as it was.
+TEST(PreparedInsert, ARunThatFailsAfterItsFirstTableLeavesTheProjectAsItWas) {
     TempDir dir;
     const auto project =
-        MakeProject(dir.path(), "CREATE TABLE [受限] ([k] text, [v] double CHECK ([v] < 10));");
-    engine::Database db;
-    engine::ConnectDatabase(db, project.string());
+        MakeProject(dir.path(),
+                    "CREATE TABLE [结果] ([梁号] varchar(10), [值] double, [次数] int);"
+                    "INSERT INTO [结果] VALUES ('旧', 1.5, 1), ('旧', 2.5, 2);"
+                    "CREATE TABLE [受限] ([k] text, [v] double CHECK ([v] < 10));"
+                    "INSERT INTO [受限] VALUES ('旧', 3.0);");
+    const std::string before = vantry::testing::DumpDatabase(project);
+    using engine::ParamKind;
     {
-        using engine::ParamKind;
-        engine::PreparedInsert insert(db, "受限", {ParamKind::Text, ParamKind::Real}, 3);
-        insert.setText(1, "a");
-        insert.setReal(2, 1.0f);
-        insert.execute();
-        insert.setText(1, "b");
-        insert.setReal(2, 20.0f);
-        EXPECT_THROW(insert.execute(), engine::DatabaseError);
-    }  // not committed: rolled back
-    engine::DisconnectDatabase(db);
-    EXPECT_EQ(QueryText(project, "SELECT count(*) FROM [受限]"), "0");
+        engine::Database db;
+        engine::ConnectDatabase(db, project.string());
+        engine::RecreateTable(db, kTable);
+        engine::PreparedInsert first(db, "结果",
+                                     {ParamKind::Text, ParamKind::Real, ParamKind::Integer}, 3);
+        first.setText(1, "新");
+        first.setReal(2, 1.0f);
+        first.setInteger(3, 1);
+        first.execute();
+        first.finish();
+        engine::RecreateTable(db, {"受限", {{"k", "text"}, {"v", "double CHECK (v < 10)"}}});
+        engine::PreparedInsert second(db, "受限", {ParamKind::Text, ParamKind::Real}, 3);
+        second.setText(1, "a");
+        second.setReal(2, 1.0f);
+        second.execute();
+        second.setText(1, "b");
+        second.setReal(2, 20.0f);
+        EXPECT_THROW(second.execute(), engine::DatabaseError);
+        // The run ends here without DisconnectDatabase, as an engine's failure does.
+    }
+    EXPECT_EQ(vantry::testing::DumpDatabase(project), before);
 }
 
 TEST(PreparedInsert, AMissingTableFailsAtPrepareOrFirstRow) {

@@ -168,6 +168,25 @@ TEST_F(ForselRun, ACompleteRunWritesTablesReportAndProgressAndEndsWith1000) {
     EXPECT_EQ(at + 2, lines.end());
 }
 
+// The tables of a previous run stay as they were when a run fails after it has written its
+// first tables: here the third cannot be re-created (a view holds its name).
+TEST_F(ForselRun, ARunThatFailsAfterItsFirstTableLeavesTheProjectAsItWas) {
+    vantry::testing::ExecSql(project_,
+                             "CREATE TABLE [横向分配影响线] ([梁号] varchar(10), [横坐标] double, "
+                             "[影响线值] double);"
+                             "INSERT INTO [横向分配影响线] VALUES ('1号梁', 0.5, 0.25);"
+                             "CREATE TABLE [横向分配系数] ([梁号] varchar(8), [位置] varchar(8));"
+                             "INSERT INTO [横向分配系数] VALUES ('1号梁', '跨中');"
+                             "CREATE VIEW [内力表] AS SELECT 1 AS x;");
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    WriteSettings(project_);
+    UseDeck("basic.dat");
+    const Outcome outcome = Run();
+    EXPECT_NE(outcome.status, 232);
+    EXPECT_NE(outcome.err.find("内力表"), std::string::npos) << outcome.err;
+    EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+}
+
 TEST_F(ForselRun, ResultsReachTheProjectWhereverItLies) {
     std::vector<std::filesystem::path> dirs;
     std::filesystem::path deep = dir_ / "深";

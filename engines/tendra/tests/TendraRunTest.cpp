@@ -168,6 +168,23 @@ TEST_F(TendraRun, ExampleDeckRunsToTheEndAndFillsEveryTableForBothGirderKinds) {
     }
 }
 
+// A run that fails late, after thirteen of its fourteen tables, leaves the tables of the
+// previous run as they were: here the last table cannot be re-created (a view holds its name).
+TEST_F(TendraRun, ARunThatFailsLateLeavesTheProjectAsItWas) {
+    vantry::testing::ExecSql(project_,
+                             "CREATE TABLE [节线特性表] ([梁号] varchar(10), [截面位置] "
+                             "varchar(10), [节线号] double, [节线高] double, [节线宽] double);"
+                             "INSERT INTO [节线特性表] VALUES ('边梁', '支点截面', 1, 0.5, 0.2);"
+                             "CREATE TABLE [钢束应力表] (x text);"
+                             "INSERT INTO [钢束应力表] VALUES ('旧');"
+                             "CREATE VIEW [材料数量表] AS SELECT 1 AS x;");
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    UseDeck("tgirder30.dat", 3);
+    EXPECT_EQ(Run(), vantry::kEngineDatabaseError) << err_;
+    EXPECT_NE(err_.find("材料数量表"), std::string::npos) << err_;
+    EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+}
+
 TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
     struct Case {
         const char* what;
@@ -488,13 +505,13 @@ TEST_F(TendraRun, EdgeOnlyRunTakesFiveSectionsInDesignOrderAndConvertsTheRows) {
         Query("SELECT count(*) || ' ' || min(控制应力) || ' ' || max(控制应力) || ' ' || "
               "max(锚固应力) || ' ' || max(永存应力) || ' ' || max(最大应力) FROM 钢束应力表"),
         "10 1395.0 1395.0 1200.0 1000.0 1100.0");
-    // Tendon 1: X1 −0.3, X2 = x5 5, X3 = 20 − 5, X4 = 20 − (−0.3) = 20.3, which in single
-    // precision (20.2999992) the three-decimal cut stores as 20.299; X5 radius 30; Y5
+    // Tendon 1: X1 −0.3, X2 = x5 5, X3 = 20 − 5, X4 = 20 − (−0.3) = 20.3 (20.2999992 in
+    // single precision, which the three-decimal cut reads as 20.3); X5 radius 30; Y5
     // 0.15 rad = 8.5943…° cut to 8.59.
     EXPECT_EQ(Query("SELECT X1 || ' ' || Y1 || ' ' || X2 || ' ' || Y2 || ' ' || X3 || ' ' || "
                     "Y3 || ' ' || X4 || ' ' || Y4 || ' ' || X5 || ' ' || Y5 FROM 钢束导线点坐标表 "
                     "WHERE 束号='1'"),
-              "-0.3 1.2 5.0 0.1 15.0 0.1 20.299 1.2 30.0 8.59");
+              "-0.3 1.2 5.0 0.1 15.0 0.1 20.3 1.2 30.0 8.59");
     // L/4 = 5: 0.675 and 3.0 are kept, 4.5 + 1 > 5 ends the list; 50 t → 500 kN.
     EXPECT_EQ(Query("SELECT group_concat(截面位置 || ':' || 剪力设计值, ',') FROM "
                     "承载能力极限状态斜截面抗剪表"),

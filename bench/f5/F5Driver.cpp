@@ -1,0 +1,143 @@
+// One F5 of the main window without a window: the computation driver with the engines of
+// the program directory on a project, the window side replaced by a host that does what the
+// main form does (settings file, deck, drops, compaction) and notes when each phase ends.
+// After the run the result tree is rebuilt from the project as the main window rebuilds it.
+//
+//   f5_driver PROGRAM_DIR PROJECT
+//
+// Prints one line of seconds: drops deck forsel second compaction tail tree whole, where
+// "whole" runs from the key press to the compacted project and "tree" is the result tree
+// read afterwards. Exit status 0 only for a completed run.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "main/engineio/ComputationDriver.h"
+#include "main/engineio/DeckRecords.h"
+#include "main/engineio/EngineSettings.h"
+#include "main/engineio/InputDeckWriter.h"
+#include "main/project/ProjectCompaction.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectRegistry.h"
+#include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const QString kConnection = QStringLiteral("f5");
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+class BenchHost : public vantry::engineio::ComputationHost {
+  public:
+    BenchHost(std::filesystem::path programDir, QString project)
+        : programDir_(std::move(programDir)), project_(std::move(project)) {}
+
+    QSqlDatabase database() override { return QSqlDatabase::database(kConnection, false); }
+    void addLogLine(const QString& line) override { log_ << line; }
+    void clearLog() override { log_.clear(); }
+    void keepAlive() override {}
+    void setProgress(int position) override {
+        // The driver advances the bar after the first engine's wait and sets 42 after the
+        // second's.
+        if (position == 2 && forselEnd == Clock::time_point())
+            forselEnd = Clock::now();
+        if (position == 42)
+            secondEnd = Clock::now();
+    }
+    void showMessage(const QString& text) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    void showError(const QString& text, const QString& caption) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    }
+    bool tableExists(const QString& table) override {
+        return vantry::TableExists(database(), table);
+    }
+    void dropTable(const QString& table) override {
+        vantry::Exec(database(),
+                     QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
+    }
+    void exportInputData() override {
+        dropsEnd = Clock::now();
+        vantry::engineio::WriteEngineSettings(programDir_, project_);
+        vantry::engineio::DeckContext context;
+        if (const auto strength = vantry::engineio::ConcreteStrengthOfGrade(
+                vantry::ReadMaterialRow(database()).concreteGrade)) {
+            context.concreteFck = strength->fck;
+            context.concreteGrade = strength->grade;
+            context.concreteFcd = strength->fcd;
+            context.concreteFtk = strength->ftk;
+        }
+        vantry::engineio::InputDeckWriter writer(database(), programDir_, context);
+        computeBeamCount = writer.write().computeBeamCount;
+        deckEnd = Clock::now();
+    }
+    void compactProjectDatabase() override {
+        compactionStart = Clock::now();
+        vantry::CompactProjectFile(kConnection, project_.toStdString());
+        compactionEnd = Clock::now();
+    }
+    void showResultPages() override {}
+
+    int computeBeamCount = 0;
+    Clock::time_point dropsEnd, deckEnd, forselEnd, secondEnd, compactionStart, compactionEnd;
+
+  private:
+    std::filesystem::path programDir_;
+    QString project_;
+    QStringList log_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: f5_driver PROGRAM_DIR PROJECT\n");
+        return 2;
+    }
+    const std::filesystem::path programDir = std::filesystem::absolute(argv[1]);
+    const QString project = QString::fromStdString(std::filesystem::absolute(argv[2]).string());
+    try {
+        vantry::OpenProjectDatabase(project, kConnection);
+        // As opening the project in the main window does: Armaton finds it in the registry.
+        vantry::Registry registry;
+        vantry::WriteCurrentDatabase(registry, project.toStdString());
+        BenchHost host(programDir, project);
+        vantry::engineio::SpawnLauncher launcher;
+
+        const Clock::time_point keyPress = Clock::now();
+        vantry::engineio::ComputationDriver::DeleteProgressFiles(programDir);
+        const auto end = vantry::engineio::ComputationDriver(host, launcher, programDir).run();
+        const Clock::time_point runEnd = Clock::now();
+        if (end != vantry::engineio::RunEnd::Completed) {
+            std::fprintf(stderr, "the run did not complete\n");
+            return 1;
+        }
+        const vantry::TreeNode tree = vantry::BuildResultTreeNodes(
+            vantry::ReadResultTreeSwitches(host.database(), host.computeBeamCount));
+        const Clock::time_point treeEnd = Clock::now();
+        if (tree.children.empty()) {
+            std::fprintf(stderr, "the result tree is empty\n");
+            return 1;
+        }
+        std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", Seconds(keyPress, host.dropsEnd),
+                    Seconds(host.dropsEnd, host.deckEnd), Seconds(host.deckEnd, host.forselEnd),
+                    Seconds(host.forselEnd, host.secondEnd),
+                    Seconds(host.compactionStart, host.compactionEnd),
+                    Seconds(host.compactionEnd, runEnd), Seconds(runEnd, treeEnd),
+                    Seconds(keyPress, host.compactionEnd));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    vantry::CloseProjectDatabase(kConnection);
+    return 0;
+}
