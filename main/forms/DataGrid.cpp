@@ -293,7 +293,8 @@ UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == associate_) {
+    // Not while the edit is being destroyed (it loses the focus then, and is no edit any more).
+    if (watched == associate_ && qobject_cast<QLineEdit*>(watched)) {
         if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key())) {
             applyTyped();
             return true;  // Enter applies the count and presses no button of the dialog
