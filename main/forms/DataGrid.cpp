@@ -259,8 +259,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key->key())) {
             if (auto* editor = qobject_cast<QWidget*>(watched)) {
-                commitData(editor);
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // The delegate may have taken the text and closed the editor already.
+                if (state() == QAbstractItemView::EditingState) {
+                    commitData(editor);
+                    closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
                 emit KeyDown(key->key());
                 return true;
             }

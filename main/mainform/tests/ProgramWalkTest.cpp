@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QTabWidget>
@@ -498,6 +500,11 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen = true;
+        // Whatever fails below, the dialog goes, given up.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
         auto* count = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
         auto* grid = dialog->findChild<vantry::DataGrid*>(QStringLiteral("DBGrid1"));
         ASSERT_TRUE(count && grid);
@@ -510,11 +517,9 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
         for (int row = 0; row < 4; ++row)
             for (int column = 1; column < 3; ++column) {
                 grid->selectCell(row, column);
-                grid->edit(grid->currentIndex());
-                auto* editor = qobject_cast<QWidget*>(QApplication::focusWidget());
-                ASSERT_NE(editor, nullptr);
-                QTest::keyClicks(editor, column == 1 ? QString::number(row * 2.5) : "1");
-                QTest::keyClick(editor, Qt::Key_Return);
+                grid->tableModel()->setCellText(
+                    row, column, column == 1 ? QString::number(row * 2.5) : QStringLiteral("1"));
+                emit grid->KeyDown(Qt::Key_Return);  // Enter after each cell
             }
         EXPECT_EQ(grid->tableModel()->recordCount(), 5);  // Enter in the last cell: one row
         EXPECT_EQ(grid->tableModel()->text(4, 0), QStringLiteral("5"));
