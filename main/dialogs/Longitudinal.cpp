@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "main/dialogs/DialogFont.h"
 #include "main/dialogs/EngineRules.h"
@@ -55,13 +56,14 @@ std::optional<QString> checkGirder(QSqlDatabase db, const QString& table, double
     return std::nullopt;
 }
 
-// The eight values of a section designer's HBT table in row order; 0 for missing rows.
+// The eight values of a section designer's HBT table in row order. A table of fewer rows
+// repeats its last value for the rest; an empty one gives 0 for all eight.
 std::array<double, 8> hbtValues(QSqlDatabase db, const QString& table) {
     std::array<double, 8> values{};
     const auto rows = SelectAll(
         db, QStringLiteral("Select * From %1 Order By rowid").arg(q(CheckedTableName(table))));
-    for (size_t i = 0; i < values.size() && i < rows.size(); ++i)
-        values[i] = DoubleField(rows[i], QStringLiteral("HBT"));
+    for (size_t i = 0; i < values.size() && !rows.empty(); ++i)
+        values[i] = DoubleField(rows[std::min(i, rows.size() - 1)], QStringLiteral("HBT"));
     return values;
 }
 

@@ -191,6 +191,7 @@ void TableModel::setCellText(int row, int column, const QString& text) {
     row = beginPending(row, State::Edit);
     rows_[row].values[column] = v;
     rows_[row].touched[column] = true;
+    rows_[row].typed = true;
     emit dataChanged(index(row, column), index(row, column));
 }
 
@@ -198,6 +199,19 @@ void TableModel::post() {
     if (state_ == State::Browse || pending_ < 0)
         return;
     Row& row = rows_[pending_];
+    if (row.rowid == 0 && !row.typed) {  // a new row the user left untouched
+        const int r = pending_;
+        state_ = State::Browse;
+        pending_ = -1;
+        beginRemoveRows({}, r, r);
+        rows_.erase(rows_.begin() + r);
+        endRemoveRows();
+        return;
+    }
+    const int key = fieldIndex(key_);
+    if (key >= 0 && row.values[key].isNull())
+        throw DialogError(
+            QStringLiteral("%1第%2行的%3不可为空值。").arg(table_).arg(pending_ + 1).arg(key_));
     QStringList columns, marks, sets;
     QVariantList bound;
     for (int c = 0; c < fieldCount(); ++c) {
@@ -211,15 +225,6 @@ void TableModel::post() {
     }
     const QString t = QuoteIdentifier(table_);
     if (row.rowid == 0) {
-        if (columns.isEmpty()) {  // a new row the user left untouched
-            const int r = pending_;
-            state_ = State::Browse;
-            pending_ = -1;
-            beginRemoveRows({}, r, r);
-            rows_.erase(rows_.begin() + r);
-            endRemoveRows();
-            return;
-        }
         InTransaction(db_, [&] {
             Exec(db_,
                  QStringLiteral("Insert Into %1 (%2) Values (%3)")
@@ -238,6 +243,7 @@ void TableModel::post() {
              bound);
     }
     row.touched.assign(fields_.size(), false);
+    row.typed = false;
     state_ = State::Browse;
     pending_ = -1;
 }
@@ -277,6 +283,15 @@ int TableModel::insertRowAfter(int row) {
     Row fresh;
     fresh.values.assign(fields_.size(), QVariant());
     fresh.touched.assign(fields_.size(), false);
+    // The new row carries the next key, so that no row is ever written without one.
+    const int key = fieldIndex(key_);
+    if (key >= 0 && isIntegerField(key)) {
+        qlonglong largest = 0;
+        for (const Row& r : rows_)
+            largest = std::max(largest, r.values[key].toLongLong());
+        fresh.values[key] = largest + 1;
+        fresh.touched[key] = true;
+    }
     beginInsertRows({}, at, at);
     rows_.insert(rows_.begin() + at, std::move(fresh));
     endInsertRows();

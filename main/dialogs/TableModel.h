@@ -58,13 +58,15 @@ class TableModel : public QAbstractTableModel {
     State state() const { return state_; }
     int pendingRow() const { return pending_; }  // -1 in browse state
     // Writes the row in edit or insert state; an untouched new row is dropped. Nothing in
-    // browse state. Throws DatabaseError, keeping the state.
+    // browse state. Throws DatabaseError, keeping the state, and DialogError for a row whose
+    // key is empty: no row is written without its key.
     void post();
     // Drops the pending changes of the row (and a new row).
     void cancel();
 
-    // Starts a new row at the end, or right after row (a pending row is posted first).
-    // Returns the new row's index.
+    // Starts a new row at the end, or right after row (a pending row is posted first), with
+    // the next key (the largest key held plus one) already in its key column; it is written
+    // only once the user types into it. Returns the new row's index.
     int appendRow();
     int insertRowAfter(int row);
     // Deletes the row from the table (a new row not posted is only dropped).
@@ -90,6 +92,7 @@ class TableModel : public QAbstractTableModel {
         qint64 rowid = 0;  // 0 for a new row not written yet
         std::vector<QVariant> values;
         std::vector<bool> touched;  // cells set since the row was last written
+        bool typed = false;         // a cell set by the user since then
     };
     struct Field {
         QString name;

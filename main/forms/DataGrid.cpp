@@ -194,10 +194,15 @@ void DataGrid::AddRowOnEnter(int key) {
         return;
     if (!model_ || !model_->isOpen())
         return;
-    const int row = model_->recordCount() == 0 || selectedRow() < 0
-                        ? model_->appendRow()
-                        : model_->insertRowAfter(selectedRow());
-    selectCell(row, 0);
+    // The first column to type into: the one after the key, which new rows already carry.
+    const int first =
+        model_->fieldIndex(model_->keyColumn()) == 0 && model_->fieldCount() > 1 ? 1 : 0;
+    const int selected = selectedRow();
+    if (selected >= 0 && selected + 1 < model_->recordCount()) {
+        selectCell(selected + 1, first);  // the rows already there are filled in turn
+        return;
+    }
+    selectCell(model_->appendRow(), first);
 }
 
 void DataGrid::SortByTitle(int column) {
@@ -254,8 +259,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key->key())) {
             if (auto* editor = qobject_cast<QWidget*>(watched)) {
-                commitData(editor);
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // The delegate may have taken the text and closed the editor already.
+                if (state() == QAbstractItemView::EditingState) {
+                    commitData(editor);
+                    closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
                 emit KeyDown(key->key());
                 return true;
             }
@@ -284,6 +292,49 @@ UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
     }
     connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    associate_->installEventFilter(this);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    // Not while the edit is being destroyed (it loses the focus then, and is no edit any more).
+    if (watched == associate_ && qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key())) {
+            applyTyped();
+            return true;  // Enter applies the count and presses no button of the dialog
+        }
+        if (event->type() == QEvent::FocusOut)
+            applyTyped();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::applyTyped() {
+    if (applying_ || !associate_->isModified())
+        return;  // nothing typed; or the message box of a refused text took the focus
+    applying_ = true;
+    const QString text = associate_->text().trimmed();
+    bool ok = false;
+    const int typed = text.toInt(&ok);
+    if (!ok) {
+        // The conversion error of any count edit; the edit shows the count again.
+        associate_->setText(QString::number(position_));
+        try {
+            TextToInt(text);
+        } catch (const DialogError& e) {
+            ui::ShowError(this, e.message());
+        }
+    } else if (typed < minimum_ || typed > maximum_) {
+        associate_->setText(QString::number(position_));
+        ui::Inform(
+            this,
+            QStringLiteral("请输入%1到%2之间的整数: %3").arg(minimum_).arg(maximum_).arg(text));
+    } else if (typed != position_ || text != QString::number(position_)) {
+        position_ = typed;
+        associate_->setText(QString::number(position_));
+        emit Click();  // applied as the arrows apply it
+    }
+    associate_->setModified(false);
+    applying_ = false;
 }
 
 void UpDown::setPosition(int position) {

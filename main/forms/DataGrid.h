@@ -10,7 +10,9 @@
 // or an ellipsis button (a count column that opens a child table).
 //
 // UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
-// within the bounds and emits Click, whose handler applies the number (ApplyRowCount).
+// within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
+// number typed into the edit is applied the same way on Enter or when the edit loses the
+// focus; a text that is no integer, or one outside the bounds, is refused with a message.
 
 #include <QLineEdit>
 #include <QStringList>
@@ -51,9 +53,9 @@ class DataGrid : public QTableView {
     int columnOfTitle(const QString& title) const;
 
     // Shared steps of the handlers.
-    // A key of KeyDown: Return or Enter in the last column adds a row at the end of an empty
-    // grid, otherwise after the selected row, and selects its first column so that the new
-    // row's key is typed first. Any other key or column: nothing.
+    // A key of KeyDown: Return or Enter in the last column moves to the next row, and on the
+    // last row (or in an empty grid) adds one row with the next key; either way the column
+    // after the key is selected. Any other key or column: nothing.
     void AddRowOnEnter(int key);
     // A title click: the sort toggle on that column's field (nothing when the model is
     // closed).
@@ -103,8 +105,14 @@ class UpDown : public QWidget {
   signals:
     void Click();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void applyTyped();
+
     QLineEdit* associate_;
+    bool applying_ = false;
     int minimum_, maximum_, position_;
     QToolButton *up_, *down_;
 };

@@ -27,17 +27,22 @@ bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler) {
     return false;
 }
 
-DataEntryDialog::DataEntryDialog(QWidget* owner) : QDialog(owner) {
+DataEntryDialog::DataEntryDialog(QWidget* owner, QSqlDatabase project)
+    : QDialog(owner), project_(project) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DialogFont(13));
 }
+
+DataEntryDialog::~DataEntryDialog() = default;  // an open savepoint rolls back
 
 void DataEntryDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (activated_ || event->spontaneous())
         return;
     activated_ = true;
+    if (!ClosingKeepsChanges() && project_.isValid() && project_.isOpen())
+        RunDialogHandler(this, [this] { changes_ = std::make_unique<Savepoint>(project_); });
     RunDialogHandler(this, [this] { FormActivate(); });
     FitToGrids();
     for (auto* tabs : findChildren<QTabWidget*>())
@@ -67,8 +72,16 @@ void DataEntryDialog::FitToGrids() {
 }
 
 void DataEntryDialog::done(int result) {
+    if (changes_ && result != QDialog::Accepted) {
+        // Nothing typed is kept: pending rows are not posted, the savepoint is undone.
+        if (RunDialogHandler(this, [&] { changes_->rollback(); }))
+            QDialog::done(result);
+        return;
+    }
     bool close = false;
     RunDialogHandler(this, [&] { close = FormClose(); });
+    if (close && changes_)
+        close = RunDialogHandler(this, [&] { changes_->release(); });
     if (close)
         QDialog::done(result);
 }

@@ -12,9 +12,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "main/dialogs/DialogFont.h"
 #include "main/project/MainFormRules.h"
+#include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 
 namespace vantry {
@@ -59,11 +61,20 @@ bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler);
 // A data-entry dialog: FormActivate runs once, when the dialog is first shown, and
 // FormClose on every way of closing (a button, Escape, the close box), both through
 // RunDialogHandler; a FormClose that returns false or fails keeps the dialog open.
+//
+// Everything the dialog writes to the project while it is shown is held in a savepoint taken
+// before FormActivate: accepting the dialog (its confirm button, after its checks) keeps it,
+// every other way of closing (取消, Escape, the close box) rolls it back, so the project is
+// left exactly as it was. A nested dialog's savepoint lies inside its parent's.
 class DataEntryDialog : public QDialog {
   public:
-    explicit DataEntryDialog(QWidget* owner);
+    DataEntryDialog(QWidget* owner, QSqlDatabase project);
+    ~DataEntryDialog() override;
     virtual void FormActivate() = 0;
     virtual bool FormClose() { return true; }
+    // A dialog without a cancel button keeps what it wrote on every way of closing and
+    // takes no savepoint.
+    virtual bool ClosingKeepsChanges() const { return false; }
     bool activated() const { return activated_; }
     void done(int result) override;
 
@@ -78,6 +89,8 @@ class DataEntryDialog : public QDialog {
                              const char* cancelName = "Btn_Cancel");
 
   private:
+    QSqlDatabase project_;
+    std::unique_ptr<Savepoint> changes_;
     bool activated_ = false;
 };
 

@@ -21,7 +21,7 @@ using vantry::LongitudinalField;
 using vantry::RunDialogHandler;
 
 TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("BeamSecLoc"));
     setWindowTitle(QStringLiteral("上构纵向信息"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -12,7 +12,7 @@ using vantry::CheckState;
 using vantry::RunDialogHandler;
 
 TFrm_CheckDB::TFrm_CheckDB(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_CheckDB"));
     setWindowTitle(QStringLiteral("数据检查"));
     auto* layout = new QVBoxLayout(this);

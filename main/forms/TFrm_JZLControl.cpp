@@ -12,7 +12,7 @@
 using vantry::RunDialogHandler;
 
 TFrm_JZLControl::TFrm_JZLControl(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_JZLControl"));
     setWindowTitle(QStringLiteral("控制信息"));
     const QFont small = vantry::DialogFont(12);

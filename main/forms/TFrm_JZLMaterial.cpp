@@ -12,7 +12,7 @@
 using vantry::RunDialogHandler;
 
 TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_JZLMaterial"));
     setWindowTitle(QStringLiteral("材料信息"));
     auto* layout = new QVBoxLayout(this);

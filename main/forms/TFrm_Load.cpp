@@ -19,7 +19,7 @@ using vantry::Erection;
 using vantry::RunDialogHandler;
 
 TFrm_Load::TFrm_Load(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_Load"));
     setWindowTitle(QStringLiteral("荷载信息"));
     auto* layout = new QVBoxLayout(this);

@@ -11,7 +11,7 @@
 using vantry::RunDialogHandler;
 
 TFrm_Notation::TFrm_Notation(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_Notation"));
     setWindowTitle(QStringLiteral("注释信息"));
     setFont(vantry::DialogFont(12));

@@ -20,7 +20,7 @@ using vantry::Girder;
 using vantry::RunDialogHandler;
 
 TFrm_PreStressCheck::TFrm_PreStressCheck(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_PreStressCheck"));
     setWindowTitle(QStringLiteral("预应力钢筋验算信息"));
     setFont(vantry::DialogFont(12));

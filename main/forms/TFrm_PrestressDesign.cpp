@@ -73,7 +73,7 @@ void selectGrade(QComboBox* box, const QString& grade) {
 }  // namespace
 
 TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_PrestressDesign"));
     setWindowTitle(QStringLiteral("配筋信息"));
     auto* layout = new QVBoxLayout(this);

@@ -15,7 +15,7 @@
 using vantry::RunDialogHandler;
 
 TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
-    : DataEntryDialog(owner), FDb(db) {
+    : DataEntryDialog(owner, db), FDb(db) {
     setObjectName(QStringLiteral("Frm_SpecialCar"));
     setWindowTitle(QStringLiteral("特载横向布置信息"));
     setFont(vantry::DialogFont(12));

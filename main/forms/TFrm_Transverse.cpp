@@ -17,7 +17,7 @@ using vantry::RunDialogHandler;
 using vantry::TransverseField;
 
 TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_Transverse"));
     setWindowTitle(QStringLiteral("上构横向整体布置"));
     auto* layout = new QVBoxLayout(this);

@@ -14,7 +14,7 @@
 using vantry::RunDialogHandler;
 
 TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("Frm_Twist"));
     setWindowTitle(QStringLiteral("上构抗扭刚度"));
     auto* layout = new QVBoxLayout(this);

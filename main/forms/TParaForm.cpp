@@ -15,7 +15,7 @@ using vantry::RunDialogHandler;
 
 TParaForm::TParaForm(const QString& kind, int key, int rowCount, int girderMode, QSqlDatabase db,
                      QWidget* owner)
-    : DataEntryDialog(owner), FDb(db) {
+    : DataEntryDialog(owner, db), FDb(db) {
     setObjectName(QStringLiteral("ParaForm"));
     resize(391, 289);
     auto* layout = new QVBoxLayout(this);

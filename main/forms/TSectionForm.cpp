@@ -21,7 +21,7 @@ const QString kCountColumn = QStringLiteral("组合后节线数");
 }  // namespace
 
 TSectionForm::TSectionForm(vantry::DialogHost& host, QWidget* owner)
-    : DataEntryDialog(owner), FHost(host) {
+    : DataEntryDialog(owner, host.connection()), FHost(host) {
     setObjectName(QStringLiteral("SectionForm"));
     setWindowTitle(QStringLiteral("上构截面节线设计"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

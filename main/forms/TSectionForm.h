@@ -24,6 +24,8 @@ class TSectionForm : public vantry::DataEntryDialog {
     void FormActivate() override;
     // Refuses to close while the count differs from the number of rows.
     bool FormClose() override;
+    // Its only way out is closing: what was typed is kept.
+    bool ClosingKeepsChanges() const override { return true; }
     void UpDown1Click();
     void DBGrid1KeyDown(int key);
     void DBGrid1TitleClick(int column);

@@ -403,6 +403,10 @@ void TFrm_Main::BuildLayout() {
             [this] { RunHandler([this] { TreeView1Click(); }); });
     connect(TreeView2, &QTreeWidget::itemClicked, this,
             [this] { RunHandler([this] { TreeView2Click(); }); });
+    // The keys that move the current node (arrows, page keys, type-ahead) show it as a click
+    // does.
+    TreeView1->installEventFilter(this);
+    TreeView2->installEventFilter(this);
     // A tab chosen by the user; the program's own page changes do not count.
     connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
         if (index < 0 || index == PageControl1->currentIndex())
@@ -536,6 +540,7 @@ void TFrm_Main::BuildLayout() {
               {QStringLiteral("支点截面"), QStringLiteral("1/8截面"), QStringLiteral("1/4截面"),
                QStringLiteral("3/8截面"), QStringLiteral("跨中截面")},
               0, &TFrm_Main::ComboBox2Change);
+    ComboBox2->setPlaceholderText(QStringLiteral("全部截面"));  // the stress checks before a pick
     Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
     ComboBox3 = combo("ComboBox3", vantry::views::StressKinds(), 0, &TFrm_Main::ComboBox3Change);
     outLayout->addStretch(1);
@@ -822,6 +827,19 @@ void TFrm_Main::FormResize() {
 }
 
 bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == TreeView1 || watched == TreeView2) && event->type() == QEvent::KeyPress) {
+        auto* tree = static_cast<QTreeWidget*>(watched);
+        const QTreeWidgetItem* before = tree->currentItem();
+        // The tree handles the key first; the node it then holds is shown.
+        static_cast<QObject*>(tree)->event(event);
+        if (tree->currentItem() && tree->currentItem() != before) {
+            if (tree == TreeView1)
+                RunHandler([this] { TreeView1Click(); });
+            else
+                RunHandler([this] { TreeView2Click(); });
+        }
+        return true;
+    }
     if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched)) {
         RunMenuShortcut(static_cast<QShortcutEvent*>(event)->key());
         return true;

@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+namespace vantry::engineio {
+enum class RunEnd;
+}
+
 class QAction;
 class QComboBox;
 class QCheckBox;
@@ -69,6 +73,8 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FCurrentNode = nullptr;
     QTreeWidgetItem* FLastInputNode = nullptr;
     QTreeWidgetItem* FLastResultNode = nullptr;
+    // A computation failed after dropping the results: the result tree stays empty.
+    bool FResultsDropped = false;
     QTreeWidgetItem* FControlNode = nullptr;
     QTreeWidgetItem* FNotationNode = nullptr;
     QTreeWidgetItem* FReinforcementNode = nullptr;
@@ -238,7 +244,17 @@ class TFrm_Main : public QMainWindow {
     // control dialog's save.
     void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
     void BuildInputTree();
+    // Empty after a computation that failed (FResultsDropped).
     void BuildResultTree();
+    void ClearResultTree();
+    // The result page without a table or diagram.
+    void ClearResultPage();
+    // The selectors as the program starts with them: a project opens with nothing of the
+    // one before.
+    void ResetResultSelectors();
+    // Refreshes the input tree once the section designer started with that process id ends.
+    void WatchSectionDesigner(qint64 pid);
+    void RefreshAfterSectionDesigner();
     void TreeView1Click();
     void ArrangeInputPanels();
     // Widens the tree pane to the longest node text of either tree, up to half the window,
@@ -275,7 +291,7 @@ class TFrm_Main : public QMainWindow {
     bool ExportInputData();
     void WriteEngineSettings();
     void Menu_ComputeClick();
-    void RunComputation();
+    vantry::engineio::RunEnd RunComputation();
     void ToolButton_CutClick();
     void ToolButton_CopyClick();
     void AppendSectionProfiles();

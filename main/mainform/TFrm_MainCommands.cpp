@@ -1,16 +1,19 @@
 // The commands of the input, check, help and export menus: each checks that a project is
 // open where it needs one, then shows its dialog or starts its program.
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "TFrm_Main.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/DialogLaunchers.h"
 #include "main/project/Commands.h"
+#include "main/project/InputBrowser.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -163,8 +166,46 @@ void TFrm_Main::ParameterDesignClick() {
     // designer would then edit.
     if (!ProjectIsOpen(*this))
         return;
-    if (const auto problem = vantry::StartSectionDesigner(ProgramDirText(*this)))
+    qint64 pid = 0;
+    if (const auto problem = vantry::StartSectionDesigner(ProgramDirText(*this), &pid)) {
         vantry::ui::Warn(this, *problem);
+        return;
+    }
+    WatchSectionDesigner(pid);
+}
+
+void TFrm_Main::WatchSectionDesigner(qint64 pid) {
+    // The sections it saved are shown once it ends: polled, since it is not this program's
+    // child and must outlive it.
+    auto* watch = new QTimer(this);
+    watch->setInterval(1000);
+    connect(watch, &QTimer::timeout, this, [this, watch, pid] {
+        if (vantry::ProcessRunning(pid))
+            return;
+        // Not under a dialog or a computation: they own the project until they end.
+        if (QApplication::activeModalWidget() || FComputing)
+            return;
+        watch->stop();
+        watch->deleteLater();
+        RunHandler([this] { RefreshAfterSectionDesigner(); });
+    });
+    watch->start();
+}
+
+void TFrm_Main::RefreshAfterSectionDesigner() {
+    if (!FProjectOpen || !ADOConnection1().isOpen())
+        return;
+    const QString shown = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
+    vantry::CloseQuery(*ADOQuery1);
+    BuildInputTree();
+    TreeView1->expandAll();
+    // The node shown before, found again by its text, is shown with what the designer wrote.
+    const auto found = TreeView1->findItems(shown, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return;
+    TreeView1->setCurrentItem(found.front());
+    if (PageControl1->currentIndex() == 0)
+        TreeView1Click();
 }
 
 void TFrm_Main::Y1Click() {

@@ -94,16 +94,27 @@ void TFrm_Main::Menu_ComputeClick() {
     } computing{FComputing};
     FComputing = true;
 
-    RunComputation();
+    const vantry::engineio::RunEnd end = RunComputation();
 
-    // Completed or stopped: the result tree and the first girder's moments.
+    // Completed: the result tree and the first girder's moments. A run that failed has
+    // dropped the previous results and left its own incomplete: no result node may open a
+    // table that is not there, so the tree is emptied and the result page cleared. A refused
+    // run dropped nothing.
+    if (end == vantry::engineio::RunEnd::Completed)
+        FResultsDropped = false;
+    else if (end != vantry::engineio::RunEnd::Refused)
+        FResultsDropped = true;
     BuildResultTree();
-    TreeView2->setCurrentItem(FMomentNode);
-    try {
-        ShowResultNode();
-    } catch (const vantry::DatabaseError&) {
-        // A stopped or refused run leaves no force table to show; its own message has said
-        // why, and the reports are enabled all the same.
+    if (FMomentNode) {
+        TreeView2->setCurrentItem(FMomentNode);
+        try {
+            ShowResultNode();
+        } catch (const vantry::DatabaseError&) {
+            // A refused run of a project never computed has no force table to show; its own
+            // message has said why.
+        }
+    } else {
+        ClearResultPage();
     }
     FLastResultNode = FMomentNode;
     FLastInputNode = FControlNode;
@@ -111,7 +122,7 @@ void TFrm_Main::Menu_ComputeClick() {
     GenResultForce->setEnabled(true);
 }
 
-void TFrm_Main::RunComputation() {
+vantry::engineio::RunEnd TFrm_Main::RunComputation() {
     ProgressBar1->hide();
     ProgressBar1->setRange(0, 42);
     ProgressBar1->setValue(0);
@@ -119,5 +130,5 @@ void TFrm_Main::RunComputation() {
     FormHost host(*this);
     vantry::engineio::SpawnLauncher launcher;
     CloseGuard guard(this);
-    ComputationDriver(host, launcher, FProgramDir).run();
+    return ComputationDriver(host, launcher, FProgramDir).run();
 }

@@ -1,6 +1,7 @@
 // The project file through its life: the connection, the registry values and the recent
 // files that go with an open, and new project, open, save as, the set-up after an open, the
 // schema upgrade and the compaction after a computation.
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
@@ -58,6 +59,30 @@ void TFrm_Main::SetTitleForProject() {
 
 // ---- Connection, registry, recent files -------------------------------------------------
 
+namespace {
+// Whether the file is a project of this program: a database holding the control row's
+// table. Anything else is refused before the open project is closed.
+void CheckIsProjectFile(const QString& path) {
+    const QString notProject =
+        QStringLiteral("文件 %1 不是本程序的项目数据库文件，未打开。").arg(path);
+    bool project = false;
+    try {
+        QSqlDatabase trial = vantry::OpenProjectDatabase(path, kTrialConnection);
+        project = vantry::TableExists(trial, QStringLiteral("控制信息"));
+        trial.close();
+    } catch (const vantry::DatabaseError& e) {
+        vantry::CloseProjectDatabase(kTrialConnection);
+        // A missing file keeps its own message; anything that is no database is no project.
+        if (!QFileInfo::exists(path))
+            throw;
+        throw vantry::ProjectFileError(notProject + QStringLiteral("\n") + e.message());
+    }
+    vantry::CloseProjectDatabase(kTrialConnection);
+    if (!project)
+        throw vantry::ProjectFileError(notProject);
+}
+}  // namespace
+
 void TFrm_Main::OpenDatabaseFile() {
     if (FDatabaseFile.isEmpty())
         return;
@@ -69,8 +94,7 @@ void TFrm_Main::OpenDatabaseFile() {
     // its connection, the registry and the recent list as they were.
     std::shared_ptr<vantry::ProjectLock> lock;
     try {
-        vantry::OpenProjectDatabase(path, kTrialConnection).close();
-        vantry::CloseProjectDatabase(kTrialConnection);
+        CheckIsProjectFile(path);
         lock = vantry::LockProject(ToPath(path));
         if (!lock)
             throw vantry::ProjectFileError(kProjectInUseMessage.arg(path));
@@ -234,6 +258,8 @@ void TFrm_Main::SaveProjectAs() {
 void TFrm_Main::LoadProjectView() {
     Memo1->clear();
     FComputing = false;
+    FResultsDropped = false;
+    ResetResultSelectors();
     // Strengths looked up for the project open before must not reach this one's deck or
     // diagrams when its grade is not one of the table's.
     FConcreteFck = FConcreteGrade = FConcreteFcd = FConcreteFtk = 0;

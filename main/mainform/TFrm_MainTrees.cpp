@@ -176,6 +176,12 @@ void TFrm_Main::BuildInputTree() {
 }
 
 void TFrm_Main::BuildResultTree() {
+    // A run that failed dropped the results and left its own incomplete: no node may open a
+    // table that is not there, until a computation completes or another project opens.
+    if (FResultsDropped) {
+        ClearResultTree();
+        return;
+    }
     const vantry::TreeNode nodes = vantry::BuildResultTreeNodes(
         vantry::ReadResultTreeSwitches(ADOConnection1(), FComputeBeamCount));
     buildTree(*this, TreeView2, nodes,
@@ -184,6 +190,17 @@ void TFrm_Main::BuildResultTree() {
                &FCrackDesignNode, &FShearDesignNode});
     const vantry::TreeNode* forces = nodes.findText(QStringLiteral("内力计算结果"));
     FForceNodeCount = forces ? static_cast<int>(forces->children.size()) : 0;
+}
+
+void TFrm_Main::ClearResultTree() {
+    for (QTreeWidgetItem** node :
+         {&FMomentNode, &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode,
+          &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode, &FCrackDesignNode,
+          &FShearDesignNode})
+        *node = nullptr;
+    forgetNodesOf(*this, TreeView2);
+    TreeView2->clear();
+    FForceNodeCount = 0;
 }
 
 void TFrm_Main::FitTreePane() {
@@ -265,6 +282,9 @@ void TFrm_Main::TreeView1Click() {
             break;
         case vantry::InputDrawing::TendonLayoutCheck:
             DrawTendonLayoutCheck(view.girderKind, Image3);
+            break;
+        case vantry::InputDrawing::None:
+            ClearImage(Image3);  // no picture of another node stays beside this one's table
             break;
         default:
             break;

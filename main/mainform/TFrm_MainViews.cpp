@@ -318,6 +318,12 @@ void TFrm_Main::ShowResultNode() {
         QString sql = v.sql;
         if (v.fillSections) {
             FillSectionCombo(*this, v.girderKind);
+            if (v.diagram == ResultDiagram::StressCheck) {
+                // The table and the diagram along the span hold every section: the selector
+                // names none until one is chosen.
+                const QSignalBlocker quiet(ComboBox2);
+                ComboBox2->setCurrentIndex(-1);
+            }
             if (v.diagram == ResultDiagram::PrincipalTension)
                 sql = sql.arg(
                     ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
@@ -339,6 +345,19 @@ void TFrm_Main::ShowResultNode() {
             return;
     }
     ShowForceTable(*this);
+}
+
+void TFrm_Main::ResetResultSelectors() {
+    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) {
+        const QSignalBlocker quiet(c);
+        c->setCurrentIndex(c == ComboBox1 ? c->findText(QStringLiteral("基本组合")) : 0);
+    }
+}
+
+void TFrm_Main::ClearResultPage() {
+    ResetImageBitmaps();
+    vantry::CloseQuery(*ADOQuery1);
+    LabelOut->setText(QString());
 }
 
 void TFrm_Main::ComboBox1Change() {
@@ -374,6 +393,8 @@ void TFrm_Main::ComboBox3Change() {
         return;
     OpenResultQuery(*this, sql);
     LabelOut->setText(text);
+    if (section.isEmpty())
+        return;  // every section: the diagram along the span stays
     FStressAlongSpan = false;
     DrawSectionStressProfile(*this, section, stress, kind);
 }

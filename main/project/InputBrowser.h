@@ -18,7 +18,7 @@ enum class InputViewKind {
 };
 
 enum class InputDrawing {
-    None,                // the drawing area keeps its picture
+    None,                // no picture: the drawing area is cleared
     TransverseLayout,    // deck cross layout of the main span
     SectionShape,        // outline of the node-line table beside the grid
     TendonLayoutDesign,  // designed tendon layout of girderKind

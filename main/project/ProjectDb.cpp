@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <map>
 
 #include "platform/IniFile.h"
 
@@ -64,6 +65,59 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
             QStringLiteral("无法打开数据库文件 %1: %2").arg(path, why.isEmpty() ? "?" : why));
     }
     return db;
+}
+
+namespace {
+// Open savepoints per connection: the outermost is a transaction of its own, so that giving
+// it up is a rollback, which leaves the file untouched (a savepoint rolled back and then
+// released would still commit, writing the file's change counter).
+std::map<QString, int>& savepointDepths() {
+    static std::map<QString, int> depths;
+    return depths;
+}
+}  // namespace
+
+Savepoint::Savepoint(QSqlDatabase db) : db_(db) {
+    int& depth = savepointDepths()[db_.connectionName()];
+    if (depth == 0) {
+        Exec(db_, QStringLiteral("Begin"));
+    } else {
+        name_ = QStringLiteral("vantry_%1").arg(depth);
+        Exec(db_, QStringLiteral("Savepoint %1").arg(name_));
+    }
+    ++depth;
+    open_ = true;
+}
+
+Savepoint::~Savepoint() {
+    if (!open_)
+        return;
+    try {
+        rollback();
+    } catch (const DatabaseError&) {
+        // The connection is gone or broken: nothing is left to undo on it.
+    }
+}
+
+void Savepoint::release() {
+    if (!open_)
+        return;
+    Exec(db_, name_.isEmpty() ? QStringLiteral("Commit") : QStringLiteral("Release %1").arg(name_));
+    open_ = false;
+    --savepointDepths()[db_.connectionName()];
+}
+
+void Savepoint::rollback() {
+    if (!open_)
+        return;
+    open_ = false;
+    --savepointDepths()[db_.connectionName()];
+    if (name_.isEmpty()) {
+        Exec(db_, QStringLiteral("Rollback"));
+        return;
+    }
+    Exec(db_, QStringLiteral("Rollback To %1").arg(name_));
+    Exec(db_, QStringLiteral("Release %1").arg(name_));
 }
 
 void CloseProjectDatabase(const QString& connectionName) {

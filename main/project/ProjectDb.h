@@ -66,21 +66,36 @@ int IntField(const QSqlRecord& r, const QString& name);
 // dialog shows it, in one form whatever the locale: "2026-12-14 08:45:42".
 QString CalculationDateText(const QDateTime& moment);
 
-// Runs fn inside one transaction: committed when it returns, rolled back when it throws.
+// A savepoint on the connection: outside any transaction it opens one, inside a transaction
+// or another savepoint it nests, so a step that must be whole can run inside a dialog that
+// holds its own savepoint over everything typed. Released (kept) or rolled back explicitly;
+// one still open when the object goes is rolled back.
+class Savepoint {
+  public:
+    // Throws DatabaseError when the savepoint cannot be taken.
+    explicit Savepoint(QSqlDatabase db);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    bool isOpen() const { return open_; }
+    // Keeps the changes since the savepoint (committed when it was the outermost).
+    void release();
+    // Undoes every change since the savepoint and ends it.
+    void rollback();
+
+  private:
+    QSqlDatabase db_;
+    QString name_;
+    bool open_ = false;
+};
+
+// Runs fn inside one transaction (a nested savepoint when one is already open): kept when it
+// returns, rolled back when it throws.
 template <typename Fn>
 void InTransaction(QSqlDatabase db, Fn&& fn) {
-    if (!db.transaction())
-        throw DatabaseError(QStringLiteral("无法开始事务"));
-    try {
-        fn();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        db.rollback();
-        throw DatabaseError(QStringLiteral("无法提交事务"));
-    }
+    Savepoint step(db);
+    fn();
+    step.release();
 }
 
 }  // namespace vantry

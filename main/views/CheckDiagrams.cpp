@@ -63,7 +63,7 @@ void SetDiagramFillStyle(QPainter& painter, int preset) {
 std::array<double, 10> ForceStationValues(const ForceDiagramData& d) {
     const auto& v = d.values;
     if (d.kind == ForceDiagramKind::Shear)
-        return {-v[0], -v[1], -v[2], -v[3], -v[4], v[4], v[3], v[2], v[1], v[0]};
+        return {v[0], v[1], v[2], v[3], v[4], -v[4], -v[3], -v[2], -v[1], -v[0]};
     return {v[0], v[1], v[2], v[3], v[4], v[3], v[2], v[1], v[0], 0};
 }
 
@@ -88,7 +88,10 @@ bool DrawForceDiagram(QPainter& painter, QSize size, const ForceDiagramData& d) 
         return false;
     const double xs = (size.width() - 2 * 50) / d.span;
     auto X = [&](int station) { return px(station * d.span * 0.125 * xs + 50); };
-    auto Y = [&](double v) { return px(frame.base + v * frame.ys); };
+    // Moments are drawn positive below the axis; shear positive above it, so that the left
+    // half shows the table's values, with their sign, above the axis.
+    const double up = d.kind == ForceDiagramKind::Shear ? -1 : 1;
+    auto Y = [&](double v) { return px(frame.base + up * v * frame.ys); };
     const std::array<double, 10> v = ForceStationValues(d);
 
     // One interval between stations a and a + 1 with the values left and right.

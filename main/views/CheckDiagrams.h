@@ -38,8 +38,9 @@ struct ForceDiagramData {
     QString title;
 };
 
-// The values at the nine stations: moments mirror about mid-span; shear is negative on the
-// left half and positive on the right, mid-span carrying one value on each side (so ten).
+// The values at the nine stations: moments mirror about mid-span; shear keeps the table's
+// values (and sign) on the left half and their negatives on the right, mid-span carrying one
+// value on each side (so ten).
 std::array<double, 10> ForceStationValues(const ForceDiagramData& d);
 
 // Baseline and scale of a force diagram: shear H div 2 and (H div 2 − H div 4) / r, the

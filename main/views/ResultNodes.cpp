@@ -232,6 +232,10 @@ QString StressChangeSql(const QString& nodeText, int kind, const QString& sectio
          nodeText != QStringLiteral("短暂状况应力验算")) ||
         !IsStressKind(stress))
         return {};
+    // No section chosen yet: the stress kind of every section.
+    if (section.isEmpty())
+        return QStringLiteral("SELECT 梁号,截面,节线,%1 FROM %2表 where 梁号='%3'")
+            .arg(stress, nodeText, GirderKeyOfKind(kind));
     return QStringLiteral("SELECT 梁号,截面,节线,%1 FROM %2表 where 梁号='%3' and 截面='%4'")
         .arg(stress, nodeText, GirderKeyOfKind(kind), Quoted(section));
 }

@@ -119,7 +119,7 @@ TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
     EXPECT_EQ(messages_.texts(), QStringList{kAnchorDistancePositive});
 }
 
-TEST_F(ChildTables, EnterInTheLastColumnStartsARowThatIsWrittenWhenTyped) {
+TEST_F(ChildTables, EnterInTheLastCellAddsOneRowWithTheNextKeyAndNoRowLacksItsKey) {
     Open();
     TParaForm editor(QStringLiteral("组合后节线数"), 1, 0, 1, db_, nullptr);
     editor.FormActivate();
@@ -130,17 +130,37 @@ TEST_F(ChildTables, EnterInTheLastColumnStartsARowThatIsWrittenWhenTyped) {
     editor.DBGrid1->selectColumn(3);
     editor.DBGrid1KeyDown(Qt::Key_Tab);  // another key: no row
     EXPECT_EQ(editor.ADOQuery1->recordCount(), 0);
-    editor.DBGrid1KeyDown(Qt::Key_Return);  // an empty grid gets a row
+    editor.DBGrid1KeyDown(Qt::Key_Return);  // an empty grid gets a row keyed 1
     ASSERT_EQ(editor.ADOQuery1->recordCount(), 1);
-    EXPECT_EQ(editor.DBGrid1->selectedColumn(), 0);  // the key is typed first
-    editor.ADOQuery1->setCellText(0, 0, QStringLiteral("1"));
+    EXPECT_EQ(editor.ADOQuery1->text(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(editor.DBGrid1->selectedColumn(), 1);  // typing starts after the key
+    editor.ADOQuery1->setCellText(0, 1, QStringLiteral("1.6"));
     editor.DBGrid1->selectCell(0, 3);
     editor.DBGrid1KeyDown(Qt::Key_Enter);
-    EXPECT_EQ(editor.ADOQuery1->recordCount(), 2);
+    ASSERT_EQ(editor.ADOQuery1->recordCount(), 2);
+    EXPECT_EQ(editor.ADOQuery1->text(1, 0), QStringLiteral("2"));
     EXPECT_EQ(Query("select count(*) from 第1类截面参数"), "1");  // the first row was posted
-    // Closing drops the untouched second row.
+    editor.ADOQuery1->setCellText(1, 3, QStringLiteral("0.2"));
+    // Enter in the last cell of a row that is not the last moves down and adds nothing.
+    editor.DBGrid1->selectCell(0, 3);
+    EXPECT_EQ(Query("select group_concat(变宽点序号 || ':' || ifnull(至下缘高度, '-'), ',') "
+                    "from 第1类截面参数"),
+              "1:-,2:0.2");
+    editor.DBGrid1KeyDown(Qt::Key_Return);
+    EXPECT_EQ(editor.ADOQuery1->recordCount(), 2);
+    EXPECT_EQ(editor.DBGrid1->selectedRow(), 1);
+
+    // A key cleared by the user is refused at the post, naming the table, row and column.
+    editor.ADOQuery1->setCellText(1, 0, QString());
+    EXPECT_THROW(editor.ADOQuery1->post(), DialogError);
+    EXPECT_EQ(Query("select count(*) from 第1类截面参数 where 变宽点序号 is null"), "0");
+    editor.ADOQuery1->cancel();
+    // Closing drops an untouched new row.
+    editor.DBGrid1->selectCell(1, 3);
+    editor.DBGrid1KeyDown(Qt::Key_Return);
+    EXPECT_EQ(editor.ADOQuery1->recordCount(), 3);
     EXPECT_TRUE(editor.BitBtn1Click());
-    EXPECT_EQ(Query("select count(*) from 第1类截面参数"), "1");
+    EXPECT_EQ(Query("select group_concat(变宽点序号, ',') from 第1类截面参数"), "1,2");
 }
 
 }  // namespace

@@ -169,8 +169,8 @@ TEST_F(Longitudinal, EmptyTorsionArrayIsRefilledFromTheMidSpanSection) {
 }
 
 TEST_F(Longitudinal, DifferentGirdersTakeTheMiddleValuesAndTheMiddleShape) {
-    // The middle girder ends in section 2: its table of five rows gives 0 for HBT6 to HBT8,
-    // and its category 4 gives the shape.
+    // The middle girder ends in section 2: its table of five rows repeats its last value 0.4
+    // for HBT6 to HBT8, and its category 4 gives the shape.
     Start(std::string(kDesignerTables) +
           "update 控制信息 set 边中梁截面是否相同='不同';"
           "update 上构主跨横向信息 set 边中梁是否相同='否';"
@@ -180,7 +180,7 @@ TEST_F(Longitudinal, DifferentGirdersTakeTheMiddleValuesAndTheMiddleShape) {
     EXPECT_FALSE(form_->GroupBox6->isHidden());
     form_->Btn_OKClick();
     EXPECT_TRUE(messages_.texts().isEmpty());
-    EXPECT_EQ(Torsion(), "实心板|1.8,0.25,0.16,0.0|0.6,0.4,0.0");
+    EXPECT_EQ(Torsion(), "实心板|1.8,0.25,0.16,0.0|0.6,0.4,0.4");
 }
 
 TEST_F(Longitudinal, TheArrayIsLeftAloneUnlessEmptyOrTheMidSpanSectionChanged) {
@@ -197,7 +197,7 @@ TEST_F(Longitudinal, TheArrayIsLeftAloneUnlessEmptyOrTheMidSpanSectionChanged) {
     again.FormActivate();
     ExecSql(file_, "update 上构主跨边梁纵向信息 set 截面类型号=2 where 截面变化点序号=2;");
     again.Btn_OKClick();
-    EXPECT_EQ(Torsion(), "实心板|0.6,0.1,0.4,0.0|0.0,0.0,0.0");
+    EXPECT_EQ(Torsion(), "实心板|0.6,0.1,0.4,0.4|0.0,0.0,0.0");  // the five rows' last repeats
 }
 
 TEST(TorsionRefillShape, CategoryOfTheSectionNamesTheShape) {
@@ -217,7 +217,8 @@ TEST_F(Longitudinal, UnknownCategoryOrMissingTablesKeepWhatIsStored) {
         "update 上构主跨纵向信息 set 主梁计算跨径=30;" +
         PointsSql("上构主跨边梁纵向信息", "(1,0,1),(2,15,1)"));
     form_->Btn_OKClick();
-    EXPECT_EQ(Torsion(), "T梁|1.1,0.0,0.0,0.0|0.0,0.0,0.0");  // the template's shape stays
+    // The template's shape stays; the table's one row gives all eight values.
+    EXPECT_EQ(Torsion(), "T梁|1.1,1.1,1.1,1.1|0.0,0.0,0.0");
 
     // Ending in section 2 now: no HBT table, the array stays as it is.
     ExecSql(file_,
@@ -226,7 +227,7 @@ TEST_F(Longitudinal, UnknownCategoryOrMissingTablesKeepWhatIsStored) {
     TBeamSecLoc again(*host_, nullptr);
     again.FormActivate();
     again.Btn_OKClick();
-    EXPECT_EQ(Torsion(), "T梁|0.0,0.0,0.0,0.0|0.0,0.0,0.0");
+    EXPECT_EQ(Torsion(), "T梁|0.0,1.1,1.1,1.1|0.0,0.0,0.0");
     EXPECT_EQ(again.result(), QDialog::Accepted);
 }
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -160,11 +162,22 @@ TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        TFrm_Main& f = openExample();
+        // Results of an earlier run: the run drops them first.
+        TFrm_Main& f = openExample(
+            "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
+            "insert into 内力表 values ('1号梁','支点截面','弯矩',0);");
+        ASSERT_NE(f.FMomentNode, nullptr);
         fakeEngine("Forsel.dll", std::string("touch fort.26; ") + c.forsel);
         fakeEngine("Tendra.dll", c.tendra);
 
         f.Menu_Compute->trigger();
+
+        // No result node is left over the dropped tables, and the page shows none.
+        EXPECT_EQ(f.TreeView2->topLevelItemCount(), 0);
+        EXPECT_EQ(f.FMomentNode, nullptr);
+        EXPECT_EQ(f.ADOQuery1->columnCount(), 0);
+        f.PageControl1->setCurrentIndex(1);
+        f.PageControl1->setCurrentIndex(0);
 
         EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_FALSE(memo().join(u'\n').contains(QStringLiteral("计算完成时间")));

@@ -6,14 +6,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QTabWidget>
@@ -24,12 +27,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "main/forms/DataGrid.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/ui/MessageBox.h"
 
 namespace fs = std::filesystem;
@@ -478,6 +483,84 @@ TEST_F(ProgramWalk, TGirderExample) {
 
 TEST_F(ProgramWalk, SlabExample) {
     Walk("slab10.vty");
+}
+
+// The mistakes a new user makes: grid edits given up with 取消, keys in the trees, a file that
+// is no project, and a computation that fails.
+TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
+    OpenExample("tgirder30.vty");
+    if (HasFatalFailure())
+        return;
+    const fs::path project = dir_ / "tgirder30.vty";
+    const std::string before = vantry::testing::ReadBytes(project);
+
+    // 纵向信息 by its keys: a count typed, cells typed with Enter after each, then 取消.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        // Whatever fails below, the dialog goes, given up.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto* count = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* grid = dialog->findChild<vantry::DataGrid*>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(count && grid);
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("4"));
+        QTest::keyClick(count, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());  // Enter in the count presses no button
+        ASSERT_EQ(grid->tableModel()->recordCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 1; column < 3; ++column) {
+                grid->selectCell(row, column);
+                grid->tableModel()->setCellText(
+                    row, column, column == 1 ? QString::number(row * 2.5) : QStringLiteral("1"));
+                emit grid->KeyDown(Qt::Key_Return);  // Enter after each cell
+            }
+        EXPECT_EQ(grid->tableModel()->recordCount(), 5);  // Enter in the last cell: one row
+        EXPECT_EQ(grid->tableModel()->text(4, 0), QStringLiteral("5"));
+        Paint(dialog, example_ + " 纵向信息 typed");
+        ButtonCaptioned(*dialog, QStringLiteral("取消"))->click();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    form_->Menu_BeamSecLoc->trigger();
+    EXPECT_TRUE(seen);
+    ExpectNoBoxes("纵向信息 given up");
+    EXPECT_TRUE(vantry::testing::ReadBytes(project) == before);
+
+    // The input tree by the keyboard: every node reached is the one shown.
+    form_->PageControl1->setCurrentIndex(0);
+    form_->TreeView1->setCurrentItem(form_->TreeView1->topLevelItem(0));
+    form_->TreeView1->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTreeWidgetItem* was = form_->TreeView1->currentItem();
+        QTest::keyClick(form_->TreeView1, Qt::Key_Down);
+        if (form_->TreeView1->currentItem() == was)
+            break;
+        EXPECT_EQ(form_->FLastInputNode, form_->TreeView1->currentItem());
+        ExpectNoBoxes("key to " + form_->TreeView1->currentItem()->text(0).toStdString());
+    }
+
+    // A file that is no project is refused; the project stays open and shown.
+    const QString caption = form_->windowTitle();
+    const fs::path text = dir_ / "readme.vty";
+    std::ofstream(text) << "no project\n";
+    files_.queueAnswer(QString::fromStdString(text.string()));
+    form_->OpenProject->trigger();
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts().front().contains(QStringLiteral("不是本程序的项目数据库文件")));
+    messages_.clear();
+    EXPECT_EQ(form_->windowTitle(), caption);
+    EXPECT_TRUE(form_->FProjectOpen);
+    ClickEveryNode("after a refused open");
+
+    // F5 stops at the missing second engine: no result node is left to fail.
+    ComputeWithF5();
+    EXPECT_EQ(form_->TreeView2->topLevelItemCount(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <fstream>
 #include <iterator>
 
@@ -226,4 +227,38 @@ TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIs
     Open(file);
     EXPECT_TRUE(messages_.messages().empty()) << Messages();
     EXPECT_EQ(form_->FDatabaseFile, Q(file));
+}
+
+TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStaysShown) {
+    const auto good = MakeProject(dir_.path(), {}, "good.vty");
+    Open(good);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const QString caption = form_->windowTitle();
+    const int inputNodes = form_->TreeView1->topLevelItemCount();
+    ASSERT_GT(inputNodes, 0);
+
+    // A database without the control table, and a text file.
+    const auto other = MakeProject(dir_.path(), "drop table 控制信息;", "other.db");
+    const auto text = dir_ / "notes.vty";
+    std::ofstream(text) << "not a database\n";
+    for (const fs::path& file : {other, text}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto bytes = ReadBytes(file);
+        messages_.clear();
+        Open(file);
+        ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("不是本程序的项目数据库文件")))
+            << Messages();
+        EXPECT_TRUE(ReadBytes(file) == bytes);
+        // The project open before stays open and shown, caption included.
+        EXPECT_TRUE(form_->FProjectOpen);
+        EXPECT_EQ(form_->FDatabaseFile, Q(good));
+        EXPECT_EQ(form_->windowTitle(), caption);
+        EXPECT_EQ(form_->TreeView1->topLevelItemCount(), inputNodes);
+        EXPECT_EQ(form_->RecentFile1->text(), Q(good));
+        messages_.clear();
+        form_->RefreshTreeViewClick();  // its tables are still there
+        EXPECT_TRUE(messages_.messages().empty()) << Messages();
+    }
 }

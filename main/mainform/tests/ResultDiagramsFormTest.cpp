@@ -130,8 +130,8 @@ const std::vector<Case>& Cases() {
                  {"support at the baseline", {Station(0, w), base}, kRed},
                  {"title", {w / 2 - 100, 8}, kGreen, Probe::Text}};
          }},
-        // Shear: base = H div 2, ys = (H div 2 − H div 4) / 500; −500 at the left support
-        // above the axis, +500 at the right support below it.
+        // Shear: base = H div 2, ys = (H div 2 − H div 4) / 500; the table's 500 at the left
+        // support above the axis, −500 at the right support below it.
         {"shear", "最大剪力", "1号梁", nullptr,
          [](int w, int h) {
              const int base = h / 2, d = h / 2 - h / 4;
@@ -196,6 +196,7 @@ const std::vector<Case>& Cases() {
         // 0.6 · 32.4 = 19.44 in red.
         {"stress profile", "持久状况应力验算", "边梁验算结果",
          [](TFrm_Main& f) {
+             f.ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
              f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
              f.RunHandler([&] { f.ComboBox3Change(); });
          },
@@ -310,6 +311,7 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
     EXPECT_EQ(messages_.texts().first(),
               QStringLiteral("持久状况应力验算表中边梁的支点截面节线少于三条"));
+    f.ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
     f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
     f.RunHandler([&] { f.ComboBox3Change(); });
     EXPECT_DOUBLE_EQ(f.FConcreteFck, 26.8);
@@ -435,6 +437,7 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         } else {
             check(node, text, {w - 12, h / 2}, kGreen);  // span axis near its arrow tip
             if (text.endsWith(QStringLiteral("应力验算"))) {
+                f.ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
                 for (const QString& stress : views::StressKinds()) {
                     f.ComboBox3->setCurrentText(stress);
                     f.RunHandler([&] { f.ComboBox3Change(); });

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QSplitter>
@@ -120,7 +121,14 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     click(f.FPersistentStressNode);
     EXPECT_FALSE(f.ComboBox3->isHidden());
     EXPECT_EQ(f.ADOQuery1->rowCount(), 20);  // the edge girder's four node lines of five sections
-    f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));  // section 跨中截面 as refilled
+    // The selector names no section while the table holds all of them.
+    EXPECT_EQ(f.ComboBox2->currentIndex(), -1);
+    f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
+    EXPECT_EQ(f.ADOQuery1->rowCount(), 20);
+    EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
+    f.ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
+    f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+    f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
     EXPECT_EQ(Column(*f.ADOQuery1, 3),
               (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4"), QStringLiteral("-0.1"),
@@ -412,6 +420,33 @@ TEST_F(ResultViews, AMissingReportShowsAMessageAndKeepsThePage) {
     EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("tgirder30配筋计算结果.txt")));
     EXPECT_EQ(f.Redt->toPlainText(), QStringLiteral("前一计算书"));
     EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+}
+
+TEST_F(ResultViews, KeysMoveTheResultViewAndANewProjectOpensWithTheFirstSelectors) {
+    TFrm_Main& f = openExample("tgirder30", kResultRows);
+    f.resize(930, 637);
+    f.show();
+    f.PageControl1->setCurrentIndex(1);
+    click(f.FMomentNode);
+    f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    QStringList labels;
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(f.TreeView2, &down);
+        EXPECT_EQ(f.FLastResultNode, f.TreeView2->currentItem());
+        labels << f.LabelOut->text();
+    }
+    EXPECT_EQ(labels.first(), QStringLiteral("1号梁汽车最大剪力表"))
+        << labels.join('|').toStdString();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(f.TreeView2, &up);
+    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁汽车最大剪力表"));
+    messages_.clear();  // the fixture's rows: a few nodes lack theirs
+
+    // The next project opened starts from the selectors' first state.
+    openExample("slab10");
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("基本组合"));
+    EXPECT_EQ(form_->ComboBox3->currentIndex(), 0);
 }
 
 }  // namespace

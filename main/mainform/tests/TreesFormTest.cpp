@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include <fstream>
 
 #include "main/forms/FileDialogs.h"
+#include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/Commands.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -337,3 +339,51 @@ TEST_F(TreesForm, ExportCopiesTheDeckOrStopsOnCancel) {
 }
 
 }  // namespace
+
+namespace {
+void PressKey(QWidget* target, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+bool Blank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+}  // namespace
+
+TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureClearsIt) {
+    open(kTwoSections);
+    form_->resize(930, 637);
+    form_->show();
+    QTreeWidget* tree = form_->TreeView1;
+    click(QStringLiteral("注释信息"));
+    QStringList captions;
+    // Down through the whole tree: each node reached by a key is the one shown.
+    for (int i = 0; i < 30; ++i) {
+        QTreeWidgetItem* before = tree->currentItem();
+        PressKey(tree, Qt::Key_Down);
+        if (tree->currentItem() == before)
+            break;
+        SCOPED_TRACE(tree->currentItem()->text(0).toStdString());
+        EXPECT_EQ(form_->FLastInputNode, tree->currentItem());
+        captions << form_->LabelPreOut->text();
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_GE(captions.size(), 8);
+    PressKey(tree, Qt::Key_Up);
+    EXPECT_EQ(form_->FLastInputNode, tree->currentItem());
+
+    // A drawing of one node does not stay beside a node without one.
+    click(QStringLiteral("横向布置"));
+    ASSERT_FALSE(Blank(form_->Image3->picture()));
+    QTreeWidgetItem* material = find(tree, QStringLiteral("材料信息"));
+    ASSERT_NE(material, nullptr);
+    tree->setCurrentItem(tree->itemAbove(material));  // selected without being shown
+    PressKey(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), material);
+    EXPECT_TRUE(Blank(form_->Image3->picture()));
+}

@@ -29,8 +29,9 @@ QImage draw(const ForceDiagramData& d, bool* drawn = nullptr) {
 }  // namespace
 
 // Shear of V1 = 500 .. V5 = 50 on a 32 m span, image 500×400: base = 200,
-// ys = (200 − 100) / 500 = 0.2, xs = 400 / 32 = 12.5 px/m. The left half lies above the axis
-// (−500 at the support reaches y = 100), the right half below (500 at x = 450, y = 300).
+// ys = (200 − 100) / 500 = 0.2, xs = 400 / 32 = 12.5 px/m. The left half carries the table's
+// values above the axis (500 at the support reaches y = 100), the right half their negatives
+// below (−500 at x = 450, y = 300).
 TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
     const ForceDiagramData d{
         ForceDiagramKind::Shear, {500, 400, 300, 200, 50}, 32, QStringLiteral("剪力")};
@@ -38,6 +39,11 @@ TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
     ASSERT_TRUE(ForceDiagramFrame(d, QSize(500, 400), frame));
     EXPECT_EQ(frame.base, 200);
     EXPECT_DOUBLE_EQ(frame.ys, 0.2);
+    const auto values = ForceStationValues(d);
+    EXPECT_EQ(values[0], 500);  // the sign of the table's 支点 row
+    EXPECT_EQ(values[4], 50);
+    EXPECT_EQ(values[5], -50);
+    EXPECT_EQ(values[9], -500);
     const QImage image = draw(d);
     EXPECT_EQ(image.pixelColor(60, 150), kYellow);  // left half filled above the axis
     EXPECT_EQ(image.pixelColor(60, 250), QColor(Qt::white));

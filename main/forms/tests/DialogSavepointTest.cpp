@@ -1,0 +1,184 @@
+// Every data dialog holds what it writes until it closes: 确定 keeps it, 取消 and Escape
+// leave the project file byte for byte as it was. Also the typed row counts.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/TableModel.h"
+#include "main/forms/DataGrid.h"
+#include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_PrestressDesign.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Press(QWidget* target, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+// Types a count into a count edit and presses Enter, as a user does.
+void TypeCount(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(text);  // a typed text marks the edit modified, setText would not
+    Press(edit, Qt::Key_Return);
+}
+
+const char* kLongitudinalProject =
+    "insert into 截面信息 (截面类型编号) values (1),(2);"
+    "create table 截面类型 ([ID] LONG, 截面编号 long, 截面类型1 long, 截面类型2 long,"
+    " 字段名称 NCHAR VARYING(50), 字段值 float);"
+    "insert into 截面类型 values (1,1,2,1,'H',1.9),(2,2,2,1,'H',1.9);"
+    "create table 第2类截面参数HBT (HBT double);"
+    "insert into 第2类截面参数HBT values (1.8),(0.25),(0),(0),(0.16),(0.18),(0.5),(0);"
+    "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+    "delete from 上构主跨边梁纵向信息;"
+    "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,15,2);";
+
+const char* kPrestressProject =
+    "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+    " 预应力工艺='后张法', 边中梁配筋是否相同='相同';"
+    "update 普通钢筋信息 set 箍筋面积=1.5;"
+    "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,0);"
+    "create table 边梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
+    " 钢束面积 double,孔道面积 double);"
+    "insert into 边梁第1层钢束信息 values (1,-0.5,0.0014,0.005);";
+
+struct DialogCase {
+    const char* name;
+    const char* sql;
+    std::function<std::unique_ptr<DataEntryDialog>(DialogHost&)> make;
+    // Edits as a user does: typed counts, grid cells, fields.
+    std::function<void(DataEntryDialog&)> edit;
+    const char* okButton;
+    const char* afterOk;  // a query on the project after 确定, and its answer
+    const char* expected;
+};
+
+std::vector<DialogCase> Cases() {
+    return {
+        {"纵向信息", kLongitudinalProject,
+         [](DialogHost& h) { return std::make_unique<TBeamSecLoc>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             auto& f = static_cast<TBeamSecLoc&>(d);
+             TypeCount(f.Edit1, QStringLiteral("3"));
+             ASSERT_EQ(f.ADOQuery1->recordCount(), 3);
+             f.ADOQuery1->setCellText(1, 1, QStringLiteral("7.5"));
+             f.ADOQuery1->setCellText(1, 2, QStringLiteral("1"));
+             f.ADOQuery1->setCellText(2, 1, QStringLiteral("15"));
+             f.ADOQuery1->setCellText(2, 2, QStringLiteral("2"));
+             f.ADOQuery1->post();
+         },
+         "Btn_OK",
+         "select group_concat(截面变化点序号 || ':' || 距左支点的距离 || ':' || 截面类型号, ',') "
+         "from (select * from 上构主跨边梁纵向信息 order by 截面变化点序号)",
+         "1:0.0:1,2:7.5:1,3:15.0:2"},
+        {"配筋信息", kPrestressProject,
+         [](DialogHost& h) { return std::make_unique<TFrm_PrestressDesign>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             auto& f = static_cast<TFrm_PrestressDesign&>(d);
+             f.Edt_P_GJMJ->setText(QStringLiteral("2"));
+             f.Edt_P_ZXJL->setText(QStringLiteral("0.1"));
+             f.SetBoundText(QStringLiteral("预应力钢束每次起弯数"), QStringLiteral("2"));
+             f.PageControl1->setCurrentWidget(f.TabSheet3);
+             ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+             f.ADOQuery1->setCellText(0, 4, QStringLiteral("12"));  // 起弯角
+             f.ADOQuery1->post();
+         },
+         "Button1",
+         "select [起弯角°] || '|' || 预应力钢束每次起弯数 from 后张法边梁钢束信息, 预应力筋设计",
+         "12.0|2"},
+    };
+}
+
+class DialogSavepoints : public ProjectTest {};
+
+TEST_F(DialogSavepoints, OkKeepsTheEditsCancelAndEscapeLeaveTheFileAsItWas) {
+    enum class Close { Ok, Cancel, Escape };
+    int serial = 0;
+    for (const DialogCase& c : Cases()) {
+        for (Close how : {Close::Cancel, Close::Escape, Close::Ok}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(how)));
+            file_ = MakeProject(dir_.path(), c.sql, "p" + std::to_string(++serial) + ".vty");
+            db_ = OpenProjectDatabase(QString::fromStdString(file_.string()), connectionName());
+            const std::string before = Bytes(file_);
+            {
+                RecordingHost host(db_);
+                auto dialog = c.make(host);
+                dialog->show();  // the savepoint is taken before the dialog loads
+                c.edit(*dialog);
+                switch (how) {
+                    case Close::Ok:
+                        dialog->findChild<QPushButton*>(QString::fromLatin1(c.okButton))->click();
+                        break;
+                    case Close::Cancel:
+                        dialog->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))
+                            ? dialog->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click()
+                            : dialog->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+                        break;
+                    case Close::Escape:
+                        Press(dialog.get(), Qt::Key_Escape);
+                        break;
+                }
+                EXPECT_FALSE(dialog->isVisible());
+                EXPECT_EQ(dialog->result(),
+                          how == Close::Ok ? QDialog::Accepted : QDialog::Rejected);
+            }
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            if (how == Close::Ok) {
+                EXPECT_TRUE(Bytes(file_) != before);
+                EXPECT_EQ(Query(c.afterOk), c.expected);
+            } else {
+                EXPECT_TRUE(Bytes(file_) == before);
+            }
+            TearDown();
+        }
+    }
+}
+
+class TypedCounts : public HostedDialogTest<TBeamSecLoc> {};
+
+TEST_F(TypedCounts, ApplyOnEnterAndOnLeavingTheFieldAndRefuseWhatIsNoCount) {
+    Start(kLongitudinalProject);
+    TypeCount(form_->Edit1, QStringLiteral("4"));
+    EXPECT_EQ(form_->ADOQuery1->recordCount(), 4);
+    EXPECT_EQ(Query("select group_concat(截面变化点序号, ',') from 上构主跨边梁纵向信息"),
+              "1,2,3,4");
+    EXPECT_EQ(form_->UpDown1->position(), 4);
+
+    // Leaving the field applies the typed count, as the arrows do.
+    form_->Edit1->selectAll();
+    form_->Edit1->insert(QStringLiteral("1"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(form_->Edit1, &out);
+    EXPECT_EQ(form_->ADOQuery1->recordCount(), 1);
+    form_->UpDown1->step(+1);
+    EXPECT_EQ(form_->ADOQuery1->recordCount(), 2);
+
+    // Not a whole number, or out of the arrows' bounds: a message, the count as it was.
+    for (const char* typed : {"2.5", "abc", "101", "-1"}) {
+        SCOPED_TRACE(typed);
+        messages_.clear();
+        TypeCount(form_->Edit1, QString::fromUtf8(typed));
+        EXPECT_EQ(messages_.texts().size(), 1);
+        EXPECT_EQ(form_->Edit1->text(), QStringLiteral("2"));
+        EXPECT_EQ(form_->ADOQuery1->recordCount(), 2);
+    }
+}
+
+}  // namespace
