@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
@@ -268,6 +269,37 @@ TEST_F(DxfImport, LargeFilesAreRead) {
     ASSERT_TRUE(ReadDxfPolylines(Dxf(entities), polylines, error)) << error;
     EXPECT_EQ(polylines.size(), 12u);
     EXPECT_EQ(polylines[11].m_listEntries.size(), 700u);
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A circle of 2,000 vertices, as a drawing program tessellates one, imports in well under a
+// second of CPU time (bench/dxf.sh times larger outlines), and its node lines are those of
+// the circle: the widest at mid-height, the full diameter high.
+TEST_F(DxfImport, TwoThousandVerticesImportInUnderASecond) {
+    std::vector<Vertex> ring;
+    for (int i = 0; i < 2000; ++i) {
+        const double a = 2 * M_PI * i / 2000;
+        ring.push_back({1.5 * std::cos(a), 1.5 * std::sin(a)});
+    }
+    const auto path = Write(Dxf(Polyline(ring)));
+    const double before = ProcessCpuSeconds();
+    ASSERT_EQ(ImportDxfOutline(doc, path), 1);
+    const double used = ProcessCpuSeconds() - before;
+    EXPECT_LT(used, 1.0) << "CPU seconds";
+    const COrnavObj& s = *doc.m_listSections.back();
+    // A level per pair of vertices, those nearer than 2e-5 m at top and bottom as one.
+    EXPECT_GE(s.m_nNodeCountAfter, 995);
+    EXPECT_LE(s.m_nNodeCountAfter, 1001);
+    EXPECT_NEAR(s.m_dHeight, 3.0, 1e-5);
+    double widest = 0.0;
+    for (const CNodeLine& line : s.m_listNodeLines)
+        widest = std::max(widest, line.m_dWidth);
+    EXPECT_NEAR(widest, 3.0, 1e-5);
 }
 
 TEST_F(DxfImport, MalformedFilesNameTheLine) {
