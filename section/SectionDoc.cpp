@@ -251,7 +251,7 @@ void CSectionDoc::CutElementsAtLevel(const COrnavObj& t, const CGeoPoint& point)
 // segments and each insertion moved the list): the heights are sorted once, each segment is
 // listed under the heights it can cross, positions are found in a grid, and the list is
 // sorted once at the end.
-void CSectionDoc::CutAtVertexLevels(const COrnavObj& t) {
+bool CSectionDoc::CutAtVertexLevels(const COrnavObj& t, std::size_t limit) {
     ClearCuts();
     // The segments in the order CutElementsAtLevel cuts them, and the points whose heights
     // are cut in the order they are visited.
@@ -298,14 +298,24 @@ void CSectionDoc::CutAtVertexLevels(const COrnavObj& t) {
         const auto last = std::upper_bound(first, heights.end(), hi + 4.0 * kEps);
         return std::pair<std::size_t, std::size_t>(first - heights.begin(), last - heights.begin());
     };
+    // start[h]: where the list of height h begins (counted first: a segment enters at its
+    // first height and leaves after its last).
     std::vector<std::size_t> start(heights.size() + 1, 0);
-    for (const auto& s : segments) {
-        const auto [first, last] = spanOf(s);
-        for (std::size_t h = first; h < last; ++h)
-            ++start[h + 1];
+    {
+        std::vector<std::ptrdiff_t> change(heights.size() + 1, 0);
+        for (const auto& s : segments) {
+            const auto [first, last] = spanOf(s);
+            ++change[first];
+            --change[last];
+        }
+        std::ptrdiff_t spanning = 0;
+        for (std::size_t h = 0; h < heights.size(); ++h) {
+            spanning += change[h];
+            start[h + 1] = start[h] + static_cast<std::size_t>(spanning);
+        }
     }
-    for (std::size_t h = 0; h < heights.size(); ++h)
-        start[h + 1] += start[h];
+    if (start[heights.size()] > limit)
+        return false;
     std::vector<std::size_t> listed(start[heights.size()]);
     {
         std::vector<std::size_t> fill(start.begin(), start.end() - 1);
@@ -373,6 +383,7 @@ void CSectionDoc::CutAtVertexLevels(const COrnavObj& t) {
         }
     }
     m_listCuts = SortedCuts(added);
+    return true;
 }
 
 // Walks the crossings level by level, bottom up. Per level the width above (tag 0) and the

@@ -26,6 +26,7 @@
 // 截面参数 (a table nothing creates) is part of every save.
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,8 +112,11 @@ class CSectionDoc {
     void InsertCut(const CGeoTaggedPoint& point, bool repeat = false);
     // Empties the crossing list and cuts `t` at the height of every line end and start, arc
     // point and polygon point, each level once. The template derivation and the
-    // drawing-file import both use it before NodeLinesFromPolygons.
-    void CutAtVertexLevels(const COrnavObj& t);
+    // drawing-file import both use it before NodeLinesFromPolygons. The work and the number
+    // of crossings grow with the times a segment spans a vertex height: above `limit` of
+    // them it cuts nothing and returns false.
+    bool CutAtVertexLevels(const COrnavObj& t,
+                           std::size_t limit = std::numeric_limits<std::size_t>::max());
     // Replaces the node lines of section n by those of the crossing list and sets its
     // outline values (see the implementation for the walk).
     void NodeLinesFromPolygons(int sectionNo);
