@@ -347,6 +347,11 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
     for (const auto& s : doc.m_listSections)
         number = std::max(number, s->m_nSectionNo);
     ++number;
+    if (number > kMaxSectionNo) {
+        templates::ShowMessage("", std::string(kDxfReadErrorMessage) + "\n截面编号已达上限 " +
+                                       std::to_string(kMaxSectionNo));
+        return 0;
+    }
     auto section = std::make_unique<COrnavObj>();
     section->m_nSectionNo = number;
     section->m_nKind = kKindPolygon;

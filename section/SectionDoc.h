@@ -40,6 +40,13 @@ namespace section {
 
 // Messages of the database side.
 inline constexpr const char* kConnectFailedMessage = "数据库连接失败!";
+// A project whose section tables cannot be read as they stand (%s: the project's path); the
+// fault follows on the next line.
+inline constexpr const char* kSectionTableFaultFormat =
+    "项目数据库 %s 的截面数据有误，截面设计程序不能打开。";
+// The largest section number: the node-line tables are named by it, the main program's
+// station table refers to it.
+inline constexpr int kMaxSectionNo = 99999;
 // %s: the database path.
 inline constexpr const char* kSaveConnectFailedFormat = "连接数据库 %s 失败!";
 inline constexpr const char* kSaveOpenFailedFormat = "打开数据库 %s 失败!";
@@ -146,7 +153,8 @@ class CSectionDoc {
 
     // ---- Section tables ------------------------------------------------------------------
     // Opens the connection (kept open afterwards) and reads the section tables; false with
-    // kConnectFailedMessage when the project cannot be opened.
+    // kConnectFailedMessage when the project cannot be opened, false with
+    // kSectionTableFaultFormat and the fault when its section tables are damaged.
     bool LoadFromDatabase(const std::string& path);
     // Opens the connection and writes every section in one transaction: the tables are
     // dropped and created again, rows inserted, the node-line and HBT tables of numbers no
@@ -158,8 +166,11 @@ class CSectionDoc {
     bool CreateSectionTables();
     bool WriteSectionTables();
     bool WriteNodeLineTables(int sectionNo);
-    // Rebuilds the section list from the tables (the templates must be attached first).
-    void ReadSectionTables();
+    // Rebuilds the section list from the tables (the templates must be attached first). A
+    // section number of 截面信息 that is no whole number from 1 to kMaxSectionNo, or one that
+    // repeats, leaves the list empty and gives false with `fault` naming table, row and
+    // value. The work is bounded by the rows, whatever the numbers.
+    bool ReadSectionTables(std::string& fault);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }

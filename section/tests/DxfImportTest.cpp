@@ -346,6 +346,13 @@ TEST_F(DxfImport, SizesNoGirderHasAreRefused) {
     }
     EXPECT_TRUE(doc.m_listSections.empty());
     EXPECT_EQ(doc.m_nCurSection, 0);
+
+    // No number left for a new section.
+    section::testing::AddSection(doc, kMaxSectionNo, kKindPolygon);
+    messages.clear();
+    EXPECT_EQ(ImportDxfOutline(doc, Write(Dxf(Polyline({{0, 0}, {1, 0}, {1, 1}})))), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"读入数据出错!\n截面编号已达上限 99999"});
+    EXPECT_EQ(doc.m_listSections.size(), 1u);
 }
 
 TEST_F(DxfImport, MalformedFilesNameTheLine) {
