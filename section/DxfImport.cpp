@@ -45,10 +45,22 @@ bool ReadDouble(std::string_view s, double& out) {
     return true;
 }
 
-std::string LineMessage(int line, const char* what) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s\n第 %d 行：%s", kDxfReadErrorMessage, line, what);
+std::string LineMessage(int line, std::string_view what) {
+    return std::string(kDxfReadErrorMessage) + "\n第 " + std::to_string(line) + " 行：" +
+           std::string(what);
+}
+
+std::string Metres(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", v);
     return text;
+}
+
+// "" when |v| is within kDxfMaxCoordinate, else what is wrong with it.
+std::string CoordinateFault(const char* what, double v) {
+    if (std::isfinite(v) && std::fabs(v) <= kDxfMaxCoordinate)
+        return "";
+    return std::string(what) + " " + Metres(v) + " 超出 ±" + Metres(kDxfMaxCoordinate) + " m";
 }
 
 struct Pair {
@@ -139,6 +151,14 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
                         error = LineMessage(p.line + 1, "应为数字");
                         return false;
                     }
+                    if (p.code != 42) {
+                        const std::string fault =
+                            CoordinateFault(p.code == 10 ? "X 坐标" : "Y 坐标", v);
+                        if (!fault.empty()) {
+                            error = LineMessage(p.line + 1, fault);
+                            return false;
+                        }
+                    }
                     if (p.code == 10) {
                         if (pendingX) {
                             error = LineMessage(p.line, "顶点缺少 Y 坐标(组码 20)");
@@ -184,8 +204,10 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
 }
 
 bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& points,
-                       std::string& error) {
+                       std::string& error, std::vector<int>* lines) {
     points.clear();
+    if (lines)
+        lines->clear();
     const auto& e = polyline.m_listEntries;
     const std::size_t n = e.size();
     std::size_t firstVertex = n;
@@ -195,6 +217,8 @@ bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& poi
             break;
         }
     for (std::size_t i = 0; i < n; ++i) {
+        if (lines)
+            lines->resize(points.size() + (e[i].m_bBulge ? 7 : 1), e[i].m_nLine);
         if (!e[i].m_bBulge) {
             points.emplace_back(e[i].m_x, e[i].m_y);
             continue;
@@ -230,8 +254,13 @@ bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& poi
         for (int j = 1; j <= 7; ++j) {
             const double x = start.m_x + j * (end.m_x - start.m_x) / 8.0;
             const double y = ArcOrdinateAt(p1, p2, p3, std::abs(e[i].m_dBulge), x);
-            if (y > 1e8) {
+            if (y == kArcOrdinateError) {
                 error.clear();
+                return false;
+            }
+            const std::string fault = CoordinateFault("圆弧上点的 Y 坐标", y);
+            if (!fault.empty()) {
+                error = LineMessage(e[i].m_nLine, fault);
                 return false;
             }
             points.emplace_back(x, y);
@@ -258,9 +287,11 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
         return 0;
     }
     std::vector<std::vector<CGeoPoint>> outlines;
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
     for (const auto& polyline : polylines) {
         std::vector<CGeoPoint> points;
-        if (!DxfPolylinePoints(polyline, points, error)) {
+        std::vector<int> lines;
+        if (!DxfPolylinePoints(polyline, points, error, &lines)) {
             if (!error.empty())
                 templates::ShowMessage("", error);
             return 0;
@@ -268,6 +299,27 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
         if (points.empty()) {
             templates::ShowMessage("", LineMessage(polyline.m_nLine, "多段线没有顶点"));
             return 0;
+        }
+        // The box of the points so far, in file order: the point that makes the section
+        // wider or higher than any girder is named.
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const CGeoPoint& p = points[k];
+            if (outlines.empty() && k == 0) {
+                minX = maxX = p.m_x;
+                minY = maxY = p.m_y;
+            }
+            minX = std::min(minX, p.m_x);
+            maxX = std::max(maxX, p.m_x);
+            minY = std::min(minY, p.m_y);
+            maxY = std::max(maxY, p.m_y);
+            const bool wide = maxX - minX > kDxfMaxSectionSize;
+            if (wide || maxY - minY > kDxfMaxSectionSize) {
+                templates::ShowMessage(
+                    "", LineMessage(lines[k], std::string(wide ? "截面宽 " : "截面高 ") +
+                                                  Metres(wide ? maxX - minX : maxY - minY) +
+                                                  " m，超过 " + Metres(kDxfMaxSectionSize) + " m"));
+                return 0;
+            }
         }
         outlines.push_back(std::move(points));
     }
@@ -280,8 +332,8 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
                 reach = p.m_x;
                 outer = k;
             }
-    double minX = outlines[outer][0].m_x, maxX = minX;
-    double minY = outlines[outer][0].m_y, maxY = minY;
+    minX = maxX = outlines[outer][0].m_x;
+    minY = maxY = outlines[outer][0].m_y;
     for (const auto& p : outlines[outer]) {
         minX = std::min(minX, p.m_x);
         maxX = std::max(maxX, p.m_x);
@@ -295,6 +347,11 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
     for (const auto& s : doc.m_listSections)
         number = std::max(number, s->m_nSectionNo);
     ++number;
+    if (number > kMaxSectionNo) {
+        templates::ShowMessage("", std::string(kDxfReadErrorMessage) + "\n截面编号已达上限 " +
+                                       std::to_string(kMaxSectionNo));
+        return 0;
+    }
     auto section = std::make_unique<COrnavObj>();
     section->m_nSectionNo = number;
     section->m_nKind = kKindPolygon;
@@ -315,10 +372,17 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
         section->m_listPolygon[static_cast<std::size_t>(index)].m_nPointCount =
             static_cast<std::int32_t>(outlines[k].size());
     }
-    COrnavObj& added = *section;
+    if (!doc.CutAtVertexLevels(*section, kDxfMaxLevelSpans)) {
+        std::size_t count = 0;
+        for (const auto& points : outlines)
+            count += points.size();
+        templates::ShowMessage(
+            "", LineMessage(polylines.front().m_nLine,
+                            "截面外形过于复杂(" + std::to_string(count) + " 个点)，无法计算节线"));
+        return 0;
+    }
     doc.m_listSections.push_back(std::move(section));
     doc.m_nCurSection = number;
-    doc.CutAtVertexLevels(added);
     doc.NodeLinesFromPolygons(number);
     doc.SetModifiedFlag();
     return 1;

@@ -5,12 +5,19 @@
 //
 // The file is read as pairs of lines, a group code and its value, up to the end marker
 // "0 / EOF". A polyline keeps its entries in file order: a vertex (groups 10 and 20) or the
-// bulge (group 42) of the segment that starts at the vertex before it. There is no limit on
-// the number of polylines, vertices or the length of a line. The layer name is accepted as
-// UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that is no
-// integer, a number that does not read, a value missing, no end marker) is refused with a
-// message that names the line.
+// bulge (group 42) of the segment that starts at the vertex before it. The layer name is
+// accepted as UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that
+// is no integer, a number that does not read, a value missing, no end marker) is refused with
+// a message that names the line.
+//
+// Sizes no girder section has are refused with a message naming the line: a coordinate
+// beyond kDxfMaxCoordinate, an arc point beyond it, a section wider or higher than
+// kDxfMaxSectionSize. The number of polylines and vertices is bounded only by the work of
+// the node lines: an outline whose segments span the vertex heights more than
+// kDxfMaxLevelSpans times (a zig-zag of some 2,000 vertices of distinct heights; a circle
+// of 100,000 vertices stays far below) is refused.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +28,13 @@
 namespace section {
 
 inline constexpr const char* kDxfReadErrorMessage = "读入数据出错!";
+
+// Metres from the drawing's origin; the outline is moved to the origin afterwards.
+inline constexpr double kDxfMaxCoordinate = 1.0e6;
+// Metres of width and of height of the whole section (every polyline).
+inline constexpr double kDxfMaxSectionSize = 100.0;
+// Segment-height pairs the node-line derivation may weigh (CSectionDoc::CutAtVertexLevels).
+inline constexpr std::size_t kDxfMaxLevelSpans = 1000000;
 
 struct CDxfEntry {
     bool m_bBulge = false;
@@ -43,10 +57,11 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
 // The points of a polyline: vertices as they stand, every bulge entry replaced by seven
 // points of its arc at x = start + j·(end − start)/8 with the heights of ArcOrdinateAt. An
 // arc on the closing segment ends at the first vertex. False with `error` when an arc has no
-// start, no end or no tangent reference, and false with an empty `error` when ArcOrdinateAt
-// failed (it has shown its own message).
+// start, no end or no tangent reference or an arc point lies beyond kDxfMaxCoordinate, and
+// false with an empty `error` when ArcOrdinateAt failed (it has shown its own message).
+// `lines`, when given, gets the line of each point's entry.
 bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& points,
-                       std::string& error);
+                       std::string& error, std::vector<int>* lines = nullptr);
 
 // Adds the polylines of the file as a new polygon section (number: the largest in use + 1),
 // makes it the current section and derives its node lines. 1 when a section was added, 0

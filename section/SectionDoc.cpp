@@ -2,12 +2,147 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace section {
 namespace {
 
 constexpr double kEps = 1e-7;
+
+// What one segment adds to the crossing list at a level: nothing, a crossing inside it with
+// both tags, or its end point on the level with the tag of the side the segment goes on to;
+// an end point is added even when an equal crossing is present (`repeat`).
+struct SegmentCrossing {
+    int count = 0;
+    CGeoTaggedPoint cut[2];
+    bool repeat = false;
+};
+
+SegmentCrossing CrossSegment(const CGeoPoint& p, const CGeoPoint& q, double level) {
+    SegmentCrossing c;
+    CGeoPoint x;
+    if (CutSegmentAtLevel(p, q, level, x) != 1)
+        return c;
+    if (x.m_y != p.m_y && x.m_y != q.m_y) {
+        c.count = 2;
+        c.cut[0] = CGeoTaggedPoint(x.m_x, x.m_y, 0);
+        c.cut[1] = CGeoTaggedPoint(x.m_x, x.m_y, 1);
+        return c;
+    }
+    c.count = 1;
+    c.cut[0] = CGeoTaggedPoint(x.m_x, x.m_y, (p.m_y > x.m_y || q.m_y > x.m_y) ? 0 : 1);
+    c.repeat = true;
+    return c;
+}
+
+// Numbered points found by position: a point within 1e-7 of another in x and y lies in the
+// same cell of 2e-7 or in a neighbouring one. Cells share a chain when their keys collide;
+// the caller's test on the position decides.
+class PointGrid {
+  public:
+    void Clear() {
+        m_head.clear();
+        m_next.clear();
+    }
+    // Adds point `id`; ids are 0, 1, 2, ... in the order of adding.
+    void Add(double x, double y) {
+        const auto [it, fresh] = m_head.try_emplace(Key(Cell(x), Cell(y)), -1);
+        m_next.push_back(it->second);
+        it->second = static_cast<int>(m_next.size()) - 1;
+    }
+    // Whether `found` holds for an id of the cells around (x, y).
+    template <class F>
+    bool Any(double x, double y, F found) const {
+        const std::int64_t cx = Cell(x);
+        const std::int64_t cy = Cell(y);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto it = m_head.find(Key(cx + dx, cy + dy));
+                if (it == m_head.end())
+                    continue;
+                for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)])
+                    if (found(id))
+                        return true;
+            }
+        return false;
+    }
+
+  private:
+    static std::int64_t Cell(double v) {
+        constexpr double kLimit = 4.0e18;
+        if (std::isnan(v))
+            return 0;
+        return static_cast<std::int64_t>(std::clamp(std::floor(v / (2.0 * kEps)), -kLimit, kLimit));
+    }
+    static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
+        const auto mix = [](std::uint64_t v) {
+            v += 0x9E3779B97F4A7C15ULL;
+            v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            v = (v ^ (v >> 27)) * 0x94D049BB133111EBULL;
+            return v ^ (v >> 31);
+        };
+        return mix(static_cast<std::uint64_t>(cx)) ^ (mix(static_cast<std::uint64_t>(cy)) << 1);
+    }
+
+    std::unordered_map<std::uint64_t, int> m_head;
+    std::vector<int> m_next;
+};
+
+// The crossings in the order of the list, equal ones in the order they were added: what
+// inserting them one by one after every entry that does not come after it gives. Where the
+// heights within 1e-7 of each other form groups narrower than 1e-7 and every coordinate is
+// a finite number, that order is a strict weak one and one stable sort by group, then x,
+// gives it; otherwise they are inserted one by one.
+std::vector<CGeoTaggedPoint> SortedCuts(const std::vector<CGeoTaggedPoint>& added) {
+    std::vector<double> ys;
+    ys.reserve(added.size());
+    bool sortable = true;
+    for (const CGeoTaggedPoint& c : added) {
+        sortable = sortable && std::isfinite(c.m_x) && std::isfinite(c.m_y);
+        ys.push_back(c.m_y);
+    }
+    std::vector<std::size_t> group;
+    if (sortable) {
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        group.resize(ys.size());
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < ys.size() && sortable; ++i) {
+            if (std::fabs(ys[i] - ys[i - 1]) < kEps) {
+                sortable = std::fabs(ys[i] - ys[first]) < kEps;
+                group[i] = group[i - 1];
+            } else {
+                first = i;
+                group[i] = group[i - 1] + 1;
+            }
+        }
+    }
+    std::vector<CGeoTaggedPoint> sorted;
+    sorted.reserve(added.size());
+    if (!sortable) {
+        for (const CGeoTaggedPoint& c : added)
+            sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), c), c);
+        return sorted;
+    }
+    std::vector<std::size_t> groupOf(added.size());
+    for (std::size_t i = 0; i < added.size(); ++i)
+        groupOf[i] = group[static_cast<std::size_t>(
+            std::lower_bound(ys.begin(), ys.end(), added[i].m_y) - ys.begin())];
+    std::vector<std::size_t> order(added.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (groupOf[a] != groupOf[b])
+            return groupOf[a] < groupOf[b];
+        return added[a].m_x < added[b].m_x;
+    });
+    for (std::size_t i : order)
+        sorted.push_back(added[i]);
+    return sorted;
+}
 
 }  // namespace
 
@@ -71,16 +206,9 @@ void CSectionDoc::InsertCut(const CGeoTaggedPoint& point, bool repeat) {
 }
 
 void CSectionDoc::CutSegment(const CGeoPoint& p, const CGeoPoint& q, double level) {
-    CGeoPoint x;
-    if (CutSegmentAtLevel(p, q, level, x) != 1)
-        return;
-    if (x.m_y != p.m_y && x.m_y != q.m_y) {
-        InsertCut(CGeoTaggedPoint(x.m_x, x.m_y, 0));
-        InsertCut(CGeoTaggedPoint(x.m_x, x.m_y, 1));
-        return;
-    }
-    const int tag = (p.m_y > x.m_y || q.m_y > x.m_y) ? 0 : 1;
-    InsertCut(CGeoTaggedPoint(x.m_x, x.m_y, tag), true);
+    const SegmentCrossing c = CrossSegment(p, q, level);
+    for (int i = 0; i < c.count; ++i)
+        InsertCut(c.cut[i], c.repeat);
 }
 
 void CSectionDoc::CutElementsAtLevel(const COrnavObj& t, const CGeoPoint& point) {
@@ -118,22 +246,144 @@ void CSectionDoc::CutElementsAtLevel(const COrnavObj& t, const CGeoPoint& point)
             cut(polygon.m_listGeoPoint[k - 1], polygon.m_listGeoPoint[k]);
 }
 
-void CSectionDoc::CutAtVertexLevels(const COrnavObj& t) {
+// The same crossings, in the same order, as visiting every point with IsLevelCut and
+// CutElementsAtLevel, without their cost (each visit scanned all crossings, each level all
+// segments and each insertion moved the list): the heights are sorted once, each segment is
+// listed under the heights it can cross, positions are found in a grid, and the list is
+// sorted once at the end.
+bool CSectionDoc::CutAtVertexLevels(const COrnavObj& t, std::size_t limit) {
     ClearCuts();
-    const auto visit = [&](const CGeoPoint& p) {
-        if (!IsLevelCut(p))
-            CutElementsAtLevel(t, p);
-    };
+    // The segments in the order CutElementsAtLevel cuts them, and the points whose heights
+    // are cut in the order they are visited.
+    std::vector<std::pair<CGeoPoint, CGeoPoint>> segments;
+    std::vector<CGeoPoint> visits;
     for (const CLineGeometry& line : t.m_listLineGeo) {
-        visit(line.m_ptEnd);
-        visit(line.m_ptStart);
+        segments.emplace_back(line.m_ptStart, line.m_ptEnd);
+        visits.push_back(line.m_ptEnd);
+        visits.push_back(line.m_ptStart);
     }
-    for (std::size_t i = 0; i < t.m_listArc.size(); ++i)
-        for (const CGeoPoint& p : t.ArcPoints(i))
-            visit(p);
-    for (const CPolygonGeometry& polygon : t.m_listPolygonGeo)
-        for (const CGeoPoint& p : polygon.m_listGeoPoint)
-            visit(p);
+    for (std::size_t i = 0; i < t.m_listArc.size(); ++i) {
+        const std::vector<CGeoPoint> points = t.ArcPoints(i);
+        for (std::size_t k = 1; k < points.size(); ++k)
+            segments.emplace_back(points[k - 1], points[k]);
+        visits.insert(visits.end(), points.begin(), points.end());
+    }
+    for (const CPolygonGeometry& polygon : t.m_listPolygonGeo) {
+        const auto& points = polygon.m_listGeoPoint;
+        for (std::size_t k = 1; k < points.size(); ++k)
+            segments.emplace_back(points[k - 1], points[k]);
+        visits.insert(visits.end(), points.begin(), points.end());
+    }
+
+    // The distinct heights of the visited points and, per height, the segments that may
+    // cross it (their heights widened by a margin; CutSegmentAtLevel decides), in order.
+    std::vector<double> heights;
+    for (const CGeoPoint& v : visits)
+        if (!std::isnan(v.m_y))
+            heights.push_back(v.m_y);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    const auto spanOf = [&](const std::pair<CGeoPoint, CGeoPoint>& s) {
+        double lo = s.first.m_y;
+        double hi = s.second.m_y;
+        if (std::isnan(lo))
+            lo = hi;
+        if (std::isnan(hi))
+            hi = lo;
+        if (std::isnan(lo))
+            return std::pair<std::size_t, std::size_t>(0, 0);
+        if (hi < lo)
+            std::swap(lo, hi);
+        const auto first = std::lower_bound(heights.begin(), heights.end(), lo - 4.0 * kEps);
+        const auto last = std::upper_bound(first, heights.end(), hi + 4.0 * kEps);
+        return std::pair<std::size_t, std::size_t>(first - heights.begin(), last - heights.begin());
+    };
+    // start[h]: where the list of height h begins (counted first: a segment enters at its
+    // first height and leaves after its last).
+    std::vector<std::size_t> start(heights.size() + 1, 0);
+    {
+        std::vector<std::ptrdiff_t> change(heights.size() + 1, 0);
+        for (const auto& s : segments) {
+            const auto [first, last] = spanOf(s);
+            ++change[first];
+            --change[last];
+        }
+        std::ptrdiff_t spanning = 0;
+        for (std::size_t h = 0; h < heights.size(); ++h) {
+            spanning += change[h];
+            start[h + 1] = start[h] + static_cast<std::size_t>(spanning);
+        }
+    }
+    if (start[heights.size()] > limit)
+        return false;
+    std::vector<std::size_t> listed(start[heights.size()]);
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const auto [first, last] = spanOf(segments[i]);
+            for (std::size_t h = first; h < last; ++h)
+                listed[fill[h]++] = i;
+        }
+    }
+
+    std::vector<CGeoTaggedPoint> added;  // in the order of insertion
+    PointGrid addedAt;
+    std::set<double> levels;
+    PointGrid endingAt;
+    std::vector<const std::pair<CGeoPoint, CGeoPoint>*> endingHere;
+    for (const CGeoPoint& v : visits) {
+        if (addedAt.Any(v.m_x, v.m_y, [&](int id) {
+                return CGeoPoint(added[static_cast<std::size_t>(id)]) == v;
+            }))
+            continue;
+        const double level = v.m_y;
+        if (std::isnan(level)) {
+            m_listLevelsCut.push_back(level);  // nothing crosses it
+            continue;
+        }
+        bool cut = false;
+        for (auto it = levels.lower_bound(level - 2.0 * kEps);
+             it != levels.end() && *it <= level + 2.0 * kEps && !cut; ++it)
+            cut = std::fabs(*it - level) < kEps;
+        if (cut)
+            continue;
+        levels.insert(level);
+        m_listLevelsCut.push_back(level);
+
+        endingAt.Clear();
+        endingHere.clear();
+        const std::size_t h =
+            std::lower_bound(heights.begin(), heights.end(), level) - heights.begin();
+        for (std::size_t k = start[h]; k < start[h + 1]; ++k) {
+            const auto& s = segments[listed[k]];
+            const CGeoPoint& p = s.first;
+            const CGeoPoint& q = s.second;
+            if (std::fabs(p.m_y - level) < kEps || std::fabs(q.m_y - level) < kEps) {
+                const auto drawn = [&](const CGeoPoint& a, const CGeoPoint& b) {
+                    return endingAt.Any(a.m_x, a.m_y, [&](int id) {
+                        const auto& e = *endingHere[static_cast<std::size_t>(id)];
+                        return e.first == a && e.second == b;
+                    });
+                };
+                if (drawn(p, q) || drawn(q, p))
+                    continue;
+                endingHere.push_back(&s);
+                endingAt.Add(p.m_x, p.m_y);
+            }
+            const SegmentCrossing c = CrossSegment(p, q, level);
+            for (int i = 0; i < c.count; ++i) {
+                const CGeoTaggedPoint& x = c.cut[i];
+                if (!c.repeat && addedAt.Any(x.m_x, x.m_y, [&](int id) {
+                        return added[static_cast<std::size_t>(id)] == x;
+                    }))
+                    continue;
+                added.push_back(x);
+                addedAt.Add(x.m_x, x.m_y);
+            }
+        }
+    }
+    m_listCuts = SortedCuts(added);
+    return true;
 }
 
 // Walks the crossings level by level, bottom up. Per level the width above (tag 0) and the

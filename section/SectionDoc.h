@@ -26,6 +26,7 @@
 // 截面参数 (a table nothing creates) is part of every save.
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ namespace section {
 
 // Messages of the database side.
 inline constexpr const char* kConnectFailedMessage = "数据库连接失败!";
+// A project whose section tables cannot be read as they stand (%s: the project's path); the
+// fault follows on the next line.
+inline constexpr const char* kSectionTableFaultFormat =
+    "项目数据库 %s 的截面数据有误，截面设计程序不能打开。";
+// The largest section number: the node-line tables are named by it, the main program's
+// station table refers to it.
+inline constexpr int kMaxSectionNo = 99999;
 // %s: the database path.
 inline constexpr const char* kSaveConnectFailedFormat = "连接数据库 %s 失败!";
 inline constexpr const char* kSaveOpenFailedFormat = "打开数据库 %s 失败!";
@@ -111,8 +119,11 @@ class CSectionDoc {
     void InsertCut(const CGeoTaggedPoint& point, bool repeat = false);
     // Empties the crossing list and cuts `t` at the height of every line end and start, arc
     // point and polygon point, each level once. The template derivation and the
-    // drawing-file import both use it before NodeLinesFromPolygons.
-    void CutAtVertexLevels(const COrnavObj& t);
+    // drawing-file import both use it before NodeLinesFromPolygons. The work and the number
+    // of crossings grow with the times a segment spans a vertex height: above `limit` of
+    // them it cuts nothing and returns false.
+    bool CutAtVertexLevels(const COrnavObj& t,
+                           std::size_t limit = std::numeric_limits<std::size_t>::max());
     // Replaces the node lines of section n by those of the crossing list and sets its
     // outline values (see the implementation for the walk).
     void NodeLinesFromPolygons(int sectionNo);
@@ -145,7 +156,8 @@ class CSectionDoc {
 
     // ---- Section tables ------------------------------------------------------------------
     // Opens the connection (kept open afterwards) and reads the section tables; false with
-    // kConnectFailedMessage when the project cannot be opened.
+    // kConnectFailedMessage when the project cannot be opened, false with
+    // kSectionTableFaultFormat and the fault when its section tables are damaged.
     bool LoadFromDatabase(const std::string& path);
     // Opens the connection and writes every section in one transaction: the tables are
     // dropped and created again, rows inserted, the node-line and HBT tables of numbers no
@@ -157,8 +169,11 @@ class CSectionDoc {
     bool CreateSectionTables();
     bool WriteSectionTables();
     bool WriteNodeLineTables(int sectionNo);
-    // Rebuilds the section list from the tables (the templates must be attached first).
-    void ReadSectionTables();
+    // Rebuilds the section list from the tables (the templates must be attached first). A
+    // section number of 截面信息 that is no whole number from 1 to kMaxSectionNo, or one that
+    // repeats, leaves the list empty and gives false with `fault` naming table, row and
+    // value. The work is bounded by the rows, whatever the numbers.
+    bool ReadSectionTables(std::string& fault);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }

@@ -121,8 +121,9 @@ void COrnavObj::DrawOutline(double scale, CDC* dc) {
 
 void COrnavObj::EvaluateGeometry(double scale, bool useValue) {
     SyncGeometry();
+    const templates::CParamSubstitution substitute(m_listParam, useValue);
     const auto value = [&](const std::string& formula) {
-        return EvaluateFormula(SubstituteParams(formula, useValue));
+        return EvaluateFormula(substitute(formula));
     };
     m_dTopWidth = value(m_strTopWidth) / scale;
     m_dBottomWidth = value(m_strBottomWidth) / scale;

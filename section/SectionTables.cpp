@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <set>
+#include <type_traits>
+#include <unordered_map>
 
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -47,14 +50,19 @@ std::string Quoted(const std::string& name) {
     return "[" + name + "]";
 }
 
-// Reads the rows of a query into memory, calling `row` on each; false when it cannot be
-// opened (a missing table, for one).
+// Reads the rows of a query into memory, calling `row` on each (up to the first that returns
+// false, where it returns a bool); false when it cannot be opened (a missing table, for one).
 template <class F>
 bool ForEachRow(CAdoRecordSet& rs, const std::string& sql, F row) {
     if (!rs.Open(sql, adCmdText, adOpenStatic, adLockOptimistic))
         return false;
     while (!rs.IsEOF()) {
-        row();
+        if constexpr (std::is_same_v<decltype(row()), bool>) {
+            if (!row())
+                break;
+        } else {
+            row();
+        }
         rs.MoveNext();
     }
     rs.Close();
@@ -107,7 +115,11 @@ bool CSectionDoc::LoadFromDatabase(const std::string& path) {
         templates::ShowMessage("", kConnectFailedMessage);
         return false;
     }
-    ReadSectionTables();
+    std::string fault;
+    if (!ReadSectionTables(fault)) {
+        templates::ShowMessage("", WithPath(kSectionTableFaultFormat, path) + "\n" + fault);
+        return false;
+    }
     return true;
 }
 
@@ -276,23 +288,58 @@ bool CSectionDoc::DropOrphanNodeLineTables() {
     return true;
 }
 
-void CSectionDoc::ReadSectionTables() {
+bool CSectionDoc::ReadSectionTables(std::string& fault) {
     m_listSections.clear();
-    int last = 0;
+    fault.clear();
+    // Sections by number, with the row of 截面信息 that gave them.
+    std::unordered_map<int, std::pair<COrnavObj*, int>> byNumber;
+    int row = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面信息", [&] {
+        ++row;
+        double number = 0.0;
+        const bool read = m_adoRecordSet.GetCollect("截面类型编号", number);
+        if (!read || !(number >= 1.0 && number <= kMaxSectionNo) || number != std::floor(number)) {
+            // The value as stored: a number in its shortest form, else the text.
+            std::string value = TextField(m_adoRecordSet, "截面类型编号");
+            char* end = nullptr;
+            const double stored = std::strtod(value.c_str(), &end);
+            if (!value.empty() && end == value.c_str() + value.size()) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.15g", stored);
+                value = text;
+            }
+            fault = Numbered("表 截面信息 第 %d 行：截面类型编号 ", row) + "\"" + value + "\" " +
+                    Numbered("应为 1 至 %d 的整数", kMaxSectionNo);
+            return false;
+        }
+        const int no = static_cast<int>(number);
+        if (const auto it = byNumber.find(no); it != byNumber.end()) {
+            fault = Numbered("表 截面信息 第 %d 行：截面类型编号 ", row) + std::to_string(no) +
+                    Numbered(" 与第 %d 行重复", it->second.second);
+            return false;
+        }
         auto s = std::make_unique<COrnavObj>();
-        s->m_nSectionNo = static_cast<int>(LongField(m_adoRecordSet, "截面类型编号"));
+        s->m_nSectionNo = no;
         s->m_strComposite = TextField(m_adoRecordSet, "组合截面");
         s->m_nNodeCountBefore = static_cast<int>(LongField(m_adoRecordSet, "组合前节线数"));
         s->m_nNodeCountAfter = static_cast<int>(LongField(m_adoRecordSet, "组合后节线数"));
         s->m_dTopCalcWidth = DoubleField(m_adoRecordSet, "上缘计算宽度");
         s->m_dBottomCalcWidth = DoubleField(m_adoRecordSet, "下缘计算宽度");
-        last = std::max(last, s->m_nSectionNo);
+        byNumber.emplace(no, std::make_pair(s.get(), row));
         m_listSections.push_back(std::move(s));
+        return true;
     });
+    if (!fault.empty()) {
+        m_listSections.clear();
+        return false;
+    }
+    const auto section = [&](const char* column) -> COrnavObj* {
+        const auto it = byNumber.find(static_cast<int>(LongField(m_adoRecordSet, column)));
+        return it == byNumber.end() ? nullptr : it->second.first;
+    };
 
     ForEachRow(m_adoRecordSet, "select * from 截面类型 ", [&] {
-        COrnavObj* s = FindSection(static_cast<int>(LongField(m_adoRecordSet, "截面编号")));
+        COrnavObj* s = section("截面编号");
         if (!s)
             return;
         if (s->m_nKind == kKindUnset) {
@@ -310,25 +357,36 @@ void CSectionDoc::ReadSectionTables() {
         s->m_listParam.push_back(p);
     });
 
+    // Polygon indexes by section number and polygon number.
+    std::unordered_map<std::uint64_t, int> polygons;
     ForEachRow(m_adoRecordSet, "select * from 截面坐标", [&] {
-        COrnavObj* s = FindSection(static_cast<int>(LongField(m_adoRecordSet, "截面编号")));
+        COrnavObj* s = section("截面编号");
         if (!s)
             return;
         if (s->m_nKind == kKindUnset)
             s->m_nKind = kKindPolygon;
         const int number = static_cast<int>(LongField(m_adoRecordSet, "多边形编号"));
-        int index = s->FindPolygon(number);
-        if (index < 0)
-            index = s->AddPolygon(number);
+        const std::uint64_t key = (static_cast<std::uint64_t>(s->m_nSectionNo) << 32) |
+                                  static_cast<std::uint32_t>(number);
+        auto [it, fresh] = polygons.try_emplace(key, -1);
+        if (fresh) {
+            it->second = s->FindPolygon(number);
+            if (it->second < 0)
+                it->second = s->AddPolygon(number);
+        }
         CGeoPoint p(DoubleField(m_adoRecordSet, "X"), DoubleField(m_adoRecordSet, "Y"));
         p.m_nNo = static_cast<int>(LongField(m_adoRecordSet, "坐标点编号"));
-        s->m_listPolygonGeo[static_cast<std::size_t>(index)].m_listGeoPoint.push_back(p);
+        s->m_listPolygonGeo[static_cast<std::size_t>(it->second)].m_listGeoPoint.push_back(p);
     });
 
-    for (int i = 1; i <= last; ++i) {
-        COrnavObj* s = FindSection(i);
-        if (!s)
-            continue;
+    // The node-line tables of the sections, by ascending number.
+    std::vector<int> numbers;
+    numbers.reserve(byNumber.size());
+    for (const auto& entry : byNumber)
+        numbers.push_back(entry.first);
+    std::sort(numbers.begin(), numbers.end());
+    for (const int i : numbers) {
+        COrnavObj* s = byNumber.at(i).first;
         bool opened = ForEachRow(m_adoRecordSet, "select * from " + Quoted(NodeLineTable(i)), [&] {
             CNodeLine line;
             line.m_nIndex = static_cast<int>(LongField(m_adoRecordSet, "变宽点序号"));
@@ -353,6 +411,7 @@ void CSectionDoc::ReadSectionTables() {
         }
         s->BuildNodeLinePolygon();
     }
+    return true;
 }
 
 }  // namespace section

@@ -1,5 +1,6 @@
 #include "templates/CstTool.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -22,9 +23,12 @@ const char* const kUsageText =
     "       cstool new OUTPUT\n"
     "       cstool eval FORMULA [NAME=VALUE ...]\n";
 
-// A stored text as people read it, quoted.
+// A stored text as people read it, quoted. ASCII reads the same in both encodings and is
+// taken as it stands: a conversion costs far more than the text, and most formulas are ASCII.
 std::string Shown(const std::string& gbk) {
-    return "\"" + vantry::GbkToUtf8Lossy(gbk) + "\"";
+    const bool ascii = std::all_of(gbk.begin(), gbk.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return "\"" + (ascii ? gbk : vantry::GbkToUtf8Lossy(gbk)) + "\"";
 }
 
 std::string Num(double v) {

@@ -69,11 +69,50 @@ void CCrossPolygon::Draw(CDC* dc) const {
     dc->SelectPen(old);
 }
 
-std::string COrnavObj::SubstituteParams(std::string_view formula, bool useValue) const {
+CParamSubstitution::CParamSubstitution(const std::vector<CCrossParam>& params, bool useValue)
+    : m_params(params), m_bUseValue(useValue) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const std::string& name = params[i].m_strName;
+        if (name.find('#') == std::string::npos)
+            m_byName[name].push_back(i);
+        else
+            m_withHash.push_back(i);
+    }
+}
+
+// Parameters are applied in list order, each to every occurrence of its key in the text as it
+// stands; one whose key is not in the text changes nothing. So each round applies the first
+// parameter from `next` on whose key is in the text. A key without '#' inside lies between
+// two consecutive '#'s, and values hold no '#', so each round removes at least two of them.
+std::string CParamSubstitution::operator()(std::string_view formula) const {
     std::string text(formula);
-    for (const CCrossParam& p : m_listParam) {
+    std::size_t next = 0;
+    for (;;) {
+        std::size_t first = m_params.size();
+        for (std::size_t open = text.find('#'); open != std::string::npos;) {
+            const std::size_t close = text.find('#', open + 1);
+            if (close == std::string::npos)
+                break;
+            const auto it =
+                m_byName.find(std::string_view(text).substr(open + 1, close - open - 1));
+            if (it != m_byName.end()) {
+                const auto at = std::lower_bound(it->second.begin(), it->second.end(), next);
+                if (at != it->second.end())
+                    first = std::min(first, *at);
+            }
+            open = close;
+        }
+        for (const std::size_t i : m_withHash)
+            if (i >= next && i < first &&
+                text.find("#" + m_params[i].m_strName + "#") != std::string::npos) {
+                first = i;
+                break;
+            }
+        if (first == m_params.size())
+            return text;
+        const CCrossParam& p = m_params[first];
         const std::string key = "#" + p.m_strName + "#";
-        const std::string value = FixedSix(useValue ? p.m_dValue : p.m_dDefault);
+        const std::string value = FixedSix(m_bUseValue ? p.m_dValue : p.m_dDefault);
         std::string out;
         std::size_t from = 0;
         for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
@@ -83,8 +122,12 @@ std::string COrnavObj::SubstituteParams(std::string_view formula, bool useValue)
         }
         out.append(text, from, std::string::npos);
         text = std::move(out);
+        next = first + 1;
     }
-    return text;
+}
+
+std::string COrnavObj::SubstituteParams(std::string_view formula, bool useValue) const {
+    return CParamSubstitution(m_listParam, useValue)(formula);
 }
 
 double COrnavObj::EvaluateFormula(std::string_view text) {
@@ -100,6 +143,10 @@ std::int32_t COrnavObj::Scaled(double value, double scale) const {
 }
 
 void COrnavObj::Evaluate(double scale, bool useValue) {
+    const CParamSubstitution substitute(m_listParam, useValue);
+    const auto Value = [&](std::string_view formula, bool) {
+        return EvaluateFormula(substitute(formula));
+    };
     m_dTopWidth = Value(m_strTopWidth, useValue);
     m_dBottomWidth = Value(m_strBottomWidth, useValue);
     m_dHeight = Value(m_strHeight, useValue);

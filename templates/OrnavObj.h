@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "templates/BitmapFile.h"
@@ -117,6 +118,23 @@ struct CCrossPolygon {
 
     // An open polyline through the evaluated vertices; nothing without vertices.
     void Draw(CDC* dc) const;
+};
+
+// Substitution of a parameter list into many formulas: the names are indexed once, so that
+// a formula then costs its own length times its references, whatever the number of
+// parameters. The result is that of COrnavObj::SubstituteParams.
+class CParamSubstitution {
+  public:
+    // The list must outlive the substitution and stay unchanged while it is used.
+    CParamSubstitution(const std::vector<CCrossParam>& params, bool useValue);
+    std::string operator()(std::string_view formula) const;
+
+  private:
+    const std::vector<CCrossParam>& m_params;
+    bool m_bUseValue;
+    // List positions by name, ascending, for names without '#'; positions of names with one.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> m_byName;
+    std::vector<std::size_t> m_withHash;
 };
 
 class COrnavObj {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
@@ -268,6 +269,90 @@ TEST_F(DxfImport, LargeFilesAreRead) {
     ASSERT_TRUE(ReadDxfPolylines(Dxf(entities), polylines, error)) << error;
     EXPECT_EQ(polylines.size(), 12u);
     EXPECT_EQ(polylines[11].m_listEntries.size(), 700u);
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A circle of 2,000 vertices, as a drawing program tessellates one, imports in well under a
+// second of CPU time (bench/dxf.sh times larger outlines), and its node lines are those of
+// the circle: the widest at mid-height, the full diameter high.
+TEST_F(DxfImport, TwoThousandVerticesImportInUnderASecond) {
+    std::vector<Vertex> ring;
+    for (int i = 0; i < 2000; ++i) {
+        const double a = 2 * M_PI * i / 2000;
+        ring.push_back({1.5 * std::cos(a), 1.5 * std::sin(a)});
+    }
+    const auto path = Write(Dxf(Polyline(ring)));
+    const double before = ProcessCpuSeconds();
+    ASSERT_EQ(ImportDxfOutline(doc, path), 1);
+    const double used = ProcessCpuSeconds() - before;
+    EXPECT_LT(used, 1.0) << "CPU seconds";
+    const COrnavObj& s = *doc.m_listSections.back();
+    // A level per pair of vertices, those nearer than 2e-5 m at top and bottom as one.
+    EXPECT_GE(s.m_nNodeCountAfter, 995);
+    EXPECT_LE(s.m_nNodeCountAfter, 1001);
+    EXPECT_NEAR(s.m_dHeight, 3.0, 1e-5);
+    double widest = 0.0;
+    for (const CNodeLine& line : s.m_listNodeLines)
+        widest = std::max(widest, line.m_dWidth);
+    EXPECT_NEAR(widest, 3.0, 1e-5);
+}
+
+// Sizes no girder has are refused with a message naming the line of the value, the bulge
+// or the vertex that makes the section too wide or high; nothing is added.
+TEST_F(DxfImport, SizesNoGirderHasAreRefused) {
+    // The line that follows the newline `what` starts with.
+    const auto lineOf = [](const std::string& text, const std::string& what) {
+        const auto at = text.find(what);
+        return std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n') + 1;
+    };
+    struct Case {
+        std::string file;
+        std::string at;  // the named line and what follows it
+        std::string message;
+    };
+    std::vector<Vertex> zigzag;
+    for (int i = 0; i < 3000; ++i)
+        zigzag.push_back({0.01 * i, i % 2 ? 1.0 + 1e-4 * i : 0.0});
+    // A bulge too small for six decimals: a radius beyond any number.
+    std::string tinyBulge = Dxf(Polyline({{0, -4}, {0, 0, 0.5}, {8, 0}, {8, -4}}));
+    tinyBulge.replace(tinyBulge.find("0.500000"), 8, "1e-200");
+    const Case cases[] = {
+        {Dxf(Polyline({{0, 0}, {1e300, 0}, {1, 1}})), "\n1000000000000",
+         "X 坐标 1e+300 超出 ±1e+06 m"},
+        {Dxf(Polyline({{0, 0}, {1, -2e6}, {1, 1}})), "\n-2000000.0", "Y 坐标 -2e+06 超出 ±1e+06 m"},
+        {Dxf(Polyline({{0, -4}, {0, 0, 3.5e38}, {8, 0}, {8, -4}})), "\n42\n", "圆弧上点的 Y 坐标"},
+        {tinyBulge, "\n42\n", "圆弧上点的 Y 坐标"},
+        {Dxf(Polyline({{0, 0}, {150, 0}, {150, 1}, {0, 1}})), "\n10\n150.0",
+         "截面宽 150 m，超过 100 m"},
+        {Dxf(Polyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}) +
+             Polyline({{0.5, 0.5}, {1, 0.5}, {1, 120}})),
+         "\n10\n1.000000\n20\n120.0", "截面高 120 m，超过 100 m"},
+        {Dxf(Polyline(zigzag)), "\n0\nLWPOLYLINE", "截面外形过于复杂(3000 个点)，无法计算节线"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.clear();
+        EXPECT_EQ(ImportDxfOutline(doc, Write(c.file)), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string named = "第 " + std::to_string(lineOf(c.file, c.at)) + " 行";
+        EXPECT_NE(messages[0].find(named), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+        EXPECT_EQ(messages[0].rfind(kDxfReadErrorMessage, 0), 0u);
+    }
+    EXPECT_TRUE(doc.m_listSections.empty());
+    EXPECT_EQ(doc.m_nCurSection, 0);
+
+    // No number left for a new section.
+    section::testing::AddSection(doc, kMaxSectionNo, kKindPolygon);
+    messages.clear();
+    EXPECT_EQ(ImportDxfOutline(doc, Write(Dxf(Polyline({{0, 0}, {1, 0}, {1, 1}})))), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"读入数据出错!\n截面编号已达上限 99999"});
+    EXPECT_EQ(doc.m_listSections.size(), 1u);
 }
 
 TEST_F(DxfImport, MalformedFilesNameTheLine) {

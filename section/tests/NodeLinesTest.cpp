@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -302,4 +304,101 @@ TEST(SectionDoc, Lookups) {
     doc.GetBitmapSize(w, h);  // the template has no picture
     EXPECT_EQ(w, 0.0);
     EXPECT_EQ(h, 0.0);
+}
+
+// The crossings found by sorting the heights once are exactly those of cutting level by
+// level, crossing for crossing and bit for bit, on outlines made to meet the awkward cases:
+// vertices on a coarse grid (shared heights, horizontal edges, vertices that only touch a
+// level, edges drawn twice by a polygon and a line), heights that differ by less than the
+// tolerance of 1e-7 or by a little more, arcs, and a few coordinates that are no number.
+TEST(NodeLines, SortedSweepGivesTheCrossingsOfCuttingLevelByLevel) {
+    std::mt19937 random(35);
+    const auto coordinate = [&](int steps) {
+        double v = 0.5 * static_cast<double>(random() % static_cast<unsigned>(steps));
+        switch (random() % 12) {
+            case 0:
+                v += 4e-8;
+                break;
+            case 1:
+                v -= 6e-8;
+                break;
+            case 2:
+                v += 1.5e-7;
+                break;
+            case 3:
+                v += 1e-3 * static_cast<double>(random() % 7);
+                break;
+            default:
+                break;
+        }
+        return v;
+    };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CSectionDoc doc;
+        COrnavObj& s = AddSection(doc, 1, kKindPolygon);
+        const int polygons = 1 + static_cast<int>(random() % 3);
+        for (int k = 1; k <= polygons; ++k) {
+            std::vector<std::pair<double, double>> points;
+            const int n = 3 + static_cast<int>(random() % 12);
+            for (int i = 0; i < n; ++i)
+                points.emplace_back(coordinate(9), coordinate(9));
+            if (random() % 4 != 0)
+                points.push_back(points.front());
+            AddPolygon(s, k, points);
+        }
+        const auto& outline = s.m_listPolygonGeo[0].m_listGeoPoint;
+        const int lines = static_cast<int>(random() % 4);
+        s.m_listLine.resize(static_cast<std::size_t>(lines));
+        s.SyncGeometry();
+        for (int i = 0; i < lines; ++i) {
+            // Along an edge of the outline (either way round) or anywhere.
+            const std::size_t e = random() % (outline.size() - 1);
+            CLineGeometry& g = s.m_listLineGeo[static_cast<std::size_t>(i)];
+            g.m_ptStart = outline[e];
+            g.m_ptEnd = outline[e + 1];
+            if (random() % 2)
+                std::swap(g.m_ptStart, g.m_ptEnd);
+            if (random() % 3 == 0)
+                g.m_ptEnd = CGeoPoint(coordinate(9), coordinate(9));
+        }
+        if (random() % 3 == 0)
+            AddArc(s, coordinate(9), coordinate(9), 0.5 + coordinate(4), coordinate(360),
+                   coordinate(360));
+        if (round % 50 == 7) {
+            const double odd[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300};
+            auto& p = s.m_listPolygonGeo[0].m_listGeoPoint[1];
+            (random() % 2 ? p.m_x : p.m_y) = odd[random() % 4];
+        }
+
+        const std::vector<CGeoTaggedPoint> expected = CutsLevelByLevel(doc, s);
+        doc.CutAtVertexLevels(s);
+        ASSERT_EQ(CutsDiffer(doc.Cuts(), expected), "");
+    }
+}
+
+// Outlines with many vertices: a zig-zag whose levels each cross many edges, and a circle.
+TEST(NodeLines, SortedSweepOnOutlinesOfManyVertices) {
+    CSectionDoc doc;
+    COrnavObj& zigzag = AddSection(doc, 1, kKindPolygon);
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 60; ++i)
+        points.emplace_back(0.1 * i, i % 2 ? 1.0 + 0.01 * i : 0.0);
+    points.emplace_back(6.0, -1.0);
+    points.emplace_back(0.0, -1.0);
+    points.push_back(points.front());
+    AddPolygon(zigzag, 1, points);
+    std::vector<CGeoTaggedPoint> expected = CutsLevelByLevel(doc, zigzag);
+    doc.CutAtVertexLevels(zigzag);
+    EXPECT_EQ(CutsDiffer(doc.Cuts(), expected), "");
+    EXPECT_GT(doc.Cuts().size(), 1000u);
+
+    COrnavObj& circle = AddSection(doc, 2, kKindPolygon);
+    points.clear();
+    for (int i = 0; i <= 400; ++i)
+        points.emplace_back(std::cos(2 * M_PI * i / 400), std::sin(2 * M_PI * i / 400));
+    AddPolygon(circle, 1, points);
+    expected = CutsLevelByLevel(doc, circle);
+    doc.CutAtVertexLevels(circle);
+    EXPECT_EQ(CutsDiffer(doc.Cuts(), expected), "");
 }

@@ -231,3 +231,71 @@ TEST_F(SectionTables, MissingProjectIsReported) {
     EXPECT_EQ(messages[1], "连接数据库 " + (dir / "none.vty").string() + " 失败!");
     EXPECT_FALSE(std::filesystem::exists(dir / "none.vty"));
 }
+
+// A damaged 截面信息 is refused naming row and value, with nothing read and nothing written;
+// a section number far beyond the others no longer makes the reading count up to it.
+TEST_F(SectionTables, DamagedSectionNumbersAreRefused) {
+    const std::string create =
+        "drop table if exists 截面信息;"
+        "CREATE TABLE 截面信息(截面类型编号 int,组合截面 NCHAR VARYING(5),组合前节线数 int,"
+        "组合后节线数 int,上缘计算宽度 double,下缘计算宽度 double,翼缘平均厚度 double);";
+    const auto rows = [](std::vector<std::string> numbers) {
+        std::string sql;
+        for (const std::string& n : numbers)
+            sql += "insert into 截面信息 values(" + n + ",'否',0,2,1,1,0.1);";
+        return sql;
+    };
+    const std::string range = "应为 1 至 99999 的整数";
+    struct Case {
+        std::vector<std::string> numbers;
+        std::string fault;
+    } cases[] = {
+        {{"1", "2147483647"}, "表 截面信息 第 2 行：截面类型编号 \"2147483647\" " + range},
+        {{"0"}, "表 截面信息 第 1 行：截面类型编号 \"0\" " + range},
+        {{"-5"}, "表 截面信息 第 1 行：截面类型编号 \"-5\" " + range},
+        {{"1.5"}, "表 截面信息 第 1 行：截面类型编号 \"1.5\" " + range},
+        {{"1e30"}, "表 截面信息 第 1 行：截面类型编号 \"1e+30\" " + range},
+        {{"100000"}, "表 截面信息 第 1 行：截面类型编号 \"100000\" " + range},
+        {{"'abc'"}, "表 截面信息 第 1 行：截面类型编号 \"abc\" " + range},
+        {{"NULL"}, "表 截面信息 第 1 行：截面类型编号 \"\" " + range},
+        {{"1", "2", "1"}, "表 截面信息 第 3 行：截面类型编号 1 与第 1 行重复"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ExecSql(project, create + rows(c.numbers));
+        const std::string before = Query("select group_concat(截面类型编号) from 截面信息");
+        messages.clear();
+        CSectionDoc doc;
+        EXPECT_FALSE(doc.LoadFromDatabase(project.string()));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "项目数据库 " + project.string() +
+                                   " 的截面数据有误，截面设计程序不能打开。\n" + c.fault);
+        EXPECT_TRUE(doc.m_listSections.empty());
+        EXPECT_EQ(Query("select group_concat(截面类型编号) from 截面信息"), before);
+    }
+
+    // 20,000 rows repeating one number: refused at the second row, at once.
+    std::string sql = create + "insert into 截面信息 values(7,'否',0,2,1,1,0.1);";
+    sql +=
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 19999) "
+        "insert into 截面信息 select 7,'否',0,2,1,1,0.1 from n;";
+    ExecSql(project, sql);
+    messages.clear();
+    CSectionDoc repeated;
+    EXPECT_FALSE(repeated.LoadFromDatabase(project.string()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("第 2 行：截面类型编号 7 与第 1 行重复"), std::string::npos);
+
+    // The largest number allowed beside a small one: two node-line tables are opened.
+    ExecSql(project, create + rows({"99999", "1"}) +
+                         "create table [第99999类截面参数]([变宽点序号] LONG,初始宽度 double,"
+                         "加浇宽度 double,至下缘高度 double);"
+                         "insert into [第99999类截面参数] values(1,0.5,0,0),(2,0.5,0,0.8);");
+    messages.clear();
+    CSectionDoc doc;
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(doc.m_listSections.size(), 2u);
+    EXPECT_EQ(doc.GetSection(99999)->m_nKind, kKindNodeLines);
+    EXPECT_EQ(doc.GetSection(99999)->m_dHeight, 0.8);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders of sections and templates for the section core's tests.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,5 +66,39 @@ struct NodeLine {
     double width;
     double height;
 };
+
+// The crossings of `t` cut level by level as the list was first built: every line end and
+// start, arc point and polygon point in turn, each cut unless the list holds a crossing at
+// its position. CutAtVertexLevels must give exactly this list.
+inline std::vector<CGeoTaggedPoint> CutsLevelByLevel(CSectionDoc& doc, const COrnavObj& t) {
+    doc.ClearCuts();
+    const auto visit = [&](const CGeoPoint& p) {
+        if (!doc.IsLevelCut(p))
+            doc.CutElementsAtLevel(t, p);
+    };
+    for (const CLineGeometry& line : t.m_listLineGeo) {
+        visit(line.m_ptEnd);
+        visit(line.m_ptStart);
+    }
+    for (std::size_t i = 0; i < t.m_listArc.size(); ++i)
+        for (const CGeoPoint& p : t.ArcPoints(i))
+            visit(p);
+    for (const CPolygonGeometry& polygon : t.m_listPolygonGeo)
+        for (const CGeoPoint& p : polygon.m_listGeoPoint)
+            visit(p);
+    return doc.Cuts();
+}
+
+// The first difference of two crossing lists (position bit for bit, tag); "" when equal.
+inline std::string CutsDiffer(const std::vector<CGeoTaggedPoint>& a,
+                              const std::vector<CGeoTaggedPoint>& b) {
+    if (a.size() != b.size())
+        return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].m_x, &b[i].m_x, sizeof(double)) != 0 ||
+            std::memcmp(&a[i].m_y, &b[i].m_y, sizeof(double)) != 0 || a[i].m_nTag != b[i].m_nTag)
+            return "crossing " + std::to_string(i);
+    return "";
+}
 
 }  // namespace section::testing

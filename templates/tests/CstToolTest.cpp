@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -98,4 +99,31 @@ TEST_F(CstToolTest, EvalSubstitutesAndEvaluates) {
 }
 
 }  // namespace
+// A template of 20,000 parameters and 1,000 points is printed with its values in well under
+// two seconds of CPU time (each formula had cost the whole parameter list as well, and each
+// text shown a conversion: over a minute): a formula costs its own length.
+TEST_F(CstToolTest, ManyParametersEvaluateInLinearTime) {
+    CTemplateLibrary lib = testing::SmallLibrary();
+    COrnavObj& t = lib.m_listTemplates.front();
+    for (int i = 0; i < 20000; ++i)
+        t.m_listParam.push_back(testing::FixtureParam(("P" + std::to_string(i)).c_str(), i, 0.0));
+    CCrossPolygon polygon;
+    for (int i = 19; i < 20000; i += 20) {
+        const std::string name = "#P" + std::to_string(i) + "#";
+        polygon.m_listFormula.push_back({name, "#P0#+" + name + "/2"});
+    }
+    t.m_listPolygon = {polygon};
+    SaveTemplateLibraryFile(Path("many.cst"), lib);
+    timespec before{}, after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    ASSERT_EQ(Run({"print", Path("many.cst"), "--evaluate"}), 0) << err_.str();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    EXPECT_LT(static_cast<double>(after.tv_sec - before.tv_sec) +
+                  1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec),
+              2.0)
+        << "CPU seconds";
+    // The last point: (19999, 0 + 19999/2) at the library's scale 10.
+    EXPECT_NE(out_.str().find("vertex (199990, 99995)\n"), std::string::npos);
+}
+
 }  // namespace templates

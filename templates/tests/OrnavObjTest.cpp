@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,70 @@ TEST(OrnavObjTest, SubstitutionWritesSixDecimals) {
         const std::string text = t.SubstituteParams(c.formula, c.useValue);
         EXPECT_EQ(text, c.text);
         EXPECT_DOUBLE_EQ(COrnavObj::EvaluateFormula(text), c.value);
+    }
+}
+
+// Parameter after parameter in list order, each replacing every occurrence of its key in
+// the text as it then stands: the rule the indexed substitution must give exactly.
+std::string SubstituteOneByOne(const std::vector<CCrossParam>& params, std::string text) {
+    for (const CCrossParam& p : params) {
+        const std::string key = "#" + p.m_strName + "#";
+        char value[400];
+        std::snprintf(value, sizeof value, "%f", p.m_dDefault);
+        std::string out;
+        std::size_t from = 0;
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
+            out.append(text, from, at - from);
+            out += value;
+            from = at + key.size();
+        }
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
+    }
+    return text;
+}
+
+// Keys that overlap, that appear only once an earlier parameter is replaced, names with '#'
+// in them, empty names and repeated names give what replacing one parameter after another
+// gives; random formulas over a small alphabet likewise.
+TEST(OrnavObjTest, SubstitutionFollowsTheListOrder) {
+    struct Case {
+        std::vector<CCrossParam> params;
+        const char* formula;
+        const char* text;
+    } cases[] = {
+        {{Param("A", 1), Param("B", 2)}, "#A#B#", "1.000000B#"},
+        {{Param("B", 2), Param("A", 1)}, "#A#B#", "#A2.000000"},
+        {{Param("A", 1), Param("1.000000x", 5)}, "##A#x#", "5.000000"},
+        {{Param("a#b", 3), Param("a", 1)}, "#a#b#+#a#", "3.000000+1.000000"},
+        {{Param("a", 1), Param("a#b", 3)}, "#a#b#+#a#", "1.000000b#+1.000000"},
+        {{Param("", 4)}, "1##2", "14.0000002"},
+        {{Param("h", 1), Param("h", 2)}, "#h#*#h#", "1.000000*1.000000"},
+        {{Param("h", 1)}, "#h#h#", "1.000000h#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        COrnavObj t;
+        t.m_listParam = c.params;
+        EXPECT_EQ(t.SubstituteParams(c.formula, false), c.text);
+        EXPECT_EQ(SubstituteOneByOne(c.params, c.formula), c.text);
+    }
+    std::mt19937 random(11);
+    const std::string alphabet = "##ab#1.0x+";
+    for (int round = 0; round < 3000; ++round) {
+        COrnavObj t;
+        const int n = static_cast<int>(random() % 6);
+        for (int i = 0; i < n; ++i) {
+            std::string name;
+            for (int k = static_cast<int>(random() % 4); k > 0; --k)
+                name += alphabet[random() % alphabet.size()];
+            t.m_listParam.push_back(Param(name, static_cast<double>(random() % 5)));
+        }
+        std::string formula;
+        for (int k = static_cast<int>(random() % 16); k > 0; --k)
+            formula += alphabet[random() % alphabet.size()];
+        ASSERT_EQ(t.SubstituteParams(formula, false), SubstituteOneByOne(t.m_listParam, formula))
+            << formula;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "main/testsupport/TestFiles.h"
 #include "platform/Gbk.h"
 #include "section/SectionDoc.h"
+#include "section/tests/SectionTestSupport.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/ornav/OrnavSource.h"
 
@@ -208,6 +209,27 @@ TEST(OrnavLibrary, EveryTemplateAtItsDefaults) {
         EXPECT_EQ(bm.bmHeight, 80);
         // The section designer refuses a picture block over 640000 bytes.
         EXPECT_LE(static_cast<long>(bm.bmWidthBytes) * bm.bmHeight, 640000L);
+    }
+}
+
+// Every template, at its defaults and at values scaled apart, gets exactly the crossings of
+// cutting its outline level by level, bit for bit.
+TEST(OrnavLibrary, CrossingsAsCutLevelByLevel) {
+    for (const auto& t : Library().m_listTemplates) {
+        SCOPED_TRACE(Label(t));
+        for (const double scale : {0.01, 0.013, 1.0}) {
+            SectionFromTemplate made(t);
+            section::COrnavObj& evaluated = *made.doc.m_listTemplates[0];
+            for (std::size_t i = 0; i < evaluated.m_listParam.size(); ++i)
+                evaluated.m_listParam[i].m_dValue =
+                    evaluated.m_listParam[i].m_dDefault * scale * (1.0 + 0.01 * (i % 3));
+            evaluated.EvaluateGeometry(1.0, true);
+            const std::vector<section::CGeoTaggedPoint> expected =
+                section::testing::CutsLevelByLevel(made.doc, evaluated);
+            made.doc.CutAtVertexLevels(evaluated);
+            EXPECT_EQ(section::testing::CutsDiffer(made.doc.Cuts(), expected), "")
+                << "scale " << scale;
+        }
     }
 }
 
