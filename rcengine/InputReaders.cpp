@@ -1,8 +1,6 @@
 // Readers of the three input files: the input deck input.dat (records 1 to 10, through the
 // engines' deck reader and its range rules), input1.dat (nine lines, one value each) and the
 // force file DR (fixed fields written by the force engine).
-#include <cstdio>
-
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
 #include "rcengine/BeamDesignEngine.h"
@@ -173,27 +171,7 @@ void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
     m_moment = std::move(forces.moment);
     m_shear = std::move(forces.shear);
     m_shearMoment = std::move(forces.shearMoment);
-    // A force written in its F9.2 field lies in the field's range; one beyond it (given with
-    // an exponent) was not written by the force engine.
-    const engine::DeckValueRule& rule = rules::kRcForceRule;
-    const engine::RealArray3* arrays[] = {&m_moment, &m_shear, &m_shearMoment};
-    const char* const kinds[] = {"弯矩(kN·m)", "剪力(kN)", "剪力相应弯矩(kN·m)"};
-    for (int k = 1; k <= 3; ++k)
-        for (int g = 1; g <= m_nGirders; ++g)
-            for (int r = 1; r <= kLoadCaseRows; ++r)
-                for (int s = 1; s <= kForceSections; ++s) {
-                    const float value = (*arrays[k - 1])(g, r, s);
-                    // Compared as read, in single precision: 999999.99 is read as 1e6.
-                    if (value >= static_cast<float>(rule.low) &&
-                        value <= static_cast<float>(rule.high))
-                        continue;
-                    char range[64];
-                    std::snprintf(range, sizeof range, "应在%.2f与%.2f之间", rule.low, rule.high);
-                    throw DeckError("DR 第" + std::to_string(DrLine(k, g, r)) + "行: 第" +
-                                    std::to_string(g) + "号梁的" + kinds[k - 1] + "第" +
-                                    std::to_string(s) + "个值为" + GeneralNumber(value) + "," +
-                                    range + "," + std::string(rule.note));
-                }
+    // The shared reader refuses a force beyond its F9.2 field (kRcForceRule).
 }
 
 void CBeamDesignEngine::CheckInputsTogether() const {

@@ -228,8 +228,7 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
          [](RunSetup& t) { Edit(t, "input.dat", "0,4.8,", "4.8,0,"); }, 2,
          "input.dat 第9行: 边梁截面数据的截面变化点位置第2个值(距左支点的距离(m))为0"},
         {"a moment of 1e30 in DR", [](RunSetup& t) { Edit(t, "DR", "   320.00", "   1.0e30"); }, 2,
-         "DR 第12行: "
-         "第1号梁的弯矩(kN·m)第5个值为1e+30,应在-99999.99与999999.99之间,超出内力文件的字段宽度"},
+         "DR 第12行: 弯矩第5个数\"   1.0e30\"超出F9.2的宽度(应在-99999.99与999999.99之间)"},
         {"no short-term moment at mid-span",
          [](RunSetup& t) {
              WriteForces(t, [](int k, int g, int r, double(&v)[5]) {

@@ -263,8 +263,8 @@ TEST(ForceFile, ValuesByKindGirderRowAndSection) {
                   l.replace(4, 9, "  1.1e+06");
           }));
     const std::string message = ErrorOf([&] { e.ReadDR(dir.path()); });
-    EXPECT_NE(message.find("DR 第4行: 第1号梁的弯矩(kN·m)第1个值为1.1e+06,应在-99999.99与"
-                           "999999.99之间"),
+    EXPECT_NE(message.find("DR 第4行: 弯矩第1个数\"  1.1e+06\"超出F9.2的宽度(应在-99999.99与"
+                           "999999.99之间)"),
               std::string::npos)
         << message;
 }
