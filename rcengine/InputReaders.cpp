@@ -1,8 +1,6 @@
 // Readers of the three input files: the input deck input.dat (records 1 to 10, through the
 // engines' deck reader and its range rules), input1.dat (nine lines, one value each) and the
 // force file DR (fixed fields written by the force engine).
-#include <cstdio>
-
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
 #include "rcengine/BeamDesignEngine.h"
@@ -14,25 +12,11 @@ using engine::DeckError;
 
 namespace {
 
-// Node lines are numbered from the bottom: each at or above the one below (two at one height
-// make a step in the width), the top one above the bottom one.
-void CheckRising(const engine::DeckReader& deck, const std::string& record,
-                 const std::vector<float>& heights) {
-    const engine::DeckValueRule& rule = rules::kNodeHeightRule;
-    for (std::size_t i = 1; i < heights.size(); ++i)
-        deck.checkValue(record, i, heights[i],
-                        {rule.name, heights[i - 1], rule.high, "节线须自下而上排列"});
-    if (heights.size() >= 2 && !(heights.back() > heights.front()))
-        throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(heights.size() - 1)) +
-                        "行: " + record + "的最上一条节线与最下一条节线同高(" +
-                        GeneralNumber(heights.back()) + " m),截面没有高度");
-}
-
 // One section block: abscissae, node counts, chord widths, node heights, node widths.
 // A block that no girder is designed with (the middle girder's of a deck of one or two
 // girders) is held only to the ranges every engine declares.
 void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int stationCount,
-               std::string_view title, bool designed) {
+               std::string_view title, bool designed, float span) {
     const auto s = static_cast<std::size_t>(stationCount);
     block.stations.assign(s, engine::SectionStation{});
     const std::string name(title);
@@ -69,8 +53,11 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
         station.heights =
             deck.readReals(static_cast<std::size_t>(station.compositeNodeCount), record);
         rules::CheckValues<float>(deck, record, station.heights, rules::kNodeHeightRule);
+        // Node lines from the bottom up (two at one height make a step), the top one above
+        // the bottom one: the bounds every engine's deck reader holds the heights to.
         if (designed)
-            CheckRising(deck, record, station.heights);
+            rules::CheckPhysicalBounds(deck, record, title, "至下缘高度", station.heights,
+                                       rules::kNodeHeightRule, span);
     }
     for (std::size_t k = 0; k < s; ++k) {
         engine::SectionStation& station = block.stations[k];
@@ -117,9 +104,10 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
          rules::ReadCheckedRecord<float>(deck, rules::kGeometryRecord, rules::kGeometryRules));
     m_material = rules::ReadMaterialRecord(deck);
     // Girders 1 and 主梁片数 are designed with the edge block, the others with the middle one.
-    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock, true);
+    ReadBlock(deck, m_edge, m_control.edgeStationCount(), rules::kEdgeSectionBlock, true,
+              m_geometry.span());
     ReadBlock(deck, m_middle, m_control.middleStationCount(), rules::kMiddleSectionBlock,
-              m_control.girderCount() >= 3);
+              m_control.girderCount() >= 3, m_geometry.span());
 
     m_edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     m_middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
@@ -173,27 +161,7 @@ void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
     m_moment = std::move(forces.moment);
     m_shear = std::move(forces.shear);
     m_shearMoment = std::move(forces.shearMoment);
-    // A force written in its F9.2 field lies in the field's range; one beyond it (given with
-    // an exponent) was not written by the force engine.
-    const engine::DeckValueRule& rule = rules::kRcForceRule;
-    const engine::RealArray3* arrays[] = {&m_moment, &m_shear, &m_shearMoment};
-    const char* const kinds[] = {"弯矩(kN·m)", "剪力(kN)", "剪力相应弯矩(kN·m)"};
-    for (int k = 1; k <= 3; ++k)
-        for (int g = 1; g <= m_nGirders; ++g)
-            for (int r = 1; r <= kLoadCaseRows; ++r)
-                for (int s = 1; s <= kForceSections; ++s) {
-                    const float value = (*arrays[k - 1])(g, r, s);
-                    // Compared as read, in single precision: 999999.99 is read as 1e6.
-                    if (value >= static_cast<float>(rule.low) &&
-                        value <= static_cast<float>(rule.high))
-                        continue;
-                    char range[64];
-                    std::snprintf(range, sizeof range, "应在%.2f与%.2f之间", rule.low, rule.high);
-                    throw DeckError("DR 第" + std::to_string(DrLine(k, g, r)) + "行: 第" +
-                                    std::to_string(g) + "号梁的" + kinds[k - 1] + "第" +
-                                    std::to_string(s) + "个值为" + GeneralNumber(value) + "," +
-                                    range + "," + std::string(rule.note));
-                }
+    // The shared reader refuses a force beyond its F9.2 field (kRcForceRule).
 }
 
 void CBeamDesignEngine::CheckInputsTogether() const {

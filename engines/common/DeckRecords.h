@@ -181,6 +181,7 @@ extern const std::array<DeckValueRule, 7> kRebarRules;
 inline constexpr std::size_t kRebarTensionCoverLine = 4;  // 重心至梁底的距离
 extern const DeckValueRule kRcNodeWidthRule;
 extern const std::array<DeckValueRule, 2> kRcChordWidthRules;
+// The range of a force in DR's F9.2 fields, held by the force-file reader of every engine.
 extern const DeckValueRule kRcForceRule;
 
 // Checks every value of the last read of `deck` against its rule (values[i] against

@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kLead = 4;
 constexpr std::size_t kFieldWidth = 9;
 constexpr int kDecimals = 2;
-// Nine characters with two decimals hold no larger force.
-constexpr float kLargestForce = 1.0e6f;
 
 [[noreturn]] void Fail(const std::string& name, std::size_t line, const std::string& what) {
     throw engine::EngineError("力文件 " + name + " 第" + std::to_string(line) + "行: " + what);
@@ -127,12 +125,16 @@ engine::GirderForces ReadDrText(const std::string& text, int computedGirders,
                                  "个数\"" + field + "\"" +
                                  (stars ? "超出F9.2的宽度(数值过大)" : "不是F9.2格式的数"));
                     }
-                    // Forsel writes what its field holds, less than 1000000 in size: a
-                    // larger value (an exponent in the field) was not written by it.
-                    if (std::abs(*value) >= kLargestForce)
+                    // Forsel writes what its field holds, -99999.99 to 999999.99 (compared
+                    // as read, in single precision: 999999.99 is read as 1e6); a value beyond
+                    // them (an exponent in the field) was not written by it.
+                    const DeckValueRule& field92 = deck::kRcForceRule;
+                    if (!(*value >= static_cast<float>(field92.low) &&
+                          *value <= static_cast<float>(field92.high)))
                         Fail(name, lineNumber,
                              std::string(engine::ForceKindName(kind)) + "第" + std::to_string(s) +
-                                 "个数\"" + field + "\"超出F9.2的宽度(数值过大)");
+                                 "个数\"" + field +
+                                 "\"超出F9.2的宽度(应在-99999.99与999999.99之间)");
                     f(g, r, s) = *value;
                     allZero = allZero && *value == 0.0f;
                 }

@@ -7,10 +7,10 @@
 // A missing file, a line too short for its five fields, a field that is not an F9.2 number
 // (nine asterisks stand for a value too wide for the field), text after the fifth field or
 // a file that ends before 3 × 17 × NB lines throw engine::EngineError naming DR and the
-// line. So do a value of 1000000 or more in size (an exponent in a field: the field holds
-// no such value as Forsel writes it), a file with more lines of values, written for more
-// girders than the deck computes, and a file whose forces are all 0; empty lines after the
-// last one read are passed over.
+// line. So do a value outside -99999.99 to 999999.99 (an exponent in a field: the field
+// holds no such value as Forsel writes it; deck::kRcForceRule), a file with more lines of
+// values, written for more girders than the deck computes, and a file whose forces are all
+// 0; empty lines after the last one read are passed over.
 
 #include <filesystem>
 #include <optional>

@@ -215,11 +215,14 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
         {"a cover of 0", [](RunSetup& t) { EditLine(t, "input1.dat", 4, "0"); }, 2,
          "input1.dat 第4行: 重心至梁底的距离(m)第1个值(重心至梁底的距离(m))为0,应在0.01与10之间"},
         {"all heights 0", [&](RunSetup& t) { Edit(t, "input.dat", heights, "0,0,0,0,0,0,"); }, 2,
-         "input.dat 第16行: 边梁截面数据的第1截面至下缘高度的最上一条节线与最下一条节线同高"},
+         "input.dat 第16行: "
+         "边梁截面数据的第1截面至下缘高度第6个值(至下缘高度(m))为0,不高于第一个值0,"
+         "截面应有高度"},
         {"heights out of order",
          [&](RunSetup& t) { Edit(t, "input.dat", heights, "0,0.08,0.42,0.13,0.47,0.55,"); }, 2,
-         "input.dat 第16行: 边梁截面数据的第1截面至下缘高度第4个值(至下缘高度(m))为0.13,应在"
-         "0.42与50之间"},
+         "input.dat 第16行: "
+         "边梁截面数据的第1截面至下缘高度第4个值(至下缘高度(m))为0.13,小于前一个值"
+         "0.42,应由下往上排列"},
         {"all widths 0", [&](RunSetup& t) { Edit(t, "input.dat", widths, "0,0,0,0,0,0,"); }, 2,
          "input.dat 第19行: 边梁截面数据的第1截面初始宽度第1个值(初始宽度(m))为0"},
         {"chord width 0", [](RunSetup& t) { Edit(t, "input.dat", "0.99,0.99,\r", "0,0.99,\r"); }, 2,
@@ -228,8 +231,7 @@ TEST(ArmatonRunFailure, EveryFailureEndsWithAFailureCodeAndAReportLine) {
          [](RunSetup& t) { Edit(t, "input.dat", "0,4.8,", "4.8,0,"); }, 2,
          "input.dat 第9行: 边梁截面数据的截面变化点位置第2个值(距左支点的距离(m))为0"},
         {"a moment of 1e30 in DR", [](RunSetup& t) { Edit(t, "DR", "   320.00", "   1.0e30"); }, 2,
-         "DR 第12行: "
-         "第1号梁的弯矩(kN·m)第5个值为1e+30,应在-99999.99与999999.99之间,超出内力文件的字段宽度"},
+         "DR 第12行: 弯矩第5个数\"   1.0e30\"超出F9.2的宽度(应在-99999.99与999999.99之间)"},
         {"no short-term moment at mid-span",
          [](RunSetup& t) {
              WriteForces(t, [](int k, int g, int r, double(&v)[5]) {

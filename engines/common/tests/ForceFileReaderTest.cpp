@@ -101,6 +101,9 @@ TEST(ReadDr, BadFilesNameTheLine) {
     // Line 9, field 2: an exponent makes the nine characters hold 1e15.
     std::string huge = File(1);
     huge.replace(huge.find(Line(9, 9.25f, -9, 0, 0.09f)) + 4 + 9, 9, "     1e15");
+    // A negative field holds no more than -99999.99: -150000 was not written by Forsel.
+    std::string deep = File(1);
+    deep.replace(deep.find(Line(9, 9.25f, -9, 0, 0.09f)) + 4 + 9, 9, "-1.50e+05");
     std::string zeros;
     for (int n = 0; n < 51; ++n)
         zeros += Line(0, 0, 0, 0, 0);
@@ -111,6 +114,7 @@ TEST(ReadDr, BadFilesNameTheLine) {
     };
     const Case cases[] = {
         {huge, 1, "DR 第9行: 弯矩第2个数\"     1e15\"超出F9.2的宽度"},
+        {deep, 1, "DR 第9行: 弯矩第2个数\"-1.50e+05\"超出F9.2的宽度"},
         {zeros, 1, "DR 中的内力全为0"},
         {stars, 1, "第20行"},
         {stars, 1, "超出F9.2"},
