@@ -18,6 +18,7 @@
 #include "main/testsupport/TestFiles.h"
 #include "platform/Gbk.h"
 #include "section/SectionDoc.h"
+#include "section/SectionGrid.h"
 #include "section/tests/SectionTestSupport.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/ornav/OrnavSource.h"
@@ -165,6 +166,9 @@ TEST(OrnavLibrary, EveryTemplateAtItsDefaults) {
         SectionFromTemplate made(t);
         const auto& lines = made.s->m_listNodeLines;
         ASSERT_GE(lines.size(), 2u);
+        // The designer's check for degenerate outlines takes every template at the values
+        // it offers.
+        EXPECT_EQ(section::OutlineRefusal(*made.s, made.doc.m_listTemplates[0].get()), "");
         EXPECT_LE(lines.size(), 29u) << "a saved section holds at most 29 node lines";
         double nlArea = 0.0, nlMoment = 0.0;
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
