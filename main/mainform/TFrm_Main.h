@@ -292,6 +292,9 @@ class TFrm_Main : public QMainWindow {
     void WriteEngineSettings();
     void Menu_ComputeClick();
     vantry::engineio::RunEnd RunComputation();
+    // After a run ended by an error: when the results were dropped already, the result tree
+    // is emptied as after a failed engine.
+    void ForgetDroppedResults();
     void ToolButton_CutClick();
     void ToolButton_CopyClick();
     void AppendSectionProfiles();

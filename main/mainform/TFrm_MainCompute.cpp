@@ -94,7 +94,19 @@ void TFrm_Main::Menu_ComputeClick() {
     } computing{FComputing};
     FComputing = true;
 
-    const vantry::engineio::RunEnd end = RunComputation();
+    vantry::engineio::RunEnd end{};
+    try {
+        end = RunComputation();
+    } catch (...) {
+        // Ended by an error (a deck that cannot be written, a database error): once the
+        // previous results are dropped, no result node may stay over their tables.
+        try {
+            ForgetDroppedResults();
+        } catch (...) {
+            // The run's own error is the one to show.
+        }
+        throw;
+    }
 
     // Completed: the result tree and the first girder's moments. A run that failed has
     // dropped the previous results and left its own incomplete: no result node may open a
@@ -120,6 +132,16 @@ void TFrm_Main::Menu_ComputeClick() {
     FLastInputNode = FControlNode;
     GenResult->setEnabled(true);
     GenResultForce->setEnabled(true);
+}
+
+void TFrm_Main::ForgetDroppedResults() {
+    for (const QString& table : vantry::engineio::ResultTablesToDrop())
+        if (TableExists(table))
+            return;  // stopped before the drop: the results are still there
+    FResultsDropped = true;
+    BuildResultTree();
+    ClearResultPage();
+    FLastResultNode = nullptr;
 }
 
 vantry::engineio::RunEnd TFrm_Main::RunComputation() {

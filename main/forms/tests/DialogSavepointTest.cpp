@@ -14,7 +14,9 @@
 #include "main/dialogs/TableModel.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_Load.h"
 #include "main/forms/TFrm_PrestressDesign.h"
+#include "main/forms/TFrm_SpecialCar.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -178,6 +180,56 @@ TEST_F(TypedCounts, ApplyOnEnterAndOnLeavingTheFieldAndRefuseWhatIsNoCount) {
         EXPECT_EQ(messages_.texts().size(), 1);
         EXPECT_EQ(form_->Edit1->text(), QStringLiteral("2"));
         EXPECT_EQ(form_->ADOQuery1->recordCount(), 2);
+    }
+}
+
+// A dialog opened from another holds its writes inside its parent's: its 确定 keeps them for
+// the parent's 确定, and the parent's 取消 takes them back with its own.
+TEST_F(DialogSavepoints, ANestedDialogsEditsFollowItsParent) {
+    const char* sql =
+        "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+        "GT6 double,GT7 double,特载轴位个数 double);"
+        "insert into 特载信息 values (1.8,4,0.6,1.2,0.5,0.5,2,3);"
+        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+        "insert into 特载轴位个数 values (1,0,140),(2,1.4,140),(3,8.4,140);"
+        "update 荷载信息 set 特载轴位个数=3;";
+    int serial = 0;
+    for (const bool childOk : {true, false}) {
+        for (const bool parentOk : {false, true}) {
+            SCOPED_TRACE(std::string("child ") + (childOk ? "确定" : "取消") + ", parent " +
+                         (parentOk ? "确定" : "取消"));
+            file_ = MakeProject(dir_.path(), sql, "n" + std::to_string(++serial) + ".vty");
+            db_ = OpenProjectDatabase(QString::fromStdString(file_.string()), connectionName());
+            const std::string before = Bytes(file_);
+            {
+                RecordingHost host(db_);
+                TFrm_Load load(host, nullptr);
+                load.show();
+                load.ShowSpecialCar = [childOk](TFrm_SpecialCar& car) {
+                    car.show();
+                    car.Edt_GT1->setText(QStringLiteral("2.5"));
+                    car.findChild<QPushButton*>(
+                           QString::fromLatin1(childOk ? "Btn_ok" : "Btn_Cancel"))
+                        ->click();
+                    EXPECT_FALSE(car.isVisible());
+                };
+                load.Btn_SpecialCarClick();
+                load.findChild<QPushButton*>(
+                        QString::fromLatin1(parentOk ? "Btn_OK" : "Btn_Cancel"))
+                    ->click();
+                EXPECT_FALSE(load.isVisible());
+            }
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            if (parentOk) {
+                EXPECT_EQ(Query("select GT1 from 特载信息"), childOk ? "2.5" : "1.8");
+            } else {
+                EXPECT_TRUE(Bytes(file_) == before);
+            }
+            // No transaction is left open: a write now is on the file at once.
+            Exec(db_, QStringLiteral("update 荷载信息 set 特载轴位个数=4"));
+            EXPECT_FALSE(Bytes(file_) == before);
+            TearDown();
+        }
     }
 }
 

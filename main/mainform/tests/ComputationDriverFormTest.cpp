@@ -451,3 +451,26 @@ TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
     EXPECT_FALSE(f.FComputing);
 }
+
+// A deck refused after the earlier results were dropped leaves no result node over the
+// dropped tables, as a failed engine does.
+TEST_F(ComputeCommand, ADeckRefusedAfterTheDropLeavesNoResultNodeOverDroppedTables) {
+    TFrm_Main& f = openExample(
+        "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
+        "insert into 内力表 values ('1号梁','支点截面','弯矩',0);"
+        "update 控制信息 set 计算信息='预应力筋验算';"
+        "update 后张法边梁钢束验算信息 set 张拉批次=0 where 钢束编号=3;");
+    ASSERT_NE(f.FMomentNode, nullptr);
+    fakeEngine("Forsel.dll", "touch engine-ran");
+    fakeEngine("Tendra.dll", "touch engine-ran");
+
+    f.Menu_Compute->trigger();
+
+    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("张拉批次")));
+    EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+    EXPECT_FALSE(f.TableExists(QStringLiteral("内力表")));
+    EXPECT_EQ(f.TreeView2->topLevelItemCount(), 0);
+    EXPECT_EQ(f.FMomentNode, nullptr);
+    EXPECT_EQ(f.ADOQuery1->columnCount(), 0);
+}
