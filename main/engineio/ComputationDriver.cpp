@@ -72,8 +72,9 @@ class ErrorTail {
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            // Still running and nothing to read, or nothing left.
-            if (n == 0 || ended) {
+            // Still running and nothing to read, or nothing left (or a pipe that cannot be
+            // read, which would wake the driver's wait for ever).
+            if (n == 0 || ended || errno != EAGAIN) {
                 ::close(fd_);
                 fd_ = -1;
             }
@@ -89,6 +90,8 @@ class ErrorTail {
         const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
         return tail_.substr(start, end + 1 - start);
     }
+
+    int descriptor() const { return fd_; }
 
     int release() {
         const int fd = fd_;
@@ -122,6 +125,7 @@ class SpawnedProcess : public EngineProcess {
 
     // Readable once the process has ended (a kernel without process descriptors gives -1).
     int endDescriptor() const override { return pidfd_; }
+    int errorDescriptor() const override { return errors_.descriptor(); }
 
     std::optional<EngineOutcome> poll() override {
         if (outcome_)
@@ -200,25 +204,28 @@ class FileChangeWatch {
     std::string name_;
 };
 
-// Sleeps until the engine ends, the progress file changes or `timeout` has passed.
+// Sleeps until the engine ends, writes to its standard error (drained by its next poll, so
+// a full pipe never holds it up), the progress file changes or `timeout` has passed.
 void WaitForEngineOrFile(const EngineProcess& engine, FileChangeWatch& watch,
                          std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        pollfd fds[2] = {{engine.endDescriptor(), POLLIN, 0}, {watch.descriptor(), POLLIN, 0}};
+        pollfd fds[3] = {{engine.endDescriptor(), POLLIN, 0},
+                         {watch.descriptor(), POLLIN, 0},
+                         {engine.errorDescriptor(), POLLIN, 0}};
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return;
-        if (fds[0].fd < 0 && fds[1].fd < 0) {
+        if (fds[0].fd < 0 && fds[1].fd < 0 && fds[2].fd < 0) {
             std::this_thread::sleep_for(left);
             return;
         }
-        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        const int ready = ::poll(fds, 3, static_cast<int>(left.count()));
         if (ready <= 0)
             return;  // the timeout, or a signal: poll the engine again either way
-        if (fds[0].revents != 0)
+        if (fds[0].revents != 0 || fds[2].revents != 0)
             return;
         // Another file of the directory (the report, the scratch files) changed: wait on.
         if (fds[1].revents != 0 && watch.drain())

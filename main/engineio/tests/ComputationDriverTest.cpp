@@ -580,3 +580,22 @@ TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
     }
     EXPECT_FALSE(exists("forsel-ran"));
 }
+
+// An engine that writes more to its standard error than a pipe holds is not held up until the
+// driver's next timed poll: the driver wakes on what it writes and drains it. With a poll
+// interval of an hour the run ends only so; the engine's own watchdog ends a stuck run.
+TEST_F(DriverTest, AnEngineWritingMuchToStandardErrorIsNotHeldUp) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll",
+                "( sleep 60; kill -9 $$ ) 2>/dev/null &\n"
+                "watchdog=$!\n"
+                "head -c 1048576 /dev/zero | tr '\\000' 'x' >&2\n"
+                "printf '\\nForsel: 最后一行\\n' >&2\n"
+                "kill $watchdog\n"
+                "exit 2");
+    ComputationDriver driver(host, launcher, dir.path());
+    driver.setPollInterval(std::chrono::hours(1));
+    EXPECT_EQ(driver.run(), RunEnd::FirstEngineFailed);
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 最后一行")});
+}
