@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
@@ -64,7 +65,7 @@ class ErrorTail {
         while (fd_ >= 0) {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n > 0) {
-                [[maybe_unused]] const ssize_t passed = ::write(STDERR_FILENO, buffer, n);
+                passOn(buffer, static_cast<std::size_t>(n));
                 tail_.append(buffer, static_cast<std::size_t>(n));
                 if (tail_.size() > kKept)
                     tail_.erase(0, tail_.size() - kKept);
@@ -100,9 +101,33 @@ class ErrorTail {
     }
 
   private:
+    // To the main program's standard error. When that is a pipe nobody reads any more, the
+    // write fails with EPIPE instead of raising the SIGPIPE that would end the main program,
+    // and nothing more is passed on.
+    void passOn(const char* bytes, std::size_t size) {
+        if (!passing_)
+            return;
+        sigset_t pipeSignal, previous;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+        const ssize_t passed = ::write(STDERR_FILENO, bytes, size);
+        if (passed < 0 && errno == EPIPE) {
+            passing_ = false;
+            // Take the signal the write left pending, unless one was pending before.
+            if (!sigismember(&previous, SIGPIPE)) {
+                const timespec now{};
+                while (::sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+                }
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+
     static constexpr std::size_t kKept = 4096;
     int fd_;
     std::string tail_;
+    bool passing_ = true;
 };
 
 class SpawnedProcess : public EngineProcess {

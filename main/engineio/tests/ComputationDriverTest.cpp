@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QTime>
@@ -598,4 +599,24 @@ TEST_F(DriverTest, AnEngineWritingMuchToStandardErrorIsNotHeldUp) {
     EXPECT_EQ(driver.run(), RunEnd::FirstEngineFailed);
     EXPECT_EQ(host.messages,
               QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 最后一行")});
+}
+
+// The engines' standard error is passed on to the main program's own. When that is a pipe
+// whose reader has gone, the main program goes on (no SIGPIPE ends it) and the failure box
+// still gives the engine's reason.
+TEST_F(DriverTest, AStandardErrorNobodyReadsDoesNotEndTheMainProgram) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll", "echo 'Forsel: 原因' >&2; exit 2");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[1]);
+    const RunEnd end = run();
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    EXPECT_EQ(end, RunEnd::FirstEngineFailed);
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 原因")});
 }
