@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
@@ -64,7 +65,7 @@ class ErrorTail {
         while (fd_ >= 0) {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n > 0) {
-                [[maybe_unused]] const ssize_t passed = ::write(STDERR_FILENO, buffer, n);
+                passOn(buffer, static_cast<std::size_t>(n));
                 tail_.append(buffer, static_cast<std::size_t>(n));
                 if (tail_.size() > kKept)
                     tail_.erase(0, tail_.size() - kKept);
@@ -72,8 +73,9 @@ class ErrorTail {
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            // Still running and nothing to read, or nothing left.
-            if (n == 0 || ended) {
+            // Still running and nothing to read, or nothing left (or a pipe that cannot be
+            // read, which would wake the driver's wait for ever).
+            if (n == 0 || ended || errno != EAGAIN) {
                 ::close(fd_);
                 fd_ = -1;
             }
@@ -90,6 +92,8 @@ class ErrorTail {
         return tail_.substr(start, end + 1 - start);
     }
 
+    int descriptor() const { return fd_; }
+
     int release() {
         const int fd = fd_;
         fd_ = -1;
@@ -97,9 +101,33 @@ class ErrorTail {
     }
 
   private:
+    // To the main program's standard error. When that is a pipe nobody reads any more, the
+    // write fails with EPIPE instead of raising the SIGPIPE that would end the main program,
+    // and nothing more is passed on.
+    void passOn(const char* bytes, std::size_t size) {
+        if (!passing_)
+            return;
+        sigset_t pipeSignal, previous;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+        const ssize_t passed = ::write(STDERR_FILENO, bytes, size);
+        if (passed < 0 && errno == EPIPE) {
+            passing_ = false;
+            // Take the signal the write left pending, unless one was pending before.
+            if (!sigismember(&previous, SIGPIPE)) {
+                const timespec now{};
+                while (::sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+                }
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+
     static constexpr std::size_t kKept = 4096;
     int fd_;
     std::string tail_;
+    bool passing_ = true;
 };
 
 class SpawnedProcess : public EngineProcess {
@@ -122,6 +150,7 @@ class SpawnedProcess : public EngineProcess {
 
     // Readable once the process has ended (a kernel without process descriptors gives -1).
     int endDescriptor() const override { return pidfd_; }
+    int errorDescriptor() const override { return errors_.descriptor(); }
 
     std::optional<EngineOutcome> poll() override {
         if (outcome_)
@@ -200,25 +229,28 @@ class FileChangeWatch {
     std::string name_;
 };
 
-// Sleeps until the engine ends, the progress file changes or `timeout` has passed.
+// Sleeps until the engine ends, writes to its standard error (drained by its next poll, so
+// a full pipe never holds it up), the progress file changes or `timeout` has passed.
 void WaitForEngineOrFile(const EngineProcess& engine, FileChangeWatch& watch,
                          std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        pollfd fds[2] = {{engine.endDescriptor(), POLLIN, 0}, {watch.descriptor(), POLLIN, 0}};
+        pollfd fds[3] = {{engine.endDescriptor(), POLLIN, 0},
+                         {watch.descriptor(), POLLIN, 0},
+                         {engine.errorDescriptor(), POLLIN, 0}};
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return;
-        if (fds[0].fd < 0 && fds[1].fd < 0) {
+        if (fds[0].fd < 0 && fds[1].fd < 0 && fds[2].fd < 0) {
             std::this_thread::sleep_for(left);
             return;
         }
-        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        const int ready = ::poll(fds, 3, static_cast<int>(left.count()));
         if (ready <= 0)
             return;  // the timeout, or a signal: poll the engine again either way
-        if (fds[0].revents != 0)
+        if (fds[0].revents != 0 || fds[2].revents != 0)
             return;
         // Another file of the directory (the report, the scratch files) changed: wait on.
         if (fds[1].revents != 0 && watch.drain())

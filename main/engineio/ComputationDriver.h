@@ -37,6 +37,10 @@ class EngineProcess {
     // A descriptor that becomes readable when the engine ends, for waiting on it; -1 when
     // there is none (the driver then wakes on its poll interval).
     virtual int endDescriptor() const { return -1; }
+    // A descriptor that becomes readable when the engine has written to its standard error,
+    // so the driver drains it before the pipe fills and the engine blocks on it; -1 when
+    // there is none.
+    virtual int errorDescriptor() const { return -1; }
 };
 
 class EngineLauncher {

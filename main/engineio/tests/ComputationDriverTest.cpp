@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QTime>
@@ -579,4 +580,43 @@ TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
         EXPECT_EQ(e.message(), QStringLiteral("表 控制信息 中没有字段 结构类型"));
     }
     EXPECT_FALSE(exists("forsel-ran"));
+}
+
+// An engine that writes more to its standard error than a pipe holds is not held up until the
+// driver's next timed poll: the driver wakes on what it writes and drains it. With a poll
+// interval of an hour the run ends only so; the engine's own watchdog ends a stuck run.
+TEST_F(DriverTest, AnEngineWritingMuchToStandardErrorIsNotHeldUp) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll",
+                "( sleep 60; kill -9 $$ ) 2>/dev/null &\n"
+                "watchdog=$!\n"
+                "head -c 1048576 /dev/zero | tr '\\000' 'x' >&2\n"
+                "printf '\\nForsel: 最后一行\\n' >&2\n"
+                "kill $watchdog\n"
+                "exit 2");
+    ComputationDriver driver(host, launcher, dir.path());
+    driver.setPollInterval(std::chrono::hours(1));
+    EXPECT_EQ(driver.run(), RunEnd::FirstEngineFailed);
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 最后一行")});
+}
+
+// The engines' standard error is passed on to the main program's own. When that is a pipe
+// whose reader has gone, the main program goes on (no SIGPIPE ends it) and the failure box
+// still gives the engine's reason.
+TEST_F(DriverTest, AStandardErrorNobodyReadsDoesNotEndTheMainProgram) {
+    open();
+    WriteEngine(dir.path(), "Forsel.dll", "echo 'Forsel: 原因' >&2; exit 2");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[1]);
+    const RunEnd end = run();
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    EXPECT_EQ(end, RunEnd::FirstEngineFailed);
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 原因")});
 }
