@@ -22,6 +22,7 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
+#include "main/testsupport/FuzzText.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
 #include "rcengine/tests/SlabRun.h"
@@ -31,6 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace rules = engine::deck;
 using armaton::testing::ReadBytes;
+using vantry::testing::FuzzJoin;
+using vantry::testing::FuzzLines;
 using vantry::testing::TempDir;
 
 constexpr unsigned kSeed = 37;
@@ -47,29 +50,8 @@ const char* const kExtremes[] = {
 enum InputFile { kDeck, kInput1, kForces };
 const char* const kFileNames[] = {"input.dat", "input1.dat", "DR"};
 
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line + "\n");  // the CR, when there is one, stays in the line
-    return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line;
-    return text;
-}
-
-bool Outside(const engine::DeckValueRule& rule, double value) {
-    return !std::isfinite(value) || value < rule.low || value > rule.high;
-}
-
 bool Outside(const engine::DeckValueRule& rule, const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return *end != '\0' || Outside(rule, value);
+    return vantry::testing::FuzzOutside(rule.low, rule.high, text);
 }
 
 // Whether value `field` (from 1) of deck line `line` lies outside a range the engine
@@ -112,7 +94,7 @@ FuzzInput Mutate(InputFile file, const std::string& seed, int kind, std::mt19937
     FuzzInput input;
     input.file = file;
     input.what = std::string(kFileNames[file]) + ": ";
-    std::vector<std::string> lines = Lines(seed);
+    std::vector<std::string> lines = FuzzLines(seed);
     switch (kind) {
         case 0: {  // cut short anywhere
             const std::size_t at = pick(seed.size());
@@ -196,7 +178,7 @@ FuzzInput Mutate(InputFile file, const std::string& seed, int kind, std::mt19937
             break;
         }
     }
-    input.bytes = Join(lines);
+    input.bytes = FuzzJoin(lines);
     return input;
 }
 

@@ -15,11 +15,14 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/forsel/tests/TestFiles.h"
+#include "main/testsupport/FuzzText.h"
 #include "main/testsupport/ProjectFixture.h"
 
 namespace {
 
 using forsel::testfiles::ReadBytes;
+using vantry::testing::FuzzJoin;
+using vantry::testing::FuzzLines;
 using vantry::testing::TempDir;
 
 constexpr unsigned kSeed = 15;
@@ -29,21 +32,6 @@ const char* const kExtremes[] = {"0",          "-1",          "1e30",   "-1e30",
                                  "2147483647", "-2147483648", "1e-30",  "1e9",   "100000",
                                  "-100000",    "nan",         "inf",    "1e38",  "3.4e38",
                                  "65536",      "99999999",    "-0.001", "1e6",   "46341"};
-
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line + "\n");  // the CR, when there is one, stays in the line
-    return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line;
-    return text;
-}
 
 // The rule of value `field` (from 1) of deck line `line` when the line is one of the
 // records of fixed layout (control, geometry, material: lines 6 to 8 after five titles).
@@ -59,9 +47,7 @@ const engine::DeckValueRule* RuleAt(std::size_t line, std::size_t field) {
 }
 
 bool Outside(const engine::DeckValueRule& rule, const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return *end != '\0' || !std::isfinite(value) || value < rule.low || value > rule.high;
+    return vantry::testing::FuzzOutside(rule.low, rule.high, text);
 }
 
 struct FuzzDeck {
@@ -75,7 +61,7 @@ FuzzDeck Mutate(const std::string& seed, int kind, std::mt19937& random) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
     FuzzDeck deck;
-    std::vector<std::string> lines = Lines(seed);
+    std::vector<std::string> lines = FuzzLines(seed);
     switch (kind) {
         case 0: {  // cut short anywhere
             const std::size_t at = pick(seed.size());
@@ -132,7 +118,7 @@ FuzzDeck Mutate(const std::string& seed, int kind, std::mt19937& random) {
             break;
         }
     }
-    deck.bytes = Join(lines);
+    deck.bytes = FuzzJoin(lines);
     return deck;
 }
 

@@ -16,11 +16,16 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/forsel/tests/TestFiles.h"
+#include "main/testsupport/FuzzText.h"
 #include "main/testsupport/ProjectFixture.h"
 
 namespace {
 
 using forsel::testfiles::ReadBytes;
+using vantry::testing::FuzzFields;
+using vantry::testing::FuzzJoin;
+using vantry::testing::FuzzLines;
+using vantry::testing::FuzzOutside;
 using vantry::testing::TempDir;
 
 constexpr unsigned kSeed = 35;
@@ -32,43 +37,13 @@ const char* const kExtremes[] = {"0",     "-1",          "1e30",   "-1e30", "2.1
                                  "1e-30", "2147483647",  "1e9",    "nan",   "inf",
                                  "1e38",  "-2147483648", "-0.001", "0.5",   "41"};
 
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line + "\n");  // the CR, when there is one, stays in the line
-    return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line;
-    return text;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::string text = line.substr(0, line.find_first_of("\r\n"));
-    std::vector<std::string> fields;
-    std::istringstream in(text);
-    for (std::string f; std::getline(in, f, ',');)
-        fields.push_back(f);
-    return fields;
-}
-
-bool Outside(double low, double high, const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return *end != '\0' || !std::isfinite(value) || value < low || value > high;
-}
-
 // Whether `text` as value `field` (from 1) of deck line `line` (from 1) is outside what the
 // record declares, for the lines of fixed layout: control, geometry and material (lines 6
 // to 8), the prestress material and strength records (found by their length).
 bool OutsideDeclared(const std::vector<std::string>& lines, std::size_t line, std::size_t field,
                      const std::string& text) {
     namespace r = engine::deck;
-    const std::size_t n = Fields(lines[line - 1]).size();
+    const std::size_t n = FuzzFields(lines[line - 1]).size();
     const engine::DeckValueRule* rule = nullptr;
     std::string_view record;
     if (line == 6 && field <= r::kControlRules.size())
@@ -80,13 +55,13 @@ bool OutsideDeclared(const std::vector<std::string>& lines, std::size_t line, st
     else if (line > 40 && n == 23) {
         rule = &r::kPrestressMaterialRules[field - 1];
         record = r::kPrestressMaterialRecord;
-    } else if (line > 40 && n == 15 && Fields(lines[line - 2]).size() == 23) {
+    } else if (line > 40 && n == 15 && FuzzFields(lines[line - 2]).size() == 23) {
         rule = &r::kStrengthRules[field - 1];
         record = r::kStrengthRecord;
     }
     if (rule == nullptr)
         return false;
-    if (Outside(rule->low, rule->high, text))
+    if (FuzzOutside(rule->low, rule->high, text))
         return true;
     const double value = std::strtod(text.c_str(), nullptr);
     for (engine::deck::PhysicalBound b : r::PhysicalBoundsOf(record, "", static_cast<int>(field)))
@@ -128,7 +103,7 @@ std::string ReplaceField(std::vector<std::string>& lines, std::size_t at, std::m
     std::string& line = lines[at];
     const std::string end = line.substr(std::min(line.find_first_of("\r\n"), line.size()));
     const std::string body = line.substr(0, line.size() - end.size());
-    std::vector<std::string> fields = Fields(line);
+    std::vector<std::string> fields = FuzzFields(line);
     if (fields.empty())
         fields.emplace_back();
     const std::size_t field = pick(fields.size());
@@ -154,7 +129,7 @@ FuzzInput Mutate(const std::string& seed, int kind, std::mt19937& random) {
     in.dr = ForceFile();
     in.zl = "2\r\n1,2,1,2,1,\r\n";
     in.zl1 = "2\r\n1,2,1,2,\r\n";
-    std::vector<std::string> lines = Lines(seed);
+    std::vector<std::string> lines = FuzzLines(seed);
     switch (kind) {
         case 0: {  // the deck cut short
             const std::size_t at = pick(seed.size());
@@ -187,11 +162,11 @@ FuzzInput Mutate(const std::string& seed, int kind, std::mt19937& random) {
             std::string value;
             std::size_t field = 0;
             in.what = "deck " + ReplaceField(lines, at, random, &value, &field);
-            in.outsideDeclared = OutsideDeclared(Lines(seed), at + 1, field, value);
+            in.outsideDeclared = OutsideDeclared(FuzzLines(seed), at + 1, field, value);
             break;
         }
         case 6: {  // a DR value extreme, or DR cut short
-            std::vector<std::string> dr = Lines(in.dr);
+            std::vector<std::string> dr = FuzzLines(in.dr);
             const std::size_t at = pick(dr.size());
             if (pick(4) == 0) {
                 dr.resize(at);
@@ -206,13 +181,13 @@ FuzzInput Mutate(const std::string& seed, int kind, std::mt19937& random) {
                 in.what = "DR line " + std::to_string(at + 1) + " field " +
                           std::to_string(field + 1) + " = " + value;
                 // Nine characters hold no force of 1000000 or more as Forsel writes it.
-                in.outsideDeclared = Outside(-999999.99, 999999.99, value);
+                in.outsideDeclared = FuzzOutside(-999999.99, 999999.99, value);
             }
-            in.dr = Join(dr);
+            in.dr = FuzzJoin(dr);
             return in;
         }
         default: {  // a batch file value extreme, a value more or less, text after it
-            std::vector<std::string> zl = Lines(in.zl);
+            std::vector<std::string> zl = FuzzLines(in.zl);
             const std::size_t choice = pick(3);
             if (choice == 0) {
                 std::string value;
@@ -220,7 +195,7 @@ FuzzInput Mutate(const std::string& seed, int kind, std::mt19937& random) {
                 const std::size_t at = pick(2);
                 in.what = "ZL.out " + ReplaceField(zl, at, random, &value, &field);
                 // The count lies within 1 to the five tendons, a batch within 1 to the count.
-                in.outsideDeclared = at == 0 ? Outside(1, 5, value) : Outside(1, 2, value);
+                in.outsideDeclared = at == 0 ? FuzzOutside(1, 5, value) : FuzzOutside(1, 2, value);
             } else if (choice == 1) {
                 zl[1] = pick(2) == 0 ? "1,2,1,2,1,2,\r\n" : "1,2,1,2,\r\n";
                 in.what = "ZL.out with a batch more or less";
@@ -230,11 +205,11 @@ FuzzInput Mutate(const std::string& seed, int kind, std::mt19937& random) {
                 in.what = "ZL.out with a line more";
                 in.outsideDeclared = true;
             }
-            in.zl = Join(zl);
+            in.zl = FuzzJoin(zl);
             return in;
         }
     }
-    in.deck = Join(lines);
+    in.deck = FuzzJoin(lines);
     return in;
 }
 
@@ -245,7 +220,7 @@ TEST(TendraFuzz, BrokenInputsEndWithinTheirCpuTimeWithAFailureAndNoSanitizerRepo
     std::vector<std::string> seedBytes;
     for (const char* name : seeds) {
         seedBytes.push_back(ReadBytes(decks / name));
-        ASSERT_GT(Lines(seedBytes.back()).size(), 50u) << name;
+        ASSERT_GT(FuzzLines(seedBytes.back()).size(), 50u) << name;
     }
 
     TempDir dir;
