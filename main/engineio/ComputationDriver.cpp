@@ -521,6 +521,10 @@ RunEnd ComputationDriver::run() {
     }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
+    // The deck before the drops: a deck refused for a value no engine could take leaves the
+    // results of the last computation whole.
+    host_.exportInputData();
+
     // All drops in one transaction: one commit (and its syncs of the file) instead of one
     // per table.
     InTransaction(host_.database(), [&] {
@@ -537,7 +541,6 @@ RunEnd ComputationDriver::run() {
     const QDateTime startTime = host_.now();
 
     host_.setProgress(progress_ = 1);
-    host_.exportInputData();
 
     // Deleted before the start: a file the engine has already opened would vanish from
     // sight with every line written to it.

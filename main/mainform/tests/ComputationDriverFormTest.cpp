@@ -207,8 +207,8 @@ TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched)
 }
 
 TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
-    // The drops come before the deck, so the old result table is gone; the deck fails on a
-    // girder shape it has no code for, and nothing after that runs.
+    // The deck fails on a girder shape it has no code for, before the drops: the old result
+    // table stays and nothing after that runs.
     TFrm_Main& f = openExample(
         "update 上构主跨抗扭刚度数组 set 主梁截面形式='工字梁'; create table 内力表 (x int);");
     fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
@@ -220,7 +220,7 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
     EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
     EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("工字梁")))
         << messages_.texts()[0].toStdString();
-    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "0");
+    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "1");
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
     EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
     const QStringList lines = memo();
@@ -452,9 +452,9 @@ TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
     EXPECT_FALSE(f.FComputing);
 }
 
-// A deck refused after the earlier results were dropped leaves no result node over the
-// dropped tables, as a failed engine does.
-TEST_F(ComputeCommand, ADeckRefusedAfterTheDropLeavesNoResultNodeOverDroppedTables) {
+// A deck refused for a value no engine could take is refused before the earlier results are
+// dropped: they stay whole and shown.
+TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
     TFrm_Main& f = openExample(
         "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
         "insert into 内力表 values ('1号梁','支点截面','弯矩',0);"
@@ -469,8 +469,7 @@ TEST_F(ComputeCommand, ADeckRefusedAfterTheDropLeavesNoResultNodeOverDroppedTabl
     ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
     EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("张拉批次")));
     EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
-    EXPECT_FALSE(f.TableExists(QStringLiteral("内力表")));
-    EXPECT_EQ(f.TreeView2->topLevelItemCount(), 0);
-    EXPECT_EQ(f.FMomentNode, nullptr);
-    EXPECT_EQ(f.ADOQuery1->columnCount(), 0);
+    EXPECT_EQ(query("select count(*) from 内力表"), "1");
+    EXPECT_GT(f.TreeView2->topLevelItemCount(), 0);
+    EXPECT_NE(f.FMomentNode, nullptr);
 }
