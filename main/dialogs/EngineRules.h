@@ -2,10 +2,13 @@
 // A typed value against the rule an engine applies to it in the deck: the dialogs and the
 // data check refuse what the engines would refuse, named as the rule names it.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "engines/common/DeckRecords.h"
+#include "main/dialogs/DialogConventions.h"
 
 namespace vantry {
 
@@ -21,5 +24,27 @@ inline std::optional<QString> OutsideRule(const engine::DeckValueRule& rule, dou
         .arg(rule.high)
         .arg(value);
 }
+
+// An entered value outside its engine's rule: the column, the row of an item table (from 1;
+// 0 for a settings table) and the message.
+struct EnteredValueProblem {
+    QString column;
+    int row = 0;
+    double value = 0;    // as entered, 0 for an empty value
+    bool empty = false;  // nothing entered
+    QString message;
+};
+
+// The values about to be stored in the first row of `table` (a settings table), against
+// the rules of kEnteredValues that apply to the project as it will be: the conditions read
+// these values first, then the stored rows. An empty value counts as the 0 the deck gets; a
+// text that is no number is left to the deck's own check. The first problem, or none.
+std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
+                                       const ColumnValues& values);
+
+// The stored values of `table` (every row of an item table, the first of a settings table)
+// against the same rules, in the order of the table's rows and the rules. A missing table or
+// column has nothing to check.
+std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
 
 }  // namespace vantry

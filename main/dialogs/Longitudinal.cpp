@@ -208,16 +208,7 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
-    // The lengths the engines hold to a range, when typed.
-    for (const auto& [field, rule] :
-         {std::pair{LongitudinalField::ZSpan, &engine::deck::SpanRule()},
-          std::pair{LongitudinalField::ZChange, &engine::deck::DistributionChangeRule()}}) {
-        const QVariant& typed = row[static_cast<size_t>(field)].second;
-        if (typed.isNull())
-            continue;
-        if (const auto message = OutsideRule(*rule, typed.toDouble()))
-            throw DialogError(*message);
-    }
+    // The values the engines hold to a range: UpdateSettingsRows refuses them.
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
     if (auto refill = TorsionRefill(db, shown))
         tables.push_back({TorsionTable(), *refill});
