@@ -206,9 +206,11 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     }
     // The span as typed, an empty entry as 0.
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
+    // A value the engines refuse is named before the change points are judged against it.
+    if (const auto message = CheckEnteredRow(db, kLongitudinalTable, row))
+        throw DialogError(*message);
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
-    // The values the engines hold to a range: UpdateSettingsRows refuses them.
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
     if (auto refill = TorsionRefill(db, shown))
         tables.push_back({TorsionTable(), *refill});
