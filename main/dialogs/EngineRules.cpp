@@ -84,15 +84,13 @@ std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, con
         if (!ok)
             return std::nullopt;  // the deck's own check names a text that is no number
     }
-    const QString shown = isBlank(stored) ? QStringLiteral("空值") : QString::number(entered);
+    const QString shown = isBlank(stored) ? QStringLiteral("空值") : RuleNumber(entered);
     const QString name = text(e.name.empty() ? e.rule->name : e.name);
     const double deck = entered * e.scale;
     if (!engine::deck::InRange(*e.rule, deck)) {
         QString message = QStringLiteral("%1%2应在%3到%4之间，而不是%5")
-                              .arg(what, name)
-                              .arg(e.rule->low / e.scale)
-                              .arg(e.rule->high / e.scale)
-                              .arg(shown);
+                              .arg(what, name, RuleNumber(e.rule->low / e.scale),
+                                   RuleNumber(e.rule->high / e.scale), shown);
         // A note on the upper limit ("实际桥梁不会超过此数") says nothing about a value too
         // small.
         const bool upperNote = e.rule->note == engine::deck::kBeyondAnyBridge ||

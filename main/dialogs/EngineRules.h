@@ -14,15 +14,18 @@ namespace vantry {
 
 // "主梁计算跨径(m)应在0.5到300之间，而不是-19.5", or none for a value inside the rule. what
 // names the value when the rule's own name is not enough ("边梁第2号截面变化点的").
+// A number as a message shows it: up to 12 significant digits, 10000000 rather than 1e+07.
+inline QString RuleNumber(double value) {
+    return QString::number(value, 'g', 12);
+}
+
 inline std::optional<QString> OutsideRule(const engine::DeckValueRule& rule, double value,
                                           const QString& what = {}) {
     if (engine::deck::InRange(rule, value))
         return std::nullopt;
     return QStringLiteral("%1%2应在%3到%4之间，而不是%5")
-        .arg(what, QString::fromUtf8(rule.name.data(), static_cast<qsizetype>(rule.name.size())))
-        .arg(rule.low)
-        .arg(rule.high)
-        .arg(value);
+        .arg(what, QString::fromUtf8(rule.name.data(), static_cast<qsizetype>(rule.name.size())),
+             RuleNumber(rule.low), RuleNumber(rule.high), RuleNumber(value));
 }
 
 // An entered value outside its engine's rule: the column, the row of an item table (from 1;
