@@ -53,6 +53,11 @@ inline constexpr const char* kSaveOpenFailedFormat = "打开数据库 %s 失败!
 // Shown when a statement of a save fails; the project is then left as it was. %s: the
 // database path.
 inline constexpr const char* kSaveWriteFailedFormat = "写入数据库 %s 失败，截面数据未保存!";
+// Shown in place of it when another connection holds the project's write lock (the main
+// program while one of its data dialogs is open), with SQLite's own text after it. The
+// designer keeps its sections and can save again.
+inline constexpr const char* kSaveLockedMessage =
+    "项目正被主程序的数据对话框编辑，截面数据未保存。请关闭主程序中打开的数据对话框后再保存。";
 // A message format with its %s replaced by `path`.
 std::string WithPath(const char* format, const std::string& path);
 
@@ -164,7 +169,10 @@ class CSectionDoc {
     // longer in use dropped. Any failing statement rolls everything back, shows
     // kSaveWriteFailedFormat and gives false: the project is then unchanged. On success the
     // modified flag is cleared.
+    // A project held by another writer (SQLite busy or locked after the busy timeout) shows
+    // kSaveLockedMessage instead and sets m_bSaveLocked: a later save may succeed.
     bool SaveToDatabase(const std::string& path);
+    bool m_bSaveLocked = false;
     // The steps of SaveToDatabase (inside its transaction); false at the first failure.
     bool CreateSectionTables();
     bool WriteSectionTables();

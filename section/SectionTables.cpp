@@ -1,6 +1,7 @@
 // The section tables of the project database: read once when the project is opened, written
 // in one transaction when the user leaves the program.
 
+#include <sqlite3.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -149,16 +150,27 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
         templates::ShowMessage("", WithPath(kSaveOpenFailedFormat, path));
         return false;
     }
-    if (m_adoConnection.BeginTrans() < 1 || !WriteSectionTables()) {
+    // The message of a failed write: a lock held by another program says what to do.
+    m_bSaveLocked = false;
+    const auto failed = [&] {
+        std::string message = WithPath(kSaveWriteFailedFormat, path);
+        const ErrorsPtr errors = m_adoConnection.GetErrors();
+        if (errors && errors->Count() > 0) {
+            const ErrorPtr e = errors->Item(errors->Count() - 1);
+            const long code = e->NativeError & 0xff;
+            m_bSaveLocked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            if (m_bSaveLocked)
+                message = kSaveLockedMessage;
+            message += "\n" + e->Description;
+        }
         m_adoConnection.RollbackTrans();
-        templates::ShowMessage("", WithPath(kSaveWriteFailedFormat, path));
+        templates::ShowMessage("", message);
         return false;
-    }
-    if (!m_adoConnection.CommitTrans()) {
-        m_adoConnection.RollbackTrans();
-        templates::ShowMessage("", WithPath(kSaveWriteFailedFormat, path));
-        return false;
-    }
+    };
+    if (m_adoConnection.BeginTrans() < 1 || !WriteSectionTables())
+        return failed();
+    if (!m_adoConnection.CommitTrans())
+        return failed();
     SetModifiedFlag(false);
     return true;
 }

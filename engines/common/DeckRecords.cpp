@@ -211,6 +211,143 @@ const std::array<DeckValueRule, 2> kRcChordWidthRules = {{
 }};
 const DeckValueRule kRcForceRule = {"内力值", -99999.99, 999999.99, "超出内力文件的字段宽度"};
 
+// ================================================================ entered values
+namespace {
+
+using W = EnteredWhen;
+constexpr std::string_view kTransverse = "上构主跨横向信息";
+constexpr std::string_view kLongitudinal = "上构主跨纵向信息";
+constexpr std::string_view kMaterial = "上构材料信息";
+constexpr std::string_view kTorsion = "上构主跨抗扭刚度数组";
+constexpr std::string_view kLoad = "荷载信息";
+constexpr std::string_view kVehicle = "特载信息";
+constexpr std::string_view kAxles = "特载轴位个数";
+constexpr std::string_view kDesign = "预应力筋设计";
+constexpr std::string_view kRebar = "普通钢筋信息";
+
+const EnteredValue kEntered[] = {
+    {"控制信息", "结构重要性系数", &kControlRules[16], W::Always, 100, "结构重要性系数"},
+
+    {kTransverse, "车行道宽度", &kGeometryRules[1]},
+    {kTransverse, "左侧人行道宽度", &kGeometryRules[2]},
+    {kTransverse, "右侧人行道宽度", &kGeometryRules[3]},
+    {kTransverse, "行车道数", &kControlRules[5]},
+    {kTransverse, "主梁片数", &kControlRules[6]},
+    {kTransverse, "左栏杆内侧坐标", &kGeometryRules[7]},
+    {kTransverse, "中梁中轴线之间的距离", &kGeometryRules[4]},
+    {kTransverse, "中梁中轴线之间的距离", &kMiddleSpacingRule, W::ThreeGirders},
+    {kTransverse, "边梁中轴线至左边缘的距离", &kGeometryRules[5]},
+    {kTransverse, "边中梁中轴线之间的距离", &kGeometryRules[6]},
+    {kTransverse, "边中梁中轴线之间的距离", &kEdgeSpacingRule, W::TwoGirders},
+    {kTransverse, "路缘石处铺装层厚度", &kGeometryRules[10]},
+    {kTransverse, "车行道中央处铺装层厚度", &kGeometryRules[11]},
+    {kTransverse, "边梁现浇接缝宽", &kGeometryRules[15]},
+    {kTransverse, "中梁现浇接缝宽", &kGeometryRules[16]},
+
+    {kLongitudinal, "主梁计算跨径", &kGeometryRules[0]},
+    {kLongitudinal, "主梁支点与跨中横向分配系数变化点到左支点距离", &kGeometryRules[9]},
+    {kLongitudinal, "每片梁的中横隔板数", &kControlRules[13]},
+
+    {kMaterial, "预制梁容重", &kMaterialRules[0]},
+    {kMaterial, "现浇部分容重", &kMaterialRules[1]},
+    {kMaterial, "桥面铺装容重", &kMaterialRules[2]},
+    {kMaterial, "预制梁弹性模量", &kMaterialRules[3]},
+    {kMaterial, "现浇部分弹性模量", &kMaterialRules[4]},
+    {kMaterial, "抗弯弹性模量折减系数", &kMaterialRules[5]},
+
+    {kTorsion, "HBT1", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT1(m)"},
+    {kTorsion, "HBT2", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT2(m)"},
+    {kTorsion, "HBT3", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT3(m)"},
+    {kTorsion, "HBT4", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT4(m)"},
+    {kTorsion, "HBT5", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT5(m)"},
+    {kTorsion, "HBT6", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT6(m)"},
+    {kTorsion, "HBT7", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT7(m)"},
+    {kTorsion, "HBT8", &kTorsionRule, W::Always, 1, "边梁抗扭尺寸HBT8(m)"},
+    {kTorsion, "ZHBT1", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT1(m)"},
+    {kTorsion, "ZHBT2", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT2(m)"},
+    {kTorsion, "ZHBT3", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT3(m)"},
+    {kTorsion, "ZHBT4", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT4(m)"},
+    {kTorsion, "ZHBT5", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT5(m)"},
+    {kTorsion, "ZHBT6", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT6(m)"},
+    {kTorsion, "ZHBT7", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT7(m)"},
+    {kTorsion, "ZHBT8", &kTorsionRule, W::Always, 1, "中梁抗扭尺寸ZHBT8(m)"},
+
+    {kLoad, "人行道人群集度", &kLoadRules[3]},
+    {kLoad, "全桥满布人群集度", &kLoadRules[4]},
+    {kLoad, "人行道恒载", &kLoadRules[5]},
+    {kLoad, "栏杆恒载", &kLoadRules[6]},
+    {kLoad, "边主梁一块横隔板重", &kLoadRules[7]},
+    {kLoad, "中主梁一块横隔板重", &kLoadRules[8]},
+    {kLoad, "现浇重量", &kLoadRules[9], W::PartlyCast, 1, "现浇重量"},
+
+    {kVehicle, "特载轴位个数", &kControlRules[15]},
+    {kVehicle, "GT1", &kSpecialVehicleRules[0], W::SpecialVehicle},
+    {kVehicle, "GT2", &kSpecialVehicleRules[1], W::SpecialVehicle},
+    {kVehicle, "GT3", &kSpecialVehicleRules[2], W::SpecialVehicle},
+    {kVehicle, "GT4", &kSpecialVehicleRules[3], W::SpecialVehicle},
+    {kVehicle, "GT5", &kSpecialVehicleRules[4], W::SpecialVehicle},
+    {kVehicle, "GT6", &kSpecialVehicleRules[5], W::SpecialVehicle},
+    {kVehicle, "GT7", &kSpecialVehicleRules[6], W::SpecialVehicle},
+    {kAxles, "轴重", &kAxleLoadRule, W::SpecialVehicle},
+    {kAxles, "坐标", &kAxlePositionRule, W::SpecialVehicle},
+
+    {kDesign, "先张法钢束切断率", &kPrestressControlRules[1], W::Pretensioned},
+    {kDesign, "先张法每次切断钢束的束数", &kPrestressControlRules[3], W::Pretensioned},
+    {kDesign, "预应力钢束每次起弯数", &kPrestressControlRules[5], W::Prestressed},
+    {kDesign, "预应力钢束弹性模量", &kPrestressMaterialRules[2], W::Prestressed},
+    {kDesign, "预应力钢束松弛系数", &kPrestressMaterialRules[3], W::Prestressed},
+    {kDesign, "孔道摩阻系数", &kPrestressMaterialRules[4], W::Prestressed},
+    {kDesign, "孔道偏差系数", &kPrestressMaterialRules[5], W::Prestressed},
+    {kDesign, "锚具变形", &kPrestressMaterialRules[6], W::Prestressed},
+    {kDesign, "锚头至梁顶最小距离", &kPrestressMaterialRules[7], W::Prestressed},
+    {kDesign, "边梁锚头中心竖向最小间距", &kPrestressMaterialRules[8], W::Prestressed},
+    {kDesign, "中梁锚头中心竖向最小间距", &kAnchorSpacingRule, W::PostTensioned, 1,
+     "中梁锚头中心竖向最小间距(m)"},
+    {kDesign, "徐变系数终值", &kPrestressMaterialRules[11], W::Prestressed},
+    {kDesign, "收缩应变终值", &kPrestressMaterialRules[12], W::Prestressed},
+    {kDesign,
+     "预应力钢束抗拉强度设计值",
+     &kStrengthRules[9],
+     W::Prestressed,
+     1,
+     {},
+     kStrengthRecord,
+     10},
+    {kDesign,
+     "预应力钢束张拉控制应力",
+     &kStrengthRules[10],
+     W::Prestressed,
+     1,
+     {},
+     kStrengthRecord,
+     11},
+    {kDesign, "台座温差", &kStrengthRules[11], W::Pretensioned},
+    {kDesign,
+     "预应力钢束抗拉强度标准值",
+     &kStrengthRules[14],
+     W::Prestressed,
+     1,
+     {},
+     kStrengthRecord,
+     15},
+
+    // Areas in cm², the deck's in m².
+    {kRebar, "纵向受拉钢筋面积", &kPrestressMaterialRules[17], W::Prestressed, 0.0001,
+     "纵向受拉钢筋面积(cm2)"},
+    {kRebar, "重心至梁底的距离", &kPrestressMaterialRules[15], W::Prestressed},
+    {kRebar, "箍筋面积", &kPrestressMaterialRules[20], W::Prestressed, 0.0001, "箍筋面积(cm2)"},
+    {kRebar, "纵向受拉钢筋直径", &kRebarRules[0], W::ReinforcedConcrete},
+    {kRebar, "重心至梁底的距离", &kRebarRules[1], W::ReinforcedConcrete},
+    {kRebar, "混凝土箍筋承担剪力比", &kRebarRules[2], W::ReinforcedConcrete},
+    {kRebar, "最大裂缝宽度", &kRebarRules[3], W::ReinforcedConcrete},
+    {kRebar, "剪力筋重叠宽", &kRebarRules[4], W::ReinforcedConcrete},
+    {kRebar, "箍筋面积", &kRebarRules[5], W::ReinforcedConcrete},
+};
+
+}  // namespace
+
+const std::span<const EnteredValue> kEnteredValues = kEntered;
+
 // ================================================================ physical bounds
 
 std::vector<PhysicalBound> PhysicalBoundsOf(std::string_view record, std::string_view list,

@@ -171,6 +171,38 @@ inline const DeckValueRule& ChangePointRule(bool first) {
     return first ? kFirstStationAbscissaRule : kStationAbscissaRule;
 }
 
+// The values the input dialogs enter, each with the rule an engine holds it to where it
+// reads it: a column of a one-row settings table (or of every row of an item table), the
+// deck value's rule, and the factor the deck writer applies (deck value = entered × scale).
+// Some values reach an engine only in some projects; `when` says in which.
+enum class EnteredWhen {
+    Always,
+    Prestressed,         // 结构类型 预应力混凝土结构: read by the prestressed engine
+    Pretensioned,        // and 预应力工艺 先张法
+    PostTensioned,       // and 预应力工艺 后张法
+    ReinforcedConcrete,  // 结构类型 钢筋混凝土结构: input1.dat
+    PartlyCast,          // 安装方式 50: the cast weight
+    SpecialVehicle,      // 特载轴位个数 above 0
+    TwoGirders,          // 主梁片数 2 or more
+    ThreeGirders,        // 主梁片数 3 or more
+};
+
+struct EnteredValue {
+    std::string_view table;   // the project table
+    std::string_view column;  // its column
+    const DeckValueRule* rule;
+    EnteredWhen when = EnteredWhen::Always;
+    double scale = 1;
+    // The name in messages when the rule names the deck's value in other units or words.
+    std::string_view name = {};
+    // The record and value (from 1) of the physical bounds (PhysicalBoundsOf) the value has
+    // besides its range; empty for none.
+    std::string_view record = {};
+    int value = 0;
+};
+
+extern const std::span<const EnteredValue> kEnteredValues;
+
 // ================================================================ Armaton's own input
 // The reinforced-concrete engine's file input1.dat (lines 3 to 9, one value each; lines 1
 // and 2 are the concrete and the steel grade), the widths its outline needs and the forces

@@ -119,6 +119,7 @@ class Run {
             error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
         else if (code != QStringLiteral("85桥梁规范") && !kCars2004.contains(car))
             error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
+        ranges(ControlTable());
     }
 
     void groupTransverse() {
@@ -134,6 +135,7 @@ class Run {
         for (const auto& [column, value] : values)
             if (belowBound(*value, 0))
                 error(QString::fromUtf8(column) + QStringLiteral("数据不能小于0!"));
+        ranges(TransverseTable());
     }
 
     void groupSections() {
@@ -250,6 +252,7 @@ class Run {
             missing = missing || isZero(r.middle[4]) || isEmpty(r.middle[4]);  // ZHBT5
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
+        ranges(TorsionTable());
     }
 
     void zeroTests(std::initializer_list<std::pair<const char*, const QVariant*>> values) {
@@ -258,21 +261,23 @@ class Run {
                 error(QString::fromUtf8(column) + QStringLiteral("不能为0!"));
     }
 
+    // The stored values of a table the engines hold to their ranges, as the dialogs do; a 0
+    // of a column in `zeroLines` has its own line already.
+    void ranges(const QString& table, const QStringList& zeroLines = {}) {
+        for (const EnteredValueProblem& p : StoredValueProblems(db_, table))
+            if (p.empty || p.value != 0.0 || !zeroLines.contains(p.column))
+                error(p.message);
+    }
+
     void groupLongitudinal() {
         progress(QStringLiteral("上构纵向尺寸检查......"));
         const LongitudinalRow l = ReadLongitudinalRow(db_);
         zeroTests({{"主梁支点与跨中横向分配系数变化点到左支点距离", &l.distributionChange},
                    {"相邻跨支座之间的距离", &l.supportGap},
                    {"主梁计算跨径", &l.span}});
-        // The ranges of the engines; a 0 has its line above already.
-        for (const auto& [value, rule] :
-             {std::pair{&l.span, &engine::deck::SpanRule()},
-              std::pair{&l.distributionChange, &engine::deck::DistributionChangeRule()}}) {
-            const auto typed = number(*value);
-            if (typed && *typed != 0.0)
-                if (const auto m = OutsideRule(*rule, *typed))
-                    error(*m);
-        }
+        ranges(LongitudinalTable(),
+               {QStringLiteral("主梁计算跨径"),
+                QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")});
     }
 
     void groupMaterials() {
@@ -284,6 +289,10 @@ class Run {
                    {"预制梁弹性模量", &m.precastModulus},
                    {"现浇部分弹性模量", &m.castModulus},
                    {"抗弯弹性模量折减系数", &m.bendingReduction}});
+        ranges(MaterialTable(),
+               {QStringLiteral("预制梁容重"), QStringLiteral("现浇部分容重"),
+                QStringLiteral("桥面铺装容重"), QStringLiteral("预制梁弹性模量"),
+                QStringLiteral("现浇部分弹性模量"), QStringLiteral("抗弯弹性模量折减系数")});
     }
 
     void groupLoads() {
@@ -294,6 +303,9 @@ class Run {
         if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
             (code == QStringLiteral("2004桥梁规范") && !kCars2004.contains(car)))
             error(QStringLiteral("汽车荷载等级与规范不符!"));
+        ranges(LoadTable());
+        ranges(SpecialVehicleTable());
+        ranges(QStringLiteral("特载轴位个数"));
     }
 
     // The layer tables of one girder against its estimate rows, each by its 层数.
@@ -331,6 +343,8 @@ class Run {
 
     void groupLayers() {
         progress(QStringLiteral("预应力钢束信息检查......"));
+        ranges(PrestressDesignTable());
+        ranges(RebarTable());
         if (control_.method != kPostTensioned)
             return;
         layers(Girder::Edge);

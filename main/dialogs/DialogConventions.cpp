@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include "EngineRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -65,6 +66,8 @@ QVariant StoredText(const QString& text) {
 
 void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
+    if (const auto message = CheckEnteredRow(db, table, values))
+        throw DialogError(*message);
     QStringList columns, marks;
     QVariantList bound;
     for (const auto& [column, value] : values) {
@@ -119,8 +122,12 @@ void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues
 
 void UpdateSettingsRows(QSqlDatabase db,
                         const std::vector<std::pair<QString, ColumnValues>>& tables) {
+    // Before anything is written: the names, and the values the engines would refuse.
     for (const auto& [table, values] : tables)
-        CheckedTableName(table);  // before anything is written
+        CheckedTableName(table);
+    for (const auto& [table, values] : tables)
+        if (const auto message = CheckEnteredRow(db, table, values))
+            throw DialogError(*message);
     InTransaction(db, [&] {
         for (const auto& [table, values] : tables)
             updateFirstRow(db, table, values);

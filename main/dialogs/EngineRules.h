@@ -2,24 +2,52 @@
 // A typed value against the rule an engine applies to it in the deck: the dialogs and the
 // data check refuse what the engines would refuse, named as the rule names it.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "engines/common/DeckRecords.h"
+#include "main/dialogs/DialogConventions.h"
 
 namespace vantry {
 
 // "主梁计算跨径(m)应在0.5到300之间，而不是-19.5", or none for a value inside the rule. what
 // names the value when the rule's own name is not enough ("边梁第2号截面变化点的").
+// A number as a message shows it: up to 12 significant digits, 10000000 rather than 1e+07.
+inline QString RuleNumber(double value) {
+    return QString::number(value, 'g', 12);
+}
+
 inline std::optional<QString> OutsideRule(const engine::DeckValueRule& rule, double value,
                                           const QString& what = {}) {
     if (engine::deck::InRange(rule, value))
         return std::nullopt;
     return QStringLiteral("%1%2应在%3到%4之间，而不是%5")
-        .arg(what, QString::fromUtf8(rule.name.data(), static_cast<qsizetype>(rule.name.size())))
-        .arg(rule.low)
-        .arg(rule.high)
-        .arg(value);
+        .arg(what, QString::fromUtf8(rule.name.data(), static_cast<qsizetype>(rule.name.size())),
+             RuleNumber(rule.low), RuleNumber(rule.high), RuleNumber(value));
 }
+
+// An entered value outside its engine's rule: the column, the row of an item table (from 1;
+// 0 for a settings table) and the message.
+struct EnteredValueProblem {
+    QString column;
+    int row = 0;
+    double value = 0;    // as entered, 0 for an empty value
+    bool empty = false;  // nothing entered
+    QString message;
+};
+
+// The values about to be stored in the first row of `table` (a settings table), against
+// the rules of kEnteredValues that apply to the project as it will be: the conditions read
+// these values first, then the stored rows. An empty value counts as the 0 the deck gets; a
+// text that is no number is left to the deck's own check. The first problem, or none.
+std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
+                                       const ColumnValues& values);
+
+// The stored values of `table` (every row of an item table, the first of a settings table)
+// against the same rules, in the order of the table's rows and the rules. A missing table or
+// column has nothing to check.
+std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
 
 }  // namespace vantry

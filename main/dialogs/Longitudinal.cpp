@@ -206,18 +206,11 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     }
     // The span as typed, an empty entry as 0.
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
+    // A value the engines refuse is named before the change points are judged against it.
+    if (const auto message = CheckEnteredRow(db, kLongitudinalTable, row))
+        throw DialogError(*message);
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
-    // The lengths the engines hold to a range, when typed.
-    for (const auto& [field, rule] :
-         {std::pair{LongitudinalField::ZSpan, &engine::deck::SpanRule()},
-          std::pair{LongitudinalField::ZChange, &engine::deck::DistributionChangeRule()}}) {
-        const QVariant& typed = row[static_cast<size_t>(field)].second;
-        if (typed.isNull())
-            continue;
-        if (const auto message = OutsideRule(*rule, typed.toDouble()))
-            throw DialogError(*message);
-    }
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
     if (auto refill = TorsionRefill(db, shown))
         tables.push_back({TorsionTable(), *refill});

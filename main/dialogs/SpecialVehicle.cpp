@@ -5,6 +5,7 @@
 
 #include "ChildTable.h"
 #include "DialogConventions.h"
+#include "EngineRules.h"
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
@@ -51,6 +52,11 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
     if (axles < 0)
         throw DialogError(kAxleCountNegative);
     values << static_cast<double>(axles);
+    ColumnValues entered;
+    for (int i = 0; i < kSpecialVehicleFieldCount; ++i)
+        entered.push_back({column(i), values[i]});
+    if (const auto message = CheckEnteredRow(db, SpecialVehicleTable(), entered))
+        throw DialogError(*message);
 
     const ChildTableLayout axleTable = ChildTableFor(kAxleKind, 1, 1);
     const QString t = QuoteIdentifier(CheckedTableName(SpecialVehicleTable()));

@@ -357,6 +357,10 @@ void TFrm_PreStressCheck::Button6Click() {
     SetCheckGridTitles();
 }
 
+void TFrm_PreStressCheck::reject() {
+    vantry::RunDialogHandler(this, [this] { Button2Click(); });
+}
+
 void TFrm_PreStressCheck::Button2Click() {
     const QString method = Method();
     PostPending();

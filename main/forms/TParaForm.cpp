@@ -135,6 +135,10 @@ bool TParaForm::BitBtn1Click() {
     return true;
 }
 
+void TParaForm::reject() {
+    RunDialogHandler(this, [this] { BitBtn1Click(); });
+}
+
 bool TParaForm::FormClose() {
     ADOQuery1->post();
     return true;

@@ -50,6 +50,9 @@ class TParaForm : public vantry::DataEntryDialog {
 
     // Every way of closing: a pending edit is posted.
     bool FormClose() override;
+    // Escape and the close box do what 关闭 does: the editor has no other button, so what
+    // was typed is kept, after the same checks.
+    void reject() override;
 
   private:
     void TitleColumns();

@@ -814,11 +814,13 @@ void CMainFrame::ShowBitmapPane(bool show) {
     m_wndLeftSplitter->setSizes({top, total - top});
 }
 
-void CMainFrame::SaveOnce() {
+bool CMainFrame::SaveOnce() {
     if (m_bSaved)
-        return;
-    m_bSaved = true;
-    SaveProjectDatabase(m_doc, m_strDatabasePath);
+        return true;
+    // Only a project held by another writer is worth a second try; after any other failure
+    // (its message shown) the designer closes as before.
+    m_bSaved = SaveProjectDatabase(m_doc, m_strDatabasePath) || !m_doc.m_bSaveLocked;
+    return m_bSaved;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -826,7 +828,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    SaveOnce();
+    // A write refused by the lock keeps the designer open with everything in it: closing the
+    // main program's dialog and leaving again writes the sections.
+    if (!SaveOnce()) {
+        event->ignore();
+        return;
+    }
     for (QWidget* w : findChildren<CCrossPreview1*>())
         w->close();
     event->accept();

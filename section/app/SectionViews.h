@@ -179,8 +179,10 @@ class CMainFrame : public QWidget {
     void NextPane(bool forward);
     // The pane holding the focus (0 to 3 in the order above); −1 when none does.
     int FocusPane() const;
-    // Writes the project once; later calls do nothing.
-    void SaveOnce();
+    // Writes the project once; later calls do nothing. A write refused by the project's lock
+    // (the main program's data dialog) leaves the designer with its sections, to be written
+    // by the next call: false then.
+    bool SaveOnce();
 
     COrnavTabView* m_picker;
     CBitmapview* m_bitmapView;

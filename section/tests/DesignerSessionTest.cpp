@@ -253,4 +253,42 @@ TEST_F(DesignerSession, SaveWaitsForAnotherWriter) {
     EXPECT_EQ(QueryText(project, "select count(*) from [第1类截面参数]"), "2");
 }
 
+// A writer that keeps the project (the main program with a data dialog open) outlasts the
+// wait: the save fails with a message that says what to do and keeps SQLite's text, the
+// project is as it was, and the designer keeps the section to save once the lock is gone.
+TEST_F(DesignerSession, SaveRefusedByAHeldLockKeepsTheSectionForALaterSave) {
+    CSectionDoc doc;
+    ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
+    doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(section::testing::BoxTemplate()));
+    doc.m_nCurType1 = 1;
+    doc.m_nCurType2 = 1;
+    CSectionGrid grid(doc);
+    grid.BeginNewSection(false);
+    doc.m_nCurSection = 1;
+    grid.CommitSection(1);
+    doc.DeriveTemplateNodeLines(1);
+    doc.SetModifiedFlag();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(project.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(SaveProjectDatabase(doc, RegisteredProjectPath()));
+    EXPECT_TRUE(doc.m_bSaveLocked);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(kSaveLockedMessage, 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("database is locked"), std::string::npos) << messages[0];
+    ASSERT_EQ(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(QueryText(project, "select count(*) from sqlite_master where name='第1类截面参数'"),
+              "0");
+    ASSERT_NE(doc.FindSection(1), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+
+    messages.clear();
+    EXPECT_TRUE(SaveProjectDatabase(doc, RegisteredProjectPath()));
+    EXPECT_FALSE(doc.m_bSaveLocked);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QueryText(project, "select count(*) from [第1类截面参数]"), "2");
+}
+
 }  // namespace

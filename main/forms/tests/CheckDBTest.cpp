@@ -24,6 +24,10 @@ constexpr const char* kClean =
     "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
     " 预制梁弹性模量=34500, 现浇部分弹性模量=32500;"
     "update 上构主跨抗扭刚度数组 set HBT5=0.18, ZHBT5=0.18;"
+    "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, 左栏杆内侧坐标=-0.25,"
+    " 边梁中轴线至左边缘的距离=1.1, 边中梁中轴线之间的距离=2.2, 中梁中轴线之间的距离=2.2;"
+    "update 预应力筋设计 set 预应力钢束抗拉强度标准值=1860, 预应力钢束抗拉强度设计值=1260,"
+    " 预应力钢束弹性模量=195000, 预应力钢束张拉控制应力=1395;"
     "insert into 截面信息 (截面类型编号) values (1),(2);"
     "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
     "insert into 第1类截面参数 values (2,1.6,0,0),(1,1.6,0,1.5);"  // last by 变宽点序号: 0
@@ -96,10 +100,10 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          {"结构重要性系数数据不能小于0.9!"}},
         {"factor negative",
          "update 控制信息 set 结构重要性系数=-1",
-         {"结构重要性系数数据不能小于0.9!"}},
+         {"结构重要性系数数据不能小于0.9!", "结构重要性系数应在0.5到2之间，而不是-1"}},
         {"factor empty",
          "update 控制信息 set 结构重要性系数=null",
-         {"结构重要性系数数据不能小于0.9!"}},
+         {"结构重要性系数数据不能小于0.9!", "结构重要性系数应在0.5到2之间，而不是空值"}},
         {"2004 code, 85 class",
          "update 荷载信息 set 汽车荷载等级='汽车-20级'",
          {"汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!", "汽车荷载等级与规范不符!"}},
@@ -113,11 +117,12 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"other code",
          "update 控制信息 set 采用规范='89规范'; update 荷载信息 set 汽车荷载等级='汽车-20级'",
          {"汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"}},
-        // Group 2: lower bound 0; 0 passes, empty fails.
-        {"girders 0", "update 上构主跨横向信息 set 主梁片数=0", {}},
+        // Group 2: lower bound 0; 0 passes, empty fails; then the engines' ranges.
+        {"girders 0", "update 上构主跨横向信息 set 主梁片数=0", {"主梁片数应在1到60之间，而不是0"}},
         {"girders empty, width negative",
          "update 上构主跨横向信息 set 主梁片数=null, 车行道宽度=-0.5",
-         {"车行道宽度数据不能小于0!", "主梁片数数据不能小于0!"}},
+         {"车行道宽度数据不能小于0!", "主梁片数数据不能小于0!",
+          "车行道宽度(m)应在0.5到100之间，而不是-0.5", "主梁片数应在1到60之间，而不是空值"}},
         // Group 3.
         {"no section types", "delete from 截面信息", {"没有定义主梁截面信息!"}},
         // Group 4: a change of height alone is not reported; height and node lines are.
@@ -138,6 +143,8 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
           "边梁变截面1没有钢束通过，请检查数据"}},
         {"reinforced concrete, starts at 0",
          "update 控制信息 set 结构类型='钢筋混凝土结构';"
+         "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+         " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6;"
          "insert into 上构主跨中梁纵向信息 values (3,-0.1,1);"
          "update 上构主跨中梁纵向信息 set 距左支点的距离=-0.2 where 截面变化点序号=2;",
          {"中梁变截面1没有钢束通过，请检查数据"}},
@@ -178,7 +185,8 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"span 0, material empty",
          "update 上构主跨纵向信息 set 主梁计算跨径=0; update 上构材料信息 set 预制梁容重=null, "
          "桥面铺装容重=0",
-         {"主梁计算跨径不能为0!", "桥面铺装容重不能为0!"}},
+         {"主梁计算跨径不能为0!", "桥面铺装容重不能为0!",
+          "预制梁容重(kN/m3)应在1到200之间，而不是空值"}},
         // Group 10: layers by their 层数.
         {"layer tables",
          check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +

@@ -15,8 +15,10 @@
 #include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
 #include "main/forms/TFrm_Load.h"
+#include "main/forms/TFrm_PreStressCheck.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TFrm_SpecialCar.h"
+#include "main/forms/TParaForm.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -234,3 +236,107 @@ TEST_F(DialogSavepoints, ANestedDialogsEditsFollowItsParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs whose only button is 关闭: every way of closing does what 关闭 does.
+struct CloseOnlyCase {
+    const char* name;
+    const char* sql;
+    std::function<std::unique_ptr<QDialog>(DialogHost&, QSqlDatabase)> make;
+    std::function<void(QDialog&)> edit;
+    const char* closeButton;
+    const char* afterClose;  // a query on the project after closing, and its answer
+    const char* expected;
+};
+
+std::vector<CloseOnlyCase> CloseOnlyCases() {
+    return {
+        {"钢束验算",
+         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法', "
+         "边中梁配筋是否相同='相同';"
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (1,-0.3,4,1);",
+         [](DialogHost& h, QSqlDatabase) {
+             return std::make_unique<TFrm_PreStressCheck>(h, nullptr);
+         },
+         [](QDialog& d) {
+             auto& f = static_cast<TFrm_PreStressCheck&>(d);
+             ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+             f.ADOQuery1->setCellText(0, f.ADOQuery1->fieldIndex(QStringLiteral("Y2")),
+                                      QStringLiteral("0.15"));
+         },
+         "Button2", "select Y2 || '|' || 根数 from 后张法边梁钢束验算信息", "0.15|1"},
+        {"子表编辑", "",
+         [](DialogHost&, QSqlDatabase db) {
+             return std::make_unique<TParaForm>(QStringLiteral("特载轴位个数"), 1, 2, 1, db,
+                                                nullptr);
+         },
+         [](QDialog& d) {
+             auto& f = static_cast<TParaForm&>(d);
+             ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+             f.ADOQuery1->setCellText(1, f.ADOQuery1->fieldIndex(QStringLiteral("轴重")),
+                                      QStringLiteral("140"));
+         },
+         "BitBtn1", "select group_concat(ifnull(轴重, '-'), ',') from 特载轴位个数", "-,140.0"},
+    };
+}
+
+}  // namespace
+
+// Escape and the close box keep what was typed, as 关闭 does: the project's bytes after
+// each are those after 关闭.
+TEST_F(DialogSavepoints, EveryWayOfClosingADialogWithOnlyCloseKeepsTheEdits) {
+    enum class Close { Button, Escape, CloseBox };
+    int serial = 0;
+    for (const CloseOnlyCase& c : CloseOnlyCases()) {
+        std::string afterButton;
+        for (Close how : {Close::Button, Close::Escape, Close::CloseBox}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(how)));
+            file_ = MakeProject(dir_.path(), c.sql, "c" + std::to_string(++serial) + ".vty");
+            db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+            {
+                RecordingHost host(db_);
+                auto dialog = c.make(host, db_);
+                dialog->show();
+                c.edit(*dialog);
+                switch (how) {
+                    case Close::Button:
+                        dialog->findChild<QPushButton*>(QString::fromLatin1(c.closeButton))
+                            ->click();
+                        break;
+                    case Close::Escape:
+                        Press(dialog.get(), Qt::Key_Escape);
+                        break;
+                    case Close::CloseBox:
+                        dialog->close();  // the close event of the title bar's box
+                        break;
+                }
+                EXPECT_FALSE(dialog->isVisible());
+            }
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            EXPECT_EQ(Query(c.afterClose), c.expected);
+            const std::string bytes = Bytes(file_);
+            if (how == Close::Button)
+                afterButton = bytes;
+            else
+                EXPECT_TRUE(bytes == afterButton);
+            TearDown();
+        }
+    }
+}
+
+// A check of 关闭 that fails keeps the dialog open whichever way it was closed.
+TEST_F(DialogSavepoints, EscapeRunsTheChecksOfClose) {
+    Open(
+        "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+        "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (7,0.5,4,1);");
+    RecordingHost host(db_);
+    TFrm_PreStressCheck dialog(host, nullptr);
+    dialog.show();
+    Press(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("第7号钢束没有通过支点!")});
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.QDialog::done(QDialog::Rejected);
+}

@@ -15,6 +15,11 @@
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ui/MessageBox.h"
 
+// Texts as text in failure messages, not as bytes.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace vantry::testing {
 
 inline QString Q(const std::string& s) {

@@ -111,7 +111,7 @@ TEST_F(Longitudinal, ARefusedLayoutWritesNothing) {
 }
 
 // Lengths the engines would refuse are refused on 确定, named with their allowed range, and
-// nothing is written; an empty entry is left to the other checks, which come first.
+// nothing is written; the span's own range comes before the change points are judged by it.
 TEST_F(Longitudinal, LengthsOutsideTheEnginesRangesAreRefused) {
     struct Case {
         const char* span;
@@ -119,8 +119,7 @@ TEST_F(Longitudinal, LengthsOutsideTheEnginesRangesAreRefused) {
         const char* points;  // edge change points (key, distance m, type)
         const char* message;
     } cases[] = {
-        {"-19.5", "5", "(1,0,1),(2,-9.75,1)",
-         "主梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-9.75"},
+        {"-19.5", "5", "(1,0,1),(2,-9.75,1)", "主梁计算跨径(m)应在0.5到300之间，而不是-19.5"},
         {"0", "5", "(1,0,1),(2,0,1)", "主梁计算跨径(m)应在0.5到300之间，而不是0"},
         {"400", "5", "(1,0,1),(2,200,1)", "主梁计算跨径(m)应在0.5到300之间，而不是400"},
         {"30", "-1", "(1,0,1),(2,15,1)",
@@ -264,7 +263,9 @@ TEST_F(Longitudinal, ChangePointGridsCountsPickListAndCopy) {
 }
 
 TEST_F(Longitudinal, AlikeGirdersShowOneGridAndTheWeightModeHidesThePanel) {
-    Start();
+    Start(
+        "update 上构主跨纵向信息 set 主梁计算跨径=30, "
+        "主梁支点与跨中横向分配系数变化点到左支点距离=5;");
     EXPECT_EQ(form_->GroupBox5->title(), QStringLiteral("主梁截面纵向变化信息"));
     EXPECT_TRUE(form_->GroupBox6->isHidden());
     form_->ApplySize(BeamSecLocSizeFor(QStringLiteral("用户输入上构梁重")));

@@ -107,6 +107,11 @@ TEST_F(TransverseDialog, BadEntriesAndZeroPavementWriteNothing) {
         {9, "0", "桥面铺装层厚度不能为0!"},
         {10, "0.0", "桥面铺装层厚度不能为0!"},
         {9, "0.00", "桥面铺装层厚度不能为0!"},
+        // Values the engines would refuse, named with their range.
+        {0, "400", "车行道宽度(m)应在0.5到100之间，而不是400"},
+        {4, "0", "主梁片数应在1到60之间，而不是0"},
+        {8, "0", "中梁中轴线之间的距离(m)应在0.05到100之间，而不是0（主梁为三片及以上时须给出）"},
+        {5, "-301", "左栏杆内侧坐标(m)应在-300到300之间，而不是-301"},
     };
     Start("update 上构主跨横向信息 set 车行道宽度=12;");
     const std::string before = Row();

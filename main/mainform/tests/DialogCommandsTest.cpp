@@ -38,7 +38,8 @@ class DialogCommands : public vantry::testing::MainFormCommandTest {};
 TEST_F(DialogCommands, TransverseLayoutIsStoredAndShownInTheBrowser) {
     Open(
         "update 上构主跨横向信息 set 车行道宽度=9, 主梁片数=5, 车行道中央处铺装层厚度=0.1,"
-        " 路缘石处铺装层厚度=0.08;");
+        " 路缘石处铺装层厚度=0.08, 边梁中轴线至左边缘的距离=1.1, 边中梁中轴线之间的距离=2.2,"
+        " 中梁中轴线之间的距离=2.2;");
     Run<TFrm_Transverse>(&TFrm_Main::TransverseClick, [](TFrm_Transverse& d) {
         EXPECT_EQ(d.Edt_ZCarriageWay->text(), QStringLiteral("9"));
         d.Edt_ZCarriageWay->setText(QStringLiteral("10.5"));

@@ -31,11 +31,21 @@
 #include <functional>
 #include <vector>
 
+#include "main/dialogs/CheckDB.h"
 #include "main/forms/DataGrid.h"
+#include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_CheckDB.h"
+#include "main/forms/TFrm_JZLMaterial.h"
+#include "main/forms/TFrm_PrestressDesign.h"
+#include "main/forms/TFrm_Transverse.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "section/SectionGrid.h"
+#include "section/SectionSession.h"
 
 namespace fs = std::filesystem;
 
@@ -561,6 +571,187 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
     // F5 stops at the missing second engine: no result node is left to fail.
     ComputeWithF5();
     EXPECT_EQ(form_->TreeView2->topLevelItemCount(), 0);
+}
+
+// Types a text into a field as a user does: the old text selected, the new one keyed in.
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The new user's path: 新建, the data dialogs filled by typing, a section of the bundled T
+// template made in the section designer (its logic, with a page switch before saving), a data
+// check without complaint and F5; and a negative span refused, named by its range.
+TEST_F(ProgramWalk, NewProjectFilledByTypingPassesTheDataCheck) {
+    CreateForm();
+    form_->show();
+    example_ = QStringLiteral("new");
+    const fs::path project = dir_ / "new20.vty";
+    files_.queueAnswer(QString::fromStdString(project.string()));
+    form_->CreateProject->trigger();
+    ASSERT_TRUE(form_->FProjectOpen);
+    ASSERT_TRUE(fs::exists(project));
+    ExpectNoBoxes("新建");
+
+    // Runs a data command, lets fill type into its dialog and presses its confirm button:
+    // the dialog must close without a box.
+    const auto fill = [&](QAction* command, const std::function<void(QDialog&)>& typing,
+                          const QString& okCaption = QStringLiteral("确定")) {
+        const std::string what = command->text().toStdString();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << what;
+            seen = true;
+            const auto close = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->QDialog::done(QDialog::Rejected);
+            });
+            typing(*dialog);
+            Paint(dialog, example_ + " " + dialog->windowTitle() + " typed");
+            ButtonCaptioned(*dialog, okCaption)->click();
+            EXPECT_FALSE(dialog->isVisible())
+                << what << ": " << messages_.texts().join('\n').toStdString();
+        });
+        command->trigger();
+        EXPECT_TRUE(seen) << what;
+        ExpectNoBoxes(what);
+    };
+
+    fill(form_->Transverse, [](QDialog& d) {
+        auto& f = static_cast<TFrm_Transverse&>(d);
+        const std::array<const char*, vantry::kTransverseFieldCount> texts = {
+            "9",   "1.5", "1.5",  "2",    "5",    "-0.25", "1.1",
+            "2.2", "2.2", "0.08", "0.06", "0.02", "0.01"};
+        for (int i = 0; i < vantry::kTransverseFieldCount; ++i)
+            TypeInto(f.Edits()[i], QString::fromUtf8(texts[i]));
+    });
+
+    // The section designer with the bundled library: a T girder of the template, its height
+    // typed, the node-line page looked at and back, then saved into the project.
+    {
+        const fs::path library = fs::path(LARKSPAN_BIN_DIR) / "Ornav.cst";
+        vantry::Registry().write("\\Software\\Vantry\\Current Database File", "DefaultCrossPath",
+                                 library.string());
+        section::CSectionDoc doc;
+        ASSERT_TRUE(section::OpenSectionDocument(doc, project.string()));
+        const section::COrnavObj* tee = nullptr;
+        for (const auto& t : doc.m_listTemplates)
+            if (vantry::GbkToUtf8Lossy(t->m_strName).rfind("T", 0) == 0) {
+                tee = t.get();
+                break;
+            }
+        ASSERT_NE(tee, nullptr);
+        doc.m_nCurType1 = tee->m_nType1;
+        doc.m_nCurType2 = tee->m_nType2;
+        section::CSectionGrid grid(doc);
+        grid.BeginNewSection(false);
+        ASSERT_GT(grid.Rows(), 1);
+        ASSERT_EQ(grid.Cell(1, 0), "H");
+        ASSERT_TRUE(grid.SetCellValue(1, 1, "1.7"));
+        grid.SelectPage(1);
+        grid.SelectPage(0);
+        EXPECT_EQ(grid.Cell(1, 1), "1.700");
+        doc.m_nCurSection = 1;
+        EXPECT_EQ(grid.CommitSection(1), "");
+        doc.DeriveTemplateNodeLines(1);
+        ASSERT_TRUE(section::SaveProjectDatabase(doc, project.string()));
+        form_->LoadProjectView();  // the trees are refreshed when the designer ends
+    }
+
+    fill(form_->Menu_BeamSecLoc, [](QDialog& d) {
+        auto& f = static_cast<TBeamSecLoc&>(d);
+        const std::array<const char*, vantry::kLongitudinalFieldCount> texts = {
+            "19.5", "0.5", "4.9", "1.2", "0.16", "3"};
+        for (int i = 0; i < vantry::kLongitudinalFieldCount; ++i)
+            TypeInto(f.Edits()[i], QString::fromUtf8(texts[i]));
+        TypeInto(f.Edit1, QStringLiteral("2"));
+        QTest::keyClick(f.Edit1, Qt::Key_Return);
+        ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+        f.ADOQuery1->setCellText(0, 1, QStringLiteral("0"));
+        f.ADOQuery1->setCellText(0, 2, QStringLiteral("1"));
+        f.ADOQuery1->setCellText(1, 1, QStringLiteral("9.75"));
+        f.ADOQuery1->setCellText(1, 2, QStringLiteral("1"));
+        f.ADOQuery1->post();
+    });
+
+    fill(form_->Material, [](QDialog& d) {
+        auto& f = static_cast<TFrm_JZLMaterial&>(d);
+        TypeInto(f.Edt_PrestressGravity, QStringLiteral("26"));
+        TypeInto(f.Edt_CastGravity, QStringLiteral("25"));
+        TypeInto(f.Edt_DeckGravity, QStringLiteral("24"));
+        // The grades are picked; their moduli follow as the pickers' handler sets them.
+        f.ComboBox1->setCurrentText(QStringLiteral("C50"));
+        TFrm_JZLMaterial::GradeToModulus(f.ComboBox1, f.Edt_PrestressE);
+        f.ComboBox2->setCurrentText(QStringLiteral("C40"));
+        TFrm_JZLMaterial::GradeToModulus(f.ComboBox2, f.Edt_CastE);
+    });
+
+    fill(
+        form_->Menu_PreStressInformation,
+        [](QDialog& d) {
+            auto& f = static_cast<TFrm_PrestressDesign&>(d);
+            for (const auto& [field, text] : {std::pair{"DBEdt_KLBZ", "1860"},
+                                              {"DBEdt_KLSJ", "1260"},
+                                              {"DBEdt_TXML", "195000"},
+                                              {"DBEdt_ZLKZ", "1395"}}) {
+                QLineEdit* e = f.BoundField(field);
+                ASSERT_NE(e, nullptr) << field;
+                TypeInto(e, QString::fromUtf8(text));
+            }
+            TypeInto(f.Edt_P_GJMJ, QStringLiteral("1.5"));
+            TypeInto(f.Edt_P_ZXJL, QStringLiteral("0.1"));
+        },
+        QStringLiteral("确定"));
+
+    // The data check finds nothing to complain about.
+    QStringList red;
+    vantry::RunDataCheck(form_->ADOConnection1(),
+                         [&](vantry::CheckState state, const QString& line) {
+                             if (state == vantry::CheckState::Error && line.endsWith('\n'))
+                                 red << line.trimmed();
+                         });
+    EXPECT_EQ(red.join('\n').toStdString(), "");
+
+    // A negative span is refused, named with its range; the dialog stays open with it.
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TBeamSecLoc*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->QDialog::done(QDialog::Rejected);
+        });
+        TypeInto(dialog->DBEdt_ZSpan, QStringLiteral("-19.5"));
+        dialog->Btn_OK->click();
+        EXPECT_TRUE(dialog->isVisible());
+        Paint(dialog, example_ + " negative span refused");
+        refused = messages_.texts() ==
+                  QStringList{QStringLiteral("主梁计算跨径(m)应在0.5到300之间，而不是-19.5")};
+        EXPECT_TRUE(refused) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+        ButtonCaptioned(*dialog, QStringLiteral("取消"))->click();
+    });
+    const std::string before = vantry::testing::ReadBytes(project);
+    form_->Menu_BeamSecLoc->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(vantry::testing::ReadBytes(project) == before);
+    ExpectNoBoxes("negative span");
+
+    // F5 without tendons entered: the deck is refused before any engine runs, naming what is
+    // missing, and the project stays open.
+    fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll", programDir_ / "Forsel.dll");
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F5);
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts().front().contains(QStringLiteral("没有钢束")))
+        << messages_.texts().front().toStdString();
+    messages_.clear();
+    EXPECT_FALSE(form_->FComputing);
+    EXPECT_TRUE(form_->FProjectOpen);
+    ClickEveryNode("after F5 without tendons");
 }
 
 }  // namespace

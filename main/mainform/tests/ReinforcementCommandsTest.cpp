@@ -56,7 +56,10 @@ TEST_F(ReinforcementCommands, CheckModeOpensTheTendonCheckOrTheBasicInformation)
 }
 
 TEST_F(ReinforcementCommands, ReinforcedConcreteBarsAreShownInTheBrowser) {
-    Open("update 控制信息 set 结构类型='钢筋混凝土结构'");
+    Open(
+        "update 控制信息 set 结构类型='钢筋混凝土结构';"
+        "update 普通钢筋信息 set 重心至梁底的距离=0.05, 箍筋面积=1, 最大裂缝宽度=0.2,"
+        " 混凝土箍筋承担剪力比=0.6;");
     Run<TFrm_PrestressDesign>(&TFrm_Main::Menu_PreStressClick, [](TFrm_PrestressDesign& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("钢筋混凝土结构"));
         d.Edt_R_SLZJ->setText(QStringLiteral("28"));

@@ -1,0 +1,189 @@
+// Every value a data dialog enters that an engine holds to a range: refused where it is
+// typed and reported by the data check, in the same words, inside and at the edges allowed.
+#include <gtest/gtest.h>
+#include <cmath>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/CheckDB.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/dialogs/EngineRules.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+using engine::deck::EnteredValue;
+using engine::deck::EnteredWhen;
+
+namespace {
+
+QString S(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The project settings under which a value reaches an engine.
+std::string ProjectFor(EnteredWhen when) {
+    const bool girders = when == EnteredWhen::TwoGirders || when == EnteredWhen::ThreeGirders;
+    std::string sql =
+        std::string(girders ? "update 上构主跨横向信息 set 主梁片数=5;"
+                            : "update 上构主跨横向信息 set 主梁片数=1;") +
+        "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+        " GT6 double,GT7 double,特载轴位个数 double);"
+        "insert into 特载信息 values (1.8,2,0.6,1.3,0.5,0.5,1,1);"
+        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+        "insert into 特载轴位个数 values (1,0,100);"
+        "update 荷载信息 set 安装方式=50;";
+    switch (when) {
+        case EnteredWhen::Pretensioned:
+            return sql + "update 控制信息 set 预应力工艺='先张法';";
+        case EnteredWhen::ReinforcedConcrete:
+            return sql + "update 控制信息 set 结构类型='钢筋混凝土结构';";
+        default:
+            return sql;  // prestressed, post-tensioned
+    }
+}
+
+class EnteredRanges : public ProjectTest {
+  protected:
+    // The lines of a data check run that name the column, without their line feeds.
+    QStringList CheckLines(const QString& about) {
+        QStringList lines;
+        RunDataCheck(db_, [&](CheckState s, const QString& text) {
+            if (s == CheckState::Error && text.contains(about))
+                lines << text.trimmed();
+        });
+        return lines;
+    }
+};
+
+// For every entered value: the middle of its range and both ends pass, just outside either
+// end is refused by the dialogs' check and reported by the data check with the same
+// message. A value with a bound above 0 refuses 0 itself.
+TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
+    int serial = 0;
+    for (const EnteredValue& e : engine::deck::kEnteredValues) {
+        const QString table = S(e.table), column = S(e.column);
+        SCOPED_TRACE(
+            (table + QLatin1Char('.') + column + QLatin1Char(' ') + S(e.rule->name)).toStdString());
+        const bool aboveZero =
+            !e.record.empty() && !engine::deck::PhysicalBoundsOf(e.record, {}, e.value).empty();
+        const double low = e.rule->low / e.scale, high = e.rule->high / e.scale;
+        const double step = std::max(1e-6, (high - low) * 1e-3);
+        struct Try {
+            double value;
+            bool refused;
+        };
+        const std::vector<Try> tries = {{(low + high) / 2, false},
+                                        {low, aboveZero && low <= 0},
+                                        {high, false},
+                                        {low - step, true},
+                                        {high + step, true}};
+        for (const Try& t : tries) {
+            SCOPED_TRACE(t.value);
+            TearDown();
+            file_ = MakeProject(dir_.path(), ProjectFor(e.when),
+                                "r" + std::to_string(++serial) + ".vty");
+            db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+            // The dialogs' side: the settings write, or the row check of the axle table.
+            const auto refusal = CheckEnteredRow(db_, table, {{column, t.value}});
+            EXPECT_EQ(refusal.has_value(), t.refused) << refusal.value_or(QString()).toStdString();
+            // The data check's side, on the stored value.
+            Exec(db_,
+                 QStringLiteral("update %1 set %2=?")
+                     .arg(QuoteIdentifier(table), QuoteIdentifier(column)),
+                 {t.value});
+            const auto problems = StoredValueProblems(db_, table);
+            bool reported = false;
+            for (const auto& p : problems)
+                if (p.column == column && (!refusal || p.message.endsWith(*refusal)))
+                    reported = true;
+            EXPECT_EQ(reported, t.refused);
+            if (refusal) {
+                EXPECT_EQ(CheckLines(*refusal).size(), 1) << refusal->toStdString();
+            }
+        }
+    }
+}
+
+// The messages as a user reads them, in the units the dialog enters.
+TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
+    struct Case {
+        const char* sql;
+        const char* table;
+        const char* column;
+        QVariant value;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"", "上构主跨横向信息", "车行道宽度", 0.4, "车行道宽度(m)应在0.5到100之间，而不是0.4"},
+        {"", "上构主跨横向信息", "车行道宽度", QVariant(),
+         "车行道宽度(m)应在0.5到100之间，而不是空值"},
+        {"", "上构主跨横向信息", "行车道数", 21,
+         "行车道数应在1到20之间，而不是21（实际桥梁不会超过此数）"},
+        {"", "上构主跨横向信息", "行车道数", 0, "行车道数应在1到20之间，而不是0"},
+        // γ0 enters the deck in percent.
+        {"", "控制信息", "结构重要性系数", 2.5, "结构重要性系数应在0.5到2之间，而不是2.5"},
+        {"", "控制信息", "结构重要性系数", 2.0, ""},
+        {"", "上构材料信息", "抗弯弹性模量折减系数", 0.01,
+         "抗弯弹性模量折减系数应在0.05到2之间，而不是0.01"},
+        {"", "预应力筋设计", "预应力钢束张拉控制应力", 0.0,
+         "预应力钢束张拉控制应力(MPa)应大于0，而不是0"},
+        {"", "预应力筋设计", "孔道摩阻系数", 2.5, "孔道摩阻系数应在0到2之间，而不是2.5"},
+        // Values an engine reads only in some projects.
+        {"", "预应力筋设计", "台座温差", 500.0, ""},
+        {"update 控制信息 set 预应力工艺='先张法'", "预应力筋设计", "台座温差", 500.0,
+         "台座温差(℃)应在-200到200之间，而不是500"},
+        {"", "普通钢筋信息", "最大裂缝宽度", 0.0, ""},
+        {"update 控制信息 set 结构类型='钢筋混凝土结构'", "普通钢筋信息", "最大裂缝宽度", 0.0,
+         "最大裂缝宽度(mm)应在0.001到100之间，而不是0"},
+        {"update 控制信息 set 结构类型='钢筋混凝土结构'", "预应力筋设计", "预应力钢束张拉控制应力",
+         0.0, ""},
+        {"update 上构主跨横向信息 set 主梁片数=2", "上构主跨横向信息", "中梁中轴线之间的距离", 0.0,
+         ""},
+        {"update 上构主跨横向信息 set 主梁片数=3", "上构主跨横向信息", "中梁中轴线之间的距离", 0.0,
+         "中梁中轴线之间的距离(m)应在0.05到100之间，而不是0（主梁为三片及以上时须给出）"},
+        {"", "荷载信息", "现浇重量", -1.0, ""},
+        {"update 荷载信息 set 安装方式=50", "荷载信息", "现浇重量", -1.0,
+         "现浇重量应在0到100000之间，而不是-1"},
+        // A text that is no number is the deck's to refuse, with its own message.
+        {"", "上构主跨横向信息", "车行道宽度", QStringLiteral("abc"), ""},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.sql);
+        TearDown();
+        file_ = MakeProject(dir_.path(), c.sql, "m" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        const auto m = CheckEnteredRow(db_, QString::fromUtf8(c.table),
+                                       {{QString::fromUtf8(c.column), c.value}});
+        EXPECT_EQ(m.value_or(QString()), QString::fromUtf8(c.message));
+    }
+}
+
+// A condition set in the same save counts: three girders typed with a middle spacing of 0.
+TEST_F(EnteredRanges, ConditionsReadTheValuesBeingSaved) {
+    Open("update 上构主跨横向信息 set 主梁片数=2");
+    const auto m = CheckEnteredRow(
+        db_, QStringLiteral("上构主跨横向信息"),
+        {{QStringLiteral("主梁片数"), 3}, {QStringLiteral("中梁中轴线之间的距离"), 0.0}});
+    ASSERT_TRUE(m.has_value());
+    EXPECT_TRUE(m->startsWith(QStringLiteral("中梁中轴线之间的距离(m)应在0.05到100之间")));
+}
+
+// The settings write refuses before anything is written; the axle rows of the special
+// vehicle are reported by row.
+TEST_F(EnteredRanges, WritesRefuseAndTheDataCheckNamesTheRow) {
+    Open(ProjectFor(EnteredWhen::Always) + "insert into 特载轴位个数 values (2,1.4,-5);");
+    const std::string before = Query("select 车行道宽度 || '' from 上构主跨横向信息");
+    try {
+        UpdateSettingsRow(db_, QStringLiteral("上构主跨横向信息"),
+                          {{QStringLiteral("车行道宽度"), 120.0}});
+        ADD_FAILURE() << "not refused";
+    } catch (const DialogError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("车行道宽度(m)应在0.5到100之间，而不是120"));
+    }
+    EXPECT_EQ(Query("select 车行道宽度 || '' from 上构主跨横向信息"), before);
+    EXPECT_EQ(
+        CheckLines(QStringLiteral("轴重")),
+        QStringList{QStringLiteral("特载轴位个数第2行的轴重(kN)应在0到100000之间，而不是-5")});
+}
+
+}  // namespace
