@@ -23,11 +23,12 @@ void ReadBlock(engine::DeckReader& deck, engine::SectionBlock& block, int statio
     const std::string abscissaRecord = name + "的截面变化点位置";
     const auto abscissae = deck.readReals(s, abscissaRecord);
     rules::CheckValues<float>(deck, abscissaRecord, abscissae, rules::kStationAbscissaRule);
-    // The outline is interpolated between stations in their order along the girder.
-    for (std::size_t k = 1; designed && k < s; ++k)
-        deck.checkValue(abscissaRecord, k, abscissae[k],
-                        {rules::kStationAbscissaRule.name, abscissae[k - 1], rules::kMaxSpan,
-                         "截面变化点须自左向右排列"});
+    // The outline is interpolated between stations in their order along the girder, each
+    // beyond the one before it (two at one place leave no length to interpolate over) and
+    // none beyond the span.
+    if (designed)
+        rules::CheckPhysicalBounds(deck, abscissaRecord, title, "截面变化点位置", abscissae,
+                                   rules::kStationAbscissaRule, span);
     const std::string countRecord = name + "的节线数";
     const auto counts = deck.readIntegers(2 * s, countRecord, 2);
     for (std::size_t i = 0; i < counts.size(); ++i)

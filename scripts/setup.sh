@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the programs and the tests need. Safe to run
-# again: it installs only what is missing, through sudo when not root.
+# again: it installs only what is missing, through sudo when not root. xdg-utils and a small
+# browser (netsurf-gtk) open the user guide from the help menu on a machine without a desktop.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev
   qt6-base-dev libqt6sql6-sqlite unixodbc-dev odbcinst libsqliteodbc
   libxlsxwriter-dev libgtest-dev xvfb xauth poppler-utils fonts-wqy-microhei locales
-  qt6-translations-l10n xdg-utils clang-format python3)
+  qt6-translations-l10n xdg-utils netsurf-gtk clang-format python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -279,6 +279,8 @@ struct PhysicalRule {
 // The strand area of a check table bounds the strands only where there are strands: a
 // post-tensioned table writes 0 strands of area 0.
 inline constexpr std::string_view kStrandAreaList = "钢绞线平均面积";
+// The top and bottom calculation widths of every station of a section block, in pairs.
+inline constexpr std::string_view kChordWidthList = "计算宽度";
 
 inline constexpr PhysicalRule kPhysicalRules[] = {
     {kEdgeSectionBlock, "截面变化点位置", 0, PhysicalBound::Ascending},
@@ -291,10 +293,17 @@ inline constexpr PhysicalRule kPhysicalRules[] = {
     {kMiddleSectionBlock, "至下缘高度", 0, PhysicalBound::Rises},
     {kEdgeSectionBlock, "初始宽度", 0, PhysicalBound::AboveZero},
     {kMiddleSectionBlock, "初始宽度", 0, PhysicalBound::AboveZero},
-    {kPrestressMaterialRecord, "", 1, PhysicalBound::AboveZero},  // mean duct area
-    {kPrestressMaterialRecord, "", 2, PhysicalBound::AboveZero},  // mean area or area mark
-    {kStrengthRecord, "", 1, PhysicalBound::AboveZero},           // concrete fck
-    {kStrengthRecord, "", 2, PhysicalBound::AboveZero},           // concrete grade
+    // Held where they are used: the prestressed engine's shear and stirrup checks.
+    {kEdgeSectionBlock, kChordWidthList, 0, PhysicalBound::AboveZero},
+    {kMiddleSectionBlock, kChordWidthList, 0, PhysicalBound::AboveZero},
+    {kPrestressMaterialRecord, "", 1, PhysicalBound::AboveZero},   // mean duct area
+    {kPrestressMaterialRecord, "", 2, PhysicalBound::AboveZero},   // mean area or area mark
+    {kPrestressMaterialRecord, "", 17, PhysicalBound::AboveZero},  // tension bars fsd
+    {kPrestressMaterialRecord, "", 20, PhysicalBound::AboveZero},  // compression bars f'sd
+    {kPrestressMaterialRecord, "", 21, PhysicalBound::AboveZero},  // stirrup area Asv
+    {kPrestressMaterialRecord, "", 22, PhysicalBound::AboveZero},  // stirrups fsv
+    {kStrengthRecord, "", 1, PhysicalBound::AboveZero},            // concrete fck
+    {kStrengthRecord, "", 2, PhysicalBound::AboveZero},            // concrete grade
     {kStrengthRecord, "", 3, PhysicalBound::AboveZero},
     {kStrengthRecord, "", 4, PhysicalBound::AboveZero},  // concrete fcd
     {kStrengthRecord, "", 5, PhysicalBound::AboveZero},
@@ -304,6 +313,7 @@ inline constexpr PhysicalRule kPhysicalRules[] = {
     {kStrengthRecord, "", 9, PhysicalBound::AboveZero},
     {kStrengthRecord, "", 10, PhysicalBound::AboveZero},  // tendon fpd
     {kStrengthRecord, "", 11, PhysicalBound::AboveZero},  // control stress
+    {kStrengthRecord, "", 13, PhysicalBound::AboveZero},  // tendon f'pd
     {kStrengthRecord, "", 15, PhysicalBound::AboveZero},  // tendon fpk
     {kEdgeTendonBlock, "钢束面积", 0, PhysicalBound::AboveZero},
     {kMiddleTendonBlock, "钢束面积", 0, PhysicalBound::AboveZero},
@@ -332,6 +342,10 @@ std::vector<PhysicalBound> PhysicalBoundsOf(std::string_view record, std::string
 void CheckPhysicalBounds(const DeckReader& deck, std::string_view title, std::string_view record,
                          std::string_view list, std::span<const float> values,
                          const DeckValueRule& rule, float span, int firstValue = 1);
+// The same for a list whose values take turns: rules[i % rules.size()] names values[i].
+void CheckPhysicalBounds(const DeckReader& deck, std::string_view title, std::string_view record,
+                         std::string_view list, std::span<const float> values,
+                         std::span<const DeckValueRule> rules, float span);
 // The same for one rule per value of a record of fixed length (rules[i] names values[i]).
 void CheckPhysicalBounds(const DeckReader& deck, std::string_view record,
                          std::span<const float> values, std::span<const DeckValueRule> rules,

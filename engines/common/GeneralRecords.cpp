@@ -70,7 +70,7 @@ MaterialRecord ReadMaterialRecord(DeckReader& deck) {
 
 // The station count comes from ControlRecord, whose rules have bounded it.
 DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title,
-                                  float span) {
+                                  float span, bool chordWidthsUsed) {
     const auto s = static_cast<std::size_t>(stationCount);
     DeckSectionBlock block;
     block.stations.assign(s, DeckStation{});
@@ -91,6 +91,9 @@ DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::strin
     const auto chords = deck.readReals(2 * s, chordRecord, 2);
     for (std::size_t i = 0; i < chords.size(); ++i)
         deck.checkValue(chordRecord, i, chords[i], kChordWidthRules[i % 2]);
+    if (chordWidthsUsed)
+        CheckPhysicalBounds(deck, chordRecord, title, kChordWidthList, chords, kChordWidthRules,
+                            span);
     for (std::size_t k = 0; k < s; ++k) {
         DeckStation& station = block.stations[k];
         station.abscissa = abscissae[k];

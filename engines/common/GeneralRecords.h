@@ -187,9 +187,10 @@ MaterialRecord ReadMaterialRecord(DeckReader& deck);
 // Record 5 or 6 with its station count (ControlRecord value 10 or 11); title is the
 // block's record title. The stations go along the span (GeometryRecord value 1) without
 // passing it; the node lines of a station go upwards and have a width (the physical bounds
-// of DeckRecords.h).
+// of DeckRecords.h). An engine that computes with the calculation widths
+// (chordWidthsUsed) holds them to their bound as well: a width above 0.
 DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title,
-                                  float span);
+                                  float span, bool chordWidthsUsed = false);
 // Record 7 or 8.
 TorsionRecord ReadTorsionRecord(DeckReader& deck, std::string_view title);
 // Record 9.

@@ -71,6 +71,19 @@ void CheckPhysicalBounds(const DeckReader& deck, std::string_view title, std::st
         }
 }
 
+void CheckPhysicalBounds(const DeckReader& deck, std::string_view title, std::string_view record,
+                         std::string_view list, std::span<const float> values,
+                         std::span<const DeckValueRule> rules, float span) {
+    const std::vector<PhysicalBound> bounds = PhysicalBoundsOf(record, list);
+    for (std::size_t i = 0; i < values.size() && !rules.empty(); ++i)
+        for (PhysicalBound bound : bounds) {
+            const std::string why = Breach(bound, values, i, span);
+            if (!why.empty())
+                RefuseValue(deck, title, i, static_cast<int>(i) + 1, values[i],
+                            rules[i % rules.size()], why);
+        }
+}
+
 void CheckPhysicalBounds(const DeckReader& deck, std::string_view record,
                          std::span<const float> values, std::span<const DeckValueRule> rules,
                          int firstValue) {

@@ -80,10 +80,12 @@ void ReadDeckHead(DeckReader& deck, TendraDeck& out) {
     out.control = rules::ReadControlRecord(deck);
     out.geometry = rules::ReadGeometryRecord(deck, out.control.girderCount());
     out.material = rules::ReadMaterialRecord(deck);
+    // The calculation widths enter the shear and stirrup checks.
     out.edgeSections = rules::ReadSectionBlock(deck, out.control.edgeStationCount(),
-                                               rules::kEdgeSectionBlock, out.geometry.span());
-    out.middleSections = rules::ReadSectionBlock(deck, out.control.middleStationCount(),
-                                                 rules::kMiddleSectionBlock, out.geometry.span());
+                                               rules::kEdgeSectionBlock, out.geometry.span(), true);
+    out.middleSections =
+        rules::ReadSectionBlock(deck, out.control.middleStationCount(), rules::kMiddleSectionBlock,
+                                out.geometry.span(), true);
     out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
     out.load = rules::ReadLoadRecord(deck);

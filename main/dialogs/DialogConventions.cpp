@@ -86,7 +86,55 @@ void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValue
 
 namespace {
 
+// The rowid of the table's first row, as every reader of a settings table takes it; null
+// for an empty table.
+QVariant firstRowid(QSqlDatabase db, const QString& quotedTable) {
+    const auto first = SelectAll(
+        db, QStringLiteral("Select min(rowid) From %1 Having count(*) > 0").arg(quotedTable));
+    return first.empty() ? QVariant() : first.front().value(0);
+}
+
 // The body of UpdateSettingsRow, inside a transaction the caller holds.
+void updateFirstRow(QSqlDatabase db, const QString& table, const ColumnValues& values);
+
+}  // namespace
+
+void ReplaceFirstSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
+    const QString t = q(CheckedTableName(table));
+    QStringList columns{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
+    QVariantList bound{QVariant()};
+    for (const auto& [column, value] : values) {
+        columns << q(column);
+        marks << QStringLiteral("?");
+        bound << value;
+    }
+    InTransaction(db, [&] {
+        // Appended behind the other rows, the new row would not be the one read back.
+        const QVariant first = firstRowid(db, t);
+        if (!first.isNull()) {
+            Exec(db, QStringLiteral("Delete From %1 Where rowid = ?").arg(t), {first});
+            bound[0] = first;
+        }
+        Exec(db,
+             QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                 .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+             bound);
+    });
+}
+
+void DeleteFirstAndWriteNextSettingsRow(QSqlDatabase db, const QString& table,
+                                        const ColumnValues& values) {
+    const QString t = q(CheckedTableName(table));
+    InTransaction(db, [&] {
+        const QVariant first = firstRowid(db, t);
+        if (!first.isNull())
+            Exec(db, QStringLiteral("Delete From %1 Where rowid = ?").arg(t), {first});
+        updateFirstRow(db, table, values);
+    });
+}
+
+namespace {
+
 void updateFirstRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
     QStringList sets, columns, marks;
@@ -97,16 +145,15 @@ void updateFirstRow(QSqlDatabase db, const QString& table, const ColumnValues& v
         marks << QStringLiteral("?");
         bound << value;
     }
-    const auto first =
-        SelectAll(db, QStringLiteral("Select min(rowid) From %1 Having count(*) > 0").arg(t));
-    if (first.empty()) {
+    const QVariant first = firstRowid(db, t);
+    if (first.isNull()) {
         Exec(db,
              QStringLiteral("Insert Into %1 (%2) Values (%3)")
                  .arg(t, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
              bound);
     } else {
         QVariantList withRow = bound;
-        withRow << first.front().value(0);
+        withRow << first;
         Exec(db,
              QStringLiteral("Update %1 Set %2 Where rowid = ?")
                  .arg(t, sets.join(QStringLiteral(", "))),

@@ -67,6 +67,14 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 // Replaces every row of the table by one row holding these values (other columns empty),
 // in one transaction: a failure leaves the old rows in place.
 void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values);
+// Replaces the table's first row by one row holding these values (other columns empty), in
+// the first row's place, so that it stays the row every reader takes; other rows stay. An
+// empty table gets the row. One transaction.
+void ReplaceFirstSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values);
+// Deletes the table's first row, then sets these columns of the row that followed it, which
+// is now the first, or inserts the row when none is left. One transaction.
+void DeleteFirstAndWriteNextSettingsRow(QSqlDatabase db, const QString& table,
+                                        const ColumnValues& values);
 // Sets these columns of the table's first row, or inserts the row when the table has none,
 // in one transaction. Other columns keep their values.
 void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values);

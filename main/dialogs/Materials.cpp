@@ -65,7 +65,7 @@ void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& g
     values.push_back({QStringLiteral("抗弯弹性模量折减系数"), 1});
     // A modulus between the grades picks no grade: the stored grade stays.
     values.push_back({kGrade, grade.isEmpty() ? storedGrade : grade});
-    ReplaceSettingsRow(db, MaterialTable(), values);
+    DeleteFirstAndWriteNextSettingsRow(db, MaterialTable(), values);
 }
 
 }  // namespace vantry

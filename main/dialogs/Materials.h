@@ -56,10 +56,10 @@ struct MaterialEntries {
 // Throws DatabaseError.
 MaterialEntries LoadMaterials(QSqlDatabase db);
 
-// Converts the five texts in order, then replaces every row of the table by one row: the
-// five numbers, 抗弯弹性模量折减系数 = 1 and the precast grade; an empty grade (nothing picked)
-// keeps storedGrade. Throws ConversionError naming the first failing text, with nothing
-// written.
+// Converts the five texts in order, then deletes the table's first row and writes into the
+// row that followed it (a new row when none is left): the five numbers, 抗弯弹性模量折减系数 = 1
+// and the precast grade; an empty grade (nothing picked) keeps storedGrade. Further rows stay.
+// Throws ConversionError naming the first failing text, with nothing written.
 void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& grade,
                    const QString& storedGrade);
 

@@ -54,7 +54,7 @@ void SaveTorsion(QSqlDatabase db, const QString& shape, const HbtTexts& edge,
         for (int i = 0; i < 8; ++i)
             values.push_back({QStringLiteral("ZHBT%1").arg(i + 1), TextToFloat(middle[i])});
     values.push_back({kShape, StoredText(shape)});
-    ReplaceSettingsRow(db, TorsionTable(), values);
+    ReplaceFirstSettingsRow(db, TorsionTable(), values);
 }
 
 // ---- Pictures -------------------------------------------------------------------------------

@@ -30,9 +30,9 @@ struct TorsionEntries {
 TorsionEntries LoadTorsion(QSqlDatabase db);
 
 // Converts the edge values and, when the sections differ (read again from 控制信息), the
-// middle values (an empty cell is no number), then replaces every row of the table by one
-// row: HBT1..HBT8, ZHBT1..ZHBT8 only when they differ, and the shape text (empty for none).
-// Throws ConversionError with nothing written.
+// middle values (an empty cell is no number), then replaces the table's first row, in its
+// place, by one row: HBT1..HBT8, ZHBT1..ZHBT8 only when they differ, and the shape text
+// (empty for none). Other rows stay. Throws ConversionError with nothing written.
 void SaveTorsion(QSqlDatabase db, const QString& shape, const HbtTexts& edge,
                  const HbtTexts& middle);
 

@@ -2,9 +2,9 @@
 // open where it needs one, then shows its dialog or starts its program.
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -14,6 +14,7 @@
 #include "main/mainform/DialogLaunchers.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -31,13 +32,20 @@ QString ProgramDirText(const TFrm_Main& f) {
 }
 
 // Opens a file of the program directory with the desktop's viewer, without waiting. A file
-// that is missing, or that no viewer opens, is reported: the command would else do nothing.
+// that is missing, or that no viewer opens (no browser installed), is reported: the command
+// would else do nothing.
 void OpenWithViewer(TFrm_Main& f, const QUrl& url) {
     const QString path = url.toLocalFile();
-    if (!QFileInfo(path).isFile())
-        vantry::ui::Warn(&f, vantry::kFileMissing.arg(QDir::toNativeSeparators(path)));
-    else if (!QDesktopServices::openUrl(url))
-        vantry::ui::Warn(&f, vantry::kFileNotOpened.arg(QDir::toNativeSeparators(path)));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) {
+        vantry::ui::Warn(&f, vantry::kFileMissing.arg(shown));
+        return;
+    }
+    QPointer<TFrm_Main> form(&f);
+    vantry::ui::OpenWithDesktop(path, &f, [form, shown] {
+        if (form)
+            vantry::ui::Warn(form, vantry::kFileNotOpened.arg(shown));
+    });
 }
 
 void ShowHelp(TFrm_Main& f) {

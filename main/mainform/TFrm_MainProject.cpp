@@ -332,10 +332,10 @@ void TFrm_Main::SetUpProjectView() {
             break;
     }
 
-    // The page shows the notes: their node is the one highlighted, and the one shown again
-    // when the input page returns.
-    TreeView1->setCurrentItem(FNotationNode);
-    FLastInputNode = FNotationNode;
+    // The reinforcement node is selected without being shown: the grid keeps the notes, and
+    // the tendon drawing made above is the one a resize of the picture redraws for it.
+    TreeView1->setCurrentItem(FReinforcementNode);
+    FLastInputNode = FReinforcementNode;
 
     const vantry::TransverseInfoRow transverse = vantry::ReadTransverseInfoRow(db);
     FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(

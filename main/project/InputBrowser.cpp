@@ -252,15 +252,14 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
     if (t == QStringLiteral("荷载信息"))
         return list(t, loadRows(db));
 
-    // Change points in key order, from the support towards mid-span.
-    const QString stationKey = QStringLiteral("截面变化点序号");
+    // Change points in the order the table holds them, unsorted.
     if (t == QStringLiteral("主梁截面变化点信息") || t == QStringLiteral("边梁截面变化点信息")) {
         const QString table = QStringLiteral("上构主跨边梁纵向信息");
-        return grid(t, table, orderedSelect(table, stationKey));
+        return grid(t, table, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
     }
     if (t == QStringLiteral("中梁截面变化点信息")) {
         const QString table = QStringLiteral("上构主跨中梁纵向信息");
-        return grid(t, table, orderedSelect(table, stationKey));
+        return grid(t, table, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
     }
     if (t == QStringLiteral("主梁预应力钢筋布置图") || t == QStringLiteral("边梁预应力钢筋布置图"))
         return tendonView(db, t, 1);

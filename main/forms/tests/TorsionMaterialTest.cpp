@@ -9,6 +9,7 @@
 #include "main/dialogs/DialogConventions.h"
 #include "main/forms/TFrm_JZLMaterial.h"
 #include "main/forms/TFrm_Twist.h"
+#include "main/project/SettingsRows.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -22,10 +23,11 @@ class TwistDialog : public HostedDialogTest<TFrm_Twist> {
             form_->SetCell(column, r, QStringLiteral("%1%2").arg(QString::fromUtf8(first)).arg(r));
     }
     std::string Row() {
+        // The rows in the order every reader takes them.
         return Query(
-            "select count(*) || ':' || group_concat(ifnull(主梁截面形式,'-') || '|' || "
-            "HBT1 || ',' || HBT8 || '|' || ifnull(ZHBT1,'-') || ',' || ifnull(ZHBT8,'-'))"
-            " from 上构主跨抗扭刚度数组");
+            "select count(*) || ':' || group_concat(r, ';') from (select ifnull(主梁截面形式,'-')"
+            " || '|' || ifnull(HBT1,'-') || ',' || ifnull(HBT8,'-') || '|' || ifnull(ZHBT1,'-') ||"
+            " ',' || ifnull(ZHBT8,'-') as r from 上构主跨抗扭刚度数组 order by rowid)");
     }
 };
 
@@ -46,8 +48,10 @@ TEST_F(TwistDialog, AlikeSectionsShowOneColumnAndSaveNoMiddleValues) {
     FillColumn(1, "0.");
     form_->ComboBox1->setCurrentIndex(2);
     form_->Btn_OKClick();
-    // Every old row goes; the middle values of the new row are empty.
-    EXPECT_EQ(Row(), "1:T梁|0.1,0.8|-,-");
+    // The first row is replaced in its place, so that it is the row read back; the middle
+    // values of the new row are empty and the second row stays.
+    EXPECT_EQ(Row(), "2:T梁|0.1,0.8|-,-;箱梁|9.0,-|-,-");
+    EXPECT_EQ(ReadTorsionRow(db_).edge[0].toDouble(), 0.1);
     EXPECT_EQ(host_->steps, QStringList{"show 4"});
     EXPECT_EQ(form_->result(), QDialog::Accepted);
 }
@@ -269,17 +273,23 @@ TEST_F(MaterialDialog, AnEmptyTableCannotBeSavedUntilBothGradesArePicked) {
     EXPECT_EQ(Row(), "1:26.0,25.0,23.0,34500.0,30000.0,1.0,C50");
 }
 
-TEST_F(MaterialDialog, SeveralRowsBecomeOneAndCancelWritesNothing) {
+TEST_F(MaterialDialog, OkDropsTheFirstRowAndWritesIntoTheNextCancelWritesNothing) {
     Start(std::string(kMaterials) +
-          "insert into 上构材料信息 (预制梁容重, 预制梁混凝土强度等级) values (99, 'C20');");
+          "insert into 上构材料信息 (预制梁容重, 预制梁混凝土强度等级) values (99, 'C20');"
+          "insert into 上构材料信息 (预制梁容重, 预制梁混凝土强度等级) values (98, 'C25');");
+    const std::string rows =
+        "select group_concat(预制梁容重 || '/' || ifnull(预制梁弹性模量, '-') || '/' || "
+        "预制梁混凝土强度等级, ';') from (select * from 上构材料信息 order by rowid)";
     form_->ComboBox1->setCurrentIndex(0);
     form_->ComboBox1Change();
     form_->Btn_CancelClick();
-    EXPECT_EQ(Row(), "2:26.0,25.0,24.0,34500.0,30000.0,0.85,C40");  // the second row has NULLs
+    EXPECT_EQ(Query(rows), "26.0/34500.0/C40;99.0/-/C20;98.0/-/C25");
     TFrm_JZLMaterial again(*host_, nullptr);
     again.FormActivate();
     again.Btn_OkClick();
-    EXPECT_EQ(Row(), "1:26.0,25.0,24.0,34500.0,30000.0,1.0,C50");
+    // The shown (first) row goes; the one after it takes the values and is read from now on.
+    EXPECT_EQ(Query(rows), "26.0/34500.0/C50;98.0/-/C25");
+    EXPECT_EQ(ReadMaterialRow(db_).precastModulus.toDouble(), 34500.0);
 }
 
 }  // namespace

@@ -464,6 +464,21 @@ TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
     EXPECT_EQ(cells(), atOpen);
 }
 
+TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
+    TFrm_Main& f = Form();
+    Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
+    ASSERT_NE(f.FReinforcementNode, nullptr);
+    EXPECT_EQ(f.TreeView1->currentItem(), f.FReinforcementNode);
+    EXPECT_EQ(f.FLastInputNode, f.FReinforcementNode);
+    EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("注释信息表"));
+    EXPECT_EQ(f.StringGrid1->item(0, 1)->text(), QStringLiteral("长江大桥"));
+    // Back from the result page, the input page shows the selected node.
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    f.PageControl1Change();
+    EXPECT_EQ(f.LabelPreOut->text(), f.FReinforcementNode->text(0) + QStringLiteral("表"));
+}
+
 TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path()));

@@ -446,17 +446,18 @@ TEST_F(ProgramWalk, ShortcutKeysAfterAMenuClosedWithEscape) {
     ExpectNoBoxes("keys");
 }
 
-// After opening, the highlighted node is the one whose view the page shows.
-TEST_F(ProgramWalk, OpenedProjectHighlightsTheNodeItShows) {
+// After opening, the reinforcement node is highlighted while the page shows the notes.
+TEST_F(ProgramWalk, OpenedProjectHighlightsTheReinforcementNodeAndShowsTheNotes) {
     for (const char* example : {"tgirder30.vty", "slab10.vty"}) {
         OpenExample(example);
         if (HasFatalFailure())
             return;
         QTreeWidgetItem* current = form_->TreeView1->currentItem();
         ASSERT_NE(current, nullptr) << example;
-        EXPECT_EQ(form_->LabelPreOut->text(), current->text(0) + QStringLiteral("表")) << example;
+        EXPECT_EQ(current, form_->FReinforcementNode) << example;
         EXPECT_TRUE(current->isSelected()) << example;
         EXPECT_EQ(form_->FLastInputNode, current) << example;
+        EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("注释信息表")) << example;
     }
 }
 

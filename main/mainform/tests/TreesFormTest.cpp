@@ -244,7 +244,7 @@ TEST_F(TreesForm, ListAndGridViews) {
 
     click(QStringLiteral("主梁截面变化点信息"));
     ASSERT_EQ(form_->ADOQuery1->rowCount(), 2);
-    EXPECT_EQ(form_->ADOQuery1->index(0, 0).data().toInt(), 1);
+    EXPECT_EQ(form_->ADOQuery1->index(0, 0).data().toInt(), 2);  // as stored, unsorted
     EXPECT_FALSE(form_->DBGrid1->isColumnHidden(2));
     EXPECT_FALSE(form_->Panel12->isVisibleTo(form_.get()));
 

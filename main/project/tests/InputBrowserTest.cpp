@@ -244,7 +244,7 @@ TEST(InputBrowser, SectionNodesWithoutATableOrBeyondTheCount) {
     }
 }
 
-TEST(InputBrowser, StationGridsReadInKeyOrder) {
+TEST(InputBrowser, StationGridsReadInStoredOrder) {
     OpenFixture p(
         "insert into 上构主跨边梁纵向信息 values (3, 10, 1), (1, 0, 2), (2, 4.5, 1);"
         "insert into 上构主跨中梁纵向信息 values (2, 10, 1), (1, 0, 1);"
@@ -260,8 +260,10 @@ TEST(InputBrowser, StationGridsReadInKeyOrder) {
         QSqlQueryModel model;
         LoadWholeQuery(model, p.db(), v.sql);
         ASSERT_EQ(model.rowCount(), c.rows);
+        const std::vector<int> stored =
+            c.rows == 3 ? std::vector<int>{3, 1, 2} : std::vector<int>{2, 1};
         for (int r = 0; r < c.rows; ++r)
-            EXPECT_EQ(model.record(r).value(0).toInt(), r + 1);
+            EXPECT_EQ(model.record(r).value(0).toInt(), stored[static_cast<std::size_t>(r)]);
     }
 }
 
