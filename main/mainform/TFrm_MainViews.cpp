@@ -203,6 +203,10 @@ void ShowForceTable(TFrm_Main& f) {
         return;
     const QString girder = ParentText(f.FCurrentNode);
     OpenResultQuery(f, ForceTableSql(combination, force.kind, girder));
+    if (f.ADOQuery1->columnCount() > 1)
+        f.ADOQuery1->setHeaderData(
+            1, Qt::Horizontal,
+            vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
     f.LabelOut->setText(girder + combination + force.suffix);
     f.Panel9->show();
     DrawForceDiagram(f, combination);

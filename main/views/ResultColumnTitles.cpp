@@ -56,11 +56,21 @@ const std::map<QString, QString>& units() {
 }
 }  // namespace
 
+QString TitleWithUnit(const QString& title, const QString& unit) {
+    return unit.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, unit);
+}
+
 QString ResultColumnTitle(const QString& column) {
     const auto found = units().find(column);
-    if (found == units().end())
-        return column;
-    return QStringLiteral("%1 (%2)").arg(column, found->second);
+    return TitleWithUnit(column, found == units().end() ? QString() : found->second);
+}
+
+QString ForceUnit(const QString& forceKind) {
+    if (forceKind == QStringLiteral("弯矩") || forceKind == QStringLiteral("剪力相应弯矩"))
+        return QStringLiteral("kN·m");
+    if (forceKind == QStringLiteral("剪力"))
+        return QStringLiteral("kN");
+    return {};
 }
 
 }  // namespace vantry::views

@@ -11,4 +11,11 @@ namespace vantry::views {
 
 QString ResultColumnTitle(const QString& column);
 
+// The unit of a force kind of 内力表 ("弯矩", "剪力", "剪力相应弯矩"): kN·m or kN; empty for
+// any other text.
+QString ForceUnit(const QString& forceKind);
+
+// "title (unit)", or the title alone when the unit is empty.
+QString TitleWithUnit(const QString& title, const QString& unit);
+
 }  // namespace vantry::views

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using vantry::views::ForceUnit;
 using vantry::views::ResultColumnTitle;
 
 TEST(ResultColumnTitles, StoredNameWithItsUnit) {
@@ -21,4 +22,11 @@ TEST(ResultColumnTitles, StoredNameWithItsUnit) {
     };
     for (auto [column, title] : cases)
         EXPECT_EQ(ResultColumnTitle(QString::fromUtf8(column)), QString::fromUtf8(title));
+}
+
+TEST(ResultColumnTitles, ForceKindsCarryTheirUnits) {
+    EXPECT_EQ(ForceUnit(QStringLiteral("弯矩")), QStringLiteral("kN·m"));
+    EXPECT_EQ(ForceUnit(QStringLiteral("剪力相应弯矩")), QStringLiteral("kN·m"));
+    EXPECT_EQ(ForceUnit(QStringLiteral("剪力")), QStringLiteral("kN"));
+    EXPECT_TRUE(ForceUnit(QStringLiteral("轴力")).isEmpty());
 }
