@@ -203,10 +203,13 @@ void ShowForceTable(TFrm_Main& f) {
         return;
     const QString girder = ParentText(f.FCurrentNode);
     OpenResultQuery(f, ForceTableSql(combination, force.kind, girder));
-    if (f.ADOQuery1->columnCount() > 1)
+    if (f.ADOQuery1->columnCount() > 1) {
+        // The combination's column with the unit of the force kind, wide enough for its title.
         f.ADOQuery1->setHeaderData(
             1, Qt::Horizontal,
             vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
+        f.DBGrid2->resizeColumnToContents(1);
+    }
     f.LabelOut->setText(girder + combination + force.suffix);
     f.Panel9->show();
     DrawForceDiagram(f, combination);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +178,8 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁汽车最大弯矩表"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(1), QStringLiteral("汽车"));
     EXPECT_EQ(f.ADOQuery1->headerData(1, Qt::Horizontal).toString(), QStringLiteral("汽车 (kN·m)"));
+    // The column is as wide as its title.
+    EXPECT_GE(f.DBGrid2->columnWidth(1), f.DBGrid2->horizontalHeader()->sectionSizeHint(1));
     screenshot("result-page-forces.png");
 
     // Every node: a leaf shows a table with its title.
