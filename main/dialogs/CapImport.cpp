@@ -170,17 +170,17 @@ QSqlDatabase OpenCapDatabase(const QString& path) {
         QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     db.setPassword(ProjectDatabasePassword());
     bool ok = db.open();
-    QString why = ok ? QString() : db.lastError().text();
+    QSqlError why = ok ? QSqlError() : db.lastError();
     if (ok) {
         QSqlQuery probe(db);
         ok = probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next();
         if (!ok)
-            why = probe.lastError().text();
+            why = probe.lastError();
     }
     if (!ok) {
         db = QSqlDatabase();
         CloseCapDatabase();
-        throw DatabaseError(QStringLiteral("无法打开数据库文件 %1: %2").arg(path, why));
+        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")));
     }
     return db;
 }

@@ -29,7 +29,7 @@ double TextToFloat(const QString& text) {
     bool ok = false;
     const double value = userLocale().toDouble(text.trimmed(), &ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw ConversionError(QStringLiteral("“%1”不是有效的数值").arg(text));
     return value;
 }
 
@@ -37,7 +37,7 @@ int TextToInt(const QString& text) {
     bool ok = false;
     const int value = userLocale().toInt(text.trimmed(), &ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QStringLiteral("“%1”不是有效的整数").arg(text));
     return value;
 }
 

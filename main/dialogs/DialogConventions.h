@@ -39,10 +39,10 @@ class ConversionError : public DialogError {
 // ---- Numbers typed by the user ---------------------------------------------------------------
 
 // A floating-point number typed under the user's locale (blanks around it ignored, no
-// group separators). Throws ConversionError "'text' is not a valid floating point value".
+// group separators). Throws ConversionError "“text”不是有效的数值".
 double TextToFloat(const QString& text);
-// An integer typed under the user's locale. Throws ConversionError "'text' is not a valid
-// integer value" (a decimal point included).
+// An integer typed under the user's locale. Throws ConversionError "“text”不是有效的整数" (a
+// decimal point included).
 int TextToInt(const QString& text);
 // The shortest text of a number with up to 15 significant digits, under the user's locale
 // (3.0 shows as 3, 0.08 as 0.08).

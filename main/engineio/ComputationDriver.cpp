@@ -20,6 +20,7 @@
 
 #include "EngineSettings.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
 #include "platform/Gbk.h"
 
@@ -615,9 +616,7 @@ RunEnd ComputationDriver::run() {
     const QDateTime endTime = host_.now();
     const qint64 elapsed = std::max<qint64>(0, startTime.secsTo(endTime));
     host_.addLogLine(QStringLiteral("  计算完成时间：") + FormatTimeOfDay(endTime.time()));
-    host_.addLogLine(QStringLiteral("  计算累计时间：") +
-                     FormatTimeOfDay(QTime(0, 0).addSecs(static_cast<int>(elapsed % 86400))) +
-                     QStringLiteral(" 秒"));
+    host_.addLogLine(QStringLiteral("  计算累计时间：") + DurationText(elapsed));
 
     for (const char* scratch : {"fort.18", "fort.26", "fort.36", "process1.txt", "process2.txt"})
         deleteFile(scratch);

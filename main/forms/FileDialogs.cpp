@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "main/project/ProjectFiles.h"
+#include "platform/ui/ChineseUi.h"
 
 namespace vantry::ui {
 namespace {
@@ -30,6 +31,7 @@ QString ChooseFile(QWidget* parent, const FileDialogRequest& request) {
         }
     } else {
         QFileDialog dialog(parent, request.title);
+        ShowFileDialogInDefaultLocale(dialog);
         dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                                   : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.kind == FileDialogKind::Save ? QFileDialog::AnyFile

@@ -13,6 +13,7 @@
 
 #include "DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/forms/NumberField.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "platform/ui/MessageBox.h"
@@ -62,6 +63,9 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
         g->setVerticalSpacing(2);
         int r = 0;
         for (auto [caption, e] : rows) {
+            vantry::CheckNumberWhenLeft(
+                e, QString::fromUtf8(caption),
+                e == DBEdt_ZSlabCount ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
             g->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
             g->addWidget(e, r++, 1);
         }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "main/forms/NumberField.h"
+
 using vantry::RunDialogHandler;
 
 TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
@@ -53,6 +55,8 @@ TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
         {"桥面铺装容重(kN/m^3)", Edt_DeckGravity}};
     int r = 0;
     for (auto [caption, w] : rows) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            vantry::CheckNumberWhenLeft(e, QString::fromUtf8(caption));
         grid->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
         grid->addWidget(w, r++, 1);
     }

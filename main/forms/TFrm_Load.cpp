@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "TFrm_SpecialCar.h"
+#include "main/forms/NumberField.h"
 
 using vantry::Erection;
 using vantry::RunDialogHandler;
@@ -42,6 +43,8 @@ TFrm_Load::TFrm_Load(vantry::DialogHost& host, QWidget* owner)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto row = [](QGridLayout* g, int r, const QString& caption, QWidget* w) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            vantry::CheckNumberWhenLeft(e, caption);
         g->addWidget(new QLabel(caption), r, 0);
         g->addWidget(w, r, 1);
     };

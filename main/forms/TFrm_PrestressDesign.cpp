@@ -88,13 +88,13 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
         auto* v = new QHBoxLayout(TabSheet2);
         auto* mech = new QGroupBox(QStringLiteral("预应力筋力学参数"), TabSheet2);
         auto* g = grid(mech);
-        addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(Mpa)"),
+        addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(MPa)"),
                AddBound(mech, "DBEdt_KLBZ", QStringLiteral("预应力钢束抗拉强度标准值")));
-        addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(Mpa)"),
+        addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(MPa)"),
                AddBound(mech, "DBEdt_KLSJ", QStringLiteral("预应力钢束抗拉强度设计值")));
-        addRow(g, 2, 0, QStringLiteral("弹性模量(Mpa)"),
+        addRow(g, 2, 0, QStringLiteral("弹性模量(MPa)"),
                AddBound(mech, "DBEdt_TXML", QStringLiteral("预应力钢束弹性模量")));
-        addRow(g, 3, 0, QStringLiteral("张拉控制应力(Mpa)"),
+        addRow(g, 3, 0, QStringLiteral("张拉控制应力(MPa)"),
                AddBound(mech, "DBEdt_ZLKZ", QStringLiteral("预应力钢束张拉控制应力")));
         g->setRowStretch(4, 1);
         v->addWidget(mech);

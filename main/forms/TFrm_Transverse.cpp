@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "main/dialogs/DialogConventions.h"
+#include "main/forms/NumberField.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;
@@ -62,14 +63,21 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
         grid->setContentsMargins(8, 4, 8, 4);
         grid->setVerticalSpacing(3);
         int row = 0;
+        auto checked = [&](const char* caption, QLineEdit* e) {
+            const bool count = e == Edt_ZLaneCount || e == Edt_ZBeamCount;
+            vantry::CheckNumberWhenLeft(
+                e, QString::fromUtf8(caption).trimmed(),
+                count ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
+            return e;
+        };
         for (auto [caption, e] : left) {
             grid->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 0);
-            grid->addWidget(e, row++, 1);
+            grid->addWidget(checked(caption, e), row++, 1);
         }
         row = 0;
         for (auto [caption, e] : right) {
             grid->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 2);
-            grid->addWidget(e, row++, 3);
+            grid->addWidget(checked(caption, e), row++, 3);
         }
         grid->setColumnMinimumWidth(1, 70);
         grid->setColumnStretch(0, 1);
@@ -96,8 +104,16 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
     connect(Btn_OK, &QPushButton::clicked, this,
             [this] { RunDialogHandler(this, [this] { Btn_OKClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
-    connect(Edt_ZCarriageWay, &QLineEdit::textChanged, this,
-            [this] { RunDialogHandler(this, [this] { Edt_ZCarriageWayChange(); }); });
+    // A text on its way to a number ("-", "1e") proposes nothing; a text that is no number
+    // is reported when the entry is left.
+    connect(Edt_ZCarriageWay, &QLineEdit::textChanged, this, [this] {
+        RunDialogHandler(this, [this] {
+            try {
+                Edt_ZCarriageWayChange();
+            } catch (const vantry::ConversionError&) {
+            }
+        });
+    });
     DrawSection();
 }
 

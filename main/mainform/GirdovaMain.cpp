@@ -2,14 +2,12 @@
 #include <QApplication>
 
 #include "TFrm_Main.h"
-#include "platform/ui/PlainButtons.h"
-#include "platform/ui/Translations.h"
+#include "platform/ui/ChineseUi.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Girdova"));
-    vantry::ui::InstallQtChineseTranslations(app);
-    QApplication::setStyle(vantry::ui::NewPlainButtonStyle());
+    vantry::ui::SetUpChineseProgram(app);
     TFrm_Main form;
     // A project that cannot be opened at start ends the program after its error box.
     if (!form.OpenCommandLineProject(QApplication::arguments()))

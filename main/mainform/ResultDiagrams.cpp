@@ -13,9 +13,14 @@
 #include "main/views/CheckDiagramData.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/ProfileDiagrams.h"
+#include "main/views/ResultColumnTitles.h"
+#include "main/views/ResultNodes.h"
 
 namespace vantry::views {
 namespace {
+
+// The stresses of the check diagrams.
+const QString kMegapascal = QStringLiteral("MPa");
 
 QString TextOf(const QTreeWidgetItem* node) {
     return node ? node->text(0) : QString();
@@ -61,7 +66,8 @@ void DrawForceDiagram(TFrm_Main& form, const QString& combination) {
         LoadForceDiagram(form.ADOConnection1(), TextOf(node), girder, combination);
     if (!d)
         return;
-    d->title = girder + combination + TextOf(node) + QStringLiteral("图");
+    d->title = TitleWithUnit(girder + combination + TextOf(node) + QStringLiteral("图"),
+                             ForceUnit(ForceKindOfNode(TextOf(node)).kind));
     Paint(form, [&](QPainter& p, QSize s) { views::DrawForceDiagram(p, s, *d); });
 }
 
@@ -72,7 +78,7 @@ void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
     if (!node)
         return;
     FlexureDiagramData d = LoadFlexureDiagram(form.ADOConnection1(), girderKind);
-    d.title = TextOf(node);
+    d.title = TitleWithUnit(TextOf(node), QStringLiteral("kN·m"));
     Paint(form, [&](QPainter& p, QSize s) { views::DrawBendingCapacityDiagram(p, s, d); });
 }
 
@@ -80,7 +86,7 @@ void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
     form.LoadConcreteStrength();
     form.ClearImage(form.Image2);
     CrackDiagramData d = LoadCrackDiagram(form.ADOConnection1(), girderKind, form.FConcreteFtk);
-    d.title = TextOf(form.FCurrentNode);
+    d.title = TitleWithUnit(TextOf(form.FCurrentNode), kMegapascal);
     Paint(form, [&](QPainter& p, QSize s) { views::DrawCrackCheckDiagram(p, s, d); });
 }
 
@@ -93,7 +99,7 @@ void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKin
     StressDiagramData d = LoadStressDiagram(form.ADOConnection1(), table, girderKind);
     d.fck = form.FConcreteFck;
     d.ftk = form.FConcreteFtk;
-    d.title = TextOf(form.FCurrentNode);
+    d.title = TitleWithUnit(TextOf(form.FCurrentNode), kMegapascal);
     Paint(form, [&](QPainter& p, QSize s) { views::DrawStressCheckDiagram(p, s, d); });
 }
 
@@ -103,7 +109,7 @@ void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int gi
     d.points = LoadPrincipalTensionProfile(form.ADOConnection1(), section, girderKind);
     d.textThreshold = 0.01;
     d.needsStress = true;
-    d.title = section + TextOf(form.FCurrentNode);
+    d.title = TitleWithUnit(section + TextOf(form.FCurrentNode), kMegapascal);
     d.titleLeft = 90;
     Paint(form, [&](QPainter& p, QSize s) { DrawSectionProfile(p, s, d); });
 }
@@ -115,7 +121,7 @@ void DrawSectionStressProfile(TFrm_Main& form, const QString& section, const QSt
     const QString node = TextOf(form.FCurrentNode);
     SectionProfileData d;
     d.points = LoadStressProfile(form.ADOConnection1(), node, section, stress, girderKind);
-    d.title = node + section + stress;
+    d.title = TitleWithUnit(node + section + stress, kMegapascal);
     // The strength the along-span diagram of the node loaded when the node was shown.
     d.limitText = PrincipalCompressionLimitText(node, stress, form.FConcreteFck);
     Paint(form, [&](QPainter& p, QSize s) { DrawSectionProfile(p, s, d); });

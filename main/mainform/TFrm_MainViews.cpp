@@ -34,6 +34,7 @@
 #include "main/project/SettingsRows.h"
 #include "main/views/GridWorkbook.h"
 #include "main/views/Reports.h"
+#include "main/views/ResultColumnTitles.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
 #include "main/views/ResultPage.h"
@@ -72,7 +73,11 @@ QPrinter& ReportPrinter() {
     return printer;
 }
 
-// Colours 最大应力 of the tendon stress table: green below 0.65 fpk, red otherwise.
+// Colours 最大应力 of the tendon stress table: green below 0.65 fpk, red otherwise, both
+// dark enough to read on the grid's white.
+const QColor kLowStressGreen(0, 128, 0);
+const QColor kHighStressRed(192, 0, 0);
+
 class TendonStressDelegate : public QStyledItemDelegate {
   public:
     explicit TendonStressDelegate(TFrm_Main* form) : QStyledItemDelegate(form), form_(form) {}
@@ -83,8 +88,9 @@ class TendonStressDelegate : public QStyledItemDelegate {
         if (NodeText(form_->FCurrentNode) != QStringLiteral("钢束应力表") || index.column() != 6)
             return;
         const double fpk = form_->FTendonFpk;
-        option->palette.setColor(
-            QPalette::Text, TendonStressIsLow(index.data().toDouble(), fpk) ? Qt::green : Qt::red);
+        option->palette.setColor(QPalette::Text, TendonStressIsLow(index.data().toDouble(), fpk)
+                                                     ? kLowStressGreen
+                                                     : kHighStressRed);
     }
 
   private:
@@ -95,6 +101,10 @@ void OpenResultQuery(TFrm_Main& f, const QString& sql) {
     vantry::CloseQuery(*f.ADOQuery1);
     ForgetGridSort(*f.ADOQuery1);
     vantry::LoadWholeQuery(*f.ADOQuery1, f.ADOConnection1(), sql);
+    const QSqlRecord columns = f.ADOQuery1->record();
+    for (int c = 0; c < columns.count(); ++c)
+        f.ADOQuery1->setHeaderData(c, Qt::Horizontal,
+                                   vantry::views::ResultColumnTitle(columns.fieldName(c)));
     f.DBGrid2->resizeColumnsToContents();
     if (!dynamic_cast<TendonStressDelegate*>(f.DBGrid2->itemDelegate()))
         f.DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
@@ -193,6 +203,13 @@ void ShowForceTable(TFrm_Main& f) {
         return;
     const QString girder = ParentText(f.FCurrentNode);
     OpenResultQuery(f, ForceTableSql(combination, force.kind, girder));
+    if (f.ADOQuery1->columnCount() > 1) {
+        // The combination's column with the unit of the force kind, wide enough for its title.
+        f.ADOQuery1->setHeaderData(
+            1, Qt::Horizontal,
+            vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
+        f.DBGrid2->resizeColumnToContents(1);
+    }
     f.LabelOut->setText(girder + combination + force.suffix);
     f.Panel9->show();
     DrawForceDiagram(f, combination);

@@ -6,6 +6,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
 #include "platform/NumberText.h"
 
@@ -24,6 +25,17 @@ QString DisplayText(const QVariant& value) {
 }
 
 namespace {
+
+// A section dimension, m, to the millimetre: the section designer's formulas leave digits
+// no template was entered with (0.299995 for 0.3).
+QString DimensionText(const QVariant& value) {
+    bool number = false;
+    const double v = value.toDouble(&number);
+    if (value.isNull() || !number ||
+        (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float))
+        return DisplayText(value);
+    return QuantityText(v, Quantity::Dimension);
+}
 
 InputView list(const QString& nodeText, std::vector<ListRow> rows) {
     InputView v;
@@ -77,7 +89,7 @@ std::vector<ListRow> torsionRows(QSqlDatabase db, const QString& firstLabel, con
     const auto& dimensions = middle ? t.middle : t.edge;
     for (size_t i = 0; i < dimensions.size(); ++i)
         rows.push_back(
-            {QStringLiteral("%1HBT[%2]").arg(girder).arg(i + 1), DisplayText(dimensions[i])});
+            {QStringLiteral("%1HBT[%2]").arg(girder).arg(i + 1), DimensionText(dimensions[i])});
     return rows;
 }
 
@@ -283,9 +295,9 @@ void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) 
     ForgetColumnTitles(model);
     model.setQuery(sql, db);
     if (model.lastError().isValid()) {
-        const QString why = model.lastError().text();
+        const QString why = DatabaseFailureText(DatabaseFile(db), model.lastError());
         CloseQuery(model);
-        throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(why, sql));
+        throw DatabaseError(why + QStringLiteral("\n") + sql);
     }
     while (model.canFetchMore())
         model.fetchMore();

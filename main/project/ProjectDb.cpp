@@ -22,14 +22,70 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& valu
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(describe(q.lastError()), sql));
+        throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
+                            QStringLiteral("\n") + sql);
     for (const auto& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DatabaseError(QStringLiteral("数据库错误: %1\n%2").arg(describe(q.lastError()), sql));
+        throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
+                            QStringLiteral("\n") + sql);
     return q;
 }
+
+// What SQLite's message means, for its messages a user meets (a damaged, locked, read-only
+// or missing file, a table or column an older file lacks).
+QString ReadingOf(const QString& sqliteText) {
+    struct Reading {
+        const char* start;
+        const char* chinese;  // %1: what follows the start ("no such table: 控制信息")
+    };
+    static const Reading readings[] = {
+        {"file is not a database", "文件不是数据库，或已损坏"},
+        {"database disk image is malformed", "数据库文件已损坏"},
+        {"database is locked", "数据库文件正被其他程序使用（已锁定）"},
+        {"database table is locked", "数据表正被其他程序使用（已锁定）"},
+        {"unable to open database file", "文件不存在、不可读或其目录不可写"},
+        {"attempt to write a readonly database", "数据库文件是只读的，不能写入"},
+        {"disk I/O error", "磁盘读写错误"},
+        {"database or disk is full", "磁盘已满"},
+        {"no such table: ", "缺少数据表 %1"},
+        {"no such column: ", "缺少字段 %1"},
+    };
+    for (const Reading& r : readings) {
+        const QString start = QString::fromLatin1(r.start);
+        if (sqliteText.startsWith(start, Qt::CaseInsensitive)) {
+            QString rest = sqliteText.mid(start.size()).trimmed();
+            const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+            if (blank >= 0)
+                rest.truncate(blank);
+            QString text = QString::fromUtf8(r.chinese);
+            return text.contains(QStringLiteral("%1")) ? text.arg(rest) : text;
+        }
+    }
+    return QStringLiteral("数据库操作失败");
+}
 }  // namespace
+
+QString DatabaseFailureText(const QString& file, const QString& sqliteText, const QString& action) {
+    const QString what = action.isEmpty() ? QStringLiteral("数据库文件 %1 出错").arg(file)
+                                          : QStringLiteral("%1数据库文件 %2").arg(action, file);
+    const QString text = sqliteText.trimmed();
+    if (text.isEmpty())
+        return what;
+    return QStringLiteral("%1：%2（SQLite：%3）").arg(what, ReadingOf(text), text);
+}
+
+QString DatabaseFailureText(const QString& file, const QSqlError& error, const QString& action) {
+    return DatabaseFailureText(file, describe(error), action);
+}
+
+QString DatabaseFile(const QSqlDatabase& db) {
+    const QString name = db.databaseName();
+    const QUrl url(name);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return name;
+}
 
 QString ProjectDatabasePassword() {
     return QString::fromStdString(
@@ -61,8 +117,7 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw DatabaseError(
-            QStringLiteral("无法打开数据库文件 %1: %2").arg(path, why.isEmpty() ? "?" : why));
+        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")));
     }
     return db;
 }

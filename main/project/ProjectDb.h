@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,17 @@ class DatabaseError : public std::runtime_error {
   private:
     QString message_;
 };
+
+// A database failure as the user reads it: the file, what SQLite's message means in Chinese,
+// and SQLite's own text after it for whoever looks further:
+// "数据库文件 /x/桥.vty 出错：文件不是数据库，或已损坏（SQLite：file is not a database）".
+// `action` replaces "出错" ("无法打开" reads "无法打开数据库文件 …：…").
+QString DatabaseFailureText(const QString& file, const QString& sqliteText,
+                            const QString& action = QString());
+QString DatabaseFailureText(const QString& file, const QSqlError& error,
+                            const QString& action = QString());
+// The file of a connection opened by OpenProjectDatabase (its name is a file: URI).
+QString DatabaseFile(const QSqlDatabase& db);
 
 // The project database password: one setting shared by every program (SQLite files carry
 // none, so it is handed to the connection and has no effect).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "main/project/QuantityText.h"
 #include "main/views/Diagrams.h"
 
 namespace vantry::views {
@@ -241,7 +242,7 @@ CrackStations CrackNetStresses(const CrackDiagramData& d) {
 QString AllowableTensionText(const CrackDiagramData& d) {
     if (d.fullyPrestressed)
         return {};
-    return QString::asprintf("规范容许拉应力%3.2f", 0.7 * d.ftk);
+    return QStringLiteral("规范容许拉应力") + StrengthText(0.7 * d.ftk);
 }
 
 bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d) {
@@ -291,11 +292,11 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
 QStringList StressLimitTexts(const QString& table, double fck, double ftk) {
     QStringList out;
     if (table == QStringLiteral("持久状况应力验算表"))
-        out << QString::asprintf("持久状况受压区混凝土最大压应力不超过%f", 0.5 * fck);
+        out << QStringLiteral("持久状况受压区混凝土最大压应力不超过") + StrengthText(0.5 * fck);
     else
-        out << QString::asprintf("短暂状况受压区混凝土最大压应力不超过%f", 0.7 * fck);
+        out << QStringLiteral("短暂状况受压区混凝土最大压应力不超过") + StrengthText(0.7 * fck);
     if (table == QStringLiteral("短暂状况应力验算表"))
-        out << QString::asprintf("短暂状况受拉区混凝土最大拉应力不超过%f", 1.15 * ftk);
+        out << QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过") + StrengthText(1.15 * ftk);
     return out;
 }
 

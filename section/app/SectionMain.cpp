@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "ado/AdoRecordSet.h"
+#include "platform/ui/ChineseUi.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/PlainButtons.h"
-#include "platform/ui/Translations.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViews.h"
 #include "templates/TemplateMessages.h"
@@ -15,8 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("参数法截面设计"));
     // Qt's own boxes and file dialogs in Chinese, buttons drawn as in the main program.
-    vantry::ui::InstallQtChineseTranslations(app);
-    QApplication::setStyle(vantry::ui::NewPlainButtonStyle());
+    vantry::ui::SetUpChineseProgram(app);
     templates::SetMessageSink([](std::string_view caption, std::string_view text) {
         vantry::ui::Inform(
             QApplication::activeWindow(),

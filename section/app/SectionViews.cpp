@@ -19,6 +19,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
+#include "platform/ui/ChineseUi.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
 #include "section/SectionSession.h"
@@ -419,8 +420,13 @@ CCrossCon::CCrossCon(CSectionDoc& doc, CCrossValueView2& gridView, CMainFrame& f
     grid->setRowStretch(4, 1);
 
     m_chooseDxfFile = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("Dxf(*.dxf)"));
+        QFileDialog dialog(this);
+        vantry::ui::ShowFileDialogInDefaultLocale(dialog);
+        dialog.setNameFilter(QStringLiteral("Dxf(*.dxf)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().front();
     };
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/Gbk.h"
+#include "platform/ui/ChineseUi.h"
 #include "templates/profilo/ElementDialogs.h"
 #include "templates/profilo/QtDC.h"
 
@@ -49,6 +50,7 @@ QString ChooseFile(QWidget* parent, const FileRequest& request) {
     if (Answer())
         return Answer()(request);
     QFileDialog dialog(parent, request.title);
+    vantry::ui::ShowFileDialogInDefaultLocale(dialog);
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -290,9 +290,7 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     const QTime end = host.clock.time();
     const int elapsed = QTime(9, 31, 40).secsTo(end);
     EXPECT_EQ(host.log[5], QStringLiteral("  计算完成时间：") + end.toString(u"HH:mm:ss"));
-    EXPECT_EQ(host.log[6], QStringLiteral("  计算累计时间：") +
-                               QTime(0, 0).addSecs(elapsed).toString(u"HH:mm:ss") +
-                               QStringLiteral(" 秒"));
+    EXPECT_EQ(host.log[6], QStringLiteral("  计算累计时间：%1 秒").arg(elapsed));
     EXPECT_EQ(host.events, (QStringList{QStringLiteral("deck"), QStringLiteral("compact"),
                                         QStringLiteral("pages")}));
     EXPECT_EQ(host.progress, 42);

@@ -56,13 +56,13 @@ TEST(TypedNumbers, StandardConversionErrorsNameTheText) {
         TextToFloat(QStringLiteral("abc"));
         FAIL();
     } catch (const ConversionError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'abc' is not a valid floating point value"));
+        EXPECT_EQ(e.message(), QStringLiteral("“abc”不是有效的数值"));
     }
     try {
         TextToInt(QStringLiteral("2.5"));
         FAIL();
     } catch (const ConversionError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'2.5' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("“2.5”不是有效的整数"));
     }
     EXPECT_EQ(TextToInt(QStringLiteral(" 12 ")), 12);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/DialogConventions.h"
@@ -54,10 +57,79 @@ TEST_F(TransverseDialog, TypingTheCarriagewayProposesTheLanes) {
     }
     form_->Edt_ZCarriageWay->clear();
     EXPECT_EQ(form_->Edt_ZLaneCount->text(), QStringLiteral("8"));
-    // A first keystroke that is no number: the conversion error, the lanes kept.
+    // A first keystroke that is no number yet: no message, the lanes kept.
     form_->Edt_ZCarriageWay->setText(QStringLiteral("-"));
-    EXPECT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts().isEmpty());
     EXPECT_EQ(form_->Edt_ZLaneCount->text(), QStringLiteral("8"));
+}
+
+// Typing as a user types: one key event per character into the entry that has the focus.
+class TransverseTyping : public TransverseDialog {
+  protected:
+    void ShowActive() {
+        Start();
+        form_->show();
+        form_->activateWindow();
+        QApplication::setActiveWindow(form_.get());
+        QCoreApplication::processEvents();
+    }
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->clear();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    }
+    // Moves the focus to another entry and lets the check that follows run.
+    static void Leave(QLineEdit* to) {
+        to->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(TransverseTyping, EveryKeyReachesTheEntryAndANegativeWidthIsTypedWithoutAMessage) {
+    ShowActive();
+    Type(form_->Edt_ZCarriageWay, QStringLiteral("-3.5"));
+    EXPECT_EQ(form_->Edt_ZCarriageWay->text(), QStringLiteral("-3.5"));
+    EXPECT_TRUE(messages_.texts().isEmpty());
+    EXPECT_EQ(form_->Edt_ZLaneCount->text(), QStringLiteral("1"));  // below 7 m: one lane
+    Leave(form_->Edt_ZLeftSidewalk);
+    EXPECT_TRUE(messages_.texts().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZLeftSidewalk);
+}
+
+TEST_F(TransverseTyping, LettersAreReportedWhenTheEntryIsLeftAndKeepTextAndFocus) {
+    ShowActive();
+    struct Case {
+        QLineEdit* TFrm_Transverse::*edit;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&TFrm_Transverse::Edt_ZCarriageWay, "abc", "车行道宽度(m)：“abc”不是有效的数值。"},
+        {&TFrm_Transverse::Edt_ZL1, "1,5", "边梁中轴线至左边缘距离(m)：“1,5”不是有效的数值。"},
+        {&TFrm_Transverse::Edt_ZBeamCount, "5.5", "主梁片数：“5.5”不是有效的整数。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        QLineEdit* edit = form_.get()->*c.edit;
+        Type(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));  // no key swallowed on the way
+        EXPECT_TRUE(messages_.texts().isEmpty());
+        Leave(form_->Edt_ZH1);
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        edit->setText(QStringLiteral("1"));
+    }
+    // Leaving for 取消 asks nothing: the dialog is being given up.
+    messages_.clear();
+    Type(form_->Edt_ZCarriageWay, QStringLiteral("x"));
+    form_->Btn_Cancel->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages_.texts().isEmpty());
 }
 
 TEST_F(TransverseDialog, OpensWithTheStoredLaneCountNotTheProposal) {
@@ -101,9 +173,9 @@ TEST_F(TransverseDialog, BadEntriesAndZeroPavementWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {0, "", "'' is not a valid floating point value"},
-        {3, "2.5", "'2.5' is not a valid integer value"},
-        {12, "x", "'x' is not a valid floating point value"},
+        {0, "", "“”不是有效的数值"},
+        {3, "2.5", "“2.5”不是有效的整数"},
+        {12, "x", "“x”不是有效的数值"},
         {9, "0", "桥面铺装层厚度不能为0!"},
         {10, "0.0", "桥面铺装层厚度不能为0!"},
         {9, "0.00", "桥面铺装层厚度不能为0!"},

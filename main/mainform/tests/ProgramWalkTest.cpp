@@ -139,7 +139,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         const QStringList texts = messages_.texts();
         EXPECT_LE(texts.size(), 1) << when << ": " << texts.join('\n').toStdString();
         if (texts.size() == 1) {
-            static const QRegularExpression missing(QStringLiteral("no such table: (\\S+)"));
+            static const QRegularExpression missing(QStringLiteral("no such table: ([^\\s）]+)"));
             const QRegularExpressionMatch m = missing.match(texts.front());
             EXPECT_TRUE(m.hasMatch()) << when << ": " << texts.front().toStdString();
             if (m.hasMatch()) {

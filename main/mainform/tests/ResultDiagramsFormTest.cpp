@@ -318,7 +318,7 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     EXPECT_DOUBLE_EQ(f.FConcreteFtk, 2.40);
     EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
                                                    QStringLiteral("砼主压应力"), f.FConcreteFck),
-              QStringLiteral("持久状况混凝土主压应力不超过16.080000"));
+              QStringLiteral("持久状况混凝土主压应力不超过16.08 MPa"));
     EXPECT_TRUE(TextInk(f.Image2->picture(),
                         QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)),
                         kRed));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -130,6 +131,9 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
     f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
+    // The grid's title carries the unit; the stored name stays.
+    EXPECT_EQ(f.ADOQuery1->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("砼主拉应力 (MPa)"));
     EXPECT_EQ(Column(*f.ADOQuery1, 3),
               (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4"), QStringLiteral("-0.1"),
                            QStringLiteral("-0.3")}));
@@ -147,6 +151,10 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
 
     click(FindNode(f.TreeView2, QStringLiteral("钢束应力表"), group));
     EXPECT_EQ(f.ADOQuery1->rowCount(), 2);
+    EXPECT_EQ(f.ADOQuery1->headerData(6, Qt::Horizontal).toString(),
+              QStringLiteral("最大应力 (MPa)"));
+    EXPECT_EQ(f.ADOQuery1->record().fieldName(6), QStringLiteral("最大应力"));
+    screenshot("result-page-tendon-stress.png");
     EXPECT_TRUE(f.Panel6->isHidden());
     // 预应力钢束抗拉强度标准值 of the example: 1860 MPa; 1209 = 0.65 × 1860 is red.
     EXPECT_DOUBLE_EQ(f.FTendonFpk, 1860);
@@ -169,6 +177,9 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
     EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁汽车最大弯矩表"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(1), QStringLiteral("汽车"));
+    EXPECT_EQ(f.ADOQuery1->headerData(1, Qt::Horizontal).toString(), QStringLiteral("汽车 (kN·m)"));
+    // The column is as wide as its title.
+    EXPECT_GE(f.DBGrid2->columnWidth(1), f.DBGrid2->horizontalHeader()->sectionSizeHint(1));
     screenshot("result-page-forces.png");
 
     // Every node: a leaf shows a table with its title.

@@ -122,14 +122,19 @@ TEST(InputBrowser, PrestressedControlListRelabelsReinforcementChoice) {
     EXPECT_EQ(v.rows[8].value, QStringLiteral("0"));
 }
 
+// The dimensions, m, show to the millimetre: the section designer's 0.333·D leaves 0.299995
+// where the template says 0.3.
 TEST(InputBrowser, TorsionListsReadEdgeOrMiddleColumns) {
-    OpenFixture p("update 上构主跨抗扭刚度数组 set HBT1=0.25, ZHBT8=1e-7, 主梁截面形式='箱梁';");
+    OpenFixture p(
+        "update 上构主跨抗扭刚度数组 set HBT1=0.25, ZHBT7=0.299995, ZHBT8=1e-7, "
+        "主梁截面形式='箱梁';");
     const InputView edge = DescribeInputNode(p.db(), QStringLiteral("边梁抗扭刚度"));
     EXPECT_EQ(edge.rows[0].value, QStringLiteral("箱梁"));
     EXPECT_EQ(valueOf(edge, QStringLiteral("边梁HBT[1]")), QStringLiteral("0.25"));
     const InputView middle = DescribeInputNode(p.db(), QStringLiteral("中梁抗扭刚度"));
     EXPECT_EQ(valueOf(middle, QStringLiteral("中梁HBT[1]")), QStringLiteral("0"));
-    EXPECT_EQ(valueOf(middle, QStringLiteral("中梁HBT[8]")), QStringLiteral("1e-07"));
+    EXPECT_EQ(valueOf(middle, QStringLiteral("中梁HBT[7]")), QStringLiteral("0.3"));
+    EXPECT_EQ(valueOf(middle, QStringLiteral("中梁HBT[8]")), QStringLiteral("0"));
 }
 
 TEST(InputBrowser, LoadListOf2004CodeWithoutSpecialVehicle) {

@@ -1,6 +1,7 @@
 #include "main/project/ProjectDb.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <fstream>
 #include <functional>
@@ -49,9 +50,50 @@ TEST(ProjectDb, MissingOrDamagedFilesFailAtOpenAndNothingIsCreated) {
         OpenProjectDatabase(q(junk), kConn);
         FAIL() << "a text file opened as a project";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("junk.vty")));
+        // Chinese first, naming the file; SQLite's own text after it.
+        EXPECT_EQ(e.message(), QStringLiteral("无法打开数据库文件 %1：文件不是数据库，或已损坏"
+                                              "（SQLite：file is not a database）")
+                                   .arg(q(junk)));
     }
     EXPECT_FALSE(QSqlDatabase::contains(kConn));
+}
+
+TEST(ProjectDb, DatabaseFailuresReadInChineseWithSqlitesTextAfter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"database is locked",
+         "数据库文件 /p/桥.vty 出错：数据库文件正被其他程序使用（已锁定）（SQLite：database is "
+         "locked）"},
+        {"no such table: 箍筋间距表",
+         "数据库文件 /p/桥.vty 出错：缺少数据表 箍筋间距表（SQLite：no such table: 箍筋间距表）"},
+        {"attempt to write a readonly database",
+         "数据库文件 /p/桥.vty 出错：数据库文件是只读的，不能写入（SQLite：attempt to write a "
+         "readonly database）"},
+        // A message without a reading of its own still names the file.
+        {"near \"x\": syntax error",
+         "数据库文件 /p/桥.vty 出错：数据库操作失败（SQLite：near \"x\": syntax error）"},
+        {"", "数据库文件 /p/桥.vty 出错"},
+    };
+    for (auto [sqlite, text] : cases)
+        EXPECT_EQ(DatabaseFailureText(QStringLiteral("/p/桥.vty"), QString::fromUtf8(sqlite)),
+                  QString::fromUtf8(text));
+
+    // A failing statement on an open project names its file.
+    TempDir dir;
+    const auto file = MakeProject(dir.path(), "");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        try {
+            SelectAll(db, QStringLiteral("select * from 没有的表"));
+            FAIL();
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("数据库文件 %1 出错：缺少数据表 没有的表（SQLite：no such table: "
+                               "没有的表）")
+                    .arg(QFileInfo(q(file)).absoluteFilePath())))
+                << e.message().toStdString();
+        }
+    }
+    CloseProjectDatabase(kConn);
 }
 
 TEST(ProjectDb, SettingsRowsReadEmptyWhenMissingAndMissingColumnsAreErrors) {

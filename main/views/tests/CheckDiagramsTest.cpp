@@ -193,7 +193,7 @@ TEST(CrackDiagram, AllowableTensionLineForPartialPrestress) {
     d.prestress.fill(10);
     d.ftk = 2.40;
     d.span = 32;
-    EXPECT_EQ(AllowableTensionText(d), QStringLiteral("规范容许拉应力1.68"));
+    EXPECT_EQ(AllowableTensionText(d), QStringLiteral("规范容许拉应力1.68 MPa"));
     QImage image = blank();
     {
         QPainter p(&image);
@@ -218,13 +218,14 @@ TEST(CrackDiagram, ZeroStressesDrawTheAxesOnly) {
     EXPECT_TRUE(rowsOf(image, 100, kDiagramRed).empty());
 }
 
-// C50: fck 32.4, ftk 2.65.
+// C50: fck 32.4, ftk 2.65: 0.5 × 32.4 = 16.2, 0.7 × 32.4 = 22.68, 1.15 × 2.65 = 3.0475,
+// shown to 0.01 MPa.
 TEST(StressDiagram, LimitTextsBySituation) {
     EXPECT_EQ(StressLimitTexts(QStringLiteral("持久状况应力验算表"), 32.4, 2.65),
-              QStringList({QStringLiteral("持久状况受压区混凝土最大压应力不超过16.200000")}));
+              QStringList({QStringLiteral("持久状况受压区混凝土最大压应力不超过16.2 MPa")}));
     EXPECT_EQ(StressLimitTexts(QStringLiteral("短暂状况应力验算表"), 32.4, 2.65),
-              QStringList({QStringLiteral("短暂状况受压区混凝土最大压应力不超过22.680000"),
-                           QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过3.047500")}));
+              QStringList({QStringLiteral("短暂状况受压区混凝土最大压应力不超过22.68 MPa"),
+                           QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过3.05 MPa")}));
 }
 
 // Top 5 drawn upward (y = 200 − 5 × 30 = 50), bottom −2 drawn at 200 + (−2) × 30 = 140.

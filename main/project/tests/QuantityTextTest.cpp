@@ -1,0 +1,39 @@
+#include "main/project/QuantityText.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantry;
+
+TEST(QuantityText, TheDigitsTheQuantityHas) {
+    struct Case {
+        Quantity kind;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Strengths and limits from them, MPa, to 0.01 MPa.
+        {Quantity::Strength, 0.5 * 32.4, "16.2"},   // 16.200000 before
+        {Quantity::Strength, 1.15 * 2.65, "3.05"},  // 3.0475 rounds up
+        {Quantity::Strength, 0.7 * 32.4, "22.68"},
+        {Quantity::Strength, 0.7 * 2.40, "1.68"},
+        {Quantity::Strength, 1860, "1860"},
+        {Quantity::Strength, 0.001, "0"},
+        // Dimensions, m, to the millimetre.
+        {Quantity::Dimension, 0.299995, "0.3"},
+        {Quantity::Dimension, 0.18, "0.18"},
+        {Quantity::Dimension, 1.2346, "1.235"},
+        {Quantity::Dimension, 2, "2"},
+        {Quantity::Dimension, -0.25, "-0.25"},
+        {Quantity::Dimension, -0.0004, "0"},  // no "-0"
+        {Quantity::Dimension, -1, "-1"},      // the section designer's "no such dimension"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuantityText(c.value, c.kind), QString::fromUtf8(c.text)) << c.value;
+    EXPECT_EQ(StrengthText(16.2), QStringLiteral("16.2 MPa"));
+}
+
+TEST(QuantityText, RunTimeInSecondsWithoutAClockForm) {
+    EXPECT_EQ(DurationText(1), QStringLiteral("1 秒"));
+    EXPECT_EQ(DurationText(0), QStringLiteral("0 秒"));
+    EXPECT_EQ(DurationText(3725), QStringLiteral("3725 秒"));
+}
