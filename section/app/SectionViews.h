@@ -189,7 +189,7 @@ class CMainFrame : public QWidget {
     QSplitter* m_wndSplitter;
     QSplitter* m_wndLeftSplitter;
     QSplitter* m_wndRightSplitter;
-    int m_nBitmapPaneHeight = 215;
+    int m_nBitmapPaneHeight = 250;  // a template picture (240 pixels at most) whole
     std::vector<QWidget*> m_previews;
 
   protected:

@@ -103,9 +103,10 @@ struct LabelBox {
 
 // A picture with dimension lines is kPictureWidth wide and as high as its drawing needs,
 // from kPictureMinHeight up to the height asked for.
-inline constexpr int kPictureWidth = 600;
-inline constexpr int kPictureHeight = 320;
-inline constexpr int kPictureMinHeight = 160;
+// The section designer shows a picture whole in its picture pane (530 × 250 pixels).
+inline constexpr int kPictureWidth = 500;
+inline constexpr int kPictureHeight = 240;
+inline constexpr int kPictureMinHeight = 140;
 inline constexpr std::uint32_t kOutlineColour = 0xFFFFFF;    // white
 inline constexpr std::uint32_t kDimensionColour = 0x00FFFF;  // yellow (0x00BBGGRR)
 inline constexpr std::uint32_t kWitnessColour = 0x808080;    // grey extension lines

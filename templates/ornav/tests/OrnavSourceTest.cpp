@@ -152,11 +152,11 @@ TEST(OrnavSource, EveryParameterHasItsDimensionLine) {
 
 // A rectangle 100 × 50 with B 10 above it and H 10 to its left. Worked by hand: the drawing
 // spans x -60..50 and y -25..35; margins 30 px (a two-letter name and two gaps of 4) and 26 px
-// (a name 14 px high, two gaps, 4); pixels per unit min(540/110, 268/60) = 4.4667 (the height
-// decides, the picture keeps all 320 rows); origin x round(300 + 5 × 4.4667) = 322, origin y
-// round(160 − 5 × 4.4667) = 138. B's line lies at row 138 + 35 × 4.4667 = 294.3, 25 pixels
-// below the top, from x 322 − 223.3 to 322 + 223.3; H's at column 322 − 60 × 4.4667 = 54,
-// from 69 to 292 below the top.
+// (a name 14 px high, two gaps, 4); pixels per unit min(440/110, 188/60) = 3.1333 (the height
+// decides, the picture keeps all 240 rows); origin x round(250 + 5 × 3.1333) = 266, origin y
+// round(120 − 5 × 3.1333) = 104. B's line lies at row 104 + 35 × 3.1333 = 213.7, 25 pixels
+// below the top, from x 266 − 156.7 to 266 + 156.7; H's at column 266 − 60 × 3.1333 = 78,
+// from 57 to 213 below the top.
 TEST(OrnavSource, DimensionLinesWhereTheFormulasPutThem) {
     std::vector<ornav::Dimension> dims;
     auto t = ornav::ParseTemplateSource(
@@ -169,25 +169,25 @@ TEST(OrnavSource, DimensionLinesWhereTheFormulasPutThem) {
     templates::BITMAP bm;
     ASSERT_NE(t.m_bitmap.GetBitmap(&bm), 0);
     EXPECT_EQ(bm.bmWidth, ornav::kPictureWidth);
-    EXPECT_EQ(bm.bmHeight, 320);
+    EXPECT_EQ(bm.bmHeight, 240);
     const auto at = [&](int x, int y) { return t.m_bitmap.GetPixel(x, y); };
     const templates::COLORREF yellow = templates::RGB(255, 255, 0);
-    for (const int x : {110, 200, 322, 440, 535})
+    for (const int x : {112, 200, 266, 350, 420})
         EXPECT_EQ(at(x, 25), yellow) << "B's line at x " << x;
-    EXPECT_NE(at(322, 30), yellow);
-    for (const int y : {80, 160, 280})
-        EXPECT_EQ(at(54, y), yellow) << "H's line at y " << y;
+    EXPECT_NE(at(266, 30), yellow);
+    for (const int y : {70, 130, 200})
+        EXPECT_EQ(at(78, y), yellow) << "H's line at y " << y;
     // The outline's top edge, white: the outline's coordinates are cut to whole pixels,
-    // 25 × 4.4667 = 111.7 to 111, row 138 + 111 = 249, 70 below the top.
-    EXPECT_EQ(at(322, 70), templates::RGB(255, 255, 255));
+    // 25 × 3.1333 = 78.3 to 78, row 104 + 78 = 182, 57 below the top.
+    EXPECT_EQ(at(266, 57), templates::RGB(255, 255, 255));
 
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].name, "B");
-    // Centred above its line: 10 px wide from 317, its bottom row 4 px above the line.
-    EXPECT_EQ(boxes[0].left, 317);
+    // Centred above its line: 10 px wide from 261, its bottom row 4 px above the line.
+    EXPECT_EQ(boxes[0].left, 261);
     EXPECT_EQ(boxes[0].top + boxes[0].height, 25 - 4);
     EXPECT_EQ(boxes[1].name, "H");
-    EXPECT_EQ(boxes[1].left + boxes[1].width, 54 - 4);
+    EXPECT_EQ(boxes[1].left + boxes[1].width, 78 - 4);
 }
 
 // The library is ordered by category and number; a number given twice or a gap in a
