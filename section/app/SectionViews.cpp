@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,6 +52,27 @@ int TwipsToPixels(int twips) {
     return twips / 15;
 }
 
+// Room a cell's text leaves to the cell's edges, both sides together.
+constexpr int kCellPadding = 12;
+
+// A caption as the grid shows it: on one line when it fits `width`, else broken after its
+// first half onto a second line ("至下缘高度" as "至下缘" over "高度").
+QString FittedCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    if (caption.contains(QLatin1Char('\n')) ||
+        metrics.horizontalAdvance(caption) + kCellPadding <= width || caption.size() < 2)
+        return caption;
+    const qsizetype half = (caption.size() + 1) / 2;
+    return caption.left(half) + QLatin1Char('\n') + caption.mid(half);
+}
+
+// The width a text of one or more lines needs in a cell.
+int CellTextWidth(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + kCellPadding;
+}
+
 }  // namespace
 
 // ---- Template picture -------------------------------------------------------------------
@@ -76,9 +98,15 @@ class CBitmapview::Canvas : public QWidget {
         const QWidget* view = parentWidget();
         const int w = view ? view->width() : width();
         const int h = view ? view->height() : height();
-        const int left = bm.bmWidth < w ? (w - bm.bmWidth) / 2 : 0;
-        const int top = bm.bmHeight < h ? (h - bm.bmHeight) / 2 : 0;
-        painter.drawImage(left, top, image);
+        // A picture larger than the pane is shown smaller, whole, never cut; a smaller one at
+        // its own size, centred.
+        const double fit = std::min(
+            {1.0, static_cast<double>(w) / bm.bmWidth, static_cast<double>(h) / bm.bmHeight});
+        const QSize shown(static_cast<int>(bm.bmWidth * fit), static_cast<int>(bm.bmHeight * fit));
+        const QRect target((w - shown.width()) / 2, (h - shown.height()) / 2, shown.width(),
+                           shown.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, fit < 1.0);
+        painter.drawImage(target, image);
     }
 
   private:
@@ -92,8 +120,8 @@ CBitmapview::CBitmapview(CSectionDoc& doc, QWidget* parent) : QScrollArea(parent
     SetScrollSizes(100, 100);
 }
 
-void CBitmapview::SetScrollSizes(int width, int height) {
-    m_canvas->setMinimumSize(width, height);
+void CBitmapview::SetScrollSizes(int, int) {
+    // The picture shrinks to the pane (see Canvas), so the canvas asks for no room of its own.
     m_canvas->update();
 }
 
@@ -182,11 +210,22 @@ void CCrossValueView2::Refresh() {
     m_grid_->setRowCount(m_grid.Rows());
     m_grid_->setColumnCount(m_grid.Cols());
     const auto widths = m_grid.ColumnWidths();
+    // Every column as wide as its widest value and its caption, the caption on two lines
+    // where one would make the column wider than its design width.
+    const QFontMetrics metrics(m_grid_->font());
+    bool twoLineCaption = false;
     for (int c = 0; c < m_grid.Cols(); ++c) {
-        if (c < static_cast<int>(widths.size()))
-            m_grid_->setColumnWidth(c, TwipsToPixels(widths[static_cast<std::size_t>(c)]));
+        const int design = c < static_cast<int>(widths.size())
+                               ? TwipsToPixels(widths[static_cast<std::size_t>(c)])
+                               : 0;
+        const QString caption = FittedCaption(U(m_grid.Cell(0, c)), metrics, design);
+        twoLineCaption = twoLineCaption || caption.contains(QLatin1Char('\n'));
+        int width = std::max(design, CellTextWidth(caption, metrics));
+        for (int r = 1; r < m_grid.Rows(); ++r)
+            width = std::max(width, CellTextWidth(U(m_grid.Cell(r, c)), metrics));
+        m_grid_->setColumnWidth(c, width);
         for (int r = 0; r < m_grid.Rows(); ++r) {
-            auto* item = new QTableWidgetItem(U(m_grid.Cell(r, c)));
+            auto* item = new QTableWidgetItem(r == 0 ? caption : U(m_grid.Cell(r, c)));
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (r == 0 || c == 0)
                 item->setBackground(QColor(212, 208, 200));
@@ -195,6 +234,10 @@ void CCrossValueView2::Refresh() {
             item->setFlags(flags);
             m_grid_->setItem(r, c, item);
         }
+    }
+    if (m_grid.Rows() > 0) {
+        const int oneLine = m_grid_->verticalHeader()->defaultSectionSize();
+        m_grid_->setRowHeight(0, twoLineCaption ? oneLine + metrics.lineSpacing() : oneLine);
     }
     m_bFilling = false;
 }

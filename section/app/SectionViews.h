@@ -29,7 +29,8 @@ class CMainFrame;
 class CBitmapview : public QScrollArea {
   public:
     CBitmapview(CSectionDoc& doc, QWidget* parent = nullptr);
-    // The scroll sizes follow the current template's picture.
+    // Shows the current template's picture (of the size given): whole, made smaller when the
+    // pane is smaller than the picture, so the pane never scrolls.
     void SetScrollSizes(int width, int height);
 
   private:

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TextFit.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -203,7 +205,7 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
     const int number = form.m_editNumber->text().toInt();
     TypeIntoCell(grid, RowOf(grid, "H"), QStringLiteral("1.5"));
     view.m_tabPage->setCurrentIndex(1);  // the editor is still open when the tab is clicked
-    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("至下缘高度"));
+    EXPECT_EQ(grid->item(0, 3)->text().remove(QLatin1Char('\n')), QStringLiteral("至下缘高度"));
     ASSERT_GE(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), QStringLiteral("1.500"));
     Shot(frame.get(), "typed-node-lines");
@@ -246,6 +248,38 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
 // A T girder whose web is TW − 2·B1 − 2·B2 = 1.6 − 1.2 − 0.4 = 0 wide is refused with a
 // message naming the node line; nothing is added and the typed values stay for mending. A
 // web of 0.2 m is then taken.
+// At the window's design size and maximised, on both pages of the grid, with a template's
+// parameters and with a section's node lines, every text shows whole: the captions stand on
+// two lines where one would not fit, the columns are as wide as their widest value, and the
+// template's picture fits its pane.
+TEST_F(BundledLibrary, TextsShowWholeAtTheDesignSizeAndMaximised) {
+    CCrossCon& form = *frame->m_form;
+    CCrossValueView2& view = *frame->m_gridView;
+    for (const QSize size : {QSize(800, 600), QSize(1600, 1000)}) {
+        frame->resize(size);
+        for (const auto& [type1, type2] : {std::pair{1, 8}, std::pair{2, 1}, std::pair{3, 11}}) {
+            frame->m_picker->ShowTemplate(type1, type2);
+            for (const int page : {0, 1}) {
+                view.m_tabPage->setCurrentIndex(page);
+                frame->grab();
+                EXPECT_EQ(vantry::testing::ClippedTexts(*frame).join('\n').toStdString(), "")
+                    << size.width() << " template " << type1 << "/" << type2 << " page " << page;
+            }
+            // The picture shows whole in its pane, without scrolling.
+            const QWidget* picture = frame->m_bitmapView->widget();
+            EXPECT_LE(picture->width(), frame->m_bitmapView->viewport()->width());
+            EXPECT_LE(picture->height(), frame->m_bitmapView->viewport()->height());
+        }
+    }
+    frame->resize(800, 600);
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    view.m_tabPage->setCurrentIndex(1);
+    frame->grab();
+    EXPECT_EQ(vantry::testing::ClippedTexts(*frame).join('\n').toStdString(), "");
+    Shot(frame.get(), "node-lines-800");
+}
+
 TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
     CCrossCon& form = *frame->m_form;
     QTableWidget* grid = frame->m_gridView->m_grid_;
