@@ -695,19 +695,68 @@ CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
     setPalette(p);
 }
 
+const COrnavObj* CFormCrossPre1::Shown() const {
+    return m_edited ? m_edited.get() : m_doc.FindSection(m_nSectionNo);
+}
+
+QFont CFormCrossPre1::FigureFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+CFormCrossPre1::Layout CFormCrossPre1::LayOut() const {
+    Layout l;
+    const COrnavObj* s = Shown();
+    if (!s)
+        return l;
+    const QFontMetrics fm(FigureFont());
+    const QString title = QStringLiteral("单元截面：");
+    const QString topText = Fixed2(s->m_dTopWidth), bottomText = Fixed2(s->m_dBottomWidth);
+    const QString heightText = Fixed2(s->m_dHeight);
+    // Room around the outline: the title line and the top width's dimension and figure above,
+    // the bottom width's below, the height's dimension and figure to the right (and as much
+    // to the left, so that the outline stays in the middle).
+    const int titleLine = fm.height() + 4;
+    const int above = titleLine + 20 + fm.height() + 2;
+    const int below = 20 + fm.height() + 2;
+    const int side = 19 + fm.horizontalAdvance(heightText) + 4;
+    const int vertical = std::max(above, below);
+    const double roomW = std::max(10, width() - 2 * side);
+    const double roomH = std::max(10, height() - 2 * vertical);
+    const double widest = std::max(s->m_dTopWidth, s->m_dBottomWidth);
+    l.ratio = std::max(widest * s->m_dScale / roomW, s->m_dHeight * s->m_dScale / roomH);
+    if (!(l.ratio > 0.0))
+        l.ratio = 1.0;
+    l.halfTop = static_cast<int>(s->m_dTopWidth * s->m_dScale / l.ratio / 2);
+    l.halfBottom = static_cast<int>(s->m_dBottomWidth * s->m_dScale / l.ratio / 2);
+    l.halfHeight = static_cast<int>(s->m_dHeight * s->m_dScale / l.ratio / 2);
+    l.halfWidest = static_cast<int>(widest * s->m_dScale / l.ratio / 2);
+    l.centre = QPoint(width() / 2, height() / 2);
+    l.outline = QRect(l.centre.x() - l.halfWidest, l.centre.y() - l.halfHeight, 2 * l.halfWidest,
+                      2 * l.halfHeight);
+    const auto box = [&](int cx, int topY, const QString& text) {
+        const int tw = fm.horizontalAdvance(text);
+        return QRect(cx - tw / 2, topY, tw, fm.height());
+    };
+    const int cx = l.centre.x(), cy = l.centre.y();
+    l.texts.emplace_back(title, QRect(4, 2, fm.horizontalAdvance(title), fm.height()));
+    l.texts.emplace_back(topText, box(cx, cy - l.halfHeight - 20 - fm.height(), topText));
+    l.texts.emplace_back(bottomText, box(cx, cy + l.halfHeight + 20, bottomText));
+    l.texts.emplace_back(heightText, QRect(cx + l.halfWidest + 19, cy - fm.height() / 2,
+                                           fm.horizontalAdvance(heightText), fm.height()));
+    return l;
+}
+
 void CFormCrossPre1::paintEvent(QPaintEvent*) {
-    COrnavObj* s = m_edited ? m_edited.get() : m_doc.FindSection(m_nSectionNo);
+    // Casting away const: drawing evaluates the section's outline at the preview's scale.
+    COrnavObj* s = const_cast<COrnavObj*>(Shown());
     if (!s)
         return;
-    const int w = width();
-    const int h = height();
-    const double m = std::min(w, h);
-    const double u = 0.08 * m;
-    double r = std::max({s->m_dTopWidth / u, s->m_dBottomWidth / u, s->m_dHeight / u});
-    if (r == 0.0)
-        r = 1.0;
+    const Layout l = LayOut();
     QPainter painter(this);
-    painter.translate(w / 2, h / 2);
+    painter.translate(l.centre);
     painter.scale(1, -1);
     {
         profilo::QtDC dc(painter);
@@ -716,15 +765,11 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
         pen.m_nWidth = 1;
         dc.SelectPen(pen);
         if (s->m_nKind == kKindTemplate)
-            s->Draw(r, &dc, true);
+            s->Draw(l.ratio, &dc, true);
         else
-            s->DrawOutline(r, &dc);
+            s->DrawOutline(l.ratio, &dc);
     }
-    const int T = static_cast<int>(s->m_dTopWidth * s->m_dScale / r / 2);
-    const int B = static_cast<int>(s->m_dBottomWidth * s->m_dScale / r / 2);
-    const int H = static_cast<int>(s->m_dHeight * s->m_dScale / r / 2);
-    const int M =
-        static_cast<int>(std::max(s->m_dTopWidth, s->m_dBottomWidth) * s->m_dScale / r / 2);
+    const int T = l.halfTop, B = l.halfBottom, H = l.halfHeight, M = l.halfWidest;
     painter.setPen(QPen(Qt::black, 0));
     painter.drawLine(-T, H + 15, T, H + 15);
     painter.drawLine(-T, H + 10, -T, H + 20);
@@ -735,28 +780,13 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
     painter.drawLine(M + 15, H, M + 15, -H);
     painter.drawLine(M + 10, H, M + 20, H);
     painter.drawLine(M + 10, -H, M + 20, -H);
-    // Texts upright: back to y downward, positions mirrored.
+    // Texts upright, where the layout put them.
     painter.resetTransform();
-    painter.translate(w / 2, h / 2);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    font.setStyleHint(QFont::SansSerif);
-    painter.setFont(font);
-    painter.setPen(QColor(255, 0, 0));
-    const QFontMetrics fm(font);
-    const auto centred = [&](int x, int yUp, const QString& text, bool topAtY) {
-        const int tw = fm.horizontalAdvance(text);
-        const int y = -yUp;
-        const QRect box(x - tw / 2, topAtY ? y : y - fm.height() / 2, tw, fm.height());
-        painter.drawText(box, Qt::AlignCenter, text);
-    };
-    // "Top edge at (0, H + 20)" in y-up terms: the text stands above the line.
-    centred(0, H + 20 + fm.height(), Fixed2(s->m_dTopWidth), true);
-    centred(0, -H - 20, Fixed2(s->m_dBottomWidth), true);
-    centred(M + 15 + fm.horizontalAdvance(Fixed2(s->m_dHeight)) / 2 + 4, 0, Fixed2(s->m_dHeight),
-            false);
-    painter.setPen(Qt::black);
-    centred(-100, 140, QStringLiteral("单元截面："), false);
+    painter.setFont(FigureFont());
+    for (std::size_t i = 0; i < l.texts.size(); ++i) {
+        painter.setPen(i == 0 ? QColor(Qt::black) : QColor(255, 0, 0));
+        painter.drawText(l.texts[i].second, Qt::AlignCenter, l.texts[i].first);
+    }
 }
 
 CCrossPreview1::CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner)
