@@ -12,8 +12,8 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QTableView>
-#include <QTableWidget>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,14 +52,16 @@ inline QStringList ClippedTexts(QWidget& root) {
                 QFontMetrics(bar->font()).horizontalAdvance(message) + 8 > bar->width())
                 clipped << QStringLiteral("status bar \"%1\"").arg(message);
         }
-        if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        if (auto* table = qobject_cast<QTableView*>(w); table && table->model()) {
+            const QAbstractItemModel* model = table->model();
             const QFontMetrics metrics(table->font());
-            for (int r = 0; r < table->rowCount(); ++r)
-                for (int c = 0; c < table->columnCount(); ++c) {
-                    const QTableWidgetItem* item = table->item(r, c);
-                    if (!item || item->text().isEmpty() || table->isColumnHidden(c))
+            for (int r = 0; r < std::min(model->rowCount(), 200); ++r)
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    if (table->isColumnHidden(c) || table->isRowHidden(r))
                         continue;
-                    const QString text = item->text();
+                    const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+                    if (text.isEmpty())
+                        continue;
                     const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
                     if (TextLinesWidth(text, metrics) + 6 > table->columnWidth(c) ||
                         lines * metrics.height() > table->rowHeight(r))
