@@ -26,6 +26,50 @@ void textAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QRect(inside(p, x, text), y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+// The texts of one diagram kept clear of each other: a value that would cover a text written
+// before it (another value at the same station, the title, the legend) moves by its height,
+// first away from the axis, then the other way, until it is clear and inside the picture.
+class ClearTexts {
+  public:
+    ClearTexts(QPainter& p, QSize size, DiagramTexts* report)
+        : p_(p), size_(size), report_(report) {}
+
+    // A text of the colour with its top-left corner at (x, y), or moved as above; `away` is
+    // +1 when the axis lies above the text, −1 when below.
+    void Write(int x, int y, const QString& text, const QColor& colour, int away) {
+        const QFontMetrics fm = p_.fontMetrics();
+        const QRect first(inside(p_, x, text), y, fm.horizontalAdvance(text), fm.height());
+        QRect chosen = first;
+        for (int k = 0; k <= 24; ++k) {
+            const int step = (k + 1) / 2 * (k % 2 == 1 ? away : -away);
+            const QRect tried = first.translated(0, step * (fm.height() + 1));
+            if (tried.top() < 0 || tried.bottom() >= size_.height())
+                continue;
+            const bool clear = std::none_of(taken_.begin(), taken_.end(), [&](const auto& t) {
+                return t.second.intersects(tried);
+            });
+            if (clear) {
+                chosen = tried;
+                break;
+            }
+        }
+        DiagramText(p_, chosen.left(), chosen.top(), text, colour);
+        Take(text, chosen);
+    }
+    // A text written elsewhere, which later ones keep clear of.
+    void Take(const QString& text, const QRect& box) {
+        taken_.emplace_back(text, box);
+        if (report_)
+            report_->emplace_back(text, box);
+    }
+
+  private:
+    QPainter& p_;
+    QSize size_;
+    DiagramTexts* report_;
+    std::vector<std::pair<QString, QRect>> taken_;
+};
+
 }  // namespace
 
 void SetDiagramFontSize(QPainter& painter, int points) {
@@ -186,7 +230,8 @@ std::array<double, 9> FlexureStations(const std::array<double, 5>& rows) {
     return {rows[4], rows[3], rows[2], rows[1], rows[0], rows[1], rows[2], rows[3], rows[4]};
 }
 
-bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d) {
+bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d,
+                                DiagramTexts* texts) {
     const int w = size.width(), h = size.height();
     const SpanFrame f = spanFrame(d.span, size);
     const double r = d.effect[0] > d.resistance[0] ? d.effect[0] : d.resistance[0];
@@ -202,6 +247,20 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
     const auto e = FlexureStations(d.effect);
     const auto res = FlexureStations(d.resistance);
     auto larger = [&](int i) { return std::abs(e[i]) > std::abs(res[i]) ? e[i] : res[i]; };
+    ClearTexts clear(painter, size, texts);
+    // The title and the legend first: the values keep clear of them.
+    {
+        SetDiagramFontSize(painter, 12);
+        const QString title = d.title + QStringLiteral("图");
+        clear.Take(title, QRect(w / 2 - 72, 8, painter.fontMetrics().horizontalAdvance(title),
+                                painter.fontMetrics().height()));
+        DiagramTitle(painter, w / 2 - 72, 8, d.title);
+        SetDiagramFontSize(painter, 8);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        clear.Write(w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen, 1);
+        clear.Write(w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple, 1);
+    }
+    const auto away = [&](double v) { return Y(v) >= base ? 1 : -1; };
     for (int i = 0; i < 8; ++i) {
         painter.setPen(QPen(kDiagramPurple, 1));
         painter.drawLine(f.x(i + 1), Y(e[i + 1]), f.x(i), Y(e[i]));
@@ -209,22 +268,16 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
         painter.drawLine(f.x(i), base, f.x(i), Y(larger(i)));
         painter.drawLine(f.x(i + 1), base, f.x(i + 1), Y(larger(i + 1)));
         painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
-        DiagramText(painter, f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple);
-        if (i == 7)
-            DiagramText(painter, f.x(8), Y(e[8]), DiagramNumber(e[8]), kDiagramPurple);
     }
     painter.setPen(QPen(kDiagramGreen, 1));
     painter.drawLine(kMargin, base, kMargin, Y(res[0]));
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         painter.drawLine(f.x(i), Y(res[i]), f.x(i + 1), Y(res[i + 1]));
-        DiagramText(painter, f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen);
-        if (i == 7)
-            DiagramText(painter, f.x(8), Y(res[8]), DiagramNumber(res[8]), kDiagramGreen);
-    }
     painter.drawLine(f.x(8), base, f.x(8), Y(res[8]));
-    DiagramText(painter, w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen);
-    DiagramText(painter, w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple);
-    DiagramTitle(painter, w / 2 - 72, 8, d.title);
+    for (int i = 0; i <= 8; ++i) {
+        clear.Write(f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple, away(e[i]));
+        clear.Write(f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen, away(res[i]));
+    }
     return true;
 }
 

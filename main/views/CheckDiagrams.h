@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace vantry::views {
 
@@ -21,6 +24,9 @@ inline const QColor kDiagramPurple{128, 0, 128};
 inline const QColor kDiagramYellow{255, 255, 0};
 
 void SetDiagramFontSize(QPainter& painter, int points);
+
+// The texts a diagram wrote and where, for a look at their placement.
+using DiagramTexts = std::vector<std::pair<QString, QRect>>;
 
 // A text of the colour with its top-left corner at (x, y); one that would run past the
 // picture's right edge (a value at the span's end) is moved left to end inside it.
@@ -71,8 +77,11 @@ struct FlexureDiagramData {
 // Values at the nine stations X1 .. X9 (row 5 at both supports, row 1 at mid-span).
 std::array<double, 9> FlexureStations(const std::array<double, 5>& rows);
 // Reference: E of row 1 when greater than R of row 1, else R of row 1 (signed). A zero
-// reference or span draws the axis only and returns false.
-bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d);
+// reference or span draws the axis only and returns false. Each value is written at its
+// station, moved up or down where it would cover another text; `texts` (when given) gets
+// every text and its box.
+bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d,
+                                DiagramTexts* texts = nullptr);
 
 // The crack check of the normal section, rows 支点截面 .. 跨中截面.
 struct CrackDiagramData {
