@@ -102,7 +102,9 @@ CrackStations CrackNetStresses(const CrackDiagramData& d);
 // "规范容许拉应力%3.2f" with 0.7·ftk; empty for a fully prestressed member.
 QString AllowableTensionText(const CrackDiagramData& d);
 // A zero reference (all net stresses 0) or span draws the axes only and returns false.
-bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d);
+// The values keep clear of each other and of the axes' texts as in the flexure diagram.
+bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d,
+                           DiagramTexts* texts = nullptr);
 
 // Concrete stresses of the persistent or transient situation at the bottom (node line 1) and
 // top (third row from the end) edge, rows 支点截面 .. 跨中截面.
@@ -117,6 +119,7 @@ struct StressDiagramData {
 // The limit texts in drawing order: the compressive limit, then for the transient table
 // the tensile limit.
 QStringList StressLimitTexts(const QString& table, double fck, double ftk);
-bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d);
+bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d,
+                            DiagramTexts* texts = nullptr);
 
 }  // namespace vantry::views
