@@ -122,6 +122,20 @@ void TParaForm::TitleColumns() {
                                      Qt::EditRole);
     for (int c : FChildTable.hiddenColumns)
         DBGrid1->setColumnHidden(c, true);
+    // The columns as wide as their titles and values; where that is wider than the grid, a
+    // title's unit goes onto a second line ("钢束面积" over "(m^2)").
+    DBGrid1->resizeColumnsToContents();
+    if (DBGrid1->widthForColumns() > width()) {  // the grid spans the dialog
+        for (size_t c = 0; c < FChildTable.titles.size(); ++c) {
+            QString title = FChildTable.titles[c];
+            const qsizetype unit = title.lastIndexOf(QLatin1Char('('));
+            if (unit > 0) {
+                title.insert(unit, QLatin1Char('\n'));
+                ADOQuery1->setHeaderData(static_cast<int>(c), Qt::Horizontal, title, Qt::EditRole);
+            }
+        }
+        DBGrid1->resizeColumnsToContents();
+    }
 }
 
 bool TParaForm::BitBtn1Click() {

@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -615,17 +616,23 @@ void TFrm_Main::BuildLayout() {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    const std::array<int, 3> widths{435, 455, 30};
+    // The hint takes what the program's name and the running time leave; those two are as
+    // wide as their texts (the running time as its widest, ten hours and more), so that
+    // at the window's design width every text shows whole.
     const std::array<QString, 3> texts{QStringLiteral("通过前处理菜单输入数据"),
                                        QStringLiteral("Morvel简支梁计算程序"), QString()};
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
         auto* panel = new QLabel(texts[i], StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
-        panel->setMinimumWidth(widths[i]);
-        if (i < 2)
-            panel->setMaximumWidth(widths[i]);
-        StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
+        const int margins = 2 * panel->frameWidth() + 2 * panel->margin() + 8;
+        if (i == 1)
+            panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(texts[i]) + margins);
+        if (i == 2)
+            panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(
+                                       vantry::RunTimeText(QTime(0, 0), QTime(23, 59, 59))) +
+                                   margins);
+        StatusBar1->addWidget(panel, i == 0 ? 1 : 0);
         StatusPanels[i] = panel;
     }
 

@@ -27,6 +27,50 @@ void textAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QRect(inside(p, x, text), y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+// The texts of one diagram kept clear of each other: a value that would cover a text written
+// before it (another value at the same station, the title, the legend) moves by its height,
+// first away from the axis, then the other way, until it is clear and inside the picture.
+class ClearTexts {
+  public:
+    ClearTexts(QPainter& p, QSize size, DiagramTexts* report)
+        : p_(p), size_(size), report_(report) {}
+
+    // A text of the colour with its top-left corner at (x, y), or moved as above; `away` is
+    // +1 when the axis lies above the text, −1 when below.
+    void Write(int x, int y, const QString& text, const QColor& colour, int away) {
+        const QFontMetrics fm = p_.fontMetrics();
+        const QRect first(inside(p_, x, text), y, fm.horizontalAdvance(text), fm.height());
+        QRect chosen = first;
+        for (int k = 0; k <= 24; ++k) {
+            const int step = (k + 1) / 2 * (k % 2 == 1 ? away : -away);
+            const QRect tried = first.translated(0, step * (fm.height() + 1));
+            if (tried.top() < 0 || tried.bottom() >= size_.height())
+                continue;
+            const bool clear = std::none_of(taken_.begin(), taken_.end(), [&](const auto& t) {
+                return t.second.intersects(tried);
+            });
+            if (clear) {
+                chosen = tried;
+                break;
+            }
+        }
+        DiagramText(p_, chosen.left(), chosen.top(), text, colour);
+        Take(text, chosen);
+    }
+    // A text written elsewhere, which later ones keep clear of.
+    void Take(const QString& text, const QRect& box) {
+        taken_.emplace_back(text, box);
+        if (report_)
+            report_->emplace_back(text, box);
+    }
+
+  private:
+    QPainter& p_;
+    QSize size_;
+    DiagramTexts* report_;
+    std::vector<std::pair<QString, QRect>> taken_;
+};
+
 }  // namespace
 
 void SetDiagramFontSize(QPainter& painter, int points) {
@@ -147,7 +191,8 @@ std::array<T, 9> mirrored(const std::array<T, 5>& v) {
 
 // The green axes of the crack and stress diagrams: the span axis with its arrow, caption and
 // station texts, and the vertical axis with arrowheads at the top (and bottom when asked).
-void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottomArrow) {
+void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottomArrow,
+              ClearTexts& clear) {
     const int w = size.width(), h = size.height(), m = kMargin;
     p.save();
     SetDiagramFontSize(p, 8);
@@ -156,14 +201,20 @@ void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottom
     p.drawLine(m, base, w - m + 40, base);
     p.drawLine(w - m + 40, base, w - m + 28, base + 4);
     p.drawLine(w - m + 40, base, w - m + 28, base - 4);
+    const QFontMetrics fm = p.fontMetrics();
     // The caption starts under the arrow tip, one line below the station texts so that it
     // does not cover the span's end value; a wide font moves it left to stay in the picture.
     const QString caption = QStringLiteral("主梁位置");
-    const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
-    DiagramText(p, std::min(w - m + 23, w - captionWidth - 2), base + 5 + p.fontMetrics().height(),
-                caption, kDiagramGreen);
-    for (int i = 0; i < 9; ++i)
-        DiagramText(p, f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen);
+    const int captionWidth = fm.horizontalAdvance(caption);
+    const int captionX = std::min(w - m + 23, w - captionWidth - 2);
+    DiagramText(p, captionX, base + 5 + fm.height(), caption, kDiagramGreen);
+    clear.Take(caption, QRect(captionX, base + 5 + fm.height(), captionWidth, fm.height()));
+    for (int i = 0; i < 9; ++i) {
+        const QString station = DiagramNumber(i * f.span * 0.125);
+        DiagramText(p, f.x(i) + 2, base + 2, station, kDiagramGreen);
+        clear.Take(station, QRect(inside(p, f.x(i) + 2, station), base + 2,
+                                  fm.horizontalAdvance(station), fm.height()));
+    }
     p.drawLine(m, 30, m, h - 30);
     p.drawLine(m, 30, m + 4, 42);
     p.drawLine(m, 30, m - 4, 42);
@@ -187,7 +238,8 @@ std::array<double, 9> FlexureStations(const std::array<double, 5>& rows) {
     return {rows[4], rows[3], rows[2], rows[1], rows[0], rows[1], rows[2], rows[3], rows[4]};
 }
 
-bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d) {
+bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d,
+                                DiagramTexts* texts) {
     const int w = size.width(), h = size.height();
     const SpanFrame f = spanFrame(d.span, size);
     const double r = d.effect[0] > d.resistance[0] ? d.effect[0] : d.resistance[0];
@@ -203,6 +255,20 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
     const auto e = FlexureStations(d.effect);
     const auto res = FlexureStations(d.resistance);
     auto larger = [&](int i) { return std::abs(e[i]) > std::abs(res[i]) ? e[i] : res[i]; };
+    ClearTexts clear(painter, size, texts);
+    // The title and the legend first: the values keep clear of them.
+    {
+        SetDiagramFontSize(painter, 12);
+        const QString title = d.title + QStringLiteral("图");
+        clear.Take(title, QRect(w / 2 - 72, 8, painter.fontMetrics().horizontalAdvance(title),
+                                painter.fontMetrics().height()));
+        DiagramTitle(painter, w / 2 - 72, 8, d.title);
+        SetDiagramFontSize(painter, 8);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        clear.Write(w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen, 1);
+        clear.Write(w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple, 1);
+    }
+    const auto away = [&](double v) { return Y(v) >= base ? 1 : -1; };
     for (int i = 0; i < 8; ++i) {
         painter.setPen(QPen(kDiagramPurple, 1));
         painter.drawLine(f.x(i + 1), Y(e[i + 1]), f.x(i), Y(e[i]));
@@ -210,22 +276,16 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
         painter.drawLine(f.x(i), base, f.x(i), Y(larger(i)));
         painter.drawLine(f.x(i + 1), base, f.x(i + 1), Y(larger(i + 1)));
         painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
-        DiagramText(painter, f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple);
-        if (i == 7)
-            DiagramText(painter, f.x(8), Y(e[8]), DiagramNumber(e[8]), kDiagramPurple);
     }
     painter.setPen(QPen(kDiagramGreen, 1));
     painter.drawLine(kMargin, base, kMargin, Y(res[0]));
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         painter.drawLine(f.x(i), Y(res[i]), f.x(i + 1), Y(res[i + 1]));
-        DiagramText(painter, f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen);
-        if (i == 7)
-            DiagramText(painter, f.x(8), Y(res[8]), DiagramNumber(res[8]), kDiagramGreen);
-    }
     painter.drawLine(f.x(8), base, f.x(8), Y(res[8]));
-    DiagramText(painter, w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen);
-    DiagramText(painter, w - 130, h - 15, QStringLiteral("紫色线段代表作用效应"), kDiagramPurple);
-    DiagramTitle(painter, w / 2 - 72, 8, d.title);
+    for (int i = 0; i <= 8; ++i) {
+        clear.Write(f.x(i), Y(e[i]), DiagramNumber(e[i]), kDiagramPurple, away(e[i]));
+        clear.Write(f.x(i), Y(res[i]), DiagramNumber(res[i]), kDiagramGreen, away(res[i]));
+    }
     return true;
 }
 
@@ -245,12 +305,29 @@ QString AllowableTensionText(const CrackDiagramData& d) {
     return QStringLiteral("规范容许拉应力") + StrengthText(0.7 * d.ftk);
 }
 
-bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d) {
+bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d,
+                           DiagramTexts* texts) {
     const int w = size.width(), h = size.height(), base = h / 2;
     const SpanFrame f = spanFrame(d.span, size);
     const CrackStations st = CrackNetStresses(d);
     const double r = largestMagnitude(st.shortTerm, st.longTerm);
     const bool drawn = r > 0 && d.span > 0;
+    ClearTexts clear(painter, size, texts);
+    // The axes, their captions, the title and the legend first: the values keep clear of them.
+    spanAxes(painter, size, f, base, false, clear);
+    SetDiagramFontSize(painter, 8);
+    clear.Write(kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen, 1);
+    clear.Write(kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen, 1);
+    SetDiagramFontSize(painter, 12);
+    const QString title = d.title + QStringLiteral("图");
+    clear.Take(title, QRect(w / 2 - 72, 5, painter.fontMetrics().horizontalAdvance(title),
+                            painter.fontMetrics().height()));
+    DiagramTitle(painter, w / 2 - 72, 5, d.title);
+    SetDiagramFontSize(painter, 8);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    clear.Write(w - 215, h - 30, QStringLiteral("蓝色代表短期效应组合截面下缘正应力"), kDiagramBlue,
+                1);
+    clear.Write(w - 215, h - 15, QStringLiteral("栗色代表长期效应组合截面下缘正应力"), kMaroon, 1);
     if (drawn) {
         const double ys = (h / 2 - 50) / r;
         auto Y = [&](double v) { return px(base + v * ys); };
@@ -259,33 +336,23 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
             painter.drawLine(f.x(i), Y(st.shortTerm[i]), f.x(i + 1), Y(st.shortTerm[i + 1]));
             painter.setPen(QPen(kMaroon, 1));
             painter.drawLine(f.x(i), Y(st.longTerm[i]), f.x(i + 1), Y(st.longTerm[i + 1]));
-            SetDiagramFillStyle(painter, 1);
-            for (int j : {i, i == 7 ? 8 : -1}) {
-                if (j < 0)
-                    continue;
-                DiagramText(painter, f.x(j), Y(st.shortTerm[j]),
-                            QString::asprintf("%5.3f", -st.shortTerm[j]), kDiagramPurple);
-                DiagramText(painter, f.x(j), Y(st.longTerm[j]),
-                            QString::asprintf("%5.3f", -st.longTerm[j]), kDiagramPurple);
-            }
         }
         if (!d.fullyPrestressed) {
             const int y = Y(0.7 * d.ftk);
             painter.setPen(QPen(kDiagramRed, 1));
             painter.drawLine(kMargin, y, w - kMargin, y);
-            DiagramText(painter, w / 2 - 20, y + 5, AllowableTensionText(d), kDiagramRed);
+            SetDiagramFontSize(painter, 8);
+            clear.Write(w / 2 - 20, y + 5, AllowableTensionText(d), kDiagramRed, 1);
+        }
+        SetDiagramFillStyle(painter, 1);
+        const auto away = [&](double v) { return Y(v) >= base ? 1 : -1; };
+        for (int j = 0; j <= 8; ++j) {
+            clear.Write(f.x(j), Y(st.shortTerm[j]), QString::asprintf("%5.3f", -st.shortTerm[j]),
+                        kDiagramPurple, away(st.shortTerm[j]));
+            clear.Write(f.x(j), Y(st.longTerm[j]), QString::asprintf("%5.3f", -st.longTerm[j]),
+                        kDiagramPurple, away(st.longTerm[j]));
         }
     }
-    spanAxes(painter, size, f, base, false);
-    SetDiagramFontSize(painter, 8);
-    DiagramText(painter, kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen);
-    DiagramText(painter, kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen);
-    DiagramTitle(painter, w / 2 - 72, 5, d.title);
-    SetDiagramFontSize(painter, 8);
-    DiagramText(painter, w - 215, h - 30, QStringLiteral("蓝色代表短期效应组合截面下缘正应力"),
-                kDiagramBlue);
-    DiagramText(painter, w - 215, h - 15, QStringLiteral("栗色代表长期效应组合截面下缘正应力"),
-                kMaroon);
     return drawn;
 }
 
@@ -300,12 +367,32 @@ QStringList StressLimitTexts(const QString& table, double fck, double ftk) {
     return out;
 }
 
-bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d) {
+bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d,
+                            DiagramTexts* texts) {
     const int w = size.width(), h = size.height(), base = h / 2;
     const SpanFrame f = spanFrame(d.span, size);
     const auto top = mirrored(d.top), bottom = mirrored(d.bottom);
     const double r = largestMagnitude(top, bottom);
     const bool drawn = r > 0 && d.span > 0;
+    ClearTexts clear(painter, size, texts);
+    // The axes, their captions, the title, the legend and the limits first: the values keep
+    // clear of them.
+    spanAxes(painter, size, f, base, true, clear);
+    SetDiagramFontSize(painter, 8);
+    clear.Write(kMargin + 14, 22, QStringLiteral("截面上缘"), kDiagramGreen, 1);
+    clear.Write(kMargin + 14, h - 30, QStringLiteral("截面下缘"), kDiagramGreen, 1);
+    clear.Write(w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"), kDiagramRed, 1);
+    clear.Write(w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"), kDiagramBlue, 1);
+    SetDiagramFontSize(painter, 12);
+    const QString title = d.title + QStringLiteral("图");
+    clear.Take(title, QRect(w / 2 - 72, 4, painter.fontMetrics().horizontalAdvance(title),
+                            painter.fontMetrics().height()));
+    DiagramTitle(painter, w / 2 - 72, 4, d.title);
+    SetDiagramFontSize(painter, 10);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QStringList limits = StressLimitTexts(d.table, d.fck, d.ftk);
+    for (int i = 0; i < limits.size(); ++i)
+        clear.Write(130, h - 15 - 15 * i, limits[i], kDiagramRed, -1);
     if (drawn) {
         const double ys = (h / 2 - 50) / r;
         auto Yt = [&](double v) { return px(base - v * ys); };
@@ -315,29 +402,15 @@ bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramDa
             painter.drawLine(f.x(i), Yt(top[i]), f.x(i + 1), Yt(top[i + 1]));
             painter.setPen(QPen(kDiagramBlue, 1));
             painter.drawLine(f.x(i), Yb(bottom[i]), f.x(i + 1), Yb(bottom[i + 1]));
-            SetDiagramFillStyle(painter, 1);
-            for (int j : {i, i == 7 ? 8 : -1}) {
-                if (j < 0)
-                    continue;
-                DiagramText(painter, f.x(j), Yt(top[j]), DiagramNumber(top[j]), kDiagramPurple);
-                DiagramText(painter, f.x(j), Yb(bottom[j]), DiagramNumber(bottom[j]),
-                            kDiagramPurple);
-            }
+        }
+        SetDiagramFillStyle(painter, 1);
+        for (int j = 0; j <= 8; ++j) {
+            clear.Write(f.x(j), Yt(top[j]), DiagramNumber(top[j]), kDiagramPurple,
+                        Yt(top[j]) >= base ? 1 : -1);
+            clear.Write(f.x(j), Yb(bottom[j]), DiagramNumber(bottom[j]), kDiagramPurple,
+                        Yb(bottom[j]) >= base ? 1 : -1);
         }
     }
-    spanAxes(painter, size, f, base, true);
-    SetDiagramFontSize(painter, 8);
-    DiagramText(painter, kMargin + 14, 22, QStringLiteral("截面上缘"), kDiagramGreen);
-    DiagramText(painter, kMargin + 14, h - 30, QStringLiteral("截面下缘"), kDiagramGreen);
-    DiagramText(painter, w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"),
-                kDiagramRed);
-    DiagramText(painter, w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"),
-                kDiagramBlue);
-    DiagramTitle(painter, w / 2 - 72, 4, d.title);
-    SetDiagramFontSize(painter, 10);
-    const QStringList limits = StressLimitTexts(d.table, d.fck, d.ftk);
-    for (int i = 0; i < limits.size(); ++i)
-        DiagramText(painter, 130, h - 15 - 15 * i, limits[i], kDiagramRed);
     return drawn;
 }
 

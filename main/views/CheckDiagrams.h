@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace vantry::views {
 
@@ -21,6 +24,9 @@ inline const QColor kDiagramPurple{128, 0, 128};
 inline const QColor kDiagramYellow{255, 255, 0};
 
 void SetDiagramFontSize(QPainter& painter, int points);
+
+// The texts a diagram wrote and where, for a look at their placement.
+using DiagramTexts = std::vector<std::pair<QString, QRect>>;
 
 // A text of the colour with its top-left corner at (x, y); one that would run past the
 // picture's right edge (a value at the span's end) is moved left to end inside it.
@@ -71,8 +77,11 @@ struct FlexureDiagramData {
 // Values at the nine stations X1 .. X9 (row 5 at both supports, row 1 at mid-span).
 std::array<double, 9> FlexureStations(const std::array<double, 5>& rows);
 // Reference: E of row 1 when greater than R of row 1, else R of row 1 (signed). A zero
-// reference or span draws the axis only and returns false.
-bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d);
+// reference or span draws the axis only and returns false. Each value is written at its
+// station, moved up or down where it would cover another text; `texts` (when given) gets
+// every text and its box.
+bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiagramData& d,
+                                DiagramTexts* texts = nullptr);
 
 // The crack check of the normal section, rows 支点截面 .. 跨中截面.
 struct CrackDiagramData {
@@ -93,7 +102,9 @@ CrackStations CrackNetStresses(const CrackDiagramData& d);
 // "规范容许拉应力%3.2f" with 0.7·ftk; empty for a fully prestressed member.
 QString AllowableTensionText(const CrackDiagramData& d);
 // A zero reference (all net stresses 0) or span draws the axes only and returns false.
-bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d);
+// The values keep clear of each other and of the axes' texts as in the flexure diagram.
+bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d,
+                           DiagramTexts* texts = nullptr);
 
 // Concrete stresses of the persistent or transient situation at the bottom (node line 1) and
 // top (third row from the end) edge, rows 支点截面 .. 跨中截面.
@@ -108,6 +119,7 @@ struct StressDiagramData {
 // The limit texts in drawing order: the compressive limit, then for the transient table
 // the tensile limit.
 QStringList StressLimitTexts(const QString& table, double fck, double ftk);
-bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d);
+bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramData& d,
+                            DiagramTexts* texts = nullptr);
 
 }  // namespace vantry::views

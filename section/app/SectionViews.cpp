@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -52,6 +53,27 @@ int TwipsToPixels(int twips) {
     return twips / 15;
 }
 
+// Room a cell's text leaves to the cell's edges, both sides together.
+constexpr int kCellPadding = 12;
+
+// A caption as the grid shows it: on one line when it fits `width`, else broken after its
+// first half onto a second line ("至下缘高度" as "至下缘" over "高度").
+QString FittedCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    if (caption.contains(QLatin1Char('\n')) ||
+        metrics.horizontalAdvance(caption) + kCellPadding <= width || caption.size() < 2)
+        return caption;
+    const qsizetype half = (caption.size() + 1) / 2;
+    return caption.left(half) + QLatin1Char('\n') + caption.mid(half);
+}
+
+// The width a text of one or more lines needs in a cell.
+int CellTextWidth(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + kCellPadding;
+}
+
 }  // namespace
 
 // ---- Template picture -------------------------------------------------------------------
@@ -77,9 +99,15 @@ class CBitmapview::Canvas : public QWidget {
         const QWidget* view = parentWidget();
         const int w = view ? view->width() : width();
         const int h = view ? view->height() : height();
-        const int left = bm.bmWidth < w ? (w - bm.bmWidth) / 2 : 0;
-        const int top = bm.bmHeight < h ? (h - bm.bmHeight) / 2 : 0;
-        painter.drawImage(left, top, image);
+        // A picture larger than the pane is shown smaller, whole, never cut; a smaller one at
+        // its own size, centred.
+        const double fit = std::min(
+            {1.0, static_cast<double>(w) / bm.bmWidth, static_cast<double>(h) / bm.bmHeight});
+        const QSize shown(static_cast<int>(bm.bmWidth * fit), static_cast<int>(bm.bmHeight * fit));
+        const QRect target((w - shown.width()) / 2, (h - shown.height()) / 2, shown.width(),
+                           shown.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, fit < 1.0);
+        painter.drawImage(target, image);
     }
 
   private:
@@ -93,8 +121,8 @@ CBitmapview::CBitmapview(CSectionDoc& doc, QWidget* parent) : QScrollArea(parent
     SetScrollSizes(100, 100);
 }
 
-void CBitmapview::SetScrollSizes(int width, int height) {
-    m_canvas->setMinimumSize(width, height);
+void CBitmapview::SetScrollSizes(int, int) {
+    // The picture shrinks to the pane (see Canvas), so the canvas asks for no room of its own.
     m_canvas->update();
 }
 
@@ -183,11 +211,22 @@ void CCrossValueView2::Refresh() {
     m_grid_->setRowCount(m_grid.Rows());
     m_grid_->setColumnCount(m_grid.Cols());
     const auto widths = m_grid.ColumnWidths();
+    // Every column as wide as its widest value and its caption, the caption on two lines
+    // where one would make the column wider than its design width.
+    const QFontMetrics metrics(m_grid_->font());
+    bool twoLineCaption = false;
     for (int c = 0; c < m_grid.Cols(); ++c) {
-        if (c < static_cast<int>(widths.size()))
-            m_grid_->setColumnWidth(c, TwipsToPixels(widths[static_cast<std::size_t>(c)]));
+        const int design = c < static_cast<int>(widths.size())
+                               ? TwipsToPixels(widths[static_cast<std::size_t>(c)])
+                               : 0;
+        const QString caption = FittedCaption(U(m_grid.Cell(0, c)), metrics, design);
+        twoLineCaption = twoLineCaption || caption.contains(QLatin1Char('\n'));
+        int width = std::max(design, CellTextWidth(caption, metrics));
+        for (int r = 1; r < m_grid.Rows(); ++r)
+            width = std::max(width, CellTextWidth(U(m_grid.Cell(r, c)), metrics));
+        m_grid_->setColumnWidth(c, width);
         for (int r = 0; r < m_grid.Rows(); ++r) {
-            auto* item = new QTableWidgetItem(U(m_grid.Cell(r, c)));
+            auto* item = new QTableWidgetItem(r == 0 ? caption : U(m_grid.Cell(r, c)));
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (r == 0 || c == 0)
                 item->setBackground(QColor(212, 208, 200));
@@ -196,6 +235,10 @@ void CCrossValueView2::Refresh() {
             item->setFlags(flags);
             m_grid_->setItem(r, c, item);
         }
+    }
+    if (m_grid.Rows() > 0) {
+        const int oneLine = m_grid_->verticalHeader()->defaultSectionSize();
+        m_grid_->setRowHeight(0, twoLineCaption ? oneLine + metrics.lineSpacing() : oneLine);
     }
     m_bFilling = false;
 }
@@ -658,19 +701,68 @@ CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
     setPalette(p);
 }
 
+const COrnavObj* CFormCrossPre1::Shown() const {
+    return m_edited ? m_edited.get() : m_doc.FindSection(m_nSectionNo);
+}
+
+QFont CFormCrossPre1::FigureFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+CFormCrossPre1::Layout CFormCrossPre1::LayOut() const {
+    Layout l;
+    const COrnavObj* s = Shown();
+    if (!s)
+        return l;
+    const QFontMetrics fm(FigureFont());
+    const QString title = QStringLiteral("单元截面：");
+    const QString topText = Fixed2(s->m_dTopWidth), bottomText = Fixed2(s->m_dBottomWidth);
+    const QString heightText = Fixed2(s->m_dHeight);
+    // Room around the outline: the title line and the top width's dimension and figure above,
+    // the bottom width's below, the height's dimension and figure to the right (and as much
+    // to the left, so that the outline stays in the middle).
+    const int titleLine = fm.height() + 4;
+    const int above = titleLine + 20 + fm.height() + 2;
+    const int below = 20 + fm.height() + 2;
+    const int side = 19 + fm.horizontalAdvance(heightText) + 4;
+    const int vertical = std::max(above, below);
+    const double roomW = std::max(10, width() - 2 * side);
+    const double roomH = std::max(10, height() - 2 * vertical);
+    const double widest = std::max(s->m_dTopWidth, s->m_dBottomWidth);
+    l.ratio = std::max(widest * s->m_dScale / roomW, s->m_dHeight * s->m_dScale / roomH);
+    if (!(l.ratio > 0.0))
+        l.ratio = 1.0;
+    l.halfTop = static_cast<int>(s->m_dTopWidth * s->m_dScale / l.ratio / 2);
+    l.halfBottom = static_cast<int>(s->m_dBottomWidth * s->m_dScale / l.ratio / 2);
+    l.halfHeight = static_cast<int>(s->m_dHeight * s->m_dScale / l.ratio / 2);
+    l.halfWidest = static_cast<int>(widest * s->m_dScale / l.ratio / 2);
+    l.centre = QPoint(width() / 2, height() / 2);
+    l.outline = QRect(l.centre.x() - l.halfWidest, l.centre.y() - l.halfHeight, 2 * l.halfWidest,
+                      2 * l.halfHeight);
+    const auto box = [&](int cx, int topY, const QString& text) {
+        const int tw = fm.horizontalAdvance(text);
+        return QRect(cx - tw / 2, topY, tw, fm.height());
+    };
+    const int cx = l.centre.x(), cy = l.centre.y();
+    l.texts.emplace_back(title, QRect(4, 2, fm.horizontalAdvance(title), fm.height()));
+    l.texts.emplace_back(topText, box(cx, cy - l.halfHeight - 20 - fm.height(), topText));
+    l.texts.emplace_back(bottomText, box(cx, cy + l.halfHeight + 20, bottomText));
+    l.texts.emplace_back(heightText, QRect(cx + l.halfWidest + 19, cy - fm.height() / 2,
+                                           fm.horizontalAdvance(heightText), fm.height()));
+    return l;
+}
+
 void CFormCrossPre1::paintEvent(QPaintEvent*) {
-    COrnavObj* s = m_edited ? m_edited.get() : m_doc.FindSection(m_nSectionNo);
+    // Casting away const: drawing evaluates the section's outline at the preview's scale.
+    COrnavObj* s = const_cast<COrnavObj*>(Shown());
     if (!s)
         return;
-    const int w = width();
-    const int h = height();
-    const double m = std::min(w, h);
-    const double u = 0.08 * m;
-    double r = std::max({s->m_dTopWidth / u, s->m_dBottomWidth / u, s->m_dHeight / u});
-    if (r == 0.0)
-        r = 1.0;
+    const Layout l = LayOut();
     QPainter painter(this);
-    painter.translate(w / 2, h / 2);
+    painter.translate(l.centre);
     painter.scale(1, -1);
     {
         profilo::QtDC dc(painter);
@@ -679,15 +771,11 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
         pen.m_nWidth = 1;
         dc.SelectPen(pen);
         if (s->m_nKind == kKindTemplate)
-            s->Draw(r, &dc, true);
+            s->Draw(l.ratio, &dc, true);
         else
-            s->DrawOutline(r, &dc);
+            s->DrawOutline(l.ratio, &dc);
     }
-    const int T = static_cast<int>(s->m_dTopWidth * s->m_dScale / r / 2);
-    const int B = static_cast<int>(s->m_dBottomWidth * s->m_dScale / r / 2);
-    const int H = static_cast<int>(s->m_dHeight * s->m_dScale / r / 2);
-    const int M =
-        static_cast<int>(std::max(s->m_dTopWidth, s->m_dBottomWidth) * s->m_dScale / r / 2);
+    const int T = l.halfTop, B = l.halfBottom, H = l.halfHeight, M = l.halfWidest;
     painter.setPen(QPen(Qt::black, 0));
     painter.drawLine(-T, H + 15, T, H + 15);
     painter.drawLine(-T, H + 10, -T, H + 20);
@@ -698,28 +786,13 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
     painter.drawLine(M + 15, H, M + 15, -H);
     painter.drawLine(M + 10, H, M + 20, H);
     painter.drawLine(M + 10, -H, M + 20, -H);
-    // Texts upright: back to y downward, positions mirrored.
+    // Texts upright, where the layout put them.
     painter.resetTransform();
-    painter.translate(w / 2, h / 2);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    font.setStyleHint(QFont::SansSerif);
-    painter.setFont(font);
-    painter.setPen(QColor(255, 0, 0));
-    const QFontMetrics fm(font);
-    const auto centred = [&](int x, int yUp, const QString& text, bool topAtY) {
-        const int tw = fm.horizontalAdvance(text);
-        const int y = -yUp;
-        const QRect box(x - tw / 2, topAtY ? y : y - fm.height() / 2, tw, fm.height());
-        painter.drawText(box, Qt::AlignCenter, text);
-    };
-    // "Top edge at (0, H + 20)" in y-up terms: the text stands above the line.
-    centred(0, H + 20 + fm.height(), Fixed2(s->m_dTopWidth), true);
-    centred(0, -H - 20, Fixed2(s->m_dBottomWidth), true);
-    centred(M + 15 + fm.horizontalAdvance(Fixed2(s->m_dHeight)) / 2 + 4, 0, Fixed2(s->m_dHeight),
-            false);
-    painter.setPen(Qt::black);
-    centred(-100, 140, QStringLiteral("单元截面："), false);
+    painter.setFont(FigureFont());
+    for (std::size_t i = 0; i < l.texts.size(); ++i) {
+        painter.setPen(i == 0 ? QColor(Qt::black) : QColor(255, 0, 0));
+        painter.drawText(l.texts[i].second, Qt::AlignCenter, l.texts[i].first);
+    }
 }
 
 CCrossPreview1::CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner)

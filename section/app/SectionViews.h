@@ -29,7 +29,8 @@ class CMainFrame;
 class CBitmapview : public QScrollArea {
   public:
     CBitmapview(CSectionDoc& doc, QWidget* parent = nullptr);
-    // The scroll sizes follow the current template's picture.
+    // Shows the current template's picture (of the size given): whole, made smaller when the
+    // pane is smaller than the picture, so the pane never scrolls.
     void SetScrollSizes(int width, int height);
 
   private:
@@ -151,10 +152,25 @@ class CFormCrossPre1 : public QWidget {
     CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent);
     CFormCrossPre1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* parent);
 
+    // Where the preview puts things at its present size, in the widget's pixels: the box of
+    // the outline and, by text, the boxes of the title and the three figures. The outline
+    // shrinks so that every figure stands whole beside its dimension line.
+    struct Layout {
+        double ratio = 1.0;  // drawing units per pixel, the outline's scale
+        int halfTop = 0, halfBottom = 0, halfHeight = 0, halfWidest = 0;  // pixels
+        QPoint centre;
+        QRect outline;
+        std::vector<std::pair<QString, QRect>> texts;
+    };
+    Layout LayOut() const;
+
   protected:
     void paintEvent(QPaintEvent*) override;
 
   private:
+    const COrnavObj* Shown() const;
+    static QFont FigureFont();
+
     CSectionDoc& m_doc;
     int m_nSectionNo;
     std::shared_ptr<COrnavObj> m_edited;
@@ -191,7 +207,7 @@ class CMainFrame : public QWidget {
     QSplitter* m_wndSplitter;
     QSplitter* m_wndLeftSplitter;
     QSplitter* m_wndRightSplitter;
-    int m_nBitmapPaneHeight = 215;
+    int m_nBitmapPaneHeight = 250;  // a template picture (240 pixels at most) whole
     std::vector<QWidget*> m_previews;
 
   protected:

@@ -10,6 +10,7 @@
 
 #include "platform/Gbk.h"
 #include "templates/FormulaEvaluator.h"
+#include "templates/ornav/PictureFont.h"
 
 namespace ornav {
 
@@ -146,6 +147,24 @@ class PictureDC : public templates::CDC {
 
     const std::vector<std::uint8_t>& Bits() const { return m_bits; }
 
+    // One pixel at column px of stored row `row` (rows count upward from the bottom).
+    void PlotAt(int px, int row, std::uint32_t colour) {
+        if (px < 0 || px >= m_width || row < 0 || row >= m_height)
+            return;
+        std::uint8_t* p = &m_bits[static_cast<std::size_t>(row) * m_rowBytes + px * 3];
+        p[0] = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+        p[1] = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+        p[2] = static_cast<std::uint8_t>(colour & 0xFF);
+    }
+    // A straight line between two points of picture pixels (rows upward).
+    void LineAt(double x0, double y0, double x1, double y1, std::uint32_t colour) {
+        const double len = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
+        const int steps = std::max(1, static_cast<int>(std::ceil(len)));
+        for (int i = 0; i <= steps; ++i)
+            PlotAt(static_cast<int>(std::lround(x0 + (x1 - x0) * i / steps)),
+                   static_cast<int>(std::lround(y0 + (y1 - y0) * i / steps)), colour);
+    }
+
   private:
     // Element coordinates have y upward; the picture's rows are stored bottom-up, so a
     // coordinate y lands in stored row originY + y.
@@ -186,9 +205,113 @@ class PictureDC : public templates::CDC {
     int m_x = 0, m_y = 0;
 };
 
+// Magnification of the font on a picture and the space between two characters.
+constexpr int kGlyphScale = 2;
+constexpr int kLabelGap = 4;  // pixels between a dimension line and its name
+
+int LabelWidth(const std::string& name) {
+    const int n = static_cast<int>(name.size());
+    return n == 0 ? 0 : (n * (kGlyphWidth + 1) - 1) * kGlyphScale;
+}
+
+int LabelHeight() {
+    return kGlyphHeight * kGlyphScale;
+}
+
+// A dimension evaluated at the defaults: its line from (x1, y1) to (x2, y2) in template units.
+struct PlacedDimension {
+    const Dimension* d = nullptr;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+PlacedDimension Place(const COrnavObj& t, const Dimension& d, const std::string& origin) {
+    PlacedDimension p;
+    p.d = &d;
+    const double a = ValueAtDefaults(t, d.a, origin);
+    const double b = ValueAtDefaults(t, d.b, origin);
+    const double at = ValueAtDefaults(t, d.at, origin);
+    switch (d.kind) {
+        case Dimension::Kind::kHorizontal:
+            p = {&d, a, at, b, at};
+            break;
+        case Dimension::Kind::kVertical:
+            p = {&d, at, a, at, b};
+            break;
+        case Dimension::Kind::kRadius: {
+            const double angle =
+                ValueAtDefaults(t, d.angle, origin) * 3.14159265358979323846 / 180.0;
+            p = {&d, a, b, a + at * std::cos(angle), b + at * std::sin(angle)};
+            break;
+        }
+    }
+    return p;
+}
+
+// The point of the polygons' edges nearest to (x, y) along the line through it in direction
+// (ux, uy) (a unit vector along an axis); false when the line meets no edge.
+bool NearestCrossing(const std::vector<std::vector<Vertex>>& polys, double x, double y,
+                     bool vertical, double& cx, double& cy) {
+    bool found = false;
+    double best = 1e300;
+    for (const auto& poly : polys)
+        for (std::size_t i = 0; i + 1 < poly.size(); ++i) {
+            const Vertex& a = poly[i];
+            const Vertex& b = poly[i + 1];
+            // Along the line, the coordinate that varies is v; u is the fixed one.
+            const double au = vertical ? a.x : a.y, bu = vertical ? b.x : b.y;
+            const double av = vertical ? a.y : a.x, bv = vertical ? b.y : b.x;
+            const double u = vertical ? x : y, v = vertical ? y : x;
+            if (u < std::min(au, bu) - kEps || u > std::max(au, bu) + kEps)
+                continue;
+            double hit;
+            if (std::fabs(bu - au) <= kEps)
+                hit = std::clamp(v, std::min(av, bv), std::max(av, bv));
+            else
+                hit = av + (u - au) * (bv - av) / (bu - au);
+            if (std::fabs(hit - v) < best) {
+                best = std::fabs(hit - v);
+                found = true;
+                cx = vertical ? x : hit;
+                cy = vertical ? hit : y;
+            }
+        }
+    return found;
+}
+
+// A filled arrow head with its tip at (x, y) pointing along (ux, uy), picture pixels.
+void Arrow(PictureDC& dc, double x, double y, double ux, double uy, std::uint32_t colour) {
+    constexpr double kLength = 7.0, kHalfWidth = 2.5;
+    for (double s = 0.0; s <= kLength; s += 0.5) {
+        const double w = s * kHalfWidth / kLength;
+        const double bx = x - ux * s, by = y - uy * s;
+        dc.LineAt(bx - uy * w, by + ux * w, bx + uy * w, by - ux * w, colour);
+    }
+}
+
+void Text(PictureDC& dc, const std::string& name, int left, int topRow, std::uint32_t colour) {
+    int x = left;
+    for (const char c : name) {
+        if (const auto* rows = Glyph(c))
+            for (int gr = 0; gr < kGlyphHeight; ++gr)
+                for (int gc = 0; gc < kGlyphWidth; ++gc)
+                    if (((*rows)[static_cast<std::size_t>(gr)] >> (kGlyphWidth - 1 - gc)) & 1)
+                        for (int i = 0; i < kGlyphScale; ++i)
+                            for (int j = 0; j < kGlyphScale; ++j)
+                                dc.PlotAt(x + gc * kGlyphScale + i, topRow - gr * kGlyphScale - j,
+                                          colour);
+        x += (kGlyphWidth + 1) * kGlyphScale;
+    }
+}
+
+bool Overlap(const LabelBox& a, const LabelBox& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
 }  // namespace
 
-COrnavObj ParseTemplateSource(std::string_view text, const std::string& origin) {
+COrnavObj ParseTemplateSource(std::string_view text, const std::string& origin,
+                              std::vector<Dimension>* dimensions) {
     COrnavObj t;
     bool haveName = false, haveTop = false, haveBottom = false, haveHeight = false;
     templates::CCrossPolygon* open = nullptr;
@@ -283,6 +406,34 @@ COrnavObj ParseTemplateSource(std::string_view text, const std::string& origin) 
             a.m_strStartAngle = Gbk(tok[4], origin);
             a.m_strEndAngle = Gbk(tok[5], origin);
             t.m_listArc.push_back(a);
+        } else if (key == "hdim" || key == "vdim") {
+            if (tok.size() != 5 && tok.size() != 6)
+                Fail(origin, where + key + " takes a name, three values and maybe a side");
+            Dimension d;
+            d.kind = key == "hdim" ? Dimension::Kind::kHorizontal : Dimension::Kind::kVertical;
+            d.name = tok[1];
+            d.a = tok[2];
+            d.b = tok[3];
+            d.at = tok[4];
+            if (tok.size() == 6) {
+                const char* other = key == "hdim" ? "below" : "left";
+                if (tok[5] != other)
+                    Fail(origin, where + key + "'s side is " + other + " or nothing");
+                d.otherSide = true;
+            }
+            if (dimensions != nullptr)
+                dimensions->push_back(d);
+        } else if (key == "rdim") {
+            need(5);
+            Dimension d;
+            d.kind = Dimension::Kind::kRadius;
+            d.name = tok[1];
+            d.a = tok[2];
+            d.b = tok[3];
+            d.at = tok[4];
+            d.angle = tok[5];
+            if (dimensions != nullptr)
+                dimensions->push_back(d);
         } else {
             Fail(origin, where + "unknown statement " + key);
         }
@@ -391,25 +542,158 @@ void CheckTemplate(const COrnavObj& t, const std::string& origin) {
     check("height", height, ymax - ymin);
 }
 
-void DrawPicture(COrnavObj& t, int width, int height) {
-    const auto polys = PolygonsAtDefaults(t, vantry::GbkToUtf8Lossy(t.m_strName));
+void CheckDimensions(const COrnavObj& t, const std::vector<Dimension>& dimensions,
+                     const std::string& origin) {
+    for (const auto& d : dimensions) {
+        const bool known = std::any_of(t.m_listParam.begin(), t.m_listParam.end(),
+                                       [&](const auto& p) { return p.m_strName == d.name; });
+        if (!known)
+            Fail(origin, "the dimension line " + d.name + " names no parameter");
+        for (const char c : d.name)
+            if (Glyph(c) == nullptr)
+                Fail(origin, "the picture cannot write the name " + d.name);
+        Place(t, d, origin);
+    }
+    for (const auto& p : t.m_listParam) {
+        const bool drawn = std::any_of(dimensions.begin(), dimensions.end(),
+                                       [&](const Dimension& d) { return d.name == p.m_strName; });
+        if (!drawn)
+            Fail(origin, "parameter " + vantry::GbkToUtf8Lossy(p.m_strName) +
+                             " has no dimension line on the picture");
+    }
+}
+
+std::vector<LabelBox> DrawPicture(COrnavObj& t, const std::vector<Dimension>& dimensions, int width,
+                                  int height) {
+    const std::string origin = vantry::GbkToUtf8Lossy(t.m_strName);
+    const auto polys = PolygonsAtDefaults(t, origin);
     double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+    auto extend = [&](double x, double y) {
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+    };
     for (const auto& p : polys)
-        for (const auto& v : p) {
-            xmin = std::min(xmin, v.x);
-            xmax = std::max(xmax, v.x);
-            ymin = std::min(ymin, v.y);
-            ymax = std::max(ymax, v.y);
-        }
-    const int margin = 6;
-    // Pixels per metre, so that the outline fills the picture with a margin.
-    const double ppm = std::min((width - 2 * margin) / std::max(xmax - xmin, 1e-6),
+        for (const auto& v : p)
+            extend(v.x, v.y);
+    std::vector<PlacedDimension> placed;
+    for (const auto& d : dimensions) {
+        placed.push_back(Place(t, d, origin));
+        extend(placed.back().x1, placed.back().y1);
+        extend(placed.back().x2, placed.back().y2);
+    }
+    // Room for the names beyond the outermost dimension lines.
+    const int margin = dimensions.empty() ? 6 : LabelHeight() + 2 * kLabelGap + 4;
+    const int marginX = dimensions.empty() ? 6 : LabelWidth("HH") + 2 * kLabelGap;
+    // Pixels per template unit, so that the drawing fills the picture within the margins.
+    const double ppm = std::min((width - 2 * marginX) / std::max(xmax - xmin, 1e-6),
                                 (height - 2 * margin) / std::max(ymax - ymin, 1e-6));
+    // A wide, flat section needs less than the full height: the picture keeps what it uses.
+    if (!dimensions.empty())
+        height = std::clamp(static_cast<int>(std::ceil((ymax - ymin) * ppm)) + 2 * margin,
+                            std::min(height, kPictureMinHeight), height);
     const double scale = COrnavObj::kDefaultScale / ppm;
     const int originX = static_cast<int>(std::lround(width / 2.0 - (xmin + xmax) / 2.0 * ppm));
     const int originY = static_cast<int>(std::lround(height / 2.0 - (ymin + ymax) / 2.0 * ppm));
     PictureDC dc(width, height, originX, originY);
     t.Draw(scale, &dc, false);
+
+    std::vector<LabelBox> boxes;
+    for (const auto& p : placed) {
+        const Dimension& d = *p.d;
+        const double x1 = originX + p.x1 * ppm, y1 = originY + p.y1 * ppm;
+        const double x2 = originX + p.x2 * ppm, y2 = originY + p.y2 * ppm;
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        const double ux = len > 0 ? (x2 - x1) / len : 1.0, uy = len > 0 ? (y2 - y1) / len : 0.0;
+        if (d.kind != Dimension::Kind::kRadius) {
+            // Extension lines from the outline to just beyond the dimension line.
+            const bool horizontal = d.kind == Dimension::Kind::kHorizontal;
+            for (const auto& [ex, ey] : {std::pair{p.x1, p.y1}, std::pair{p.x2, p.y2}}) {
+                double cx = 0, cy = 0;
+                if (!NearestCrossing(polys, ex, ey, horizontal, cx, cy))
+                    continue;
+                const double gap = (horizontal ? cy - ey : cx - ex) * ppm;
+                if (std::fabs(gap) < 3.0)
+                    continue;
+                const double beyond = gap > 0 ? -3.0 : 3.0;
+                const double px = originX + ex * ppm, py = originY + ey * ppm;
+                if (horizontal)
+                    dc.LineAt(px, originY + cy * ppm, px, py + beyond, kWitnessColour);
+                else
+                    dc.LineAt(originX + cx * ppm, py, px + beyond, py, kWitnessColour);
+            }
+        }
+        constexpr double kArrow = 7.0;
+        if (d.kind == Dimension::Kind::kRadius) {
+            dc.LineAt(x1, y1, x2, y2, kDimensionColour);
+            Arrow(dc, x2, y2, ux, uy, kDimensionColour);
+        } else if (len >= 2 * kArrow + 2) {
+            dc.LineAt(x1, y1, x2, y2, kDimensionColour);
+            Arrow(dc, x1, y1, -ux, -uy, kDimensionColour);
+            Arrow(dc, x2, y2, ux, uy, kDimensionColour);
+        } else {
+            // Too short for the arrows inside: they point in from outside.
+            dc.LineAt(x1 - ux * (kArrow + 4), y1 - uy * (kArrow + 4), x2 + ux * (kArrow + 4),
+                      y2 + uy * (kArrow + 4), kDimensionColour);
+            Arrow(dc, x1, y1, ux, uy, kDimensionColour);
+            Arrow(dc, x2, y2, -ux, -uy, kDimensionColour);
+        }
+
+        // The name beside the middle of its line; moved along the line, step by step either
+        // way, while it would cover a name drawn before it or leave the picture.
+        LabelBox box;
+        box.name = d.name;
+        box.width = LabelWidth(d.name);
+        box.height = LabelHeight();
+        const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
+        double baseLeft = 0, baseTopRow = 0, stepX = 0, stepY = 0;
+        switch (d.kind) {
+            case Dimension::Kind::kHorizontal:
+                baseLeft = mx - box.width / 2.0;
+                baseTopRow = d.otherSide ? my - kLabelGap - 1 : my + kLabelGap + box.height;
+                stepX = box.width / 2.0 + 3;
+                break;
+            case Dimension::Kind::kVertical:
+                baseLeft = d.otherSide ? mx - kLabelGap - box.width : mx + kLabelGap + 1;
+                baseTopRow = my + box.height / 2.0;
+                stepY = box.height / 2.0 + 2;
+                break;
+            case Dimension::Kind::kRadius:
+                baseLeft = mx + kLabelGap;
+                baseTopRow = my + kLabelGap + box.height;
+                stepX = box.width / 2.0 + 3;
+                break;
+        }
+        LabelBox chosen = box;
+        bool inside = false, clear = false;
+        for (int k = 0; k <= 16 && !clear; ++k) {
+            const int shift = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
+            LabelBox tryBox = box;
+            const double left = baseLeft + shift * stepX;
+            const double topRow = baseTopRow + shift * stepY;
+            tryBox.left = static_cast<int>(std::lround(left));
+            tryBox.top = height - 1 - static_cast<int>(std::lround(topRow));
+            if (tryBox.left < 0 || tryBox.top < 0 || tryBox.left + tryBox.width > width ||
+                tryBox.top + tryBox.height > height)
+                continue;
+            if (!inside)
+                chosen = tryBox;
+            inside = true;
+            clear = std::none_of(boxes.begin(), boxes.end(),
+                                 [&](const LabelBox& b) { return Overlap(b, tryBox); });
+            if (clear)
+                chosen = tryBox;
+        }
+        if (!inside) {
+            chosen.left = std::clamp(static_cast<int>(std::lround(baseLeft)), 0,
+                                     std::max(0, width - chosen.width));
+            chosen.top = std::clamp(height - 1 - static_cast<int>(std::lround(baseTopRow)), 0,
+                                    std::max(0, height - chosen.height));
+        }
+        Text(dc, d.name, chosen.left, height - 1 - chosen.top, kDimensionColour);
+        boxes.push_back(chosen);
+    }
 
     templates::BITMAPINFO info;
     info.bmiHeader.biWidth = width;
@@ -418,6 +702,7 @@ void DrawPicture(COrnavObj& t, int width, int height) {
     info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(dc.Bits().size());
     t.m_bitmap.CreateDIB(&info, dc.Bits().data(), dc.Bits().size());
     t.Evaluate(1.0, false);
+    return boxes;
 }
 
 templates::CTemplateLibrary CompileLibrary(const std::vector<std::filesystem::path>& sources) {
@@ -429,9 +714,11 @@ templates::CTemplateLibrary CompileLibrary(const std::vector<std::filesystem::pa
             Fail(origin, "cannot be read");
         std::ostringstream text;
         text << in.rdbuf();
-        COrnavObj t = ParseTemplateSource(text.str(), origin);
+        std::vector<Dimension> dimensions;
+        COrnavObj t = ParseTemplateSource(text.str(), origin, &dimensions);
         CheckTemplate(t, origin);
-        DrawPicture(t);
+        CheckDimensions(t, dimensions, origin);
+        DrawPicture(t, dimensions);
         const auto key = std::make_pair(t.m_nType1, t.m_nType2);
         if (byKey.count(key) != 0)
             Fail(origin, "a second template of category " + std::to_string(key.first) + " number " +

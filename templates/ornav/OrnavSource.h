@@ -17,6 +17,14 @@
 //     end
 //     line X1 Y1 X2 Y2           a straight line from (X1, Y1) to (X2, Y2)
 //     arc CX CY R START SWEEP    an arc: centre, radius, start angle and sweep in degrees
+//     hdim H1 X1 X2 Y [below]    the picture's dimension line of parameter H1: horizontal,
+//                                from x X1 to X2 at height Y, its name above (or below)
+//     vdim H Y1 Y2 X [left]      vertical, from y Y1 to Y2 at x X, its name right (or left)
+//     rdim R CX CY R ANGLE       a radius: from the centre to the circle at ANGLE degrees
+//
+// Every parameter has a dimension line on the picture, so that the picture says which
+// dimension each parameter is; the dimension statements draw only the picture and are not
+// part of the library file.
 //
 // Lengths are centimetres: parameter defaults are, and the section designer offers a default
 // × 0.01 as metres; formulas hold no lengths of their own, only numbers without unit, so an
@@ -27,6 +35,7 @@
 // polygon is the outer outline, any further polygons are voids inside it; every polygon repeats its
 // first vertex at the end, so that the node-line derivation sees it closed.
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -50,9 +59,21 @@ struct Vertex {
     double y = 0.0;
 };
 
+// A dimension line of the picture: the parameter it names and formulas for where it runs.
+struct Dimension {
+    enum class Kind { kHorizontal, kVertical, kRadius };
+    Kind kind = Kind::kHorizontal;
+    std::string name;  // the parameter's name
+    // Horizontal: x from `a` to `b` at height `at`; vertical: y from `a` to `b` at x `at`;
+    // radius: centre (`a`, `b`), radius `at`, towards `angle` degrees.
+    std::string a, b, at, angle;
+    bool otherSide = false;  // name below (horizontal) or left (vertical) of the line
+};
+
 // Parses one source text into a template (texts converted to GBK). `origin` names it in
-// messages. Throws SourceError.
-templates::COrnavObj ParseTemplateSource(std::string_view text, const std::string& origin);
+// messages. The picture's dimension lines go to `dimensions` when given. Throws SourceError.
+templates::COrnavObj ParseTemplateSource(std::string_view text, const std::string& origin,
+                                         std::vector<Dimension>* dimensions = nullptr);
 
 // The vertices of every polygon of `t` at its default values, evaluated exactly (no scaling).
 // Throws SourceError when a formula has no value.
@@ -68,10 +89,37 @@ std::vector<std::vector<Vertex>> PolygonsAtDefaults(const templates::COrnavObj& 
 // SourceError naming `origin`.
 void CheckTemplate(const templates::COrnavObj& t, const std::string& origin);
 
+// Checks the picture's dimension lines: every parameter of `t` has one, each names a parameter,
+// its formulas have values at the defaults and its name can be drawn. Throws SourceError
+// naming `origin`.
+void CheckDimensions(const templates::COrnavObj& t, const std::vector<Dimension>& dimensions,
+                     const std::string& origin);
+
+// Where a name was written on a picture: pixels, x rightward and y downward from the top left.
+struct LabelBox {
+    std::string name;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A picture with dimension lines is kPictureWidth wide and as high as its drawing needs,
+// from kPictureMinHeight up to the height asked for.
+// The section designer shows a picture whole in its picture pane (530 × 250 pixels).
+inline constexpr int kPictureWidth = 500;
+inline constexpr int kPictureHeight = 240;
+inline constexpr int kPictureMinHeight = 140;
+inline constexpr std::uint32_t kOutlineColour = 0xFFFFFF;    // white
+inline constexpr std::uint32_t kDimensionColour = 0x00FFFF;  // yellow (0x00BBGGRR)
+inline constexpr std::uint32_t kWitnessColour = 0x808080;    // grey extension lines
+
 // Draws the template at its defaults onto a new picture (24 bits, width × height pixels,
-// black ground, the outline in white, y upward) and stores it as the template's picture. The
+// black ground, the outline in white, y upward; with dimension lines the height shrinks to
+// what the drawing needs), with each dimension line, its arrows and the
+// parameter's name in yellow, and stores it as the template's picture. Returns where the
+// names went; a name moves along its line to keep clear of the names drawn before it. The
 // evaluated values are left as at scale 1.0 with the defaults.
-void DrawPicture(templates::COrnavObj& t, int width = 120, int height = 80);
+std::vector<LabelBox> DrawPicture(templates::COrnavObj& t,
+                                  const std::vector<Dimension>& dimensions = {},
+                                  int width = kPictureWidth, int height = kPictureHeight);
 
 // Reads, checks and draws every source file and returns the library, templates ordered by
 // category and number; two templates of the same category and number, or a category whose

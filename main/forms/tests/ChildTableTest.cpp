@@ -7,6 +7,7 @@
 #include "main/dialogs/DialogConventions.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TParaForm.h"
+#include "main/testsupport/TextFit.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -106,7 +107,10 @@ TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
     TParaForm editor(QStringLiteral("本层钢束总数"), 1, 2, 1, db_, nullptr);
     EXPECT_EQ(editor.FTableName, QStringLiteral("边梁第1层钢束信息"));
     editor.FormActivate();
-    EXPECT_EQ(editor.ADOQuery1->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+    // The unit may stand on a second line of the title.
+    EXPECT_EQ(editor.ADOQuery1->headerData(1, Qt::Horizontal, Qt::DisplayRole)
+                  .toString()
+                  .remove(QLatin1Char('\n')),
               QStringLiteral("左锚点至支点距离(m)"));
 
     editor.ADOQuery1->setCellText(0, 1, QStringLiteral("0"));
@@ -117,6 +121,26 @@ TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
     editor.ADOQuery1->setCellText(1, 1, QStringLiteral("0.001"));
     EXPECT_FALSE(editor.BitBtn1Click());
     EXPECT_EQ(messages_.texts(), QStringList{kAnchorDistancePositive});
+}
+
+// The tendon layer editor at its opening size shows its column titles with their units and
+// its areas with every digit.
+TEST_F(ChildTables, LayerEditorShowsTitlesAndValuesWhole) {
+    Open();
+    TParaForm editor(QStringLiteral("本层钢束总数"), 1, 3, 1, db_, nullptr);
+    editor.FormActivate();
+    for (int r = 0; r < 3; ++r) {
+        editor.ADOQuery1->setCellText(r, 1, QStringLiteral("-0.35"));
+        editor.ADOQuery1->setCellText(r, 2, QStringLiteral("0.0013900"));
+        editor.ADOQuery1->setCellText(r, 3, QStringLiteral("0.0038485"));
+        editor.ADOQuery1->post();
+    }
+    editor.ReopenChildTable();
+    editor.show();
+    editor.grab();
+    EXPECT_EQ(vantry::testing::ClippedTexts(editor).join('\n').toStdString(), "");
+    if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
+        editor.grab().save(QString::fromUtf8(d) + QStringLiteral("/layer-editor.png"));
 }
 
 TEST_F(ChildTables, EnterInTheLastCellAddsOneRowWithTheNextKeyAndNoRowLacksItsKey) {

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTime>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <cstdlib>
@@ -17,12 +19,15 @@
 #include <functional>
 #include <iterator>
 
+#include "main/dialogs/TransverseLayout.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/MainFormRules.h"
 #include "main/project/ProjectRegistry.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "main/testsupport/TextFit.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -94,6 +99,28 @@ TEST_F(MainForm, FirstStartCreatesTheProductKeyAndShowsThePlaceholderWindow) {
 
     f.Timer1Timer();
     EXPECT_TRUE(f.StatusPanels[2]->text().startsWith(QStringLiteral("程序运行时间：")));
+}
+
+// At the window's design width (930) the status bar shows each of its panels whole: the
+// longest hint a dialog gives, the program's name and a running time of more than ten hours.
+TEST_F(MainForm, StatusBarTextsShowWholeAtTheDesignWidth) {
+    TFrm_Main& f = Form();
+    f.resize(930, 637);
+    f.show();
+    QString longest;
+    for (int i = 0; i < vantry::kTransverseFieldCount; ++i) {
+        const QString hint = vantry::TransverseStatusHint(static_cast<vantry::TransverseField>(i));
+        if (hint.size() > longest.size())
+            longest = hint;
+    }
+    ASSERT_GT(longest.size(), 30);
+    f.StatusPanels[0]->setText(longest);
+    f.StatusPanels[2]->setText(vantry::RunTimeText(QTime(8, 0), QTime(19, 59, 59)));
+    f.grab();
+    EXPECT_EQ(f.width(), 930);
+    EXPECT_EQ(vantry::testing::ClippedTexts(*f.StatusBar1).join('\n').toStdString(), "");
+    if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
+        f.grab().save(QString::fromUtf8(d) + QStringLiteral("/status-bar-930.png"));
 }
 
 TEST_F(MainForm, RecentItemsUpToTheLastFilledSlotAreShownAtStart) {

@@ -41,6 +41,7 @@
 #include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
+#include "main/testsupport/TextFit.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -205,33 +206,14 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         }
     }
 
-    // A dialog shows its labels and buttons whole and its grids' columns with their titles.
+    // A dialog shows its labels, buttons, grid titles and cells whole, and its grids' columns
+    // within the grid.
     static void ExpectDialogTextsFit(QDialog& dialog, const std::string& what) {
         dialog.grab();  // lays the dialog out
-        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->wordWrap() && label->pixmap().isNull() &&
-                !label->text().isEmpty()) {
-                EXPECT_GE(label->width(), label->minimumSizeHint().width())
-                    << what << ": " << label->text().toStdString();
-            }
-        }
-        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && !button->text().isEmpty()) {
-                EXPECT_GE(button->width(), button->minimumSizeHint().width())
-                    << what << ": " << button->text().toStdString();
-            }
-        }
+        EXPECT_EQ(vantry::testing::ClippedTexts(dialog).join('\n').toStdString(), "") << what;
         for (const vantry::DataGrid* grid : dialog.findChildren<vantry::DataGrid*>()) {
-            if (!grid->isVisible() || !grid->model())
-                continue;
-            EXPECT_LE(grid->widthForColumns(), grid->width() + 1) << what;
-            const QFontMetrics metrics(grid->horizontalHeader()->font());
-            for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-                if (!grid->isColumnHidden(c)) {
-                    EXPECT_LE(metrics.horizontalAdvance(title) + 4, grid->columnWidth(c))
-                        << what << ": " << title.toStdString();
-                }
+            if (grid->isVisible() && grid->model()) {
+                EXPECT_LE(grid->widthForColumns(), grid->width() + 1) << what;
             }
         }
     }

@@ -3,9 +3,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <vector>
 
 #include "main/testsupport/PictureProbes.h"
+#include "main/testsupport/TextFit.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
 
@@ -139,6 +141,80 @@ TEST(FlexureDiagram, ValueAtTheRightSupportStaysInsideThePicture) {
     }
     EXPECT_TRUE(TextInk(image, QRect(440, 156, 57, 16), kDiagramGreen));
     EXPECT_FALSE(TextInk(image, QRect(499, 156, 1, 16), kDiagramGreen));
+}
+
+// Effect and resistance close together at every station (the usual case of a design that
+// passes): each pair of values, the title and the legend stand clear of each other and inside
+// the picture, at the diagram's usual size and smaller.
+TEST(FlexureDiagram, ValuesStandClearOfEachOther) {
+    const FlexureDiagramData d{{3012.5, 2840.25, 2304.75, 1330.5, 0},
+                               {3190.75, 3150.5, 2980.25, 2210.75, 1190.44912},
+                               32,
+                               QStringLiteral("正截面抗弯验算")};
+    for (const QSize size : {QSize(500, 400), QSize(760, 420), QSize(400, 260)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        DiagramTexts texts;
+        {
+            QPainter p(&image);
+            EXPECT_TRUE(DrawBendingCapacityDiagram(p, image.size(), d, &texts));
+        }
+        EXPECT_EQ(texts.size(), 2u + 1u + 18u);  // legend, title, nine stations of E and R
+        EXPECT_EQ(vantry::testing::OverlappingTexts(texts).join('\n').toStdString(), "");
+        for (const auto& [text, box] : texts)
+            EXPECT_TRUE(image.rect().contains(box)) << text.toStdString();
+        if (const char* dir = std::getenv("LARKSPAN_WALK_SHOTS"))
+            image.save(
+                QStringLiteral("%1/flexure-%2.png").arg(QString::fromUtf8(dir)).arg(size.width()));
+        // Each value is written in its colour where its box says.
+        for (std::size_t i = 3; i < texts.size(); ++i)
+            EXPECT_TRUE(TextInk(image, texts[i].second, i % 2 == 1 ? kPurple : kDiagramGreen))
+                << texts[i].first.toStdString();
+    }
+}
+
+// The crack and stress diagrams of a girder whose two curves lie close together and near the
+// axis at the supports: every value stands clear of the other values, the station texts, the
+// axis captions, the title, the legend and the limits, inside the picture.
+TEST(CheckDiagrams, ValuesStandClearOfTheAxisTextsAndOfEachOther) {
+    CrackDiagramData crack;
+    crack.shortTerm = {-0.35, -4.1, -7.2, -9.3, -10.05};
+    crack.longTerm = {-0.42, -4.4, -7.6, -9.8, -10.6};
+    crack.prestress = {0.4, 5.0, 9.0, 11.5, 12.4};
+    crack.ftk = 2.65;
+    crack.span = 29.16;
+    crack.title = QStringLiteral("正截面抗裂验算");
+    StressDiagramData stress;
+    stress.table = QStringLiteral("短暂状况应力验算表");
+    stress.bottom = {0.21, 6.8, 10.9, 13.1, 13.8};
+    stress.top = {0.18, 0.9, 1.2, 1.5, 1.55};
+    stress.fck = 26.8;
+    stress.ftk = 2.65;
+    stress.span = 29.16;
+    stress.title = QStringLiteral("短暂状况应力验算");
+    for (const QSize size : {QSize(760, 420), QSize(500, 400)}) {
+        for (const bool isCrack : {true, false}) {
+            SCOPED_TRACE(std::string(isCrack ? "crack " : "stress ") +
+                         std::to_string(size.width()));
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            DiagramTexts texts;
+            {
+                QPainter p(&image);
+                EXPECT_TRUE(isCrack ? DrawCrackCheckDiagram(p, size, crack, &texts)
+                                    : DrawStressCheckDiagram(p, size, stress, &texts));
+            }
+            if (const char* dir = std::getenv("LARKSPAN_WALK_SHOTS"))
+                image.save(QStringLiteral("%1/%2-%3.png")
+                               .arg(QString::fromUtf8(dir), isCrack ? "crack" : "stress")
+                               .arg(size.width()));
+            EXPECT_GE(texts.size(), 9u + 18u);  // stations and values at least
+            EXPECT_EQ(vantry::testing::OverlappingTexts(texts).join('\n').toStdString(), "");
+            for (const auto& [text, box] : texts)
+                EXPECT_TRUE(image.rect().contains(box)) << text.toStdString();
+        }
+    }
 }
 
 // All values 0 (no computation) or no span: the axis only.

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TextFit.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -203,7 +205,7 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
     const int number = form.m_editNumber->text().toInt();
     TypeIntoCell(grid, RowOf(grid, "H"), QStringLiteral("1.5"));
     view.m_tabPage->setCurrentIndex(1);  // the editor is still open when the tab is clicked
-    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("至下缘高度"));
+    EXPECT_EQ(grid->item(0, 3)->text().remove(QLatin1Char('\n')), QStringLiteral("至下缘高度"));
     ASSERT_GE(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), QStringLiteral("1.500"));
     Shot(frame.get(), "typed-node-lines");
@@ -246,6 +248,73 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
 // A T girder whose web is TW − 2·B1 − 2·B2 = 1.6 − 1.2 − 0.4 = 0 wide is refused with a
 // message naming the node line; nothing is added and the typed values stay for mending. A
 // web of 0.2 m is then taken.
+// At the window's design size and maximised, on both pages of the grid, with a template's
+// parameters and with a section's node lines, every text shows whole: the captions stand on
+// two lines where one would not fit, the columns are as wide as their widest value, and the
+// template's picture fits its pane.
+TEST_F(BundledLibrary, TextsShowWholeAtTheDesignSizeAndMaximised) {
+    CCrossCon& form = *frame->m_form;
+    CCrossValueView2& view = *frame->m_gridView;
+    for (const QSize size : {QSize(800, 600), QSize(1600, 1000)}) {
+        frame->resize(size);
+        for (const auto& [type1, type2] : {std::pair{1, 8}, std::pair{2, 1}, std::pair{3, 11}}) {
+            frame->m_picker->ShowTemplate(type1, type2);
+            for (const int page : {0, 1}) {
+                view.m_tabPage->setCurrentIndex(page);
+                frame->grab();
+                EXPECT_EQ(vantry::testing::ClippedTexts(*frame).join('\n').toStdString(), "")
+                    << size.width() << " template " << type1 << "/" << type2 << " page " << page;
+            }
+            // The picture shows whole in its pane, without scrolling.
+            const QWidget* picture = frame->m_bitmapView->widget();
+            EXPECT_LE(picture->width(), frame->m_bitmapView->viewport()->width());
+            EXPECT_LE(picture->height(), frame->m_bitmapView->viewport()->height());
+        }
+    }
+    frame->resize(800, 600);
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    view.m_tabPage->setCurrentIndex(1);
+    frame->grab();
+    EXPECT_EQ(vantry::testing::ClippedTexts(*frame).join('\n').toStdString(), "");
+    Shot(frame.get(), "node-lines-800");
+}
+
+// The preview of a wide box girder and of a tall T girder, at its opening size of 350 pixels,
+// larger and smaller: the title and the three figures stand whole inside the window, clear of
+// each other and of the outline.
+TEST_F(BundledLibrary, PreviewFiguresStandClearOfTheOutline) {
+    CCrossCon& form = *frame->m_form;
+    for (const auto& [type1, type2] : {std::pair{1, 1}, std::pair{2, 1}}) {
+        frame->m_picker->ShowTemplate(type1, type2);
+        form.OnAdd();
+        form.OnSave();
+        ASSERT_FALSE(form.m_btnSave->isEnabled()) << messages.texts().join('\n').toStdString();
+        form.OnPreview();
+        ASSERT_FALSE(frame->m_previews.empty());
+        QWidget* window = frame->m_previews.back();
+        auto* preview = window->findChild<CFormCrossPre1*>();
+        ASSERT_NE(preview, nullptr);
+        window->show();
+        for (const int side : {350, 470, 250, 200}) {
+            SCOPED_TRACE(std::to_string(type1) + "/" + std::to_string(type2) + " at " +
+                         std::to_string(side));
+            window->resize(side, side);
+            window->grab();
+            const CFormCrossPre1::Layout l = preview->LayOut();
+            ASSERT_EQ(l.texts.size(), 4u);
+            for (const auto& [text, box] : l.texts) {
+                EXPECT_TRUE(preview->rect().contains(box)) << text.toStdString();
+                EXPECT_FALSE(box.intersects(l.outline)) << text.toStdString();
+            }
+            EXPECT_EQ(vantry::testing::OverlappingTexts(l.texts).join('\n').toStdString(), "");
+            if (side == 350)
+                Shot(window, type1 == 1 ? "preview-box-350" : "preview-t-350");
+        }
+        window->close();
+    }
+}
+
 TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
     CCrossCon& form = *frame->m_form;
     QTableWidget* grid = frame->m_gridView->m_grid_;

@@ -48,3 +48,18 @@ point 0-((#BW#/2+(#BT#-#BW#)/2*(#H#-#TH#-#D#)/(#H#-#H3#)-#W#))+#D# #H#-#TH#-#H#/
 point 0-((#BW#/2+(#BT#-#BW#)/2*(#H#-#TH#-#D#)/(#H#-#H3#)-#W#)) #H#-#TH#-#D#-#H#/2
 point 0-((#BW#/2+(#BT#-#BW#)/2*(#BH#)/(#H#-#H3#)-#W#)) #BH#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+20
+hdim BW 0-(#BW#/2) #BW#/2 0-#H#/2-20 below
+hdim BT 0-(#BT#/2) #BT#/2 #H#/2-#H3#-15 below
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-20 left
+vdim TH #H#/2-#TH# #H#/2 0
+vdim BH 0-#H#/2 0-#H#/2+#BH# 0
+hdim D (#BW#/2+(#BT#-#BW#)/2*(#H#-#TH#-#D#)/(#H#-#H3#)-#W#)-#D# (#BW#/2+(#BT#-#BW#)/2*(#H#-#TH#-#D#)/(#H#-#H3#)-#W#) #H#/2-#TH#-#D#-10 below
+hdim W (#BW#/2+(#BT#-#BW#)/2*(#H#/4)/(#H#-#H3#)-#W#) (#BW#/2+(#BT#-#BW#)/2*(#H#/4)/(#H#-#H3#)) 0-#H#/4
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+10
+vdim H2 #H#/2-#H2# #H#/2 #TW#/2-#C1# left
+vdim H3 #H#/2-#H3# #H#/2 #TW#/2-#C1#-#C2# left
+hdim C1 #TW#/2-#C1# #TW#/2 #H#/2-#H3#-15 below
+hdim C2 #TW#/2-#C1#-#C2# #TW#/2-#C1# #H#/2-#H3#-15 below

@@ -58,3 +58,18 @@ point #CW#/2+#D# #H#-#TH#-#H#/2
 point #CW#/2 #H#-#TH#-#D#-#H#/2
 point #CW#/2 #BH#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+20
+hdim BW 0-(#BW#+#CW#/2) 0-#CW#/2 0-#H#/2-20 below
+hdim CW 0-#CW#/2 #CW#/2 0-#H#/4
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-20 left
+vdim TH #H#/2-#TH# #H#/2 0-#BW#/2
+vdim BH 0-#H#/2 0-#H#/2+#BH# 0-#BW#/2
+hdim D (#BW#+#CW#/2-#W#)-#D# (#BW#+#CW#/2-#W#) #H#/2-#TH#-#D#-10 below
+hdim W #BW#+#CW#/2-#W# #BW#+#CW#/2 0-#H#/4
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+10
+vdim H2 #H#/2-#H2# #H#/2 #TW#/2-#C1# left
+vdim H3 #H#/2-#H3# #H#/2 #TW#/2-#C1#-#C2# left
+hdim C1 #TW#/2-#C1# #TW#/2 #H#/2-#H3#-15 below
+hdim C2 #TW#/2-#C1#-#C2# #TW#/2-#C1# #H#/2-#H3#-15 below

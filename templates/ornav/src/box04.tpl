@@ -48,3 +48,19 @@ point 0-((#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#))+#D# #H#-#DS#-#H#/
 point 0-((#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#)) #H#-#DS#-#D#-#H#/2
 point 0-((#BW#/2+(#TW#-#BW#)/2*(#DX#)/(#H#-#H3#)-#W#)) #DX#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+20
+hdim BW 0-(#BW#/2) #BW#/2 0-#H#/2-20 below
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2+#CL#+#DL#)-20 left
+vdim DS #H#/2-#DS# #H#/2 0
+vdim DX 0-#H#/2 0-#H#/2+#DX# 0
+hdim D (#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#)-#D# (#BW#/2+(#TW#-#BW#)/2*(#H#-#DS#-#D#)/(#H#-#H3#)-#W#) #H#/2-#DS#-#D#-10 below
+hdim W (#BW#/2+(#TW#-#BW#)/2*(#H#/4)/(#H#-#H3#)-#W#) (#BW#/2+(#TW#-#BW#)/2*(#H#/4)/(#H#-#H3#)) 0-#H#/4
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+#CR#+#DR#+10
+vdim H2 #H#/2-#H2# #H#/2 #TW#/2+#CR# left
+vdim H3 #H#/2-#H3# #H#/2 #TW#/2 left
+hdim DL 0-(#TW#/2+#CL#+#DL#) 0-(#TW#/2+#CL#) #H#/2-#H3#-15 below
+hdim CL 0-(#TW#/2+#CL#) 0-(#TW#/2) #H#/2-#H3#-15 below
+hdim CR #TW#/2 #TW#/2+#CR# #H#/2-#H3#-15 below
+hdim DR #TW#/2+#CR# #TW#/2+#CR#+#DR# #H#/2-#H3#-15 below

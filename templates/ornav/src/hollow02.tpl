@@ -37,3 +37,13 @@ point (0-#BW#/2+#W#) (#H#-#HT#)-#d#-#H#/2
 point (0-#BW#/2+#W#) #HB#+#d#-#H#/2
 point (0-#BW#/2+#W#)+#C# #HB#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+8
+hdim BW 0-(#BW#/2) #BW#/2 0-#H#/2-8 below
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-8 left
+vdim HT #H#/2-#HT# #H#/2 0
+vdim HB 0-#H#/2 0-#H#/2+#HB# 0
+hdim W #BW#/2-#W# #BW#/2 0-#H#/2+#HB#+#d#/2
+hdim C (#BW#/2-#W#)-#C# (#BW#/2-#W#) #H#/2-#HT#-#d#-4 below
+vdim d #H#/2-#HT#-#d# #H#/2-#HT# (#BW#/2-#W#)-#C#-4 left

@@ -31,3 +31,11 @@ point #B#/2-#B2# #H#-#H1#-#H#/2
 point 0-#B#/2+#B1# #H#-#H1#-#H#/2
 point 0-#B#/2+#B1# #H2#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim B 0-(#B#/2) #B#/2 #H#/2+8
+vdim H 0-#H#/2 #H#/2 0-(#B#/2)-8 left
+vdim H1 #H#/2-#H1# #H#/2 0
+vdim H2 0-#H#/2 0-#H#/2+#H2# 0
+hdim B1 0-(#B#/2) 0-(#B#/2)+#B1# 0
+hdim B2 #B#/2-#B2# #B#/2 0

@@ -42,3 +42,10 @@ point 0+#R#*0.707107 #H2#-#R#*0.707107-#H#/2
 point 0+#R#*0.923880 #H2#-#R#*0.382683-#H#/2
 point 0+#R# #H2#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+8
+hdim BW 0-(#BW#/2) #BW#/2 0-#H#/2-8 below
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-8 left
+vdim H2 0-#H#/2 #H2#-#H#/2 0
+rdim R 0 #H2#-#H#/2 #R# 135

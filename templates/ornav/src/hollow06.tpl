@@ -41,3 +41,9 @@ point 0+#R#*0.707107 #H1#-#R#*0.707107-#H#/2
 point 0+#R#*0.923880 #H1#-#R#*0.382683-#H#/2
 point 0+#R# #H1#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim B 0-(#B#/2) #B#/2 #H#/2+8
+vdim H 0-#H#/2 #H#/2 0-(#B#/2)-8 left
+vdim H1 0-#H#/2 #H1#-#H#/2 0
+rdim R 0 #H1#-#H#/2 #R# 135

@@ -51,3 +51,12 @@ point 0-#R#-#R#*0.707107 #H2#-#R#*0.707107-#H#/2
 point 0-#R#-#R#*0.382683 #H2#-#R#*0.923880-#H#/2
 point #R# #H2#-#R#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+8
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-8 left
+vdim H2 0-#H#/2 #H2#-#H#/2 #R#
+rdim R 0-#R# #H2#-#H#/2 #R# 135
+vdim H1 0-#H#/2 #H1#-#H#/2 #TW#/2+8
+hdim c #TW#/2-#c# #TW#/2 #H1#+#d#-#H#/2
+vdim d #H1#-#H#/2 #H1#+#d#-#H#/2 #TW#/2+8

@@ -40,3 +40,13 @@ point (0-#B#/2) (#H#-#H3#)-(#B#-#TW#)/2-#H#/2
 point (0-#B#/2) #H2#+(#B#-#TW#)/2-#H#/2
 point (0-#B#/2)+(#B#-#TW#)/2 #H2#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim BW 0-(#BW#/2) #BW#/2 #H#/2+8
+vdim H 0-#H#/2 #H#/2 0-(#BW#/2)-8 left
+hdim c #BW#/2-#c# #BW#/2 0-#H#/2-8 below
+vdim d 0-#H#/2 #d#-#H#/2 #BW#/2+8
+hdim B 0-(#B#/2) #B#/2 0
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2-#H3#-4 below
+vdim H2 0-#H#/2 0-#H#/2+#H2# #TW#/4
+vdim H3 #H#/2-#H3# #H#/2 #TW#/4

@@ -43,3 +43,16 @@ point #C#-#TW#/2 (#H#-#H3#)-#c#-#H#/2
 point #C#-#TW#/2 #H2#+#c#-#H#/2
 point #C#+#a#-#TW#/2 #H2#-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+8
+hdim BW 0-(#TW#/2) #BW#-#TW#/2 0-#H#/2-8 below
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-8 left
+hdim C 0-(#TW#/2) #C#-#TW#/2 0
+hdim B #C#-#TW#/2 #C#+#B#-#TW#/2 0-#H#/2+#H2#+#c#+2 below
+vdim H2 0-#H#/2 0-#H#/2+#H2# #C#+#B#/2-#TW#/2
+vdim H3 #H#/2-#H3# #H#/2 #C#+#B#/2-#TW#/2
+hdim a (#C#+#B#)-#a#-#TW#/2 (#C#+#B#)-#TW#/2 #H#/2-#H3#-#c#-4 below
+vdim c #H#/2-#H3#-#c# #H#/2-#H3# (#C#+#B#)-#a#-#TW#/2-4 left
+vdim d #H#/2-#d# #H#/2 #TW#/2+8
+vdim e #H#/2-#e# #H#/2 #BW#-#TW#/2 left

@@ -18,3 +18,7 @@ point #B#/2 #H#-#H#/2
 point 0-(#B#/2) #H#-#H#/2
 point 0-(#B#/2) 0-#H#/2
 end
+
+// The picture's dimension lines.
+hdim B 0-(#B#/2) #B#/2 #H#/2+8
+vdim H 0-#H#/2 #H#/2 0-(#B#/2)-8 left

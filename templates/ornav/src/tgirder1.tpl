@@ -38,3 +38,15 @@ point 0-((#TW#/2-#B1#-#B2#)) #H4#+#H5#-#H#/2
 point 0-(#BW#/2) #H4#-#H#/2
 point 0-(#BW#/2) 0-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+15
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-15 left
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+10
+vdim H2 #H#/2-#H2# #H#/2 #TW#/2-#B1# left
+vdim H3 #H#/2-#H3# #H#/2 #TW#/2-#B1#-#B2# left
+hdim B1 #TW#/2-#B1# #TW#/2 #H#/2-#H3#-15 below
+hdim B2 #TW#/2-#B1#-#B2# #TW#/2-#B1# #H#/2-#H3#-15 below
+hdim BW 0-(#BW#/2) #BW#/2 0-#H#/2-15 below
+vdim H4 0-#H#/2 #H4#-#H#/2 #BW#/2+10
+vdim H5 #H4#-#H#/2 #H4#+#H5#-#H#/2 #BW#/2+10

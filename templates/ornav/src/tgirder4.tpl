@@ -40,3 +40,16 @@ point 0-((#TW#/2-#B1#-#B2#-#B3#)) #H5#+#H6#-#H#/2
 point 0-(#BW#) #H5#-#H#/2
 point 0-(#BW#) 0-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+15
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-15 left
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+10
+vdim H2 #H#/2-#H2# #H#/2 #TW#/2-#B1# left
+vdim H3 #H#/2-#H3# #H#/2 #TW#/2-#B1#-#B2#-#B3# left
+hdim B1 #TW#/2-#B1# #TW#/2 #H#/2-#H3#-15 below
+hdim B2 #TW#/2-#B1#-#B2# #TW#/2-#B1# #H#/2-#H3#-15 below
+hdim B3 #TW#/2-#B1#-#B2#-#B3# #TW#/2-#B1#-#B2# #H#/2-#H3#-#B3#-15 below
+hdim BW 0 #BW# 0-#H#/2-15 below
+vdim H5 0-#H#/2 #H5#-#H#/2 #BW#+10
+vdim H6 #H5#-#H#/2 #H5#+#H6#-#H#/2 #BW#+10

@@ -28,3 +28,10 @@ point 0-((#TW#/2-#B1#-#B2#)+#B2#) #H#-#H1#-#H#/2
 point 0-((#TW#/2-#B1#-#B2#)) #H#-#H1#-#B2#-#H#/2
 point 0-((#TW#/2-#B1#-#B2#)) 0-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+15
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-15 left
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+10
+hdim B1 #TW#/2-#B1# #TW#/2 #H#/2-#H1#-15 below
+hdim B2 #TW#/2-#B1#-#B2# #TW#/2-#B1# #H#/2-#H1#-#B2#-15 below

@@ -33,3 +33,13 @@ point 0-((#TW#/2-#B1#)) #H2#+#H4#-#H#/2
 point 0-(#BB#/2) #H2#-#H#/2
 point 0-(#BB#/2) 0-#H#/2
 end
+
+// The picture's dimension lines.
+hdim TW 0-(#TW#/2) #TW#/2 #H#/2+15
+vdim H 0-#H#/2 #H#/2 0-(#TW#/2)-15 left
+vdim H1 #H#/2-#H1# #H#/2 #TW#/2+10
+vdim H3 #H#/2-#H3# #H#/2 #TW#/2-#B1# left
+hdim B1 #TW#/2-#B1# #TW#/2 #H#/2-#H3#-15 below
+hdim BB 0-(#BB#/2) #BB#/2 0-#H#/2-15 below
+vdim H2 0-#H#/2 #H2#-#H#/2 #BB#/2+10
+vdim H4 #H2#-#H#/2 #H2#+#H4#-#H#/2 #BB#/2+10

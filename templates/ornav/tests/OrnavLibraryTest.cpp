@@ -209,8 +209,9 @@ TEST(OrnavLibrary, EveryTemplateAtItsDefaults) {
 
         templates::BITMAP bm;
         ASSERT_NE(t.m_bitmap.GetBitmap(&bm), 0);
-        EXPECT_EQ(bm.bmWidth, 120);
-        EXPECT_EQ(bm.bmHeight, 80);
+        EXPECT_EQ(bm.bmWidth, ornav::kPictureWidth);
+        EXPECT_GE(bm.bmHeight, ornav::kPictureMinHeight);
+        EXPECT_LE(bm.bmHeight, ornav::kPictureHeight);
         // The section designer refuses a picture block over 640000 bytes.
         EXPECT_LE(static_cast<long>(bm.bmWidthBytes) * bm.bmHeight, 640000L);
     }
@@ -237,7 +238,7 @@ TEST(OrnavLibrary, CrossingsAsCutLevelByLevel) {
     }
 }
 
-// The extent of the drawn (non-black) pixels in the picture's top-most and bottom-most drawn
+// The extent of the outline's (white) pixels in the picture's top-most and bottom-most drawn
 // rows.
 std::pair<int, int> DrawnExtentTopBottom(const templates::CBitmapFile& bmp) {
     templates::BITMAP bm;
@@ -247,7 +248,7 @@ std::pair<int, int> DrawnExtentTopBottom(const templates::CBitmapFile& bmp) {
     for (int y = 0; y < bm.bmHeight; ++y) {
         int lo = bm.bmWidth, hi = -1;
         for (int x = 0; x < bm.bmWidth; ++x)
-            if (bmp.GetPixel(x, y) != 0) {
+            if (bmp.GetPixel(x, y) == ornav::kOutlineColour) {
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
@@ -272,6 +273,47 @@ TEST(OrnavLibrary, PicturesStandUpright) {
         const auto [top, bottom] = DrawnExtentTopBottom(t.m_bitmap);
         EXPECT_GT(top, 40);
         EXPECT_LT(bottom, top * 0.6);
+    }
+}
+
+// Every bundled template's picture names each of its parameters once at a dimension line, the
+// names inside the picture, clear of each other, and each written in the dimension colour.
+TEST(OrnavLibrary, PicturesNameEveryParameterClearly) {
+    std::vector<std::filesystem::path> sources;
+    for (const auto& e : std::filesystem::directory_iterator(ORNAV_SOURCE_DIR))
+        if (e.path().extension() == ".tpl")
+            sources.push_back(e.path());
+    ASSERT_EQ(sources.size(), Library().m_listTemplates.size());
+    for (const auto& path : sources) {
+        SCOPED_TRACE(path.filename().string());
+        std::vector<ornav::Dimension> dims;
+        auto t = ornav::ParseTemplateSource(ReadBytes(path), path.filename().string(), &dims);
+        ornav::CheckDimensions(t, dims, path.filename().string());
+        const auto boxes = ornav::DrawPicture(t, dims);
+        templates::BITMAP bm;
+        ASSERT_NE(t.m_bitmap.GetBitmap(&bm), 0);
+        std::set<std::string> named;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& b = boxes[i];
+            named.insert(b.name);
+            EXPECT_GE(b.left, 0) << b.name;
+            EXPECT_GE(b.top, 0) << b.name;
+            EXPECT_LE(b.left + b.width, bm.bmWidth) << b.name;
+            EXPECT_LE(b.top + b.height, bm.bmHeight) << b.name;
+            for (std::size_t j = 0; j < i; ++j) {
+                const auto& o = boxes[j];
+                const bool overlap = b.left < o.left + o.width && o.left < b.left + b.width &&
+                                     b.top < o.top + o.height && o.top < b.top + b.height;
+                EXPECT_FALSE(overlap) << b.name << " over " << o.name;
+            }
+            int ink = 0;
+            for (int y = b.top; y < b.top + b.height; ++y)
+                for (int x = b.left; x < b.left + b.width; ++x)
+                    ink += t.m_bitmap.GetPixel(x, y) == ornav::kDimensionColour;
+            EXPECT_GT(ink, 8 * static_cast<int>(b.name.size())) << b.name;
+        }
+        for (const auto& p : t.m_listParam)
+            EXPECT_EQ(named.count(p.m_strName), 1u) << p.m_strName;
     }
 }
 

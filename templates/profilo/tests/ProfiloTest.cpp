@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "main/testsupport/TextFit.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -497,6 +498,33 @@ TEST_F(ProfiloTest, DialogButtonsReachTheirHandlers) {
     ASSERT_EQ(polygons.m_pointDlgs.size(), 1u);
     EXPECT_EQ(Doc().CurrentType()->m_listPolygon.at(0).m_strName, vantry::Utf8ToGbk("底板"));
     EXPECT_TRUE(rec.messages().empty());
+}
+
+// The library window and every element dialog at its design size show their texts whole.
+TEST_F(ProfiloTest, TextsShowWholeInTheWindowAndTheDialogs) {
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    f.grab();
+    EXPECT_EQ(vantry::testing::ClippedTexts(f).join('\n').toStdString(), "");
+    CParamDlg params(Doc(), Form());
+    CArcDlg arcs(Doc(), Form());
+    CLineDlg lines(Doc(), Form());
+    CPolygonDlg polygons(Doc(), Form());
+    CRenameDlg rename(QStringLiteral("单箱单室直腹板"), Form());
+    Enter(params, {QStringLiteral("B"), QStringLiteral("2.5")});
+    params.OnAdd();
+    polygons.OnAdd();
+    polygons.m_list->setCurrentRow(0);
+    polygons.OnEditPoints();
+    ASSERT_EQ(polygons.m_pointDlgs.size(), 1u);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&params, &arcs, &lines, &polygons,
+                                                           polygons.m_pointDlgs.front(), &rename}) {
+        dialog->show();
+        dialog->grab();
+        EXPECT_EQ(vantry::testing::ClippedTexts(*dialog).join('\n').toStdString(), "")
+            << dialog->windowTitle().toStdString();
+    }
 }
 
 TEST_F(ProfiloTest, FormCommandsWithoutSelectionOrCopy) {
