@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engines/common/ProjectCheck.h"
+#include "engines/common/ResultCatalogue.h"
 #include "platform/IniFile.h"
 #include "rcengine/BeamDesignEngine.h"
 #include "rcengine/CompletionMessage.h"
@@ -12,24 +13,26 @@ namespace armaton {
 
 namespace {
 
+using engine::results::kCrackDesignTable;
+using engine::results::kFlexureDesignTable;
+using engine::results::kShearDesignTable;
+
 // SQLite opens no file whose full path is longer than this (bytes).
 constexpr std::size_t kPathLimit = 512;
 
 const char* const kSectionLabels[6] = {"", "", "1/8截面", "1/4截面", "3/8截面", "1/2截面"};
 
-struct TableDef {
-    const char* name;
-    const char* columns;
-};
-const TableDef kFlexureTable = {
-    "正截面抗弯设计",
-    "梁号 int,截面 NCHAR VARYING(10),上缘钢筋面积 double,上缘钢筋根数 int,下缘钢筋面积 "
-    "double,下缘钢筋根数 int"};
-const TableDef kCrackTable = {"抗裂设计",
-                              "梁号 int,下缘钢筋面积 double,下缘钢筋根数 int,配筋率 double"};
-const TableDef kShearTable = {
-    "抗剪设计",
-    "梁号 int,箍筋间距 double,抗剪钢筋位置 double,抗剪钢筋面积 double,抗剪钢筋根数 int"};
+// CREATE TABLE name(c1 t1,c2 t2,...): the statement text as the project files have kept it.
+std::string CreateSql(const engine::TableDefinition& table) {
+    std::string sql = "CREATE TABLE " + table.name + "(";
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+        sql += (i > 0 ? "," : "") + table.columns[i].name + " " + table.columns[i].type;
+    return sql + ")";
+}
+
+std::string Insert(std::string_view table) {
+    return "insert into " + std::string(table) + " values(";
+}
 
 // A stored value with four decimals. Only numbers reach the statements.
 std::string F4(float value, int g) {
@@ -81,9 +84,9 @@ void CBeamDesignEngine::SaveResultTables() {
             throw engine::DatabaseError("结果表写入失败: " + sql + (why.empty() ? "" : ": ") + why);
         }
     };
-    auto recreate = [&](const TableDef& t) {
-        run(std::string("DROP TABLE IF EXISTS [") + t.name + "]");
-        run(std::string("CREATE TABLE ") + t.name + "(" + t.columns + ")");
+    auto recreate = [&](const engine::TableDefinition& t) {
+        run("DROP TABLE IF EXISTS [" + t.name + "]");
+        run(CreateSql(t));
     };
 
     if (m_connection.BeginTrans() < 0)
@@ -91,15 +94,15 @@ void CBeamDesignEngine::SaveResultTables() {
     // The drops, the creations and every row in one transaction: a failed statement or a
     // value that cannot be stored leaves the project's tables as they were.
     try {
-        recreate(kFlexureTable);
-        recreate(kCrackTable);
-        recreate(kShearTable);
+        // 正截面抗弯设计, 抗裂设计, 抗剪设计
+        for (const engine::TableDefinition& table : engine::results::ArmatonTables())
+            recreate(table);
         const int d = m_nBarDiameter;
         for (int g = 1; g <= m_nGirders; ++g) {
             const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
             for (int s = 2; s <= 5; ++s)
-                run("insert into 正截面抗弯设计 values(" + std::to_string(g) + ",'" +
-                    kSectionLabels[s] + "'," +
+                run(Insert(kFlexureDesignTable) + std::to_string(g) + ",'" + kSectionLabels[s] +
+                    "'," +
                     // A section too small for its moment has no areas: the report says why.
                     (r.tooSmall[s] ? std::string("NULL,NULL,NULL,NULL")
                                    : F4(r.upperArea[s], g) + "," +
@@ -110,15 +113,15 @@ void CBeamDesignEngine::SaveResultTables() {
         }
         for (int g = 1; g <= m_nGirders; ++g) {
             const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
-            run("insert into 抗裂设计 values(" + std::to_string(g) + "," + F4(r.crackArea, g) +
-                "," + std::to_string(BarCount(r.crackArea, d)) + "," + F4(r.crackRatio, g) + ")");
+            run(Insert(kCrackDesignTable) + std::to_string(g) + "," + F4(r.crackArea, g) + "," +
+                std::to_string(BarCount(r.crackArea, d)) + "," + F4(r.crackRatio, g) + ")");
         }
         for (int g = 1; g <= m_nGirders; ++g) {
             const GirderResults& r = m_results.at(static_cast<std::size_t>(g - 1));
             for (std::size_t i = 0; i < r.bentPosition.size(); ++i)
-                run("insert into 抗剪设计 values(" + std::to_string(g) + "," +
-                    F4(r.stirrupSpacing, g) + "," + F4(r.bentPosition[i], g) + "," +
-                    F4(r.bentArea[i], g) + "," + std::to_string(BarCount(r.bentArea[i], d)) + ")");
+                run(Insert(kShearDesignTable) + std::to_string(g) + "," + F4(r.stirrupSpacing, g) +
+                    "," + F4(r.bentPosition[i], g) + "," + F4(r.bentArea[i], g) + "," +
+                    std::to_string(BarCount(r.bentArea[i], d)) + ")");
         }
     } catch (...) {
         m_connection.RollbackTrans();

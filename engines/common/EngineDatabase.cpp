@@ -358,17 +358,6 @@ void DisconnectDatabase(Database& db) {
 
 // ---------------------------------------------------------------- result tables
 
-std::string CreateTableSql(const TableDefinition& table) {
-    std::string sql = "Create Table " + QuoteName(TrimTrailingBlanks(table.name)) + " (";
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        if (i > 0)
-            sql += ",";
-        sql += QuoteName(TrimTrailingBlanks(table.columns[i].name)) + " " +
-               TrimTrailingBlanks(table.columns[i].type);
-    }
-    return sql + ")";
-}
-
 std::string DropTableSql(std::string_view tableName) {
     return "Drop Table If Exists " + QuoteName(TrimTrailingBlanks(tableName));
 }

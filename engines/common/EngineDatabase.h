@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engines/common/EngineError.h"
+#include "engines/common/ResultCatalogue.h"
 
 namespace engine {
 
@@ -95,21 +96,7 @@ void DisconnectDatabase(Database& db);
 
 // ---------------------------------------------------------------- result tables
 
-struct ColumnDefinition {
-    std::string name;  // Chinese column name, UTF-8
-    std::string type;  // "varchar(10)", "double", "int", ...
-};
-
-struct TableDefinition {
-    std::string name;
-    std::vector<ColumnDefinition> columns;  // in the table's column order
-};
-
-using ResultCatalogue = std::vector<TableDefinition>;
-
-// Create Table [name] ([c1] t1,[c2] t2,...): no blank after a comma, one between name and
-// type.
-std::string CreateTableSql(const TableDefinition& table);
+// The tables and their definitions: engines/common/ResultCatalogue.h.
 std::string DropTableSql(std::string_view tableName);
 
 // Drops the table if it exists and creates it empty from the definition, inside the run's

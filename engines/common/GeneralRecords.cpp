@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engines/common/DeckRecords.h"
+#include "engines/common/GirderCount.h"
 
 namespace engine::deck {
 
@@ -180,7 +181,7 @@ int ComputedGirderCount(const ControlRecord& control, const GeometryRecord& geom
     const float left = geometry.leftSidewalkWidth();
     const float right = geometry.rightSidewalkWidth();
     const bool symmetric = control.equalSidewalkFlag() == 1 && left != 0.0f && left == right;
-    return symmetric ? (n - 1) / 2 + 1 : n;
+    return engine::rules::ComputedGirderCount(n, symmetric);
 }
 
 }  // namespace engine::deck

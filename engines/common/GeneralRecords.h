@@ -203,9 +203,10 @@ SpecialVehicleRecords ReadSpecialVehicle(DeckReader& deck, int axles);
 // width of the cast joint of that kind (geometry value 16 or 17), m.
 SectionBlock GeometryBlockOf(const DeckSectionBlock& deckBlock, float jointWidth);
 
-// NB, the girders whose forces are computed: 主梁片数 (value 7), or half of them rounded up
-// on a symmetric deck (equal-sidewalk flag 1, left sidewalk width not 0 and equal to the
-// right one). DR holds the forces of these girders, left edge girder first.
+// NB, the girders whose forces are computed (engine::rules::ComputedGirderCount): 主梁片数
+// (value 7), or half of them rounded up on a symmetric deck (equal-sidewalk flag 1, left
+// sidewalk width not 0 and equal to the right one). DR holds the forces of these girders,
+// left edge girder first.
 int ComputedGirderCount(const ControlRecord& control, const GeometryRecord& geometry);
 
 }  // namespace deck

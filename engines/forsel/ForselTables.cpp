@@ -5,39 +5,7 @@ namespace forsel {
 using engine::ParamKind;
 
 const engine::ResultCatalogue& ForselCatalogue() {
-    static const engine::ResultCatalogue catalogue = {
-        {std::string(kInfluenceLineTable),
-         {{"梁号", "varchar(10)"}, {"横坐标", "double"}, {"影响线值", "double"}}},
-        {std::string(kDistributionTable),
-         {{"梁号", "varchar(8)"},
-          {"位置", "varchar(8)"},
-          {"汽车", "double"},
-          {"特载", "double"},
-          {"步道人群", "double"},
-          {"全桥人群", "double"},
-          {"步道恒重", "double"},
-          {"栏杆恒重", "double"},
-          {"铺装恒重", "double"}}},
-        {std::string(kInternalForceTable),
-         {{"梁号", "varchar(8)"},
-          {"截面位置", "varchar(8)"},
-          {"内力种类", "varchar(8)"},
-          {"汽车", "double"},
-          {"步道人群", "double"},
-          {"满桥人群", "double"},
-          {"桥面", "double"},
-          {"特载", "double"},
-          {"预制砼梁", "double"},
-          {"现浇砼", "double"},
-          {"特载组合", "double"},
-          {"满人组合", "double"},
-          {"全部恒载组合", "double"},
-          {"基本组合", "double"},
-          {"正常使用状态标准值组合", "double"},
-          {"作用短期效应组合", "double"},
-          {"作用长期效应组合", "double"}}},
-    };
-    return catalogue;
+    return engine::results::ForselTables();
 }
 
 void DefineResultTable(engine::Database& db, std::string_view tableName) {

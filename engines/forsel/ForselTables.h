@@ -11,11 +11,12 @@
 
 namespace forsel {
 
-inline constexpr std::string_view kInfluenceLineTable = "横向分配影响线";
-inline constexpr std::string_view kDistributionTable = "横向分配系数";
-inline constexpr std::string_view kInternalForceTable = "内力表";
+// The table names of the catalogue.
+using engine::results::kDistributionTable;
+using engine::results::kInfluenceLineTable;
+using engine::results::kInternalForceTable;
 
-// The three tables with their columns, in lookup order.
+// The three tables with their columns (engine::results::ForselTables()).
 const engine::ResultCatalogue& ForselCatalogue();
 
 // Drops and creates one of the three tables. Another name throws engine::EngineError.

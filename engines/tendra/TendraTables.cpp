@@ -8,20 +8,6 @@ using engine::ParamKind;
 
 namespace {
 
-constexpr const char* kKey = "varchar(10)";
-constexpr const char* kReal = "double";
-constexpr const char* kInt = "integer";
-
-engine::TableDefinition Table(std::string_view name,
-                              std::vector<engine::ColumnDefinition> columns) {
-    return {std::string(name), std::move(columns)};
-}
-
-std::vector<engine::ColumnDefinition> StressColumns() {
-    return {{"梁号", kKey},      {"截面", kKey},        {"节线", kKey},       {"砼正应力", kReal},
-            {"砼剪应力", kReal}, {"砼主拉应力", kReal}, {"砼主压应力", kReal}};
-}
-
 // Parameter kinds: `texts` keys, then `integers` integers, then `reals` reals.
 std::vector<ParamKind> Kinds(int texts, int integers, int reals) {
     std::vector<ParamKind> kinds(static_cast<std::size_t>(texts), ParamKind::Text);
@@ -52,77 +38,7 @@ void SetReals(engine::PreparedInsert& insert, int first, std::initializer_list<f
 }  // namespace
 
 const engine::ResultCatalogue& TendraCatalogue() {
-    static const engine::ResultCatalogue catalogue = {
-        Table(kNodeLineTable, {{"梁号", kKey},
-                               {"截面位置", kKey},
-                               {"节线号", kReal},
-                               {"节线高", kReal},
-                               {"节线宽", kReal}}),
-        Table(kSectionPropertyTable, {{"梁号", kKey},
-                                      {"截面位置", kKey},
-                                      {"截面特性类别", kKey},
-                                      {"毛截面", kReal},
-                                      {"净截面", kReal},
-                                      {"换算截面", kReal},
-                                      {"全净截面", kReal},
-                                      {"全换算截面", kReal}}),
-        Table(kTendonCentroidTable, {{"梁号", kKey}, {"截面位置", kKey}, {"钢束重心", kReal}}),
-        Table(kBendingCheckTable, {{"梁号", kKey},
-                                   {"截面", kKey},
-                                   {"结构抗力", kReal},
-                                   {"作用效应", kReal},
-                                   {"受压区高度", kReal}}),
-        Table(kNormalCrackTable, {{"梁号", kKey},
-                                  {"截面", kKey},
-                                  {"作用短期效应组合应力", kReal},
-                                  {"作用长期效应组合应力", kReal},
-                                  {"预加力产生应力", kReal}}),
-        Table(kInclinedCrackTable,
-              {{"梁号", kKey}, {"截面", kKey}, {"节线号", kInt}, {"主拉应力", kReal}}),
-        Table(kServiceStressTable, StressColumns()),
-        Table(kStirrupSpacingTable, {{"梁号", kKey}, {"截面", kKey}, {"箍筋间距", kReal}}),
-        Table(kTendonStressTable, {{"梁号", kKey},
-                                   {"截面", kKey},
-                                   {"束号", kKey},
-                                   {"控制应力", kReal},
-                                   {"锚固应力", kReal},
-                                   {"永存应力", kReal},
-                                   {"最大应力", kReal}}),
-        Table(kTransientStressTable, StressColumns()),
-        Table(kGuidePointTable, {{"梁号", kKey},
-                                 {"束号", kKey},
-                                 {"X1", kReal},
-                                 {"Y1", kReal},
-                                 {"X2", kReal},
-                                 {"Y2", kReal},
-                                 {"X3", kReal},
-                                 {"Y3", kReal},
-                                 {"X4", kReal},
-                                 {"Y4", kReal},
-                                 {"X5", kReal},
-                                 {"Y5", kReal}}),
-        Table(kShearCheckTable, {{"梁号", kKey},
-                                 {"截面位置", kReal},
-                                 {"抗剪承载力", kReal},
-                                 {"剪力设计值", kReal},
-                                 {"箍筋间距", kReal},
-                                 {"箍筋面积", kReal}}),
-        Table(kDeflectionTable, {{"梁号", kKey},
-                                 {"预制梁自重", kReal},
-                                 {"初始预应力", kReal},
-                                 {"有效预应力", kReal},
-                                 {"现浇砼部分", kReal},
-                                 {"桥面系", kReal},
-                                 {"徐变", kReal},
-                                 {"作用短期组合", kReal},
-                                 {"作用长期组合", kReal},
-                                 {"特载", kReal},
-                                 {"预制梁及初始应力", kReal},
-                                 {"全部恒载及有效应力", kReal}}),
-        Table(kMaterialTable,
-              {{"梁号", kKey}, {"预制梁砼", kReal}, {"现浇砼", kReal}, {"预应力钢束重", kReal}}),
-    };
-    return catalogue;
+    return engine::results::TendraTables();
 }
 
 void DefineResultTable(engine::Database& db, std::string_view tableName) {

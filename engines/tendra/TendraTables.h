@@ -1,10 +1,10 @@
 #pragma once
-// Tendra's fourteen result tables: the catalogue, the row of each table as the engine
-// gathers it, and one writer per table. Rows hold the stored units (kN, kN·m, MPa, m, cm,
-// cm², t); keys are plain texts ("边梁", "跨中截面", "面积"), stored without trailing blanks.
-// Each writer re-creates nothing: it runs right after DefineResultTable has dropped and
-// created its table, prepares its insert once and executes it for every row; all tables of
-// a run are committed together when it ends (after a tendon stop: the node-line tables of
+// Tendra's fourteen result tables (their names and columns in engines/common/ResultCatalogue):
+// the row of each table as the engine gathers it, and one writer per table. Rows hold the stored
+// units (kN, kN·m, MPa, m, cm, cm², t); keys are plain texts ("边梁", "跨中截面", "面积"), stored
+// without trailing blanks. Each writer re-creates nothing: it runs right after DefineResultTable
+// has dropped and created its table, prepares its insert once and executes it for every row; all
+// tables of a run are committed together when it ends (after a tendon stop: the node-line tables of
 // the girder kinds designed before it).
 // Reals are cut toward zero to three decimals (材料数量表: four).
 
@@ -17,23 +17,23 @@
 
 namespace tendra {
 
-inline constexpr std::string_view kNodeLineTable = "节线特性表";
-inline constexpr std::string_view kSectionPropertyTable = "截面特性表";
-inline constexpr std::string_view kTendonCentroidTable = "钢束重心表";
-inline constexpr std::string_view kBendingCheckTable = "承载能力极限状态抗弯验算表";
-inline constexpr std::string_view kNormalCrackTable = "正常使用极限状态正截面抗裂验算表";
-inline constexpr std::string_view kInclinedCrackTable = "正常使用极限状态斜截面抗裂验算表";
-inline constexpr std::string_view kServiceStressTable = "持久状况应力验算表";
-inline constexpr std::string_view kStirrupSpacingTable = "箍筋间距表";
-inline constexpr std::string_view kTendonStressTable = "钢束应力表";
-inline constexpr std::string_view kTransientStressTable = "短暂状况应力验算表";
-inline constexpr std::string_view kGuidePointTable = "钢束导线点坐标表";
-inline constexpr std::string_view kShearCheckTable = "承载能力极限状态斜截面抗剪表";
-inline constexpr std::string_view kDeflectionTable = "主梁挠度表";
-inline constexpr std::string_view kMaterialTable = "材料数量表";
+// The table names of the catalogue.
+using engine::results::kBendingCheckTable;
+using engine::results::kDeflectionTable;
+using engine::results::kGuidePointTable;
+using engine::results::kInclinedCrackTable;
+using engine::results::kMaterialTable;
+using engine::results::kNodeLineTable;
+using engine::results::kNormalCrackTable;
+using engine::results::kSectionPropertyTable;
+using engine::results::kServiceStressTable;
+using engine::results::kShearCheckTable;
+using engine::results::kStirrupSpacingTable;
+using engine::results::kTendonCentroidTable;
+using engine::results::kTendonStressTable;
+using engine::results::kTransientStressTable;
 
-// The fourteen tables with their columns, 节线特性表 first and then in the order in which
-// the main program writes the other thirteen.
+// The fourteen tables with their columns (engine::results::TendraTables()).
 const engine::ResultCatalogue& TendraCatalogue();
 
 // Drops and creates one of the fourteen tables. Another name throws engine::EngineError.

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "EngineSettings.h"
+#include "engines/common/ResultCatalogue.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
@@ -320,31 +321,12 @@ std::unique_ptr<EngineProcess> SpawnLauncher::start(const std::filesystem::path&
 // ---- Tables, codes and texts ------------------------------------------------------------
 
 const QStringList& ResultTablesToDrop() {
-    static const QStringList tables = {
-        QStringLiteral("横向分配影响线"),
-        QStringLiteral("横向分配系数"),
-        QStringLiteral("内力表"),
-        QStringLiteral("材料数量表"),
-        QStringLiteral("承载能力极限状态抗弯验算表"),
-        QStringLiteral("承载能力极限状态斜截面抗剪表"),
-        QStringLiteral("持久状况应力验算表"),
-        QStringLiteral("短暂状况应力验算表"),
-        QStringLiteral("钢束导线点坐标表"),
-        QStringLiteral("钢束应力表"),
-        QStringLiteral("钢束重心表"),
-        QStringLiteral("箍筋间距表"),
-        QStringLiteral("节线特性表"),
-        QStringLiteral("抗剪设计"),
-        QStringLiteral("抗裂设计"),
-        // No engine creates the next two any more; older project files may still hold them.
-        QStringLiteral("受压区高度表"),
-        QStringLiteral("永久作用标准值组合应力表"),
-        QStringLiteral("正常使用极限状态斜截面抗裂验算表"),
-        QStringLiteral("正常使用极限状态正截面抗裂验算表"),
-        QStringLiteral("正截面抗弯设计"),
-        QStringLiteral("主梁挠度表"),
-        QStringLiteral("截面特性表"),
-    };
+    static const QStringList tables = [] {
+        QStringList names;
+        for (std::string_view name : engine::results::TablesToDrop())
+            names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        return names;
+    }();
     return tables;
 }
 

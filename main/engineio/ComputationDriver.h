@@ -111,7 +111,8 @@ enum class RunEnd {
     SecondEngineFailed,
 };
 
-// The result tables of the engines, dropped before every run in this order.
+// The result tables of the engines (their catalogue's drop list, older tables no engine
+// writes any more included), dropped before every run in this order.
 const QStringList& ResultTablesToDrop();
 
 // Vehicle load grades of the 2004 code.

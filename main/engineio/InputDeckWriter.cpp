@@ -7,6 +7,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engines/common/GirderCount.h"
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/DeckValues.h"
@@ -58,10 +59,14 @@ InputDeckWriter::InputDeckWriter(QSqlDatabase db, std::filesystem::path programD
                                  DeckContext context)
     : db_(std::move(db)), programDir_(std::move(programDir)), context_(std::move(context)) {}
 
+bool InputDeckWriter::SidewalksAlike(double leftSidewalk, double rightSidewalk) {
+    return leftSidewalk == rightSidewalk;
+}
+
 int InputDeckWriter::ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk) {
-    // A symmetric deck (equal sidewalks) is computed for its left half, the middle girder of
-    // an odd count included.
-    return leftSidewalk == rightSidewalk ? (girderCount + 1) / 2 : girderCount;
+    // The engines' rule, with the symmetry the deck states in its equal-sidewalk flag.
+    return engine::rules::ComputedGirderCount(girderCount,
+                                              SidewalksAlike(leftSidewalk, rightSidewalk));
 }
 
 QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
@@ -178,8 +183,11 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
 
     deck.literal("1,6,");  // first and last stage to run
     deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);
-    deck.integer(s.transverse.leftSidewalk.toDouble() == s.transverse.rightSidewalk.toDouble() ? 1
-                                                                                               : 0);
+    // 两侧人行道等宽标志
+    deck.integer(
+        SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble())
+            ? 1
+            : 0);
     deck.literal(s.control.calculation == QStringLiteral("预应力筋设计") ? "0," : "1,");
     deck.integer(s.transverse.laneCount.toInt());
     deck.integer(s.transverse.girderCount.toInt());
@@ -292,7 +300,7 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
                                             DeckText& deck) const {
     // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
     const bool symmetric =
-        s.transverse.leftSidewalk.toDouble() == s.transverse.rightSidewalk.toDouble();
+        SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble());
     const int inner = s.control.reinforcementAlike == kSame ? 1 : 2;
     for (int girder = 1; girder <= computeBeamCount; ++girder) {
         const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);

@@ -1,8 +1,17 @@
 #include "ResultNodes.h"
 
+#include "engines/common/ResultCatalogue.h"
+
 namespace vantry::views {
 
 namespace {
+
+namespace results = engine::results;
+
+// A table name of the engines' catalogue.
+QString Table(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QString Quoted(const QString& text) {
     QString t = text;
@@ -14,6 +23,14 @@ bool IsCheckGroup(const QString& parent) {
 }
 
 }  // namespace
+
+QString StressTableOfNode(const QString& text) {
+    if (text == QStringLiteral("持久状况应力验算"))
+        return Table(results::kServiceStressTable);
+    if (text == QStringLiteral("短暂状况应力验算"))
+        return Table(results::kTransientStressTable);
+    return {};
+}
 
 QStringList LoadCombinations() {
     return {QStringLiteral("桥面"),
@@ -44,18 +61,19 @@ bool IsStressKind(const QString& text) {
 }
 
 ResultLayout LayoutOfNode(const QString& text) {
+    // Nodes named as their table show the grid alone.
     static const QStringList gridOnly = {QStringLiteral("跨中"),
                                          QStringLiteral("支点"),
-                                         QStringLiteral("钢束应力表"),
-                                         QStringLiteral("钢束重心表"),
-                                         QStringLiteral("钢束导线点坐标表"),
-                                         QStringLiteral("截面特性表"),
+                                         Table(results::kTendonStressTable),
+                                         Table(results::kTendonCentroidTable),
+                                         Table(results::kGuidePointTable),
+                                         Table(results::kSectionPropertyTable),
                                          QStringLiteral("斜截面抗剪验算"),
-                                         QStringLiteral("主梁挠度表"),
-                                         QStringLiteral("正截面抗弯设计"),
-                                         QStringLiteral("抗裂设计"),
-                                         QStringLiteral("抗剪设计"),
-                                         QStringLiteral("材料数量表")};
+                                         Table(results::kDeflectionTable),
+                                         Table(results::kFlexureDesignTable),
+                                         Table(results::kCrackDesignTable),
+                                         Table(results::kShearDesignTable),
+                                         Table(results::kMaterialTable)};
     if (gridOnly.contains(text))
         return ResultLayout::GridOnly;
     if (text == QStringLiteral("斜截面抗裂验算"))
@@ -82,12 +100,11 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
                                  int computeBeamCount) {
     ResultNodeView v;
     for (int i = 1; i <= girderCount; ++i) {
-        if (text == QStringLiteral("%1号梁").arg(i) && parent == QStringLiteral("横向分配影响线")) {
+        if (text == QStringLiteral("%1号梁").arg(i) &&
+            parent == Table(results::kInfluenceLineTable)) {
             v.matched = true;
-            v.sql =
-                QStringLiteral(
-                    "SELECT 横坐标,影响线值 FROM 横向分配影响线 where 梁号='%1' order by 横坐标")
-                    .arg(Quoted(text));
+            v.sql = QStringLiteral("SELECT 横坐标,影响线值 FROM %1 where 梁号='%2' order by 横坐标")
+                        .arg(Table(results::kInfluenceLineTable), Quoted(text));
             v.label = text + QStringLiteral("横向分配影响线表");
             v.diagram = ResultDiagram::InfluenceLine;
             return v;
@@ -100,8 +117,8 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
             v.sql = QStringLiteral(
                         "SELECT 截面位置,内力种类,全部恒载组合,汽车,基本组合,"
                         "正常使用状态标准值组合,作用短期效应组合,作用长期效应组合 FROM "
-                        "内力表 where 梁号='%1'")
-                        .arg(Quoted(text));
+                        "%1 where 梁号='%2'")
+                        .arg(Table(results::kInternalForceTable), Quoted(text));
             v.label = text + parent;
             return v;
         }
@@ -109,13 +126,16 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     if (text == QStringLiteral("跨中") || text == QStringLiteral("支点")) {
         v.matched = true;
         v.gridFillsPage = true;
-        v.sql = QStringLiteral("SELECT * FROM 横向分配系数 where 位置='%1'").arg(text);
+        v.sql = QStringLiteral("SELECT * FROM %1 where 位置='%2'")
+                    .arg(Table(results::kDistributionTable), text);
         v.label = text + QStringLiteral("横向分配系数数据表");
         return v;
     }
-    static const QStringList whole = {QStringLiteral("正截面抗弯设计"), QStringLiteral("抗剪设计"),
-                                      QStringLiteral("抗裂设计"), QStringLiteral("主梁挠度表"),
-                                      QStringLiteral("材料数量表")};
+    // Nodes named as their table, all girders at once.
+    static const QStringList whole = {
+        Table(results::kFlexureDesignTable), Table(results::kShearDesignTable),
+        Table(results::kCrackDesignTable), Table(results::kDeflectionTable),
+        Table(results::kMaterialTable)};
     if (whole.contains(text)) {
         v.matched = true;
         v.sql = QStringLiteral("SELECT * FROM %1").arg(text);
@@ -133,35 +153,33 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     v.matched = true;
     v.label = text;
     if (text == QStringLiteral("斜截面抗剪验算")) {
-        v.sql = all(QStringLiteral("承载能力极限状态斜截面抗剪表"));
+        v.sql = all(Table(results::kShearCheckTable));
         v.label = text + QStringLiteral("表");
     } else if (text == QStringLiteral("正截面抗弯验算")) {
-        v.sql = all(QStringLiteral("承载能力极限状态抗弯验算表"));
+        v.sql = all(Table(results::kBendingCheckTable));
         v.label = text + QStringLiteral("表");
         v.diagram = ResultDiagram::BendingCapacity;
     } else if (text == QStringLiteral("斜截面抗裂验算")) {
         v.fillSections = true;
-        v.sql = QStringLiteral(
-                    "SELECT 节线号,主拉应力 FROM 正常使用极限状态斜截面抗裂验算表 "
-                    "where 梁号='%1' and 截面='%2'")
-                    .arg(key, QStringLiteral("%1"));
+        v.sql = QStringLiteral("SELECT 节线号,主拉应力 FROM %1 where 梁号='%2' and 截面='%3'")
+                    .arg(Table(results::kInclinedCrackTable), key, QStringLiteral("%1"));
         v.label = text + QStringLiteral("表");
         v.diagram = ResultDiagram::PrincipalTension;
     } else if (text == QStringLiteral("正截面抗裂验算")) {
-        v.sql = all(QStringLiteral("正常使用极限状态正截面抗裂验算表"));
+        v.sql = all(Table(results::kNormalCrackTable));
         v.diagram = ResultDiagram::CrackCheck;
-    } else if (text == QStringLiteral("持久状况应力验算") ||
-               text == QStringLiteral("短暂状况应力验算")) {
+    } else if (const QString stressTable = StressTableOfNode(text); !stressTable.isEmpty()) {
         v.fillSections = true;
-        v.sql = all(text + QStringLiteral("表"));
+        v.sql = all(stressTable);
         v.diagram = ResultDiagram::StressCheck;
-        v.diagramTable = text + QStringLiteral("表");
-    } else if (text == QStringLiteral("钢束重心表") || text == QStringLiteral("截面特性表")) {
+        v.diagramTable = stressTable;
+    } else if (text == Table(results::kTendonCentroidTable) ||
+               text == Table(results::kSectionPropertyTable)) {
         v.sql = all(text);
-    } else if (text == QStringLiteral("钢束应力表")) {
+    } else if (text == Table(results::kTendonStressTable)) {
         v.sql = all(text);
         v.readTendonFpk = true;
-    } else if (text == QStringLiteral("钢束导线点坐标表")) {
+    } else if (text == Table(results::kGuidePointTable)) {
         v.sql = all(text);
         v.titleTendonPoints = true;
     } else {
@@ -181,8 +199,8 @@ ForceKind ForceKindOfNode(const QString& text) {
 }
 
 QString ForceTableSql(const QString& combination, const QString& kind, const QString& girder) {
-    return QStringLiteral("SELECT 截面位置,%1 FROM 内力表 where 内力种类='%2' and 梁号='%3'")
-        .arg(combination, kind, Quoted(girder));
+    return QStringLiteral("SELECT 截面位置,%1 FROM %2 where 内力种类='%3' and 梁号='%4'")
+        .arg(combination, Table(results::kInternalForceTable), kind, Quoted(girder));
 }
 
 QStringList SectionItems(int rows) {
@@ -214,30 +232,26 @@ QString SectionChangeSql(const QString& nodeText, int kind, const QString& secti
                          const QString& stress) {
     const QString key = GirderKeyOfKind(kind);
     if (nodeText == QStringLiteral("斜截面抗裂验算"))
-        return QStringLiteral(
-                   "SELECT * FROM 正常使用极限状态斜截面抗裂验算表 where 梁号='%1' and "
-                   "截面='%2'")
-            .arg(key, Quoted(section));
-    if ((nodeText == QStringLiteral("持久状况应力验算") ||
-         nodeText == QStringLiteral("短暂状况应力验算")) &&
-        IsStressKind(stress))
-        return QStringLiteral("SELECT 节线,%1 FROM %2表 where 梁号='%3' and 截面='%4'")
-            .arg(stress, nodeText, key, Quoted(section));
+        return QStringLiteral("SELECT * FROM %1 where 梁号='%2' and 截面='%3'")
+            .arg(Table(results::kInclinedCrackTable), key, Quoted(section));
+    const QString stressTable = StressTableOfNode(nodeText);
+    if (!stressTable.isEmpty() && IsStressKind(stress))
+        return QStringLiteral("SELECT 节线,%1 FROM %2 where 梁号='%3' and 截面='%4'")
+            .arg(stress, stressTable, key, Quoted(section));
     return {};
 }
 
 QString StressChangeSql(const QString& nodeText, int kind, const QString& section,
                         const QString& stress) {
-    if ((nodeText != QStringLiteral("持久状况应力验算") &&
-         nodeText != QStringLiteral("短暂状况应力验算")) ||
-        !IsStressKind(stress))
+    const QString stressTable = StressTableOfNode(nodeText);
+    if (stressTable.isEmpty() || !IsStressKind(stress))
         return {};
     // No section chosen yet: the stress kind of every section.
     if (section.isEmpty())
-        return QStringLiteral("SELECT 梁号,截面,节线,%1 FROM %2表 where 梁号='%3'")
-            .arg(stress, nodeText, GirderKeyOfKind(kind));
-    return QStringLiteral("SELECT 梁号,截面,节线,%1 FROM %2表 where 梁号='%3' and 截面='%4'")
-        .arg(stress, nodeText, GirderKeyOfKind(kind), Quoted(section));
+        return QStringLiteral("SELECT 梁号,截面,节线,%1 FROM %2 where 梁号='%3'")
+            .arg(stress, stressTable, GirderKeyOfKind(kind));
+    return QStringLiteral("SELECT 梁号,截面,节线,%1 FROM %2 where 梁号='%3' and 截面='%4'")
+        .arg(stress, stressTable, GirderKeyOfKind(kind), Quoted(section));
 }
 
 }  // namespace vantry::views

@@ -65,6 +65,10 @@ QString SectionChangeSql(const QString& nodeText, int kind, const QString& secti
 QString StressChangeSql(const QString& nodeText, int kind, const QString& section,
                         const QString& stress);
 
+// The stress table of a stress check node ("持久状况应力验算" gives "持久状况应力验算表"),
+// empty for other texts.
+QString StressTableOfNode(const QString& text);
+
 // True when a text is one of the selector items, so that it may stand as a column name or
 // a value in the query text.
 bool IsLoadCombination(const QString& text);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "DeckTestSupport.h"
+#include "engines/common/DeckReader.h"
+#include "engines/common/GeneralRecords.h"
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -202,10 +204,19 @@ TEST(InputDeck, GirdersToComputeAndTheirKinds) {
         int count;
         const char* kinds;
     } cases[] = {
-        {5, 1, 1, "相同", 3, "1,1,1,"},         {5, 1, 1, "不同", 3, "1,2,2,"},
-        {6, 1, 1, "不同", 3, "1,2,2,"},         {5, 1, 0.5, "不同", 5, "1,2,2,2,1,"},
-        {6, 0, 1.5, "相同", 6, "1,1,1,1,1,1,"}, {1, 0, 0, "不同", 1, "1,"},
+        {5, 1, 1, "相同", 3, "1,1,1,"},
+        {5, 1, 1, "不同", 3, "1,2,2,"},
+        {6, 1, 1, "不同", 3, "1,2,2,"},
+        {5, 1, 0.5, "不同", 5, "1,2,2,2,1,"},
+        {6, 0, 1.5, "相同", 6, "1,1,1,1,1,1,"},
+        {1, 0, 0, "不同", 1, "1,"},
         {2, 0.5, 1, "不同", 2, "1,1,"},
+        {7, 0.75, 0.75, "不同", 4, "1,2,2,2,"},
+        {4, 0, 0, "相同", 2, "1,1,"},
+        {5, 1.25, 1.2501, "相同", 5, "1,1,1,1,1,"},
+        // No left sidewalk and a right one of 1 mm: both are written as 0.001, the flag
+        // says they differ.
+        {3, 0, 0.001, "不同", 3, "1,2,1,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.girders) + " girders, sidewalks " + std::to_string(c.left) +
@@ -221,6 +232,12 @@ TEST(InputDeck, GirdersToComputeAndTheirKinds) {
         EXPECT_EQ(lines[kGirderKindLine], c.kinds);
         EXPECT_EQ(Split(lines[kControlLine])[7],
                   c.reinforcement == std::string("相同") ? "1" : "2");
+        // The engines count the same girders from the deck.
+        engine::DeckReader reader(p.programDir() / "input.dat");
+        engine::deck::ReadTitleLines(reader, 128);
+        const auto control = engine::deck::ReadControlRecord(reader);
+        const auto geometry = engine::deck::ReadGeometryRecord(reader, control.girderCount());
+        EXPECT_EQ(engine::deck::ComputedGirderCount(control, geometry), c.count);
     }
 }
 

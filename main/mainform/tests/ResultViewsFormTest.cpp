@@ -251,14 +251,16 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
-// The reinforced-concrete design tables as Armaton writes them (a few columns suffice).
-const char* kDesignRows = R"SQL(
-CREATE TABLE 正截面抗弯设计 (截面位置 TEXT, 弯矩设计值 REAL, 钢筋面积 REAL);
-INSERT INTO 正截面抗弯设计 VALUES ('跨中截面',1200,45.2);
-CREATE TABLE 抗裂设计 (截面位置 TEXT, 裂缝宽度 REAL);
-INSERT INTO 抗裂设计 VALUES ('跨中截面',0.12);
-CREATE TABLE 抗剪设计 (截面位置 TEXT, 剪力设计值 REAL);
-INSERT INTO 抗剪设计 VALUES ('支点截面',420);
+// The reinforced-concrete design tables as Armaton writes them, one row each.
+const std::string kDesignRows = vantry::testing::CreateResultTables({
+                                    engine::results::kFlexureDesignTable,
+                                    engine::results::kCrackDesignTable,
+                                    engine::results::kShearDesignTable,
+                                }) +
+                                R"SQL(
+INSERT INTO 正截面抗弯设计 VALUES (1,'1/2截面',0,0,45.2,10);
+INSERT INTO 抗裂设计 VALUES (1,45.2,10,0.0121);
+INSERT INTO 抗剪设计 VALUES (1,15,1.5,12.3,3);
 )SQL";
 
 TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
@@ -289,7 +291,7 @@ TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TFrm_Main& f = openExample(c.example, std::string(kResultRows) + kDesignRows);
+        TFrm_Main& f = openExample(c.example, kResultRows + kDesignRows);
         f.BuildResultTree();
         f.PageControl1->setCurrentIndex(0);
         f.PageControl2->setCurrentIndex(3);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "engines/common/ResultCatalogue.h"
 #include "main/views/ResultNodes.h"
 
 using namespace vantry::views;
@@ -129,6 +134,70 @@ TEST(ResultNodes, SelectorQueries) {
     EXPECT_TRUE(StressChangeSql(QStringLiteral("持久状况应力验算"), 1, QStringLiteral("支点截面"),
                                 QStringLiteral("1; DROP TABLE x"))
                     .isEmpty());
+}
+
+// Every query of a result node and its selectors names tables and columns as the engines
+// create them: each is prepared on a database holding the catalogue's tables, where a name
+// the engines do not write fails.
+TEST(ResultNodes, QueriesNameTheTablesAndColumnsTheEnginesCreate) {
+    const QString name = QStringLiteral("catalogue");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery create(db);
+        for (const auto* catalogue :
+             {&engine::results::ForselTables(), &engine::results::TendraTables(),
+              &engine::results::ArmatonTables()})
+            for (const engine::TableDefinition& table : *catalogue)
+                ASSERT_TRUE(create.exec(QString::fromStdString(engine::CreateTableSql(table))));
+
+        QStringList queries;
+        const QStringList groupNodes = {
+            QStringLiteral("斜截面抗剪验算"),   QStringLiteral("正截面抗弯验算"),
+            QStringLiteral("斜截面抗裂验算"),   QStringLiteral("正截面抗裂验算"),
+            QStringLiteral("持久状况应力验算"), QStringLiteral("短暂状况应力验算"),
+            QStringLiteral("钢束重心表"),       QStringLiteral("截面特性表"),
+            QStringLiteral("钢束应力表"),       QStringLiteral("钢束导线点坐标表")};
+        QList<QPair<QString, QString>> nodes = {
+            {QStringLiteral("1号梁"), QStringLiteral("横向分配影响线")},
+            {QStringLiteral("1号梁"), QStringLiteral("内力计算结果")},
+            {QStringLiteral("跨中"), QStringLiteral("横向分配系数")},
+            {QStringLiteral("支点"), QStringLiteral("横向分配系数")}};
+        for (const char* whole :
+             {"正截面抗弯设计", "抗剪设计", "抗裂设计", "主梁挠度表", "材料数量表"})
+            nodes.append({QString::fromUtf8(whole), QStringLiteral("配筋设计结果")});
+        for (const QString& node : groupNodes)
+            for (const QString& group :
+                 {QStringLiteral("主梁验算结果"), QStringLiteral("中梁验算结果")})
+                nodes.append({node, group});
+        for (const auto& [text, parent] : nodes) {
+            const ResultNodeView v = ResolveResultNode(text, parent, 5, 3);
+            EXPECT_TRUE(v.matched) << text.toStdString() << " under " << parent.toStdString();
+            queries << (v.fillSections ? v.sql.arg(QStringLiteral("跨中截面")) : v.sql);
+            if (!v.diagramTable.isEmpty())
+                queries << QStringLiteral("SELECT * FROM %1").arg(v.diagramTable);
+        }
+        for (const QString& combination : LoadCombinations())
+            for (const char* kind : {"最大弯矩", "最大剪力", "最大剪力相应弯矩"})
+                queries << ForceTableSql(combination, ForceKindOfNode(QString::fromUtf8(kind)).kind,
+                                         QStringLiteral("1号梁"));
+        for (const QString& node :
+             {QStringLiteral("持久状况应力验算"), QStringLiteral("短暂状况应力验算"),
+              QStringLiteral("斜截面抗裂验算")})
+            for (const QString& stress : StressKinds())
+                for (const QString& section : {QString(), QStringLiteral("1/4截面")}) {
+                    queries << SectionChangeSql(node, 1, section, stress)
+                            << StressChangeSql(node, 2, section, stress);
+                }
+        queries.removeAll(QString());
+        for (const QString& sql : queries) {
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.prepare(sql))
+                << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 TEST(ResultNodes, TitleClicksToggleTheSort) {
