@@ -55,8 +55,21 @@ listing() { (cd "$prog" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
 chmod -R a-w "$root/usr"
 
-# Root writes anywhere: as root the users are nobody, else this user.
+# Root writes anywhere: as root the users are nobody, else this user. Nobody may not reach
+# the build tree (a clone under /root): the tool and the leak suppressions it reads go
+# into the scratch directory.
 nobody=65534
+if [[ $(id -u) == 0 ]]; then
+    mkdir -p "$scratch/bin"
+    cp "$tool" "$scratch/bin/"
+    tool=$scratch/bin/$(basename "$tool")
+    if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]]; then
+        cp "${BASH_REMATCH[1]}" "$scratch/bin/lsan.supp"
+        LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$scratch/bin/lsan.supp}
+        export LSAN_OPTIONS
+    fi
+    chmod -R a+rX "$scratch/bin"
+fi
 as_user() {
     if [[ $(id -u) == 0 ]]; then
         setpriv --reuid=$nobody --regid=$nobody --clear-groups "$@"
