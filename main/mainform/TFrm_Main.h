@@ -60,17 +60,17 @@ class TFrm_Main : public QMainWindow {
 
     // ---- Shared state -------------------------------------------------------------------
     std::filesystem::path FProgramDir;  // directory of the running executable
+    QString FDatabaseFile;              // full path of the open project, empty before one
+    QString FProjectName;               // project base name: file name less directory and ".vty"
+    bool FProjectOpen = false;          // a project is open and its view set up
+    bool FComputing = false;            // a computation is running
+    int FComputeBeamCount = 0;          // girders computed (half, rounded up, when symmetric)
+    QTime FStartTime;                   // time of day the window was created
+    QTime FNowTime;                     // time of day at the last timer tick
+    QTime FRunTime;                     // running time at the last tick
     // Directory of the input deck, Girdova.ini and the engines' exchange and report files: the
     // program directory, or this instance's own directory for an installed copy.
     std::filesystem::path FWorkDir;
-    QString FDatabaseFile;      // full path of the open project, empty before one
-    QString FProjectName;       // project base name: file name less directory and ".vty"
-    bool FProjectOpen = false;  // a project is open and its view set up
-    bool FComputing = false;    // a computation is running
-    int FComputeBeamCount = 0;  // girders computed (half, rounded up, when symmetric)
-    QTime FStartTime;           // time of day the window was created
-    QTime FNowTime;             // time of day at the last timer tick
-    QTime FRunTime;             // running time at the last tick
 
     // Tree nodes; each names a node of the current trees or is null.
     QTreeWidgetItem* FCurrentNode = nullptr;
