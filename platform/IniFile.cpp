@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/WorkDir.h"
+
 namespace vantry {
 namespace {
 
@@ -176,6 +178,10 @@ std::filesystem::path RegistryFile() {
 }
 
 std::filesystem::path EngineSettingsFile() {
+    // With a working directory of its own an instance keeps the file there: a second
+    // instance computing meanwhile would otherwise send the engines to its project.
+    if (const char* dir = std::getenv(kWorkDirVariable); dir && *dir)
+        return std::filesystem::path(dir) / "Girdova.ini";
     return ConfigDir() / "Girdova.ini";
 }
 

@@ -52,7 +52,8 @@ class IniFile {
 std::filesystem::path ConfigDir();
 // The registry stand-in: one section per key path, value names as keys.
 std::filesystem::path RegistryFile();
-// The engines' settings file, where the Windows directory's Girdova.ini stood.
+// The engines' settings file, where the Windows directory's Girdova.ini stood: in the
+// configuration directory, or in the working directory when $VANTRY_WORK_DIR names one.
 std::filesystem::path EngineSettingsFile();
 
 // Registry values under HKEY_LOCAL_MACHINE: keyPath such as "\Software\Vantry\Recent File List".

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/ExitCode.h"
 #include "platform/IniFile.h"
+#include "platform/WorkDir.h"
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
@@ -17,6 +19,25 @@ std::string GeneralNumber(double value) {
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
+
+namespace {
+
+// The project: the registry's current database, the one the user opened last in any program.
+// An instance of the main program with a working directory of its own names its project in
+// that directory's Girdova.ini, written at this computation: a second instance of the same
+// user may have opened another project since.
+std::string ProjectOfThisRun() {
+    if (const char* dir = std::getenv(vantry::kWorkDirVariable); dir && *dir) {
+        const std::string project =
+            vantry::IniFile(vantry::EngineSettingsFile())
+                .readString("Current Database File", "CurrentDatabaseFile", "");
+        if (!project.empty())
+            return project;
+    }
+    return vantry::Registry().read("\\Software\\Vantry\\Current Database File", "1");
+}
+
+}  // namespace
 
 CBeamDesignEngine::CBeamDesignEngine() = default;
 
@@ -40,7 +61,7 @@ void CBeamDesignEngine::reportHeader() {
 
 void CBeamDesignEngine::Run() {
     const std::filesystem::path directory = std::filesystem::current_path();
-    m_projectPath = vantry::Registry().read("\\Software\\Vantry\\Current Database File", "1");
+    m_projectPath = ProjectOfThisRun();
     const std::filesystem::path reportPath =
         directory / (ProjectBaseName(m_projectPath) + "配筋计算结果.txt");
     try {

@@ -425,17 +425,25 @@ std::vector<std::string> ProgressTail::read(bool final) {
 
 ComputationDriver::ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
                                      std::filesystem::path programDir)
-    : host_(host), launcher_(launcher), programDir_(std::filesystem::absolute(programDir)) {}
+    : ComputationDriver(host, launcher, programDir, programDir) {}
+
+ComputationDriver::ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
+                                     std::filesystem::path programDir,
+                                     std::filesystem::path workDir)
+    : host_(host),
+      launcher_(launcher),
+      programDir_(std::filesystem::absolute(programDir)),
+      workDir_(std::filesystem::absolute(workDir)) {}
 
 void ComputationDriver::deleteFile(const char* name) const {
     std::error_code ec;
-    std::filesystem::remove(programDir_ / name, ec);
+    std::filesystem::remove(workDir_ / name, ec);
 }
 
-void ComputationDriver::DeleteProgressFiles(const std::filesystem::path& programDir) {
+void ComputationDriver::DeleteProgressFiles(const std::filesystem::path& workDir) {
     std::error_code ec;
-    std::filesystem::remove(programDir / "process1.txt", ec);
-    std::filesystem::remove(programDir / "process2.txt", ec);
+    std::filesystem::remove(workDir / "process1.txt", ec);
+    std::filesystem::remove(workDir / "process2.txt", ec);
 }
 
 void ComputationDriver::showLines(const std::vector<std::string>& lines, bool secondEngine) {
@@ -465,8 +473,8 @@ std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
 
 EngineOutcome ComputationDriver::waitFor(EngineProcess& engine, const char* progressFile,
                                          bool secondEngine) {
-    ProgressTail tail(programDir_ / progressFile);
-    FileChangeWatch watch(programDir_, progressFile);
+    ProgressTail tail(workDir_ / progressFile);
+    FileChangeWatch watch(workDir_, progressFile);
     for (;;) {
         if (const auto outcome = engine.poll()) {
             // The engine has ended: its last lines are in the file by now.
@@ -537,7 +545,7 @@ RunEnd ComputationDriver::run() {
     std::exception_ptr batchError;
     if (prestressed && computeInfo == kTendonCheck) {
         try {
-            WriteTensionBatchFiles(host_.database(), programDir_);
+            WriteTensionBatchFiles(host_.database(), workDir_);
         } catch (...) {
             batchError = std::current_exception();
         }
@@ -563,7 +571,7 @@ RunEnd ComputationDriver::run() {
     } else if (structureType == kReinforced) {
         secondProgram = "Armaton.dll";
         // Armaton finds input.DAT, input1.DAT and DR in its current directory.
-        workingDir = programDir_;
+        workingDir = workDir_;
     }
     if (!secondProgram) {
         // No engine belongs to this structure type.
@@ -604,7 +612,7 @@ RunEnd ComputationDriver::run() {
         deleteFile(scratch);
 
     QString why;
-    if (!ReadDynamicFactors(host_.database(), programDir_, &why))
+    if (!ReadDynamicFactors(host_.database(), workDir_, &why))
         host_.addLogLine(QStringLiteral("  ") + why);
     deleteFile("cjxs.out");
 

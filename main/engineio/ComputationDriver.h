@@ -151,16 +151,20 @@ class ProgressTail {
 
 class ComputationDriver {
   public:
+    // The engines are started from programDir; the deck, Girdova.ini and the exchange files
+    // are in workDir (the program directory when not given).
     ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
                       std::filesystem::path programDir);
+    ComputationDriver(ComputationHost& host, EngineLauncher& launcher,
+                      std::filesystem::path programDir, std::filesystem::path workDir);
 
     // The longest wait between two polls of a running engine; the driver wakes earlier when
     // the engine ends or its progress file changes.
     void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
 
-    // Deletes process1.txt and process2.txt of the program directory, as the compute
+    // Deletes process1.txt and process2.txt of the working directory, as the compute
     // command does before a run.
-    static void DeleteProgressFiles(const std::filesystem::path& programDir);
+    static void DeleteProgressFiles(const std::filesystem::path& workDir);
 
     // One run. Database and deck errors propagate (the run ends there, before an engine
     // starts).
@@ -178,6 +182,7 @@ class ComputationDriver {
     ComputationHost& host_;
     EngineLauncher& launcher_;
     std::filesystem::path programDir_;
+    std::filesystem::path workDir_;
     std::chrono::milliseconds pollInterval_{50};
     std::string previousLine_;  // last progress line read (GBK), kept from the first engine on
     int progress_ = 0;

@@ -46,6 +46,7 @@
 #include "main/project/SettingsRows.h"
 #include "main/views/ResultNodes.h"
 #include "platform/ProgramDir.h"
+#include "platform/WorkDir.h"
 #include "platform/ui/MessageBox.h"
 
 TFrm_Main* Frm_Main = nullptr;
@@ -739,6 +740,7 @@ QTreeWidgetItem* TFrm_Main::AddTreeNode(QTreeWidget* tree, QTreeWidgetItem* pare
 
 void TFrm_Main::FormCreate() {
     FProgramDir = vantry::ProgramDir();
+    FWorkDir = vantry::WorkDir();
     ResetImageBitmaps();
     PageControl2->tabBar()->hide();
     FCapForceSql.clear();
@@ -935,7 +937,7 @@ void TFrm_Main::QuitClick() {
 }
 
 void TFrm_Main::ExitProgram() {
-    vantry::DeleteExitScratchFiles(FProgramDir);
+    vantry::DeleteExitScratchFiles(FWorkDir);
     close();
 }
 
@@ -945,5 +947,5 @@ void TFrm_Main::closeEvent(QCloseEvent* event) {
 }
 
 void TFrm_Main::FormClose() {
-    vantry::DeleteExitScratchFiles(FProgramDir);
+    vantry::DeleteExitScratchFiles(FWorkDir);
 }

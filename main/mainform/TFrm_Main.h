@@ -68,6 +68,9 @@ class TFrm_Main : public QMainWindow {
     QTime FStartTime;                   // time of day the window was created
     QTime FNowTime;                     // time of day at the last timer tick
     QTime FRunTime;                     // running time at the last tick
+    // Directory of the input deck, Girdova.ini and the engines' exchange and report files: the
+    // program directory, or this instance's own directory for an installed copy.
+    std::filesystem::path FWorkDir;
 
     // Tree nodes; each names a node of the current trees or is null.
     QTreeWidgetItem* FCurrentNode = nullptr;

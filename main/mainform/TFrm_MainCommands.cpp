@@ -232,10 +232,10 @@ void TFrm_Main::N11Click() {
         this,
         {vantry::ui::FileDialogKind::Save, QStringLiteral("导出计算数据"),
          QStringLiteral("Larkspan(Dos版)计算数据文件 (*.dat)"), QStringLiteral("dat"), QString()});
-    // Cancelled: the deck just written stays in the program directory.
+    // Cancelled: the deck just written stays in the working directory.
     if (target.isEmpty())
         return;
-    const QString deck = QDir(ProgramDirText(*this)).filePath(QStringLiteral("input.dat"));
+    const QString deck = QString::fromStdString((FWorkDir / "input.dat").string());
     if (!vantry::CopyInputDeck(deck, target))
         vantry::ui::Warn(this, vantry::kExportFailed);
 }

@@ -85,7 +85,7 @@ void TFrm_Main::Menu_ComputeClick() {
         vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
         return;
     }
-    ComputationDriver::DeleteProgressFiles(FProgramDir);
+    ComputationDriver::DeleteProgressFiles(FWorkDir);
 
     // Result browsing refuses while this is set; it is cleared however the command ends.
     struct ComputingFlag {
@@ -152,5 +152,5 @@ vantry::engineio::RunEnd TFrm_Main::RunComputation() {
     FormHost host(*this);
     vantry::engineio::SpawnLauncher launcher;
     CloseGuard guard(this);
-    return ComputationDriver(host, launcher, FProgramDir).run();
+    return ComputationDriver(host, launcher, FProgramDir, FWorkDir).run();
 }

@@ -12,7 +12,7 @@
 #include "platform/Gbk.h"
 
 void TFrm_Main::WriteEngineSettings() {
-    FProjectName = vantry::engineio::WriteEngineSettings(FProgramDir, FDatabaseFile);
+    FProjectName = vantry::engineio::WriteEngineSettings(FWorkDir, FDatabaseFile);
 }
 
 bool TFrm_Main::ExportInputData() {
@@ -22,7 +22,7 @@ bool TFrm_Main::ExportInputData() {
     context.concreteGrade = FConcreteGrade;
     context.concreteFcd = FConcreteFcd;
     context.concreteFtk = FConcreteFtk;
-    vantry::engineio::InputDeckWriter writer(ADOConnection1(), FProgramDir, context);
+    vantry::engineio::InputDeckWriter writer(ADOConnection1(), FWorkDir, context);
     const auto summary = writer.write();
     FComputeBeamCount = summary.computeBeamCount;
     FBridgeName = summary.bridgeName;
@@ -36,7 +36,7 @@ bool TFrm_Main::ExportInputData() {
 void TFrm_Main::ToolButton_CutClick() {
     // The deck as it was last written, on the report page.
     PageControl2->setCurrentIndex(3);
-    const auto path = FProgramDir / "input.dat";
+    const auto path = FWorkDir / "input.dat";
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
@@ -53,5 +53,5 @@ void TFrm_Main::ToolButton_CopyClick() {
 }
 
 void TFrm_Main::AppendSectionProfiles() {
-    vantry::engineio::AppendSectionProfiles(ADOConnection1(), FProgramDir);
+    vantry::engineio::AppendSectionProfiles(ADOConnection1(), FWorkDir);
 }

@@ -278,7 +278,7 @@ void TFrm_Main::LoadProjectView() {
         FProjectOpen = false;
         throw;
     }
-    vantry::DeleteProgressFiles(FProgramDir);
+    vantry::DeleteProgressFiles(FWorkDir);
     WriteEngineSettings();
     // Only a project that loaded enters the recent list and the registry.
     RecordOpenedProject();

@@ -49,7 +49,7 @@ class ViewHost : public vantry::ResultHost {
   public:
     explicit ViewHost(TFrm_Main& f) : f_(f) {}
     QSqlDatabase connection() override { return f_.ADOConnection1(); }
-    std::filesystem::path programDir() override { return f_.FProgramDir; }
+    std::filesystem::path programDir() override { return f_.FWorkDir; }
     QString projectBaseName() override { return ProjectBaseName(f_.FDatabaseFile); }
     QTreeWidgetItem* selectedResultNode() override { return f_.TreeView2->currentItem(); }
     QWidget* resultPage(int index) override { return f_.PageControl2->widget(index); }

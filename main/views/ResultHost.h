@@ -1,6 +1,6 @@
 #pragma once
 // What a result view needs of the main window, and nothing more: the project connection,
-// the program directory (where the engines wrote their files), the project base name (the
+// the directory the engines wrote their files in, the project base name (the
 // prefix of the report files), the result tree's selected node, and the pages of the work
 // area it draws into. The main window implements it; a view's tests give their own host.
 
@@ -19,7 +19,7 @@ class ResultHost {
 
     // ADOConnection1: the one connection to the open project.
     virtual QSqlDatabase connection() = 0;
-    // The directory of the running program and of the engines' output files.
+    // The directory of the engines' output files: the main window's working directory.
     virtual std::filesystem::path programDir() = 0;
     // The open project's file name without directory and ".vty".
     virtual QString projectBaseName() = 0;

@@ -52,10 +52,11 @@ class RunSetup {
     fs::path report() const { return work() / "桥;一配筋计算结果.txt"; }
 
     Outcome RunEngine() {
-        const std::string command =
-            "cd '" + work().string() + "' && VANTRY_ENGINE_MESSAGES=stdout VANTRY_CONFIG_DIR='" +
-            config().string() + "' '" + std::string(LARKSPAN_BIN_DIR) + "/Armaton.dll' >'" +
-            (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+        const std::string command = "cd '" + work().string() + "' && " + env_ +
+                                    "VANTRY_ENGINE_MESSAGES=stdout VANTRY_CONFIG_DIR='" +
+                                    config().string() + "' '" + std::string(LARKSPAN_BIN_DIR) +
+                                    "/Armaton.dll' >'" + (dir_ / "out.txt").string() + "' 2>'" +
+                                    (dir_ / "err.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         if (raw != -1 && WIFEXITED(raw))
@@ -69,6 +70,7 @@ class RunSetup {
 
     TempDir dir_;
     fs::path project_;
+    std::string env_;  // more variables for the engine, "NAME='value' "
 };
 
 class ArmatonRun : public testing::Test, public RunSetup {};
@@ -115,6 +117,24 @@ TEST_F(ArmatonRun, ACompleteRunWritesReportAndTablesAndEndsWith1000) {
               "0");
     // The shear rows: girder by girder, bent bars 0.505 m apart from h0/2 = 0.2525 m.
     EXPECT_EQ(query("SELECT 抗剪钢筋位置 FROM 抗剪设计 WHERE 梁号=1 LIMIT 1 OFFSET 1"), "0.7575");
+}
+
+// Two instances of one user: the registry names the project the other instance opened last;
+// the instance computing names its own in Girdova.ini of its working directory.
+TEST_F(ArmatonRun, WithAWorkingDirectoryOfItsOwnTheProjectComesFromItsSettingsFile) {
+    const fs::path other = dir_ / "other.vty";
+    fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "examples" / "slab10.vty", other);
+    vantry::Registry(config() / "registry.ini")
+        .write("\\Software\\Vantry\\Current Database File", "1", other.string());
+    vantry::IniFile(work() / "Girdova.ini")
+        .writeString("Current Database File", "CurrentDatabaseFile", project_.string());
+    env_ = "VANTRY_WORK_DIR='" + work().string() + "' ";
+
+    ASSERT_EQ(RunEngine().status, 232);
+    EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计"), "16");
+    EXPECT_EQ(QueryText(other, "SELECT count(*) FROM sqlite_master WHERE name='正截面抗弯设计'"),
+              "0");
+    EXPECT_TRUE(fs::exists(report()));
 }
 
 TEST_F(ArmatonRun, TheSlabGirderWorkedByHand) {

@@ -1,0 +1,57 @@
+// F5 of an installed copy without a display: what Girdova does when the launcher starts it
+// (the working directory taken for an installed program directory, the project named on the
+// command line opened), then the compute command, all with the programs of PROGRAM_DIR.
+//
+//   installed_compute PROGRAM_DIR PROJECT
+//
+// Prints the working directory and the memo on standard output, every box the run showed on
+// standard error. Exit status 0 only for a run that showed no box and wrote its end lines.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "main/mainform/TFrm_Main.h"
+#include "platform/ProgramDir.h"
+#include "platform/WorkDir.h"
+#include "platform/ui/MessageBox.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM_DIR PROJECT\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path programDir = argv[1];
+    // This program is not in the program directory: it answers for Girdova there.
+    vantry::OverrideProgramDir(programDir);
+    std::optional<vantry::InstanceWorkDir> workDir;
+    try {
+        workDir = vantry::SetUpWorkDir(programDir);
+    } catch (const vantry::WorkDirError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    if (!workDir) {
+        std::fprintf(stderr, "%s is not an installed program directory\n", argv[1]);
+        return 2;
+    }
+    std::printf("working directory: %s\n", workDir->path().c_str());
+
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    vantry::ui::MessageRecorder messages;
+    TFrm_Main form;
+    bool completed = false;
+    if (form.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromLocal8Bit(argv[2])})) {
+        form.Menu_Compute->trigger();
+        const QString memo = form.Memo1->toPlainText();
+        std::printf("%s\n", qPrintable(memo));
+        completed = memo.contains(QStringLiteral("计算完成时间"));
+    }
+    for (const auto& message : messages.messages())
+        std::fprintf(stderr, "box: %s\n", qPrintable(message.text));
+    return completed && messages.messages().empty() ? 0 : 1;
+}

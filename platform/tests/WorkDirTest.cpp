@@ -1,0 +1,141 @@
+#include "platform/WorkDir.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets a variable for one test and puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class WorkDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("workdir-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        vantry::OverrideProgramDir({});
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+// Instances running at once never share a directory; a directory whose instance ended is
+// taken again (with the files it left, such as the last reports).
+TEST_F(WorkDirTest, InstancesTakeTheFirstFreeDirectoryAndOnlyTheOwnerEntersIt) {
+    const fs::path base = dir_ / "state" / "larkspan";
+    auto first = vantry::InstanceWorkDir::Take(base);
+    auto second = vantry::InstanceWorkDir::Take(base);
+    EXPECT_EQ(first.path(), base / "1");
+    EXPECT_EQ(second.path(), base / "2");
+    EXPECT_EQ(fs::status(first.path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    std::ofstream(first.path() / "bridge配筋计算结果.txt") << "report";
+    {
+        auto third = vantry::InstanceWorkDir::Take(base);
+        EXPECT_EQ(third.path(), base / "3");
+    }
+    std::optional<vantry::InstanceWorkDir> gone(std::move(first));
+    gone.reset();
+    auto again = vantry::InstanceWorkDir::Take(base);
+    EXPECT_EQ(again.path(), base / "1");
+    EXPECT_TRUE(fs::exists(again.path() / "bridge配筋计算结果.txt"));
+}
+
+TEST_F(WorkDirTest, ADirectoryThatCannotBeMadeIsNamedInTheMessage) {
+    // A file where the state directory should be: no directory can be made below it.
+    std::ofstream(dir_ / "state") << "not a directory";
+    const fs::path base = dir_ / "state" / "larkspan";
+    try {
+        vantry::InstanceWorkDir::Take(base);
+        FAIL() << "a working directory under a file was taken";
+    } catch (const vantry::WorkDirError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("不能建立工作目录 " + base.string()), std::string::npos) << text;
+    }
+}
+
+TEST_F(WorkDirTest, UserBaseFollowsXdgStateHomeWhenItIsAnAbsolutePath) {
+    const std::string home = (dir_ / "home").string();
+    ScopedEnv homeVar("HOME", home.c_str());
+    struct Case {
+        const char* state;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {nullptr, dir_ / "home" / ".local" / "state" / "larkspan"},
+        {"", dir_ / "home" / ".local" / "state" / "larkspan"},
+        {"relative/state", dir_ / "home" / ".local" / "state" / "larkspan"},
+        {"/var/tmp/st", fs::path("/var/tmp/st/larkspan")},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv state("XDG_STATE_HOME", c.state);
+        EXPECT_EQ(vantry::UserWorkBase(), c.expected) << (c.state ? c.state : "(unset)");
+    }
+}
+
+// The build tree computes in its program directory as always; an installed copy in a
+// directory of this instance, which the engines find through the environment, Girdova.ini
+// included.
+TEST_F(WorkDirTest, OnlyAnInstalledProgramDirectoryGetsAWorkingDirectoryOfItsOwn) {
+    ScopedEnv work(vantry::kWorkDirVariable, nullptr);
+    ScopedEnv config("VANTRY_CONFIG_DIR", (dir_ / "config").c_str());
+    ScopedEnv state("XDG_STATE_HOME", (dir_ / "state").c_str());
+    const fs::path build = dir_ / "build" / "bin";
+    fs::create_directories(build);
+    vantry::OverrideProgramDir(build);
+
+    EXPECT_FALSE(vantry::IsInstalledProgramDir(build));
+    EXPECT_FALSE(vantry::SetUpWorkDir(build).has_value());
+    EXPECT_EQ(std::getenv(vantry::kWorkDirVariable), nullptr);
+    EXPECT_EQ(vantry::WorkDir(), build);
+    EXPECT_EQ(vantry::EngineSettingsFile(), dir_ / "config" / "Girdova.ini");
+
+    const fs::path installed = dir_ / "usr" / "lib" / "larkspan";
+    fs::create_directories(installed);
+    std::ofstream(installed / vantry::kInstalledMark) << "";
+    vantry::OverrideProgramDir(installed);
+    EXPECT_TRUE(vantry::IsInstalledProgramDir(installed));
+    const auto own = vantry::SetUpWorkDir(installed);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->path(), dir_ / "state" / "larkspan" / "1");
+    ASSERT_NE(std::getenv(vantry::kWorkDirVariable), nullptr);
+    EXPECT_EQ(fs::path(std::getenv(vantry::kWorkDirVariable)), own->path());
+    EXPECT_EQ(vantry::WorkDir(), own->path());
+    EXPECT_EQ(vantry::EngineSettingsFile(), own->path() / "Girdova.ini");
+}
