@@ -95,9 +95,13 @@ void EngineTextFile::open() {
     file_ = std::fopen(path_.c_str(), "wb");
     if (file_ == nullptr)
         throw EngineError("不能创建文件 " + path_.string() + ": " + std::strerror(errno));
-    // A report of thousands of lines in a few writes, not one system call per line.
-    if (flush_ == LineFlush::AtClose)
-        std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);
+    // A report of thousands of lines in a few writes, not one system call per line (the C
+    // library would take a buffer of the file system's block size, 4 KiB).
+    if (flush_ == LineFlush::AtClose) {
+        if (!buffer_)
+            buffer_ = std::make_unique<char[]>(kBufferSize);
+        std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+    }
 }
 
 void EngineTextFile::line(std::string_view utf8) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,10 @@ class EngineTextFile {
 
   private:
     void open();
+    static constexpr std::size_t kBufferSize = 64 * 1024;
     std::filesystem::path path_;
     LineFlush flush_;
+    std::unique_ptr<char[]> buffer_;  // outlives file_: closed before it goes
     std::FILE* file_ = nullptr;
 };
 
