@@ -9,7 +9,8 @@
 #   bench/floor.sh [build directory] [runs] [DECK PROJECT [INPUT1]]
 #
 # With a deck and a project (and input1.dat for a reinforced-concrete deck) it measures that
-# deck instead of the two examples. The build directory holds bin/Forsel.dll, bin/Tendra.dll,
+# deck instead of the two examples; with FLOOR_SECOND=none in the environment Forsel alone
+# (for a deck that only Forsel takes). The build directory holds bin/Forsel.dll, bin/Tendra.dll,
 # bin/Armaton.dll and bin/examples (default: build-release). Needs the sqlite3 shell.
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -31,7 +32,7 @@ engines_run() {
     local dir=$1 project=$2 second=$3
     cp "$project" "$dir/bench.vty"
     bench_run "engines" "$build/bin/Forsel.dll" "$dir"
-    bench_run "engines" "$build/bin/$second.dll" "$dir"
+    [[ $second == none ]] || bench_run "engines" "$build/bin/$second.dll" "$dir"
 }
 
 # floor DIR PROJECT SQL: a fresh copy and the rows in one transaction.
@@ -72,18 +73,18 @@ measure() {
         cpu_ratio+=("$(awk -v a="$ec" -v b="$fc" 'BEGIN { printf "%.2f", a / b }')")
     done
     med() { printf '%s\n' "$@" | bench_median; }
-    printf '%-12s %5d %5d %9s %9s %9s %9s %7s %7s\n' "$name" "$runs" "$rows" \
+    printf '%-24s %5d %5d %9s %9s %9s %9s %7s %7s\n' "$name" "$runs" "$rows" \
         "$(med "${engine_wall[@]}")" "$(med "${floor_wall[@]}")" \
         "$(med "${engine_cpu[@]}")" "$(med "${floor_cpu[@]}")" \
         "$(med "${wall_ratio[@]}")" "$(med "${cpu_ratio[@]}")"
 }
 
-printf '%-12s %5s %5s %9s %9s %9s %9s %7s %7s\n' deck runs rows "wall s" "floor s" "cpu s" \
+printf '%-24s %5s %5s %9s %9s %9s %9s %7s %7s\n' deck runs rows "wall s" "floor s" "cpu s" \
     "floor s" "wall ×" "cpu ×"
-if (($# >= 5)); then
-    second=Tendra
-    [[ -z ${6:-} ]] || second=Armaton
-    measure "$(basename "$3" .dat)" "$3" "$4" "${6:-}" "$second"
+if (($# >= 4)); then
+    second=${FLOOR_SECOND:-Tendra}
+    [[ -z ${5:-} ]] || second=Armaton
+    measure "$(basename "$3" .dat)" "$3" "$4" "${5:-}" "$second"
 else
     measure tgirder30 "$data/tgirder30.dat" "$build/bin/examples/tgirder30.vty" "" Tendra
     measure slab10 "$data/slab10.dat" "$build/bin/examples/slab10.vty" \

@@ -19,6 +19,7 @@ class Converter {
     // replacement empty: throw on a bad sequence; else write it and skip one input byte
     // (for UTF-8 input, the whole character).
     std::string run(std::string_view in, std::string_view replacement, bool utf8Input) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state
         std::string out;
         out.reserve(in.size() * 2 + 8);
         char* src = const_cast<char*>(in.data());
@@ -55,22 +56,34 @@ class Converter {
     iconv_t cd_;
 };
 
+// One converter per direction and thread, opened on first use: opening one looks the code
+// pages up in the module cache, which costs more than converting a report line.
+Converter& ToGbk() {
+    thread_local Converter converter("CP936", "UTF-8");
+    return converter;
+}
+
+Converter& FromGbk() {
+    thread_local Converter converter("UTF-8", "CP936");
+    return converter;
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    return Converter("CP936", "UTF-8").run(utf8, {}, true);
+    return ToGbk().run(utf8, {}, true);
 }
 
 std::string Utf8ToGbkLossy(std::string_view utf8) {
-    return Converter("CP936", "UTF-8").run(utf8, "?", true);
+    return ToGbk().run(utf8, "?", true);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-    return Converter("UTF-8", "CP936").run(gbk, {}, false);
+    return FromGbk().run(gbk, {}, false);
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
-    return Converter("UTF-8", "CP936").run(gbk, "\xEF\xBF\xBD", false);
+    return FromGbk().run(gbk, "\xEF\xBF\xBD", false);
 }
 
 }  // namespace vantry

@@ -211,8 +211,10 @@ int CBeamDesignEngine::RunAll() {
     try {
         if (m_report)
             m_report->close();
-    } catch (const engine::EngineError&) {
-        // Every line was flushed as it was written.
+    } catch (const engine::EngineError& e) {
+        // The report is written in blocks: its last lines may be what failed. A report that
+        // cannot be written does not stop the design, but the loss is said.
+        std::cerr << "Armaton: " << e.what() << std::endl;
     }
     m_report.reset();
     return code;

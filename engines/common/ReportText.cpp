@@ -80,7 +80,8 @@ std::string FitGbk(std::string_view utf8, std::size_t width) {
     return out;
 }
 
-EngineTextFile::EngineTextFile(std::filesystem::path path, bool lazy) : path_(std::move(path)) {
+EngineTextFile::EngineTextFile(std::filesystem::path path, bool lazy, LineFlush flush)
+    : path_(std::move(path)), flush_(flush) {
     if (!lazy)
         open();
 }
@@ -94,6 +95,13 @@ void EngineTextFile::open() {
     file_ = std::fopen(path_.c_str(), "wb");
     if (file_ == nullptr)
         throw EngineError("不能创建文件 " + path_.string() + ": " + std::strerror(errno));
+    // A report of thousands of lines in a few writes, not one system call per line (the C
+    // library would take a buffer of the file system's block size, 4 KiB).
+    if (flush_ == LineFlush::AtClose) {
+        if (!buffer_)
+            buffer_ = std::make_unique<char[]>(kBufferSize);
+        std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+    }
 }
 
 void EngineTextFile::line(std::string_view utf8) {
@@ -102,7 +110,7 @@ void EngineTextFile::line(std::string_view utf8) {
     std::string bytes = vantry::Utf8ToGbkLossy(utf8);
     bytes += "\r\n";
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-        std::fflush(file_) != 0)
+        (flush_ == LineFlush::EachLine && std::fflush(file_) != 0))
         throw EngineError("不能写文件 " + path_.string() + ": " + std::strerror(errno));
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,14 +28,22 @@ std::size_t GbkWidth(std::string_view utf8);
 // that would be split at the cut is replaced by a blank.
 std::string FitGbk(std::string_view utf8, std::size_t width);
 
-// A text file of the engine: lines given in UTF-8 are written in GBK with CR LF, each line
-// flushed at once so that a reader sees it while the engine runs. A character GBK lacks is
-// written as '?'. Opened (created or emptied) by the constructor, or on the first line for
-// a file created only when written to (`lazy`). A file that cannot be opened or written
-// throws EngineError naming it.
+// When the lines of an engine's text file reach the file.
+enum class LineFlush {
+    AtClose,   // buffered: the file is written in large blocks and completed by close()
+    EachLine,  // every line at once, for a file that another program reads while it grows
+};
+
+// A text file of the engine: lines given in UTF-8 are written in GBK with CR LF. A character
+// GBK lacks is written as '?'. Opened (created or emptied) by the constructor, or on the
+// first line for a file created only when written to (`lazy`). A file that cannot be opened
+// or written throws EngineError naming it; for a buffered file the failure may show only at
+// close(), which a run therefore calls before it reports success (the destructor closes
+// without a word).
 class EngineTextFile {
   public:
-    explicit EngineTextFile(std::filesystem::path path, bool lazy = false);
+    explicit EngineTextFile(std::filesystem::path path, bool lazy = false,
+                            LineFlush flush = LineFlush::AtClose);
     ~EngineTextFile();
     EngineTextFile(const EngineTextFile&) = delete;
     EngineTextFile& operator=(const EngineTextFile&) = delete;
@@ -46,15 +55,19 @@ class EngineTextFile {
 
   private:
     void open();
+    static constexpr std::size_t kBufferSize = 64 * 1024;
     std::filesystem::path path_;
+    LineFlush flush_;
+    std::unique_ptr<char[]> buffer_;  // outlives file_: closed before it goes
     std::FILE* file_ = nullptr;
 };
 
 // The progress file that the driver shows while the engine runs: one line per finished
-// step, two blanks and the text.
+// step, two blanks and the text, each line in the file as soon as it is written.
 class ProgressFile {
   public:
-    explicit ProgressFile(std::filesystem::path path) : file_(std::move(path)) {}
+    explicit ProgressFile(std::filesystem::path path)
+        : file_(std::move(path), /*lazy=*/false, LineFlush::EachLine) {}
     void line(std::string_view text);
     void close() { file_.close(); }
     const std::filesystem::path& path() const { return file_.path(); }

@@ -394,6 +394,10 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
             ComputeInternalForces(run);
             StageDone(3, *report, progress);
         }
+        // Buffered files: a failed write shows here, before the results are committed.
+        report->close();
+        fort26.close();
+        cjxs.close();
         progress.close();
         engine::DisconnectDatabase(db);
         return vantry::kEngineSuccess;

@@ -163,6 +163,10 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         RowStore rows;
         RunGirderLoop(run, rows, stages);
         WriteResultTables(db, rows);
+        // Buffered files: a failed write shows here, before the results are committed.
+        report->close();
+        fort18.close();
+        fort36.close();
         progress.close();
         engine::DisconnectDatabase(db);
         return vantry::kEngineSuccess;
@@ -170,6 +174,8 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         // The report and the progress file hold what was written before the stop, and the
         // project the node-line tables of the girder kinds designed before it.
         try {
+            if (report)
+                report->close();
             engine::DisconnectDatabase(db);
         } catch (const engine::EngineError& error) {
             code = error.exitCode();

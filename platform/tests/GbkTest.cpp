@@ -28,3 +28,16 @@ TEST(Gbk, BytesThatAreNotGbkThrowOrBecomeReplacement) {
               "B");
     EXPECT_THROW(Utf8ToGbk("\xC3"), EncodingError);
 }
+
+TEST(Gbk, AFailedConversionLeavesNothingForTheNext) {
+    // The converters are kept between calls: each call starts from a clean state.
+    const std::string text = "简支梁";
+    const std::string gbk = Utf8ToGbk(text);
+    EXPECT_THROW(GbkToUtf8("A\x81"), EncodingError);
+    EXPECT_EQ(GbkToUtf8(gbk), text);
+    EXPECT_THROW(Utf8ToGbk("\xE7\xAE"), EncodingError);  // a cut character
+    EXPECT_EQ(Utf8ToGbk(text), gbk);
+    EXPECT_EQ(Utf8ToGbkLossy("\xE7\xAE"), "?");
+    EXPECT_EQ(GbkToUtf8Lossy("\x81"), "\xEF\xBF\xBD");
+    EXPECT_EQ(GbkToUtf8(gbk), text);
+}

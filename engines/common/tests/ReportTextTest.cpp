@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "engines/common/EngineError.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/Gbk.h"
 
@@ -78,6 +79,42 @@ TEST(ReportText, AStoppedRunGoesToStderrAndAfterABlankLineToTheOpenReport) {
     engine::ReportStop("Forsel", "内力计算中止", "无数据库", &lazy);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Forsel: 无数据库\nForsel: 无数据库\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.txt"));
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ReportText, ProgressLinesReachTheFileAtOnceAReportByItsClose) {
+    vantry::testing::TempDir dir;
+    engine::ProgressFile progress(dir.path() / "process1.txt");
+    engine::EngineTextFile report(dir.path() / "report.txt");
+    progress.line("横向分配影响线计算完成。");
+    report.line("横向分配影响线计算完成......");
+    // The driver reads the progress file while the engine runs.
+    EXPECT_EQ(FileText(progress.path()), vantry::Utf8ToGbk("  横向分配影响线计算完成。\r\n"));
+    report.close();
+    EXPECT_EQ(FileText(report.path()), vantry::Utf8ToGbk("横向分配影响线计算完成......\r\n"));
+    report.close();  // once closed, closing again does nothing
+}
+
+TEST(ReportText, AFailedWriteThrowsAtTheLineOrAtTheLatestByTheClose) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // A progress line that cannot be written fails at once ...
+    engine::ProgressFile progress("/dev/full");
+    EXPECT_THROW(progress.line("内力计算完成。"), engine::EngineError);
+    // ... a report's lines wait in the buffer, and the close says that they were lost.
+    engine::EngineTextFile report("/dev/full");
+    report.line("内力计算完成......");
+    try {
+        report.close();
+        ADD_FAILURE() << "the close of a full file did not throw";
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(report.isOpen());
 }
 
 }  // namespace

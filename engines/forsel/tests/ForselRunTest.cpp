@@ -344,6 +344,37 @@ TEST_F(ForselRun, GivenInfluenceLinesOrCoefficientsSkipTheirStages) {
     }
 }
 
+// The report is written in blocks: a disk that fills under it may show only when the report
+// is completed, which must still fail the run before its results are committed. The whole
+// run's report outgrows a block and fails on the way; the echo alone (first stage 4) fits one
+// and fails at the end.
+TEST_F(ForselRun, AReportThatCannotBeWrittenFailsTheRunAndLeavesTheProjectAsItWas) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    vantry::testing::ExecSql(
+        project_, "CREATE TABLE [内力表] (x text); INSERT INTO [内力表] VALUES ('old');");
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    std::filesystem::create_symlink("/dev/full", report());
+    WriteSettings(project_);
+    for (const bool echoOnly : {false, true}) {
+        SCOPED_TRACE(echoOnly ? "echo only" : "whole run");
+        std::filesystem::remove(work() / "input.dat");
+        if (echoOnly)
+            UseEditedDeck([](std::vector<std::string>& lines) {
+                Set(6, 1, "4")(lines);
+                lines.erase(lines.begin() + 34);
+                lines.resize(35);
+            });
+        else
+            UseDeck("basic.dat");
+        const Outcome outcome = Run();
+        EXPECT_NE(outcome.status, 232);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.err.find("内力计算结果.txt"), std::string::npos) << outcome.err;
+        EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+    }
+}
+
 TEST_F(ForselRun, FirstStageFourRunsNoStageAndEndsWith1000AfterTheEcho) {
     // Without stage 1 the edge girder's torsion line (35) is not in the deck, and from stage
     // value 4 on neither is the load line (37): the deck ends with the middle girder's torsion.
