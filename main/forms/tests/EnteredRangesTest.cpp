@@ -127,6 +127,9 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
         {"", "预应力筋设计", "预应力钢束张拉控制应力", 0.0,
          "预应力钢束张拉控制应力(MPa)应大于0，而不是0"},
         {"", "预应力筋设计", "孔道摩阻系数", 2.5, "孔道摩阻系数应在0到2之间，而不是2.5"},
+        // Tendra divides by the stirrup area in its stirrup spacing.
+        {"", "普通钢筋信息", "箍筋面积", 0.0, "箍筋面积(cm2)应大于0，而不是0"},
+        {"", "普通钢筋信息", "箍筋面积", 1.571, ""},
         // Values an engine reads only in some projects.
         {"", "预应力筋设计", "台座温差", 500.0, ""},
         {"update 控制信息 set 预应力工艺='先张法'", "预应力筋设计", "台座温差", 500.0,
