@@ -347,6 +347,11 @@ class Run {
         ranges(RebarTable());
         if (control_.method != kPostTensioned)
             return;
+        // A design computes the mean duct area from the edge girder's tendons.
+        const QString edgeLayers = *EstimateTable(kPostTensioned, Girder::Edge);
+        if (control_.structureType == kPrestressed && control_.calculation == kTendonDesign &&
+            RecordCount(db_, edgeLayers) == 0)
+            error(QStringLiteral("没有定义") + edgeLayers + '!');
         layers(Girder::Edge);
         if (control_.reinforcementAlike == kDifferent)
             layers(Girder::Middle);

@@ -101,6 +101,8 @@ void updateFirstRow(QSqlDatabase db, const QString& table, const ColumnValues& v
 
 void ReplaceFirstSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
+    if (const auto message = CheckEnteredRow(db, table, values))
+        throw DialogError(*message);
     QStringList columns{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
     QVariantList bound{QVariant()};
     for (const auto& [column, value] : values) {
@@ -125,6 +127,8 @@ void ReplaceFirstSettingsRow(QSqlDatabase db, const QString& table, const Column
 void DeleteFirstAndWriteNextSettingsRow(QSqlDatabase db, const QString& table,
                                         const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
+    if (const auto message = CheckEnteredRow(db, table, values))
+        throw DialogError(*message);
     InTransaction(db, [&] {
         const QVariant first = firstRowid(db, t);
         if (!first.isNull())

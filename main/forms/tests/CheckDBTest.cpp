@@ -24,6 +24,7 @@ constexpr const char* kClean =
     "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
     " 预制梁弹性模量=34500, 现浇部分弹性模量=32500;"
     "update 上构主跨抗扭刚度数组 set HBT5=0.18, ZHBT5=0.18;"
+    "update 普通钢筋信息 set 箍筋面积=1.5;"
     "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, 左栏杆内侧坐标=-0.25,"
     " 边梁中轴线至左边缘的距离=1.1, 边中梁中轴线之间的距离=2.2, 中梁中轴线之间的距离=2.2;"
     "update 预应力筋设计 set 预应力钢束抗拉强度标准值=1860, 预应力钢束抗拉强度设计值=1260,"
@@ -49,13 +50,18 @@ std::string Layer(const char* girder, int layer, const char* rows) {
     return sql;
 }
 
+// The edge girder's tendons the clean project needs in design mode, as layer 9 so that the
+// cases' own layers keep their numbers and rows: one tendon anchored at the support.
+const std::string kTendons =
+    "insert into 后张法边梁钢束信息 values (9,'相同',0.1,1,0);" + Layer("边梁", 9, "(1,0,0.001,0)");
+
 class DataCheck : public ProjectTest {
   protected:
     // The red lines of a run on the clean project changed by sql, without their line feeds
     // and without the closing line.
     QStringList RedLines(const std::string& sql) {
         TearDown();
-        Open(std::string(kClean) + sql);
+        Open(std::string(kClean) + sql + ";" + kTendons);
         return Run();
     }
     // The red lines of a run on the project as it stands.
@@ -249,6 +255,31 @@ TEST_F(DataCheck, LengthsOutsideTheEnginesRanges) {
     }
 }
 
+// A post-tensioned design needs the edge girder's tendons: F5 computes the mean duct area
+// from them and refuses a project without any. Only the design mode reads that list.
+TEST_F(DataCheck, PostTensionedDesignWithoutTendons) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        QStringList red;
+    };
+    const Case cases[] = {
+        {"design", "", {"没有定义后张法边梁钢束信息!"}},
+        {"check mode", "update 控制信息 set 计算信息='预应力筋验算'", {}},
+        {"reinforced concrete",
+         "update 控制信息 set 结构类型='钢筋混凝土结构';"
+         "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+         " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        Open(std::string(kClean) + c.sql);
+        EXPECT_EQ(Run(), c.red);
+    }
+}
+
 TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikeIsMissingOnceTheSectionsDiffer) {
     RedLines("");
     // Saved while the sections are alike, the torsion row keeps no middle-girder values.
@@ -326,7 +357,8 @@ TEST_F(CheckDialog, BrokenProjectInRedCleanOneClosedInGreen) {
 
     ExecSql(file_, std::string(kClean) +
                        "update 控制信息 set 计算信息='预应力筋设计';"
-                       "delete from 后张法边梁钢束信息;");
+                       "delete from 后张法边梁钢束信息;" +
+                       kTendons);
     form_->Button2Click();  // a second run starts from an empty box
     EXPECT_EQ(form_->RichEdit1->toPlainText().count(kDataCheckDone), 1);
     EXPECT_EQ(Colours().back(), green);

@@ -2,11 +2,14 @@
 // typed and reported by the data check, in the same words, inside and at the edges allowed.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/CheckDB.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/dialogs/EngineRules.h"
+#include "main/dialogs/Materials.h"
+#include "main/dialogs/TorsionArray.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -127,6 +130,9 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
         {"", "预应力筋设计", "预应力钢束张拉控制应力", 0.0,
          "预应力钢束张拉控制应力(MPa)应大于0，而不是0"},
         {"", "预应力筋设计", "孔道摩阻系数", 2.5, "孔道摩阻系数应在0到2之间，而不是2.5"},
+        // Tendra divides by the stirrup area in its stirrup spacing.
+        {"", "普通钢筋信息", "箍筋面积", 0.0, "箍筋面积(cm2)应大于0，而不是0"},
+        {"", "普通钢筋信息", "箍筋面积", 1.571, ""},
         // Values an engine reads only in some projects.
         {"", "预应力筋设计", "台座温差", 500.0, ""},
         {"update 控制信息 set 预应力工艺='先张法'", "预应力筋设计", "台座温差", 500.0,
@@ -184,6 +190,44 @@ TEST_F(EnteredRanges, WritesRefuseAndTheDataCheckNamesTheRow) {
     EXPECT_EQ(
         CheckLines(QStringLiteral("轴重")),
         QStringList{QStringLiteral("特载轴位个数第2行的轴重(kN)应在0到100000之间，而不是-5")});
+}
+
+// The materials and torsion dialogs keep rows a reader does not take in place; their saves
+// refuse what the engines would refuse as the other dialogs' saves do, with nothing written.
+TEST_F(EnteredRanges, MaterialsAndTorsionSavesRefuse) {
+    struct Case {
+        const char* name;
+        std::function<void(QSqlDatabase)> save;
+        const char* query;
+        const char* message;
+    };
+    const MaterialTexts zeros = {"0", "25", "24", "34500", "32500"};
+    const HbtTexts edge = {"1.6", "0.25", "0", "0", "0.18", "0.2", "120", "0"};
+    const Case cases[] = {
+        {"materials, fresh project's zeros",
+         [&](QSqlDatabase db) {
+             SaveMaterials(db, zeros, QStringLiteral("C50"), QStringLiteral("C50"));
+         },
+         "select count(*) || ',' || ifnull(sum(预制梁容重), 'x') from 上构材料信息",
+         "预制梁容重(kN/m3)应在1到200之间，而不是0"},
+        {"torsion beyond any deck",
+         [&](QSqlDatabase db) { SaveTorsion(db, QStringLiteral("T梁"), edge, {}); },
+         "select count(*) || ',' || ifnull(sum(HBT7), 'x') from 上构主跨抗扭刚度数组",
+         "边梁抗扭尺寸HBT7(m)应在0到100之间，而不是120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        Open("");
+        const std::string before = Query(c.query);
+        try {
+            c.save(db_);
+            ADD_FAILURE() << "not refused";
+        } catch (const DialogError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(Query(c.query), before);
+    }
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ using namespace vantry::testing;
 
 namespace {
 
+// The project's choices, with the stirrup area the prestressed engine needs above 0.
 std::string Control(const char* structure, const char* calculation, const char* method,
                     const char* alike) {
     return std::string("update 控制信息 set 结构类型='") + structure + "', 计算信息='" +
-           calculation + "', 预应力工艺='" + method + "', 边中梁配筋是否相同='" + alike + "';";
+           calculation + "', 预应力工艺='" + method + "', 边中梁配筋是否相同='" + alike +
+           "'; update 普通钢筋信息 set 箍筋面积=1.5;";
 }
 
 const char* kLayerColumns =

@@ -565,8 +565,9 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 
 // The new user's path: 新建, the data dialogs filled by typing, a section of the bundled T
 // template made in the section designer (its logic, with a page switch before saving), a data
-// check without complaint and F5; and a negative span refused, named by its range.
-TEST_F(ProgramWalk, NewProjectFilledByTypingPassesTheDataCheck) {
+// check that names the tendons missing, as F5 does; and a negative span refused, named by its
+// range.
+TEST_F(ProgramWalk, NewProjectFilledByTypingIsCheckedAsF5Checks) {
     CreateForm();
     form_->show();
     example_ = QStringLiteral("new");
@@ -688,14 +689,14 @@ TEST_F(ProgramWalk, NewProjectFilledByTypingPassesTheDataCheck) {
         },
         QStringLiteral("确定"));
 
-    // The data check finds nothing to complain about.
+    // The data check's only complaint is the one F5 makes below: no tendons entered.
     QStringList red;
     vantry::RunDataCheck(form_->ADOConnection1(),
                          [&](vantry::CheckState state, const QString& line) {
                              if (state == vantry::CheckState::Error && line.endsWith('\n'))
                                  red << line.trimmed();
                          });
-    EXPECT_EQ(red.join('\n').toStdString(), "");
+    EXPECT_EQ(red.join('\n').toStdString(), "没有定义后张法边梁钢束信息!");
 
     // A negative span is refused, named with its range; the dialog stays open with it.
     bool refused = false;

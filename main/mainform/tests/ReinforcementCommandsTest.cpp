@@ -29,7 +29,7 @@ class ReinforcementCommands : public vantry::testing::MainFormCommandTest {
 TEST_F(ReinforcementCommands, DesignModeStoresTheParametersAndSelectsTheReinforcementNode) {
     Open(
         "update 控制信息 set 计算信息='预应力筋设计', 预应力工艺='后张法', "
-        "边中梁配筋是否相同='相同'");
+        "边中梁配筋是否相同='相同'; update 普通钢筋信息 set 箍筋面积=1.5");
     Run<TFrm_PrestressDesign>(&TFrm_Main::Menu_PreStressClick, [](TFrm_PrestressDesign& d) {
         d.SetBoundText(QStringLiteral("预应力钢束张拉控制应力"), QStringLiteral("1395"));
         d.Button1->click();
