@@ -13,6 +13,11 @@ namespace vantry {
 
 namespace {
 
+// Set while a check hands the focus back to its entry: the entry the focus leaves then was
+// not left by the user, and is not checked (two entries with letters would otherwise report
+// each other for ever, each taking the focus back from the other).
+bool returningFocus = false;
+
 class NumberFieldCheck : public QObject {
   public:
     NumberFieldCheck(QLineEdit* edit, const QString& fieldName, NumberKind kind)
@@ -21,8 +26,8 @@ class NumberFieldCheck : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Not while the edit is being destroyed (it loses the focus then, and is no edit any
         // more). The checker is the edit's child, so a check still to come dies with it.
-        if (event->type() == QEvent::FocusOut && !checking_ && watched == edit_ &&
-            qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::FocusOut && !checking_ && !returningFocus &&
+            watched == edit_ && qobject_cast<QLineEdit*>(watched)) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             const bool withinWindow =
                 reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -46,7 +51,9 @@ class NumberFieldCheck : public QObject {
             return;
         checking_ = true;
         ui::ShowError(edit_->window(), message);
+        returningFocus = true;
         edit_->setFocus(Qt::OtherFocusReason);
+        returningFocus = false;
         checking_ = false;
     }
 

@@ -1,6 +1,7 @@
 #include "QuantityText.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/NumberText.h"
 
@@ -21,8 +22,12 @@ int decimalsOf(Quantity kind) {
 QString QuantityText(double value, Quantity kind) {
     if (!std::isfinite(value))
         return QString::fromStdString(NumberToText(value));
-    // Fixed decimals first (the rounding of %.*f), then the trailing zeros dropped.
-    QString text = QString::fromStdString(FixedText(value, decimalsOf(kind)));
+    // A half rounds away from zero as the decimal it stands for: a computed or typed value
+    // lies a few units of the last place off it (0.7 × 2.65 = 1.8549999…), which %.*f would
+    // round down. Then the fixed decimals, and the trailing zeros dropped.
+    const double nudged =
+        value + std::copysign(std::abs(value) * 8 * std::numeric_limits<double>::epsilon(), value);
+    QString text = QString::fromStdString(FixedText(nudged, decimalsOf(kind)));
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QPolygon>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -86,10 +87,18 @@ void DiagramText(QPainter& painter, int x, int y, const QString& text, const QCo
     painter.restore();
 }
 
+QString DiagramTitleText(const QString& name) {
+    static const QRegularExpression unit(QStringLiteral(" \\([^()]*\\)$"));
+    const QRegularExpressionMatch m = unit.match(name);
+    if (!m.hasMatch())
+        return name + QStringLiteral("图");
+    return name.left(m.capturedStart()) + QStringLiteral("图") + m.captured();
+}
+
 void DiagramTitle(QPainter& painter, int x, int y, const QString& name) {
     SetDiagramFontSize(painter, 12);
     painter.setBackgroundMode(Qt::TransparentMode);
-    DiagramText(painter, x, y, name + QStringLiteral("图"), kDiagramGreen);
+    DiagramText(painter, x, y, DiagramTitleText(name), kDiagramGreen);
 }
 
 void SetDiagramFillStyle(QPainter& painter, int preset) {
@@ -259,7 +268,7 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
     // The title and the legend first: the values keep clear of them.
     {
         SetDiagramFontSize(painter, 12);
-        const QString title = d.title + QStringLiteral("图");
+        const QString title = DiagramTitleText(d.title);
         clear.Take(title, QRect(w / 2 - 72, 8, painter.fontMetrics().horizontalAdvance(title),
                                 painter.fontMetrics().height()));
         DiagramTitle(painter, w / 2 - 72, 8, d.title);
@@ -319,7 +328,7 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
     clear.Write(kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen, 1);
     clear.Write(kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen, 1);
     SetDiagramFontSize(painter, 12);
-    const QString title = d.title + QStringLiteral("图");
+    const QString title = DiagramTitleText(d.title);
     clear.Take(title, QRect(w / 2 - 72, 5, painter.fontMetrics().horizontalAdvance(title),
                             painter.fontMetrics().height()));
     DiagramTitle(painter, w / 2 - 72, 5, d.title);
@@ -384,7 +393,7 @@ bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramDa
     clear.Write(w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"), kDiagramRed, 1);
     clear.Write(w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"), kDiagramBlue, 1);
     SetDiagramFontSize(painter, 12);
-    const QString title = d.title + QStringLiteral("图");
+    const QString title = DiagramTitleText(d.title);
     clear.Take(title, QRect(w / 2 - 72, 4, painter.fontMetrics().horizontalAdvance(title),
                             painter.fontMetrics().height()));
     DiagramTitle(painter, w / 2 - 72, 4, d.title);

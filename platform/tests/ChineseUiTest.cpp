@@ -8,6 +8,8 @@
 #include <QFileSystemModel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <cstdlib>
 
 using namespace vantry::ui;
 
@@ -58,5 +60,47 @@ TEST(ChineseUi, FileDialogShowsFolderAndDateInTheDefaultLocale) {
     // A file keeps the type Qt gives it.
     EXPECT_NE(shown->mapFromSource(files->index(file.fileName(), 2)).data().toString(),
               QStringLiteral("文件夹"));
+    QLocale::setDefault(before);
+}
+
+// The size, type and date columns are as wide as what they show at the dialog's usual size
+// ("2026/12/14 19:16", not "2026/1…"); the name column takes the rest.
+TEST(ChineseUi, FileDialogColumnsShowTheirTextsWhole) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("examples")));
+    QFile file(dir.filePath(QStringLiteral("Ornav.cst")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(869000, 'x'));
+    file.close();
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFileDialogInDefaultLocale(dialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(dir.path());
+    dialog.resize(600, 400);
+    dialog.show();
+    auto* files = qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel());
+    ASSERT_NE(files, nullptr);
+    WaitForListing(*files, dir.path());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const QFontMetrics metrics(view->font());
+    const QModelIndex root = view->rootIndex();
+    ASSERT_EQ(view->model()->rowCount(root), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const QString text = view->model()->index(r, c, root).data().toString();
+            EXPECT_GE(view->columnWidth(c), metrics.horizontalAdvance(text) + 6)
+                << text.toStdString();
+        }
+    EXPECT_GE(view->columnWidth(0), 150);
+    if (const char* shots = std::getenv("LARKSPAN_WALK_SHOTS"))
+        dialog.grab().save(QString::fromUtf8(shots) + QStringLiteral("/file-dialog-columns.png"));
     QLocale::setDefault(before);
 }

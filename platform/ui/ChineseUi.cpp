@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 #include "PlainButtons.h"
 #include "Translations.h"
@@ -49,6 +51,15 @@ void SetUpChineseProgram(QApplication& app) {
 
 void ShowFileDialogInDefaultLocale(QFileDialog& dialog) {
     dialog.setProxyModel(new DefaultLocaleFileModel(&dialog));
+    // Qt's fixed widths cut the Chinese dates and the sizes ("2026/1…"): the size, type and
+    // date columns as wide as their texts, the name column the rest.
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c <= kDateColumn; ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
 }
 
 }  // namespace vantry::ui

@@ -132,6 +132,30 @@ TEST_F(TransverseTyping, LettersAreReportedWhenTheEntryIsLeftAndKeepTextAndFocus
     EXPECT_TRUE(messages_.texts().isEmpty());
 }
 
+TEST_F(TransverseTyping, TwoEntriesWithLettersGiveOneMessageNotABoxAfterTheOther) {
+    // The focus the check hands back to the first entry leaves the second one: that is no
+    // leaving by the user, so the second entry's letters are not reported until it is left.
+    ShowActive();
+    form_->Edt_ZH1->setText(QStringLiteral("x"));
+    Type(form_->Edt_ZCarriageWay, QStringLiteral("abc"));
+    Leave(form_->Edt_ZH1);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QString::fromUtf8("车行道宽度(m)：“abc”不是有效的数值。")});
+    EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZCarriageWay);
+    // The user mends the first entry and goes to the second, then leaves that one too.
+    messages_.clear();
+    Type(form_->Edt_ZCarriageWay, QStringLiteral("9"));
+    Leave(form_->Edt_ZH1);
+    EXPECT_TRUE(messages_.texts().isEmpty());
+    Leave(form_->Edt_ZH2);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(messages_.texts().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZH1);
+}
+
 TEST_F(TransverseDialog, OpensWithTheStoredLaneCountNotTheProposal) {
     Start("update 上构主跨横向信息 set 车行道宽度=10, 行车道数=4, 中梁中轴线之间的距离=2.25;");
     EXPECT_EQ(form_->Edt_ZCarriageWay->text(), QStringLiteral("10"));

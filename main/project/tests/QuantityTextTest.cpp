@@ -18,6 +18,15 @@ TEST(QuantityText, TheDigitsTheQuantityHas) {
         {Quantity::Strength, 0.7 * 2.40, "1.68"},
         {Quantity::Strength, 1860, "1860"},
         {Quantity::Strength, 0.001, "0"},
+        // Halves round away from zero as the decimal they stand for, though the binary
+        // value lies a little below: 0.7 × 2.65 = 1.8549999…, 0.2995 = 0.29949999….
+        {Quantity::Strength, 0.7 * 2.65, "1.86"},
+        {Quantity::Strength, -0.7 * 2.65, "-1.86"},
+        {Quantity::Dimension, 0.2995, "0.3"},
+        {Quantity::Dimension, 1.0005, "1.001"},
+        {Quantity::Dimension, 0.29949, "0.299"},  // below the half: down
+        {Quantity::Strength, 1e12 / 3, "333333333333.33"},
+        {Quantity::Dimension, 1e-9, "0"},
         // Dimensions, m, to the millimetre.
         {Quantity::Dimension, 0.299995, "0.3"},
         {Quantity::Dimension, 0.18, "0.18"},

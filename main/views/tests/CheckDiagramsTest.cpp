@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -215,6 +216,33 @@ TEST(CheckDiagrams, ValuesStandClearOfTheAxisTextsAndOfEachOther) {
                 EXPECT_TRUE(image.rect().contains(box)) << text.toStdString();
         }
     }
+}
+
+// The main window gives a diagram's name with its unit after it: "图" ends the name, the unit
+// stays last.
+TEST(DiagramTitle, TheUnitFollowsTheWholeName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"正截面抗弯验算", "正截面抗弯验算图"},
+        {"正截面抗弯验算 (kN·m)", "正截面抗弯验算图 (kN·m)"},
+        {"1/4截面持久状况应力验算砼主压应力 (MPa)", "1/4截面持久状况应力验算砼主压应力图 (MPa)"},
+    };
+    for (auto [name, title] : cases)
+        EXPECT_EQ(DiagramTitleText(QString::fromUtf8(name)), QString::fromUtf8(title)) << name;
+
+    const FlexureDiagramData d{{3012.5, 2840.25, 2304.75, 1330.5, 0},
+                               {3190.75, 3150.5, 2980.25, 2210.75, 1190.44912},
+                               32,
+                               QStringLiteral("正截面抗弯验算 (kN·m)")};
+    QImage image = blank();
+    DiagramTexts texts;
+    {
+        QPainter p(&image);
+        DrawBendingCapacityDiagram(p, image.size(), d, &texts);
+    }
+    const bool titled = std::any_of(texts.begin(), texts.end(), [](const auto& t) {
+        return t.first == QStringLiteral("正截面抗弯验算图 (kN·m)");
+    });
+    EXPECT_TRUE(titled);
 }
 
 // All values 0 (no computation) or no span: the axis only.
