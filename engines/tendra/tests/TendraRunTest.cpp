@@ -185,6 +185,29 @@ TEST_F(TendraRun, ARunThatFailsLateLeavesTheProjectAsItWas) {
     EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
 }
 
+// The report and the numeric files are written in blocks. A disk that cannot take them fails
+// the run before its results are committed: the report outgrows a block and fails on the way,
+// fort.36 (a few tendon rows) fits one and fails only when the run completes it.
+TEST_F(TendraRun, AFileThatCannotBeWrittenFailsTheRunAndLeavesTheProjectAsItWas) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    vantry::testing::ExecSql(
+        project_, "CREATE TABLE [钢束应力表] (x text); INSERT INTO [钢束应力表] VALUES ('旧');");
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    UseDeck("tgirder30.dat", 3);
+    for (const std::filesystem::path& full : {report(), work() / "fort.36"}) {
+        SCOPED_TRACE(full.filename().string());
+        std::filesystem::remove(report());
+        std::filesystem::remove(work() / "fort.36");
+        std::filesystem::create_symlink("/dev/full", full);
+        const int status = Run();
+        EXPECT_NE(status, vantry::kEngineSuccess % 256) << err_;
+        EXPECT_NE(status, 0) << err_;
+        EXPECT_NE(err_.find(full.filename().string()), std::string::npos) << err_;
+        EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+    }
+}
+
 TEST_F(TendraRun, FailuresEndWithAFailureCodeAndAReportLineNamingTheCause) {
     struct Case {
         const char* what;
