@@ -114,6 +114,11 @@ void EngineTextFile::line(std::string_view utf8) {
         throw EngineError("不能写文件 " + path_.string() + ": " + std::strerror(errno));
 }
 
+void EngineTextFile::flush() {
+    if (file_ != nullptr && std::fflush(file_) != 0)
+        throw EngineError("不能写文件 " + path_.string() + ": " + std::strerror(errno));
+}
+
 void EngineTextFile::close() {
     if (file_ == nullptr)
         return;

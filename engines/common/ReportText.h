@@ -38,8 +38,8 @@ enum class LineFlush {
 // GBK lacks is written as '?'. Opened (created or emptied) by the constructor, or on the
 // first line for a file created only when written to (`lazy`). A file that cannot be opened
 // or written throws EngineError naming it; for a buffered file the failure may show only at
-// close(), which a run therefore calls before it reports success (the destructor closes
-// without a word).
+// flush() or close(), one of which a run therefore calls before it commits its results (the
+// destructor closes without a word).
 class EngineTextFile {
   public:
     explicit EngineTextFile(std::filesystem::path path, bool lazy = false,
@@ -49,6 +49,9 @@ class EngineTextFile {
     EngineTextFile& operator=(const EngineTextFile&) = delete;
 
     void line(std::string_view utf8 = {});
+    // Writes the lines waiting in the buffer; the file stays open for more (a report takes
+    // the stop line of a commit that fails after it).
+    void flush();
     void close();
     bool isOpen() const { return file_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }

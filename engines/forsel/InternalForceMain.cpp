@@ -394,8 +394,9 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
             ComputeInternalForces(run);
             StageDone(3, *report, progress);
         }
-        // Buffered files: a failed write shows here, before the results are committed.
-        report->close();
+        // Buffered files: a failed write shows here, before the results are committed. The
+        // report stays open for the stop line of a commit that fails.
+        report->flush();
         fort26.close();
         cjxs.close();
         progress.close();

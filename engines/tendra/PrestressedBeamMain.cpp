@@ -163,8 +163,9 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         RowStore rows;
         RunGirderLoop(run, rows, stages);
         WriteResultTables(db, rows);
-        // Buffered files: a failed write shows here, before the results are committed.
-        report->close();
+        // Buffered files: a failed write shows here, before the results are committed. The
+        // report stays open for the stop line of a commit that fails.
+        report->flush();
         fort18.close();
         fort36.close();
         progress.close();
@@ -175,7 +176,7 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
         // project the node-line tables of the girder kinds designed before it.
         try {
             if (report)
-                report->close();
+                report->flush();
             engine::DisconnectDatabase(db);
         } catch (const engine::EngineError& error) {
             code = error.exitCode();

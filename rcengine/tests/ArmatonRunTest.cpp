@@ -119,6 +119,19 @@ TEST_F(ArmatonRun, ACompleteRunWritesReportAndTablesAndEndsWith1000) {
     EXPECT_EQ(query("SELECT 抗剪钢筋位置 FROM 抗剪设计 WHERE 梁号=1 LIMIT 1 OFFSET 1"), "0.7575");
 }
 
+// A report the disk cannot take does not stop the design: the tables are written. The slab's
+// report fits the write buffer, so its loss shows only when the report is closed, and is said.
+TEST_F(ArmatonRun, AReportTheDiskCannotTakeIsSaidAndTheTablesAreStillWritten) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    fs::create_symlink("/dev/full", report());
+    const Outcome o = RunEngine();
+    EXPECT_EQ(o.status, 232) << o.err;
+    EXPECT_NE(o.err.find("配筋计算结果.txt"), std::string::npos) << o.err;
+    EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计"), "16");
+    EXPECT_EQ(query("SELECT group_concat(梁号, ',') FROM 抗裂设计"), "1,2,3,4");
+}
+
 // Two instances of one user: the registry names the project the other instance opened last;
 // the instance computing names its own in Girdova.ini of its working directory.
 TEST_F(ArmatonRun, WithAWorkingDirectoryOfItsOwnTheProjectComesFromItsSettingsFile) {

@@ -16,6 +16,7 @@
 
 #include "engines/forsel/tests/TestFiles.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "platform/ExitCode.h"
 #include "platform/Gbk.h"
 
 namespace {
@@ -83,9 +84,9 @@ class ForselRun : public testing::Test {
 
     Outcome Run() {
         // Started from another directory: the engine must find its own through the settings.
-        const std::string command = "cd / && VANTRY_CONFIG_DIR='" + config().string() + "' '" +
-                                    std::string(LARKSPAN_BIN_DIR) + "/Forsel.dll' 2>'" +
-                                    (dir_ / "stderr.txt").string() + "'";
+        const std::string command = "cd / && " + shell_ + "VANTRY_CONFIG_DIR='" +
+                                    config().string() + "' '" + std::string(LARKSPAN_BIN_DIR) +
+                                    "/Forsel.dll' 2>'" + (dir_ / "stderr.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Outcome outcome;
         if (raw != -1 && WIFEXITED(raw))
@@ -102,6 +103,7 @@ class ForselRun : public testing::Test {
 
     TempDir dir_;
     std::filesystem::path project_;
+    std::string shell_;  // shell commands before the engine starts, each ended by "; "
 };
 
 TEST_F(ForselRun, ACompleteRunWritesTablesReportAndProgressAndEndsWith1000) {
@@ -373,6 +375,25 @@ TEST_F(ForselRun, AReportThatCannotBeWrittenFailsTheRunAndLeavesTheProjectAsItWa
         EXPECT_NE(outcome.err.find("内力计算结果.txt"), std::string::npos) << outcome.err;
         EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
     }
+}
+
+// A commit that fails (the project file may not grow, as on a full disk) stops the run: the
+// whole report is there and its stop line after it, and the project is as it was.
+TEST_F(ForselRun, ACommitThatFailsEndsTheWholeReportWithTheStopLine) {
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    WriteSettings(project_);
+    UseDeck("basic.dat");
+    // The shell's file size limit counts blocks of 512 bytes; a write beyond it fails.
+    shell_ = "trap '' XFSZ; ulimit -f " +
+             std::to_string(std::filesystem::file_size(project_) / 512) + "; ";
+    const Outcome outcome = Run();
+    EXPECT_EQ(outcome.status, vantry::kEngineDatabaseError) << outcome.err;
+    EXPECT_NE(outcome.err.find("提交事务失败"), std::string::npos) << outcome.err;
+    const std::vector<std::string> lines = GbkLines(report());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 4], "荷载内力及组合计算完成。");
+    EXPECT_EQ(lines.back().rfind("  内力计算中止: 提交事务失败", 0), 0u) << lines.back();
+    EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
 }
 
 TEST_F(ForselRun, FirstStageFourRunsNoStageAndEndsWith1000AfterTheEcho) {

@@ -65,9 +65,10 @@ class TendraRun : public testing::Test {
     }
 
     int Run() {
-        const std::string command = "cd / && VANTRY_CONFIG_DIR='" + config().string() + "' '" +
-                                    std::string(LARKSPAN_BIN_DIR) + "/Tendra.dll' 2>'" +
-                                    (dir_.path() / "stderr.txt").string() + "'";
+        const std::string command = "cd / && " + shell_ + "VANTRY_CONFIG_DIR='" +
+                                    config().string() + "' '" + std::string(LARKSPAN_BIN_DIR) +
+                                    "/Tendra.dll' 2>'" + (dir_.path() / "stderr.txt").string() +
+                                    "'";
         const int raw = std::system(command.c_str());
         err_ = ReadBytes(dir_.path() / "stderr.txt");
         return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -83,6 +84,7 @@ class TendraRun : public testing::Test {
     TempDir dir_;
     std::filesystem::path project_;
     std::string err_;
+    std::string shell_;  // shell commands before the engine starts, each ended by "; "
 };
 
 TEST_F(TendraRun, ExampleDeckRunsToTheEndAndFillsEveryTableForBothGirderKinds) {
@@ -182,6 +184,49 @@ TEST_F(TendraRun, ARunThatFailsLateLeavesTheProjectAsItWas) {
     UseDeck("tgirder30.dat", 3);
     EXPECT_EQ(Run(), vantry::kEngineDatabaseError) << err_;
     EXPECT_NE(err_.find("材料数量表"), std::string::npos) << err_;
+    EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+}
+
+// The report and the numeric files are written in blocks. A disk that cannot take them fails
+// the run before its results are committed: the report outgrows a block and fails on the way,
+// fort.36 (a few tendon rows) fits one and fails only when the run completes it.
+TEST_F(TendraRun, AFileThatCannotBeWrittenFailsTheRunAndLeavesTheProjectAsItWas) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    vantry::testing::ExecSql(
+        project_, "CREATE TABLE [钢束应力表] (x text); INSERT INTO [钢束应力表] VALUES ('旧');");
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    UseDeck("tgirder30.dat", 3);
+    for (const std::filesystem::path& full : {report(), work() / "fort.36"}) {
+        SCOPED_TRACE(full.filename().string());
+        std::filesystem::remove(report());
+        std::filesystem::remove(work() / "fort.36");
+        std::filesystem::create_symlink("/dev/full", full);
+        const int status = Run();
+        EXPECT_NE(status, vantry::kEngineSuccess % 256) << err_;
+        EXPECT_NE(status, 0) << err_;
+        EXPECT_NE(err_.find(full.filename().string()), std::string::npos) << err_;
+        EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
+    }
+}
+
+// A commit that fails (the project file may not grow, as on a full disk) stops the run: the
+// whole report is there and its stop line after it, and the project is as it was.
+TEST_F(TendraRun, ACommitThatFailsEndsTheWholeReportWithTheStopLine) {
+    const std::string before = vantry::testing::DumpDatabase(project_);
+    UseDeck("tgirder30.dat", 3);
+    // The shell's file size limit counts blocks of 512 bytes; a write beyond it fails.
+    shell_ = "trap '' XFSZ; ulimit -f " +
+             std::to_string(std::filesystem::file_size(project_) / 512) + "; ";
+    EXPECT_EQ(Run(), vantry::kEngineDatabaseError) << err_;
+    EXPECT_NE(err_.find("提交事务失败"), std::string::npos) << err_;
+    const std::vector<std::string> lines = GbkLines(report());
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("主要材料数量") != std::string::npos; }),
+              2);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("  配筋计算中止: 提交事务失败", 0), 0u) << lines.back();
     EXPECT_EQ(vantry::testing::DumpDatabase(project_), before);
 }
 
