@@ -138,6 +138,14 @@ check_run() { # user project dir report
     grep -qF "CurrentDatabaseFile=$project" "$3/Girdova.ini" ||
         fail "$3/Girdova.ini does not name $project"
     [[ -f $3/DR && -f "$3/$2$4" ]] || fail "$3 lacks DR or $2$4"
+    # The main program read the impact factor and removed the scratch files where the engines
+    # wrote them, not in the program directory.
+    ! grep -F '基频和冲击系数未保存' "$scratch/$1-$2.out" ||
+        fail "the run of $1 $2 did not read cjxs.out from its working directory"
+    local scratchFile
+    for scratchFile in fort.18 fort.26 fort.36 process1.txt process2.txt cjxs.out; do
+        [[ ! -e $3/$scratchFile ]] || fail "$3/$scratchFile was left after the run"
+    done
     local rows
     rows=$(sqlite3 "$project" 'select count(*) from 内力表')
     [[ $rows -gt 0 ]] || fail "$project holds no forces"
