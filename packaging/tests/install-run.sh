@@ -77,11 +77,16 @@ as_user() {
         "$@"
     fi
 }
-# A user: a home with the examples copied into it, one state directory.
+# A user: a home with the examples copied into it, each in a folder of its own (two projects
+# of one folder do not compact at the same time: the second is refused with a box), one
+# state directory.
 make_user() {
-    local home=$scratch/$1
-    mkdir -p "$home/projects"
-    cp "$share/larkspan/examples/"*.vty "$home/projects/"
+    local home=$scratch/$1 example
+    for example in "$share/larkspan/examples/"*.vty; do
+        example=$(basename "$example" .vty)
+        mkdir -p "$home/projects/$example"
+        cp "$share/larkspan/examples/$example.vty" "$home/projects/$example/"
+    done
     chmod -R u+w "$home"
     [[ $(id -u) != 0 ]] || chown -R $nobody:$nobody "$home"
 }
@@ -96,7 +101,7 @@ run() { # user project [XDG_STATE_HOME]
         as_user env -u VANTRY_WORK_DIR -u VANTRY_CONFIG_DIR -u XDG_CONFIG_HOME \
             -u XDG_STATE_HOME ${3:+XDG_STATE_HOME=$3} HOME="$home" \
             VANTRY_ENGINE_MESSAGES=stdout QT_QPA_PLATFORM=offscreen \
-            "$tool" "$prog" "$home/projects/$2.vty"
+            "$tool" "$prog" "$home/projects/$2/$2.vty"
     ) > "$scratch/$1-$2.out" 2>&1
 }
 run anna tgirder30 & a1=$!
@@ -129,10 +134,18 @@ annastate=$scratch/anna/.local/state/larkspan
 # The engines' files are in each run's own directory, naming its own project, and the
 # results are in each project.
 check_run() { # user project dir report
-    local project=$scratch/$1/projects/$2.vty
+    local project=$scratch/$1/projects/$2/$2.vty
     grep -qF "CurrentDatabaseFile=$project" "$3/Girdova.ini" ||
         fail "$3/Girdova.ini does not name $project"
     [[ -f $3/DR && -f "$3/$2$4" ]] || fail "$3 lacks DR or $2$4"
+    # The main program read the impact factor and removed the scratch files where the engines
+    # wrote them, not in the program directory.
+    ! grep -F '基频和冲击系数未保存' "$scratch/$1-$2.out" ||
+        fail "the run of $1 $2 did not read cjxs.out from its working directory"
+    local scratchFile
+    for scratchFile in fort.18 fort.26 fort.36 process1.txt process2.txt cjxs.out; do
+        [[ ! -e $3/$scratchFile ]] || fail "$3/$scratchFile was left after the run"
+    done
     local rows
     rows=$(sqlite3 "$project" 'select count(*) from 内力表')
     [[ $rows -gt 0 ]] || fail "$project holds no forces"
@@ -140,8 +153,8 @@ check_run() { # user project dir report
 check_run anna tgirder30 "$a1dir" 配筋计算结果.txt
 check_run anna slab10 "$a2dir" 配筋计算结果.txt
 check_run bert tgirder30 "$b1dir" 配筋计算结果.txt
-rows=$(sqlite3 "$scratch/anna/projects/tgirder30.vty" 'select count(*) from 持久状况应力验算表')
+rows=$(sqlite3 "$scratch/anna/projects/tgirder30/tgirder30.vty" 'select count(*) from 持久状况应力验算表')
 [[ $rows -gt 0 ]] || fail "anna's tgirder30 holds no stress checks from Tendra"
-rows=$(sqlite3 "$scratch/anna/projects/slab10.vty" 'select count(*) from 正截面抗弯设计')
+rows=$(sqlite3 "$scratch/anna/projects/slab10/slab10.vty" 'select count(*) from 正截面抗弯设计')
 [[ $rows -gt 0 ]] || fail "anna's slab10 holds no flexural design from Armaton"
 echo "installed copy: layout, read-only program directory and three runs at once passed"

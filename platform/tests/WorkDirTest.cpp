@@ -1,8 +1,11 @@
 #include "platform/WorkDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -90,6 +93,82 @@ TEST_F(WorkDirTest, ADirectoryThatCannotBeMadeIsNamedInTheMessage) {
     }
 }
 
+// What stands where an instance's directory goes decides where the decks and the engines'
+// files land: only a real directory of this user is taken, and it is made private whatever
+// its mode was. Anything else is refused, naming it, before a file is written there.
+TEST_F(WorkDirTest, OnlyARealDirectoryOfThisUserIsTakenAndItBecomesPrivate) {
+    const fs::path base = dir_ / "state" / "larkspan";
+    const fs::path slot = base / "1";
+    const fs::path elsewhere = dir_ / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* refusal;  // nullptr: the slot is taken
+    };
+    const Case cases[] = {
+        {"an open directory",
+         [&] {
+             fs::create_directories(slot);
+             fs::permissions(slot, fs::perms::all);
+         },
+         nullptr},
+        {"a file", [&] { std::ofstream(slot) << "x"; }, "不是目录"},
+        {"a link to another directory",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, slot);
+         },
+         "不是目录"},
+        {"a directory of another user",
+         [&] {
+             fs::create_directories(slot);
+             ASSERT_EQ(::chown(slot.c_str(), 65534, 65534), 0);
+         },
+         "属于另一个用户"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "a directory of another user" && ::geteuid() != 0)
+            continue;  // only root can give a directory away
+        fs::remove_all(dir_ / "state");
+        fs::remove_all(elsewhere);
+        fs::create_directories(base);
+        fs::permissions(base, fs::perms::all);
+        c.plant();
+        try {
+            auto taken = vantry::InstanceWorkDir::Take(base);
+            EXPECT_EQ(c.refusal, nullptr) << "taken: " << taken.path();
+            EXPECT_EQ(taken.path(), slot);
+            EXPECT_EQ(fs::status(slot).permissions() & fs::perms::all, fs::perms::owner_all);
+        } catch (const vantry::WorkDirError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            const std::string text = e.what();
+            EXPECT_NE(text.find(slot.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
+        }
+        // The base is private too: nobody else can put something in place of a slot later.
+        EXPECT_EQ(fs::status(base).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_FALSE(fs::exists(elsewhere / ".lock"));
+    }
+}
+
+// A base (or the state directory it is reached through) that another user owns is refused.
+TEST_F(WorkDirTest, ABaseOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a directory away";
+    const fs::path base = dir_ / "state" / "larkspan";
+    fs::create_directories(base);
+    ASSERT_EQ(::chown(base.c_str(), 65534, 65534), 0);
+    try {
+        vantry::InstanceWorkDir::Take(base);
+        FAIL() << "a base of another user was taken";
+    } catch (const vantry::WorkDirError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(base.string() + " 属于另一个用户"), std::string::npos) << text;
+    }
+    EXPECT_FALSE(fs::exists(base / "1"));
+}
+
 TEST_F(WorkDirTest, UserBaseFollowsXdgStateHomeWhenItIsAnAbsolutePath) {
     const std::string home = (dir_ / "home").string();
     ScopedEnv homeVar("HOME", home.c_str());
@@ -106,6 +185,15 @@ TEST_F(WorkDirTest, UserBaseFollowsXdgStateHomeWhenItIsAnAbsolutePath) {
     for (const Case& c : cases) {
         ScopedEnv state("XDG_STATE_HOME", c.state);
         EXPECT_EQ(vantry::UserWorkBase(), c.expected) << (c.state ? c.state : "(unset)");
+    }
+    // Without an absolute HOME the user database names the home: never a directory relative
+    // to wherever the program was started.
+    for (const char* badHome : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        ScopedEnv homeAgain("HOME", badHome);
+        ScopedEnv state("XDG_STATE_HOME", nullptr);
+        const fs::path base = vantry::UserWorkBase();
+        EXPECT_TRUE(base.is_absolute()) << base;
+        EXPECT_EQ(base.filename(), "larkspan");
     }
 }
 
