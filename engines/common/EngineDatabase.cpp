@@ -18,17 +18,6 @@ namespace engine {
 
 namespace {
 
-std::string TrimTrailingBlanks(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ')
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-std::string QuoteName(std::string_view name) {
-    return "[" + std::string(name) + "]";
-}
-
 // The driver's diagnostic records of a handle, joined into one text.
 std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     std::string text;

@@ -2,8 +2,6 @@
 
 namespace engine {
 
-namespace {
-
 std::string TrimTrailingBlanks(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ')
@@ -14,8 +12,6 @@ std::string TrimTrailingBlanks(std::string_view text) {
 std::string QuoteName(std::string_view name) {
     return "[" + std::string(name) + "]";
 }
-
-}  // namespace
 
 std::string CreateTableSql(const TableDefinition& table) {
     std::string sql = "Create Table " + QuoteName(TrimTrailingBlanks(table.name)) + " (";

@@ -24,6 +24,10 @@ using ResultCatalogue = std::vector<TableDefinition>;
 
 // Create Table [name] ([c1] t1,[c2] t2,...): no blank after a comma, one between name and
 // type; trailing blanks of names and types dropped.
+// A name as the decks and tables keep it: trailing blanks dropped; bracketed for SQL.
+std::string TrimTrailingBlanks(std::string_view text);
+std::string QuoteName(std::string_view name);
+
 std::string CreateTableSql(const TableDefinition& table);
 
 namespace results {
