@@ -90,7 +90,7 @@ ParameterPtr CreateParameter();
 template <class P>
 P& Checked(P& p) {
     if (!p)
-        throw CComError(E_POINTER, "invalid pointer");
+        throw CComError(E_POINTER, "无效指针");
     return p;
 }
 

@@ -91,7 +91,7 @@ ScopedProviderFault::~ScopedProviderFault() {
 
 void CheckFault() {
     if (g_faults > 0)
-        Raise(E_FAIL, "provider fault");
+        Raise(E_FAIL, "数据提供程序故障");
 }
 
 template <class T>
@@ -120,7 +120,7 @@ long Errors::Count() const {
 ErrorPtr Errors::Item(long index) const {
     CheckFault();
     if (index < 0 || index >= Count())
-        Raise(adErrItemNotFound, "no error at this index");
+        Raise(adErrItemNotFound, "没有此序号的错误");
     return m_items[static_cast<size_t>(index)];
 }
 void Errors::Clear() {
@@ -138,13 +138,13 @@ Connection::~Connection() {
 sqlite3* Connection::Db() const {
     CheckFault();
     if (!m_db)
-        Raise(adErrObjectClosed, "the connection is closed");
+        Raise(adErrObjectClosed, "连接已关闭");
     return m_db;
 }
 
 void Connection::RaiseDb(const std::string& what) {
     Error e;
-    e.Description = what + ": " + (m_db ? sqlite3_errmsg(m_db) : "no database");
+    e.Description = what + ": " + (m_db ? sqlite3_errmsg(m_db) : "没有数据库");
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE;
     e.NativeError = code;
     e.SQLState = (code & 0xff) == SQLITE_CONSTRAINT ? "23000"
@@ -159,7 +159,7 @@ void Connection::RaiseDb(const std::string& what) {
 void Connection::Open(const std::string& connect, long /*options*/) {
     CheckFault();
     if (m_db)
-        Raise(adErrObjectOpen, "the connection is already open");
+        Raise(adErrObjectOpen, "连接已经打开");
     std::string path;
     bool havePath = false;
     for (const auto& [key, value] : ParseConnect(connect)) {
@@ -169,13 +169,13 @@ void Connection::Open(const std::string& connect, long /*options*/) {
         } else if (key == "file name" ||
                    (key == "provider" && Lower(value).find("jet.oledb") == std::string::npos)) {
             // Only the project database files are served: no data-link files, no servers.
-            Raise(adErrFeatureNotAvailable, "this kind of connection is not available");
+            Raise(adErrFeatureNotAvailable, "不支持这种连接,只能打开项目数据库文件");
         }
     }
     m_errors->Clear();
     if (!havePath || path.empty()) {
-        m_errors->Append({"no database file in the connection string", "HY000", 0, "SQLite"});
-        Raise(adErrInvalidConnection, "no database file in the connection string");
+        m_errors->Append({"连接字符串中没有数据库文件", "HY000", 0, "SQLite"});
+        Raise(adErrInvalidConnection, "连接字符串中没有数据库文件");
     }
     // Read-write and never created: a missing file must fail here, not become a new database.
     const bool readOnly = (m_mode & 3) == adModeRead;
@@ -185,7 +185,7 @@ void Connection::Open(const std::string& connect, long /*options*/) {
     const int flags = SQLITE_OPEN_URI | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (sqlite3_open_v2(uri.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         try {
-            RaiseDb("cannot open " + path);
+            RaiseDb("不能打开 " + path);
         } catch (...) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
@@ -197,7 +197,7 @@ void Connection::Open(const std::string& connect, long /*options*/) {
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
         try {
-            RaiseDb("cannot read " + path);
+            RaiseDb("不能读取 " + path);
         } catch (...) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
@@ -228,29 +228,29 @@ long Connection::BeginTrans() {
     const std::string sql =
         m_level == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT ado_trans_" + std::to_string(m_level);
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        RaiseDb("cannot begin a transaction");
+        RaiseDb("不能开始事务");
     return ++m_level;
 }
 
 void Connection::CommitTrans() {
     Db();
     if (m_level == 0)
-        Raise(adErrProvider, "no transaction is active");
+        Raise(adErrProvider, "没有进行中的事务");
     const std::string sql =
         m_level == 1 ? "COMMIT" : "RELEASE ado_trans_" + std::to_string(m_level - 1);
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        RaiseDb("cannot commit the transaction");
+        RaiseDb("不能提交事务");
     --m_level;
 }
 
 void Connection::RollbackTrans() {
     Db();
     if (m_level == 0)
-        Raise(adErrProvider, "no transaction is active");
+        Raise(adErrProvider, "没有进行中的事务");
     const std::string name = "ado_trans_" + std::to_string(m_level - 1);
     const std::string sql = m_level == 1 ? "ROLLBACK" : "ROLLBACK TO " + name + "; RELEASE " + name;
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        RaiseDb("cannot roll the transaction back");
+        RaiseDb("不能回滚事务");
     --m_level;
 }
 
@@ -278,7 +278,7 @@ RecordsetPtr Connection::OpenSchema(SchemaEnum schema) {
             "FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
             "WHERE m.type = 'table' ORDER BY m.name, p.cid";
     else
-        Raise(adErrFeatureNotAvailable, "this schema is not available");
+        Raise(adErrFeatureNotAvailable, "不提供这种架构信息");
     return Execute(sql, adCmdText);
 }
 
@@ -298,7 +298,7 @@ long Connection::GetConnectionTimeout() const {
 void Connection::SetConnectionTimeout(long seconds) {
     CheckFault();
     if (seconds < 0)
-        Raise(adErrInvalidArgument, "a time-out cannot be negative");
+        Raise(adErrInvalidArgument, "超时时间不能为负数");
     m_timeout = seconds;
 }
 std::string Connection::GetDefaultDatabase() const {
@@ -320,7 +320,7 @@ ConnectModeEnum Connection::GetMode() const {
 void Connection::SetMode(ConnectModeEnum mode) {
     CheckFault();
     if (m_db)
-        Raise(adErrObjectOpen, "the mode cannot change while the connection is open");
+        Raise(adErrObjectOpen, "连接打开时不能改变连接模式");
     m_mode = mode;
 }
 

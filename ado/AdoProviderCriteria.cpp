@@ -27,9 +27,7 @@ class CriteriaParser {
     }
 
   private:
-    [[noreturn]] void Fail() const {
-        Raise(adErrInvalidArgument, "cannot read the criteria " + m_t);
-    }
+    [[noreturn]] void Fail() const { Raise(adErrInvalidArgument, "条件 " + m_t + " 无法识别"); }
     void SkipBlanks() {
         while (m_i < m_t.size() && (m_t[m_i] == ' ' || m_t[m_i] == '\t'))
             ++m_i;

@@ -12,7 +12,7 @@ namespace adodb {
 void Recordset::PutCollect(const CVariant& column, const CVariant& value) {
     const long index = ColumnIndex(column);
     if (m_lock == adLockReadOnly)
-        Raise(adErrFeatureNotAvailable, "the recordset is read-only");
+        Raise(adErrFeatureNotAvailable, "记录集是只读的");
     const Column& c = m_columns[static_cast<size_t>(index)];
     const CVariant coerced = c.type == adEmpty ? value : CoerceTo(c.type, value);
     if (m_editMode == adEditNone) {
@@ -50,7 +50,7 @@ void Recordset::FinishEdit() {
 void Recordset::AddNew() {
     RequireOpen();
     if (m_lock == adLockReadOnly)
-        Raise(adErrFeatureNotAvailable, "the recordset is read-only");
+        Raise(adErrFeatureNotAvailable, "记录集是只读的");
     FinishEdit();
     m_edit.assign(m_columns.size(), CVariant::Null());
     m_touched.assign(m_columns.size(), false);
@@ -60,9 +60,9 @@ void Recordset::AddNew() {
 void Recordset::AppendChunk(long index, const CVariant& data) {
     const Column& c = ColumnAt(index);
     if (!(c.attributes & adFldLong))
-        Raise(adErrFeatureNotAvailable, "the column holds no long data");
+        Raise(adErrFeatureNotAvailable, "该列不是长数据列");
     if (m_lock == adLockReadOnly)
-        Raise(adErrFeatureNotAvailable, "the recordset is read-only");
+        Raise(adErrFeatureNotAvailable, "记录集是只读的");
     const CVariant chunk = CoerceTo(c.type, data);
     const long keep = m_appendColumn;
     if (m_editMode == adEditNone)
@@ -100,14 +100,14 @@ void Recordset::WriteRow(Row& row, bool isNew) {
         if (rc == SQLITE_ROW)
             rowid = sqlite3_column_int64(st.get(), 0);
         else if (rc == SQLITE_DONE)
-            RaiseWrite(conn, "the row was changed or deleted since it was read");
+            RaiseWrite(conn, "该行读出后已被修改或删除");
         else
-            conn.RaiseDb("cannot find the row");
+            conn.RaiseDb("找不到该行");
         rc = sqlite3_step(st.get());
         if (rc == SQLITE_ROW)
-            RaiseWrite(conn, "the row cannot be told apart from another row of the table");
+            RaiseWrite(conn, "表中另有一行与该行的值完全相同,无法区分");
         if (rc != SQLITE_DONE)
-            conn.RaiseDb("cannot find the row");
+            conn.RaiseDb("找不到该行");
     }
     if (row.deleted) {
         Statement st = PrepareOne(conn, "DELETE FROM " + table + " WHERE rowid = ?1");
@@ -150,7 +150,7 @@ void Recordset::WriteRow(Row& row, bool isNew) {
     Statement st = PrepareOne(conn, "SELECT " + names + " FROM " + table + " WHERE rowid = ?1");
     sqlite3_bind_int64(st.get(), 1, rowid);
     if (sqlite3_step(st.get()) != SQLITE_ROW)
-        conn.RaiseDb("cannot read the written row back");
+        conn.RaiseDb("不能读回写入的行");
     for (size_t i = 0; i < m_columns.size(); ++i) {
         row.stored[i] = StoredValue(st.get(), static_cast<int>(i));
         row.values[i] = ValueOf(m_columns[i].type, row.stored[i]);
@@ -163,10 +163,10 @@ void Recordset::WriteRows(const std::vector<size_t>& rowIndexes) {
     if (!m_connection)
         return;  // a loaded recordset lives in memory only
     if (m_table.empty())
-        RaiseWrite(*m_connection, "the recordset's columns do not come from one table");
+        RaiseWrite(*m_connection, "记录集的列不是出自同一个表");
     sqlite3* db = m_connection->Db();
     if (sqlite3_exec(db, "SAVEPOINT ado_write", nullptr, nullptr, nullptr) != SQLITE_OK)
-        m_connection->RaiseDb("cannot begin writing");
+        m_connection->RaiseDb("不能开始写入");
     std::vector<Row> written;
     try {
         for (size_t r : rowIndexes) {
@@ -181,7 +181,7 @@ void Recordset::WriteRows(const std::vector<size_t>& rowIndexes) {
     }
     if (sqlite3_exec(db, "RELEASE ado_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
         try {
-            m_connection->RaiseDb("cannot finish writing");
+            m_connection->RaiseDb("不能完成写入");
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK TO ado_write; RELEASE ado_write", nullptr, nullptr, nullptr);
             throw;
@@ -254,7 +254,7 @@ void Recordset::Update() {
 void Recordset::Delete(AffectEnum affect) {
     RequireOpen();
     if (m_lock == adLockReadOnly)
-        Raise(adErrFeatureNotAvailable, "the recordset is read-only");
+        Raise(adErrFeatureNotAvailable, "记录集是只读的");
     std::vector<size_t> targets;
     if (affect == adAffectCurrent) {
         CurrentRow();

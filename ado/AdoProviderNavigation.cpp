@@ -136,7 +136,7 @@ void Recordset::Move(long count, const CVariant& start) {
         RequireScrollable();
         i = ViewIndexOfId(static_cast<long>(start.dblVal));
         if (i < 0)
-            Raise(adErrInvalidArgument, "no row has this bookmark");
+            Raise(adErrInvalidArgument, "没有此书签的行");
     } else if (start.vt == VT_I4 && start.intVal == adBookmarkFirst) {
         i = ViewIndexOfOrdinal(1);
     } else if (start.vt == VT_I4 && start.intVal == adBookmarkLast) {
@@ -144,13 +144,13 @@ void Recordset::Move(long count, const CVariant& start) {
         i = ViewIndexOfOrdinal(VisibleCount());
     } else if (!(start.vt == VT_EMPTY || start.vt == VT_ERROR ||
                  (start.vt == VT_I4 && start.intVal == adBookmarkCurrent))) {
-        Raise(adErrInvalidArgument, "not a bookmark");
+        Raise(adErrInvalidArgument, "不是书签");
     } else if ((m_pos >= n && count > 0) || (m_pos < 0 && count < 0) ||
                (VisibleCount() == 0 && count != 0)) {
-        Raise(adErrNoCurrentRecord, "the position is before the first or after the last row");
+        Raise(adErrNoCurrentRecord, "当前位置在第一行之前或最后一行之后");
     }
     if (count < 0 && m_cursor == adOpenForwardOnly)
-        Raise(adErrFeatureNotAvailable, "a forward-only recordset cannot move back");
+        Raise(adErrFeatureNotAvailable, "只进记录集不能向后移动");
     FinishEdit();
     const long step = count < 0 ? -1 : 1;
     // From before the first row (or after the last) the first step lands on the first (last).
@@ -182,7 +182,7 @@ long Recordset::GetAbsolutePosition() const {
 void Recordset::SetAbsolutePosition(long position) {
     RequireScrollable();
     if (position < 1 || position > VisibleCount())
-        Raise(adErrInvalidArgument, "no row at this position");
+        Raise(adErrInvalidArgument, "此位置没有行");
     FinishEdit();
     SetPos(ViewIndexOfOrdinal(position));
 }
@@ -214,14 +214,14 @@ long Recordset::GetAbsolutePage() const {
 void Recordset::SetAbsolutePage(long page) {
     RequireScrollable();
     if (page < 1 || page > GetPageCount())
-        Raise(adErrInvalidArgument, "no such page");
+        Raise(adErrInvalidArgument, "没有这一页");
     SetAbsolutePosition((page - 1) * kPageSize + 1);
 }
 
 long Recordset::GetStatus() const {
     RequireOpen();
     if (m_pos < 0 || m_pos >= static_cast<long>(m_view.size()))
-        Raise(adErrNoCurrentRecord, "there is no current row");
+        Raise(adErrNoCurrentRecord, "没有当前行");
     const Row& r = m_rows[m_view[static_cast<size_t>(m_pos)]];
     return r.deleted ? static_cast<long>(adRecDeleted) : r.status;
 }
@@ -230,7 +230,7 @@ void Recordset::Find(const std::string& criteria, long skip, SearchDirectionEnum
                      const CVariant& start) {
     RequireOpen();
     if (direction == adSearchBackward && m_cursor == adOpenForwardOnly)
-        Raise(adErrFeatureNotAvailable, "a forward-only recordset cannot search back");
+        Raise(adErrFeatureNotAvailable, "只进记录集不能向后查找");
     const Criteria c = ParseCriteria(criteria, *this);
     FinishEdit();
     const long n = static_cast<long>(m_view.size());
@@ -238,7 +238,7 @@ void Recordset::Find(const std::string& criteria, long skip, SearchDirectionEnum
     if (start.vt == VT_R8) {
         i = ViewIndexOfId(static_cast<long>(start.dblVal));
         if (i < 0)
-            Raise(adErrInvalidArgument, "no row has this bookmark");
+            Raise(adErrInvalidArgument, "没有此书签的行");
     } else if (start.vt == VT_I4 && start.intVal == adBookmarkFirst) {
         i = ViewIndexOfOrdinal(1);
     } else if (start.vt == VT_I4 && start.intVal == adBookmarkLast) {
@@ -266,7 +266,7 @@ void Recordset::SetFilter(const CVariant& filter) {
     if (filter.vt == VT_BSTR)
         text = Trim(filter.strVal);
     else if (!(filter.vt == VT_I4 && filter.intVal == 0) && !filter.IsNullOrEmpty())
-        Raise(adErrInvalidArgument, "not a filter");
+        Raise(adErrInvalidArgument, "不是筛选条件");
     if (!text.empty())
         ParseCriteria(text, *this);  // refuses a filter that cannot be read
     FinishEdit();
@@ -298,10 +298,10 @@ CVariant Recordset::GetBookmark() const {
 void Recordset::SetBookmark(const CVariant& bookmark) {
     RequireScrollable();
     if (bookmark.vt != VT_R8)
-        Raise(adErrInvalidArgument, "not a bookmark");
+        Raise(adErrInvalidArgument, "不是书签");
     const long i = ViewIndexOfId(static_cast<long>(bookmark.dblVal));
     if (i < 0)
-        Raise(adErrInvalidArgument, "no row has this bookmark");
+        Raise(adErrInvalidArgument, "没有此书签的行");
     FinishEdit();
     SetPos(i);
 }

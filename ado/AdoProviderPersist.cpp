@@ -155,7 +155,7 @@ void Recordset::Save(const std::string& destination, PersistFormatEnum format) {
     if (path.empty())
         path = m_persistPath;
     if (path.empty())
-        Raise(adErrInvalidArgument, "no file to save to");
+        Raise(adErrInvalidArgument, "没有指定保存的文件");
     FinishEdit();
     std::ostringstream out;
     out << "LARKSPAN RECORDSET 1\nformat " << static_cast<int>(format) << "\ncolumns "
@@ -182,14 +182,14 @@ void Recordset::Save(const std::string& destination, PersistFormatEnum format) {
         if (!file) {
             std::error_code ec;
             fs::remove(temp, ec);
-            Raise(adErrProvider, "cannot write " + path);
+            Raise(adErrProvider, "不能写入 " + path);
         }
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ec);
-        Raise(adErrProvider, "cannot write " + path);
+        Raise(adErrProvider, "不能写入 " + path);
     }
     m_persistPath = path;
 }
@@ -197,8 +197,8 @@ void Recordset::Save(const std::string& destination, PersistFormatEnum format) {
 void Recordset::LoadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        Raise(adErrProvider, "cannot open " + path);
-    auto bad = [&path]() { Raise(adErrProvider, path + " is not a saved recordset"); };
+        Raise(adErrProvider, "不能打开 " + path);
+    auto bad = [&path]() { Raise(adErrProvider, path + " 不是保存的记录集文件"); };
     std::string line;
     long count = 0;
     auto header = [&](const char* word) {

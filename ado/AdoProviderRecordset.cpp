@@ -18,20 +18,20 @@ long Recordset::State() const {
 void Recordset::RequireOpen() const {
     CheckFault();
     if (m_state == adStateClosed)
-        Raise(adErrObjectClosed, "the recordset is closed");
+        Raise(adErrObjectClosed, "记录集已关闭");
 }
 
 void Recordset::RequireScrollable() const {
     RequireOpen();
     if (m_cursor == adOpenForwardOnly)
-        Raise(adErrFeatureNotAvailable, "a forward-only recordset cannot do this");
+        Raise(adErrFeatureNotAvailable, "只进记录集不能执行此操作");
 }
 
 void Recordset::RequireCurrent() const {
     RequireOpen();
     if (m_pos < 0 || m_pos >= static_cast<long>(m_view.size()) ||
         m_rows[m_view[static_cast<size_t>(m_pos)]].deleted)
-        Raise(adErrNoCurrentRecord, "there is no current row");
+        Raise(adErrNoCurrentRecord, "没有当前行");
 }
 
 Recordset::Row& Recordset::CurrentRow() {
@@ -47,16 +47,16 @@ void Recordset::Open(const std::string& source, const ConnectionPtr& connection,
                      CursorTypeEnum cursor, LockTypeEnum lock, long options) {
     CheckFault();
     if (m_state != adStateClosed)
-        Raise(adErrObjectOpen, "the recordset is already open");
+        Raise(adErrObjectOpen, "记录集已经打开");
     if (!connection)
-        Raise(adErrInvalidConnection, "no connection");
+        Raise(adErrInvalidConnection, "没有连接");
     connection->Db();
     if (source.empty())
-        Raise(adErrInvalidArgument, "no source");
+        Raise(adErrInvalidArgument, "没有数据源");
     if (options == adCmdUnspecified)
         options = adCmdText;  // all bits set is no kind, not every kind at once
     if (options & (adCmdStoredProc | adCmdFile))
-        Raise(adErrFeatureNotAvailable, "this kind of source is not available");
+        Raise(adErrFeatureNotAvailable, "不支持这种数据源");
     const long kind = options & (adCmdTable | adCmdTableDirect) ? adCmdTable : adCmdText;
     const std::string sql =
         kind == adCmdTable ? "SELECT * FROM " + QuoteKnownTable(*connection, source) : source;
@@ -83,7 +83,7 @@ void Recordset::Open(const std::string& source, const std::string& connect, Curs
                      LockTypeEnum lock, long options) {
     CheckFault();
     if (m_state != adStateClosed)
-        Raise(adErrObjectOpen, "the recordset is already open");
+        Raise(adErrObjectOpen, "记录集已经打开");
     if (Lower(connect).find("provider=mspersist") == std::string::npos) {
         auto connection = std::make_shared<Connection>();
         connection->Open(connect, adConnectUnspecified);
@@ -155,7 +155,7 @@ void Recordset::Load(sqlite3_stmt* st) {
         m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        m_connection->RaiseDb("cannot read the rows");
+        m_connection->RaiseDb("不能读取记录");
     for (size_t i = 0; i < m_columns.size(); ++i) {
         Column& c = m_columns[i];
         if (c.type == adEmpty) {
@@ -204,7 +204,7 @@ void Recordset::Close() {
 void Recordset::Requery(long) {
     RequireOpen();
     if (!m_connection)
-        Raise(adErrFeatureNotAvailable, "a loaded recordset has no source to run again");
+        Raise(adErrFeatureNotAvailable, "从文件载入的记录集没有可以重新执行的数据源");
     const CursorTypeEnum cursor = m_cursor;
     const LockTypeEnum lock = m_lock;
     const std::string source = m_source;
@@ -216,7 +216,7 @@ void Recordset::Requery(long) {
 void Recordset::Resync(AffectEnum, ResyncEnum) {
     RequireOpen();
     if (m_editMode != adEditNone)
-        Raise(adErrFeatureNotAvailable, "finish the edit first");
+        Raise(adErrFeatureNotAvailable, "请先完成编辑");
     const long ordinal =
         m_pos >= 0 && m_pos < static_cast<long>(m_view.size()) ? VisibleOrdinal(m_pos) : 0;
     const std::string filter = m_filter, sort = m_sort;
@@ -232,7 +232,7 @@ void Recordset::Resync(AffectEnum, ResyncEnum) {
 const Column& Recordset::ColumnAt(long index) const {
     RequireOpen();
     if (index < 0 || index >= static_cast<long>(m_columns.size()))
-        Raise(adErrItemNotFound, "no column at this index");
+        Raise(adErrItemNotFound, "没有此序号的列");
     return m_columns[static_cast<size_t>(index)];
 }
 
@@ -247,13 +247,13 @@ long Recordset::ColumnIndex(const CVariant& column) const {
         for (size_t i = 0; i < m_columns.size(); ++i)
             if (IEquals(m_columns[i].name, column.strVal))
                 return static_cast<long>(i);
-        Raise(adErrItemNotFound, "no column named " + column.strVal);
+        Raise(adErrItemNotFound, "没有名为 " + column.strVal + " 的列");
     }
     if (!IsIntegerKind(column.vt) || column.vt == VT_BOOL)
-        Raise(adErrInvalidArgument, "a column is given by its index or its name");
+        Raise(adErrInvalidArgument, "列须以序号或名称指定");
     const std::int64_t i = IntegerValue(column);
     if (i < 0 || i >= static_cast<std::int64_t>(m_columns.size()))
-        Raise(adErrItemNotFound, "no column at this index");
+        Raise(adErrItemNotFound, "没有此序号的列");
     return static_cast<long>(i);
 }
 
@@ -283,9 +283,9 @@ long Recordset::ColumnActualSize(long index) const {
 CVariant Recordset::GetChunk(long index, long length, long& rowId, size_t& offset) {
     const Column& c = ColumnAt(index);
     if (!(c.attributes & adFldLong))
-        Raise(adErrFeatureNotAvailable, "the column holds no long data");
+        Raise(adErrFeatureNotAvailable, "该列不是长数据列");
     if (length < 0)
-        Raise(adErrInvalidArgument, "a chunk length cannot be negative");
+        Raise(adErrInvalidArgument, "分段长度不能为负数");
     const CVariant v = FieldValue(index);
     const long current = m_editMode == adEditAdd ? 0 : CurrentRow().id;
     if (rowId != current) {
@@ -343,9 +343,9 @@ CursorLocationEnum Recordset::GetCursorLocation() const {
 void Recordset::SetCursorLocation(CursorLocationEnum location) {
     CheckFault();
     if (m_state != adStateClosed)
-        Raise(adErrObjectOpen, "the recordset is open");
+        Raise(adErrObjectOpen, "记录集已打开");
     if (location != adUseServer && location != adUseClient)
-        Raise(adErrInvalidArgument, "not a cursor location");
+        Raise(adErrInvalidArgument, "不是游标位置");
     m_location = location;
 }
 CursorTypeEnum Recordset::GetCursorType() const {
@@ -355,7 +355,7 @@ CursorTypeEnum Recordset::GetCursorType() const {
 void Recordset::SetCursorType(CursorTypeEnum type) {
     CheckFault();
     if (m_state != adStateClosed)
-        Raise(adErrObjectOpen, "the recordset is open");
+        Raise(adErrObjectOpen, "记录集已打开");
     m_cursor = type;
 }
 long Recordset::GetMaxRecords() const {
@@ -365,15 +365,15 @@ long Recordset::GetMaxRecords() const {
 void Recordset::SetMaxRecords(long count) {
     CheckFault();
     if (m_state != adStateClosed)
-        Raise(adErrObjectOpen, "the recordset is open");
+        Raise(adErrObjectOpen, "记录集已打开");
     if (count < 0)
-        Raise(adErrInvalidArgument, "a row limit cannot be negative");
+        Raise(adErrInvalidArgument, "最大行数不能为负数");
     m_maxRecords = count;
 }
 void Recordset::SetCacheSize(long size) {
     CheckFault();
     if (size < 1)
-        Raise(adErrInvalidArgument, "the cache holds at least one row");
+        Raise(adErrInvalidArgument, "缓存至少要容纳一行");
 }
 
 std::shared_ptr<RecordBinding> Recordset::QueryRecordBinding() {

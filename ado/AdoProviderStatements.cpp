@@ -22,7 +22,7 @@ void Bind(sqlite3_stmt* st, int index, const CVariant& v) {
     } else if (v.vt == VT_DATE) {
         const std::string t = COleDateTime(v.dblVal).Format("%Y-%m-%d %H:%M:%S");
         if (t.empty())
-            Raise(DISP_E_OVERFLOW, "the value is outside the range of dates");
+            Raise(DISP_E_OVERFLOW, "该值超出日期范围");
         rc = sqlite3_bind_text(st, index, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } else if (v.vt == VT_BSTR || v.vt == VT_LPSTR || v.vt == VT_LPWSTR) {
         rc = sqlite3_bind_text(st, index, v.strVal.data(), static_cast<int>(v.strVal.size()),
@@ -31,10 +31,10 @@ void Bind(sqlite3_stmt* st, int index, const CVariant& v) {
         rc = sqlite3_bind_blob(st, index, v.bytes.data(), static_cast<int>(v.bytes.size()),
                                SQLITE_TRANSIENT);
     } else {
-        Raise(DISP_E_TYPEMISMATCH, "a value of this type cannot be stored");
+        Raise(DISP_E_TYPEMISMATCH, "这种类型的值不能保存");
     }
     if (rc != SQLITE_OK)
-        Raise(adErrProvider, "cannot bind a value");
+        Raise(adErrProvider, "不能绑定值");
 }
 
 Statement PrepareOne(Connection& connection, const std::string& sql) {
@@ -42,13 +42,13 @@ Statement PrepareOne(Connection& connection, const std::string& sql) {
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(connection.Db(), sql.c_str(), static_cast<int>(sql.size()) + 1, &raw,
                            &tail) != SQLITE_OK)
-        connection.RaiseDb("cannot prepare the statement");
+        connection.RaiseDb("不能准备SQL语句");
     Statement st(raw);
     if (!st)
-        Raise(adErrProvider, "the command text holds no statement");
+        Raise(adErrProvider, "命令文本中没有SQL语句");
     for (; tail && *tail; ++tail)
         if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t')
-            Raise(adErrProvider, "the command text holds more than one statement");
+            Raise(adErrProvider, "命令文本中有不止一条SQL语句");
     return st;
 }
 
@@ -57,7 +57,7 @@ void StepToEnd(Connection& connection, sqlite3_stmt* st) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        connection.RaiseDb("the statement failed");
+        connection.RaiseDb("SQL语句执行失败");
 }
 
 [[noreturn]] void RaiseWrite(Connection& connection, const std::string& what) {
@@ -73,7 +73,7 @@ std::string QuoteKnownTable(Connection& connection, const std::string& name) {
                               "AND name = ?1");
     Bind(st.get(), 1, CVariant(name));
     if (sqlite3_step(st.get()) != SQLITE_ROW)
-        Raise(adErrProvider, "no table named " + name);
+        Raise(adErrProvider, "没有名为 " + name + " 的表");
     return Quote(name);
 }
 
@@ -92,27 +92,27 @@ ParameterPtr Parameters::Item(const CVariant& index) const {
         for (const auto& p : m_items)
             if (IEquals(p->Name, index.strVal))
                 return p;
-        Raise(adErrItemNotFound, "no parameter named " + index.strVal);
+        Raise(adErrItemNotFound, "没有名为 " + index.strVal + " 的参数");
     }
     if (!IsIntegerKind(index.vt))
-        Raise(adErrInvalidArgument, "a parameter is given by its index or its name");
+        Raise(adErrInvalidArgument, "参数须以序号或名称指定");
     const std::int64_t i = IntegerValue(index);
     if (i < 0 || i >= static_cast<std::int64_t>(m_items.size()))
-        Raise(adErrItemNotFound, "no parameter at this index");
+        Raise(adErrItemNotFound, "没有此序号的参数");
     return m_items[static_cast<size_t>(i)];
 }
 
 void Parameters::Append(const ParameterPtr& parameter) {
     CheckFault();
     if (!parameter)
-        Raise(E_POINTER, "no parameter");
+        Raise(E_POINTER, "没有参数");
     m_items.push_back(parameter);
 }
 
 void Command::SetActiveConnection(const ConnectionPtr& connection) {
     CheckFault();
     if (!connection || connection->State() != adStateOpen)
-        Raise(adErrInvalidConnection, "the connection is closed");
+        Raise(adErrInvalidConnection, "连接已关闭");
     m_connection = connection;
 }
 void Command::SetCommandText(const std::string& text) {
@@ -134,7 +134,7 @@ CommandTypeEnum Command::GetCommandType() const {
 void Command::SetCommandTimeout(long seconds) {
     CheckFault();
     if (seconds < 0)
-        Raise(adErrInvalidArgument, "a time-out cannot be negative");
+        Raise(adErrInvalidArgument, "超时时间不能为负数");
     m_timeout = seconds;
 }
 long Command::State() const {
@@ -166,16 +166,16 @@ ParameterPtr Command::CreateParameter(const std::string& name, DataTypeEnum type
 RecordsetPtr Command::Execute(long options) {
     CheckFault();
     if (!m_connection)
-        Raise(adErrInvalidConnection, "the command has no connection");
+        Raise(adErrInvalidConnection, "命令没有连接");
     m_connection->Db();
     if (m_text.empty())
-        Raise(adErrProvider, "the command has no text");
+        Raise(adErrProvider, "命令没有文本");
     if (options == adCmdUnspecified)
         options = 0;  // the command's own type decides
     const bool table = m_type == adCmdTable || m_type == adCmdTableDirect ||
                        (options & (adCmdTable | adCmdTableDirect));
     if (m_type == adCmdStoredProc || (options & adCmdStoredProc))
-        Raise(adErrFeatureNotAvailable, "stored procedures are not available");
+        Raise(adErrFeatureNotAvailable, "不支持存储过程");
     const std::string sql =
         table ? "SELECT * FROM " + QuoteKnownTable(*m_connection, m_text) : m_text;
     Statement st = PrepareOne(*m_connection, sql);
@@ -186,7 +186,7 @@ RecordsetPtr Command::Execute(long options) {
             inputs.push_back(p);
     const int wanted = sqlite3_bind_parameter_count(st.get());
     if (wanted > static_cast<int>(inputs.size()))
-        Raise(adErrProvider, "no value given for one or more parameters");
+        Raise(adErrProvider, "有参数没有给定值");
     for (int i = 0; i < wanted; ++i) {
         const Parameter& p = *inputs[static_cast<size_t>(i)];
         Bind(st.get(), i + 1, p.Type == adEmpty ? p.Value : CoerceTo(p.Type, p.Value));

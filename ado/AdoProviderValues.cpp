@@ -181,7 +181,7 @@ CVariant CoerceTo(DataTypeEnum type, const CVariant& value) {
             return CVariant(ShortestDouble(value.dblVal));
         if (value.vt == VT_CY)
             return CVariant(ShortestDouble(static_cast<double>(value.intVal) / 10000.0));
-        Raise(DISP_E_TYPEMISMATCH, "the value cannot become a text");
+        Raise(DISP_E_TYPEMISMATCH, "该值不能转换为文本");
     }
     if (target == (VT_ARRAY | VT_UI1)) {
         if (isText)
@@ -189,7 +189,7 @@ CVariant CoerceTo(DataTypeEnum type, const CVariant& value) {
                 std::vector<unsigned char>(value.strVal.begin(), value.strVal.end()));
         if (value.vt == VT_BLOB)
             return CVariant::ByteArray(value.bytes);
-        Raise(DISP_E_TYPEMISMATCH, "the value cannot become binary data");
+        Raise(DISP_E_TYPEMISMATCH, "该值不能转换为二进制数据");
     }
     double v = 0;
     if (isText) {
@@ -200,30 +200,30 @@ CVariant CoerceTo(DataTypeEnum type, const CVariant& value) {
         if (target == VT_BOOL && (IEquals(t, "true") || IEquals(t, "false")))
             return CVariant::OfBits(VT_BOOL, IEquals(t, "true") ? -1 : 0);
         if (!ParseNumber(t, v))
-            Raise(DISP_E_TYPEMISMATCH, "the text " + value.strVal + " is not a number");
+            Raise(DISP_E_TYPEMISMATCH, "文本 " + value.strVal + " 不是数字");
     } else if (!AsNumber(value, v)) {
-        Raise(DISP_E_TYPEMISMATCH, "the value is not a number");
+        Raise(DISP_E_TYPEMISMATCH, "该值不是数字");
     }
     if (!std::isfinite(v))
-        Raise(DISP_E_OVERFLOW, "the number is out of range");
+        Raise(DISP_E_OVERFLOW, "数值超出范围");
     switch (target) {
         case VT_BOOL:
             return CVariant::OfBits(VT_BOOL, v != 0 ? -1 : 0);
         case VT_R4:
             if (std::fabs(v) > std::numeric_limits<float>::max())
-                Raise(DISP_E_OVERFLOW, "the number is out of range");
+                Raise(DISP_E_OVERFLOW, "数值超出范围");
             return CVariant::OfDouble(VT_R4, static_cast<float>(v));
         case VT_DATE:
             // Formats to nothing outside the range of dates: such a value is no date.
             if (COleDateTime(v).Format("%Y").empty())
-                Raise(DISP_E_OVERFLOW, "the value is outside the range of dates");
+                Raise(DISP_E_OVERFLOW, "该值超出日期范围");
             return CVariant::OfDouble(target, v);
         case VT_R8:
         case VT_DECIMAL:
             return CVariant::OfDouble(target, v);
         case VT_CY:
             if (std::fabs(v) >= 9.2e14)
-                Raise(DISP_E_OVERFLOW, "the number is out of range");
+                Raise(DISP_E_OVERFLOW, "数值超出范围");
             return CVariant::OfBits(VT_CY, std::llround(v * 10000.0));
         default:
             break;
@@ -260,7 +260,7 @@ CVariant CoerceTo(DataTypeEnum type, const CVariant& value) {
             break;
     }
     if (r < lo || r > hi)
-        Raise(DISP_E_OVERFLOW, "the number is out of range");
+        Raise(DISP_E_OVERFLOW, "数值超出范围");
     return CVariant::OfBits(target, static_cast<std::int64_t>(r));
 }
 
