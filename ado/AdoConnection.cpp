@@ -52,7 +52,7 @@ long RoundHalfUp(double v) {
 long SystemToLong(double v) {
     const double r = std::nearbyint(v);
     if (!(r >= INT32_MIN && r <= INT32_MAX))
-        throw CComError(DISP_E_OVERFLOW, "the value does not fit a 4-byte integer");
+        throw CComError(DISP_E_OVERFLOW, "该值超出4字节整数的范围");
     return static_cast<long>(r);
 }
 

@@ -9,6 +9,9 @@
 // table are written to that table inside a savepoint: a failure leaves the table as it was.
 // Values are bound to statements, never pasted into SQL; table and column names come from
 // the schema and are quoted.
+//
+// The code is split by concern over AdoProvider*.cpp; AdoProviderInternal.h lists the files
+// and declares what they share.
 
 #include "ado/AdoTypes.h"
 
@@ -90,7 +93,7 @@ ParameterPtr CreateParameter();
 template <class P>
 P& Checked(P& p) {
     if (!p)
-        throw CComError(E_POINTER, "invalid pointer");
+        throw CComError(E_POINTER, "无效指针");
     return p;
 }
 

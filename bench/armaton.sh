@@ -14,7 +14,7 @@ bench_init "$@"
 forsel=$build/bin/Forsel.dll
 armaton=$build/bin/Armaton.dll
 project=$build/bin/examples/slab10.vty
-bench_require "build Forsel, Armaton and example_projects" "$forsel" "$armaton" "$project"
+bench_require "Forsel Armaton example_projects" "$forsel" "$armaton" "$project"
 
 bench_workspace "$scratch"
 cp "$bench_here/decks/slab10.dat" "$scratch/work/input.dat"

@@ -5,7 +5,10 @@
 #   bench_init "$@"                    the build directory ($1, default build-release) and
 #                                      the number of runs ($2, default 11); a scratch folder
 #                                      that goes when the bench ends
-#   bench_require HINT FILE...         each file exists, else says which and what to build
+#   bench_require TARGETS FILE...      each file exists; when one is missing, the targets
+#                                      (names separated by blanks) are built first, in a
+#                                      release build configured there when the directory has
+#                                      none yet
 #   bench_workspace DIR                DIR/work and DIR/config with the settings that point an
 #                                      engine at DIR/work/input.dat and the project
 #                                      DIR/bench.vty
@@ -23,17 +26,28 @@ bench_env=()
 
 bench_init() {
     # shellcheck disable=SC2034  # build and runs are the bench's own settings
-    build=$(cd "${1:-$bench_here/../build-release}" && pwd)
+    build=${1:-$bench_here/../build-release}
+    mkdir -p "$build"
+    build=$(cd "$build" && pwd)
     runs=${2:-11}
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
 }
 
 bench_require() {
-    local hint=$1 f
+    local targets=$1 f missing=()
     shift
     for f in "$@"; do
-        [[ -f $f ]] || { echo "missing $f ($hint)" >&2; exit 1; }
+        [[ -f $f ]] || missing+=("$f")
+    done
+    ((${#missing[@]} == 0)) && return
+    echo "building $targets in $build (${missing[0]} is missing)" >&2
+    [[ -f $build/CMakeCache.txt ]] ||
+        cmake -S "$bench_here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
+    # shellcheck disable=SC2086  # the targets are words
+    cmake --build "$build" --target $targets >&2
+    for f in "$@"; do
+        [[ -f $f ]] || { echo "missing $f after building $targets in $build" >&2; exit 1; }
     done
 }
 

@@ -11,7 +11,7 @@
 source "$(dirname "$0")/common.sh"
 bench_init "$@"
 timer=$build/tools/dxf_import_time
-bench_require "build the dxf_import_time target" "$timer"
+bench_require dxf_import_time "$timer"
 
 # One closed LWPOLYLINE on the layer 截面 with the vertices awk prints as "x y" lines.
 outline() {

@@ -18,17 +18,10 @@
 # slower.
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
-root=$(cd "$bench_here/.." && pwd)
-dir=${1:-$root/build-release}
-if [[ ! -x $dir/tools/f5_driver || ! -x $dir/bin/Forsel.dll || ! -x $dir/bin/Tendra.dll ||
-      ! -x $dir/bin/Armaton.dll || ! -f $dir/bin/examples/tgirder30.vty ||
-      ! -f $dir/bin/examples/slab10.vty ]]; then
-    echo "building the release build in $dir" >&2
-    [[ -f $dir/CMakeCache.txt ]] ||
-        cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-    cmake --build "$dir" --target f5_driver Forsel Tendra Armaton example_projects > /dev/null
-fi
-bench_init "$dir" "${2:-11}"
+bench_init "${1:-}" "${2:-11}"
+bench_require "f5_driver Forsel Tendra Armaton example_projects" "$build/tools/f5_driver" \
+    "$build/bin/Forsel.dll" "$build/bin/Tendra.dll" "$build/bin/Armaton.dll" \
+    "$build/bin/examples/tgirder30.vty" "$build/bin/examples/slab10.vty"
 driver=$build/tools/f5_driver
 
 # A program directory of its own: the deck, the exchange and progress files are written

@@ -16,7 +16,7 @@
 source "$(dirname "$0")/common.sh"
 bench_init "${1:-}" "${2:-11}"
 command -v sqlite3 > /dev/null || { echo "the sqlite3 shell is missing (apt-get install sqlite3)" >&2; exit 1; }
-bench_require "build Forsel, Tendra, Armaton and example_projects" \
+bench_require "Forsel Tendra Armaton example_projects" \
     "$build/bin/Forsel.dll" "$build/bin/Tendra.dll" "$build/bin/Armaton.dll"
 bench_env=(VANTRY_ENGINE_MESSAGES=stdout)
 data=$bench_here/../main/engineio/tests/data

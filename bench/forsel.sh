@@ -12,7 +12,7 @@ source "$(dirname "$0")/common.sh"
 bench_init "$@"
 forsel=$build/bin/Forsel.dll
 template=$build/bin/Girdova.mob
-bench_require "build the Forsel and template_database targets" "$forsel" "$template"
+bench_require "Forsel template_database" "$forsel" "$template"
 
 # Twenty T girders at 2.2 m: the five-girder deck with 20 girders, 8 lanes, a 41.75 m
 # carriageway and unequal sidewalks (0.75 and 1.0 m), so that every girder is computed.

@@ -80,6 +80,7 @@ scaled_deck() {
 }
 
 project=$build/bin/examples/tgirder30.vty
+bench_require "Forsel Tendra Armaton example_projects" "$project"
 for size in "5 10 20 none" "10 25 50 none" "20 50 100 none" "10 15 100 Tendra" \
     "20 15 100 Tendra"; do
     read -r g s n second <<< "$size"

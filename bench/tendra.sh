@@ -14,7 +14,7 @@ bench_init "$@"
 forsel=$build/bin/Forsel.dll
 tendra=$build/bin/Tendra.dll
 project=$build/bin/examples/tgirder30.vty
-bench_require "build Forsel, Tendra and example_projects" "$forsel" "$tendra" "$project"
+bench_require "Forsel Tendra example_projects" "$forsel" "$tendra" "$project"
 
 bench_workspace "$scratch"
 cp "$bench_here/../main/engineio/tests/data/tgirder30.dat" "$scratch/work/input.dat"

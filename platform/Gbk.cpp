@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <cerrno>
+#include <cstdio>
 
 namespace vantry {
 namespace {
@@ -10,7 +11,8 @@ class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
+            throw EncodingError(std::string("系统不能把文字从") + from + "编码转换为" + to +
+                                "编码");
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;
@@ -36,7 +38,8 @@ class Converter {
                 continue;
             const auto pos = static_cast<size_t>(src - in.data());
             if (replacement.empty())
-                throw EncodingError("text cannot be converted at byte " + std::to_string(pos));
+                throw EncodingError(
+                    Refusal(pos, static_cast<unsigned char>(*src), utf8Input, errno == EINVAL));
             out.append(replacement);
             size_t skip = 1;
             if (utf8Input) {
@@ -53,6 +56,17 @@ class Converter {
     }
 
   private:
+    // The message of a strict conversion that stops at byte `pos` (counted from 0) of its
+    // input, which holds `value`; `cut` when the text ends inside a character.
+    static std::string Refusal(size_t pos, unsigned char value, bool utf8Input, bool cut) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", value);
+        const std::string at = "文字第" + std::to_string(pos) + "字节处(" + hex + ")";
+        if (utf8Input)
+            return at + (cut ? "的字符不完整,不能转换为GBK编码" : "的字符不能转换为GBK编码");
+        return at + (cut ? "的GBK字符不完整" : "不是GBK编码的字符");
+    }
+
     iconv_t cd_;
 };
 

@@ -33,12 +33,18 @@ TEST(ConnectionOpen, MissingOrDamagedFileFailsAndNothingIsCreated) {
     EXPECT_EQ(c.OpenAccess(missing.string(), "marigold", -1), FALSE);
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(c.IsOpen(), FALSE);
-    EXPECT_NE(c.GetLastError().find("Description: cannot open"), std::string::npos);
+    // The text names the file (it ends in the engine's report).
+    EXPECT_NE(c.GetLastError().find("Description: 不能打开 " + missing.string() + ": "),
+              std::string::npos)
+        << c.GetLastError();
 
     const fs::path junk = dir / "junk.vty";
     std::ofstream(junk) << "this is no database, only text that is long enough to be read";
     EXPECT_EQ(c.OpenAccess(junk.string(), "marigold", -1), FALSE);
     EXPECT_EQ(c.IsOpen(), FALSE);
+    EXPECT_NE(c.GetLastError().find("Description: 不能读取 " + junk.string() + ": "),
+              std::string::npos)
+        << c.GetLastError();
 }
 
 TEST(ConnectionOpen, EmptyStringOnAFreshWrapperFailsWithoutTryingAndLaterReopens) {

@@ -127,8 +127,7 @@ TEST_F(RecordSetEditTest, RowChangedByAnotherProgramIsNotOverwritten) {
     rs.PutCollect("名称", "我的");
     EXPECT_EQ(rs.Update(), FALSE);
     EXPECT_EQ(Query("SELECT [名称] FROM [钢筋] WHERE [编号] = 1"), "别人改的");
-    EXPECT_NE(rs.GetLastError().find("Description: the row was changed or deleted"),
-              std::string::npos);
+    EXPECT_NE(rs.GetLastError().find("Description: 该行读出后已被修改或删除"), std::string::npos);
     EXPECT_TRUE(rs.Requery(adCmdText));
     CString name;
     rs.GetCollect("名称", name);
@@ -360,7 +359,7 @@ TEST_F(RecordSetEditTest, ARowThatCannotBeToldApartFromAnotherIsNotWritten) {
     // An earlier failure's text is not left standing for this one.
     EXPECT_FALSE(connection.Execute("SELECT * FROM [没有这个表]", adCmdText));
     EXPECT_EQ(rs.Delete(adAffectCurrent), FALSE);
-    EXPECT_EQ(rs.GetLastError().rfind("Description: the row cannot be told apart", 0), 0u);
+    EXPECT_EQ(rs.GetLastError().rfind("Description: 表中另有一行与该行的值完全相同", 0), 0u);
     EXPECT_TRUE(rs.PutCollect("类别", 5));
     EXPECT_EQ(rs.Update(), FALSE);
     EXPECT_EQ(table(), "1:10.0 1:20.0 2:30.0");

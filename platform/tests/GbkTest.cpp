@@ -41,3 +41,33 @@ TEST(Gbk, AFailedConversionLeavesNothingForTheNext) {
     EXPECT_EQ(GbkToUtf8Lossy("\x81"), "\xEF\xBF\xBD");
     EXPECT_EQ(GbkToUtf8(gbk), text);
 }
+
+TEST(Gbk, ARefusalNamesTheBytePositionAndValue) {
+    struct Case {
+        const char* what;
+        std::string input;
+        bool toGbk;
+        std::string message;
+    };
+    const Case cases[] = {
+        // 梁 takes bytes 0 to 2; the emoji (F0 9F 98 80) has no GBK code.
+        {"emoji",
+         "梁\xF0\x9F\x98\x80"
+         "A",
+         true, "文字第3字节处(0xF0)的字符不能转换为GBK编码"},
+        {"cut UTF-8", "AB\xE7\xAE", true, "文字第2字节处(0xE7)的字符不完整,不能转换为GBK编码"},
+        {"no GBK lead byte",
+         "A\xFF"
+         "B",
+         false, "文字第1字节处(0xFF)不是GBK编码的字符"},
+        {"cut GBK", "AB\x81", false, "文字第2字节处(0x81)的GBK字符不完整"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.toGbk ? Utf8ToGbk(c.input) : GbkToUtf8(c.input);
+            ADD_FAILURE() << c.what << ": converted";
+        } catch (const EncodingError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        }
+    }
+}

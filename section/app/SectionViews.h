@@ -2,7 +2,8 @@
 // The windows of the section designer: the main frame with its four panes (template picker,
 // template picture, parameter grid, section form) and the preview window. They are thin:
 // the document, its life cycle, the grid's texts and the drawing-file import live in the
-// section core.
+// section core. Each pane's code is in a file of its own (SectionTemplatePanes.cpp,
+// SectionGridView.cpp, SectionForm.cpp, SectionPreview.cpp, SectionFrame.cpp).
 
 #include <QCheckBox>
 #include <QLineEdit>

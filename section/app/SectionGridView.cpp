@@ -1,0 +1,214 @@
+// The parameter and node-line grid of the designer (top right): its two pages, the keys that
+// step through the value cells, the columns sized to their texts and the values typed in.
+// The grid's texts and what a typed value does live in the section core (CSectionGrid).
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/ui/MessageBox.h"
+#include "section/app/SectionViewText.h"
+#include "section/app/SectionViews.h"
+
+namespace section::app {
+
+namespace {
+
+// Twips of the grid's column widths in pixels of a 96-dpi screen.
+int TwipsToPixels(int twips) {
+    return twips / 15;
+}
+
+// Room a cell's text leaves to the cell's edges, both sides together.
+constexpr int kCellPadding = 12;
+
+// A caption as the grid shows it: on one line when it fits `width`, else broken after its
+// first half onto a second line ("至下缘高度" as "至下缘" over "高度").
+QString FittedCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    if (caption.contains(QLatin1Char('\n')) ||
+        metrics.horizontalAdvance(caption) + kCellPadding <= width || caption.size() < 2)
+        return caption;
+    const qsizetype half = (caption.size() + 1) / 2;
+    return caption.left(half) + QLatin1Char('\n') + caption.mid(half);
+}
+
+// The width a text of one or more lines needs in a cell.
+int CellTextWidth(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + kCellPadding;
+}
+
+// The value table: the keys step through the value cells only (rows and columns from 1),
+// Tab and Right along the row and on to column 1 of the next row, Shift+Tab and Left back
+// to the last column of the row above, Down and Up within rows 1 to the last; the last cell,
+// cell (1, 1) and the first and last rows keep the cell. An edit ended with Tab moves the
+// same way and opens the next cell.
+class CValueTable : public QTableWidget {
+  public:
+    using QTableWidget::QTableWidget;
+
+    // Ends an open cell editor with its text committed.
+    void CommitEditor() {
+        if (state() != EditingState)
+            return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+  protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const int lastRow = rowCount() - 1;
+        const int lastColumn = columnCount() - 1;
+        if (lastRow < 1 || lastColumn < 1)
+            return QTableWidget::moveCursor(action, modifiers);
+        int row = currentRow();
+        int column = currentColumn();
+        if (row < 1 || column < 1)
+            return model()->index(1, 1);
+        switch (action) {
+            case MoveNext:
+            case MoveRight:
+                NextCell(lastRow, lastColumn, row, column);
+                break;
+            case MovePrevious:
+            case MoveLeft:
+                PrevCell(lastRow, lastColumn, row, column);
+                break;
+            case MoveDown:
+                NextRow(lastRow, row, column);
+                break;
+            case MoveUp:
+                PrevRow(row, column);
+                break;
+            default:
+                return QTableWidget::moveCursor(action, modifiers);
+        }
+        return model()->index(row, column);
+    }
+};
+
+}  // namespace
+
+CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
+    : QWidget(parent), m_grid(doc) {
+    setObjectName(QStringLiteral("CCrossValueView2"));
+    m_tabPage = new QTabBar(this);
+    m_tabPage->addTab(QStringLiteral("截面参数"));
+    m_tabPage->addTab(QStringLiteral("截面节线"));
+    m_grid_ = new CValueTable(this);
+    m_grid_->horizontalHeader()->hide();
+    m_grid_->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabPage);
+    layout->addWidget(m_grid_);
+    connect(m_tabPage, &QTabBar::currentChanged, this, [this](int p) { OnPageChange(p); });
+    connect(m_grid_, &QTableWidget::cellChanged, this,
+            [this](int r, int c) { OnCellChanged(r, c); });
+}
+
+void CCrossValueView2::Refresh() {
+    m_bFilling = true;
+    {
+        const QSignalBlocker block(m_tabPage);
+        m_tabPage->setCurrentIndex(m_grid.Page());
+    }
+    m_grid_->setRowCount(m_grid.Rows());
+    m_grid_->setColumnCount(m_grid.Cols());
+    const auto widths = m_grid.ColumnWidths();
+    // Every column as wide as its widest value and its caption, the caption on two lines
+    // where one would make the column wider than its design width.
+    const QFontMetrics metrics(m_grid_->font());
+    bool twoLineCaption = false;
+    for (int c = 0; c < m_grid.Cols(); ++c) {
+        const int design = c < static_cast<int>(widths.size())
+                               ? TwipsToPixels(widths[static_cast<std::size_t>(c)])
+                               : 0;
+        const QString caption = FittedCaption(U(m_grid.Cell(0, c)), metrics, design);
+        twoLineCaption = twoLineCaption || caption.contains(QLatin1Char('\n'));
+        int width = std::max(design, CellTextWidth(caption, metrics));
+        for (int r = 1; r < m_grid.Rows(); ++r)
+            width = std::max(width, CellTextWidth(U(m_grid.Cell(r, c)), metrics));
+        m_grid_->setColumnWidth(c, width);
+        for (int r = 0; r < m_grid.Rows(); ++r) {
+            auto* item = new QTableWidgetItem(r == 0 ? caption : U(m_grid.Cell(r, c)));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (r == 0 || c == 0)
+                item->setBackground(QColor(212, 208, 200));
+            else if (m_grid.m_bEditable)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            m_grid_->setItem(r, c, item);
+        }
+    }
+    if (m_grid.Rows() > 0) {
+        const int oneLine = m_grid_->verticalHeader()->defaultSectionSize();
+        m_grid_->setRowHeight(0, twoLineCaption ? oneLine + metrics.lineSpacing() : oneLine);
+    }
+    m_bFilling = false;
+}
+
+bool CCrossValueView2::CommitCellEdit(int row, int col, const QString& text) {
+    double v = 0.0;
+    const QString typed = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+    if (!ReadDouble(typed, v)) {
+        vantry::ui::Warn(this, QStringLiteral("请输入一个数字。"), kTitle);
+        Refresh();
+        return false;
+    }
+    m_grid.SetCellValue(row, col, QLocale::c().toString(v, 'g', 17).toStdString());
+    Refresh();
+    return true;
+}
+
+void CCrossValueView2::OnCellChanged(int row, int col) {
+    if (m_bFilling)
+        return;
+    const QTableWidgetItem* item = m_grid_->item(row, col);
+    CommitCellEdit(row, col, item ? item->text() : QString());
+}
+
+void CCrossValueView2::CommitOpenEdit() {
+    static_cast<CValueTable*>(m_grid_)->CommitEditor();
+}
+
+void CCrossValueView2::OnPageChange(int page) {
+    // A value still being typed belongs to the page it was typed on.
+    CommitOpenEdit();
+    m_grid.SelectPage(page);
+    Refresh();
+}
+
+void CCrossValueView2::ShowCurrentSection() {
+    m_grid.ShowCurrentSection();
+    Refresh();
+}
+void CCrossValueView2::BeginNewSection(bool copy) {
+    m_grid.BeginNewSection(copy);
+    Refresh();
+}
+void CCrossValueView2::BeginModifySection() {
+    m_grid.BeginModifySection();
+    Refresh();
+}
+void CCrossValueView2::DeleteSection(int sectionNo) {
+    m_grid.DeleteSection(sectionNo);
+    Refresh();
+}
+std::string CCrossValueView2::CommitSection(int sectionNo) {
+    CommitOpenEdit();
+    std::string refusal = m_grid.CommitSection(sectionNo);
+    Refresh();
+    return refusal;
+}
+void CCrossValueView2::ShowTemplateParams() {
+    m_grid.ShowTemplateParams();
+    Refresh();
+}
+
+}  // namespace section::app
