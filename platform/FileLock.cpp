@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -15,6 +17,14 @@ namespace vantry {
 namespace {
 [[noreturn]] void fail(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The descriptors of the locks handed on, by number (a lock moved to another object keeps its
+// descriptor).
+std::mutex handedOnMutex;
+std::set<int>& handedOn() {
+    static std::set<int> descriptors;
+    return descriptors;
 }
 
 // Writes all of buffer, resuming after interruptions.
@@ -85,9 +95,26 @@ FileLock::~FileLock() {
 }
 
 void FileLock::close() {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        {
+            const std::lock_guard guard(handedOnMutex);
+            handedOn().erase(fd_);
+        }
         ::close(fd_);
+    }
     fd_ = -1;
+}
+
+void FileLock::HandOnToChildren() {
+    if (fd_ < 0)
+        return;
+    const std::lock_guard guard(handedOnMutex);
+    handedOn().insert(fd_);
+}
+
+std::vector<int> LocksHandedOn() {
+    const std::lock_guard guard(handedOnMutex);
+    return {handedOn().begin(), handedOn().end()};
 }
 
 void FileLock::ReleaseAndRemove() {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace vantry {
 
@@ -25,6 +26,10 @@ class FileLock {
     const std::filesystem::path& path() const { return path_; }
     // Deletes the lock file while it is still locked, then releases the lock.
     void ReleaseAndRemove();
+    // From now on the programs this process starts through a launcher that asks
+    // LocksHandedOn() hold the lock too, as long as they run: a program that outlives this
+    // one (this one killed, say) still keeps others away from what the lock guards.
+    void HandOnToChildren();
 
   private:
     FileLock(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
@@ -32,6 +37,10 @@ class FileLock {
     std::filesystem::path path_;
     int fd_ = -1;
 };
+
+// The descriptors of the locks of this process handed on to the programs it starts, for the
+// launcher to keep open in them (every other descriptor is closed at their start).
+std::vector<int> LocksHandedOn();
 
 // Copies source byte for byte to target without ever leaving target half-written: the bytes
 // go to tempFile (beside target, so that the rename stays on one file system), reach the

@@ -93,8 +93,11 @@ InstanceWorkDir InstanceWorkDir::Take(const std::filesystem::path& base) {
         } catch (const std::system_error& e) {
             throw WorkDirError("不能使用工作目录 " + dir.string() + ": " + e.code().message());
         }
-        if (lock)
+        if (lock) {
+            // An engine that outlives this instance keeps the directory from the next one.
+            lock->HandOnToChildren();
             return InstanceWorkDir(dir, std::move(*lock));
+        }
     }
     throw WorkDirError("工作目录 " + base.string() + " 中的" + std::to_string(kMaxInstances) +
                        "个目录都在使用中，请先关闭其他正在运行的程序");

@@ -40,8 +40,11 @@ class WorkDirError : public std::runtime_error {
 
 // One instance's working directory: base/1 for the first instance of a user, base/2 for a
 // second one running at the same time, and so on. The directory is locked while the object
-// lives (the lock goes when the process ends in any way); its files stay for the next
-// instance, which finds the last computation's reports there.
+// lives and while an engine the instance started still runs (the lock is handed on to the
+// programs it starts, so an engine left running by a killed instance keeps the next
+// instance out of the directory it writes in); the lock goes when they have ended in any
+// way. Its files stay for the next instance, which finds the last computation's reports
+// there.
 class InstanceWorkDir {
   public:
     // Creates base and takes its first directory no running instance holds. Throws

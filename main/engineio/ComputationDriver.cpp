@@ -23,6 +23,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
+#include "platform/FileLock.h"
 #include "platform/Gbk.h"
 
 extern char** environ;
@@ -301,11 +302,25 @@ std::unique_ptr<EngineProcess> SpawnLauncher::start(const std::filesystem::path&
         return nullptr;
     ErrorTail readEnd(pipeFds[0]);
     const int writeEnd = pipeFds[1];
-    const bool redirected =
+    bool redirected =
         posix_spawn_file_actions_adddup2(&settings.actions, writeEnd, STDERR_FILENO) == 0 &&
-        // Handles are not inherited: only stdin, stdout and stderr reach the engine.
-        posix_spawn_file_actions_addclosefrom_np(&settings.actions, 3) == 0 &&
         ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK) == 0;
+    // Handles are not inherited: only stdin, stdout and stderr reach the engine, and the
+    // locks handed on (the working directory's), which it holds while it runs. A descriptor
+    // duplicated onto itself loses its close-on-exec flag.
+    int firstClosed = 3;
+    for (const int lock : LocksHandedOn()) {
+        if (lock < firstClosed)
+            continue;
+        for (; firstClosed < lock; ++firstClosed)
+            redirected = redirected &&
+                         posix_spawn_file_actions_addclose(&settings.actions, firstClosed) == 0;
+        redirected =
+            redirected && posix_spawn_file_actions_adddup2(&settings.actions, lock, lock) == 0;
+        firstClosed = lock + 1;
+    }
+    redirected =
+        redirected && posix_spawn_file_actions_addclosefrom_np(&settings.actions, firstClosed) == 0;
 
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};

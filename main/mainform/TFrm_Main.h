@@ -235,6 +235,11 @@ class TFrm_Main : public QMainWindow {
     void NewProjectFromTemplate();
     void ChooseAndOpenProject();
     void SaveProjectAs();
+    // Save as with the dialog proposing initialFile.
+    void SaveProjectCopy(const QString& initialFile);
+    // True when the open project can be written, or after it was saved as a copy that can
+    // (the user asked first); false, with nothing changed, when the user declined.
+    bool OfferCopyOfReadOnlyProject();
     void LoadProjectView();
     void UpgradeDatabaseSchema();
     void CompactProjectDatabase();

@@ -85,6 +85,9 @@ void TFrm_Main::Menu_ComputeClick() {
         vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
         return;
     }
+    // A read-only project (an installed example) is computed as a copy of the user's.
+    if (!OfferCopyOfReadOnlyProject())
+        return;
     ComputationDriver::DeleteProgressFiles(FWorkDir);
 
     // Result browsing refuses while this is set; it is cleared however the command ends.

@@ -20,6 +20,7 @@
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectLock.h"
 #include "main/project/ProjectRegistry.h"
+#include "main/project/ReadOnlyProject.h"
 #include "main/project/SchemaUpgrade.h"
 #include "main/project/SettingsRows.h"
 #include "platform/ui/MessageBox.h"
@@ -233,11 +234,15 @@ void TFrm_Main::ChooseAndOpenProject() {
 }
 
 void TFrm_Main::SaveProjectAs() {
+    SaveProjectCopy(FDatabaseFile);
+}
+
+void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
     if (FDatabaseFile.isEmpty())
         return;
     const QString chosen = vantry::ui::ChooseFile(
         this, ProjectDialog(vantry::ui::FileDialogKind::Save,
-                            QStringLiteral("另存Morvel简支梁计算程序数据库文件"), FDatabaseFile));
+                            QStringLiteral("另存Morvel简支梁计算程序数据库文件"), initialFile));
     if (chosen.isEmpty())
         return;
     vantry::CheckSaveAsTarget(ToPath(FDatabaseFile), ToPath(chosen));
@@ -251,6 +256,17 @@ void TFrm_Main::SaveProjectAs() {
     BuildInputTree();
     TreeView1->expandAll();
     SetTitleForProject();
+}
+
+bool TFrm_Main::OfferCopyOfReadOnlyProject() {
+    const auto project = ToPath(FDatabaseFile);
+    if (FDatabaseFile.isEmpty() || !vantry::ProjectIsReadOnly(project))
+        return true;
+    if (!vantry::ui::AskYesNo(this, vantry::ReadOnlyProjectQuestion(FDatabaseFile)))
+        return false;
+    const QString before = FDatabaseFile;
+    SaveProjectCopy(FromPath(vantry::ProposedCopyPath(project, vantry::ProposedCopyFolder())));
+    return FDatabaseFile != before;
 }
 
 // ---- Set-up after an open ---------------------------------------------------------------

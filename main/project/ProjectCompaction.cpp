@@ -1,9 +1,15 @@
 #include "ProjectCompaction.h"
 
+#include <unistd.h>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "ProjectDb.h"
 #include "ProjectFiles.h"
@@ -44,27 +50,84 @@ void CheckCopy(const std::filesystem::path& copy) {
         throw DatabaseError(QStringLiteral("压缩后的数据库文件 %1 未通过完整性检查: %2")
                                 .arg(FromPath(copy), verdict));
 }
-}  // namespace
 
-std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile) {
+constexpr std::string_view kScratchStart = "_$$$.";
+constexpr std::string_view kScratchEnd = ".MDB";
+// What older versions wrote for every project of a directory.
+constexpr std::string_view kSharedScratch = "_$$$.MDB";
+// The longest file name Linux file systems take.
+constexpr std::size_t kLongestName = 255;
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& projectFile) {
     const auto dir = projectFile.parent_path();
-    return (dir.empty() ? std::filesystem::current_path() : dir) / "_$$$.MDB";
+    return dir.empty() ? std::filesystem::current_path() : dir;
 }
 
-void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
-    const auto scratch = CompactionScratchFile(std::filesystem::absolute(projectFile));
-    const auto journal = JournalOf(scratch);
-    std::error_code ec;
-    if (!std::filesystem::exists(scratch, ec) && !std::filesystem::exists(journal, ec))
-        return;
+// "_$$$.<project file name>.", what every scratch file of the project starts with. The
+// name leaves room for the longest process number and "-journal"; a longer one gives way
+// to its hash (FNV-1a, the same in every version).
+std::string ScratchStem(const std::filesystem::path& projectFile) {
+    std::string name = projectFile.filename().string();
+    constexpr std::size_t kRest = kScratchStart.size() + 1 + 20 + kScratchEnd.size() + 8;
+    if (name.size() + kRest > kLongestName) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 1099511628211ull;
+        static const char digits[] = "0123456789abcdef";
+        name = "#";
+        for (int shift = 60; shift >= 0; shift -= 4)
+            name += digits[(hash >> shift) & 0xF];
+    }
+    return std::string(kScratchStart) + name + ".";
+}
+
+// Whether fileName is a scratch file of stem's project: stem, a process number, ".MDB".
+bool IsScratchOf(const std::string& fileName, const std::string& stem) {
+    if (fileName.size() <= stem.size() + kScratchEnd.size() || !fileName.starts_with(stem) ||
+        !fileName.ends_with(kScratchEnd))
+        return false;
+    const std::string_view pid = std::string_view(fileName).substr(
+        stem.size(), fileName.size() - stem.size() - kScratchEnd.size());
+    return pid.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Deletes a scratch file and its journal unless a compaction holds the file.
+void RemoveUnlessWritten(const std::filesystem::path& scratch) {
     try {
         auto lock = FileLock::TryLock(scratch);
         if (!lock)
-            return;  // a compaction of this directory is writing them
-        std::filesystem::remove(journal, ec);
+            return;  // a compaction is writing it
+        std::error_code ec;
+        std::filesystem::remove(JournalOf(scratch), ec);
         lock->ReleaseAndRemove();
     } catch (const std::system_error&) {
     }
+}
+}  // namespace
+
+std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile, long pid) {
+    return DirectoryOf(projectFile) /
+           (ScratchStem(projectFile) + std::to_string(pid) + std::string(kScratchEnd));
+}
+
+void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
+    const auto project = std::filesystem::absolute(projectFile);
+    const auto dir = DirectoryOf(project);
+    const std::string stem = ScratchStem(project);
+    std::vector<std::filesystem::path> leftOvers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        // A journal whose file is gone still goes, through the name of its file.
+        if (name.ends_with("-journal"))
+            name.resize(name.size() - 8);
+        if (name == kSharedScratch || IsScratchOf(name, stem))
+            leftOvers.push_back(dir / name);
+    }
+    std::sort(leftOvers.begin(), leftOvers.end());
+    leftOvers.erase(std::unique(leftOvers.begin(), leftOvers.end()), leftOvers.end());
+    for (const auto& scratch : leftOvers)
+        RemoveUnlessWritten(scratch);
 }
 
 void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
@@ -74,7 +137,7 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
             beforeStep(s);
     };
     const auto project = std::filesystem::absolute(projectFile);
-    const auto scratch = CompactionScratchFile(project);
+    const auto scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
     std::error_code ec;
 
     // Up to the rename the project file is only read.
@@ -87,9 +150,11 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
     } catch (const std::system_error& e) {
         ec = e.code();
     }
+    // The name is this process's own; should another hold it all the same, nothing is
+    // written.
     if (!ec && !scratchLock)
-        throw ProjectFileError(
-            QStringLiteral("同一目录中的另一个项目正在压缩,请稍后再试: %1").arg(FromPath(scratch)));
+        throw ProjectFileError(QStringLiteral("压缩用的临时文件 %1 正被另一个程序使用,请稍后再试")
+                                   .arg(FromPath(scratch)));
     if (!ec)
         std::filesystem::resize_file(scratch, 0, ec);
     if (!ec)

@@ -1,10 +1,11 @@
 #pragma once
 // Compaction of the open project file after a computation. The compacted copy is written
-// beside the project as "_$$$.MDB" (VACUUM INTO), checked, and renamed over the project in
-// one step only after the connection is closed; the connection is opened again whatever
-// happened. A failure at any step leaves the project file as it was. While a compaction
-// writes the scratch file it holds an advisory lock on it, so that a project of the same
-// directory opened meanwhile does not take it for a left-over.
+// beside the project into a scratch file of this project and this process (VACUUM INTO),
+// checked, and renamed over the project in one step only after the connection is closed; the
+// connection is opened again whatever happened. A failure at any step leaves the project
+// file as it was. While a compaction writes its scratch file it holds an advisory lock on
+// it, so that nobody takes the file for a left-over meanwhile; two projects of one directory
+// (or one project under two names) compact at the same time without meeting.
 
 #include <QString>
 #include <filesystem>
@@ -13,19 +14,21 @@
 namespace vantry {
 
 enum class CompactionStep {
-    RemoveLeftOver,  // an old "_$$$.MDB" and its journal beside the project are deleted
+    RemoveLeftOver,  // an old scratch file and its journal beside the project are deleted
     WriteCopy,       // VACUUM INTO the scratch file
     CheckCopy,       // integrity check of the scratch file
     CloseConnection,
     Replace,  // rename of the scratch file over the project
 };
 
-// The scratch file of a project: "_$$$.MDB" in the project file's directory, or in the
-// current directory when the path names none.
-std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile);
+// The scratch file of a project for the process `pid`: "_$$$.<project file name>.<pid>.MDB"
+// in the project file's directory, or in the current directory when the path names none. A
+// file name too long to take the rest has its name's hash in its place.
+std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile, long pid);
 
-// Deletes the scratch file and its journal that a stopped compaction left beside
-// projectFile, unless a compaction is writing them right now. Failures are ignored.
+// Deletes the scratch files and their journals that stopped compactions of projectFile left
+// beside it (of any process, and the "_$$$.MDB" that older versions wrote for every project
+// of the directory), except those a compaction is writing right now. Failures are ignored.
 void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile);
 
 // Compacts projectFile, which connectionName has open, and reopens connectionName on it.

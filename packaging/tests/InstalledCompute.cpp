@@ -2,25 +2,30 @@
 // (the working directory taken for an installed program directory, the project named on the
 // command line opened), then the compute command, all with the programs of PROGRAM_DIR.
 //
-//   installed_compute PROGRAM_DIR PROJECT
+//   installed_compute PROGRAM_DIR PROJECT [COPY]
 //
-// Prints the working directory and the memo on standard output, every box the run showed on
-// standard error. Exit status 0 only for a run that showed no box and wrote its end lines.
+// With COPY, the user accepts the offer to save a read-only PROJECT as a copy, taking the
+// proposed name, which must be COPY; without it every question is answered No. Prints the
+// working directory and the memo on standard output, every box the run showed on standard
+// error. Exit status 0 only for a run that showed no box but the offer and wrote its end
+// lines (on COPY when given).
 #include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
 #include "platform/ProgramDir.h"
 #include "platform/WorkDir.h"
 #include "platform/ui/MessageBox.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM_DIR PROJECT\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s PROGRAM_DIR PROJECT [COPY]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path programDir = argv[1];
@@ -42,16 +47,36 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    const QString copy = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
     vantry::ui::MessageRecorder messages;
+    vantry::ui::FileDialogRecorder files;
+    if (!copy.isEmpty()) {
+        messages.queueAnswer(QMessageBox::Yes);
+        files.queueAnswer(copy);
+    }
     TFrm_Main form;
     bool completed = false;
     if (form.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromLocal8Bit(argv[2])})) {
         form.Menu_Compute->trigger();
         const QString memo = form.Memo1->toPlainText();
         std::printf("%s\n", qPrintable(memo));
-        completed = memo.contains(QStringLiteral("计算完成时间"));
+        completed = memo.contains(QStringLiteral("计算完成时间")) &&
+                    (copy.isEmpty() || form.FDatabaseFile == copy);
     }
-    for (const auto& message : messages.messages())
+    std::size_t boxes = 0;
+    for (const auto& message : messages.messages()) {
         std::fprintf(stderr, "box: %s\n", qPrintable(message.text));
-    return completed && messages.messages().empty() ? 0 : 1;
+        ++boxes;
+    }
+    // The offer of a copy, and the dialog proposing COPY.
+    if (!copy.isEmpty()) {
+        if (files.requests().size() != 1 || files.requests()[0].initialFile != copy) {
+            std::fprintf(stderr, "the save dialog did not propose %s\n", qPrintable(copy));
+            return 1;
+        }
+        if (boxes == 0 || messages.messages()[0].kind != vantry::ui::MessageKind::Question)
+            return 1;
+        --boxes;
+    }
+    return completed && boxes == 0 ? 0 : 1;
 }

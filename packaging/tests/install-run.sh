@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed copy: cmake --install into a scratch root (DESTDIR), its layout, then F5 on
 # the bundled examples through the main program's compute command with the installed
-# engines, as two users at the same time (one of them with two instances), none of whom can
-# write to the program directory.
+# engines, as two users at the same time (one of them with two instances, whose projects lie
+# in one folder), none of whom can write to the program directory; then a third user's F5 on
+# the installed example itself, which goes to a copy in the user's home.
 #
 #   install-run.sh BUILD_DIR INSTALLED_COMPUTE
 #
@@ -77,23 +78,19 @@ as_user() {
         "$@"
     fi
 }
-# A user: a home with the examples copied into it, each in a folder of its own (two projects
-# of one folder do not compact at the same time: the second is refused with a box), one
-# state directory.
+# A user: a home with the examples copied into one folder (anna's two runs may well compact
+# their projects there at the same moment), one state directory.
 make_user() {
-    local home=$scratch/$1 example
-    for example in "$share/larkspan/examples/"*.vty; do
-        example=$(basename "$example" .vty)
-        mkdir -p "$home/projects/$example"
-        cp "$share/larkspan/examples/$example.vty" "$home/projects/$example/"
-    done
+    local home=$scratch/$1
+    mkdir -p "$home/projects"
+    cp "$share/larkspan/examples/"*.vty "$home/projects/"
     chmod -R u+w "$home"
     [[ $(id -u) != 0 ]] || chown -R $nobody:$nobody "$home"
 }
 make_user anna
 make_user bert
 # anna keeps the default state directory (~/.local/state), bert names his own.
-run() { # user project [XDG_STATE_HOME]
+compute() { # user output-name XDG_STATE_HOME-or-empty project [copy]
     local home=$scratch/$1
     (
         ulimit -t 900
@@ -101,8 +98,11 @@ run() { # user project [XDG_STATE_HOME]
         as_user env -u VANTRY_WORK_DIR -u VANTRY_CONFIG_DIR -u XDG_CONFIG_HOME \
             -u XDG_STATE_HOME ${3:+XDG_STATE_HOME=$3} HOME="$home" \
             VANTRY_ENGINE_MESSAGES=stdout QT_QPA_PLATFORM=offscreen \
-            "$tool" "$prog" "$home/projects/$2/$2.vty"
+            "$tool" "$prog" "$4" ${5:+"$5"}
     ) > "$scratch/$1-$2.out" 2>&1
+}
+run() { # user project [XDG_STATE_HOME]
+    compute "$1" "$2" "${3:-}" "$scratch/$1/projects/$2.vty"
 }
 run anna tgirder30 & a1=$!
 run anna slab10 & a2=$!
@@ -134,7 +134,7 @@ annastate=$scratch/anna/.local/state/larkspan
 # The engines' files are in each run's own directory, naming its own project, and the
 # results are in each project.
 check_run() { # user project dir report
-    local project=$scratch/$1/projects/$2/$2.vty
+    local project=$scratch/$1/projects/$2.vty
     grep -qF "CurrentDatabaseFile=$project" "$3/Girdova.ini" ||
         fail "$3/Girdova.ini does not name $project"
     [[ -f $3/DR && -f "$3/$2$4" ]] || fail "$3 lacks DR or $2$4"
@@ -153,8 +153,22 @@ check_run() { # user project dir report
 check_run anna tgirder30 "$a1dir" 配筋计算结果.txt
 check_run anna slab10 "$a2dir" 配筋计算结果.txt
 check_run bert tgirder30 "$b1dir" 配筋计算结果.txt
-rows=$(sqlite3 "$scratch/anna/projects/tgirder30/tgirder30.vty" 'select count(*) from 持久状况应力验算表')
+rows=$(sqlite3 "$scratch/anna/projects/tgirder30.vty" 'select count(*) from 持久状况应力验算表')
 [[ $rows -gt 0 ]] || fail "anna's tgirder30 holds no stress checks from Tendra"
-rows=$(sqlite3 "$scratch/anna/projects/slab10/slab10.vty" 'select count(*) from 正截面抗弯设计')
+rows=$(sqlite3 "$scratch/anna/projects/slab10.vty" 'select count(*) from 正截面抗弯设计')
 [[ $rows -gt 0 ]] || fail "anna's slab10 holds no flexural design from Armaton"
-echo "installed copy: layout, read-only program directory and three runs at once passed"
+
+# The bundled example itself, which nobody may write: the user takes the offer of a copy,
+# proposed in the home folder (there is no documents folder), and F5 computes the copy.
+make_user cora
+example=$share/larkspan/examples/tgirder30.vty
+exampleSum=$(md5sum < "$example")
+compute cora example "" "$example" "$scratch/cora/tgirder30.vty" ||
+    fail "the run of the installed example ended with $?: $(cat "$scratch/cora-example.out")"
+[[ $(md5sum < "$example") == "$exampleSum" ]] || fail "the installed example changed"
+grep -qF "CurrentDatabaseFile=$scratch/cora/tgirder30.vty" "$(workdir cora-example)/Girdova.ini" ||
+    fail "the engines of cora's run were not given the copy"
+rows=$(sqlite3 "$scratch/cora/tgirder30.vty" 'select count(*) from 持久状况应力验算表')
+[[ $rows -gt 0 ]] || fail "cora's copy of the example holds no stress checks"
+echo "installed copy: layout, read-only program directory, three runs at once and the" \
+    "installed example computed as a copy passed"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QLocale>
@@ -15,11 +16,16 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "platform/FileLock.h"
 #include "platform/Gbk.h"
+#include "platform/WorkDir.h"
 
 using namespace vantry;
 using namespace vantry::engineio;
@@ -617,4 +623,48 @@ TEST_F(DriverTest, AStandardErrorNobodyReadsDoesNotEndTheMainProgram) {
     EXPECT_EQ(end, RunEnd::FirstEngineFailed);
     EXPECT_EQ(host.messages,
               QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 原因")});
+}
+
+// The main program killed while its engine runs: the engine still holds the working
+// directory, so a main program started meanwhile takes another one and never has its deck
+// and exchange files overwritten by the engine; once the engine has ended the directory is
+// free again. Only the locks handed on reach the engine, no other descriptor.
+TEST(EngineLaunch, AnEngineOutlivingItsMainProgramKeepsItsWorkingDirectory) {
+    TempDir dir;
+    const fs::path base = dir / "state";
+    std::optional<InstanceWorkDir> killed = InstanceWorkDir::Take(base);
+    ASSERT_EQ(killed->path(), base / "1");
+    const std::vector<int> locks = LocksHandedOn();
+    ASSERT_EQ(locks.size(), 1u);
+    const int lock = locks.front();
+    ASSERT_LT(lock, 50);
+    // Descriptors of the main program that are not handed on.
+    const int other = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::dup2(other, 50), 50);
+    ASSERT_EQ(::dup2(other, 60), 60);
+    ::close(other);
+    // It notes which descriptors it has and runs until told to stop (at most a minute).
+    const fs::path engine = dir / "engine";
+    std::ofstream(engine) << "#!/bin/sh\n"
+                             "for fd in "
+                          << lock
+                          << " 50 60; do [ -e /proc/$$/fd/$fd ] && echo $fd; done > fds\n"
+                             "n=0\nwhile [ ! -e stop ] && [ $n -lt 3000 ]; do\n"
+                             "  sleep 0.02; n=$((n + 1))\ndone\n";
+    ::chmod(engine.c_str(), 0755);
+    SpawnLauncher launcher;
+    auto process = launcher.start(engine, dir.path());
+    ASSERT_TRUE(process);
+    killed.reset();
+    ::close(50);
+    ::close(60);
+    {
+        const auto next = InstanceWorkDir::Take(base);
+        EXPECT_EQ(next.path(), base / "2");
+    }
+    Touch(dir / "stop");
+    while (!process->poll())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(InstanceWorkDir::Take(base).path(), base / "1");
+    EXPECT_EQ(ReadBytes(dir / "fds"), std::to_string(lock) + "\n");
 }

@@ -473,3 +473,68 @@ TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
     EXPECT_GT(f.TreeView2->topLevelItemCount(), 0);
     EXPECT_NE(f.FMomentNode, nullptr);
 }
+
+// An installed example cannot be written. F5 asks to save a copy into a folder of the user
+// (the home folder here: there is no documents folder) and computes the copy; declining, or
+// cancelling the save dialog, changes nothing and runs nothing.
+TEST_F(ComputeCommand, AReadOnlyProjectIsComputedAsACopyOnlyWhenTheUserAgrees) {
+    TFrm_Main& f = openExample();
+    const std::size_t openDialogs = files_.requests().size();
+    const auto home = dir_ / "home";
+    fs::create_directories(home);
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    struct RestoreHome {
+        std::string home;
+        ~RestoreHome() { setenv("HOME", home.c_str(), 1); }
+    } restore{oldHome};
+    fs::permissions(project_,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto bytes = ReadBytes(project_);
+    const QString example = QString::fromStdString(project_.string());
+    fakeEngine("Forsel.dll", "cp \"$VANTRY_CONFIG_DIR/Girdova.ini\" ini-seen.txt; exit 1");
+
+    const auto expectUntouched = [&] {
+        EXPECT_EQ(f.FDatabaseFile, example);
+        EXPECT_FALSE(fs::exists(programDir_ / "ini-seen.txt"));
+        EXPECT_TRUE(ReadBytes(project_) == bytes);
+        EXPECT_TRUE(f.Memo1->toPlainText().isEmpty()) << f.Memo1->toPlainText().toStdString();
+        ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+        EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Question);
+        EXPECT_TRUE(messages_.messages()[0].text.contains(example));
+        EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("只读")));
+    };
+    messages_.queueAnswer(QMessageBox::No);
+    f.Menu_Compute->trigger();
+    expectUntouched();
+    EXPECT_EQ(files_.requests().size(), openDialogs);
+
+    messages_.clear();
+    messages_.queueAnswer(QMessageBox::Yes);
+    files_.queueAnswer(QString());
+    f.Menu_Compute->trigger();
+    expectUntouched();
+    ASSERT_EQ(files_.requests().size(), openDialogs + 1);
+    EXPECT_EQ(files_.requests().back().kind, vantry::ui::FileDialogKind::Save);
+    EXPECT_EQ(files_.requests().back().initialFile,
+              QString::fromStdString((home / "tgirder30.vty").string()));
+
+    messages_.clear();
+    messages_.queueAnswer(QMessageBox::Yes);
+    const auto copy = home / "tgirder30.vty";
+    files_.queueAnswer(QString::fromStdString(copy.string()));
+    f.Menu_Compute->trigger();
+    EXPECT_EQ(f.FDatabaseFile, QString::fromStdString(copy.string()));
+    EXPECT_EQ(vantry::IniFile(programDir_ / "ini-seen.txt")
+                  .readString("Current Database File", "CurrentDatabaseFile", ""),
+              copy.string());
+    EXPECT_TRUE(ReadBytes(project_) == bytes);
+    ASSERT_EQ(messages_.messages().size(), 2u) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(messages_.messages()[1].text, QStringLiteral("简支梁内力计算失败,请检查原始数据!"));
+
+    // The copy is the user's: computing it again asks nothing.
+    messages_.clear();
+    f.Menu_Compute->trigger();
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+    EXPECT_NE(messages_.messages()[0].kind, vantry::ui::MessageKind::Question);
+}

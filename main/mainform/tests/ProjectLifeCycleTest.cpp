@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectLock.h"
 #include "main/project/ProjectRegistry.h"
@@ -215,7 +216,9 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
 
 TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIsOpened) {
     const auto file = MakeProject(dir_ / "p", {}, "a.vty");
-    const fs::path leftOvers[] = {dir_ / "p" / "_$$$.MDB", dir_ / "p" / "_$$$.MDB-journal",
+    // Of a compaction in a process that was killed, of an older version, of save as.
+    const fs::path leftOvers[] = {vantry::CompactionScratchFile(file, 4242),
+                                  dir_ / "p" / "_$$$.MDB", dir_ / "p" / "_$$$.MDB-journal",
                                   vantry::SaveTempFile(file)};
     for (const auto& p : leftOvers)
         std::ofstream(p) << std::string(100000, 'x');

@@ -1,0 +1,68 @@
+#include "ReadOnlyProject.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <string>
+#include <system_error>
+
+namespace vantry {
+namespace {
+bool Writable(const std::filesystem::path& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// The most copies of one name proposed; beyond them the plain name is proposed again and
+// the save dialog asks before overwriting it.
+constexpr int kMostCopies = 99;
+}  // namespace
+
+bool ProjectIsReadOnly(const std::filesystem::path& projectFile) {
+    struct stat st {};
+    if (::stat(projectFile.c_str(), &st) != 0)
+        return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    if (!Writable(projectFile, W_OK))
+        return true;
+    const auto folder = std::filesystem::absolute(projectFile).parent_path();
+    return !Writable(folder, W_OK | X_OK);
+}
+
+std::filesystem::path ProposedCopyFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty()) {
+        const std::filesystem::path folder = documents.toStdString();
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec) && Writable(folder, W_OK | X_OK))
+            return folder;
+    }
+    return QDir::homePath().toStdString();
+}
+
+std::filesystem::path ProposedCopyPath(const std::filesystem::path& projectFile,
+                                       const std::filesystem::path& folder) {
+    const auto name = projectFile.filename();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, ec)))
+        return folder / name;
+    for (int n = 2; n <= kMostCopies; ++n) {
+        auto candidate = folder / (name.stem().string() + " (" + std::to_string(n) + ")" +
+                                   name.extension().string());
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+    return folder / name;
+}
+
+QString ReadOnlyProjectQuestion(const QString& projectFile) {
+    return QStringLiteral(
+               "项目文件 %1 是只读的（例如安装的示例项目），计算结果不能写入该文件。\n"
+               "是否将项目另存到您可以写入的文件夹，然后计算另存的项目？")
+        .arg(projectFile);
+}
+
+}  // namespace vantry
