@@ -3,7 +3,7 @@
 # each example: each engine's run on its own (Forsel, then Tendra or Armaton, on a fresh copy
 # of the project) and the main program's part (the computation driver, tools/f5_driver,
 # without the engines it starts: the deck with its date and the drops, the compaction, the
-# read-back of cjxs.out). A commit of SQLite in rollback-journal mode syncs the journal
+# read-back of cjxs.out), on a new copy and on the computed project. A commit of SQLite in rollback-journal mode syncs the journal
 # twice, its directory once and the project once.
 #
 #   bench/syncs.sh [build directory]
@@ -37,7 +37,7 @@ engine_syncs() {
     syncs "$dir/strace"
 }
 
-printf '%-12s %8s %8s %8s\n' example Forsel second driver
+printf '%-12s %8s %8s %12s %12s\n' example Forsel second "driver/new" "driver/again"
 for example in tgirder30 slab10; do
     dir=$scratch/$example
     bench_workspace "$dir"
@@ -51,15 +51,20 @@ for example in tgirder30 slab10; do
     forsel=$(engine_syncs "$dir" "$build/bin/Forsel.dll")
     other=$(engine_syncs "$dir" "$build/bin/$second.dll")
 
-    # The driver alone (strace without -f): its own syncs, not its engines'.
+    # The driver alone (strace without -f): its own syncs, not its engines'; on the new
+    # copy and again on the computed project, whose result tables it then drops.
     mkdir -p "$dir/program" "$dir/f5config"
     for f in "$build"/bin/*; do ln -s "$f" "$dir/program/"; done
     cp "$build/bin/examples/$example.vty" "$dir/f5.vty"
-    VANTRY_CONFIG_DIR=$dir/f5config VANTRY_ENGINE_MESSAGES=stdout QT_QPA_PLATFORM=offscreen \
-        strace -c -o "$dir/driver.strace" -e trace=fsync,fdatasync \
-        "$build/tools/f5_driver" "$dir/program" "$dir/f5.vty" > /dev/null 2> "$dir/stderr" || {
-        echo "$example: the run failed: $(cat "$dir/stderr")" >&2
-        exit 1
-    }
-    printf '%-12s %8s %8s %8s\n' "$example" "$forsel" "$other" "$(syncs "$dir/driver.strace")"
+    driver=()
+    for start in new again; do
+        VANTRY_CONFIG_DIR=$dir/f5config VANTRY_ENGINE_MESSAGES=stdout QT_QPA_PLATFORM=offscreen \
+            strace -c -o "$dir/driver.strace" -e trace=fsync,fdatasync \
+            "$build/tools/f5_driver" "$dir/program" "$dir/f5.vty" > /dev/null 2> "$dir/stderr" || {
+            echo "$example/$start: the run failed: $(cat "$dir/stderr")" >&2
+            exit 1
+        }
+        driver+=("$(syncs "$dir/driver.strace")")
+    done
+    printf '%-12s %8s %8s %12s %12s\n' "$example" "$forsel" "$other" "${driver[@]}"
 done
