@@ -3,8 +3,8 @@
 # computation driver (tools/f5_driver) on a fresh copy of each example project, with the
 # engines of the build's program directory. Prints the median of each phase and of the
 # whole, from the key press to the compacted project:
-#   drops     the result tables of the previous run dropped
-#   deck      Girdova.ini and the input deck written
+#   deck      Girdova.ini and the input deck written (the design-code check before them)
+#   drops     the result tables of the previous run dropped, committed with the deck's date
 #   Forsel    Forsel started, waited for, its progress lines read
 #   second    Tendra (tgirder30) or Armaton (slab10) likewise
 #   compact   the project compacted and reopened
@@ -32,7 +32,7 @@ export VANTRY_CONFIG_DIR=$scratch/config
 # Armaton's completion message goes to standard output: a box would hold the run.
 export VANTRY_ENGINE_MESSAGES=stdout QT_QPA_PLATFORM=offscreen
 
-printf '%-16s %5s %8s %8s %8s %8s %8s %8s %8s %8s\n' project runs drops deck Forsel second \
+printf '%-16s %5s %8s %8s %8s %8s %8s %8s %8s %8s\n' project runs deck drops Forsel second \
     compact tail tree whole
 # Each example twice: "new" as built (no results yet), "again" computed once before, so
 # that F5 first drops the previous run's result tables, as when an engineer computes anew.

@@ -97,8 +97,12 @@ bool IniFile::save(const std::vector<Section>& sections) const {
     return true;
 }
 
-std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
-    for (const auto& s : load()) {
+namespace {
+
+template <typename Sections>
+auto FindValue(const Sections& sections, std::string_view section, std::string_view key)
+    -> std::optional<std::string> {
+    for (const auto& s : sections) {
         if (!sameName(s.name, section))
             continue;
         for (const auto& e : s.entries)
@@ -108,30 +112,54 @@ std::optional<std::string> IniFile::find(std::string_view section, std::string_v
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
+    return FindValue(load(), section, key);
+}
+
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
     auto v = find(section, key);
     return v ? *v : std::string(defaultValue);
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    auto sections = load();
-    auto sec = std::find_if(sections.begin(), sections.end(),
-                            [&](const Section& s) { return sameName(s.name, section); });
-    if (sec == sections.end()) {
-        sections.push_back({std::string(section), {}});
-        sec = sections.end() - 1;
+std::vector<std::string> IniFile::readStrings(std::span<const Value> wanted) const {
+    const auto sections = load();
+    std::vector<std::string> values;
+    values.reserve(wanted.size());
+    for (const Value& w : wanted) {
+        auto v = FindValue(sections, w.section, w.key);
+        values.push_back(v ? std::move(*v) : std::string(w.value));
     }
-    // A value is one line: line breaks would split it into a second key.
-    std::string clean(value);
-    std::replace(clean.begin(), clean.end(), '\n', ' ');
-    std::replace(clean.begin(), clean.end(), '\r', ' ');
-    auto entry = std::find_if(sec->entries.begin(), sec->entries.end(),
-                              [&](const Entry& e) { return sameName(e.key, key); });
-    if (entry == sec->entries.end())
-        sec->entries.push_back({std::string(key), clean});
-    else
-        entry->value = clean;
+    return values;
+}
+
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    const Value one{section, key, value};
+    return writeStrings({&one, 1});
+}
+
+bool IniFile::writeStrings(std::span<const Value> values) {
+    auto sections = load();
+    for (const Value& v : values) {
+        auto sec = std::find_if(sections.begin(), sections.end(),
+                                [&](const Section& s) { return sameName(s.name, v.section); });
+        if (sec == sections.end()) {
+            sections.push_back({std::string(v.section), {}});
+            sec = sections.end() - 1;
+        }
+        // A value is one line: line breaks would split it into a second key.
+        std::string clean(v.value);
+        std::replace(clean.begin(), clean.end(), '\n', ' ');
+        std::replace(clean.begin(), clean.end(), '\r', ' ');
+        auto entry = std::find_if(sec->entries.begin(), sec->entries.end(),
+                                  [&](const Entry& e) { return sameName(e.key, v.key); });
+        if (entry == sec->entries.end())
+            sec->entries.push_back({std::string(v.key), std::move(clean)});
+        else
+            entry->value = std::move(clean);
+    }
     return save(sections);
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,23 @@ class IniFile {
                            std::string_view defaultValue) const;
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
 
+    // One value of a section, to write; or, with value as the default, to read.
+    struct Value {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+
+    // The values of several keys from one read of the file, in the order asked, each as
+    // readString gives it (the Value's value is the default).
+    std::vector<std::string> readStrings(std::span<const Value> wanted) const;
+
     // Writes one value; creates the file and its directory when needed. False when the
     // file could not be written (the old file then stays as it was).
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Writes several values in their order with one rewrite of the file: a reader sees all
+    // of them or none. False when the file could not be written (the old file then stays).
+    bool writeStrings(std::span<const Value> values);
     bool eraseKey(std::string_view section, std::string_view key);
 
     std::vector<std::string> sectionNames() const;

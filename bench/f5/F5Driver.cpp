@@ -5,9 +5,10 @@
 //
 //   f5_driver PROGRAM_DIR PROJECT
 //
-// Prints one line of seconds: drops deck forsel second compaction tail tree whole, where
-// "whole" runs from the key press to the compacted project and "tree" is the result tree
-// read afterwards. Exit status 0 only for a completed run.
+// Prints one line of seconds: deck drops forsel second compaction tail tree whole, where
+// "deck" runs from the key press to the written deck, "drops" on to the committed drops,
+// "whole" from the key press to the compacted project and "tree" is the result tree read
+// afterwards. Exit status 0 only for a completed run.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
@@ -44,8 +45,10 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void clearLog() override { log_.clear(); }
     void keepAlive() override {}
     void setProgress(int position) override {
-        // The driver advances the bar after the first engine's wait and sets 42 after the
-        // second's.
+        // The driver sets the bar to 1 once the deck and the drops are committed, advances it
+        // after the first engine's wait and sets 42 after the second's.
+        if (position == 1 && dropsEnd == Clock::time_point())
+            dropsEnd = Clock::now();
         if (position == 2 && forselEnd == Clock::time_point())
             forselEnd = Clock::now();
         if (position == 42)
@@ -57,15 +60,11 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void showError(const QString& text, const QString& caption) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    bool tableExists(const QString& table) override {
-        return vantry::TableExists(database(), table);
-    }
     void dropTable(const QString& table) override {
         vantry::Exec(database(),
                      QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
     }
     void exportInputData() override {
-        dropsEnd = Clock::now();
         vantry::engineio::WriteEngineSettings(programDir_, project_);
         vantry::engineio::DeckContext context;
         if (const auto strength = vantry::engineio::ConcreteStrengthOfGrade(
@@ -87,7 +86,7 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void showResultPages() override {}
 
     int computeBeamCount = 0;
-    Clock::time_point dropsEnd, deckEnd, forselEnd, secondEnd, compactionStart, compactionEnd;
+    Clock::time_point deckEnd, dropsEnd, forselEnd, secondEnd, compactionStart, compactionEnd;
 
   private:
     std::filesystem::path programDir_;
@@ -128,8 +127,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the result tree is empty\n");
             return 1;
         }
-        std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", Seconds(keyPress, host.dropsEnd),
-                    Seconds(host.dropsEnd, host.deckEnd), Seconds(host.deckEnd, host.forselEnd),
+        std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", Seconds(keyPress, host.deckEnd),
+                    Seconds(host.deckEnd, host.dropsEnd), Seconds(host.dropsEnd, host.forselEnd),
                     Seconds(host.forselEnd, host.secondEnd),
                     Seconds(host.compactionStart, host.compactionEnd),
                     Seconds(host.compactionEnd, runEnd), Seconds(runEnd, treeEnd),

@@ -57,18 +57,22 @@ IniPaths ReadIniPaths(const std::filesystem::path& settingsFile) {
     if (!std::filesystem::is_regular_file(settingsFile, ec))
         throw EngineError("设置文件 " + settingsFile.string() + " 不存在");
     // The main program writes five short keys; a file of another size is not its file, and
-    // reading it whole (once per key) would cost the run for nothing.
+    // reading it whole would cost the run for nothing.
     const std::uintmax_t size = std::filesystem::file_size(settingsFile, ec);
     if (ec || size > kMaxSettingsFileSize)
         throw EngineError("设置文件 " + settingsFile.string() + " 有" +
                           std::to_string(ec ? 0 : size) + "字节,超过" +
                           std::to_string(kMaxSettingsFileSize) + "字节,不是主程序写的设置文件");
-    vantry::IniFile ini(settingsFile);
+    const vantry::IniFile::Value keys[] = {
+        {"Current Directory", "CurrentDir", kMissingSetting},
+        {"Current Data File", "InputDataFile", kMissingSetting},
+        {"Current Database File", "CurrentDatabaseFile", kMissingSetting},
+    };
+    std::vector<std::string> values = vantry::IniFile(settingsFile).readStrings(keys);
     IniPaths paths;
-    paths.workingDirectory = ini.readString("Current Directory", "CurrentDir", kMissingSetting);
-    paths.inputDataFile = ini.readString("Current Data File", "InputDataFile", kMissingSetting);
-    paths.databasePath =
-        ini.readString("Current Database File", "CurrentDatabaseFile", kMissingSetting);
+    paths.workingDirectory = std::move(values[0]);
+    paths.inputDataFile = std::move(values[1]);
+    paths.databasePath = std::move(values[2]);
     if (paths.workingDirectory != kMissingSetting) {
         std::filesystem::current_path(paths.workingDirectory, ec);
         if (ec)

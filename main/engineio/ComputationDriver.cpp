@@ -527,15 +527,16 @@ RunEnd ComputationDriver::run() {
     }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
-    // The deck before the drops: a deck refused for a value no engine could take leaves the
-    // results of the last computation whole.
-    host_.exportInputData();
-
-    // All drops in one transaction: one commit (and its syncs of the file) instead of one
-    // per table.
+    // The deck (which stores the compute date in the notes) and all drops in one
+    // transaction: one commit, and its syncs of the file, for the lot. The deck comes before
+    // the drops: a deck refused for a value no engine could take rolls back with its date and
+    // leaves the results of the last computation whole.
     InTransaction(host_.database(), [&] {
+        host_.exportInputData();
+        // One read of the catalogue; names compared exactly, as SQLite keeps them.
+        const std::vector<QString> present = TableNames(host_.database());
         for (const QString& table : ResultTablesToDrop())
-            if (host_.tableExists(table))
+            if (std::find(present.begin(), present.end(), table) != present.end())
                 host_.dropTable(table);
     });
 

@@ -86,11 +86,12 @@ class ComputationHost {
     // The error box with a caption and the error icon.
     virtual void showError(const QString& text, const QString& caption) = 0;
 
-    // Result tables of the previous run. tableExists compares the exact name.
-    virtual bool tableExists(const QString& table) = 0;
+    // Drops a result table of the previous run (one that exists), inside the run's
+    // transaction of the deck and the drops.
     virtual void dropTable(const QString& table) = 0;
 
-    // Writes input.dat (and input1.dat), updating what the main form keeps of an export.
+    // Writes input.dat (and input1.dat), updating what the main form keeps of an export;
+    // its write of the compute date belongs to the transaction of the deck and the drops.
     virtual void exportInputData() = 0;
     // Compacts the project file; the connection is reopened afterwards.
     virtual void compactProjectDatabase() = 0;

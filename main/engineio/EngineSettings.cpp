@@ -61,14 +61,19 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
     std::string dir = programDir.string();
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
-    IniFile ini(EngineSettingsFile());
-    ini.writeString("Current Directory", "CurrentDir", dir);
-    ini.writeString("Current Data File", "InputDataFile", "Input.dat");
-    ini.writeString("Current Database File", "CurrentDatabaseFile", databaseFile.toStdString());
-    ini.writeString("ForceFileName", "ForceFileName",
-                    (baseName + QStringLiteral("内力计算结果.txt")).toStdString());
-    ini.writeString("PeiJinFileName", "PeiJinFileName",
-                    (baseName + QStringLiteral("配筋计算结果.txt")).toStdString());
+    const std::string database = databaseFile.toStdString();
+    const std::string forceFile = (baseName + QStringLiteral("内力计算结果.txt")).toStdString();
+    const std::string designFile = (baseName + QStringLiteral("配筋计算结果.txt")).toStdString();
+    // One rewrite of the file for all five keys: an engine never finds some of them new
+    // and the others still from another project.
+    const IniFile::Value values[] = {
+        {"Current Directory", "CurrentDir", dir},
+        {"Current Data File", "InputDataFile", "Input.dat"},
+        {"Current Database File", "CurrentDatabaseFile", database},
+        {"ForceFileName", "ForceFileName", forceFile},
+        {"PeiJinFileName", "PeiJinFileName", designFile},
+    };
+    IniFile(EngineSettingsFile()).writeStrings(values);
     return baseName;
 }
 

@@ -34,7 +34,6 @@ class FormHost : public vantry::engineio::ComputationHost {
     void showError(const QString& text, const QString& caption) override {
         vantry::ui::ShowMessage(&form_, vantry::ui::MessageKind::Error, text, caption);
     }
-    bool tableExists(const QString& table) override { return form_.TableExists(table); }
     void dropTable(const QString& table) override {
         vantry::Exec(form_.ADOConnection1(),
                      QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));

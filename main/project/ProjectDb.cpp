@@ -194,12 +194,15 @@ std::vector<QString> TableNames(QSqlDatabase db) {
 }
 
 bool TableExists(QSqlDatabase db, const QString& name) {
-    // sqlite_master keeps names as created; comparing here is exact, while SQLite's own
-    // lookup ignores ASCII case.
-    for (const auto& n : TableNames(db))
-        if (n == name)
-            return true;
-    return false;
+    // sqlite_master keeps names as created and compares them with "=" byte for byte (its
+    // column has no collation), while SQLite's own lookup of a table ignores ASCII case. One
+    // row looked up: the deck export asks for dozens of tables, and reading every name of
+    // the catalogue each time made up a quarter of its cost.
+    return !SelectAll(db,
+                      QStringLiteral("select 1 from sqlite_master where type='table' and "
+                                     "name not like 'sqlite_%' and name=?"),
+                      {name})
+                .empty();
 }
 
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 
@@ -61,6 +62,48 @@ TEST_F(IniFileTest, TwoProgramsSeeOneFile) {
     EXPECT_EQ(reader.readString("Current Data File", "InputDataFile", "None"), "Input.dat");
     ASSERT_TRUE(reader.eraseKey("Current Data File", "InputDataFile"));
     EXPECT_EQ(writer.readString("Current Data File", "InputDataFile", "None"), "None");
+}
+
+TEST_F(IniFileTest, SeveralValuesAreWrittenAndReadInOneGo) {
+    // Written one by one and all at once: the same file, byte for byte, including a key
+    // written twice, a section met again, a case-different key and a line break in a value.
+    const IniFile::Value values[] = {
+        {"Current Directory", "CurrentDir", "/opt/bin/"},
+        {"Current Data File", "InputDataFile", "Input.dat"},
+        {"Current Directory", "CURRENTDIR", "/srv/桥/"},
+        {"ForceFileName", "ForceFileName", "a\nb内力计算结果.txt"},
+    };
+    std::ofstream(dir_ / "one.ini") << "[Kept]\nx=1\n[Current Data File]\nInputDataFile=old\n";
+    fs::copy_file(dir_ / "one.ini", dir_ / "all.ini");
+    IniFile one(dir_ / "one.ini");
+    for (const auto& v : values)
+        ASSERT_TRUE(one.writeString(v.section, v.key, v.value));
+    IniFile all(dir_ / "all.ini");
+    ASSERT_TRUE(all.writeStrings(values));
+    const auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(bytes(dir_ / "all.ini"), bytes(dir_ / "one.ini"));
+
+    const IniFile::Value wanted[] = {{"kept", "X", "None"},
+                                     {"Current Directory", "CurrentDir", "None"},
+                                     {"Current Directory", "Missing", "None"},
+                                     {"ForceFileName", "ForceFileName", ""}};
+    EXPECT_EQ(all.readStrings(wanted),
+              (std::vector<std::string>{"1", "/srv/桥/", "None", "a b内力计算结果.txt"}));
+    EXPECT_EQ(IniFile(dir_ / "none.ini").readStrings(wanted),
+              (std::vector<std::string>{"None", "None", "None", ""}));
+}
+
+TEST_F(IniFileTest, ValuesThatCannotBeWrittenLeaveTheOldFile) {
+    // The directory stands where the temporary file would go: nothing is written.
+    std::ofstream(dir_ / "g.ini") << "[A]\nk=old\n";
+    fs::create_directory(dir_ / ("g.ini.tmp" + std::to_string(::getpid())));
+    const IniFile::Value values[] = {{"A", "k", "new"}, {"B", "k", "new"}};
+    EXPECT_FALSE(IniFile(dir_ / "g.ini").writeStrings(values));
+    EXPECT_EQ(IniFile(dir_ / "g.ini").readString("A", "k", ""), "old");
+    EXPECT_EQ(IniFile(dir_ / "g.ini").readString("B", "k", "None"), "None");
 }
 
 TEST_F(IniFileTest, FileWrittenByHandWithWindowsLineEndsReads) {

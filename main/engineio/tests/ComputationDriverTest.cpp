@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -89,6 +90,8 @@ class FakeHost : public ComputationHost {
     QDateTime clock = QDateTime(QDate(2024, 5, 6), QTime(9, 30, 0));
     int secondsPerDrop = 0;
     std::function<void()> onKeepAlive;
+    std::function<void()> onExport;
+    QString failingDrop;  // a drop that throws
 
     QSqlDatabase database() override { return db; }
     void addLogLine(const QString& line) override { log << line; }
@@ -103,13 +106,18 @@ class FakeHost : public ComputationHost {
     void showError(const QString& text, const QString& caption) override {
         errors << caption + u'|' + text;
     }
-    bool tableExists(const QString& table) override { return TableExists(db, table); }
     void dropTable(const QString& table) override {
+        if (table == failingDrop)
+            throw std::runtime_error("drop refused");
         Exec(db, QStringLiteral("Drop Table %1").arg(QuoteIdentifier(table)));
         dropped << table;
         clock = clock.addSecs(secondsPerDrop);
     }
-    void exportInputData() override { events << QStringLiteral("deck"); }
+    void exportInputData() override {
+        events << QStringLiteral("deck");
+        if (onExport)
+            onExport();
+    }
     void compactProjectDatabase() override { events << QStringLiteral("compact"); }
     void showResultPages() override { events << QStringLiteral("pages"); }
     QDateTime now() override { return clock; }
@@ -257,6 +265,47 @@ TEST_F(DriverTest, PresentResultTablesAreDroppedInListOrderAndAMissingEngineStop
     ASSERT_EQ(host.log.size(), 1);
     EXPECT_EQ(host.log[0], QStringLiteral("  计算开始时间：09:30:00"));
     EXPECT_TRUE(exists("fort.26"));
+}
+
+TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
+    const char* const tables =
+        "create table 内力表 (x int); create table 截面特性表 (x int);"
+        "create table 标记 (v text); insert into 标记 values ('旧');";
+    const auto mark = [this] {
+        return SelectAll(host.db, QStringLiteral("select v from 标记")).at(0).value(0).toString();
+    };
+    // The deck stores its date, then a drop fails: the date and the drop before it go back.
+    open(tables);
+    host.onExport = [this] { Exec(host.db, QStringLiteral("update 标记 set v='新'")); };
+    host.failingDrop = QStringLiteral("截面特性表");
+    EXPECT_THROW(run(), std::runtime_error);
+    EXPECT_EQ(mark(), QStringLiteral("旧"));
+    EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
+    EXPECT_TRUE(TableExists(host.db, QStringLiteral("截面特性表")));
+    EXPECT_EQ(host.dropped, QStringList{QStringLiteral("内力表")});
+
+    // A deck refused before any drop keeps the old date and every table.
+    host.failingDrop.clear();
+    host.dropped.clear();
+    host.onExport = [this] {
+        Exec(host.db, QStringLiteral("update 标记 set v='新'"));
+        throw std::runtime_error("deck refused");
+    };
+    EXPECT_THROW(run(), std::runtime_error);
+    EXPECT_EQ(mark(), QStringLiteral("旧"));
+    EXPECT_TRUE(host.dropped.isEmpty());
+
+    // Both succeed: committed together, and no transaction is left open after the run.
+    host.onExport = [this] { Exec(host.db, QStringLiteral("update 标记 set v='新'")); };
+    EXPECT_EQ(run(), RunEnd::EngineNotStarted);
+    EXPECT_EQ(host.dropped, (QStringList{QStringLiteral("内力表"), QStringLiteral("截面特性表")}));
+    EXPECT_NO_THROW(Exec(host.db, QStringLiteral("Begin")));
+    Exec(host.db, QStringLiteral("Rollback"));
+    host.db = QSqlDatabase();
+    CloseProjectDatabase(kConn);
+    host.db = OpenProjectDatabase(QString::fromStdString(project.string()), kConn);
+    EXPECT_EQ(mark(), QStringLiteral("新"));
+    EXPECT_FALSE(TableExists(host.db, QStringLiteral("内力表")));
 }
 
 TEST_F(DriverTest, AnEngineFileThatCannotBeExecutedCountsAsMissing) {

@@ -24,13 +24,19 @@ QString q(const std::filesystem::path& p) {
 TEST(ProjectDb, OpensAProjectAndTellsTablesApartByExactName) {
     TempDir dir;
     const auto file =
-        MakeProject(dir.path(), "create table 特载信息 (GT1 double); create table Abc (x int);");
+        MakeProject(dir.path(),
+                    "create table 特载信息 (GT1 double); create table Abc (x int);"
+                    "create view 视图 as select 1; create table 序号 (n integer primary key "
+                    "autoincrement); create table [a_c] (x int);");
     {
         QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
         EXPECT_TRUE(TableExists(db, QStringLiteral("特载信息")));
         EXPECT_TRUE(TableExists(db, QStringLiteral("Abc")));
-        EXPECT_FALSE(TableExists(db, QStringLiteral("abc")));
-        EXPECT_FALSE(TableExists(db, QStringLiteral("特载")));
+        EXPECT_TRUE(TableExists(db, QStringLiteral("a_c")));
+        // Names compare byte for byte, whole, as tables only, and SQLite's own are none.
+        for (const char* other : {"abc", "特载", "特载信息 ", "a%c", "abc_", "视图",
+                                  "sqlite_sequence", "sqlite_master"})
+            EXPECT_FALSE(TableExists(db, QString::fromUtf8(other))) << other;
         const auto cols = ColumnNames(db, QStringLiteral("上构主跨边梁纵向信息"));
         ASSERT_EQ(cols.size(), 3u);
         EXPECT_EQ(cols[0], QStringLiteral("截面变化点序号"));
