@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "EngineSettings.h"
+#include "InputDeckWriter.h"
 #include "engines/common/ResultCatalogue.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/QuantityText.h"
@@ -514,7 +515,10 @@ RunEnd ComputationDriver::run() {
 
     // The deck before the drops: a deck refused for a value no engine could take leaves the
     // results of the last computation whole.
-    host_.exportInputData();
+    host_.writeEngineSettings();
+    DeckContext deckContext;
+    deckContext.computeDate = InputDeckWriter::ComputeDateText(host_.now());
+    host_.deckWritten(InputDeckWriter(host_.database(), workDir_, deckContext).write());
 
     // All drops in one transaction: one commit (and its syncs of the file) instead of one
     // per table.

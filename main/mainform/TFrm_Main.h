@@ -305,7 +305,6 @@ class TFrm_Main : public QMainWindow {
     // ---- Result views, diagrams and reports ---------------------------------------------
     void TreeView2Click();
     void ShowResultNode();
-    void LoadConcreteStrength();
     void Panel6Resize();
     void Panel8Resize();
     void Panel12Resize();
