@@ -16,14 +16,12 @@
 #include <filesystem>
 
 #include "main/engineio/ComputationDriver.h"
-#include "main/engineio/DeckRecords.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectRegistry.h"
 #include "main/project/ProjectTrees.h"
-#include "main/project/SettingsRows.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -64,18 +62,11 @@ class BenchHost : public vantry::engineio::ComputationHost {
         vantry::Exec(database(),
                      QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
     }
-    void exportInputData() override {
+    void writeEngineSettings() override {
         vantry::engineio::WriteEngineSettings(programDir_, project_);
-        vantry::engineio::DeckContext context;
-        if (const auto strength = vantry::engineio::ConcreteStrengthOfGrade(
-                vantry::ReadMaterialRow(database()).concreteGrade)) {
-            context.concreteFck = strength->fck;
-            context.concreteGrade = strength->grade;
-            context.concreteFcd = strength->fcd;
-            context.concreteFtk = strength->ftk;
-        }
-        vantry::engineio::InputDeckWriter writer(database(), programDir_, context);
-        computeBeamCount = writer.write().computeBeamCount;
+    }
+    void deckWritten(const vantry::engineio::DeckSummary& summary) override {
+        computeBeamCount = summary.computeBeamCount;
         deckEnd = Clock::now();
     }
     void compactProjectDatabase() override {

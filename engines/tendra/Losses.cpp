@@ -150,7 +150,11 @@ void AnchorPretensioned(SectionLossState& s, bool checkMode, int strandCount, fl
         if (td.present)
             ySum += td.y;
     const double yMean = ySum / nt;
+    // Losses, t/m²: σl3 from the temperature difference of the bed (2·Δt), σl2 from the anchor
+    // set Δl over the transfer length 8·X5.
     const double s3 = 2.0 * m.deltaT;
+    // Nprime: the strands' force after σl2 and σl3 (t); mean, mean1: the sums (then means) of
+    // σcon − σl2 and σcon − σl3 − σl2 (t/m²).
     double Nprime = 0, mean = 0, mean1 = 0, s2 = 0;
     int present = 0;
     for (int t = 1; t <= last; ++t) {
@@ -163,6 +167,8 @@ void AnchorPretensioned(SectionLossState& s, bool checkMode, int strandCount, fl
         mean += td.control - s2;
         mean1 += td.control - s3 - s2;
     }
+    // 1/A + e²/I of the net section at the mean height (1/m²); s4 = σl4, the elastic
+    // shortening (t/m²).
     const double shape = 1.0 / net.A + (net.y - yMean) * (net.y - yMean) / net.I;
     double s4 = 0;
     if (checkMode) {
@@ -173,6 +179,7 @@ void AnchorPretensioned(SectionLossState& s, bool checkMode, int strandCount, fl
         mean /= nt;
         s4 = m.alphaEp * Nprime * shape;
     }
+    // σl5m, the relaxation of the mean stress (t/m²); half of it counts at transfer.
     const double s5m = 0.9 * m.zeta * (0.52 * mean / m.fpk - 0.26) * mean;
     s.sigma5m = static_cast<float>(s5m);
     for (int t = 1; t <= last; ++t) {
@@ -257,12 +264,16 @@ void LongTermLosses(SectionLossState& s, bool pretensioned, bool checkMode, int 
             continue;
         areaSum += (checkMode && t <= strandCount) ? strandArea : td.area;
     }
+    // ρ: the ratio of tendon and bar steel to the composite section.
     const double rho = (areaSum + m.As + m.Asc) / comp.A;
     for (int t = 1; t <= nt; ++t) {
         const SectionTendon& td = s.tendons[Index(t)];
         if (!td.present)
             continue;
         const float y = td.y;
+        // σpc: the concrete's stress at the tendon from the prestress after anchoring and the
+        // moment of load-case row 9 (t/m²); eps: the steel's eccentricity on the composite
+        // section (m), and rhoPs = 1 + eps²/i² of it.
         const double spc =
             PrestressNormalStress(s, y, 2, s.TSA) + BendingStress(s.forces.m(9), y, net.y, net.I);
         const double a = td.ownArea;
@@ -270,6 +281,8 @@ void LongTermLosses(SectionLossState& s, bool pretensioned, bool checkMode, int 
                             m.alphaEs * m.Asc * (comp.y - m.asc) / nt) /
                            (m.alphaEp * a + m.alphaEs * (m.As + m.Asc) / nt);
         const double rhoPs = 1 + eps * eps / (comp.I / comp.A);
+        // σl6, creep and shrinkage, and σl5, relaxation of the stress after anchoring (t/m²,
+        // negative: losses).
         const double s6 =
             -0.9 * (m.Ep * m.shrinkage + m.alphaEp * spc * m.creep) / (1 + 15 * rho * rhoPs);
         const double tsa = s.TSA[Index(t)];

@@ -119,6 +119,13 @@ struct SectionLossState {
     float y4 = 0;  // centroid of the composite section, m
     std::vector<SectionTendon> tendons;
     SectionForces forces;
+    // Tendon stresses, t/m², tendon t at index t − 1:
+    // TSA  after anchoring: σcon less the losses at transfer (friction and anchor set, elastic
+    //      shortening; pre-tensioned σl2 + σl3 + σl4 + ½σl5m);
+    // TSX  the long-term losses σl6 + σl5 (creep and shrinkage, relaxation), negative;
+    // TSE  effective stress after all losses, TSA + σl6 + σl5 (pre-tensioned TSA + σl6 − ½σl5m);
+    // TSM  TSE less αEp times the concrete's stress at the tendon from the moments of load-case
+    //      rows 1 and 6 (pre-tensioned row 11) on the composite section.
     std::vector<float> TSA, TSX, TSE, TSM;
     float sigma5m = 0;  // pre-tensioned: the mean relaxation σl5m, half of it after anchoring
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "EngineSettings.h"
+#include "InputDeckWriter.h"
 #include "engines/common/ResultCatalogue.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/QuantityText.h"
@@ -527,12 +528,15 @@ RunEnd ComputationDriver::run() {
     }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
+    host_.writeEngineSettings();
     // The deck (which stores the compute date in the notes) and all drops in one
     // transaction: one commit, and its syncs of the file, for the lot. The deck comes before
     // the drops: a deck refused for a value no engine could take rolls back with its date and
     // leaves the results of the last computation whole.
     InTransaction(host_.database(), [&] {
-        host_.exportInputData();
+        DeckContext deckContext;
+        deckContext.computeDate = InputDeckWriter::ComputeDateText(host_.now());
+        host_.deckWritten(InputDeckWriter(host_.database(), workDir_, deckContext).write());
         // One read of the catalogue; names compared exactly, as SQLite keeps them.
         const std::vector<QString> present = TableNames(host_.database());
         for (const QString& table : ResultTablesToDrop())

@@ -1,6 +1,6 @@
 #pragma once
-// One computation of the open project: the design-code check, the drops of the previous
-// results, the input deck, the internal-force engine and then the prestressed or the
+// One computation of the open project: the design-code check, the input deck, the drops of
+// the previous results, the internal-force engine and then the prestressed or the
 // reinforced-concrete engine as separate processes, their progress lines in the log, the
 // verdicts on their exit codes, compaction, the time lines, the clean-up and the read-back
 // of cjxs.out. No widgets here: the window side sits behind ComputationHost and the process
@@ -22,6 +22,8 @@
 #include "platform/ExitCode.h"
 
 namespace vantry::engineio {
+
+struct DeckSummary;
 
 // ---- Engine processes -------------------------------------------------------------------
 
@@ -90,9 +92,11 @@ class ComputationHost {
     // transaction of the deck and the drops.
     virtual void dropTable(const QString& table) = 0;
 
-    // Writes input.dat (and input1.dat), updating what the main form keeps of an export;
-    // its write of the compute date belongs to the transaction of the deck and the drops.
-    virtual void exportInputData() = 0;
+    // Before the deck: Girdova.ini names the open project, where the engines look for it.
+    virtual void writeEngineSettings() = 0;
+    // The deck is written: what the window keeps of it (the girders to compute, for the
+    // result tree).
+    virtual void deckWritten(const DeckSummary& summary) = 0;
     // Compacts the project file; the connection is reopened afterwards.
     virtual void compactProjectDatabase() = 0;
     // Turns the window to the result tree and the data-table page after a completed run.
@@ -167,8 +171,9 @@ class ComputationDriver {
     // command does before a run.
     static void DeleteProgressFiles(const std::filesystem::path& workDir);
 
-    // One run. Database and deck errors propagate (the run ends there, before an engine
-    // starts).
+    // One run. It writes the deck itself (input.dat and, for reinforced concrete, input1.dat
+    // in the working directory, dated by the host's clock). Database and deck errors
+    // propagate (the run ends there, before an engine starts).
     RunEnd run();
 
   private:

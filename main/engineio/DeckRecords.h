@@ -7,11 +7,11 @@
 #include <QSqlRecord>
 #include <QString>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "main/project/ConcreteStrength.h"
 #include "main/project/SettingsRows.h"
 
 namespace vantry::engineio {
@@ -32,13 +32,6 @@ void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& d
 int SpecialVehicleAxleCount(QSqlDatabase db);
 // The three special-vehicle lines, when a vehicle with axles is defined.
 void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck);
-
-// Strength of a concrete grade (MPa; grade is the number of the grade, 50 for C50).
-struct ConcreteStrength {
-    double fck = 0, grade = 0, fcd = 0, ftk = 0;
-};
-// The strength of "C15" .. "C80" (exact text); nothing for any other text.
-std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade);
 
 // ξb, the relative compression depth limit of a concrete grade: the grade text compared
 // byte by byte with "C50", "C60", "C70", "C80". A text that sorts after "C80" throws

@@ -326,9 +326,8 @@ void InputDeckWriter::writePrestressMaterialRecord(const Settings& s, DeckText& 
 }
 
 void InputDeckWriter::writeStrengthRecord(const Settings& s, DeckText& deck) const {
-    const ConcreteStrength concrete{context_.concreteFck, context_.concreteGrade,
-                                    context_.concreteFcd, context_.concreteFtk};
-    TendonRecords(db_, s.control, s.longitudinal).writeStrengthRecord(concrete, deck);
+    TendonRecords(db_, s.control, s.longitudinal)
+        .writeStrengthRecord(GirderConcreteStrength(s.material), deck);
 }
 
 void InputDeckWriter::writeEdgeTendonBlock(const Settings& s, DeckText& deck) const {

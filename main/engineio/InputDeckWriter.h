@@ -20,16 +20,15 @@ class DeckError : public std::runtime_error {
 
 class DeckText;
 
-// What the main form keeps of an export.
+// What an export tells its caller: the girders to compute (the result tree's girder nodes)
+// and the title lines as written.
 struct DeckSummary {
     int computeBeamCount = 0;                                            // girders to compute
     QString bridgeName, designUnit, computedBy, checkedBy, computeDate;  // the title lines
 };
 
-// Members of the main form that the deck carries but other parts compute.
+// What a deck is written with besides the project.
 struct DeckContext {
-    // Strength of the girder concrete as last looked up from its grade (MPa, grade number).
-    double concreteFck = 0, concreteGrade = 0, concreteFcd = 0, concreteFtk = 0;
     // Date and time text of the export; empty: the current moment in the system's short
     // date and long time formats.
     QString computeDate;
@@ -39,9 +38,11 @@ class InputDeckWriter {
   public:
     InputDeckWriter(QSqlDatabase db, std::filesystem::path programDir, DeckContext context = {});
 
-    // Writes input.dat (and input1.dat); stores 计算日期. Throws DeckError when a file cannot
-    // be written or the project holds values the deck has no form for, and DatabaseError when
-    // a table or column is missing. After a failure no half-written deck is left behind.
+    // Writes input.dat (and input1.dat); stores 计算日期. The strength record takes the
+    // concrete's strengths from its grade (all 0 for a grade outside C15 .. C80). Throws DeckError
+    // when a file cannot be written or the project holds values the deck has no form for, and
+    // DatabaseError when a table or column is missing. After a failure no half-written deck is left
+    // behind.
     DeckSummary write();
 
     // The girders to compute, by the engines' rule: all, or half rounded up on a symmetric

@@ -13,20 +13,6 @@
 namespace vantry::engineio {
 namespace {
 
-struct GradeRow {
-    const char* grade;
-    ConcreteStrength strength;  // fck, grade number, fcd, ftk
-};
-constexpr GradeRow kGrades[] = {
-    {"C15", {10.0, 15, 6.9, 1.27}},  {"C20", {13.4, 20, 9.2, 1.54}},
-    {"C25", {16.7, 25, 11.5, 1.78}}, {"C30", {20.1, 30, 13.8, 2.01}},
-    {"C35", {23.4, 35, 16.1, 2.20}}, {"C40", {26.8, 40, 18.4, 2.40}},
-    {"C45", {29.6, 45, 20.5, 2.51}}, {"C50", {32.4, 50, 22.4, 2.65}},
-    {"C55", {35.5, 55, 24.4, 2.74}}, {"C60", {38.5, 60, 26.5, 2.85}},
-    {"C65", {41.5, 65, 28.5, 2.93}}, {"C70", {44.5, 70, 30.5, 3.00}},
-    {"C75", {47.4, 75, 32.4, 3.05}}, {"C80", {50.2, 80, 34.6, 3.10}},
-};
-
 [[noreturn]] void noTendons(const QString& table) {
     throw DeckError(QStringLiteral("“%1”中没有钢束，无法计算平均钢束面积：请先输入边梁的钢束")
                         .arg(table)
@@ -34,13 +20,6 @@ constexpr GradeRow kGrades[] = {
 }
 
 }  // namespace
-
-std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade) {
-    for (const auto& row : kGrades)
-        if (grade == QString::fromUtf8(row.grade))
-            return row.strength;
-    return std::nullopt;
-}
 
 double RelativeDepthLimit(const QString& grade) {
     // Compared as bytes, as the grade list is ordered: "C15" .. "C50" sort before "C50".

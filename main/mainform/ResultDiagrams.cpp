@@ -10,6 +10,7 @@
 
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ConcreteStrength.h"
 #include "main/views/CheckDiagramData.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/ProfileDiagrams.h"
@@ -83,9 +84,9 @@ void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
 }
 
 void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
-    form.LoadConcreteStrength();
+    const ConcreteStrength concrete = GirderConcreteStrength(form.ADOConnection1());
     form.ClearImage(form.Image2);
-    CrackDiagramData d = LoadCrackDiagram(form.ADOConnection1(), girderKind, form.FConcreteFtk);
+    CrackDiagramData d = LoadCrackDiagram(form.ADOConnection1(), girderKind, concrete.ftk);
     d.title = TitleWithUnit(TextOf(form.FCurrentNode), kMegapascal);
     Paint(form, [&](QPainter& p, QSize s) { views::DrawCrackCheckDiagram(p, s, d); });
 }
@@ -93,12 +94,10 @@ void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
 void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKind) {
     form.FStressAlongSpan = true;
     form.ClearImage(form.Image2);
-    // The strength first: the section profile of the node takes its limit from it, also when
-    // the stress rows below stop this diagram.
-    form.LoadConcreteStrength();
+    const ConcreteStrength concrete = GirderConcreteStrength(form.ADOConnection1());
     StressDiagramData d = LoadStressDiagram(form.ADOConnection1(), table, girderKind);
-    d.fck = form.FConcreteFck;
-    d.ftk = form.FConcreteFtk;
+    d.fck = concrete.fck;
+    d.ftk = concrete.ftk;
     d.title = TitleWithUnit(TextOf(form.FCurrentNode), kMegapascal);
     Paint(form, [&](QPainter& p, QSize s) { views::DrawStressCheckDiagram(p, s, d); });
 }
@@ -122,8 +121,9 @@ void DrawSectionStressProfile(TFrm_Main& form, const QString& section, const QSt
     SectionProfileData d;
     d.points = LoadStressProfile(form.ADOConnection1(), node, section, stress, girderKind);
     d.title = TitleWithUnit(node + section + stress, kMegapascal);
-    // The strength the along-span diagram of the node loaded when the node was shown.
-    d.limitText = PrincipalCompressionLimitText(node, stress, form.FConcreteFck);
+    // The limit of the girder concrete the project names now.
+    d.limitText = PrincipalCompressionLimitText(node, stress,
+                                                GirderConcreteStrength(form.ADOConnection1()).fck);
     Paint(form, [&](QPainter& p, QSize s) { DrawSectionProfile(p, s, d); });
 }
 

@@ -107,15 +107,12 @@ class TFrm_Main : public QMainWindow {
     // Kept from the input deck and the computation.
     int FEdgeAnchorCount = 0;    // anchors of the edge girder's designed tendons
     int FMiddleAnchorCount = 0;  // the same for the middle girder
-    // Girder concrete as LoadConcreteStrength last found it (MPa; the grade as its number).
-    double FConcreteFck = 0, FConcreteGrade = 0, FConcreteFcd = 0, FConcreteFtk = 0;
     // The result views' state: which stress diagram Image2 shows (true: the check along the
     // span, false: the profile of one section), the tendons' characteristic strength for
     // colouring the tendon stress table, and the kind of the report last loaded.
     bool FStressAlongSpan = false;
     double FTendonFpk = 0;
     int FReportKind = 0;
-    QString FBridgeName, FDesignUnit, FComputedBy, FCheckedBy, FComputeDate;
     QString FCapForceSql;
 
     // ---- Components ---------------------------------------------------------------------
@@ -310,7 +307,6 @@ class TFrm_Main : public QMainWindow {
     // ---- Result views, diagrams and reports ---------------------------------------------
     void TreeView2Click();
     void ShowResultNode();
-    void LoadConcreteStrength();
     void Panel6Resize();
     void Panel8Resize();
     void Panel12Resize();

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "main/engineio/ComputationDriver.h"
+#include "main/engineio/InputDeckWriter.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
@@ -38,11 +39,13 @@ class FormHost : public vantry::engineio::ComputationHost {
         vantry::Exec(form_.ADOConnection1(),
                      QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
     }
-    void exportInputData() override {
+    void writeEngineSettings() override {
         // Girdova.ini names the project opened last by any program: a second program may
         // have opened another one since, and the engines must find this one.
         form_.WriteEngineSettings();
-        form_.ExportInputData();
+    }
+    void deckWritten(const vantry::engineio::DeckSummary& summary) override {
+        form_.FComputeBeamCount = summary.computeBeamCount;
     }
     void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
     void showResultPages() override {

@@ -16,20 +16,8 @@ void TFrm_Main::WriteEngineSettings() {
 }
 
 bool TFrm_Main::ExportInputData() {
-    LoadConcreteStrength();
-    vantry::engineio::DeckContext context;
-    context.concreteFck = FConcreteFck;
-    context.concreteGrade = FConcreteGrade;
-    context.concreteFcd = FConcreteFcd;
-    context.concreteFtk = FConcreteFtk;
-    vantry::engineio::InputDeckWriter writer(ADOConnection1(), FWorkDir, context);
-    const auto summary = writer.write();
-    FComputeBeamCount = summary.computeBeamCount;
-    FBridgeName = summary.bridgeName;
-    FDesignUnit = summary.designUnit;
-    FComputedBy = summary.computedBy;
-    FCheckedBy = summary.checkedBy;
-    FComputeDate = summary.computeDate;
+    FComputeBeamCount =
+        vantry::engineio::InputDeckWriter(ADOConnection1(), FWorkDir).write().computeBeamCount;
     return true;
 }
 

@@ -276,9 +276,6 @@ void TFrm_Main::LoadProjectView() {
     FComputing = false;
     FResultsDropped = false;
     ResetResultSelectors();
-    // Strengths looked up for the project open before must not reach this one's deck or
-    // diagrams when its grade is not one of the table's.
-    FConcreteFck = FConcreteGrade = FConcreteFcd = FConcreteFtk = 0;
     if (FDatabaseFile.isEmpty())
         return;
     SetTitleForProject();

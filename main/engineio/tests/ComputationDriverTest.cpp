@@ -2,6 +2,7 @@
 // directory and started through the real launcher, or, where timing must be exact, engines
 // inside the test process.
 #include "main/engineio/ComputationDriver.h"
+#include "main/engineio/InputDeckWriter.h"
 #include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "DeckTestSupport.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
@@ -30,6 +32,9 @@
 
 using namespace vantry;
 using namespace vantry::engineio;
+using vantry::engineio::testing::DataFile;
+using vantry::engineio::testing::DeckLines;
+using vantry::engineio::testing::ExampleSql;
 using vantry::testing::MakeProject;
 using vantry::testing::TempDir;
 namespace fs = std::filesystem;
@@ -84,7 +89,8 @@ class FakeHost : public ComputationHost {
     QStringList messages;
     QStringList errors;  // "caption|text"
     QStringList dropped;
-    QStringList events;  // deck, compact, pages
+    QStringList events;         // settings, deck, compact, pages
+    int computeBeamCount = -1;  // as the deck reported it
     int keepAlives = 0;
     int progress = -1;
     QDateTime clock = QDateTime(QDate(2024, 5, 6), QTime(9, 30, 0));
@@ -113,8 +119,10 @@ class FakeHost : public ComputationHost {
         dropped << table;
         clock = clock.addSecs(secondsPerDrop);
     }
-    void exportInputData() override {
+    void writeEngineSettings() override { events << QStringLiteral("settings"); }
+    void deckWritten(const DeckSummary& summary) override {
         events << QStringLiteral("deck");
+        computeBeamCount = summary.computeBeamCount;
         if (onExport)
             onExport();
     }
@@ -132,8 +140,9 @@ class DriverTest : public ::testing::Test {
         CloseProjectDatabase(kConn);
     }
 
+    // The T-girder example, which writes a whole deck, changed by sql.
     void open(const std::string& sql = {}) {
-        project = MakeProject(dir.path(), sql);
+        project = MakeProject(dir.path(), ExampleSql("tgirder30") + sql);
         host.db = OpenProjectDatabase(QString::fromStdString(project.string()), kConn);
     }
     RunEnd run() {
@@ -260,7 +269,7 @@ TEST_F(DriverTest, PresentResultTablesAreDroppedInListOrderAndAMissingEngineStop
                                          QStringLiteral("截面特性表")}));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力")));
     EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|计算模块未正确安装或运行错误.")});
-    EXPECT_EQ(host.events, QStringList{QStringLiteral("deck")});
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
     // The start line stays: the memo is cleared only once Forsel runs. No clean-up.
     ASSERT_EQ(host.log.size(), 1);
     EXPECT_EQ(host.log[0], QStringLiteral("  计算开始时间：09:30:00"));
@@ -308,6 +317,31 @@ TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
     EXPECT_FALSE(TableExists(host.db, QStringLiteral("内力表")));
 }
 
+// The driver writes the deck itself, into its working directory: Forsel reads the project's
+// whole deck (the hand-written one of the example but for its date line), dated by the
+// run's clock as 注释信息.计算日期 is, and the host learns the girders to compute: 5 girders
+// on sidewalks of equal width, (5 + 1) / 2 = 3.
+TEST_F(DriverTest, TheDriverWritesTheDeckForselReads) {
+    open();
+    Touch(dir / "input.dat", "an earlier deck\r\n");
+    WriteEngine(dir.path(), "Forsel.dll", "cp input.dat forsel-read.dat; exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_EQ(host.events.mid(0, 2),
+              (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
+    EXPECT_EQ(host.computeBeamCount, 3);
+    const auto read = DeckLines(ReadBytes(dir / "forsel-read.dat"));
+    const auto written = DeckLines(DataFile("tgirder30.dat"));
+    ASSERT_EQ(read.size(), written.size());
+    ASSERT_GT(read.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(read.begin() + 5, read.end()),
+              std::vector<std::string>(written.begin() + 5, written.end()));
+    EXPECT_EQ(read[4], "2024-05-06 09:30:00");
+    EXPECT_EQ(TextField(FirstRow(host.db, QStringLiteral("注释信息")), QStringLiteral("计算日期")),
+              QStringLiteral("2024-05-06 09:30:00"));
+}
+
 TEST_F(DriverTest, AnEngineFileThatCannotBeExecutedCountsAsMissing) {
     open();
     Touch(dir / "Forsel.dll", "not a program");
@@ -346,8 +380,8 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     const int elapsed = QTime(9, 31, 40).secsTo(end);
     EXPECT_EQ(host.log[5], QStringLiteral("  计算完成时间：") + end.toString(u"HH:mm:ss"));
     EXPECT_EQ(host.log[6], QStringLiteral("  计算累计时间：%1 秒").arg(elapsed));
-    EXPECT_EQ(host.events, (QStringList{QStringLiteral("deck"), QStringLiteral("compact"),
-                                        QStringLiteral("pages")}));
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck"),
+                                        QStringLiteral("compact"), QStringLiteral("pages")}));
     EXPECT_EQ(host.progress, 42);
     // cjxs.out read back into 控制信息; nothing else in the memo.
     EXPECT_EQ(host.log.size(), 7);
@@ -368,12 +402,12 @@ TEST_F(DriverTest, TensionBatchFilesOnlyInCheckModeAndTheirErrorWaitsForForsel) 
     EXPECT_EQ(run(), RunEnd::Completed);
     EXPECT_TRUE(exists("ZL.out"));
 
-    // Without the check table the run ends with the database error, once Forsel has ended.
+    // A batch file that cannot be written ends the run with its error, once Forsel has ended.
     fs::remove(dir / "ZL.out");
-    Exec(host.db, QStringLiteral("drop table 后张法边梁钢束验算信息"));
+    fs::create_directories(dir / "ZL.out" / "in the way");
     WriteEngine(dir.path(), "Forsel.dll", "sleep 0.2; touch forsel-done; exit 232");
     WriteEngine(dir.path(), "Tendra.dll", "touch tendra-ran; exit 232");
-    EXPECT_THROW(run(), DatabaseError);
+    EXPECT_THROW(run(), DeckError);
     EXPECT_TRUE(exists("forsel-done"));
     EXPECT_FALSE(exists("tendra-ran"));
 }
@@ -413,7 +447,7 @@ TEST_P(SecondEngineVerdict, JudgesTheExitOfTendra) {
     EXPECT_EQ(end, RunEnd::SecondEngineFailed);
     EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.message)});
     // A stop: no compaction, no time lines, nothing deleted, the result pages untouched.
-    EXPECT_EQ(host.events, QStringList{QStringLiteral("deck")});
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
     EXPECT_EQ(host.log.last(), QStringLiteral("  二"));
     for (const char* kept : {"fort.26", "process1.txt", "process2.txt", "cjxs.out"})
         EXPECT_TRUE(exists(kept)) << kept;
@@ -441,7 +475,7 @@ TEST_P(ForselVerdict, AnythingButSuccessStopsBeforeTheSecondEngine) {
 
     EXPECT_EQ(run(), RunEnd::FirstEngineFailed);
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
-    EXPECT_EQ(host.events, QStringList{QStringLiteral("deck")});
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
     EXPECT_FALSE(exists("tendra-ran"));
     EXPECT_TRUE(exists("process1.txt"));
 }

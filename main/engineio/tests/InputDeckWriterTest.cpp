@@ -64,14 +64,8 @@ CREATE TABLE [边梁第2层钢束信息] (本层钢束编号 int,左锚点至支
 INSERT INTO [边梁第2层钢束信息] VALUES (2, -0.25, 0.000973, 0.0038), (1, -0.3, 0.00139, 0.0045);
 )sql";
 
-// Strength of C50 and C30 as the main form looks them up from the grade (MPa).
-const DeckContext kC50{32.4, 50, 22.4, 2.65, {}};
-const DeckContext kC30{20.1, 30, 13.8, 2.01, {}};
-
-DeckSummary WriteDeck(const TestProject& p, DeckContext context = kC50) {
-    if (context.computeDate.isEmpty())
-        context.computeDate = kDate;
-    return InputDeckWriter(p.db(), p.programDir(), context).write();
+DeckSummary WriteDeck(const TestProject& p) {
+    return InputDeckWriter(p.db(), p.programDir(), DeckContext{kDate}).write();
 }
 
 // The deck of a project, one string per line.
@@ -129,7 +123,7 @@ TEST(InputDeck, ExampleProjectsMatchTheHandWrittenDecks) {
     // n(2) = ⌈2/2⌉ + ⌈2/2⌉ = 2, so the header is 1 and one spacing of 0.35.
     {
         TestProject p(ExampleSql("tgirder30"));
-        WriteDeck(p, kC50);
+        WriteDeck(p);
         EXPECT_EQ(p.deck(), DataFile("tgirder30.dat"));
         EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input1.dat"));
     }
@@ -137,7 +131,7 @@ TEST(InputDeck, ExampleProjectsMatchTheHandWrittenDecks) {
     // 25 mm, 39.27 cm² → 0.003927 m²; an empty layer table gives eight empty lines.
     {
         TestProject p(ExampleSql("slab10"));
-        WriteDeck(p, kC30);
+        WriteDeck(p);
         EXPECT_EQ(p.deck(), DataFile("slab10.dat"));
         EXPECT_EQ(ReadBytes(p.programDir() / "input1.dat"), DataFile("slab10_input1.dat"));
     }
@@ -153,7 +147,7 @@ TEST(InputDeck, CheckModeMatchesTheHandWrittenDeck) {
     // T = 25·tan(4.63156°) = 2.02532. Sections 0, L/8 = 3.65, 7.3, 10.95, 14.6; stations
     // 0, 3.6, 14.6 give 2 and H/2 = 2.0/2 = 1 followed by 3.6.
     TestProject p(ExampleSql("tgirder30") + "UPDATE [控制信息] SET [计算信息]='预应力筋验算';");
-    WriteDeck(p, kC50);
+    WriteDeck(p);
     EXPECT_EQ(p.deck(), DataFile("tgirder30_check.dat"));
 }
 
@@ -171,7 +165,7 @@ TEST(InputDeck, PretensionedCheckModeMatchesTheHandWrittenDeck) {
         INSERT INTO [先张法边梁钢束验算信息] VALUES (3, 0.5, 0.3, 5, 0.12, 0.00014, 1),
           (2, 0, 0.2, 4, 0.06, 0.000139, 3), (1, 0, 0.1, 4, 0.06, 0.000139, 2);
         INSERT INTO [先张法中梁钢束验算信息] VALUES (1, 0, 0.1, 4, 0.05, 0.000139, 4);)sql");
-    WriteDeck(p, kC50);
+    WriteDeck(p);
     EXPECT_EQ(p.deck(), DataFile("pretensioned_check.dat"));
 }
 
@@ -588,9 +582,8 @@ TEST(InputDeck, TitleOutsideGbkFailsNamingTheFieldAndLeavesNoDeck) {
 
 TEST(InputDeck, UnwritableProgramDirectoryFails) {
     TestProject p(kSmallProject);
-    EXPECT_THROW(
-        InputDeckWriter(p.db(), p.programDir() / "missing", DeckContext{0, 0, 0, 0, kDate}).write(),
-        DeckError);
+    EXPECT_THROW(InputDeckWriter(p.db(), p.programDir() / "missing", DeckContext{kDate}).write(),
+                 DeckError);
 }
 
 TEST(InputDeck, RewritingReplacesTheWholeDeck) {
@@ -695,7 +688,7 @@ TEST(InputDeck, TensioningBatchesOfACheckAreRefusedAtTheDeck) {
         TestProject p(check + batch + " WHERE [钢束编号]=3;");
         std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
         try {
-            WriteDeck(p, kC50);
+            WriteDeck(p);
             ADD_FAILURE() << "no error: " << batch;
         } catch (const DeckError& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -843,6 +836,23 @@ TEST(PrestressRecords, MaterialLookups) {
     EXPECT_EQ(material[22], "6.08");
 }
 
+// StrengthRecord values 1 to 9 (fck, grade, fck, fcd, fcd, ftk four times) come from the
+// grade the project holds when the deck is written: C55 gives its row of the table, and a
+// grade the table lacks gives 0 throughout, also right after a deck of a known grade (the
+// strengths of an earlier grade or project never stand in for it).
+TEST(PrestressRecords, StrengthRecordTakesTheGradeTheProjectHolds) {
+    TestProject p(kSmallProject + "UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C55';");
+    const auto strength = [&p] {
+        WriteDeck(p);
+        const auto values = Split(DeckLines(p.deck())[kMaterialLine + 1]);
+        return std::vector<std::string>(values.begin(), values.begin() + 9);
+    };
+    EXPECT_EQ(strength(), (std::vector<std::string>{"35.5", "55", "35.5", "24.4", "24.4", "2.74",
+                                                    "2.74", "2.74", "2.74"}));
+    p.exec("UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C10'");
+    EXPECT_EQ(strength(), std::vector<std::string>(9, "0"));
+}
+
 TEST(PrestressRecords, ValuesWithoutARuleAreRefusedNamingTheField) {
     struct Case {
         const char* sql;
@@ -868,7 +878,7 @@ TEST(PrestressRecords, ReinforcedConcreteFileOnlyForReinforcedConcrete) {
     EXPECT_EQ(ReadBytes(prestressed.programDir() / "input1.dat"), "earlier\r\n");
 
     TestProject slab(ExampleSql("slab10") + "UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='';");
-    WriteDeck(slab, kC30);
+    WriteDeck(slab);
     EXPECT_EQ(ReadBytes(slab.programDir() / "input1.dat"),
               "\r\nHRB335\r\n25\r\n0.045\r\n0.6\r\n0.2\r\n0\r\n1.005\r\n195\r\n");
 
@@ -876,7 +886,7 @@ TEST(PrestressRecords, ReinforcedConcreteFileOnlyForReinforcedConcrete) {
     TestProject refused(ExampleSql("slab10") + "UPDATE [普通钢筋信息] SET [箍筋等级]='HPB300';");
     std::ofstream(refused.programDir() / "input.dat") << "earlier\r\n";
     std::ofstream(refused.programDir() / "input1.dat") << "earlier\r\n";
-    EXPECT_THROW(WriteDeck(refused, kC30), DeckError);
+    EXPECT_THROW(WriteDeck(refused), DeckError);
     EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input.dat"));
     EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input1.dat"));
 }

@@ -155,6 +155,82 @@ TEST(TorsionPictures, EachShapeIsDrawnInOrangeWithItsDimensions) {
     EXPECT_TRUE(DrawTorsionPicture(QStringLiteral("槽形梁")).isNull());
 }
 
+// The labels each shape carries and roughly where (the box of the glyphs, in picture pixels,
+// from the label's place in the drawing: a dimension's name beside its line, a slab or web
+// name in the cell it names, the notes at the top or bottom left). The drawing with labels
+// has ink in every box that the drawing without them has not, and differs from it nowhere
+// else: a label dropped, moved or added fails.
+TEST(TorsionPictures, EachShapeCarriesItsLabelsInTheirPlaces) {
+    struct Label {
+        const char* text;
+        QRect box;
+    };
+    struct Case {
+        const char* shape;
+        std::vector<Label> labels;
+    };
+    const Case cases[] = {
+        {"箱梁",
+         {{"HBT[1] height, left of x 55", {19, 76, 33, 13}},
+          {"HBT[2] web foot, right of x 290", {293, 117, 33, 13}},
+          {"HBT[3] deck width, above y 16", {174, 3, 33, 13}},
+          {"HBT[4] bottom width, below y 150", {174, 137, 33, 13}},
+          {"HBT[5] top slab, right cell", {202, 43, 33, 13}},
+          {"HBT[6] outer web, left cell", {110, 54, 33, 13}},
+          {"HBT[7] web thickening, left cell", {131, 104, 33, 13}},
+          {"HBT[8] bottom slab, right cell", {200, 111, 33, 13}}}},
+        {"T梁",
+         {{"HBT[1] height, left of x 44", {8, 100, 33, 13}},
+          {"HBT[2] bulb to chamfer centroid, right of x 200", {203, 160, 33, 13}},
+          {"HBT[5] flange mean thickness, right of x 262", {265, 35, 33, 13}},
+          {"HBT[6] web, right of it", {167, 84, 33, 13}},
+          {"HBT[7] bulb width, below right", {186, 176, 33, 13}},
+          {"note on HBT[2]", {8, 2, 209, 13}},
+          {"note on HBT[5]", {8, 16, 132, 13}}}},
+        {"空心板",
+         {{"HBT[1] height, left of x 44", {8, 70, 33, 13}},
+          {"HBT[2] void chamfer", {176, 80, 33, 13}},
+          {"HBT[3] top width, above y 14", {144, 1, 33, 13}},
+          {"HBT[4] bottom width, below y 142", {144, 129, 33, 13}},
+          {"HBT[5] top slab, in the void", {154, 43, 33, 13}},
+          {"HBT[6] outer web, in the void", {86, 49, 33, 13}},
+          {"HBT[7] chamfer web, in the void", {100, 94, 33, 13}},
+          {"HBT[8] bottom slab, in the void", {154, 96, 33, 13}}}},
+        {"实心板",
+         {{"HBT[5] depth, right of x 200", {203, 45, 33, 13}},
+          {"note, first line", {8, 80, 198, 13}},
+          {"note, second line", {8, 93, 149, 13}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString shape = QString::fromUtf8(c.shape);
+        const QImage labelled = DrawTorsionPicture(shape);
+        const QImage bare = DrawTorsionPicture(shape, false);
+        ASSERT_EQ(labelled.size(), bare.size());
+        for (const Label& l : c.labels) {
+            // The middle of the box, clear of the antialiased edges of the glyphs.
+            const QRect core = l.box.adjusted(3, 3, -3, -3);
+            bool ink = false;
+            for (int y = core.top(); y <= core.bottom(); ++y)
+                for (int x = core.left(); x <= core.right(); ++x)
+                    ink = ink || (qGray(labelled.pixel(x, y)) < 128 &&
+                                  labelled.pixel(x, y) != bare.pixel(x, y));
+            EXPECT_TRUE(ink) << l.text;
+        }
+        bool stray = false;  // one place is enough to name
+        for (int y = 0; y < labelled.height() && !stray; ++y)
+            for (int x = 0; x < labelled.width() && !stray; ++x) {
+                if (labelled.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                bool inLabel = false;
+                for (const Label& l : c.labels)
+                    inLabel = inLabel || l.box.adjusted(-2, -2, 2, 2).contains(x, y);
+                stray = !inLabel;
+                EXPECT_FALSE(stray) << "ink of no label at " << x << "," << y;
+            }
+    }
+}
+
 // Each label sits on blank paper: not across the outline, the fill, a dimension line or
 // another label, and inside the picture.
 TEST(TorsionPictures, LabelsSitClearOfTheDrawingAndEachOther) {

@@ -297,15 +297,15 @@ TEST_F(ComputeCommand, StrengthRecordTakesTheConcreteLookedUpAtEachExport) {
     TFrm_Main& f = openExample("UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C10';");
     ASSERT_TRUE(f.ExportInputData());
     EXPECT_EQ(strengthLine(), "0,0,0,0,0,0,0,0,0,1260,1395,0,390,1209,1860,");
-    // C30 (fck 20.1, fcd 13.8, ftk 2.01) is looked up at the next export, and an unknown grade
-    // afterwards keeps it.
+    // C30 (fck 20.1, fcd 13.8, ftk 2.01) is looked up at the next export; an unknown grade
+    // afterwards gives 0 again, not the C30 of the export before.
     setGrade("C30");
     ASSERT_TRUE(f.ExportInputData());
-    const std::string c30 = "20.1,30,20.1,13.8,13.8,2.01,2.01,2.01,2.01,1260,1395,0,390,1209,1860,";
-    EXPECT_EQ(strengthLine(), c30);
+    EXPECT_EQ(strengthLine(),
+              "20.1,30,20.1,13.8,13.8,2.01,2.01,2.01,2.01,1260,1395,0,390,1209,1860,");
     setGrade("C10");
     ASSERT_TRUE(f.ExportInputData());
-    EXPECT_EQ(strengthLine(), c30);
+    EXPECT_EQ(strengthLine(), "0,0,0,0,0,0,0,0,0,1260,1395,0,390,1209,1860,");
 }
 
 TEST_F(ComputeCommand, SlabRunsForselThenArmatonToTheEnd) {

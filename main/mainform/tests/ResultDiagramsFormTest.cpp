@@ -19,6 +19,7 @@
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultDiagrams.h"
 #include "main/mainform/tests/ResultRows.h"
+#include "main/project/ConcreteStrength.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/TestFiles.h"
@@ -297,16 +298,13 @@ TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
             ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
 }
 
-// The stress profile's limit 0.6 · fck uses the strength the node's along-span diagram
-// loaded. When that diagram stops at a section with too few node lines, the strength is
-// still the open project's: C40 (fck 26.8, limit 16.08), not the C50 (32.4) a project
-// opened before left behind.
+// The stress profile's limit 0.6 · fck is the open project's concrete: C40 (fck 26.8, limit
+// 16.08), also when the node's along-span diagram stopped at a section with too few node
+// lines before it was drawn.
 TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagramStops) {
     TFrm_Main& f = open(
         "UPDATE 上构材料信息 SET 预制梁混凝土强度等级='C40';"
         "DELETE FROM 持久状况应力验算表 WHERE 截面='支点截面' AND 节线 IN ('3','4');");
-    f.FConcreteFck = 32.4;  // the last grade an earlier project loaded
-    f.FConcreteFtk = 2.65;
     show(f, QStringLiteral("持久状况应力验算"), QStringLiteral("边梁验算结果"));
     ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
     EXPECT_EQ(messages_.texts().first(),
@@ -314,31 +312,13 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     f.ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
     f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
     f.RunHandler([&] { f.ComboBox3Change(); });
-    EXPECT_DOUBLE_EQ(f.FConcreteFck, 26.8);
-    EXPECT_DOUBLE_EQ(f.FConcreteFtk, 2.40);
+    EXPECT_DOUBLE_EQ(GirderConcreteStrength(f.ADOConnection1()).fck, 26.8);
     EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
-                                                   QStringLiteral("砼主压应力"), f.FConcreteFck),
+                                                   QStringLiteral("砼主压应力"), 26.8),
               QStringLiteral("持久状况混凝土主压应力不超过16.08 MPa"));
     EXPECT_TRUE(TextInk(f.Image2->picture(),
                         QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)),
                         kRed));
-}
-
-// The strengths found for the project open before never reach the next one when that one's
-// grade is not in the table (the deck and the limits would carry another project's concrete).
-TEST_F(ResultDiagramsForm, AnUnknownGradeGetsNoStrengthsFromTheProjectOpenBefore) {
-    TFrm_Main& f = open();
-    f.LoadConcreteStrength();
-    ASSERT_DOUBLE_EQ(f.FConcreteFck, 32.4);  // C50
-    OpenFixtureProject(
-        testing::ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
-            "UPDATE 上构材料信息 SET 预制梁混凝土强度等级='C10';",
-        "other.vty");
-    f.LoadConcreteStrength();
-    EXPECT_EQ(f.FConcreteFck, 0.0);
-    EXPECT_EQ(f.FConcreteGrade, 0.0);
-    EXPECT_EQ(f.FConcreteFcd, 0.0);
-    EXPECT_EQ(f.FConcreteFtk, 0.0);
 }
 
 // A force node of a combination whose five values are all 0 leaves the picture blank.

@@ -357,3 +357,74 @@ TEST(StressDiagram, TopUpwardBottomDownward) {
     EXPECT_TRUE(rowsOf(zero, 240, kDiagramRed).empty());
     EXPECT_EQ(zero.pixelColor(50, 100), kDiagramGreen);
 }
+
+// The fixed captions of the three check diagrams at 500×400 (kMargin 50, base of the crack
+// and stress diagrams H/2 = 200): each is among the diagram's texts and its ink, in its
+// colour, starts where the diagram puts it: the vertical axis' captions 14 px right of it
+// (x 64) at its top and bottom, the legend lines in the bottom right corner 15 px apart
+// (x = W − 130, W − 215, W − 163; y = H − 30, H − 15), the span axis' caption below the axis
+// and its station texts (y = 200 + 5 + a line of about 13 px), ending 2 px inside the right
+// edge (four characters of about 11 px: x = 500 − 2 − 43 ≈ 455).
+TEST(CheckDiagrams, FixedCaptionsInTheirPlacesAndColours) {
+    struct Caption {
+        const char* text;
+        QPoint at;  // top left of the text
+        QColor colour;
+    };
+    const QColor green = kDiagramGreen;
+    const Caption flexure[] = {
+        {"绿色线段代表结构抗力", {370, 370}, green},
+        {"紫色线段代表作用效应", {370, 385}, kPurple},
+    };
+    const Caption crack[] = {
+        {"压应力", {64, 28}, green},
+        {"拉应力", {64, 362}, green},
+        {"主梁位置", {456, 218}, green},
+        {"蓝色代表短期效应组合截面下缘正应力", {285, 370}, kDiagramBlue},
+        {"栗色代表长期效应组合截面下缘正应力", {285, 385}, kMaroon},
+    };
+    const Caption stress[] = {
+        {"截面上缘", {64, 22}, green},
+        {"截面下缘", {64, 370}, green},
+        {"主梁位置", {456, 218}, green},
+        {"红色线段代表截面上缘正应力", {337, 370}, kDiagramRed},
+        {"蓝色线段代表截面下缘正应力", {337, 385}, kDiagramBlue},
+    };
+    const auto check = [](const char* diagram, const auto& captions, const auto& draw) {
+        SCOPED_TRACE(diagram);
+        QImage image = blank();
+        DiagramTexts texts;
+        {
+            QPainter p(&image);
+            draw(p, image.size(), texts);
+        }
+        for (const Caption& c : captions) {
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
+                return t.first == text;
+            })) << c.text;
+            // The first character, give or take a few pixels.
+            EXPECT_TRUE(TextInk(image, QRect(c.at - QPoint(2, 2), QSize(16, 16)), c.colour))
+                << c.text;
+        }
+    };
+    check("flexure", flexure, [](QPainter& p, QSize s, DiagramTexts& t) {
+        const FlexureDiagramData d{{3000, 3000, 3000, 3000, 3000},
+                                   {4200, 4200, 4200, 4200, 4200},
+                                   32,
+                                   QStringLiteral("t")};
+        DrawBendingCapacityDiagram(p, s, d, &t);
+    });
+    check("crack", crack, [](QPainter& p, QSize s, DiagramTexts& t) {
+        CrackDiagramData d;
+        d.span = 32;
+        d.ftk = 2.4;
+        DrawCrackCheckDiagram(p, s, d, &t);
+    });
+    check("stress", stress, [](QPainter& p, QSize s, DiagramTexts& t) {
+        StressDiagramData d;
+        d.table = QStringLiteral("持久状况应力验算表");
+        d.span = 32;
+        DrawStressCheckDiagram(p, s, d, &t);
+    });
+}

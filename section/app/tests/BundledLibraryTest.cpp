@@ -164,7 +164,7 @@ TEST_F(BundledLibrary, TGirderAtItsDefaultsIsAPlausibleSectionInMetres) {
     EXPECT_NEAR(QueryNumber(project, "select 翼缘平均厚度 from 截面信息 where 截面类型编号 = 2"),
                 0.1975, 0.0005 + 1e-9);
 
-    vantry::engineio::DeckContext context{32.4, 50, 22.4, 2.65, QStringLiteral("2024/5/6 1:2:3")};
+    vantry::engineio::DeckContext context{QStringLiteral("2024/5/6 1:2:3")};
     const fs::path programDir = dir.path() / "bin";
     fs::create_directories(programDir);
     {
