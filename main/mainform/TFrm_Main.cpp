@@ -49,7 +49,6 @@
 #include "platform/WorkDir.h"
 #include "platform/ui/MessageBox.h"
 
-TFrm_Main* Frm_Main = nullptr;
 const QString TFrm_Main::kProjectConnection = QStringLiteral("ADOConnection1");
 
 namespace {
@@ -98,7 +97,6 @@ QIcon TreeIcon(QColor plain, QColor selected) {
 }  // namespace
 
 TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
-    Frm_Main = this;
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowTitle(kCaption);
     setFont(vantry::DialogFont(13));
@@ -109,7 +107,6 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     BuildToolBar();
     BuildLayout();
     BindShortcuts();
-    DisableUnbuiltCommands();
     RunHandler([this] { FormCreate(); });
 }
 
@@ -118,8 +115,6 @@ TFrm_Main::~TFrm_Main() {
     if (ADOQuery1)
         vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
-    if (Frm_Main == this)
-        Frm_Main = nullptr;
 }
 
 QSqlDatabase TFrm_Main::ADOConnection1() const {
@@ -743,7 +738,6 @@ void TFrm_Main::FormCreate() {
     FWorkDir = vantry::WorkDir();
     ResetImageBitmaps();
     PageControl2->tabBar()->hide();
-    FCapForceSql.clear();
     Panel10->hide();
     Splitter5->hide();
     FProjectOpen = false;
@@ -894,10 +888,6 @@ void TFrm_Main::PageControl2Resize() {
 
 void TFrm_Main::Timer1Timer() {
     FNowTime = QTime::currentTime();
-    int seconds = FStartTime.secsTo(FNowTime);
-    if (seconds < 0)
-        seconds += 24 * 60 * 60;  // past midnight
-    FRunTime = QTime(0, 0).addSecs(seconds);
     StatusPanels[2]->setText(vantry::RunTimeText(FStartTime, FNowTime));
 }
 

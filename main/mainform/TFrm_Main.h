@@ -3,8 +3,7 @@
 // functions are split by the part of the program they serve, every TFrm_Main*.cpp in this
 // folder (main/mainform/CMakeLists.txt lists them). The folders below reach the window only
 // through narrow interfaces: DialogHost (main/forms), ComputationHost (main/engineio) and
-// ResultHost (main/views). Members are public like the
-// published fields of a form: the dialogs read and write them through Frm_Main.
+// ResultHost (main/views).
 
 #include <QIcon>
 #include <QMainWindow>
@@ -67,7 +66,6 @@ class TFrm_Main : public QMainWindow {
     int FComputeBeamCount = 0;          // girders computed (half, rounded up, when symmetric)
     QTime FStartTime;                   // time of day the window was created
     QTime FNowTime;                     // time of day at the last timer tick
-    QTime FRunTime;                     // running time at the last tick
     // Directory of the input deck, Girdova.ini and the engines' exchange and report files: the
     // program directory, or this instance's own directory for an installed copy.
     std::filesystem::path FWorkDir;
@@ -101,9 +99,6 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FGrandChildNode = nullptr;
     int FForceNodeCount = 0;
 
-    QString FTempText;  // scratch texts of one operation
-    QString FTempText2;
-
     // Kept from the input deck and the computation.
     int FEdgeAnchorCount = 0;    // anchors of the edge girder's designed tendons
     int FMiddleAnchorCount = 0;  // the same for the middle girder
@@ -116,7 +111,6 @@ class TFrm_Main : public QMainWindow {
     double FTendonFpk = 0;
     int FReportKind = 0;
     QString FBridgeName, FDesignUnit, FComputedBy, FCheckedBy, FComputeDate;
-    QString FCapForceSql;
 
     // ---- Components ---------------------------------------------------------------------
     // Main menu.
@@ -287,8 +281,6 @@ class TFrm_Main : public QMainWindow {
     void ToolButton_PasteClick();
     void N8Click();  // import of a cap-beam project
     void ImportCapProject();
-    // Disables the commands whose dialogs are not part of the program yet.
-    void DisableUnbuiltCommands();
 
     // ---- Input deck and computation -----------------------------------------------------
     bool ExportInputData();
@@ -376,6 +368,3 @@ class TFrm_Main : public QMainWindow {
     // Keeps other programs from opening FOpenDatabaseFile while it is open here.
     std::shared_ptr<vantry::ProjectLock> FProjectLock;
 };
-
-// The main window, for the dialogs and the other parts of the program.
-extern TFrm_Main* Frm_Main;
