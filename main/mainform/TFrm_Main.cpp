@@ -321,18 +321,18 @@ void TFrm_Main::BuildToolBar() {
     ToolButton_Save =
         button("ToolButton_Save", QStyle::SP_DialogSaveButton, QStringLiteral("另存项目"));
     ToolBar1->addSeparator();  // ToolButton1
-    ToolButton_Cut = button("ToolButton_Cut", QStyle::SP_FileDialogContentsView, QString());
-    ToolButton_Copy = button("ToolButton_Copy", QStyle::SP_FileDialogDetailedView, QString());
-    ToolButton_Paste = button("ToolButton_Paste", QStyle::SP_FileDialogNewFolder, QString());
+    ShowDeckButton = button("ToolButton_Cut", QStyle::SP_FileDialogContentsView, QString());
+    AppendProfilesButton = button("ToolButton_Copy", QStyle::SP_FileDialogDetailedView, QString());
+    ExportDeckButton = button("ToolButton_Paste", QStyle::SP_FileDialogNewFolder, QString());
     ToolBar1->addSeparator();  // ToolButton2
     ToolButton_Help = button("ToolButton_Help", QStyle::SP_DialogHelpButton, QString());
 
     Bind(ToolButton_New, &TFrm_Main::NewProjectFromTemplate);
     Bind(ToolButton_Open, &TFrm_Main::ChooseAndOpenProject);
     Bind(ToolButton_Save, &TFrm_Main::SaveProjectAs);
-    Bind(ToolButton_Cut, &TFrm_Main::ToolButton_CutClick);
-    Bind(ToolButton_Copy, &TFrm_Main::ToolButton_CopyClick);
-    Bind(ToolButton_Paste, &TFrm_Main::ToolButton_PasteClick);
+    Bind(ShowDeckButton, &TFrm_Main::ToolButton_CutClick);
+    Bind(AppendProfilesButton, &TFrm_Main::ToolButton_CopyClick);
+    Bind(ExportDeckButton, &TFrm_Main::ToolButton_PasteClick);
     // ToolButton_Help has no action.
 }
 

@@ -113,7 +113,19 @@ class TFrm_Main : public QMainWindow {
     QString FBridgeName, FDesignUnit, FComputedBy, FCheckedBy, FComputeDate;
 
     // ---- Components ---------------------------------------------------------------------
-    // Main menu.
+    // Main menu. The items keep the names the program has always given them; the pinyin and
+    // numbered ones are:
+    //   N15 the menu "后处理", N16 the menu "帮助";
+    //   N8  "导入盖梁计算程序数据": imports the loads of a cap-beam project;
+    //   N11 "导出计算数据": writes the input deck and copies it to a file the user chooses;
+    //   NN1..NN6 jump to the result nodes "最大弯矩" (first girder), "正截面抗弯验算",
+    //       "正截面抗裂验算", "斜截面抗裂验算", "持久状况应力验算", "短暂状况应力验算";
+    //   Menu_JZLKW, Menu_JZLKL, Menu_JZLKJ (抗弯, 抗裂, 抗剪) jump to the reinforced-concrete
+    //       design nodes "正截面抗弯设计", "抗裂设计", "抗剪设计";
+    //   N14 "弯矩包络图", N22 "剪力包络图", N3 "抗弯配筋包络图", KangLiePeiJinBaoLuoTu
+    //       "抗裂配筋包络图", ZongHePeiJinBaoLuoTu "综合配筋包络图", N6 "斜截面抗剪设计图":
+    //       hidden, reached by Shift+F3..F8; each shows the empty picture page;
+    //   N17 the about box, Y1 "更新了什么？" opens ReadMe.txt, N19 the help file Girdova.html.
     QMenu *File = nullptr, *Pre = nullptr, *Compute = nullptr, *N15 = nullptr, *N16 = nullptr;
     QMenu* RecentDataBase = nullptr;
     QAction *CreateProject = nullptr, *OpenProject = nullptr, *SaveAsProject = nullptr;
@@ -138,8 +150,11 @@ class TFrm_Main : public QMainWindow {
 
     QToolBar* ToolBar1 = nullptr;
     QAction *ToolButton_New = nullptr, *ToolButton_Open = nullptr, *ToolButton_Save = nullptr,
-            *ToolButton_Cut = nullptr, *ToolButton_Copy = nullptr, *ToolButton_Paste = nullptr,
             *ToolButton_Help = nullptr;
+    // The three deck buttons, named ToolButton_Cut, ToolButton_Copy and ToolButton_Paste on
+    // the toolbar (their handlers keep those names): show the input deck last written on
+    // the report page, append the section profiles to it, write it afresh.
+    QAction *ShowDeckButton = nullptr, *AppendProfilesButton = nullptr, *ExportDeckButton = nullptr;
 
     // Layout. The Splitter members are the Qt splitters that hold the panels they divide;
     // Splitter5 and Splitter6 are plain bars beside panels that are shown and hidden.
@@ -278,8 +293,8 @@ class TFrm_Main : public QMainWindow {
     void Y1Click();
     void N19Click();
     void N11Click();
-    void ToolButton_PasteClick();
-    void N8Click();  // import of a cap-beam project
+    void ToolButton_PasteClick();  // ExportInputData
+    void N8Click();                // import of a cap-beam project
     void ImportCapProject();
 
     // ---- Input deck and computation -----------------------------------------------------
@@ -290,8 +305,10 @@ class TFrm_Main : public QMainWindow {
     // After a run ended by an error: when the results were dropped already, the result tree
     // is emptied as after a failed engine.
     void ForgetDroppedResults();
-    void ToolButton_CutClick();
-    void ToolButton_CopyClick();
+    void ToolButton_CutClick();   // ShowInputDeck
+    void ToolButton_CopyClick();  // AppendSectionProfiles
+    // The deck last written, on the report page.
+    void ShowInputDeck();
     void AppendSectionProfiles();
 
     // ---- Result views, diagrams and reports ---------------------------------------------

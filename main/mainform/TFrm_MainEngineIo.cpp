@@ -34,7 +34,10 @@ bool TFrm_Main::ExportInputData() {
 }
 
 void TFrm_Main::ToolButton_CutClick() {
-    // The deck as it was last written, on the report page.
+    ShowInputDeck();
+}
+
+void TFrm_Main::ShowInputDeck() {
     PageControl2->setCurrentIndex(3);
     const auto path = FWorkDir / "input.dat";
     QFile file(QString::fromStdString(path.string()));
