@@ -340,7 +340,6 @@ void TFrm_Main::BuildLayout() {
     auto* central = Panel(this, "ClientArea");
     auto* centralLayout = Tight<QVBoxLayout>(central);
     setCentralWidget(central);
-
     Splitter2 = new QSplitter(Qt::Vertical, central);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setChildrenCollapsible(false);
@@ -350,8 +349,24 @@ void TFrm_Main::BuildLayout() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
     centralLayout->addWidget(ProgressBar1);
+    // The query behind both grids, DBGrid1 of the input page and DBGrid2 of the result page.
+    ADOQuery1 = new QSqlQueryModel(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
 
-    // Trees at the left, work area at the right.
+    BuildPanes();
+    BuildTreePane();
+    BuildWorkArea();
+    BuildInputPage();
+    BuildResultTablePage();
+    BuildPicturePage();
+    BuildReportPage();
+    BuildMessagePane();
+    BuildStatusBar();
+    FollowPanelSizes();
+}
+
+// Trees at the left, work area at the right, above the messages.
+void TFrm_Main::BuildPanes() {
     Panel1 = Panel(Splitter2, "Panel1");
     Splitter2->addWidget(Panel1);
     Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
@@ -364,7 +379,10 @@ void TFrm_Main::BuildLayout() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setChildrenCollapsible(false);  // neither the tree nor the work area vanishes
     Splitter1->setSizes({185, 745});
+}
 
+// The two trees on the tabs at the bottom of the left pane.
+void TFrm_Main::BuildTreePane() {
     PageControl1 = new QTabWidget(Panel3);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setTabPosition(QTabWidget::South);
@@ -414,15 +432,31 @@ void TFrm_Main::BuildLayout() {
     // Tabs chosen with the keyboard (Ctrl+Tab, arrows) or the mouse wheel count as well.
     PageControl1->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
+}
 
-    // Work area: four pages, selected by the program only.
+// Work area: four pages, selected by the program only.
+void TFrm_Main::BuildWorkArea() {
     PageControl2 = new QTabWidget(Panel4);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->tabBar()->hide();
     PageControl2->installEventFilter(this);
     Tight<QVBoxLayout>(Panel4)->addWidget(PageControl2);
+}
 
-    // Page 0: input tables and drawings.
+QTableView* TFrm_Main::NewGrid(QWidget* parent, const char* name) {
+    auto* g = new QTableView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setModel(ADOQuery1);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    // Rows as high as a line of text, so that a result table fits its page.
+    g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    return g;
+}
+
+// Page 0: input tables and drawings.
+void TFrm_Main::BuildInputPage() {
     ResultTabSheet1 = Panel(PageControl2, "ResultTabSheet1");
     PageControl2->addTab(ResultTabSheet1, QStringLiteral("原始数据"));
     Splitter4 = new QSplitter(Qt::Vertical, ResultTabSheet1);
@@ -458,20 +492,7 @@ void TFrm_Main::BuildLayout() {
     StringGrid1->verticalHeader()->setMinimumSectionSize(16);
     StringGrid1->verticalHeader()->setDefaultSectionSize(16);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ADOQuery1 = new QSqlQueryModel(this);
-    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    const auto grid = [&](QWidget* parent, const char* name) {
-        auto* g = new QTableView(parent);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setModel(ADOQuery1);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
-        // Rows as high as a line of text, so that a result table fits its page.
-        g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
-        return g;
-    };
-    DBGrid1 = grid(Panel11, "DBGrid1");
+    DBGrid1 = NewGrid(Panel11, "DBGrid1");
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { RunHandler([this, c] { DBGrid1TitleClick(c); }); });
     panel11Layout->addWidget(PanelPreOut);
@@ -485,8 +506,10 @@ void TFrm_Main::BuildLayout() {
     Image3 = new vantry::ui::ImageCanvas(Panel8);
     Image3->setObjectName(QStringLiteral("Image3"));
     Tight<QVBoxLayout>(Panel8)->addWidget(Image3);
+}
 
-    // Page 1: result tables and diagrams.
+// Page 1: result tables and diagrams.
+void TFrm_Main::BuildResultTablePage() {
     ResultTabSheet2 = Panel(PageControl2, "ResultTabSheet2");
     PageControl2->addTab(ResultTabSheet2, QStringLiteral("数据表"));
     Splitter3 = new QSplitter(Qt::Vertical, ResultTabSheet2);
@@ -541,7 +564,7 @@ void TFrm_Main::BuildLayout() {
     Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
     ComboBox3 = combo("ComboBox3", vantry::views::StressKinds(), 0, &TFrm_Main::ComboBox3Change);
     outLayout->addStretch(1);
-    DBGrid2 = grid(Panel9, "DBGrid2");
+    DBGrid2 = NewGrid(Panel9, "DBGrid2");
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu4->popup(DBGrid2->viewport()->mapToGlobal(pos));
@@ -563,8 +586,10 @@ void TFrm_Main::BuildLayout() {
     Image2 = new vantry::ui::ImageCanvas(Panel6);
     Image2->setObjectName(QStringLiteral("Image2"));
     Tight<QVBoxLayout>(Panel6)->addWidget(Image2);
+}
 
-    // Page 2: result pictures.
+// Page 2: result pictures.
+void TFrm_Main::BuildPicturePage() {
     ResultTabSheet3 = Panel(PageControl2, "ResultTabSheet3");
     PageControl2->addTab(ResultTabSheet3, QStringLiteral("图形结果"));
     PanelImage = Panel(ResultTabSheet3, "PanelImage");
@@ -579,8 +604,10 @@ void TFrm_Main::BuildLayout() {
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     imageLayout->addWidget(Image1, 1);
     imageLayout->addWidget(RadioGroup1);
+}
 
-    // Page 3: calculation reports.
+// Page 3: calculation reports.
+void TFrm_Main::BuildReportPage() {
     ResultTabSheet4 = Panel(PageControl2, "ResultTabSheet4");
     PageControl2->addTab(ResultTabSheet4, QStringLiteral("计算书"));
     Redt = new QTextEdit(ResultTabSheet4);
@@ -599,8 +626,10 @@ void TFrm_Main::BuildLayout() {
     connect(Redt, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(Redt->mapToGlobal(pos)); });
     Tight<QVBoxLayout>(ResultTabSheet4)->addWidget(Redt);
+}
 
-    // Messages of a computation below the work area.
+// Messages of a computation below the work area.
+void TFrm_Main::BuildMessagePane() {
     Panel2 = Panel(Splitter2, "Panel2");
     Splitter2->addWidget(Panel2);
     Memo1 = new QPlainTextEdit(Panel2);
@@ -608,7 +637,9 @@ void TFrm_Main::BuildLayout() {
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Tight<QVBoxLayout>(Panel2)->addWidget(Memo1);
+}
 
+void TFrm_Main::BuildStatusBar() {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -631,8 +662,11 @@ void TFrm_Main::BuildLayout() {
         StatusBar1->addWidget(panel, i == 0 ? 1 : 0);
         StatusPanels[i] = panel;
     }
+}
 
-    // Image1 to Image5 follow their panels; the resize handlers redraw them.
+// Image1 to Image5 follow their panels; the resize handlers redraw them. The timer shows the
+// running time.
+void TFrm_Main::FollowPanelSizes() {
     for (QWidget* w : {static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel8),
                        static_cast<QWidget*>(Panel12)})
         w->installEventFilter(this);

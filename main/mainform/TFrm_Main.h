@@ -359,7 +359,20 @@ class TFrm_Main : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The window's widgets, one step per pane and page of the work area.
     void BuildLayout();
+    void BuildPanes();
+    void BuildTreePane();
+    void BuildWorkArea();
+    void BuildInputPage();
+    void BuildResultTablePage();
+    void BuildPicturePage();
+    void BuildReportPage();
+    void BuildMessagePane();
+    void BuildStatusBar();
+    void FollowPanelSizes();
+    // A grid on ADOQuery1, read-only, rows as high as a line of text.
+    QTableView* NewGrid(QWidget* parent, const char* name);
     void BuildMenus();
     void BuildToolBar();
     void BindShortcuts();
