@@ -1,5 +1,5 @@
-// The result diagrams on the picture below the result grid (Image2): each reads its rows
-// through the readers of CheckDiagramData.h and draws with the plain routines of
+// The result diagrams on the picture below the result grid (Image2): each reads its
+// rows through the readers of CheckDiagramData.h and draws with the plain routines of
 // CheckDiagrams.h and ProfileDiagrams.h. A missing table, column or row throws
 // DatabaseError after the picture was cleared; the caller's handler shows it.
 #include "main/mainform/ResultDiagrams.h"
@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/views/CheckDiagramData.h"
 #include "main/views/CheckDiagrams.h"
@@ -32,7 +33,7 @@ QString ParentTextOf(const QTreeWidgetItem* node) {
 // Paints one routine on the cleared Image2 and shows the picture.
 template <typename Draw>
 void Paint(TFrm_Main& form, Draw&& draw) {
-    ui::ImageCanvas* image = form.Image2;
+    ui::ImageCanvas* image = form.FResultPane->Image2;
     QPainter painter(&image->picture());
     draw(painter, image->picture().size());
     painter.end();
@@ -48,7 +49,7 @@ QTreeWidgetItem* SelectedNode(TFrm_Main& form) {
 }  // namespace
 
 void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     InfluenceLineData d = LoadInfluenceLine(form.ADOConnection1(), girder);
     const QString parent = ParentTextOf(form.FCurrentNode);
     d.title = girder + (parent.isEmpty() ? QStringLiteral("横向分配影响线") : parent);
@@ -56,8 +57,8 @@ void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
 }
 
 void DrawForceDiagram(TFrm_Main& form, const QString& combination) {
-    form.ClearImage(form.Image2);
-    form.Panel9->show();
+    form.ClearImage(form.FResultPane->Image2);
+    form.FResultPane->Panel9->show();
     const QTreeWidgetItem* node = SelectedNode(form);
     if (!node)
         return;
@@ -72,8 +73,8 @@ void DrawForceDiagram(TFrm_Main& form, const QString& combination) {
 }
 
 void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
-    form.ClearImage(form.Image2);
-    form.Panel9->show();
+    form.ClearImage(form.FResultPane->Image2);
+    form.FResultPane->Panel9->show();
     const QTreeWidgetItem* node = SelectedNode(form);
     if (!node)
         return;
@@ -84,7 +85,7 @@ void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
 
 void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
     form.LoadConcreteStrength();
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     CrackDiagramData d = LoadCrackDiagram(form.ADOConnection1(), girderKind, form.FConcreteFtk);
     d.title = TitleWithUnit(TextOf(form.FCurrentNode), kMegapascal);
     Paint(form, [&](QPainter& p, QSize s) { views::DrawCrackCheckDiagram(p, s, d); });
@@ -92,7 +93,7 @@ void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
 
 void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKind) {
     form.FStressAlongSpan = true;
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     // The strength first: the section profile of the node takes its limit from it, also when
     // the stress rows below stop this diagram.
     form.LoadConcreteStrength();
@@ -104,7 +105,7 @@ void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKin
 }
 
 void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int girderKind) {
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     SectionProfileData d;
     d.points = LoadPrincipalTensionProfile(form.ADOConnection1(), section, girderKind);
     d.textThreshold = 0.01;
@@ -117,7 +118,7 @@ void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int gi
 void DrawSectionStressProfile(TFrm_Main& form, const QString& section, const QString& stress,
                               int girderKind) {
     form.FStressAlongSpan = false;
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     const QString node = TextOf(form.FCurrentNode);
     SectionProfileData d;
     d.points = LoadStressProfile(form.ADOConnection1(), node, section, stress, girderKind);

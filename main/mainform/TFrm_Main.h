@@ -3,7 +3,8 @@
 // functions are split by the part of the program they serve, every TFrm_Main*.cpp in this
 // folder (main/mainform/CMakeLists.txt lists them). The folders below reach the window only
 // through narrow interfaces: DialogHost (main/forms), ComputationHost (main/engineio) and
-// ResultHost (main/views).
+// ResultHost (main/views), the last implemented by the result pages the window holds
+// (ResultPane).
 
 #include <QIcon>
 #include <QMainWindow>
@@ -41,6 +42,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ResultPane;
 
 namespace vantry {
 class ProjectLock;
@@ -178,24 +180,6 @@ class TFrm_Main : public QMainWindow {
     QTableWidget* StringGrid1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     vantry::ui::ImageCanvas *Image3 = nullptr, *Image5 = nullptr;
-    // Page 1 "数据表".
-    QSplitter* Splitter3 = nullptr;  // Panel5 above Panel6
-    QWidget *Panel5 = nullptr, *Panel9 = nullptr, *PanelOut = nullptr, *Panel10 = nullptr,
-            *Panel6 = nullptr;
-    QFrame* Splitter5 = nullptr;
-    QLabel *LabelOut = nullptr, *Lbl_Style = nullptr, *Lbl_Stress = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
-    QTableView* DBGrid2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QGroupBox* RadioGroup2 = nullptr;
-    vantry::ui::ImageCanvas *Image2 = nullptr, *Image4 = nullptr;
-    // Page 2 "图形结果".
-    QWidget* PanelImage = nullptr;
-    vantry::ui::ImageCanvas* Image1 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    // Page 3 "计算书".
-    QTextEdit* Redt = nullptr;
-
     QWidget* Panel2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;  // progress and time messages of a computation
     QProgressBar* ProgressBar1 = nullptr;
@@ -204,6 +188,11 @@ class TFrm_Main : public QMainWindow {
     QTimer* Timer1 = nullptr;
     // The query behind DBGrid1 and DBGrid2 (DataSource1); it reads on ADOConnection1.
     QSqlQueryModel* ADOQuery1 = nullptr;
+
+    // The result pages of the work area (1 "数据表", 2 "图形结果", 3 "计算书") and their
+    // widgets; the result views reach the window through it.
+    ResultPane& ResultPages() { return *FResultPane; }
+    std::unique_ptr<ResultPane> FResultPane;
 
     // The one connection to the open project (ADOConnection1); not open before a project is.
     static const QString kProjectConnection;
@@ -365,14 +354,9 @@ class TFrm_Main : public QMainWindow {
     void BuildTreePane();
     void BuildWorkArea();
     void BuildInputPage();
-    void BuildResultTablePage();
-    void BuildPicturePage();
-    void BuildReportPage();
     void BuildMessagePane();
     void BuildStatusBar();
     void FollowPanelSizes();
-    // A grid on ADOQuery1, read-only, rows as high as a line of text.
-    QTableView* NewGrid(QWidget* parent, const char* name);
     void BuildMenus();
     void BuildToolBar();
     void BindShortcuts();

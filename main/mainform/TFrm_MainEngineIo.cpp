@@ -9,6 +9,7 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/mainform/ResultPane.h"
 #include "platform/Gbk.h"
 
 void TFrm_Main::WriteEngineSettings() {
@@ -48,7 +49,7 @@ void TFrm_Main::ShowInputDeck() {
     QString text = QString::fromStdString(
         vantry::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size())));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Redt->setPlainText(text);
+    FResultPane->Redt->setPlainText(text);
 }
 
 void TFrm_Main::ToolButton_CopyClick() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main/forms/FileDialogs.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -384,7 +385,7 @@ TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
     f.AppendProfilesButton->trigger();  // appends the two profiles
     f.ShowDeckButton->trigger();
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    const QString shown = f.Redt->toPlainText();
+    const QString shown = f.ResultPages().Redt->toPlainText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("清河大桥\n省交通规划设计院\n")))
         << shown.toStdString();
     // The example's section types 1 and 2 have the same heights: each profile as stored.

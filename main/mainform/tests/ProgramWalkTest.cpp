@@ -38,6 +38,7 @@
 #include "main/forms/TFrm_JZLMaterial.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TFrm_Transverse.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
@@ -164,7 +165,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                             << when << ": " << cell->text().toStdString();
                     }
         }
-        for (QTableView* grid : {form_->DBGrid1, form_->DBGrid2}) {
+        for (QTableView* grid : {form_->DBGrid1, form_->ResultPages().DBGrid2}) {
             if (!grid->isVisibleTo(form_.get()) || !grid->model())
                 continue;
             QHeaderView* header = grid->horizontalHeader();
