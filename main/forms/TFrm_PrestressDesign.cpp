@@ -82,226 +82,12 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
 
-    // 基本信息.
-    TabSheet2 = new QWidget;
-    {
-        auto* v = new QHBoxLayout(TabSheet2);
-        auto* mech = new QGroupBox(QStringLiteral("预应力筋力学参数"), TabSheet2);
-        auto* g = grid(mech);
-        addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(MPa)"),
-               AddBound(mech, "DBEdt_KLBZ", QStringLiteral("预应力钢束抗拉强度标准值")));
-        addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(MPa)"),
-               AddBound(mech, "DBEdt_KLSJ", QStringLiteral("预应力钢束抗拉强度设计值")));
-        addRow(g, 2, 0, QStringLiteral("弹性模量(MPa)"),
-               AddBound(mech, "DBEdt_TXML", QStringLiteral("预应力钢束弹性模量")));
-        addRow(g, 3, 0, QStringLiteral("张拉控制应力(MPa)"),
-               AddBound(mech, "DBEdt_ZLKZ", QStringLiteral("预应力钢束张拉控制应力")));
-        g->setRowStretch(4, 1);
-        v->addWidget(mech);
-        auto* bars = new QGroupBox(QStringLiteral("普通钢筋信息"), TabSheet2);
-        auto* b = grid(bars);
-        CB_P_ZXSL = gradeBox(bars, "CB_P_ZXSL");
-        Edt_P_SLZJ = plainEdit(bars, "Edt_P_SLZJ");
-        Edt_P_ZXJL = plainEdit(bars, "Edt_P_ZXJL");
-        CB_P_GJDJ = gradeBox(bars, "CB_P_GJDJ");
-        Edt_P_GJMJ = plainEdit(bars, "Edt_P_GJMJ");
-        addRow(b, 0, 0, QStringLiteral("纵向受拉钢筋等级"), CB_P_ZXSL);
-        addRow(b, 1, 0, QStringLiteral("纵向受拉钢筋面积(cm^2)"), Edt_P_SLZJ);
-        addRow(b, 2, 0, QStringLiteral("重心至梁底的距离(m)"), Edt_P_ZXJL);
-        addRow(b, 3, 0, QStringLiteral("箍筋等级"), CB_P_GJDJ);
-        addRow(b, 4, 0, QStringLiteral("箍筋面积(cm^2)"), Edt_P_GJMJ);
-        b->setRowStretch(5, 1);
-        v->addWidget(bars);
-    }
-    // 设计信息, post-tensioned.
-    TabSheet1 = new QWidget;
-    {
-        auto* v = new QHBoxLayout(TabSheet1);
-        auto* design = new QGroupBox(QStringLiteral("后张法预应力筋设计 "), TabSheet1);
-        auto* g = grid(design);
-        addRow(g, 0, 0, QStringLiteral("钢束每次弯起数"),
-               AddBound(design, "DBEdt_GSQWS", QStringLiteral("预应力钢束每次起弯数")));
-        addRow(g, 1, 0, QStringLiteral("锚头至梁顶的最小距离(m)"),
-               AddBound(design, "DBEdt_LDJL", QStringLiteral("锚头至梁顶最小距离")));
-        addRow(g, 2, 0, QStringLiteral("边梁锚头中心竖向最小间距(m)"),
-               AddBound(design, "DBEdt_BLMJ", QStringLiteral("边梁锚头中心竖向最小间距")));
-        addRow(g, 3, 0, QStringLiteral("中梁锚头中心竖向最小间距(m)"),
-               AddBound(design, "DBEdt_ZLMJ", QStringLiteral("中梁锚头中心竖向最小间距")),
-               &Label42);
-        Label42->setObjectName(QStringLiteral("Label42"));
-        g->setRowStretch(4, 1);
-        v->addWidget(design);
-        auto* loss = new QGroupBox(QStringLiteral("后张法预应力损失计算参数"), TabSheet1);
-        auto* l = grid(loss);
-        addRow(l, 0, 0, QStringLiteral("松弛系数ξ"),
-               AddBound(loss, "DBEdt_HZ_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint));
-        addRow(l, 1, 0, QStringLiteral("摩擦系数μ"),
-               AddBound(loss, "DBEdt_MZXS", QStringLiteral("孔道摩阻系数"),
-                        QStringLiteral("预应力钢筋与管道壁之间摩擦系数，按规范表6.2.2采用")));
-        addRow(l, 2, 0, QStringLiteral("锚具变形(m)"),
-               AddBound(loss, "DBEdt_MJBX", QStringLiteral("锚具变形"),
-                        QStringLiteral("预应力直线钢筋由锚具变形、钢筋回缩和接缝压缩引起的预"
-                                       "应力损失，单位(m)按规范表6.2.3采用")));
-        addRow(l, 3, 0, QStringLiteral("偏差系数k"),
-               AddBound(loss, "DBEdt_PCXS", QStringLiteral("孔道偏差系数"),
-                        QStringLiteral("管道每米局部偏差对摩擦的影响系数，按规范表6.2.2采用")));
-        addRow(l, 4, 0, QStringLiteral("徐变系数终值φ"),
-               AddBound(loss, "DBEdt_HZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint));
-        addRow(l, 5, 0, QStringLiteral("收缩应变终值εcs"),
-               AddBound(loss, "DBEdt_HZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint));
-        v->addWidget(loss);
-    }
-    // 设计信息, pretensioned.
-    TabSheet7 = new QWidget;
-    {
-        auto* v = new QHBoxLayout(TabSheet7);
-        auto* design = new QGroupBox(QStringLiteral("先张法预应力筋设计"), TabSheet7);
-        auto* g = grid(design);
-        addRow(g, 0, 0, QStringLiteral("先张法钢束切断率(%)"),
-               AddBound(design, "DBEdt_XZQD", QStringLiteral("先张法钢束切断率")));
-        addRow(g, 1, 0, QStringLiteral("先张法每次切断钢束的束数"),
-               AddBound(design, "DBEdt_QDSL", QStringLiteral("先张法每次切断钢束的束数")));
-        g->setRowStretch(2, 1);
-        v->addWidget(design);
-        auto* loss = new QGroupBox(QStringLiteral("先张法预应力损失计算参数"), TabSheet7);
-        auto* l = grid(loss);
-        addRow(l, 0, 0, QStringLiteral("松弛系数ξ"),
-               AddBound(loss, "DBEdt_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint));
-        addRow(l, 1, 0, QStringLiteral("台座温差(°C)"),
-               AddBound(loss, "DBEdt_TZWC", QStringLiteral("台座温差"),
-                        QStringLiteral("计算先张法预应力混凝土构件，当采用加热方法养护时，由钢"
-                                       "筋与台座之间的温差引起的预应力损失。")));
-        addRow(l, 2, 0, QStringLiteral("徐变系数终值φ"),
-               AddBound(loss, "DBEdt_XZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint));
-        addRow(l, 3, 0, QStringLiteral("收缩应变终值εcs"),
-               AddBound(loss, "DBEdt_XZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint));
-        l->setRowStretch(4, 1);
-        v->addWidget(loss);
-    }
-    // 预应力筋预估信息.
-    TabSheet3 = new QWidget;
-    {
-        auto* v = new QVBoxLayout(TabSheet3);
-        v->setContentsMargins(2, 2, 2, 2);
-        PageControl2 = new QTabWidget(TabSheet3);
-        PageControl2->setObjectName(QStringLiteral("PageControl2"));
-        PageControl2->setTabPosition(QTabWidget::South);
-        ADOQuery1 = new vantry::TableModel(this);
-        auto page = [&](QWidget*& sheet, QLabel*& label, const QString& caption, QLineEdit*& count,
-                        vantry::UpDown*& arrows, vantry::DataGrid*& dataGrid, const char* suffix,
-                        QWidget* extra) {
-            sheet = new QWidget;
-            auto* p = new QVBoxLayout(sheet);
-            p->setContentsMargins(2, 2, 2, 2);
-            auto* top = new QHBoxLayout;
-            label = new QLabel(caption, sheet);
-            count = new QLineEdit(QStringLiteral("0"), sheet);
-            count->setObjectName(QStringLiteral("Edt_Beam%1").arg(QLatin1String(suffix)));
-            count->setFixedWidth(40);
-            arrows = new vantry::UpDown(count, 0, 100, sheet);
-            arrows->setObjectName(QStringLiteral("UpDown%1").arg(QLatin1String(suffix)));
-            arrows->setToolTip(QStringLiteral("向上为添加记录，向下为删除记录"));
-            top->addWidget(label);
-            top->addWidget(count);
-            top->addWidget(arrows);
-            top->addSpacing(12);
-            extra->setParent(sheet);
-            top->addWidget(extra);
-            top->addStretch();
-            p->addLayout(top);
-            dataGrid = new vantry::DataGrid(sheet);
-            dataGrid->setObjectName(QStringLiteral("DBGrid%1").arg(QLatin1String(suffix)));
-            dataGrid->setTableModel(ADOQuery1);
-            p->addWidget(dataGrid, 1);
-        };
-        CheckBox1 = new QCheckBox(QStringLiteral("边中梁钢束预估信息相同"));
-        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-        Button3 = new QPushButton(QStringLiteral("复制边梁数据"));
-        Button3->setObjectName(QStringLiteral("Button3"));
-        page(TabSheet4, Label8, QStringLiteral("预估边梁跨中截面钢束最大层数"), Edt_Beam1, UpDown1,
-             DBGrid1, "1", CheckBox1);
-        page(TabSheet5, Label23, QStringLiteral("预估中梁跨中截面钢束最大层数"), Edt_Beam2, UpDown2,
-             DBGrid2, "2", Button3);
-        Label8->setObjectName(QStringLiteral("Label8"));
-        Label23->setObjectName(QStringLiteral("Label23"));
-        // Room for the longer caption Label8 takes.
-        Label8->setMinimumWidth(Label8->fontMetrics().horizontalAdvance(
-                                    QStringLiteral("预估边梁跨中截面钢束最大层数")) +
-                                4);
-        DBGrid2->setToolTip(QStringLiteral("双击本层钢束总数表格，可以定义本层钢束详细信息"));
-        PageControl2->addTab(TabSheet4, QStringLiteral("边梁"));
-        PageControl2->addTab(TabSheet5, QStringLiteral("中梁"));
-        v->addWidget(PageControl2);
-    }
-    // 普通钢筋信息 (reinforced concrete).
-    TabSheet6 = new QWidget;
-    {
-        auto* v = new QHBoxLayout(TabSheet6);
-        auto* lon = new QGroupBox(QStringLiteral("纵向受拉钢筋参数"), TabSheet6);
-        auto* g = grid(lon);
-        CB_R_ZXSL = gradeBox(lon, "CB_R_ZXSL");
-        Edt_R_SLZJ = plainEdit(lon, "Edt_R_SLZJ");
-        Edt_R_ZXJL = plainEdit(lon, "Edt_R_ZXJL");
-        Edt_LFKD = plainEdit(lon, "Edt_LFKD");
-        addRow(g, 0, 0, QStringLiteral("钢筋等级"), CB_R_ZXSL);
-        addRow(g, 1, 0, QStringLiteral("受拉钢筋直径(mm)"), Edt_R_SLZJ);
-        addRow(g, 2, 0, QStringLiteral("重心至梁底的距离(m)"), Edt_R_ZXJL);
-        addRow(g, 3, 0, QStringLiteral("最大裂缝宽度(mm)"), Edt_LFKD);
-        g->setRowStretch(4, 1);
-        v->addWidget(lon);
-        auto* stir = new QGroupBox(QStringLiteral("箍筋信息"), TabSheet6);
-        auto* s = grid(stir);
-        CB_R_GJDJ = gradeBox(stir, "CB_R_GJDJ");
-        Edt_R_GJMJ = plainEdit(stir, "Edt_R_GJMJ");
-        Edt_JLJ = plainEdit(stir, "Edt_JLJ");
-        Edt_HG = plainEdit(stir, "Edt_HG");
-        addRow(s, 0, 0, QStringLiteral("钢筋等级"), CB_R_GJDJ);
-        addRow(s, 1, 0, QStringLiteral("箍筋面积(cm^2)"), Edt_R_GJMJ);
-        addRow(s, 2, 0, QStringLiteral("剪力筋重叠宽(mm)"), Edt_JLJ);
-        addRow(s, 3, 0, QStringLiteral("混凝土箍筋承担剪力比"), Edt_HG);
-        s->setRowStretch(4, 1);
-        v->addWidget(stir);
-    }
-    // 预应力损失计算参数 (check mode), with the remark panel.
-    TabSheet8 = new QWidget;
-    {
-        auto* v = new QHBoxLayout(TabSheet8);
-        // The page itself carries the method in its caption (check mode): a frame, no title.
-        LossGroup = new QGroupBox(TabSheet8);
-        auto* g = grid(LossGroup);
-        const struct {
-            const char *label, *field, *column, *caption;
-        } rows[] = {{"Lbl_1", "DBEdt_YS_TZWC", "台座温差", "台座温差(°C)"},
-                    {"Lbl_2", "DBEdt_YS_SCXS", "预应力钢束松弛系数", "松弛系数ξ"},
-                    {"Lbl_3", "DBEdt_YS_XBXS", "徐变系数终值", "徐变系数终值φ"},
-                    {"Lbl_4", "DBEdt_YS_SSYB", "收缩应变终值", "收缩应变终值εcs"},
-                    {"Lbl_5", "DBEdt_YS_PCXS", "孔道偏差系数", "偏差系数k"},
-                    {"Lbl_6", "DBEdt_YS_MZXS", "孔道摩阻系数", "摩擦系数μ"},
-                    {"Lbl_7", "DBEdt_YS_MJBX", "锚具变形", "锚具变形(m)"}};
-        for (int i = 0; i < 7; ++i) {
-            LossFields[i] = AddBound(LossGroup, rows[i].field, QString::fromUtf8(rows[i].column));
-            LossFields[i]->installEventFilter(this);
-            addRow(g, i, 0, QString::fromUtf8(rows[i].caption), LossFields[i], &LossLabels[i]);
-            LossLabels[i]->setObjectName(QString::fromLatin1(rows[i].label));
-        }
-        g->setRowStretch(7, 1);
-        v->addWidget(LossGroup);
-        auto* remark = new QVBoxLayout;
-        Label9 = new QLabel(QStringLiteral("备注："), TabSheet8);
-        Memo1 = new QPlainTextEdit(TabSheet8);
-        Memo1->setObjectName(QStringLiteral("Memo1"));
-        Memo1->setReadOnly(true);
-        Memo1->setFixedSize(312, 150);
-        Image1 = new QLabel(TabSheet8);
-        Image1->setObjectName(QStringLiteral("Image1"));
-        Image1->setFixedSize(312, 150);
-        Image1->hide();
-        remark->addWidget(Label9);
-        remark->addWidget(Memo1);
-        remark->addWidget(Image1);
-        remark->addStretch();
-        v->addLayout(remark);
-    }
+    BuildBasicPage();
+    BuildPostTensionedPage();
+    BuildPretensionedPage();
+    BuildEstimatePage();
+    BuildRebarPage();
+    BuildLossPage();
     PageControl1->addTab(TabSheet2, QStringLiteral("基本信息"));
     PageControl1->addTab(TabSheet1, QStringLiteral("设计信息"));
     PageControl1->addTab(TabSheet7, QStringLiteral("设计信息"));
@@ -309,6 +95,242 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
     PageControl1->addTab(TabSheet6, QStringLiteral("普通钢筋信息"));
     PageControl1->addTab(TabSheet8, QStringLiteral("预应力损失计算参数"));
 
+    layout->addLayout(BuildButtons());
+    // A fixed frame, large enough for every page's labels.
+    setFixedSize(sizeHint().expandedTo(QSize(620, 330)));
+
+    ShowChildEditor = [](TParaForm& editor) { editor.exec(); };
+
+    ConnectHandlers();
+}
+
+// 基本信息: the tendons' mechanical values and the plain bars of a prestressed girder.
+void TFrm_PrestressDesign::BuildBasicPage() {
+    TabSheet2 = new QWidget;
+    auto* v = new QHBoxLayout(TabSheet2);
+    auto* mech = new QGroupBox(QStringLiteral("预应力筋力学参数"), TabSheet2);
+    auto* g = grid(mech);
+    addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(MPa)"),
+           AddBound(mech, "DBEdt_KLBZ", QStringLiteral("预应力钢束抗拉强度标准值")));
+    addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(MPa)"),
+           AddBound(mech, "DBEdt_KLSJ", QStringLiteral("预应力钢束抗拉强度设计值")));
+    addRow(g, 2, 0, QStringLiteral("弹性模量(MPa)"),
+           AddBound(mech, "DBEdt_TXML", QStringLiteral("预应力钢束弹性模量")));
+    addRow(g, 3, 0, QStringLiteral("张拉控制应力(MPa)"),
+           AddBound(mech, "DBEdt_ZLKZ", QStringLiteral("预应力钢束张拉控制应力")));
+    g->setRowStretch(4, 1);
+    v->addWidget(mech);
+    auto* bars = new QGroupBox(QStringLiteral("普通钢筋信息"), TabSheet2);
+    auto* b = grid(bars);
+    CB_P_ZXSL = gradeBox(bars, "CB_P_ZXSL");
+    Edt_P_SLZJ = plainEdit(bars, "Edt_P_SLZJ");
+    Edt_P_ZXJL = plainEdit(bars, "Edt_P_ZXJL");
+    CB_P_GJDJ = gradeBox(bars, "CB_P_GJDJ");
+    Edt_P_GJMJ = plainEdit(bars, "Edt_P_GJMJ");
+    addRow(b, 0, 0, QStringLiteral("纵向受拉钢筋等级"), CB_P_ZXSL);
+    addRow(b, 1, 0, QStringLiteral("纵向受拉钢筋面积(cm^2)"), Edt_P_SLZJ);
+    addRow(b, 2, 0, QStringLiteral("重心至梁底的距离(m)"), Edt_P_ZXJL);
+    addRow(b, 3, 0, QStringLiteral("箍筋等级"), CB_P_GJDJ);
+    addRow(b, 4, 0, QStringLiteral("箍筋面积(cm^2)"), Edt_P_GJMJ);
+    b->setRowStretch(5, 1);
+    v->addWidget(bars);
+}
+
+// 设计信息, post-tensioned: bend-up and anchors, and the loss parameters.
+void TFrm_PrestressDesign::BuildPostTensionedPage() {
+    TabSheet1 = new QWidget;
+    auto* v = new QHBoxLayout(TabSheet1);
+    auto* design = new QGroupBox(QStringLiteral("后张法预应力筋设计 "), TabSheet1);
+    auto* g = grid(design);
+    addRow(g, 0, 0, QStringLiteral("钢束每次弯起数"),
+           AddBound(design, "DBEdt_GSQWS", QStringLiteral("预应力钢束每次起弯数")));
+    addRow(g, 1, 0, QStringLiteral("锚头至梁顶的最小距离(m)"),
+           AddBound(design, "DBEdt_LDJL", QStringLiteral("锚头至梁顶最小距离")));
+    addRow(g, 2, 0, QStringLiteral("边梁锚头中心竖向最小间距(m)"),
+           AddBound(design, "DBEdt_BLMJ", QStringLiteral("边梁锚头中心竖向最小间距")));
+    addRow(g, 3, 0, QStringLiteral("中梁锚头中心竖向最小间距(m)"),
+           AddBound(design, "DBEdt_ZLMJ", QStringLiteral("中梁锚头中心竖向最小间距")), &Label42);
+    Label42->setObjectName(QStringLiteral("Label42"));
+    g->setRowStretch(4, 1);
+    v->addWidget(design);
+    auto* loss = new QGroupBox(QStringLiteral("后张法预应力损失计算参数"), TabSheet1);
+    auto* l = grid(loss);
+    addRow(l, 0, 0, QStringLiteral("松弛系数ξ"),
+           AddBound(loss, "DBEdt_HZ_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint));
+    addRow(l, 1, 0, QStringLiteral("摩擦系数μ"),
+           AddBound(loss, "DBEdt_MZXS", QStringLiteral("孔道摩阻系数"),
+                    QStringLiteral("预应力钢筋与管道壁之间摩擦系数，按规范表6.2.2采用")));
+    addRow(l, 2, 0, QStringLiteral("锚具变形(m)"),
+           AddBound(loss, "DBEdt_MJBX", QStringLiteral("锚具变形"),
+                    QStringLiteral("预应力直线钢筋由锚具变形、钢筋回缩和接缝压缩引起的预"
+                                   "应力损失，单位(m)按规范表6.2.3采用")));
+    addRow(l, 3, 0, QStringLiteral("偏差系数k"),
+           AddBound(loss, "DBEdt_PCXS", QStringLiteral("孔道偏差系数"),
+                    QStringLiteral("管道每米局部偏差对摩擦的影响系数，按规范表6.2.2采用")));
+    addRow(l, 4, 0, QStringLiteral("徐变系数终值φ"),
+           AddBound(loss, "DBEdt_HZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint));
+    addRow(l, 5, 0, QStringLiteral("收缩应变终值εcs"),
+           AddBound(loss, "DBEdt_HZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint));
+    v->addWidget(loss);
+}
+
+// 设计信息, pretensioned: cut-off of the strands, and the loss parameters.
+void TFrm_PrestressDesign::BuildPretensionedPage() {
+    TabSheet7 = new QWidget;
+    auto* v = new QHBoxLayout(TabSheet7);
+    auto* design = new QGroupBox(QStringLiteral("先张法预应力筋设计"), TabSheet7);
+    auto* g = grid(design);
+    addRow(g, 0, 0, QStringLiteral("先张法钢束切断率(%)"),
+           AddBound(design, "DBEdt_XZQD", QStringLiteral("先张法钢束切断率")));
+    addRow(g, 1, 0, QStringLiteral("先张法每次切断钢束的束数"),
+           AddBound(design, "DBEdt_QDSL", QStringLiteral("先张法每次切断钢束的束数")));
+    g->setRowStretch(2, 1);
+    v->addWidget(design);
+    auto* loss = new QGroupBox(QStringLiteral("先张法预应力损失计算参数"), TabSheet7);
+    auto* l = grid(loss);
+    addRow(l, 0, 0, QStringLiteral("松弛系数ξ"),
+           AddBound(loss, "DBEdt_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint));
+    addRow(l, 1, 0, QStringLiteral("台座温差(°C)"),
+           AddBound(loss, "DBEdt_TZWC", QStringLiteral("台座温差"),
+                    QStringLiteral("计算先张法预应力混凝土构件，当采用加热方法养护时，由钢"
+                                   "筋与台座之间的温差引起的预应力损失。")));
+    addRow(l, 2, 0, QStringLiteral("徐变系数终值φ"),
+           AddBound(loss, "DBEdt_XZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint));
+    addRow(l, 3, 0, QStringLiteral("收缩应变终值εcs"),
+           AddBound(loss, "DBEdt_XZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint));
+    l->setRowStretch(4, 1);
+    v->addWidget(loss);
+}
+
+// 预应力筋预估信息: the estimated tendon layers of the edge and the middle girder.
+void TFrm_PrestressDesign::BuildEstimatePage() {
+    TabSheet3 = new QWidget;
+    auto* v = new QVBoxLayout(TabSheet3);
+    v->setContentsMargins(2, 2, 2, 2);
+    PageControl2 = new QTabWidget(TabSheet3);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setTabPosition(QTabWidget::South);
+    ADOQuery1 = new vantry::TableModel(this);
+    auto page = [&](QWidget*& sheet, QLabel*& label, const QString& caption, QLineEdit*& count,
+                    vantry::UpDown*& arrows, vantry::DataGrid*& dataGrid, const char* suffix,
+                    QWidget* extra) {
+        sheet = new QWidget;
+        auto* p = new QVBoxLayout(sheet);
+        p->setContentsMargins(2, 2, 2, 2);
+        auto* top = new QHBoxLayout;
+        label = new QLabel(caption, sheet);
+        count = new QLineEdit(QStringLiteral("0"), sheet);
+        count->setObjectName(QStringLiteral("Edt_Beam%1").arg(QLatin1String(suffix)));
+        count->setFixedWidth(40);
+        arrows = new vantry::UpDown(count, 0, 100, sheet);
+        arrows->setObjectName(QStringLiteral("UpDown%1").arg(QLatin1String(suffix)));
+        arrows->setToolTip(QStringLiteral("向上为添加记录，向下为删除记录"));
+        top->addWidget(label);
+        top->addWidget(count);
+        top->addWidget(arrows);
+        top->addSpacing(12);
+        extra->setParent(sheet);
+        top->addWidget(extra);
+        top->addStretch();
+        p->addLayout(top);
+        dataGrid = new vantry::DataGrid(sheet);
+        dataGrid->setObjectName(QStringLiteral("DBGrid%1").arg(QLatin1String(suffix)));
+        dataGrid->setTableModel(ADOQuery1);
+        p->addWidget(dataGrid, 1);
+    };
+    CheckBox1 = new QCheckBox(QStringLiteral("边中梁钢束预估信息相同"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Button3 = new QPushButton(QStringLiteral("复制边梁数据"));
+    Button3->setObjectName(QStringLiteral("Button3"));
+    page(TabSheet4, Label8, QStringLiteral("预估边梁跨中截面钢束最大层数"), Edt_Beam1, UpDown1,
+         DBGrid1, "1", CheckBox1);
+    page(TabSheet5, Label23, QStringLiteral("预估中梁跨中截面钢束最大层数"), Edt_Beam2, UpDown2,
+         DBGrid2, "2", Button3);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label23->setObjectName(QStringLiteral("Label23"));
+    // Room for the longer caption Label8 takes.
+    Label8->setMinimumWidth(
+        Label8->fontMetrics().horizontalAdvance(QStringLiteral("预估边梁跨中截面钢束最大层数")) +
+        4);
+    DBGrid2->setToolTip(QStringLiteral("双击本层钢束总数表格，可以定义本层钢束详细信息"));
+    PageControl2->addTab(TabSheet4, QStringLiteral("边梁"));
+    PageControl2->addTab(TabSheet5, QStringLiteral("中梁"));
+    v->addWidget(PageControl2);
+}
+
+// 普通钢筋信息 of a reinforced-concrete girder: tension bars and stirrups.
+void TFrm_PrestressDesign::BuildRebarPage() {
+    TabSheet6 = new QWidget;
+    auto* v = new QHBoxLayout(TabSheet6);
+    auto* lon = new QGroupBox(QStringLiteral("纵向受拉钢筋参数"), TabSheet6);
+    auto* g = grid(lon);
+    CB_R_ZXSL = gradeBox(lon, "CB_R_ZXSL");
+    Edt_R_SLZJ = plainEdit(lon, "Edt_R_SLZJ");
+    Edt_R_ZXJL = plainEdit(lon, "Edt_R_ZXJL");
+    Edt_LFKD = plainEdit(lon, "Edt_LFKD");
+    addRow(g, 0, 0, QStringLiteral("钢筋等级"), CB_R_ZXSL);
+    addRow(g, 1, 0, QStringLiteral("受拉钢筋直径(mm)"), Edt_R_SLZJ);
+    addRow(g, 2, 0, QStringLiteral("重心至梁底的距离(m)"), Edt_R_ZXJL);
+    addRow(g, 3, 0, QStringLiteral("最大裂缝宽度(mm)"), Edt_LFKD);
+    g->setRowStretch(4, 1);
+    v->addWidget(lon);
+    auto* stir = new QGroupBox(QStringLiteral("箍筋信息"), TabSheet6);
+    auto* s = grid(stir);
+    CB_R_GJDJ = gradeBox(stir, "CB_R_GJDJ");
+    Edt_R_GJMJ = plainEdit(stir, "Edt_R_GJMJ");
+    Edt_JLJ = plainEdit(stir, "Edt_JLJ");
+    Edt_HG = plainEdit(stir, "Edt_HG");
+    addRow(s, 0, 0, QStringLiteral("钢筋等级"), CB_R_GJDJ);
+    addRow(s, 1, 0, QStringLiteral("箍筋面积(cm^2)"), Edt_R_GJMJ);
+    addRow(s, 2, 0, QStringLiteral("剪力筋重叠宽(mm)"), Edt_JLJ);
+    addRow(s, 3, 0, QStringLiteral("混凝土箍筋承担剪力比"), Edt_HG);
+    s->setRowStretch(4, 1);
+    v->addWidget(stir);
+}
+
+// 预应力损失计算参数 (check mode), with the remark panel.
+void TFrm_PrestressDesign::BuildLossPage() {
+    TabSheet8 = new QWidget;
+    auto* v = new QHBoxLayout(TabSheet8);
+    // The page itself carries the method in its caption (check mode): a frame, no title.
+    LossGroup = new QGroupBox(TabSheet8);
+    auto* g = grid(LossGroup);
+    const struct {
+        const char *label, *field, *column, *caption;
+    } rows[] = {{"Lbl_1", "DBEdt_YS_TZWC", "台座温差", "台座温差(°C)"},
+                {"Lbl_2", "DBEdt_YS_SCXS", "预应力钢束松弛系数", "松弛系数ξ"},
+                {"Lbl_3", "DBEdt_YS_XBXS", "徐变系数终值", "徐变系数终值φ"},
+                {"Lbl_4", "DBEdt_YS_SSYB", "收缩应变终值", "收缩应变终值εcs"},
+                {"Lbl_5", "DBEdt_YS_PCXS", "孔道偏差系数", "偏差系数k"},
+                {"Lbl_6", "DBEdt_YS_MZXS", "孔道摩阻系数", "摩擦系数μ"},
+                {"Lbl_7", "DBEdt_YS_MJBX", "锚具变形", "锚具变形(m)"}};
+    for (int i = 0; i < 7; ++i) {
+        LossFields[i] = AddBound(LossGroup, rows[i].field, QString::fromUtf8(rows[i].column));
+        LossFields[i]->installEventFilter(this);
+        addRow(g, i, 0, QString::fromUtf8(rows[i].caption), LossFields[i], &LossLabels[i]);
+        LossLabels[i]->setObjectName(QString::fromLatin1(rows[i].label));
+    }
+    g->setRowStretch(7, 1);
+    v->addWidget(LossGroup);
+    auto* remark = new QVBoxLayout;
+    Label9 = new QLabel(QStringLiteral("备注："), TabSheet8);
+    Memo1 = new QPlainTextEdit(TabSheet8);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFixedSize(312, 150);
+    Image1 = new QLabel(TabSheet8);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(312, 150);
+    Image1->hide();
+    remark->addWidget(Label9);
+    remark->addWidget(Memo1);
+    remark->addWidget(Image1);
+    remark->addStretch();
+    v->addLayout(remark);
+}
+
+// 确定 and 取消 at the bottom right.
+QHBoxLayout* TFrm_PrestressDesign::BuildButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     Button1 = new QPushButton(QStringLiteral("确定"), this);
@@ -317,12 +339,11 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
     Button2->setObjectName(QStringLiteral("Button2"));
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
-    layout->addLayout(buttons);
-    // A fixed frame, large enough for every page's labels.
-    setFixedSize(sizeHint().expandedTo(QSize(620, 330)));
+    return buttons;
+}
 
-    ShowChildEditor = [](TParaForm& editor) { editor.exec(); };
-
+// Every control's signal to its handler; an error a handler raises shows in the error box.
+void TFrm_PrestressDesign::ConnectHandlers() {
     auto run = [this](auto handler) {
         return [this, handler] { RunDialogHandler(this, [this, handler] { (this->*handler)(); }); };
     };

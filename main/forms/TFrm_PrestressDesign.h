@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -118,6 +119,15 @@ class TFrm_PrestressDesign : public vantry::DataEntryDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The constructor's steps: one per page, the buttons, the handlers.
+    void BuildBasicPage();
+    void BuildPostTensionedPage();
+    void BuildPretensionedPage();
+    void BuildEstimatePage();
+    void BuildRebarPage();
+    void BuildLossPage();
+    QHBoxLayout* BuildButtons();
+    void ConnectHandlers();
     QLineEdit* AddBound(QWidget* parent, const char* name, const QString& column,
                         const QString& hint = QString());
     void ApplyPages(const vantry::PageArrangement& pages);

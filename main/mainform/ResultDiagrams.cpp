@@ -1,5 +1,5 @@
-// The result diagrams on the picture below the result grid (Image2): each reads its rows
-// through the readers of CheckDiagramData.h and draws with the plain routines of
+// The result diagrams on the picture below the result grid (Image2): each reads its
+// rows through the readers of CheckDiagramData.h and draws with the plain routines of
 // CheckDiagrams.h and ProfileDiagrams.h. A missing table, column or row throws
 // DatabaseError after the picture was cleared; the caller's handler shows it.
 #include "main/mainform/ResultDiagrams.h"
@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/views/CheckDiagramData.h"
@@ -33,7 +34,7 @@ QString ParentTextOf(const QTreeWidgetItem* node) {
 // Paints one routine on the cleared Image2 and shows the picture.
 template <typename Draw>
 void Paint(TFrm_Main& form, Draw&& draw) {
-    ui::ImageCanvas* image = form.Image2;
+    ui::ImageCanvas* image = form.FResultPane->Image2;
     QPainter painter(&image->picture());
     draw(painter, image->picture().size());
     painter.end();
@@ -49,7 +50,7 @@ QTreeWidgetItem* SelectedNode(TFrm_Main& form) {
 }  // namespace
 
 void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     InfluenceLineData d = LoadInfluenceLine(form.ADOConnection1(), girder);
     const QString parent = ParentTextOf(form.FCurrentNode);
     d.title = girder + (parent.isEmpty() ? QStringLiteral("横向分配影响线") : parent);
@@ -57,8 +58,8 @@ void DrawInfluenceLine(TFrm_Main& form, const QString& girder) {
 }
 
 void DrawForceDiagram(TFrm_Main& form, const QString& combination) {
-    form.ClearImage(form.Image2);
-    form.Panel9->show();
+    form.ClearImage(form.FResultPane->Image2);
+    form.FResultPane->Panel9->show();
     const QTreeWidgetItem* node = SelectedNode(form);
     if (!node)
         return;
@@ -73,8 +74,8 @@ void DrawForceDiagram(TFrm_Main& form, const QString& combination) {
 }
 
 void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
-    form.ClearImage(form.Image2);
-    form.Panel9->show();
+    form.ClearImage(form.FResultPane->Image2);
+    form.FResultPane->Panel9->show();
     const QTreeWidgetItem* node = SelectedNode(form);
     if (!node)
         return;
@@ -85,7 +86,7 @@ void DrawBendingCapacityDiagram(TFrm_Main& form, int girderKind) {
 
 void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
     const ConcreteStrength concrete = GirderConcreteStrength(form.ADOConnection1());
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     CrackDiagramData d = LoadCrackDiagram(form.ADOConnection1(), girderKind, concrete.ftk);
     d.title = TitleWithUnit(TextOf(form.FCurrentNode), kMegapascal);
     Paint(form, [&](QPainter& p, QSize s) { views::DrawCrackCheckDiagram(p, s, d); });
@@ -93,7 +94,7 @@ void DrawCrackCheckDiagram(TFrm_Main& form, int girderKind) {
 
 void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKind) {
     form.FStressAlongSpan = true;
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     const ConcreteStrength concrete = GirderConcreteStrength(form.ADOConnection1());
     StressDiagramData d = LoadStressDiagram(form.ADOConnection1(), table, girderKind);
     d.fck = concrete.fck;
@@ -103,7 +104,7 @@ void DrawStressCheckDiagram(TFrm_Main& form, const QString& table, int girderKin
 }
 
 void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int girderKind) {
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     SectionProfileData d;
     d.points = LoadPrincipalTensionProfile(form.ADOConnection1(), section, girderKind);
     d.textThreshold = 0.01;
@@ -116,7 +117,7 @@ void DrawPrincipalTensionProfile(TFrm_Main& form, const QString& section, int gi
 void DrawSectionStressProfile(TFrm_Main& form, const QString& section, const QString& stress,
                               int girderKind) {
     form.FStressAlongSpan = false;
-    form.ClearImage(form.Image2);
+    form.ClearImage(form.FResultPane->Image2);
     const QString node = TextOf(form.FCurrentNode);
     SectionProfileData d;
     d.points = LoadStressProfile(form.ADOConnection1(), node, section, stress, girderKind);

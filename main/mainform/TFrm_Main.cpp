@@ -37,6 +37,8 @@
 
 #include "main/dialogs/DialogFont.h"
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/LayoutParts.h"
+#include "main/mainform/ResultPane.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/MenuShortcuts.h"
@@ -49,33 +51,14 @@
 #include "platform/WorkDir.h"
 #include "platform/ui/MessageBox.h"
 
-TFrm_Main* Frm_Main = nullptr;
 const QString TFrm_Main::kProjectConnection = QStringLiteral("ADOConnection1");
+
+using vantry::mainform::Bar;
+using vantry::mainform::Panel;
+using vantry::mainform::Tight;
 
 namespace {
 const QString kCaption = QStringLiteral("Morvel简支梁计算程序 Larkspan");
-
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-template <typename Layout>
-Layout* Tight(QWidget* owner) {
-    auto* layout = new Layout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-QFrame* Bar(QWidget* parent, const char* name) {
-    auto* bar = new QFrame(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setFrameShape(QFrame::VLine);
-    bar->setFixedWidth(3);
-    return bar;
-}
 
 // Tree images: a root, other nodes, a selected node.
 QIcon TreeIcon(QColor plain, QColor selected) {
@@ -98,7 +81,6 @@ QIcon TreeIcon(QColor plain, QColor selected) {
 }  // namespace
 
 TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
-    Frm_Main = this;
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowTitle(kCaption);
     setFont(vantry::DialogFont(13));
@@ -109,7 +91,6 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     BuildToolBar();
     BuildLayout();
     BindShortcuts();
-    DisableUnbuiltCommands();
     RunHandler([this] { FormCreate(); });
 }
 
@@ -118,8 +99,6 @@ TFrm_Main::~TFrm_Main() {
     if (ADOQuery1)
         vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
-    if (Frm_Main == this)
-        Frm_Main = nullptr;
 }
 
 QSqlDatabase TFrm_Main::ADOConnection1() const {
@@ -326,18 +305,18 @@ void TFrm_Main::BuildToolBar() {
     ToolButton_Save =
         button("ToolButton_Save", QStyle::SP_DialogSaveButton, QStringLiteral("另存项目"));
     ToolBar1->addSeparator();  // ToolButton1
-    ToolButton_Cut = button("ToolButton_Cut", QStyle::SP_FileDialogContentsView, QString());
-    ToolButton_Copy = button("ToolButton_Copy", QStyle::SP_FileDialogDetailedView, QString());
-    ToolButton_Paste = button("ToolButton_Paste", QStyle::SP_FileDialogNewFolder, QString());
+    ShowDeckButton = button("ToolButton_Cut", QStyle::SP_FileDialogContentsView, QString());
+    AppendProfilesButton = button("ToolButton_Copy", QStyle::SP_FileDialogDetailedView, QString());
+    ExportDeckButton = button("ToolButton_Paste", QStyle::SP_FileDialogNewFolder, QString());
     ToolBar1->addSeparator();  // ToolButton2
     ToolButton_Help = button("ToolButton_Help", QStyle::SP_DialogHelpButton, QString());
 
     Bind(ToolButton_New, &TFrm_Main::NewProjectFromTemplate);
     Bind(ToolButton_Open, &TFrm_Main::ChooseAndOpenProject);
     Bind(ToolButton_Save, &TFrm_Main::SaveProjectAs);
-    Bind(ToolButton_Cut, &TFrm_Main::ToolButton_CutClick);
-    Bind(ToolButton_Copy, &TFrm_Main::ToolButton_CopyClick);
-    Bind(ToolButton_Paste, &TFrm_Main::ToolButton_PasteClick);
+    Bind(ShowDeckButton, &TFrm_Main::ToolButton_CutClick);
+    Bind(AppendProfilesButton, &TFrm_Main::ToolButton_CopyClick);
+    Bind(ExportDeckButton, &TFrm_Main::ToolButton_PasteClick);
     // ToolButton_Help has no action.
 }
 
@@ -345,7 +324,6 @@ void TFrm_Main::BuildLayout() {
     auto* central = Panel(this, "ClientArea");
     auto* centralLayout = Tight<QVBoxLayout>(central);
     setCentralWidget(central);
-
     Splitter2 = new QSplitter(Qt::Vertical, central);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setChildrenCollapsible(false);
@@ -355,8 +333,23 @@ void TFrm_Main::BuildLayout() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
     centralLayout->addWidget(ProgressBar1);
+    // The query behind both grids, DBGrid1 of the input page and DBGrid2 of the result
+    // page.
+    ADOQuery1 = new QSqlQueryModel(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
 
-    // Trees at the left, work area at the right.
+    BuildPanes();
+    BuildTreePane();
+    BuildWorkArea();
+    BuildInputPage();
+    FResultPane = std::make_unique<ResultPane>(*this, PageControl2);
+    BuildMessagePane();
+    BuildStatusBar();
+    FollowPanelSizes();
+}
+
+// Trees at the left, work area at the right, above the messages.
+void TFrm_Main::BuildPanes() {
     Panel1 = Panel(Splitter2, "Panel1");
     Splitter2->addWidget(Panel1);
     Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
@@ -369,7 +362,10 @@ void TFrm_Main::BuildLayout() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setChildrenCollapsible(false);  // neither the tree nor the work area vanishes
     Splitter1->setSizes({185, 745});
+}
 
+// The two trees on the tabs at the bottom of the left pane.
+void TFrm_Main::BuildTreePane() {
     PageControl1 = new QTabWidget(Panel3);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setTabPosition(QTabWidget::South);
@@ -419,15 +415,19 @@ void TFrm_Main::BuildLayout() {
     // Tabs chosen with the keyboard (Ctrl+Tab, arrows) or the mouse wheel count as well.
     PageControl1->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
+}
 
-    // Work area: four pages, selected by the program only.
+// Work area: four pages, selected by the program only.
+void TFrm_Main::BuildWorkArea() {
     PageControl2 = new QTabWidget(Panel4);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->tabBar()->hide();
     PageControl2->installEventFilter(this);
     Tight<QVBoxLayout>(Panel4)->addWidget(PageControl2);
+}
 
-    // Page 0: input tables and drawings.
+// Page 0: input tables and drawings.
+void TFrm_Main::BuildInputPage() {
     ResultTabSheet1 = Panel(PageControl2, "ResultTabSheet1");
     PageControl2->addTab(ResultTabSheet1, QStringLiteral("原始数据"));
     Splitter4 = new QSplitter(Qt::Vertical, ResultTabSheet1);
@@ -463,20 +463,7 @@ void TFrm_Main::BuildLayout() {
     StringGrid1->verticalHeader()->setMinimumSectionSize(16);
     StringGrid1->verticalHeader()->setDefaultSectionSize(16);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ADOQuery1 = new QSqlQueryModel(this);
-    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    const auto grid = [&](QWidget* parent, const char* name) {
-        auto* g = new QTableView(parent);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setModel(ADOQuery1);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
-        // Rows as high as a line of text, so that a result table fits its page.
-        g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
-        return g;
-    };
-    DBGrid1 = grid(Panel11, "DBGrid1");
+    DBGrid1 = vantry::mainform::NewGrid(Panel11, "DBGrid1", ADOQuery1);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { RunHandler([this, c] { DBGrid1TitleClick(c); }); });
     panel11Layout->addWidget(PanelPreOut);
@@ -490,122 +477,10 @@ void TFrm_Main::BuildLayout() {
     Image3 = new vantry::ui::ImageCanvas(Panel8);
     Image3->setObjectName(QStringLiteral("Image3"));
     Tight<QVBoxLayout>(Panel8)->addWidget(Image3);
+}
 
-    // Page 1: result tables and diagrams.
-    ResultTabSheet2 = Panel(PageControl2, "ResultTabSheet2");
-    PageControl2->addTab(ResultTabSheet2, QStringLiteral("数据表"));
-    Splitter3 = new QSplitter(Qt::Vertical, ResultTabSheet2);
-    Splitter3->setObjectName(QStringLiteral("Splitter3"));
-    Tight<QVBoxLayout>(ResultTabSheet2)->addWidget(Splitter3);
-    Panel5 = Panel(Splitter3, "Panel5");
-    Panel6 = Panel(Splitter3, "Panel6");
-    Splitter3->addWidget(Panel5);
-    Splitter3->addWidget(Panel6);
-    auto* panel5Layout = Tight<QHBoxLayout>(Panel5);
-    Panel9 = Panel(Panel5, "Panel9");
-    Splitter5 = Bar(Panel5, "Splitter5");
-    Panel10 = Panel(Panel5, "Panel10");
-    panel5Layout->addWidget(Panel9, 1);
-    panel5Layout->addWidget(Splitter5);
-    panel5Layout->addWidget(Panel10, 1);
-    auto* panel9Layout = Tight<QVBoxLayout>(Panel9);
-    PanelOut = Panel(Panel9, "PanelOut");
-    auto* outLayout = Tight<QHBoxLayout>(PanelOut);
-    outLayout->setContentsMargins(4, 2, 4, 2);
-    outLayout->setSpacing(4);
-    const auto label = [&](const char* name, const QString& text) {
-        auto* l = new QLabel(text, PanelOut);
-        l->setObjectName(QString::fromLatin1(name));
-        outLayout->addWidget(l);
-        return l;
-    };
-    // The selectors hold their items from the start; a change of the selection, by the user or
-    // by a caller that sets it, redraws the page. A refill of the section list is quiet.
-    const auto combo = [&](const char* name, const QStringList& items, int first,
-                           void (TFrm_Main::*handler)()) {
-        auto* c = new QComboBox(PanelOut);
-        c->setObjectName(QString::fromLatin1(name));
-        c->addItems(items);
-        c->setCurrentIndex(first);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        outLayout->addWidget(c);
-        connect(c, &QComboBox::currentIndexChanged, this,
-                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
-        return c;
-    };
-    LabelOut = label("LabelOut", QString());
-    Lbl_Style = label("Lbl_Style", QStringLiteral(" 荷载类别："));
-    ComboBox1 =
-        combo("ComboBox1", vantry::views::LoadCombinations(), 9, &TFrm_Main::ComboBox1Change);
-    ComboBox2 =
-        combo("ComboBox2",
-              {QStringLiteral("支点截面"), QStringLiteral("1/8截面"), QStringLiteral("1/4截面"),
-               QStringLiteral("3/8截面"), QStringLiteral("跨中截面")},
-              0, &TFrm_Main::ComboBox2Change);
-    ComboBox2->setPlaceholderText(QStringLiteral("全部截面"));  // the stress checks before a pick
-    Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
-    ComboBox3 = combo("ComboBox3", vantry::views::StressKinds(), 0, &TFrm_Main::ComboBox3Change);
-    outLayout->addStretch(1);
-    DBGrid2 = grid(Panel9, "DBGrid2");
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu4->popup(DBGrid2->viewport()->mapToGlobal(pos));
-    });
-    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { RunHandler([this, c] { DBGrid2TitleClick(c); }); });
-    panel9Layout->addWidget(PanelOut);
-    panel9Layout->addWidget(DBGrid2, 1);
-    auto* panel10Layout = Tight<QVBoxLayout>(Panel10);
-    Image4 = new vantry::ui::ImageCanvas(Panel10);
-    Image4->setObjectName(QStringLiteral("Image4"));
-    CheckBox1 = new QCheckBox(Panel10);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    RadioGroup2 = new QGroupBox(Panel10);
-    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    panel10Layout->addWidget(Image4, 1);
-    panel10Layout->addWidget(CheckBox1);
-    panel10Layout->addWidget(RadioGroup2);
-    Image2 = new vantry::ui::ImageCanvas(Panel6);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Tight<QVBoxLayout>(Panel6)->addWidget(Image2);
-
-    // Page 2: result pictures.
-    ResultTabSheet3 = Panel(PageControl2, "ResultTabSheet3");
-    PageControl2->addTab(ResultTabSheet3, QStringLiteral("图形结果"));
-    PanelImage = Panel(ResultTabSheet3, "PanelImage");
-    Tight<QVBoxLayout>(ResultTabSheet3)->addWidget(PanelImage);
-    auto* imageLayout = Tight<QVBoxLayout>(PanelImage);
-    Image1 = new vantry::ui::ImageCanvas(PanelImage);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Image1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu3->popup(Image1->mapToGlobal(pos)); });
-    RadioGroup1 = new QGroupBox(PanelImage);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    imageLayout->addWidget(Image1, 1);
-    imageLayout->addWidget(RadioGroup1);
-
-    // Page 3: calculation reports.
-    ResultTabSheet4 = Panel(PageControl2, "ResultTabSheet4");
-    PageControl2->addTab(ResultTabSheet4, QStringLiteral("计算书"));
-    Redt = new QTextEdit(ResultTabSheet4);
-    Redt->setObjectName(QStringLiteral("Redt"));
-    // A fixed-pitch font: the reports line their columns up by characters.
-    QFont reportFont = vantry::DialogFont(16);
-    reportFont.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Mono"),
-                            QStringLiteral("Liberation Mono"), reportFont.family()});
-    reportFont.setStyleHint(QFont::TypeWriter);
-    reportFont.setFixedPitch(true);
-    Redt->setFont(reportFont);
-    Redt->setLineWrapMode(QTextEdit::NoWrap);
-    Redt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Redt->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Redt, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(Redt->mapToGlobal(pos)); });
-    Tight<QVBoxLayout>(ResultTabSheet4)->addWidget(Redt);
-
-    // Messages of a computation below the work area.
+// Messages of a computation below the work area.
+void TFrm_Main::BuildMessagePane() {
     Panel2 = Panel(Splitter2, "Panel2");
     Splitter2->addWidget(Panel2);
     Memo1 = new QPlainTextEdit(Panel2);
@@ -613,7 +488,9 @@ void TFrm_Main::BuildLayout() {
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Tight<QVBoxLayout>(Panel2)->addWidget(Memo1);
+}
 
+void TFrm_Main::BuildStatusBar() {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -636,9 +513,12 @@ void TFrm_Main::BuildLayout() {
         StatusBar1->addWidget(panel, i == 0 ? 1 : 0);
         StatusPanels[i] = panel;
     }
+}
 
-    // Image1 to Image5 follow their panels; the resize handlers redraw them.
-    for (QWidget* w : {static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel8),
+// Image1 to Image5 follow their panels; the resize handlers redraw them. The timer
+// shows the running time.
+void TFrm_Main::FollowPanelSizes() {
+    for (QWidget* w : {static_cast<QWidget*>(FResultPane->Panel6), static_cast<QWidget*>(Panel8),
                        static_cast<QWidget*>(Panel12)})
         w->installEventFilter(this);
 
@@ -743,13 +623,12 @@ void TFrm_Main::FormCreate() {
     FWorkDir = vantry::WorkDir();
     ResetImageBitmaps();
     PageControl2->tabBar()->hide();
-    FCapForceSql.clear();
-    Panel10->hide();
-    Splitter5->hide();
+    FResultPane->Panel10->hide();
+    FResultPane->Splitter5->hide();
     FProjectOpen = false;
-    RadioGroup1->hide();
+    FResultPane->RadioGroup1->hide();
     Image3->resize(816, 171);
-    Image2->resize(810, 171);
+    FResultPane->Image2->resize(810, 171);
     ResetImageBitmaps();
 
     vantry::Registry registry;
@@ -790,12 +669,14 @@ void TFrm_Main::FormCreate() {
         FChildNode = AddTreeNode(TreeView2, FRootNode, QString::fromUtf8(child));
     FCurrentNode = FChildNode;
 
-    QPainter(&Image1->picture()).fillRect(Image1->picture().rect(), Qt::white);
-    Image1->update();
+    QPainter(&FResultPane->Image1->picture())
+        .fillRect(FResultPane->Image1->picture().rect(), Qt::white);
+    FResultPane->Image1->update();
 }
 
 void TFrm_Main::ResetImageBitmaps() {
-    for (vantry::ui::ImageCanvas* image : {Image1, Image2, Image3, Image4, Image5})
+    for (vantry::ui::ImageCanvas* image :
+         {FResultPane->Image1, FResultPane->Image2, Image3, FResultPane->Image4, Image5})
         image->resetBitmap();
 }
 
@@ -831,7 +712,7 @@ void TFrm_Main::FormResize() {
     Splitter2->setSizes({upper, std::max(0, total - upper)});
     const int half = PageControl2->height() / 2;
     Splitter4->setSizes({half, std::max(0, Splitter4->height() - half)});
-    Splitter3->setSizes({half, std::max(0, Splitter3->height() - half)});
+    FResultPane->Splitter3->setSizes({half, std::max(0, FResultPane->Splitter3->height() - half)});
     FitTreePane();  // the tree pane's frame is known once the window is laid out
 }
 
@@ -869,7 +750,7 @@ bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == PageControl2)
             RunHandler([this] { PageControl2Resize(); });
-        else if (watched == Panel6)
+        else if (watched == FResultPane->Panel6)
             RunHandler([this] { Panel6Resize(); });
         else if (watched == Panel8)
             RunHandler([this] { Panel8Resize(); });
@@ -894,10 +775,6 @@ void TFrm_Main::PageControl2Resize() {
 
 void TFrm_Main::Timer1Timer() {
     FNowTime = QTime::currentTime();
-    int seconds = FStartTime.secsTo(FNowTime);
-    if (seconds < 0)
-        seconds += 24 * 60 * 60;  // past midnight
-    FRunTime = QTime(0, 0).addSecs(seconds);
     StatusPanels[2]->setText(vantry::RunTimeText(FStartTime, FNowTime));
 }
 

@@ -3,8 +3,8 @@
 // functions are split by the part of the program they serve, every TFrm_Main*.cpp in this
 // folder (main/mainform/CMakeLists.txt lists them). The folders below reach the window only
 // through narrow interfaces: DialogHost (main/forms), ComputationHost (main/engineio) and
-// ResultHost (main/views). Members are public like the
-// published fields of a form: the dialogs read and write them through Frm_Main.
+// ResultHost (main/views), the last implemented by the result pages the window holds
+// (ResultPane).
 
 #include <QIcon>
 #include <QMainWindow>
@@ -42,6 +42,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ResultPane;
 
 namespace vantry {
 class ProjectLock;
@@ -67,7 +68,6 @@ class TFrm_Main : public QMainWindow {
     int FComputeBeamCount = 0;          // girders computed (half, rounded up, when symmetric)
     QTime FStartTime;                   // time of day the window was created
     QTime FNowTime;                     // time of day at the last timer tick
-    QTime FRunTime;                     // running time at the last tick
     // Directory of the input deck, Girdova.ini and the engines' exchange and report files: the
     // program directory, or this instance's own directory for an installed copy.
     std::filesystem::path FWorkDir;
@@ -101,9 +101,6 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FGrandChildNode = nullptr;
     int FForceNodeCount = 0;
 
-    QString FTempText;  // scratch texts of one operation
-    QString FTempText2;
-
     // Kept from the input deck and the computation.
     int FEdgeAnchorCount = 0;    // anchors of the edge girder's designed tendons
     int FMiddleAnchorCount = 0;  // the same for the middle girder
@@ -113,10 +110,21 @@ class TFrm_Main : public QMainWindow {
     bool FStressAlongSpan = false;
     double FTendonFpk = 0;
     int FReportKind = 0;
-    QString FCapForceSql;
 
     // ---- Components ---------------------------------------------------------------------
-    // Main menu.
+    // Main menu. The items keep the names the program has always given them; the pinyin and
+    // numbered ones are:
+    //   N15 the menu "后处理", N16 the menu "帮助";
+    //   N8  "导入盖梁计算程序数据": imports the loads of a cap-beam project;
+    //   N11 "导出计算数据": writes the input deck and copies it to a file the user chooses;
+    //   NN1..NN6 jump to the result nodes "最大弯矩" (first girder), "正截面抗弯验算",
+    //       "正截面抗裂验算", "斜截面抗裂验算", "持久状况应力验算", "短暂状况应力验算";
+    //   Menu_JZLKW, Menu_JZLKL, Menu_JZLKJ (抗弯, 抗裂, 抗剪) jump to the reinforced-concrete
+    //       design nodes "正截面抗弯设计", "抗裂设计", "抗剪设计";
+    //   N14 "弯矩包络图", N22 "剪力包络图", N3 "抗弯配筋包络图", KangLiePeiJinBaoLuoTu
+    //       "抗裂配筋包络图", ZongHePeiJinBaoLuoTu "综合配筋包络图", N6 "斜截面抗剪设计图":
+    //       hidden, reached by Shift+F3..F8; each shows the empty picture page;
+    //   N17 the about box, Y1 "更新了什么？" opens ReadMe.txt, N19 the help file Girdova.html.
     QMenu *File = nullptr, *Pre = nullptr, *Compute = nullptr, *N15 = nullptr, *N16 = nullptr;
     QMenu* RecentDataBase = nullptr;
     QAction *CreateProject = nullptr, *OpenProject = nullptr, *SaveAsProject = nullptr;
@@ -141,8 +149,11 @@ class TFrm_Main : public QMainWindow {
 
     QToolBar* ToolBar1 = nullptr;
     QAction *ToolButton_New = nullptr, *ToolButton_Open = nullptr, *ToolButton_Save = nullptr,
-            *ToolButton_Cut = nullptr, *ToolButton_Copy = nullptr, *ToolButton_Paste = nullptr,
             *ToolButton_Help = nullptr;
+    // The three deck buttons, named ToolButton_Cut, ToolButton_Copy and ToolButton_Paste on
+    // the toolbar (their handlers keep those names): show the input deck last written on
+    // the report page, append the section profiles to it, write it afresh.
+    QAction *ShowDeckButton = nullptr, *AppendProfilesButton = nullptr, *ExportDeckButton = nullptr;
 
     // Layout. The Splitter members are the Qt splitters that hold the panels they divide;
     // Splitter5 and Splitter6 are plain bars beside panels that are shown and hidden.
@@ -166,24 +177,6 @@ class TFrm_Main : public QMainWindow {
     QTableWidget* StringGrid1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     vantry::ui::ImageCanvas *Image3 = nullptr, *Image5 = nullptr;
-    // Page 1 "数据表".
-    QSplitter* Splitter3 = nullptr;  // Panel5 above Panel6
-    QWidget *Panel5 = nullptr, *Panel9 = nullptr, *PanelOut = nullptr, *Panel10 = nullptr,
-            *Panel6 = nullptr;
-    QFrame* Splitter5 = nullptr;
-    QLabel *LabelOut = nullptr, *Lbl_Style = nullptr, *Lbl_Stress = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
-    QTableView* DBGrid2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QGroupBox* RadioGroup2 = nullptr;
-    vantry::ui::ImageCanvas *Image2 = nullptr, *Image4 = nullptr;
-    // Page 2 "图形结果".
-    QWidget* PanelImage = nullptr;
-    vantry::ui::ImageCanvas* Image1 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    // Page 3 "计算书".
-    QTextEdit* Redt = nullptr;
-
     QWidget* Panel2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;  // progress and time messages of a computation
     QProgressBar* ProgressBar1 = nullptr;
@@ -192,6 +185,11 @@ class TFrm_Main : public QMainWindow {
     QTimer* Timer1 = nullptr;
     // The query behind DBGrid1 and DBGrid2 (DataSource1); it reads on ADOConnection1.
     QSqlQueryModel* ADOQuery1 = nullptr;
+
+    // The result pages of the work area (1 "数据表", 2 "图形结果", 3 "计算书") and their
+    // widgets; the result views reach the window through it.
+    ResultPane& ResultPages() { return *FResultPane; }
+    std::unique_ptr<ResultPane> FResultPane;
 
     // The one connection to the open project (ADOConnection1); not open before a project is.
     static const QString kProjectConnection;
@@ -286,11 +284,9 @@ class TFrm_Main : public QMainWindow {
     void Y1Click();
     void N19Click();
     void N11Click();
-    void ToolButton_PasteClick();
-    void N8Click();  // import of a cap-beam project
+    void ToolButton_PasteClick();  // ExportInputData
+    void N8Click();                // import of a cap-beam project
     void ImportCapProject();
-    // Disables the commands whose dialogs are not part of the program yet.
-    void DisableUnbuiltCommands();
 
     // ---- Input deck and computation -----------------------------------------------------
     bool ExportInputData();
@@ -300,8 +296,10 @@ class TFrm_Main : public QMainWindow {
     // After a run ended by an error: when the results were dropped already, the result tree
     // is emptied as after a failed engine.
     void ForgetDroppedResults();
-    void ToolButton_CutClick();
-    void ToolButton_CopyClick();
+    void ToolButton_CutClick();   // ShowInputDeck
+    void ToolButton_CopyClick();  // AppendSectionProfiles
+    // The deck last written, on the report page.
+    void ShowInputDeck();
     void AppendSectionProfiles();
 
     // ---- Result views, diagrams and reports ---------------------------------------------
@@ -351,7 +349,15 @@ class TFrm_Main : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The window's widgets, one step per pane and page of the work area.
     void BuildLayout();
+    void BuildPanes();
+    void BuildTreePane();
+    void BuildWorkArea();
+    void BuildInputPage();
+    void BuildMessagePane();
+    void BuildStatusBar();
+    void FollowPanelSizes();
     void BuildMenus();
     void BuildToolBar();
     void BindShortcuts();
@@ -377,6 +383,3 @@ class TFrm_Main : public QMainWindow {
     // Keeps other programs from opening FOpenDatabaseFile while it is open here.
     std::shared_ptr<vantry::ProjectLock> FProjectLock;
 };
-
-// The main window, for the dialogs and the other parts of the program.
-extern TFrm_Main* Frm_Main;

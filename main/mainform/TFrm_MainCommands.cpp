@@ -54,31 +54,9 @@ void ShowHelp(TFrm_Main& f) {
 
 }  // namespace
 
-void TFrm_Main::DisableUnbuiltCommands() {
-    using vantry::CommandDialog;
-    const std::pair<QAction*, CommandDialog> commands[] = {
-        {Control, CommandDialog::JZLControl},
-        {Notation, CommandDialog::Notation},
-        {Transverse, CommandDialog::Transverse},
-        {Section, CommandDialog::SectionForm},
-        {Menu_BeamSecLoc, CommandDialog::BeamSecLoc},
-        {Twist, CommandDialog::Twist},
-        {Menu_PreStressInformation, CommandDialog::PrestressDesign},
-        {Material, CommandDialog::JZLMaterial},
-        {Load, CommandDialog::Load},
-        {Menu_DataCheck, CommandDialog::CheckDB},
-        {N17, CommandDialog::AboutBox},
-    };
-    for (const auto& [action, dialog] : commands)
-        action->setEnabled(vantry::DialogAvailable(dialog));
-    // The reinforcement command shows one of two dialogs by the project's mode.
-    Menu_PreStress->setEnabled(vantry::DialogAvailable(CommandDialog::PrestressDesign) ||
-                               vantry::DialogAvailable(CommandDialog::PreStressCheck));
-}
-
 // ---- Data-entry dialogs ---------------------------------------------------------------------
-// Each command below is disabled (DisableUnbuiltCommands) until its dialog is built; the
-// dialog is then created here with the window as owner, shown modally and freed.
+// Each command below creates its dialog with the window as owner, shows it modally and frees
+// it.
 
 void TFrm_Main::ControlClick() {
     if (!ProjectIsOpen(*this))

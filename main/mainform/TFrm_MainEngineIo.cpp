@@ -9,6 +9,7 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/mainform/ResultPane.h"
 #include "platform/Gbk.h"
 
 void TFrm_Main::WriteEngineSettings() {
@@ -22,7 +23,10 @@ bool TFrm_Main::ExportInputData() {
 }
 
 void TFrm_Main::ToolButton_CutClick() {
-    // The deck as it was last written, on the report page.
+    ShowInputDeck();
+}
+
+void TFrm_Main::ShowInputDeck() {
     PageControl2->setCurrentIndex(3);
     const auto path = FWorkDir / "input.dat";
     QFile file(QString::fromStdString(path.string()));
@@ -33,7 +37,7 @@ void TFrm_Main::ToolButton_CutClick() {
     QString text = QString::fromStdString(
         vantry::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size())));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Redt->setPlainText(text);
+    FResultPane->Redt->setPlainText(text);
 }
 
 void TFrm_Main::ToolButton_CopyClick() {

@@ -28,6 +28,7 @@
 #include "main/forms/FileDialogs.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultDiagrams.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
@@ -43,22 +44,6 @@
 using namespace vantry::views;
 
 namespace {
-
-// The window as the result views see it.
-class ViewHost : public vantry::ResultHost {
-  public:
-    explicit ViewHost(TFrm_Main& f) : f_(f) {}
-    QSqlDatabase connection() override { return f_.ADOConnection1(); }
-    std::filesystem::path programDir() override { return f_.FWorkDir; }
-    QString projectBaseName() override { return ProjectBaseName(f_.FDatabaseFile); }
-    QTreeWidgetItem* selectedResultNode() override { return f_.TreeView2->currentItem(); }
-    QWidget* resultPage(int index) override { return f_.PageControl2->widget(index); }
-    void showResultPage(int index) override { f_.PageControl2->setCurrentIndex(index); }
-    void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
-
-  private:
-    TFrm_Main& f_;
-};
 
 QString NodeText(const QTreeWidgetItem* node) {
     return node ? node->text(0) : QString();
@@ -105,45 +90,48 @@ void OpenResultQuery(TFrm_Main& f, const QString& sql) {
     for (int c = 0; c < columns.count(); ++c)
         f.ADOQuery1->setHeaderData(c, Qt::Horizontal,
                                    vantry::views::ResultColumnTitle(columns.fieldName(c)));
-    f.DBGrid2->resizeColumnsToContents();
-    if (!dynamic_cast<TendonStressDelegate*>(f.DBGrid2->itemDelegate()))
-        f.DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
+    f.FResultPane->DBGrid2->resizeColumnsToContents();
+    if (!dynamic_cast<TendonStressDelegate*>(f.FResultPane->DBGrid2->itemDelegate()))
+        f.FResultPane->DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
 }
 
 void LayoutResultPanels(TFrm_Main& f) {
     f.FCurrentNode = f.TreeView2->currentItem();
     const ResultLayout layout = LayoutOfNode(NodeText(f.FCurrentNode));
-    for (QWidget* w : {static_cast<QWidget*>(f.Lbl_Style), static_cast<QWidget*>(f.Lbl_Stress),
-                       static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.ComboBox2),
-                       static_cast<QWidget*>(f.ComboBox3)})
+    for (QWidget* w : {static_cast<QWidget*>(f.FResultPane->Lbl_Style),
+                       static_cast<QWidget*>(f.FResultPane->Lbl_Stress),
+                       static_cast<QWidget*>(f.FResultPane->ComboBox1),
+                       static_cast<QWidget*>(f.FResultPane->ComboBox2),
+                       static_cast<QWidget*>(f.FResultPane->ComboBox3)})
         w->hide();
     if (layout == ResultLayout::GridOnly) {
-        f.Panel6->hide();
+        f.FResultPane->Panel6->hide();
         return;
     }
-    f.Panel6->show();
-    f.Panel9->show();
+    f.FResultPane->Panel6->show();
+    f.FResultPane->Panel9->show();
     // Panel5 247 high, the diagram panel the rest below the splitter's handle.
-    const int rest = f.Splitter3->height() - f.Splitter3->handleWidth() - 247;
-    f.Splitter3->setSizes({247, std::max(1, rest)});
+    const int rest =
+        f.FResultPane->Splitter3->height() - f.FResultPane->Splitter3->handleWidth() - 247;
+    f.FResultPane->Splitter3->setSizes({247, std::max(1, rest)});
     if (layout == ResultLayout::GridAboveDiagram)
         return;
-    f.ComboBox2->show();
-    f.Lbl_Style->setText(QStringLiteral("截面位置"));
-    f.Lbl_Style->show();
+    f.FResultPane->ComboBox2->show();
+    f.FResultPane->Lbl_Style->setText(QStringLiteral("截面位置"));
+    f.FResultPane->Lbl_Style->show();
     if (layout == ResultLayout::SectionAndStress) {
-        f.ComboBox3->show();
-        f.Lbl_Stress->show();
+        f.FResultPane->ComboBox3->show();
+        f.FResultPane->Lbl_Stress->show();
     }
 }
 
 void FillSectionCombo(TFrm_Main& f, int kind) {
-    ViewHost host(f);
+    ResultPane& host = *f.FResultPane;
     const QStringList items = SectionItems(SectionRowCount(host, kind));
-    const QSignalBlocker quiet(f.ComboBox2);
-    f.ComboBox2->clear();
-    f.ComboBox2->addItems(items);
-    f.ComboBox2->setCurrentIndex(0);
+    const QSignalBlocker quiet(f.FResultPane->ComboBox2);
+    f.FResultPane->ComboBox2->clear();
+    f.FResultPane->ComboBox2->addItems(items);
+    f.FResultPane->ComboBox2->setCurrentIndex(0);
 }
 
 void TitleTendonPointColumns(TFrm_Main& f) {
@@ -156,11 +144,11 @@ void TitleTendonPointColumns(TFrm_Main& f) {
     for (int c = 2; c < std::min(12, columns); ++c)
         f.ADOQuery1->setHeaderData(c, Qt::Horizontal, titles[c - 2]);
     // Narrow columns, yet never narrower than their titles.
-    const QFontMetrics metrics(f.DBGrid2->horizontalHeader()->font());
+    const QFontMetrics metrics(f.FResultPane->DBGrid2->horizontalHeader()->font());
     for (int c = 0; c < std::min(12, columns); ++c) {
         const int title =
             metrics.horizontalAdvance(f.ADOQuery1->headerData(c, Qt::Horizontal).toString()) + 12;
-        f.DBGrid2->setColumnWidth(c, std::max(c < 2 ? 30 : 58, title));
+        f.FResultPane->DBGrid2->setColumnWidth(c, std::max(c < 2 ? 30 : 58, title));
     }
 }
 
@@ -173,7 +161,7 @@ void DrawNodeDiagram(TFrm_Main& f, const ResultNodeView& v, const QString& text)
             DrawBendingCapacityDiagram(f, v.girderKind);
             break;
         case ResultDiagram::PrincipalTension:
-            DrawPrincipalTensionProfile(f, f.ComboBox2->currentText(), v.girderKind);
+            DrawPrincipalTensionProfile(f, f.FResultPane->ComboBox2->currentText(), v.girderKind);
             break;
         case ResultDiagram::CrackCheck:
             DrawCrackCheckDiagram(f, v.girderKind);
@@ -195,10 +183,10 @@ void ShowForceTable(TFrm_Main& f) {
     const ForceKind force = ForceKindOfNode(NodeText(f.FCurrentNode));
     if (force.kind.isEmpty())
         return;
-    f.ComboBox1->show();
-    f.Lbl_Style->show();
-    f.Lbl_Style->setText(QStringLiteral("荷载类别："));
-    const QString combination = f.ComboBox1->currentText();
+    f.FResultPane->ComboBox1->show();
+    f.FResultPane->Lbl_Style->show();
+    f.FResultPane->Lbl_Style->setText(QStringLiteral("荷载类别："));
+    const QString combination = f.FResultPane->ComboBox1->currentText();
     if (!IsLoadCombination(combination))
         return;
     const QString girder = ParentText(f.FCurrentNode);
@@ -208,10 +196,10 @@ void ShowForceTable(TFrm_Main& f) {
         f.ADOQuery1->setHeaderData(
             1, Qt::Horizontal,
             vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
-        f.DBGrid2->resizeColumnToContents(1);
+        f.FResultPane->DBGrid2->resizeColumnToContents(1);
     }
-    f.LabelOut->setText(girder + combination + force.suffix);
-    f.Panel9->show();
+    f.FResultPane->LabelOut->setText(girder + combination + force.suffix);
+    f.FResultPane->Panel9->show();
     DrawForceDiagram(f, combination);
 }
 
@@ -282,10 +270,10 @@ void LoadReport(TFrm_Main& f, int kind) {
     }
     f.PageControl2->setCurrentIndex(3);
     f.FProjectName = ProjectBaseName(f.FDatabaseFile);
-    ViewHost host(f);
+    ResultPane& host = *f.FResultPane;
     try {
-        f.Redt->setPlainText(LoadProjectReport(host, kind));
-        AlignDoubleWidthCharacters(*f.Redt);
+        f.FResultPane->Redt->setPlainText(LoadProjectReport(host, kind));
+        AlignDoubleWidthCharacters(*f.FResultPane->Redt);
     } catch (const std::exception& e) {
         vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
         return;
@@ -313,7 +301,7 @@ void TFrm_Main::ShowResultNode() {
         return;
     ResetImageBitmaps();
     vantry::CloseQuery(*ADOQuery1);
-    LabelOut->setText(QString());
+    FResultPane->LabelOut->setText(QString());
     {
         // The page comes to the front first: the layout divides its present height, not the
         // stale one of a page not shown since the window was resized. The panels take their
@@ -328,7 +316,7 @@ void TFrm_Main::ShowResultNode() {
     ResetImageBitmaps();
 
     const QString text = NodeText(FCurrentNode);
-    ViewHost host(*this);
+    ResultPane& host = *FResultPane;
     const ResultNodeView v =
         ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), FComputeBeamCount);
     if (v.matched) {
@@ -338,23 +326,24 @@ void TFrm_Main::ShowResultNode() {
             if (v.diagram == ResultDiagram::StressCheck) {
                 // The table and the diagram along the span hold every section: the selector
                 // names none until one is chosen.
-                const QSignalBlocker quiet(ComboBox2);
-                ComboBox2->setCurrentIndex(-1);
+                const QSignalBlocker quiet(FResultPane->ComboBox2);
+                FResultPane->ComboBox2->setCurrentIndex(-1);
             }
             if (v.diagram == ResultDiagram::PrincipalTension)
-                sql = sql.arg(
-                    ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
+                sql = sql.arg(FResultPane->ComboBox2->currentText().replace(QLatin1Char('\''),
+                                                                            QStringLiteral("''")));
         }
         if (v.readTendonFpk)
             FTendonFpk = TendonFpk(host);
         if (v.gridFillsPage)
-            Panel6->hide();
+            FResultPane->Panel6->hide();
         OpenResultQuery(*this, sql);
-        LabelOut->setText(v.label);
+        FResultPane->LabelOut->setText(v.label);
         // A girder's forces: the force kinds' column at least 86 wide.
         if (ParentText(FCurrentNode) == QStringLiteral("内力计算结果") &&
             ADOQuery1->columnCount() > 1)
-            DBGrid2->setColumnWidth(1, std::max(86, DBGrid2->columnWidth(1)));
+            FResultPane->DBGrid2->setColumnWidth(
+                1, std::max(86, FResultPane->DBGrid2->columnWidth(1)));
         if (v.titleTendonPoints)
             TitleTendonPointColumns(*this);
         DrawNodeDiagram(*this, v, text);
@@ -365,16 +354,17 @@ void TFrm_Main::ShowResultNode() {
 }
 
 void TFrm_Main::ResetResultSelectors() {
-    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) {
+    for (QComboBox* c : {FResultPane->ComboBox1, FResultPane->ComboBox2, FResultPane->ComboBox3}) {
         const QSignalBlocker quiet(c);
-        c->setCurrentIndex(c == ComboBox1 ? c->findText(QStringLiteral("基本组合")) : 0);
+        c->setCurrentIndex(c == FResultPane->ComboBox1 ? c->findText(QStringLiteral("基本组合"))
+                                                       : 0);
     }
 }
 
 void TFrm_Main::ClearResultPage() {
     ResetImageBitmaps();
     vantry::CloseQuery(*ADOQuery1);
-    LabelOut->setText(QString());
+    FResultPane->LabelOut->setText(QString());
 }
 
 void TFrm_Main::ComboBox1Change() {
@@ -384,17 +374,17 @@ void TFrm_Main::ComboBox1Change() {
 void TFrm_Main::ComboBox2Change() {
     const QString text = NodeText(FCurrentNode);
     const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
-    const QString section = ComboBox2->currentText();
-    const QString stress = ComboBox3->currentText();
+    const QString section = FResultPane->ComboBox2->currentText();
+    const QString stress = FResultPane->ComboBox3->currentText();
     const QString sql = SectionChangeSql(text, kind, section, stress);
     if (kind == 0 || sql.isEmpty())
         return;
     OpenResultQuery(*this, sql);
     if (text == QStringLiteral("斜截面抗裂验算")) {
-        LabelOut->setText(text + QStringLiteral("表"));
+        FResultPane->LabelOut->setText(text + QStringLiteral("表"));
         DrawPrincipalTensionProfile(*this, section, kind);
     } else {
-        LabelOut->setText(text);
+        FResultPane->LabelOut->setText(text);
         FStressAlongSpan = false;
         DrawSectionStressProfile(*this, section, stress, kind);
     }
@@ -403,13 +393,13 @@ void TFrm_Main::ComboBox2Change() {
 void TFrm_Main::ComboBox3Change() {
     const QString text = NodeText(FCurrentNode);
     const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
-    const QString section = ComboBox2->currentText();
-    const QString stress = ComboBox3->currentText();
+    const QString section = FResultPane->ComboBox2->currentText();
+    const QString stress = FResultPane->ComboBox3->currentText();
     const QString sql = StressChangeSql(text, kind, section, stress);
     if (kind == 0 || sql.isEmpty())
         return;
     OpenResultQuery(*this, sql);
-    LabelOut->setText(text);
+    FResultPane->LabelOut->setText(text);
     if (section.isEmpty())
         return;  // every section: the diagram along the span stays
     FStressAlongSpan = false;
@@ -417,11 +407,11 @@ void TFrm_Main::ComboBox3Change() {
 }
 
 void TFrm_Main::DBGrid1TitleClick(int column) {
-    ViewHost host(*this);
+    ResultPane& host = *FResultPane;
     ToggleGridSort(host, *ADOQuery1, column);
 }
 void TFrm_Main::DBGrid2TitleClick(int column) {
-    ViewHost host(*this);
+    ResultPane& host = *FResultPane;
     ToggleGridSort(host, *ADOQuery1, column);
 }
 
@@ -480,23 +470,23 @@ void TFrm_Main::Panel6Resize() {
     if (!FProjectOpen || FComputing || !FCurrentNode || FLayingOutResultPage ||
         ADOQuery1->columnCount() == 0)
         return;
-    ViewHost host(*this);
+    ResultPane& host = *FResultPane;
     const QString text = NodeText(FCurrentNode);
     const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
     if (text == QStringLiteral("持久状况应力验算") || text == QStringLiteral("短暂状况应力验算")) {
         if (FStressAlongSpan)
             DrawStressCheckDiagram(*this, text + QStringLiteral("表"), kind);
         else
-            DrawSectionStressProfile(*this, ComboBox2->currentText(), ComboBox3->currentText(),
-                                     kind);
+            DrawSectionStressProfile(*this, FResultPane->ComboBox2->currentText(),
+                                     FResultPane->ComboBox3->currentText(), kind);
     } else if (text == QStringLiteral("正截面抗弯验算")) {
         DrawBendingCapacityDiagram(*this, kind);
     } else if (text == QStringLiteral("正截面抗裂验算")) {
         DrawCrackCheckDiagram(*this, kind);
     } else if (text == QStringLiteral("斜截面抗裂验算")) {
-        DrawPrincipalTensionProfile(*this, ComboBox2->currentText(), kind);
+        DrawPrincipalTensionProfile(*this, FResultPane->ComboBox2->currentText(), kind);
     } else {
-        DrawForceDiagram(*this, ComboBox1->currentText());
+        DrawForceDiagram(*this, FResultPane->ComboBox1->currentText());
     }
     // The force diagram takes the tree's selected node as the current one: none selected (the
     // picture page shown, or the input tree's node named last), nothing more to draw.
@@ -523,7 +513,8 @@ void TFrm_Main::SaveImageClick() {
     // Written beside the target first: a failed write leaves a former file whole.
     QSaveFile file(chosen);
     QImageWriter writer(&file, format);
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(Image1->picture()) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(FResultPane->Image1->picture()) ||
+        !file.commit()) {
         vantry::ui::ShowError(this, QStringLiteral("保存图形失败: %1").arg(chosen));
         return;
     }
@@ -544,7 +535,7 @@ void TFrm_Main::SaveResultClick() {
                QStringLiteral("简支梁程序计算书 (*.txt)"), QStringLiteral("txt"), name});
     if (chosen.isEmpty())
         return;
-    ViewHost host(*this);
+    ResultPane& host = *FResultPane;
     if (!SaveProjectReport(host, kind, chosen))
         vantry::ui::Inform(this, QStringLiteral("保存计算书失败!"));
 }
@@ -553,7 +544,7 @@ void TFrm_Main::PrintClick() {
     QPrintDialog dialog(&ReportPrinter(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintReportLines(Redt->toPlainText().split(QLatin1Char('\n')), ReportPrinter());
+    PrintReportLines(FResultPane->Redt->toPlainText().split(QLatin1Char('\n')), ReportPrinter());
 }
 
 void TFrm_Main::PrintSetClick() {
@@ -575,10 +566,12 @@ void TFrm_Main::Excel1Click() {
     if (ADOQuery1->columnCount() == 0)
         return;
     GridExport grid = GridExportOf(*ADOQuery1);
-    grid.fontName = DBGrid2->font().family();
-    grid.fontSize = DBGrid2->font().pointSizeF() > 0 ? DBGrid2->font().pointSizeF() : 9;
+    grid.fontName = FResultPane->DBGrid2->font().family();
+    grid.fontSize = FResultPane->DBGrid2->font().pointSizeF() > 0
+                        ? FResultPane->DBGrid2->font().pointSizeF()
+                        : 9;
     for (int c = 0; c < ADOQuery1->columnCount(); ++c)
-        grid.columnWidths.push_back(DBGrid2->columnWidth(c));
+        grid.columnWidths.push_back(FResultPane->DBGrid2->columnWidth(c));
     const QString error = WriteGridWorkbook(grid, chosen);
     if (!error.isEmpty()) {
         vantry::ui::ShowError(this, error);

@@ -15,27 +15,6 @@
 
 namespace vantry {
 
-bool DialogAvailable(CommandDialog dialog) {
-    switch (dialog) {
-        case CommandDialog::JZLControl:
-        case CommandDialog::Notation:
-        case CommandDialog::Transverse:
-        case CommandDialog::SectionForm:
-        case CommandDialog::AboutBox:
-        case CommandDialog::BeamSecLoc:
-        case CommandDialog::Twist:
-        case CommandDialog::JZLMaterial:
-        case CommandDialog::Load:
-        case CommandDialog::PrestressDesign:
-        case CommandDialog::PreStressCheck:
-        case CommandDialog::CheckDB:
-            return true;
-        case CommandDialog::None:
-            return false;
-    }
-    return false;
-}
-
 CommandDialog ReinforcementDialog(const QString& structureType, const QString& calculation) {
     if (calculation == kTendonDesign || structureType == kReinforcedConcrete)
         return CommandDialog::PrestressDesign;

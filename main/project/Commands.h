@@ -19,25 +19,12 @@ inline const QString kExportFailed = QStringLiteral("计算数据导出失败!")
 inline const QString kFileMissing = QStringLiteral("找不到文件 %1");
 inline const QString kFileNotOpened = QStringLiteral("无法打开文件 %1：没有可以打开它的程序。");
 
-// The dialogs the commands show.
+// The dialog the reinforcement command shows.
 enum class CommandDialog {
     None,
-    JZLControl,       // control information
-    Notation,         // notes
-    Transverse,       // transverse layout
-    SectionForm,      // section types
-    BeamSecLoc,       // longitudinal layout
-    Twist,            // torsion dimensions
     PrestressDesign,  // reinforcement and prestress design
     PreStressCheck,   // tendon check
-    JZLMaterial,      // materials
-    Load,             // loads
-    CheckDB,          // input data check
-    AboutBox,         // about box
 };
-
-// Whether the program holds the dialog yet; the command of a dialog it lacks is disabled.
-bool DialogAvailable(CommandDialog dialog);
 
 // The reinforcement command ("预应力筋设计" / "预应力筋验算"): the design dialog for tendon
 // design and for every reinforced-concrete project, the check dialog for tendon check, and

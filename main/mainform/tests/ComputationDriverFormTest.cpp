@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main/forms/FileDialogs.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -367,24 +368,24 @@ TEST_F(ComputeCommand, TGirderRunsForselThenTendraToTheEnd) {
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
     // Without a project the aid fails on the database before it writes anything.
     form_ = std::make_unique<TFrm_Main>();
-    form_->ToolButton_Copy->trigger();
+    form_->AppendProfilesButton->trigger();
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
     messages_.clear();
 
     TFrm_Main& f = openExample();
-    f.ToolButton_Cut->trigger();  // no deck yet: the error box, the report page shown
+    f.ShowDeckButton->trigger();  // no deck yet: the error box, the report page shown
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
     EXPECT_EQ(f.PageControl2->currentIndex(), 3);
     messages_.clear();
 
-    f.ToolButton_Paste->trigger();  // writes the deck
-    f.ToolButton_Copy->trigger();   // appends the two profiles
-    f.ToolButton_Cut->trigger();
+    f.ExportDeckButton->trigger();      // writes the deck
+    f.AppendProfilesButton->trigger();  // appends the two profiles
+    f.ShowDeckButton->trigger();
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    const QString shown = f.Redt->toPlainText();
+    const QString shown = f.ResultPages().Redt->toPlainText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("清河大桥\n省交通规划设计院\n")))
         << shown.toStdString();
     // The example's section types 1 and 2 have the same heights: each profile as stored.

@@ -38,6 +38,7 @@
 #include "main/forms/TFrm_JZLMaterial.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TFrm_Transverse.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
@@ -164,7 +165,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                             << when << ": " << cell->text().toStdString();
                     }
         }
-        for (QTableView* grid : {form_->DBGrid1, form_->DBGrid2}) {
+        for (QTableView* grid : {form_->DBGrid1, form_->ResultPages().DBGrid2}) {
             if (!grid->isVisibleTo(form_.get()) || !grid->model())
                 continue;
             QHeaderView* header = grid->horizontalHeader();
@@ -337,8 +338,8 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         for (QAction* command :
              {form_->CreateProject, form_->OpenProject, form_->SaveAsProject, form_->PrintSet,
               form_->Print, form_->N8, form_->N11, form_->ToolButton_New, form_->ToolButton_Open,
-              form_->ToolButton_Save, form_->ToolButton_Cut, form_->ToolButton_Copy,
-              form_->ToolButton_Paste}) {
+              form_->ToolButton_Save, form_->ShowDeckButton, form_->AppendProfilesButton,
+              form_->ExportDeckButton}) {
             // The printer dialogs are cancelled as the file dialogs are.
             if (command == form_->PrintSet || command == form_->Print)
                 QTimer::singleShot(0, [] {
@@ -354,7 +355,8 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             // The slab example has one section type: the section-profile aid's read of the
             // second type's node lines fails with the database error box, as the aid does
             // for any missing table.
-            if (command == form_->ToolButton_Copy && example_ == QStringLiteral("slab10.vty")) {
+            if (command == form_->AppendProfilesButton &&
+                example_ == QStringLiteral("slab10.vty")) {
                 ASSERT_EQ(messages_.texts().size(), 1);
                 EXPECT_TRUE(messages_.texts().front().contains(QStringLiteral("第2类截面参数")))
                     << messages_.texts().front().toStdString();

@@ -18,6 +18,7 @@
 
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultDiagrams.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/tests/ResultRows.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -96,12 +97,12 @@ class ResultDiagramsForm : public testing::MainFormTest {
         TFrm_Main& f = *form_;
         f.FComputeBeamCount = 1;
         f.BuildResultTree();
-        if (f.ComboBox1->count() == 0)
-            f.ComboBox1->addItems(views::LoadCombinations());
-        if (f.ComboBox3->count() == 0)
-            f.ComboBox3->addItems(views::StressKinds());
-        f.ComboBox1->setCurrentText(QStringLiteral("基本组合"));
-        f.ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+        if (f.ResultPages().ComboBox1->count() == 0)
+            f.ResultPages().ComboBox1->addItems(views::LoadCombinations());
+        if (f.ResultPages().ComboBox3->count() == 0)
+            f.ResultPages().ComboBox3->addItems(views::StressKinds());
+        f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("基本组合"));
+        f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
         return f;
     }
     // Shows the node as a click on the tree does: an error reaches the standard error box.
@@ -197,8 +198,8 @@ const std::vector<Case>& Cases() {
         // 0.6 · 32.4 = 19.44 in red.
         {"stress profile", "持久状况应力验算", "边梁验算结果",
          [](TFrm_Main& f) {
-             f.ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
-             f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+             f.ResultPages().ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
+             f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
              f.RunHandler([&] { f.ComboBox3Change(); });
          },
          [](int w, int h) {
@@ -251,7 +252,7 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
         if (c.then)
             c.then(f);
         ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-        const QImage& image = f.Image2->picture();
+        const QImage& image = f.ResultPages().Image2->picture();
         ASSERT_GT(image.width(), 400);
         ASSERT_GT(image.height(), 200);
         for (const Probe& p : c.probes(image.width(), image.height())) {
@@ -284,15 +285,16 @@ TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
     QApplication::processEvents();  // the window laid out, the input page in front
     ASSERT_EQ(f.PageControl2->currentIndex(), 0);
     show(f, QStringLiteral("正截面抗弯验算"), QStringLiteral("中梁验算结果"));
-    EXPECT_EQ(f.Panel5->height(), 247);
-    EXPECT_EQ(f.Panel5->height() + f.Splitter3->handleWidth() + f.Panel6->height(),
-              f.Splitter3->height());
-    EXPECT_EQ(f.Image2->picture().size(), f.Image2->size());
+    EXPECT_EQ(f.ResultPages().Panel5->height(), 247);
+    EXPECT_EQ(f.ResultPages().Panel5->height() + f.ResultPages().Splitter3->handleWidth() +
+                  f.ResultPages().Panel6->height(),
+              f.ResultPages().Splitter3->height());
+    EXPECT_EQ(f.ResultPages().Image2->picture().size(), f.ResultPages().Image2->size());
     QApplication::processEvents();
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
     EXPECT_EQ(messages_.texts().first(),
               QStringLiteral("承载能力极限状态抗弯验算表中中梁的数据不足五行"));
-    const QImage& image = f.Image2->picture();
+    const QImage& image = f.ResultPages().Image2->picture();
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
@@ -309,25 +311,25 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
     EXPECT_EQ(messages_.texts().first(),
               QStringLiteral("持久状况应力验算表中边梁的支点截面节线少于三条"));
-    f.ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
-    f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+    f.ResultPages().ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
+    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
     f.RunHandler([&] { f.ComboBox3Change(); });
     EXPECT_DOUBLE_EQ(GirderConcreteStrength(f.ADOConnection1()).fck, 26.8);
     EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
                                                    QStringLiteral("砼主压应力"), 26.8),
               QStringLiteral("持久状况混凝土主压应力不超过16.08 MPa"));
-    EXPECT_TRUE(TextInk(f.Image2->picture(),
-                        QRect(QPoint(130, f.Image2->picture().height() - 30), QSize(60, 14)),
-                        kRed));
+    EXPECT_TRUE(TextInk(
+        f.ResultPages().Image2->picture(),
+        QRect(QPoint(130, f.ResultPages().Image2->picture().height() - 30), QSize(60, 14)), kRed));
 }
 
 // A force node of a combination whose five values are all 0 leaves the picture blank.
 TEST_F(ResultDiagramsForm, AllZeroForcesLeaveThePictureBlank) {
     TFrm_Main& f = open();
-    f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("汽车"));
     show(f, QStringLiteral("最大弯矩"), QStringLiteral("1号梁"));
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    const QImage& image = f.Image2->picture();
+    const QImage& image = f.ResultPages().Image2->picture();
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
@@ -354,12 +356,12 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         f.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromStdString(project)}));
     f.Menu_Compute->trigger();
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    if (f.ComboBox1->count() == 0)
-        f.ComboBox1->addItems(views::LoadCombinations());
-    if (f.ComboBox3->count() == 0)
-        f.ComboBox3->addItems(views::StressKinds());
-    f.ComboBox1->setCurrentText(QStringLiteral("基本组合"));
-    f.ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+    if (f.ResultPages().ComboBox1->count() == 0)
+        f.ResultPages().ComboBox1->addItems(views::LoadCombinations());
+    if (f.ResultPages().ComboBox3->count() == 0)
+        f.ResultPages().ComboBox3->addItems(views::StressKinds());
+    f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("基本组合"));
+    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
 
     const char* shots = std::getenv("LARKSPAN_SCREENSHOT_DIR");
     int drawn = 0;
@@ -367,7 +369,7 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
                            const QColor& colour) {
         ASSERT_TRUE(messages_.messages().empty())
             << what.toStdString() << ": " << messages_.texts().join('\n').toStdString();
-        const QImage& image = f.Image2->picture();
+        const QImage& image = f.ResultPages().Image2->picture();
         EXPECT_TRUE(Near(image, at.x(), at.y(), colour)) << what.toStdString();
         ++drawn;
         if (shots) {
@@ -400,7 +402,8 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         f.RunHandler([&] { f.TreeView2Click(); });
         QApplication::processEvents();
         f.RunHandler([&] { f.TreeView2Click(); });
-        const int w = f.Image2->picture().width(), h = f.Image2->picture().height();
+        const int w = f.ResultPages().Image2->picture().width(),
+                  h = f.ResultPages().Image2->picture().height();
         ASSERT_GT(w, 400);
         ASSERT_GT(h, 200);
         if (force) {
@@ -417,9 +420,10 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         } else {
             check(node, text, {w - 12, h / 2}, kGreen);  // span axis near its arrow tip
             if (text.endsWith(QStringLiteral("应力验算"))) {
-                f.ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
+                f.ResultPages().ComboBox2->setCurrentIndex(
+                    0);  // the profile is of a section chosen
                 for (const QString& stress : views::StressKinds()) {
-                    f.ComboBox3->setCurrentText(stress);
+                    f.ResultPages().ComboBox3->setCurrentText(stress);
                     f.RunHandler([&] { f.ComboBox3Change(); });
                     check(node, text + stress, {(3 * w) / 4, h - 50}, kRed);
                 }

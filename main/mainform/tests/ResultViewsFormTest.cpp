@@ -24,6 +24,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/ResultPane.h"
 #include "main/mainform/tests/ResultRows.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -87,12 +88,12 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     ASSERT_FALSE(group.isEmpty());
 
     click(f.FBendingCheckNode);
-    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
+    EXPECT_EQ(f.ResultPages().LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
     EXPECT_EQ(Column(*f.ADOQuery1, 1),
               (QStringList{QStringLiteral("跨中截面"), QStringLiteral("3/8截面"),
                            QStringLiteral("1/4截面"), QStringLiteral("1/8截面"),
                            QStringLiteral("支点截面")}));  // stored order, the edge girder's
-    EXPECT_FALSE(f.Panel6->isHidden());
+    EXPECT_FALSE(f.ResultPages().Panel6->isHidden());
 
     // Title clicks: ascending, descending, ascending again, the titles kept.
     const int resistance = f.ADOQuery1->record().indexOf(QStringLiteral("结构抗力"));
@@ -106,30 +107,30 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     EXPECT_EQ(Column(*f.ADOQuery1, resistance).first(), QStringLiteral("6500"));
 
     click(f.FInclinedCrackNode);
-    EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("跨中截面"));
-    EXPECT_FALSE(f.ComboBox2->isHidden());
-    EXPECT_TRUE(f.ComboBox3->isHidden());
+    EXPECT_EQ(f.ResultPages().ComboBox2->currentText(), QStringLiteral("跨中截面"));
+    EXPECT_FALSE(f.ResultPages().ComboBox2->isHidden());
+    EXPECT_TRUE(f.ResultPages().ComboBox3->isHidden());
     EXPECT_EQ(f.ADOQuery1->columnCount(), 2);
     EXPECT_EQ(Column(*f.ADOQuery1, 1),
               (QStringList{QStringLiteral("-0.1"), QStringLiteral("-0.3"), QStringLiteral("-0.2"),
                            QStringLiteral("-0.8")}));
-    f.ComboBox2->setCurrentText(QStringLiteral("1/4截面"));  // raises ComboBox2Change
+    f.ResultPages().ComboBox2->setCurrentText(QStringLiteral("1/4截面"));  // raises ComboBox2Change
     EXPECT_EQ(f.ADOQuery1->columnCount(), 4);
     EXPECT_EQ(Column(*f.ADOQuery1, 3),
               (QStringList{QStringLiteral("-0.3"), QStringLiteral("-0.5"), QStringLiteral("-0.4"),
                            QStringLiteral("-0.9")}));
 
     click(f.FPersistentStressNode);
-    EXPECT_FALSE(f.ComboBox3->isHidden());
+    EXPECT_FALSE(f.ResultPages().ComboBox3->isHidden());
     EXPECT_EQ(f.ADOQuery1->rowCount(), 20);  // the edge girder's four node lines of five sections
     // The selector names no section while the table holds all of them.
-    EXPECT_EQ(f.ComboBox2->currentIndex(), -1);
-    f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
+    EXPECT_EQ(f.ResultPages().ComboBox2->currentIndex(), -1);
+    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
     EXPECT_EQ(f.ADOQuery1->rowCount(), 20);
     EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
-    f.ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
-    f.ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
-    f.ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
+    f.ResultPages().ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
+    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主拉应力"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(3), QStringLiteral("砼主拉应力"));
     // The grid's title carries the unit; the stored name stays.
     EXPECT_EQ(f.ADOQuery1->headerData(3, Qt::Horizontal).toString(),
@@ -137,7 +138,7 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     EXPECT_EQ(Column(*f.ADOQuery1, 3),
               (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4"), QStringLiteral("-0.1"),
                            QStringLiteral("-0.3")}));
-    f.ComboBox2->setCurrentText(QStringLiteral("1/4截面"));
+    f.ResultPages().ComboBox2->setCurrentText(QStringLiteral("1/4截面"));
     EXPECT_EQ(f.ADOQuery1->columnCount(), 2);
     EXPECT_EQ(Column(*f.ADOQuery1, 1),
               (QStringList{QStringLiteral("-0.6"), QStringLiteral("-0.5"), QStringLiteral("-0.7"),
@@ -147,7 +148,7 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     // The menu jump shows the node as a click does.
     f.NN2Click();
     EXPECT_EQ(f.TreeView2->currentItem(), f.FBendingCheckNode);
-    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
+    EXPECT_EQ(f.ResultPages().LabelOut->text(), QStringLiteral("正截面抗弯验算表"));
 
     click(FindNode(f.TreeView2, QStringLiteral("钢束应力表"), group));
     EXPECT_EQ(f.ADOQuery1->rowCount(), 2);
@@ -155,7 +156,7 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
               QStringLiteral("最大应力 (MPa)"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(6), QStringLiteral("最大应力"));
     screenshot("result-page-tendon-stress.png");
-    EXPECT_TRUE(f.Panel6->isHidden());
+    EXPECT_TRUE(f.ResultPages().Panel6->isHidden());
     // 预应力钢束抗拉强度标准值 of the example: 1860 MPa; 1209 = 0.65 × 1860 is red.
     EXPECT_DOUBLE_EQ(f.FTendonFpk, 1860);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
@@ -172,14 +173,15 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 
     // After the run the first girder's moments are on show.
-    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁基本组合最大弯矩表"));
+    EXPECT_EQ(f.ResultPages().LabelOut->text(), QStringLiteral("1号梁基本组合最大弯矩表"));
     EXPECT_EQ(f.ADOQuery1->rowCount(), 5);
-    f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
-    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁汽车最大弯矩表"));
+    f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    EXPECT_EQ(f.ResultPages().LabelOut->text(), QStringLiteral("1号梁汽车最大弯矩表"));
     EXPECT_EQ(f.ADOQuery1->record().fieldName(1), QStringLiteral("汽车"));
     EXPECT_EQ(f.ADOQuery1->headerData(1, Qt::Horizontal).toString(), QStringLiteral("汽车 (kN·m)"));
     // The column is as wide as its title.
-    EXPECT_GE(f.DBGrid2->columnWidth(1), f.DBGrid2->horizontalHeader()->sectionSizeHint(1));
+    EXPECT_GE(f.ResultPages().DBGrid2->columnWidth(1),
+              f.ResultPages().DBGrid2->horizontalHeader()->sectionSizeHint(1));
     screenshot("result-page-forces.png");
 
     // Every node: a leaf shows a table with its title.
@@ -188,11 +190,11 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
         click(*it);
         f.Panel6Resize();  // the redraw of the node's diagram runs on every kind of node
         if ((*it)->parent() && (*it)->parent()->text(0) == QStringLiteral("内力计算结果")) {
-            EXPECT_GE(f.DBGrid2->columnWidth(1), 86);  // the force kinds' column
+            EXPECT_GE(f.ResultPages().DBGrid2->columnWidth(1), 86);  // the force kinds' column
         }
         if ((*it)->childCount() == 0) {
             SCOPED_TRACE((*it)->text(0).toStdString());
-            EXPECT_FALSE(f.LabelOut->text().isEmpty());
+            EXPECT_FALSE(f.ResultPages().LabelOut->text().isEmpty());
             EXPECT_GT(f.ADOQuery1->rowCount(), 0);
             ++shown;
         }
@@ -223,25 +225,28 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     EXPECT_EQ(f.PageControl2->currentIndex(), 3);
     // The report's columns line up: every line ends where its GBK bytes say, a Chinese
     // character taking two cells of the fixed-pitch font.
-    const qreal cell = QFontMetricsF(f.Redt->font()).horizontalAdvance(QLatin1Char('0'));
+    const qreal cell =
+        QFontMetricsF(f.ResultPages().Redt->font()).horizontalAdvance(QLatin1Char('0'));
     int checked = 0;
-    for (QTextBlock b = f.Redt->document()->begin(); b.isValid() && checked < 40; b = b.next()) {
+    for (QTextBlock b = f.ResultPages().Redt->document()->begin(); b.isValid() && checked < 40;
+         b = b.next()) {
         const QString line = b.text();
         if (line.toLatin1() == line.toUtf8() || line.size() > 60)
             continue;  // lines without Chinese, or beyond the page's width
         QTextCursor c(b);
-        const int left = f.Redt->cursorRect(c).x();
+        const int left = f.ResultPages().Redt->cursorRect(c).x();
         c.movePosition(QTextCursor::EndOfBlock);
         const qreal bytes = static_cast<qreal>(vantry::Utf8ToGbk(line.toStdString()).size());
-        EXPECT_NEAR(f.Redt->cursorRect(c).x() - left, bytes * cell, 2.0) << line.toStdString();
+        EXPECT_NEAR(f.ResultPages().Redt->cursorRect(c).x() - left, bytes * cell, 2.0)
+            << line.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 5);
     const std::string report = ReadBytes(programDir_ / "slab10内力计算结果.txt");
     ASSERT_FALSE(report.empty());
-    EXPECT_EQ(f.Redt->toPlainText().left(20),
+    EXPECT_EQ(f.ResultPages().Redt->toPlainText().left(20),
               QString::fromStdString(vantry::GbkToUtf8Lossy(report)).left(20));
-    EXPECT_TRUE(f.Redt->toPlainText().contains(QStringLiteral("弯矩")));
+    EXPECT_TRUE(f.ResultPages().Redt->toPlainText().contains(QStringLiteral("弯矩")));
     screenshot("report-page.png");
     const fs::path saved = dir_.path() / "saved";
     files_.queueAnswer(QString::fromStdString(saved.string()) + QStringLiteral(".txt"));
@@ -303,7 +308,7 @@ TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
         EXPECT_EQ(f.TreeView2->currentItem()->text(0), QString::fromUtf8(c.nodeText));
         EXPECT_EQ(f.PageControl1->currentIndex(), 1);
         EXPECT_EQ(f.PageControl2->currentIndex(), 1);
-        EXPECT_EQ(f.LabelOut->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(f.ResultPages().LabelOut->text(), QString::fromUtf8(c.label));
         EXPECT_EQ(f.ADOQuery1->rowCount(), c.rows);
         EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
         messages_.clear();
@@ -360,7 +365,7 @@ TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
     // A grid-only node first: the diagram panel is hidden and the next node shows it.
     clickAsTheUserDoes(FindNode(f.TreeView2, QStringLiteral("截面特性表"),
                                 f.FBendingCheckNode->parent()->text(0)));
-    ASSERT_TRUE(f.Panel6->isHidden());
+    ASSERT_TRUE(f.ResultPages().Panel6->isHidden());
     messages_.clear();
     clickAsTheUserDoes(f.FBendingCheckNode);
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
@@ -372,7 +377,7 @@ TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
 
 TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {
     TFrm_Main& f = openExample("slab10");
-    QImage& picture = f.Image1->picture();
+    QImage& picture = f.ResultPages().Image1->picture();
     picture = QImage(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::white);
     picture.setPixelColor(7, 5, QColor(200, 10, 30));
@@ -427,11 +432,11 @@ TEST_F(ResultViews, TheWorkAreaKeepsAUsableWidthBesideAWideResultTree) {
 
 TEST_F(ResultViews, AMissingReportShowsAMessageAndKeepsThePage) {
     TFrm_Main& f = openExample("tgirder30");
-    f.Redt->setPlainText(QStringLiteral("前一计算书"));
+    f.ResultPages().Redt->setPlainText(QStringLiteral("前一计算书"));
     f.GenResultClick();
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("tgirder30配筋计算结果.txt")));
-    EXPECT_EQ(f.Redt->toPlainText(), QStringLiteral("前一计算书"));
+    EXPECT_EQ(f.ResultPages().Redt->toPlainText(), QStringLiteral("前一计算书"));
     EXPECT_EQ(f.PageControl2->currentIndex(), 3);
 }
 
@@ -441,25 +446,25 @@ TEST_F(ResultViews, KeysMoveTheResultViewAndANewProjectOpensWithTheFirstSelector
     f.show();
     f.PageControl1->setCurrentIndex(1);
     click(f.FMomentNode);
-    f.ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("汽车"));
     QStringList labels;
     for (int i = 0; i < 2; ++i) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(f.TreeView2, &down);
         EXPECT_EQ(f.FLastResultNode, f.TreeView2->currentItem());
-        labels << f.LabelOut->text();
+        labels << f.ResultPages().LabelOut->text();
     }
     EXPECT_EQ(labels.first(), QStringLiteral("1号梁汽车最大剪力表"))
         << labels.join('|').toStdString();
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(f.TreeView2, &up);
-    EXPECT_EQ(f.LabelOut->text(), QStringLiteral("1号梁汽车最大剪力表"));
+    EXPECT_EQ(f.ResultPages().LabelOut->text(), QStringLiteral("1号梁汽车最大剪力表"));
     messages_.clear();  // the fixture's rows: a few nodes lack theirs
 
     // The next project opened starts from the selectors' first state.
     openExample("slab10");
-    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("基本组合"));
-    EXPECT_EQ(form_->ComboBox3->currentIndex(), 0);
+    EXPECT_EQ(form_->ResultPages().ComboBox1->currentText(), QStringLiteral("基本组合"));
+    EXPECT_EQ(form_->ResultPages().ComboBox3->currentIndex(), 0);
 }
 
 }  // namespace
