@@ -308,6 +308,27 @@ class Run {
         ranges(QStringLiteral("特载轴位个数"));
     }
 
+    // The tendon lists a computation of a prestressed girder cannot do without, as F5 reads
+    // them: the mean tendon area comes from the edge girder's list (the layers of a design,
+    // the tendons of a check), and a check also draws the middle girder's own tendons when
+    // its reinforcement differs. An empty list is named as F5 names it.
+    void missingTendons() {
+        if (control_.structureType != kPrestressed)
+            return;
+        const QString method =
+            control_.method == QStringLiteral("先张法") ? QStringLiteral("先张法") : kPostTensioned;
+        const bool design = control_.calculation == kTendonDesign;
+        const QString list = design ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");
+        QStringList girders = {QStringLiteral("边梁")};
+        if (!design && control_.reinforcementAlike == kDifferent)
+            girders << QStringLiteral("中梁");
+        for (const QString& girder : girders) {
+            const QString table = method + girder + list;
+            if (rowsOf(db_, table).empty())
+                error(QStringLiteral("没有定义") + table + '!');
+        }
+    }
+
     // The layer tables of one girder against its estimate rows, each by its 层数.
     void layers(Girder girder) {
         const auto estimate = rowsOf(db_, *EstimateTable(kPostTensioned, girder));
@@ -345,13 +366,9 @@ class Run {
         progress(QStringLiteral("预应力钢束信息检查......"));
         ranges(PrestressDesignTable());
         ranges(RebarTable());
+        missingTendons();
         if (control_.method != kPostTensioned)
             return;
-        // A design computes the mean duct area from the edge girder's tendons.
-        const QString edgeLayers = *EstimateTable(kPostTensioned, Girder::Edge);
-        if (control_.structureType == kPrestressed && control_.calculation == kTendonDesign &&
-            RecordCount(db_, edgeLayers) == 0)
-            error(QStringLiteral("没有定义") + edgeLayers + '!');
         layers(Girder::Edge);
         if (control_.reinforcementAlike == kDifferent)
             layers(Girder::Middle);
