@@ -331,6 +331,30 @@ const EnteredValue kEntered[] = {
      kStrengthRecord,
      15},
 
+    // The tendon estimate of a design, one row per layer: heights in m, the deck's in mm;
+    // bend angles in degrees, the deck's in 0.01°.
+    {"后张法边梁钢束信息", "重心至梁底的距离", &kTendonLayerRules[0], W::PostTensionedDesign, 1000,
+     "重心至梁底的距离(m)"},
+    {"后张法边梁钢束信息", "本层钢束总数", &kTendonLayerRules[1], W::PostTensionedDesign},
+    {"后张法边梁钢束信息", "起弯角°", &kTendonLayerRules[4], W::PostTensionedDesign, 100,
+     "起弯角(°)"},
+    {"后张法中梁钢束信息", "重心至梁底的距离", &kTendonLayerRules[0], W::PostTensionedMiddleDesign,
+     1000, "重心至梁底的距离(m)"},
+    {"后张法中梁钢束信息", "本层钢束总数", &kTendonLayerRules[1], W::PostTensionedMiddleDesign},
+    {"后张法中梁钢束信息", "起弯角°", &kTendonLayerRules[4], W::PostTensionedMiddleDesign, 100,
+     "起弯角(°)"},
+    {"先张法边梁钢束信息", "重心至梁底的距离", &kTendonLayerRules[0], W::PretensionedDesign, 1000,
+     "重心至梁底的距离(m)"},
+    {"先张法边梁钢束信息", "本层钢束总数", &kTendonLayerRules[1], W::PretensionedDesign},
+    // Every strand of the layer enters the deck's area line with this area.
+    {"先张法边梁钢束信息", "每根钢束面积", &kTendonAreaRule, W::PretensionedDesign, 1,
+     "每根钢束面积(m2)", kEdgeTendonBlock, 0, "钢束面积"},
+    {"先张法中梁钢束信息", "重心至梁底的距离", &kTendonLayerRules[0], W::PretensionedMiddleDesign,
+     1000, "重心至梁底的距离(m)"},
+    {"先张法中梁钢束信息", "本层钢束总数", &kTendonLayerRules[1], W::PretensionedMiddleDesign},
+    {"先张法中梁钢束信息", "每根钢束面积", &kTendonAreaRule, W::PretensionedMiddleDesign, 1,
+     "每根钢束面积(m2)", kMiddleTendonBlock, 0, "钢束面积"},
+
     // Areas in cm², the deck's in m².
     {kRebar, "纵向受拉钢筋面积", &kPrestressMaterialRules[17], W::Prestressed, 0.0001,
      "纵向受拉钢筋面积(cm2)"},

@@ -181,17 +181,25 @@ class Run {
         for (const auto& [table, girder] : girders) {
             const auto rows = rowsOf(
                 db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            // The point before, as a distance and a name, for the order along the girder.
+            std::optional<std::pair<double, QString>> before;
             for (size_t i = 0; i < rows.size(); ++i) {
                 const auto distance = number(field(rows[i], QStringLiteral("距左支点的距离")));
                 if (!distance)
                     continue;
                 const QVariant key = field(rows[i], QStringLiteral("截面变化点序号"));
-                const QString what =
-                    girder + QStringLiteral("第%1号截面变化点的")
-                                 .arg(key.isNull() ? QString::number(i + 1) : key.toString());
+                const QString point =
+                    QStringLiteral("第%1号截面变化点")
+                        .arg(key.isNull() ? QString::number(i + 1) : key.toString());
+                const QString what = girder + point + u'的';
                 if (const auto m =
                         OutsideRule(engine::deck::ChangePointRule(i == 0), *distance, what))
                     error(*m);
+                else if (before)
+                    if (const auto order =
+                            ChangePointOrder(before->first, *distance, what, before->second))
+                        error(*order);
+                before = std::pair{*distance, point};
             }
         }
     }
@@ -366,6 +374,9 @@ class Run {
         progress(QStringLiteral("预应力钢束信息检查......"));
         ranges(PrestressDesignTable());
         ranges(RebarTable());
+        for (const char* estimate : {"后张法边梁钢束信息", "后张法中梁钢束信息",
+                                     "先张法边梁钢束信息", "先张法中梁钢束信息"})
+            ranges(QString::fromUtf8(estimate));
         missingTendons();
         if (control_.method != kPostTensioned)
             return;
