@@ -192,6 +192,12 @@ enum class EnteredWhen {
     PretensionedDesign,
     PostTensionedMiddleDesign,
     PretensionedMiddleDesign,
+    // The tendons of a check (计算信息 预应力筋验算), by 预应力工艺: the edge girder's, and
+    // the middle girder's when 边中梁配筋是否相同 is 不同.
+    PostTensionedCheck,
+    PretensionedCheck,
+    PostTensionedMiddleCheck,
+    PretensionedMiddleCheck,
 };
 
 struct EnteredValue {

@@ -374,9 +374,11 @@ class Run {
         progress(QStringLiteral("预应力钢束信息检查......"));
         ranges(PrestressDesignTable());
         ranges(RebarTable());
-        for (const char* estimate : {"后张法边梁钢束信息", "后张法中梁钢束信息",
-                                     "先张法边梁钢束信息", "先张法中梁钢束信息"})
-            ranges(QString::fromUtf8(estimate));
+        for (const char* tendons :
+             {"后张法边梁钢束信息", "后张法中梁钢束信息", "先张法边梁钢束信息",
+              "先张法中梁钢束信息", "后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
+              "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"})
+            ranges(QString::fromUtf8(tendons));
         missingTendons();
         if (control_.method != kPostTensioned)
             return;

@@ -68,6 +68,19 @@ class Lookup {
             case EnteredWhen::ThreeGirders:
                 return value(QStringLiteral("上构主跨横向信息"), QStringLiteral("主梁片数"))
                            .toDouble() >= 3;
+            case EnteredWhen::PostTensionedCheck:
+            case EnteredWhen::PretensionedCheck:
+            case EnteredWhen::PostTensionedMiddleCheck:
+            case EnteredWhen::PretensionedMiddleCheck: {
+                const bool post = when == EnteredWhen::PostTensionedCheck ||
+                                  when == EnteredWhen::PostTensionedMiddleCheck;
+                const bool middle = when == EnteredWhen::PostTensionedMiddleCheck ||
+                                    when == EnteredWhen::PretensionedMiddleCheck;
+                return prestressed && control("计算信息") == QStringLiteral("预应力筋验算") &&
+                       control("预应力工艺") ==
+                           (post ? QStringLiteral("后张法") : QStringLiteral("先张法")) &&
+                       (!middle || control("边中梁配筋是否相同") == QStringLiteral("不同"));
+            }
             case EnteredWhen::PostTensionedDesign:
             case EnteredWhen::PretensionedDesign:
             case EnteredWhen::PostTensionedMiddleDesign:
@@ -120,9 +133,12 @@ std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, con
         return message;
     }
     if (!e.record.empty())
-        for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value))
+        for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value)) {
             if (bound == engine::deck::PhysicalBound::AboveZero && !(deck > 0))
                 return QStringLiteral("%1%2应大于0，而不是%3").arg(what, name, shown);
+            if (bound == engine::deck::PhysicalBound::NotNegative && !(deck >= 0))
+                return QStringLiteral("%1%2不应小于0，而不是%3").arg(what, name, shown);
+        }
     return std::nullopt;
 }
 

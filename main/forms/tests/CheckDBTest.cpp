@@ -142,7 +142,8 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         // Group 5: an inner change point left of every tendon (group 4 names its distance,
         // which no girder can have).
         {"check mode, inner point left of the tendons",
-         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5),(2,-0.2);"
+         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.001),"
+                 "(2,-0.2,0.001);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.6 where 截面变化点序号=2;"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.6",
@@ -164,12 +165,12 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         // Pretensioned: the strands of check mode give the start, design mode none.
         {"pretensioned check, strand further left",
          check + "update 控制信息 set 预应力工艺='先张法';"
-                 "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+                 "insert into 先张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.0001);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4"}},
         {"pretensioned design, start at 0",
          "update 控制信息 set 预应力工艺='先张法';"
-         "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.0001);"
          "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
           "边梁变截面1没有钢束通过，请检查数据", "没有定义先张法边梁钢束信息!"}},

@@ -44,7 +44,15 @@ std::string ProjectFor(EnteredWhen when) {
         "insert into 边梁第1层钢束信息 values (1,-0.4,0.001,0.004);"
         "create table 中梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
         " 钢束面积 double,孔道面积 double);"
-        "insert into 中梁第1层钢束信息 values (1,-0.4,0.001,0.004);";
+        "insert into 中梁第1层钢束信息 values (1,-0.4,0.001,0.004);"
+        // One tendon in each check table.
+        "insert into 后张法边梁钢束验算信息 values (1,-0.4,0.35,4,0.12,40,0.000973,0.00385,1,1);"
+        "insert into 后张法中梁钢束验算信息 values (1,-0.4,0.35,4,0.12,40,0.000973,0.00385,1,1);"
+        "insert into 先张法边梁钢束验算信息 values (1,-0.3,0.1,8,0.1,0.0001,4);"
+        "insert into 先张法中梁钢束验算信息 values (1,-0.3,0.1,8,0.1,0.0001,4);";
+    const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
+    const std::string differ = "update 控制信息 set 边中梁配筋是否相同='不同';";
+    const std::string pre = "update 控制信息 set 预应力工艺='先张法';";
     const std::string middle =
         "update 控制信息 set 边中梁配筋是否相同='不同';"
         "update 预应力筋设计 set 边中梁钢束预估信息='不同';";
@@ -56,6 +64,14 @@ std::string ProjectFor(EnteredWhen when) {
             return sql + middle + "update 控制信息 set 预应力工艺='先张法';";
         case EnteredWhen::PostTensionedMiddleDesign:
             return sql + middle;
+        case EnteredWhen::PostTensionedCheck:
+            return sql + check;
+        case EnteredWhen::PretensionedCheck:
+            return sql + check + pre;
+        case EnteredWhen::PostTensionedMiddleCheck:
+            return sql + check + differ;
+        case EnteredWhen::PretensionedMiddleCheck:
+            return sql + check + differ + pre;
         case EnteredWhen::ReinforcedConcrete:
             return sql + "update 控制信息 set 结构类型='钢筋混凝土结构';";
         default:
