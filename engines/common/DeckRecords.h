@@ -185,6 +185,19 @@ enum class EnteredWhen {
     SpecialVehicle,      // 特载轴位个数 above 0
     TwoGirders,          // 主梁片数 2 or more
     ThreeGirders,        // 主梁片数 3 or more
+    // The tendon estimate of a design (计算信息 预应力筋设计), by 预应力工艺: the edge
+    // girder's, and the middle girder's own when 边中梁配筋是否相同 and 边中梁钢束预估信息
+    // are both 不同.
+    PostTensionedDesign,
+    PretensionedDesign,
+    PostTensionedMiddleDesign,
+    PretensionedMiddleDesign,
+    // The tendons of a check (计算信息 预应力筋验算), by 预应力工艺: the edge girder's, and
+    // the middle girder's when 边中梁配筋是否相同 is 不同.
+    PostTensionedCheck,
+    PretensionedCheck,
+    PostTensionedMiddleCheck,
+    PretensionedMiddleCheck,
 };
 
 struct EnteredValue {
@@ -199,6 +212,8 @@ struct EnteredValue {
     // besides its range; empty for none.
     std::string_view record = {};
     int value = 0;
+    // For a value of a list of the record (every row of an item table), the list's name.
+    std::string_view list = {};
 };
 
 extern const std::span<const EnteredValue> kEnteredValues;

@@ -181,17 +181,25 @@ class Run {
         for (const auto& [table, girder] : girders) {
             const auto rows = rowsOf(
                 db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            // The point before, as a distance and a name, for the order along the girder.
+            std::optional<std::pair<double, QString>> before;
             for (size_t i = 0; i < rows.size(); ++i) {
                 const auto distance = number(field(rows[i], QStringLiteral("距左支点的距离")));
                 if (!distance)
                     continue;
                 const QVariant key = field(rows[i], QStringLiteral("截面变化点序号"));
-                const QString what =
-                    girder + QStringLiteral("第%1号截面变化点的")
-                                 .arg(key.isNull() ? QString::number(i + 1) : key.toString());
+                const QString point =
+                    QStringLiteral("第%1号截面变化点")
+                        .arg(key.isNull() ? QString::number(i + 1) : key.toString());
+                const QString what = girder + point + u'的';
                 if (const auto m =
                         OutsideRule(engine::deck::ChangePointRule(i == 0), *distance, what))
                     error(*m);
+                else if (before)
+                    if (const auto order =
+                            ChangePointOrder(before->first, *distance, what, before->second))
+                        error(*order);
+                before = std::pair{*distance, point};
             }
         }
     }
@@ -308,6 +316,27 @@ class Run {
         ranges(QStringLiteral("特载轴位个数"));
     }
 
+    // The tendon lists a computation of a prestressed girder cannot do without, as F5 reads
+    // them: the mean tendon area comes from the edge girder's list (the layers of a design,
+    // the tendons of a check), and a check also draws the middle girder's own tendons when
+    // its reinforcement differs. An empty list is named as F5 names it.
+    void missingTendons() {
+        if (control_.structureType != kPrestressed)
+            return;
+        const QString method =
+            control_.method == QStringLiteral("先张法") ? QStringLiteral("先张法") : kPostTensioned;
+        const bool design = control_.calculation == kTendonDesign;
+        const QString list = design ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");
+        QStringList girders = {QStringLiteral("边梁")};
+        if (!design && control_.reinforcementAlike == kDifferent)
+            girders << QStringLiteral("中梁");
+        for (const QString& girder : girders) {
+            const QString table = method + girder + list;
+            if (rowsOf(db_, table).empty())
+                error(QStringLiteral("没有定义") + table + '!');
+        }
+    }
+
     // The layer tables of one girder against its estimate rows, each by its 层数.
     void layers(Girder girder) {
         const auto estimate = rowsOf(db_, *EstimateTable(kPostTensioned, girder));
@@ -345,13 +374,14 @@ class Run {
         progress(QStringLiteral("预应力钢束信息检查......"));
         ranges(PrestressDesignTable());
         ranges(RebarTable());
+        for (const char* tendons :
+             {"后张法边梁钢束信息", "后张法中梁钢束信息", "先张法边梁钢束信息",
+              "先张法中梁钢束信息", "后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
+              "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"})
+            ranges(QString::fromUtf8(tendons));
+        missingTendons();
         if (control_.method != kPostTensioned)
             return;
-        // A design computes the mean duct area from the edge girder's tendons.
-        const QString edgeLayers = *EstimateTable(kPostTensioned, Girder::Edge);
-        if (control_.structureType == kPrestressed && control_.calculation == kTendonDesign &&
-            RecordCount(db_, edgeLayers) == 0)
-            error(QStringLiteral("没有定义") + edgeLayers + '!');
         layers(Girder::Edge);
         if (control_.reinforcementAlike == kDifferent)
             layers(Girder::Middle);

@@ -17,6 +17,9 @@ QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The stations' list of a section block, as the engines' bounds name it.
+constexpr std::string_view kStationList = "截面变化点位置";
+
 bool isBlank(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
@@ -65,6 +68,36 @@ class Lookup {
             case EnteredWhen::ThreeGirders:
                 return value(QStringLiteral("上构主跨横向信息"), QStringLiteral("主梁片数"))
                            .toDouble() >= 3;
+            case EnteredWhen::PostTensionedCheck:
+            case EnteredWhen::PretensionedCheck:
+            case EnteredWhen::PostTensionedMiddleCheck:
+            case EnteredWhen::PretensionedMiddleCheck: {
+                const bool post = when == EnteredWhen::PostTensionedCheck ||
+                                  when == EnteredWhen::PostTensionedMiddleCheck;
+                const bool middle = when == EnteredWhen::PostTensionedMiddleCheck ||
+                                    when == EnteredWhen::PretensionedMiddleCheck;
+                return prestressed && control("计算信息") == QStringLiteral("预应力筋验算") &&
+                       control("预应力工艺") ==
+                           (post ? QStringLiteral("后张法") : QStringLiteral("先张法")) &&
+                       (!middle || control("边中梁配筋是否相同") == QStringLiteral("不同"));
+            }
+            case EnteredWhen::PostTensionedDesign:
+            case EnteredWhen::PretensionedDesign:
+            case EnteredWhen::PostTensionedMiddleDesign:
+            case EnteredWhen::PretensionedMiddleDesign: {
+                const bool post = when == EnteredWhen::PostTensionedDesign ||
+                                  when == EnteredWhen::PostTensionedMiddleDesign;
+                const bool middle = when == EnteredWhen::PostTensionedMiddleDesign ||
+                                    when == EnteredWhen::PretensionedMiddleDesign;
+                if (!prestressed || control("计算信息") != QStringLiteral("预应力筋设计") ||
+                    control("预应力工艺") !=
+                        (post ? QStringLiteral("后张法") : QStringLiteral("先张法")))
+                    return false;
+                return !middle ||
+                       (control("边中梁配筋是否相同") == QStringLiteral("不同") &&
+                        value(QStringLiteral("预应力筋设计"), QStringLiteral("边中梁钢束预估信息"))
+                                .toString() == QStringLiteral("不同"));
+            }
         }
         return false;
     }
@@ -100,13 +133,30 @@ std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, con
         return message;
     }
     if (!e.record.empty())
-        for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, {}, e.value))
+        for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value)) {
             if (bound == engine::deck::PhysicalBound::AboveZero && !(deck > 0))
                 return QStringLiteral("%1%2应大于0，而不是%3").arg(what, name, shown);
+            if (bound == engine::deck::PhysicalBound::NotNegative && !(deck >= 0))
+                return QStringLiteral("%1%2不应小于0，而不是%3").arg(what, name, shown);
+        }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<QString> ChangePointOrder(double previous, double distance, const QString& what,
+                                        const QString& before) {
+    using engine::deck::PhysicalBound;
+    const auto bounds =
+        engine::deck::PhysicalBoundsOf(engine::deck::kEdgeSectionBlock, kStationList);
+    const bool ascending =
+        std::find(bounds.begin(), bounds.end(), PhysicalBound::Ascending) != bounds.end();
+    if (!ascending || distance > previous)
+        return std::nullopt;
+    return QStringLiteral("%1%2应大于%3的%4，而不是%5")
+        .arg(what, text(engine::deck::kStationAbscissaRule.name), before, RuleNumber(previous),
+             RuleNumber(distance));
+}
 
 std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
                                        const ColumnValues& values) {

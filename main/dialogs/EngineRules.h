@@ -28,6 +28,13 @@ inline std::optional<QString> OutsideRule(const engine::DeckValueRule& rule, dou
              RuleNumber(rule.low), RuleNumber(rule.high), RuleNumber(value));
 }
 
+// A change point's distance against the point before it in the order of their numbers, the
+// order in which the engines take the stations: none when the engines' bound of the stations
+// holds. what names the point ("边梁第3号截面变化点的"), before the point before it
+// ("第2号截面变化点").
+std::optional<QString> ChangePointOrder(double previous, double distance, const QString& what,
+                                        const QString& before);
+
 // An entered value outside its engine's rule: the column, the row of an item table (from 1;
 // 0 for a settings table) and the message.
 struct EnteredValueProblem {

@@ -53,6 +53,18 @@ std::optional<QString> checkGirder(QSqlDatabase db, const QString& table, double
                                  DoubleField(points[i], kDistance), what))
             return m;
     }
+    // Each one further along than the one before it.
+    for (size_t i = 1; i < points.size(); ++i) {
+        const auto name = [&](size_t k) {
+            const QVariant number = points[k].value(kChangePointKey);
+            return QStringLiteral("第%1号截面变化点")
+                .arg(number.isNull() ? QString::number(k + 1) : number.toString());
+        };
+        if (auto m = ChangePointOrder(DoubleField(points[i - 1], kDistance),
+                                      DoubleField(points[i], kDistance), girder + name(i) + u'的',
+                                      name(i - 1)))
+            return m;
+    }
     return std::nullopt;
 }
 

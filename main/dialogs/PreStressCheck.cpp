@@ -1,5 +1,7 @@
 #include "PreStressCheck.h"
 
+#include "EngineRules.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSqlRecord>
@@ -113,6 +115,16 @@ std::optional<QString> BatchCheck(QSqlDatabase db) {
                 .arg(girder == Girder::Edge ? QStringLiteral("边梁") : QStringLiteral("中梁"),
                      number.isNull() ? QString::number(i + 1) : number.toString(), *why);
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> EnteredTendonCheck(QSqlDatabase db) {
+    for (const char* table : {"后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
+                              "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"}) {
+        const auto problems = StoredValueProblems(db, QString::fromUtf8(table));
+        if (!problems.empty())
+            return problems.front().message;
     }
     return std::nullopt;
 }

@@ -57,6 +57,10 @@ std::optional<QString> SupportCheck(const std::vector<TendonRow>& rows, bool pos
 // reinforced differently. Names the girder, the tendon by its 钢束编号 and the field.
 std::optional<QString> BatchCheck(QSqlDatabase db);
 
+// The message that stops the close when a stored tendon value of the check tables the project
+// computes with lies outside the rule the engine reads it by, naming table, row and range.
+std::optional<QString> EnteredTendonCheck(QSqlDatabase db);
+
 // 根数 := 1 on every row of both post-tensioned check tables, in one transaction.
 void SetTendonCountsToOne(QSqlDatabase db);
 

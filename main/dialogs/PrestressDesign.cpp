@@ -1,5 +1,7 @@
 #include "PrestressDesign.h"
 
+#include "EngineRules.h"
+
 #include <QPainter>
 #include <QSqlRecord>
 
@@ -228,6 +230,14 @@ std::optional<QString> CheckLayerTables(QSqlDatabase db, Girder girder) {
 }
 
 std::optional<QString> CheckDesignLayers(QSqlDatabase db, const PrestressControl& c) {
+    // The estimate rows against the rules the engine reads them by; each rule says for which
+    // project (method, mode, the middle girder's own estimate) it applies.
+    for (const char* table :
+         {"后张法边梁钢束信息", "后张法中梁钢束信息", "先张法边梁钢束信息", "先张法中梁钢束信息"}) {
+        const auto problems = StoredValueProblems(db, QString::fromUtf8(table));
+        if (!problems.empty())
+            return problems.front().message;
+    }
     if (c.structure != kPrestressed || c.calculation != kTendonDesign || c.method != kPostTensioned)
         return std::nullopt;
     if (auto m = CheckLayerTables(db, Girder::Edge))

@@ -386,6 +386,10 @@ void TFrm_PreStressCheck::Button2Click() {
             return;
         }
     }
+    if (const auto message = vantry::EnteredTendonCheck(FHost.connection())) {
+        vantry::ui::Inform(this, *message);
+        return;
+    }
     vantry::SetTendonCountsToOne(FHost.connection());
     accept();
 }

@@ -142,7 +142,8 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         // Group 5: an inner change point left of every tendon (group 4 names its distance,
         // which no girder can have).
         {"check mode, inner point left of the tendons",
-         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5),(2,-0.2);"
+         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.001),"
+                 "(2,-0.2,0.001);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.6 where 截面变化点序号=2;"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.6",
@@ -164,15 +165,15 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         // Pretensioned: the strands of check mode give the start, design mode none.
         {"pretensioned check, strand further left",
          check + "update 控制信息 set 预应力工艺='先张法';"
-                 "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+                 "insert into 先张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.0001);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4"}},
         {"pretensioned design, start at 0",
          "update 控制信息 set 预应力工艺='先张法';"
-         "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,-0.5);"
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.0001);"
          "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
-          "边梁变截面1没有钢束通过，请检查数据"}},
+          "边梁变截面1没有钢束通过，请检查数据", "没有定义先张法边梁钢束信息!"}},
         // Group 6: an empty HBT5 is not 0; an empty ZHBT5 is missing once the sections differ.
         {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
         {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},
@@ -197,17 +198,18 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"layer tables",
          check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +
              Layer("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)") + Layer("边梁", 2, "(1,-1,0,0)"),
-         {"边梁第1层钢束信息数据定义不全，请检查数据", "没有定义边梁第2层钢束信息数据",
-          "没有定义边梁第5层钢束信息"}},
+         {"没有定义后张法边梁钢束验算信息!", "边梁第1层钢束信息数据定义不全，请检查数据",
+          "没有定义边梁第2层钢束信息数据", "没有定义边梁第5层钢束信息"}},
         {"middle layer 3 missing, layer 4 its own",
          check +
              "update 控制信息 set 边中梁配筋是否相同='不同';"
              "insert into 后张法中梁钢束信息 values (3,'相同',0.1,1,0),(4,'相同',0.1,1,0);" +
              Layer("中梁", 4, ""),
-         {"没有定义中梁第3层钢束信息", "没有定义中梁第4层钢束信息数据"}},
+         {"没有定义后张法边梁钢束验算信息!", "没有定义后张法中梁钢束验算信息!",
+          "没有定义中梁第3层钢束信息", "没有定义中梁第4层钢束信息数据"}},
         {"pretensioned: no layer test",
          check + "update 控制信息 set 预应力工艺='先张法';" + est + "(1,'相同',0.1,3,0);",
-         {}},
+         {"没有定义先张法边梁钢束验算信息!"}},
         // Group 11: anchors right of the support in design mode.
         {"anchor right of the support",
          est + "(1,'不同',0.1,2,0);" + Layer("边梁", 1, "(1,-1,0.001,0),(2,0.2,0.001,0)"),
@@ -255,21 +257,49 @@ TEST_F(DataCheck, LengthsOutsideTheEnginesRanges) {
     }
 }
 
-// A post-tensioned design needs the edge girder's tendons: F5 computes the mean duct area
-// from them and refuses a project without any. Only the design mode reads that list.
-TEST_F(DataCheck, PostTensionedDesignWithoutTendons) {
+// A prestressed girder needs its tendons: F5 takes the mean tendon area from the edge
+// girder's list of the method and mode (the layers of a design, the tendons of a check) and
+// refuses a project without any; a check draws the middle girder's own tendons too when its
+// reinforcement differs. Each empty list is named as the post-tensioned design's is.
+TEST_F(DataCheck, PrestressedWithoutTendons) {
+    const std::string pre = "update 控制信息 set 预应力工艺='先张法';";
+    const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
+    const std::string differ = "update 控制信息 set 边中梁配筋是否相同='不同';";
+    const std::string postEdge =
+        "insert into 后张法边梁钢束验算信息 values (1,-0.3,1.2,8,0.1,30,"
+        "0.0014,0.0038,1,1);";
+    const std::string preEdge =
+        "insert into 先张法边梁钢束验算信息 values (1,-0.3,0.1,8,0.1,0.0001,4);";
     struct Case {
         const char* name;
-        const char* sql;
+        std::string sql;
         QStringList red;
     };
     const Case cases[] = {
-        {"design", "", {"没有定义后张法边梁钢束信息!"}},
-        {"check mode", "update 控制信息 set 计算信息='预应力筋验算'", {}},
+        {"post-tensioned design", "", {"没有定义后张法边梁钢束信息!"}},
+        {"pretensioned design", pre, {"没有定义先张法边梁钢束信息!"}},
+        {"pretensioned design with its layers",
+         pre + "insert into 先张法边梁钢束信息 values (1,0.1,4,0.0001);",
+         {}},
+        {"post-tensioned check", check, {"没有定义后张法边梁钢束验算信息!"}},
+        {"pretensioned check", pre + check, {"没有定义先张法边梁钢束验算信息!"}},
+        {"post-tensioned check with its tendons", check + postEdge, {}},
+        {"pretensioned check with its tendons", pre + check + preEdge, {}},
+        {"post-tensioned check, middle girder differing",
+         check + differ + postEdge,
+         {"没有定义后张法中梁钢束验算信息!"}},
+        {"pretensioned check, both girders differing",
+         pre + check + differ,
+         {"没有定义先张法边梁钢束验算信息!", "没有定义先张法中梁钢束验算信息!"}},
         {"reinforced concrete",
          "update 控制信息 set 结构类型='钢筋混凝土结构';"
          "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
          " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6",
+         {}},
+        {"reinforced concrete in check mode",
+         check + "update 控制信息 set 结构类型='钢筋混凝土结构';"
+                 "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+                 " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6",
          {}},
     };
     for (const Case& c : cases) {

@@ -255,7 +255,8 @@ std::vector<CloseOnlyCase> CloseOnlyCases() {
         {"钢束验算",
          "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法', "
          "边中梁配筋是否相同='相同';"
-         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (1,-0.3,4,1);",
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,钢束面积,根数,张拉批次) values "
+         "(1,-0.3,0.001,4,1);",
          [](DialogHost& h, QSqlDatabase) {
              return std::make_unique<TFrm_PreStressCheck>(h, nullptr);
          },

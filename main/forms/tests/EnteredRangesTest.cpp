@@ -33,10 +33,45 @@ std::string ProjectFor(EnteredWhen when) {
         "insert into 特载信息 values (1.8,2,0.6,1.3,0.5,0.5,1,1);"
         "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
         "insert into 特载轴位个数 values (1,0,100);"
-        "update 荷载信息 set 安装方式=50;";
+        "update 荷载信息 set 安装方式=50;"
+        // One layer in each estimate table, for the rules of its rows.
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,5);"
+        "insert into 后张法中梁钢束信息 values (1,'相同',0.1,2,5);"
+        "insert into 先张法边梁钢束信息 values (1,0.1,2,0.0001);"
+        "insert into 先张法中梁钢束信息 values (1,0.1,2,0.0001);"
+        "create table 边梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
+        " 钢束面积 double,孔道面积 double);"
+        "insert into 边梁第1层钢束信息 values (1,-0.4,0.001,0.004);"
+        "create table 中梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
+        " 钢束面积 double,孔道面积 double);"
+        "insert into 中梁第1层钢束信息 values (1,-0.4,0.001,0.004);"
+        // One tendon in each check table.
+        "insert into 后张法边梁钢束验算信息 values (1,-0.4,0.35,4,0.12,40,0.000973,0.00385,1,1);"
+        "insert into 后张法中梁钢束验算信息 values (1,-0.4,0.35,4,0.12,40,0.000973,0.00385,1,1);"
+        "insert into 先张法边梁钢束验算信息 values (1,-0.3,0.1,8,0.1,0.0001,4);"
+        "insert into 先张法中梁钢束验算信息 values (1,-0.3,0.1,8,0.1,0.0001,4);";
+    const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
+    const std::string differ = "update 控制信息 set 边中梁配筋是否相同='不同';";
+    const std::string pre = "update 控制信息 set 预应力工艺='先张法';";
+    const std::string middle =
+        "update 控制信息 set 边中梁配筋是否相同='不同';"
+        "update 预应力筋设计 set 边中梁钢束预估信息='不同';";
     switch (when) {
         case EnteredWhen::Pretensioned:
+        case EnteredWhen::PretensionedDesign:
             return sql + "update 控制信息 set 预应力工艺='先张法';";
+        case EnteredWhen::PretensionedMiddleDesign:
+            return sql + middle + "update 控制信息 set 预应力工艺='先张法';";
+        case EnteredWhen::PostTensionedMiddleDesign:
+            return sql + middle;
+        case EnteredWhen::PostTensionedCheck:
+            return sql + check;
+        case EnteredWhen::PretensionedCheck:
+            return sql + check + pre;
+        case EnteredWhen::PostTensionedMiddleCheck:
+            return sql + check + differ;
+        case EnteredWhen::PretensionedMiddleCheck:
+            return sql + check + differ + pre;
         case EnteredWhen::ReinforcedConcrete:
             return sql + "update 控制信息 set 结构类型='钢筋混凝土结构';";
         default:
@@ -67,7 +102,7 @@ TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
         SCOPED_TRACE(
             (table + QLatin1Char('.') + column + QLatin1Char(' ') + S(e.rule->name)).toStdString());
         const bool aboveZero =
-            !e.record.empty() && !engine::deck::PhysicalBoundsOf(e.record, {}, e.value).empty();
+            !e.record.empty() && !engine::deck::PhysicalBoundsOf(e.record, e.list, e.value).empty();
         const double low = e.rule->low / e.scale, high = e.rule->high / e.scale;
         const double step = std::max(1e-6, (high - low) * 1e-3);
         struct Try {

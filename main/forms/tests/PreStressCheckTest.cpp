@@ -141,13 +141,29 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0.5),(2,0.2);",
          "先张法桥必须至少有一根钢束通过支点!"},
         {"pre, empty table", "先张法", "", "先张法桥必须至少有一根钢束通过支点!"},
+        // Values the engine reads by a rule, named by table, row and range.
+        {"post, a tendon's anchor below the soffit", "后张法",
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (1,-0.3,0.4,4),"
+         "(2,-0.3,-0.1,4);",
+         "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
+        {"pre, a strand without its area", "先张法",
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0);"
+         "update 先张法边梁钢束验算信息 set 钢束面积=null;",
+         "先张法边梁钢束验算信息第1行的钢束面积(m2)应大于0，而不是空值"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form_.reset();
         host_.reset();
         TearDown();
-        Start(CheckMode(c.method, "相同") + c.rows +
+        // The tendons' areas filled in unless the case says otherwise.
+        std::string rows = c.rows;
+        const auto at = rows.find("update ");
+        const std::string areas =
+            "update 后张法边梁钢束验算信息 set 钢束面积=0.001;"
+            "update 先张法边梁钢束验算信息 set 钢束面积=0.0001;";
+        rows.insert(at == std::string::npos ? rows.size() : at, areas);
+        Start(CheckMode(c.method, "相同") + rows +
               "insert into 后张法中梁钢束验算信息 (钢束编号,X1,根数) values (1,0.4,6);");
         const bool closed = Close();
         EXPECT_EQ(closed, c.message == nullptr);
@@ -201,7 +217,10 @@ TEST_F(PreStressCheck, BatchesOutsideTheTendonsStopTheClose) {
               c.edge +
               ");"
               "insert into 后张法中梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (1,-0.3,2," +
-              c.middle + ");");
+              c.middle +
+              ");"
+              "update 后张法边梁钢束验算信息 set 钢束面积=0.001;"
+              "update 后张法中梁钢束验算信息 set 钢束面积=0.001;");
         const bool closed = Close();
         EXPECT_EQ(closed, c.message == nullptr);
         if (c.message) {

@@ -311,6 +311,41 @@ TEST_F(PrestressDesign, LayerCheckOfPostTensionedDesign) {
     }
 }
 
+// The estimate rows the engine designs with are held to its rules on 确定, named by table,
+// row and range; the middle girder's rows only when it has an estimate of its own.
+TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesKeepTheDialogOpen) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* message;  // nullptr: OK closes
+    };
+    const std::string edge = "insert into 后张法边梁钢束信息 values ";
+    const std::string edgeTendons = LayerTableSql("边梁", 1, "(1,-1,0.001,0)");
+    const std::string middle = "insert into 后张法中梁钢束信息 values (1,'相同',0.1,2,95);" +
+                               LayerTableSql("中梁", 1, "(1,-1,0.001,0)");
+    const Case cases[] = {
+        {"bend angle", edge + "(1,'相同',0.1,2,95);" + edgeTendons,
+         "后张法边梁钢束信息第1行的起弯角(°)应在-90到90之间，而不是95"},
+        {"height below the soffit", edge + "(1,'相同',-0.1,2,7);" + edgeTendons,
+         "后张法边梁钢束信息第1行的重心至梁底的距离(m)应在0到50之间，而不是-0.1"},
+        {"more tendons than the engine holds", edge + "(1,'相同',0.1,41,7);" + edgeTendons,
+         "后张法边梁钢束信息第1行的本层钢束总数应在0到40之间，而不是41（超出本程序的容量）"},
+        {"middle estimate unused", edge + "(1,'相同',0.1,2,7);" + edgeTendons + middle, nullptr},
+        {"middle estimate of its own",
+         edge + "(1,'相同',0.1,2,7);" + edgeTendons + middle +
+             "update 控制信息 set 边中梁配筋是否相同='不同';"
+             "update 预应力筋设计 set 边中梁钢束预估信息='不同';",
+         "后张法中梁钢束信息第1行的起弯角(°)应在-90到90之间，而不是95"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart(Control("预应力混凝土结构", "预应力筋设计", "后张法", "相同") + c.sql);
+        messages_.clear();
+        EXPECT_EQ(Ok(), c.message == nullptr);
+        EXPECT_EQ(messages_.texts().join('\n'), c.message ? Q(c.message) : QString());
+    }
+}
+
 TEST_F(PrestressDesign, ColumnsOlderProjectsLackAreAddedOnce) {
     Start(
         "alter table 普通钢筋信息 drop column 纵向受拉钢筋面积;"

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,14 +33,22 @@
 #include <vector>
 
 #include "main/dialogs/CheckDB.h"
+#include "main/dialogs/DialogConventions.h"
 #include "main/forms/DataGrid.h"
+#include "main/forms/ImageCanvas.h"
 #include "main/forms/TBeamSecLoc.h"
 #include "main/forms/TFrm_CheckDB.h"
 #include "main/forms/TFrm_JZLMaterial.h"
+#include "main/forms/TFrm_Load.h"
+#include "main/forms/TFrm_Notation.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TFrm_Transverse.h"
+#include "main/forms/TFrm_Twist.h"
+#include "main/forms/TParaForm.h"
 #include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/TestFiles.h"
 #include "main/testsupport/TextFit.h"
@@ -381,6 +390,55 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         ClickEveryNode("after F5");
     }
 
+    // Goes down the result tree by the keyboard from its first node to its last, every group
+    // opened: each node reached is the one shown, a node without children shows its table or
+    // its diagram under a caption of its own, and no box appears.
+    void VisitResultNodesByKeyboard(const std::string& when) {
+        form_->PageControl1->setCurrentIndex(1);
+        QTreeWidget* tree = form_->TreeView2;
+        tree->expandAll();
+        const std::vector<QTreeWidgetItem*> nodes = Nodes(tree);
+        ASSERT_GT(nodes.size(), 1u) << when;
+        tree->setFocus();
+        tree->setCurrentItem(nodes.front());
+        std::vector<QTreeWidgetItem*> visited = {nodes.front()};
+        while (true) {
+            QTreeWidgetItem* was = tree->currentItem();
+            QTest::keyClick(tree, Qt::Key_Down);
+            QTreeWidgetItem* node = tree->currentItem();
+            if (node == was)
+                break;
+            visited.push_back(node);
+            const std::string what =
+                when + ", result node " +
+                (node->parent() ? node->parent()->text(0) + "/" : QString()).toStdString() +
+                node->text(0).toStdString();
+            Paint(form_.get(), example_ + " key " + node->text(0));
+            EXPECT_EQ(form_->FLastResultNode, node) << what;
+            if (node->childCount() == 0) {
+                // The caption names the node, and the girder of a girder's forces.
+                const QString caption = form_->ResultPages().LabelOut->text();
+                EXPECT_TRUE(caption.contains(node->text(0)))
+                    << what << ": " << caption.toStdString();
+                if (node->parent() && node->parent()->text(0).endsWith(QStringLiteral("号梁"))) {
+                    EXPECT_TRUE(caption.startsWith(node->parent()->text(0)))
+                        << what << ": " << caption.toStdString();
+                }
+                const QAbstractItemModel* rows = form_->ResultPages().DBGrid2->model();
+                const bool table =
+                    form_->ResultPages().DBGrid2->isVisibleTo(form_.get()) && rows && rows->rowCount() > 0;
+                const QImage& picture = form_->ResultPages().Image2->picture();
+                bool drawn = false;
+                for (int y = 0; y < picture.height() && !drawn; y += 2)
+                    for (int x = 0; x < picture.width() && !drawn; x += 2)
+                        drawn = picture.pixelColor(x, y) != QColor(Qt::white);
+                EXPECT_TRUE(table || drawn) << what << ": " << caption.toStdString();
+            }
+            ExpectNoBoxes(what);
+        }
+        EXPECT_EQ(visited, nodes) << when;
+    }
+
     QtMessageHandler previousHandler_ = nullptr;
     QString example_;
 };
@@ -558,18 +616,42 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
     EXPECT_EQ(form_->TreeView2->topLevelItemCount(), 0);
 }
 
-// Types a text into a field as a user does: the old text selected, the new one keyed in.
+// Types a text into a field as a user does: the old text selected, the new one keyed in;
+// Chinese characters come, as from an input method, as one committed string.
 void TypeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(edit, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+// Types a text into a grid cell as a user does: the cell made current, the keys pressed
+// (the first one opens the cell's editor) and the entry ended with `end`.
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text, Qt::Key end) {
+    grid->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(grid->window()));
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClicks(focus, QString(c));
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, end);
+    // The cell takes the entry once the key's event is handled, as between a user's keys.
+    QCoreApplication::processEvents();
 }
 
 // The new user's path: 新建, the data dialogs filled by typing, a section of the bundled T
 // template made in the section designer (its logic, with a page switch before saving), a data
-// check that names the tendons missing, as F5 does; and a negative span refused, named by its
-// range.
-TEST_F(ProgramWalk, NewProjectFilledByTypingIsCheckedAsF5Checks) {
+// check that names the tendons missing, as F5 does; a negative span refused, named by its
+// range. Then the notes, torsion dimensions, loads and tendons typed, a data check without
+// a complaint, F5 with both engines of the build, and every result node by the keyboard.
+TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
     CreateForm();
     form_->show();
     example_ = QStringLiteral("new");
@@ -681,11 +763,21 @@ TEST_F(ProgramWalk, NewProjectFilledByTypingIsCheckedAsF5Checks) {
             for (const auto& [field, text] : {std::pair{"DBEdt_KLBZ", "1860"},
                                               {"DBEdt_KLSJ", "1260"},
                                               {"DBEdt_TXML", "195000"},
-                                              {"DBEdt_ZLKZ", "1395"}}) {
+                                              {"DBEdt_ZLKZ", "1395"},
+                                              {"DBEdt_GSQWS", "2"},
+                                              {"DBEdt_LDJL", "0.2"},
+                                              {"DBEdt_BLMJ", "0.35"},
+                                              {"DBEdt_HZ_SCXS", "0.3"},
+                                              {"DBEdt_MZXS", "0.25"},
+                                              {"DBEdt_MJBX", "0.006"},
+                                              {"DBEdt_PCXS", "0.0015"},
+                                              {"DBEdt_HZ_XBXS", "2"},
+                                              {"DBEdt_HZ_SSYB", "0.00025"}}) {
                 QLineEdit* e = f.BoundField(field);
                 ASSERT_NE(e, nullptr) << field;
                 TypeInto(e, QString::fromUtf8(text));
             }
+            TypeInto(f.Edt_P_SLZJ, QStringLiteral("16"));
             TypeInto(f.Edt_P_GJMJ, QStringLiteral("1.5"));
             TypeInto(f.Edt_P_ZXJL, QStringLiteral("0.1"));
         },
@@ -738,6 +830,120 @@ TEST_F(ProgramWalk, NewProjectFilledByTypingIsCheckedAsF5Checks) {
     EXPECT_FALSE(form_->FComputing);
     EXPECT_TRUE(form_->FProjectOpen);
     ClickEveryNode("after F5 without tendons");
+
+    // The rest of the input, typed: the notes, the torsion dimensions, the loads and the
+    // tendons of the edge girder.
+    fill(form_->Notation, [](QDialog& d) {
+        auto& f = static_cast<TFrm_Notation&>(d);
+        TypeInto(f.Edt_TrxName, QStringLiteral("小河桥"));
+        TypeInto(f.Edt_Design, QStringLiteral("设计院"));
+        TypeInto(f.Edt_Compute, QStringLiteral("张工"));
+        TypeInto(f.Edt_Check, QStringLiteral("李工"));
+    });
+    const vantry::NotesRow notes = vantry::ReadNotesRow(form_->ADOConnection1());
+    EXPECT_EQ(QStringList({notes.bridgeName, notes.designUnit, notes.computedBy, notes.checkedBy})
+                  .join('|')
+                  .toStdString(),
+              "小河桥|设计院|张工|李工");
+
+    // The torsion grid's cells typed as keys, each ended with Enter, the last with Tab.
+    const std::array<const char*, 8> hbt = {"1.5", "0.16", "0", "0", "0.2", "0.18", "0.4", "0"};
+    fill(form_->Twist, [&](QDialog& d) {
+        auto& f = static_cast<TFrm_Twist&>(d);
+        f.ComboBox1->setCurrentText(QStringLiteral("T梁"));
+        ASSERT_EQ(f.StringGrid1->columnCount(), 2);  // the sections are alike
+        for (int i = 0; i < 8; ++i)
+            TypeIntoCell(f.StringGrid1, i + 1, 1, QString::fromUtf8(hbt[i]),
+                         i < 7 ? Qt::Key_Return : Qt::Key_Tab);
+    });
+    {
+        const vantry::TorsionRow torsion = vantry::ReadTorsionRow(form_->ADOConnection1());
+        EXPECT_EQ(torsion.shape, QStringLiteral("T梁"));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(torsion.edge[i].toDouble(), QString::fromUtf8(hbt[i]).toDouble())
+                << "HBT" << i + 1;
+    }
+
+    fill(form_->Load, [](QDialog& d) {
+        auto& f = static_cast<TFrm_Load&>(d);
+        const std::array<const char*, vantry::kLoadFieldCount> texts = {"4.5", "1.52", "4.1",
+                                                                        "8.2", "3",    "0"};
+        for (int i = 0; i < vantry::kLoadFieldCount; ++i)
+            TypeInto(f.Edits()[i], QString::fromUtf8(texts[i]));
+        f.CB_Car->setCurrentText(QStringLiteral("公路II级"));
+    });
+    {
+        const vantry::LoadRow load = vantry::ReadLoadRow(form_->ADOConnection1());
+        EXPECT_EQ(load.vehicle, QStringLiteral("公路II级"));
+        EXPECT_EQ(load.sidewalkDeadLoad.toDouble(), 4.5);
+        EXPECT_EQ(load.railingDeadLoad.toDouble(), 1.52);
+        EXPECT_EQ(load.edgeDiaphragm.toDouble(), 4.1);
+        EXPECT_EQ(load.middleDiaphragm.toDouble(), 8.2);
+        EXPECT_EQ(load.sidewalkCrowd.toDouble(), 3.0);
+    }
+
+    // 预应力筋设计: two layers of the edge girder's estimate, a count typed with Enter, each
+    // layer's tendon entered in the layer editor the 本层钢束总数 cell opens.
+    fill(form_->Menu_PreStress, [&](QDialog& d) {
+        auto& f = static_cast<TFrm_PrestressDesign&>(d);
+        for (int i = 0; i < f.PageControl1->count(); ++i)
+            if (f.PageControl1->tabText(i) == QStringLiteral("预应力筋预估信息"))
+                f.PageControl1->setCurrentIndex(i);
+        ASSERT_EQ(f.ActivePage(), vantry::DesignPage::Estimate);
+        TypeInto(f.Edt_Beam1, QStringLiteral("2"));
+        QTest::keyClick(f.Edt_Beam1, Qt::Key_Return);
+        ASSERT_TRUE(d.isVisible());
+        ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+        const char* layerRows[2][4] = {{"相同", "0.12", "4", "15"}, {"相同", "0.25", "4", "12"}};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 1; column <= 4; ++column)
+                f.ADOQuery1->setCellText(row, column,
+                                         QString::fromUtf8(layerRows[row][column - 1]));
+        f.ADOQuery1->post();
+        for (int row = 0; row < 2; ++row) {
+            bool edited = false;
+            QTimer::singleShot(0, [&] {
+                auto* editor = dynamic_cast<TParaForm*>(QApplication::activeModalWidget());
+                ASSERT_NE(editor, nullptr);
+                edited = true;
+                const auto close = qScopeGuard([editor] {
+                    if (editor->isVisible())
+                        editor->QDialog::done(QDialog::Rejected);
+                });
+                ASSERT_EQ(editor->ADOQuery1->recordCount(), 1);  // alike tendons: one row
+                editor->ADOQuery1->setCellText(0, 1, QStringLiteral("-0.4"));
+                editor->ADOQuery1->setCellText(0, 2, QStringLiteral("0.000973"));
+                editor->ADOQuery1->setCellText(0, 3, QStringLiteral("0.00385"));
+                Paint(editor, example_ + " " + editor->windowTitle() + " typed");
+                editor->BitBtn1->click();
+                EXPECT_FALSE(editor->isVisible()) << messages_.texts().join('\n').toStdString();
+            });
+            f.DBGrid1->selectCell(row, 3);
+            f.DBGrid1DblClick();
+            EXPECT_TRUE(edited) << "layer " << row + 1;
+        }
+    });
+    EXPECT_EQ(vantry::RecordCount(form_->ADOConnection1(), QStringLiteral("后张法边梁钢束信息")),
+              2);
+
+    // The data check finds nothing now.
+    red.clear();
+    vantry::RunDataCheck(form_->ADOConnection1(),
+                         [&](vantry::CheckState state, const QString& line) {
+                             if (state == vantry::CheckState::Error && line.endsWith('\n'))
+                                 red << line.trimmed();
+                         });
+    EXPECT_EQ(red.join('\n').toStdString(), "");
+
+    // F5 with both engines of the build runs to the end without a box.
+    fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll", programDir_ / "Tendra.dll");
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F5);
+    EXPECT_FALSE(form_->FComputing);
+    ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+    ExpectNoBoxes("F5");
+    VisitResultNodesByKeyboard("new project");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(ReinforcementCommands, DesignModeStoresTheParametersAndSelectsTheReinforc
 TEST_F(ReinforcementCommands, CheckModeOpensTheTendonCheckOrTheBasicInformation) {
     Open(
         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
-        "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数) values (1,-0.2,3);");
+        "insert into 后张法边梁钢束验算信息 (钢束编号,X1,钢束面积,根数) values (1,-0.2,0.001,3);");
     Run<TFrm_PreStressCheck>(&TFrm_Main::Menu_PreStressClick,
                              [](TFrm_PreStressCheck& d) { d.Button2->click(); });
     EXPECT_EQ(Query("select 根数 from 后张法边梁钢束验算信息"), "1");
