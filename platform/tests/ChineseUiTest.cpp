@@ -57,6 +57,7 @@ TEST(ChineseUi, FileDialogShowsFolderAndDateInTheDefaultLocale) {
                                           .arg(modified.date().month())
                                           .arg(modified.date().day())
                                           .arg(modified.time().toString(QStringLiteral("H:mm"))));
+    EXPECT_EQ(shown->headerData(1, Qt::Horizontal).toString(), QStringLiteral("大小"));
     // A file keeps the type Qt gives it.
     EXPECT_NE(shown->mapFromSource(files->index(file.fileName(), 2)).data().toString(),
               QStringLiteral("文件夹"));

@@ -16,6 +16,7 @@ namespace vantry::ui {
 namespace {
 
 // Columns of Qt's file system model: name, size, type, date modified.
+constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
@@ -38,6 +39,13 @@ class DefaultLocaleFileModel : public QIdentityProxyModel {
             }
         }
         return QIdentityProxyModel::data(index, role);
+    }
+
+    // Qt's Chinese translation heads the size column "体积" (a volume); a file's size is 大小.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && section == kSizeColumn && role == Qt::DisplayRole)
+            return QStringLiteral("大小");
+        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
 
