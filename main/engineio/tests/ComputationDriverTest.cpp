@@ -675,7 +675,7 @@ TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
 TEST_F(DriverTest, AnEngineWritingMuchToStandardErrorIsNotHeldUp) {
     open();
     WriteEngine(dir.path(), "Forsel.dll",
-                "( sleep 60; kill -9 $$ ) 2>/dev/null &\n"
+                "( sleep 60; kill -9 $$ ) >/dev/null 2>&1 &\n"
                 "watchdog=$!\n"
                 "head -c 1048576 /dev/zero | tr '\\000' 'x' >&2\n"
                 "printf '\\nForsel: 最后一行\\n' >&2\n"
