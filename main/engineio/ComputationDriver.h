@@ -93,6 +93,7 @@ class ComputationHost {
     virtual void dropTable(const QString& table) = 0;
 
     // Before the deck: Girdova.ini names the open project, where the engines look for it.
+    // A file that cannot be written throws, and the run ends before the deck and the drops.
     virtual void writeEngineSettings() = 0;
     // The deck is written: what the window keeps of it (the girders to compute, for the
     // result tree).

@@ -73,7 +73,13 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
         {"ForceFileName", "ForceFileName", forceFile},
         {"PeiJinFileName", "PeiJinFileName", designFile},
     };
-    IniFile(EngineSettingsFile()).writeStrings(values);
+    // A file left as it was would send the engines to the project it names, whose results
+    // they would then overwrite.
+    IniFile settings(EngineSettingsFile());
+    if (!settings.writeStrings(values))
+        throw DeckError(QStringLiteral("无法写入计算模块的设置文件 %1，计算模块找不到当前项目")
+                            .arg(QString::fromStdString(settings.path().string()))
+                            .toStdString());
     return baseName;
 }
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "main/engineio/ComputationDriver.h"
+#include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
@@ -41,8 +42,10 @@ class FormHost : public vantry::engineio::ComputationHost {
     }
     void writeEngineSettings() override {
         // Girdova.ini names the project opened last by any program: a second program may
-        // have opened another one since, and the engines must find this one.
-        form_.WriteEngineSettings();
+        // have opened another one since, and the engines must find this one. A file that
+        // cannot be written stops the run before anything is dropped.
+        form_.FProjectName =
+            vantry::engineio::WriteEngineSettings(form_.FWorkDir, form_.FDatabaseFile);
     }
     void deckWritten(const vantry::engineio::DeckSummary& summary) override {
         form_.FComputeBeamCount = summary.computeBeamCount;

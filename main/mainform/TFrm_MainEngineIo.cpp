@@ -13,7 +13,13 @@
 #include "platform/Gbk.h"
 
 void TFrm_Main::WriteEngineSettings() {
-    FProjectName = vantry::engineio::WriteEngineSettings(FWorkDir, FDatabaseFile);
+    FProjectName = vantry::engineio::ProjectBaseName(FDatabaseFile);
+    try {
+        vantry::engineio::WriteEngineSettings(FWorkDir, FDatabaseFile);
+    } catch (const vantry::engineio::DeckError&) {
+        // Opening needs no engine: the compute command writes the file again, and stops
+        // there with the message when it still cannot.
+    }
 }
 
 bool TFrm_Main::ExportInputData() {

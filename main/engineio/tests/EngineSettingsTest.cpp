@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 
 #include "DeckTestSupport.h"
@@ -36,6 +37,25 @@ TEST(EngineSettings, WritesTheFiveSectionsForTheOpenProject) {
               QStringLiteral("二号桥"));
     EXPECT_EQ(IniFile(EngineSettingsFile()).readString("ForceFileName", "ForceFileName", ""),
               "二号桥内力计算结果.txt");
+}
+
+TEST(EngineSettings, AFileThatCannotBeWrittenIsRefusedNamedAndKept) {
+    TestProject p("");
+    WriteEngineSettings(p.programDir(), QStringLiteral("/data/old.vty"));
+    const std::filesystem::path settings = EngineSettingsFile();
+    std::filesystem::path blocker = settings;
+    blocker += ".tmp" + std::to_string(::getpid());
+    std::filesystem::create_directory(blocker);
+    try {
+        WriteEngineSettings(p.programDir(), QStringLiteral("/data/new.vty"));
+        ADD_FAILURE() << "a settings file that cannot be written passed";
+    } catch (const DeckError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromStdString(settings.string())))
+            << e.what();
+    }
+    EXPECT_EQ(IniFile(settings).readString("Current Database File", "CurrentDatabaseFile", ""),
+              "/data/old.vty");
+    std::filesystem::remove(blocker);
 }
 
 TEST(EngineSettings, ProjectBaseName) {

@@ -2,6 +2,7 @@
 // Forsel of the build (a fake one when it has not been built) and a fake second engine.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
@@ -99,6 +100,34 @@ TEST_F(ComputeCommand, EnginesFindThisWindowsProjectAfterAnotherProgramOpenedOne
     EXPECT_EQ(vantry::IniFile(programDir_ / "ini-seen.txt")
                   .readString("Current Database File", "CurrentDatabaseFile", ""),
               project_.string());
+}
+
+// Girdova.ini that cannot be rewritten would send the engines to the project it names: the
+// run stops before the deck and the drops, with the file named.
+TEST_F(ComputeCommand, SettingsFileThatCannotBeWrittenStopsTheRunBeforeAnyDrop) {
+    TFrm_Main& f = openExample("create table 内力表 (x int);");
+    const fs::path settings = vantry::EngineSettingsFile();
+    vantry::IniFile(settings).writeString("Current Database File", "CurrentDatabaseFile",
+                                          "/elsewhere/other.vty");
+    // The rewrite's temporary file cannot be created where a directory has its name.
+    fs::path blocker = settings;
+    blocker += ".tmp" + std::to_string(::getpid());
+    fs::create_directory(blocker);
+    fakeEngine("Forsel.dll", "touch engine-ran; exit 232");
+
+    f.Menu_Compute->trigger();
+
+    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_TRUE(messages_.texts()[0].contains(QString::fromStdString(settings.string())))
+        << messages_.texts()[0].toStdString();
+    EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "1");
+    EXPECT_EQ(
+        vantry::IniFile(settings).readString("Current Database File", "CurrentDatabaseFile", ""),
+        "/elsewhere/other.vty");
+    EXPECT_FALSE(f.FComputing);
+    fs::remove(blocker);
 }
 
 TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
