@@ -122,9 +122,12 @@ std::optional<QString> BatchCheck(QSqlDatabase db) {
 std::optional<QString> EnteredTendonCheck(QSqlDatabase db) {
     for (const char* table : {"后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
                               "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"}) {
-        const auto problems = StoredValueProblems(db, QString::fromUtf8(table));
-        if (!problems.empty())
-            return problems.front().message;
+        const QString name = QString::fromUtf8(table);
+        // A post-tensioned row's 根数 is hidden in the grid and set to 1 by the close itself.
+        const bool countsSetToOne = name.startsWith(kPostTensioned);
+        for (const auto& problem : StoredValueProblems(db, name))
+            if (!countsSetToOne || problem.column != QStringLiteral("根数"))
+                return problem.message;
     }
     return std::nullopt;
 }

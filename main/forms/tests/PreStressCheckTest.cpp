@@ -150,6 +150,11 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0);"
          "update 先张法边梁钢束验算信息 set 钢束面积=null;",
          "先张法边梁钢束验算信息第1行的钢束面积(m2)应大于0，而不是空值"},
+        // The post-tensioned grid hides 根数 and the close sets it to 1: a count beyond the
+        // engines' may not keep the user in the dialog.
+        {"post, a hidden count beyond the engines'", "后张法",
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (1,-0.3,0.4,50);",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
