@@ -180,6 +180,15 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
             QStringLiteral("控制信息中的边中梁截面是否相同应为“相同”或“不同”，而不是“%1”")
                 .arg(sameSection)
                 .toStdString());
+    // The deck's flag says two reinforcement groups for anything but 相同, while the middle
+    // girder's tables are written only for 不同: any other text would leave Forsel and Tendra
+    // looking for a block the deck does not hold.
+    const QString sameDesign = s.control.reinforcementAlike;
+    if (sameDesign != kSame && sameDesign != kDifferent)
+        throw DeckError(
+            QStringLiteral("控制信息中的边中梁配筋是否相同应为“相同”或“不同”，而不是“%1”")
+                .arg(sameDesign)
+                .toStdString());
 
     deck.literal("1,6,");  // first and last stage to run
     deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);

@@ -284,7 +284,9 @@ TEST(InputDeck, ControlFlagsFollowTheStoredChoices) {
 
 TEST(InputDeck, UnknownShapeOrSectionChoiceIsRefused) {
     for (const std::string sql : {"UPDATE [上构主跨抗扭刚度数组] SET [主梁截面形式]='工字梁';",
-                                  "UPDATE [控制信息] SET [边中梁截面是否相同]='';"}) {
+                                  "UPDATE [控制信息] SET [边中梁截面是否相同]='';",
+                                  "UPDATE [控制信息] SET [边中梁配筋是否相同]='';",
+                                  "UPDATE [控制信息] SET [边中梁配筋是否相同]=NULL;"}) {
         TestProject p(kSmallProject + sql);
         EXPECT_THROW(WriteDeck(p), DeckError) << sql;
         EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
