@@ -425,8 +425,8 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                         << what << ": " << caption.toStdString();
                 }
                 const QAbstractItemModel* rows = form_->ResultPages().DBGrid2->model();
-                const bool table =
-                    form_->ResultPages().DBGrid2->isVisibleTo(form_.get()) && rows && rows->rowCount() > 0;
+                const bool table = form_->ResultPages().DBGrid2->isVisibleTo(form_.get()) && rows &&
+                                   rows->rowCount() > 0;
                 const QImage& picture = form_->ResultPages().Image2->picture();
                 bool drawn = false;
                 for (int y = 0; y < picture.height() && !drawn; y += 2)
