@@ -14,9 +14,9 @@
 source "$(dirname "$0")/common.sh"
 bench_init "${1:-}" 1
 command -v strace > /dev/null || { echo "strace is missing (apt-get install strace)" >&2; exit 1; }
-bench_require "build Forsel, Tendra, Armaton, example_projects and f5_driver" \
+bench_require "Forsel Tendra Armaton example_projects f5_driver" \
     "$build/bin/Forsel.dll" "$build/bin/Tendra.dll" "$build/bin/Armaton.dll" \
-    "$build/tools/f5_driver"
+    "$build/tools/f5_driver" "$build/bin/examples/tgirder30.vty" "$build/bin/examples/slab10.vty"
 data=$bench_here/../main/engineio/tests/data
 
 # The syncs strace counted in its summary file.

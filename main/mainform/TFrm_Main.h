@@ -115,7 +115,8 @@ class TFrm_Main : public QMainWindow {
     // Main menu. The items keep the names the program has always given them; the pinyin and
     // numbered ones are:
     //   N15 the menu "后处理", N16 the menu "帮助";
-    //   N8  "导入盖梁计算程序数据": imports the loads of a cap-beam project;
+    //   N8  "导入盖梁计算程序数据": imports the superstructure of a cap-beam project (.cap): its
+    //       layouts, torsion array, section types and node lines replace the project's own;
     //   N11 "导出计算数据": writes the input deck and copies it to a file the user chooses;
     //   NN1..NN6 jump to the result nodes "最大弯矩" (first girder), "正截面抗弯验算",
     //       "正截面抗裂验算", "斜截面抗裂验算", "持久状况应力验算", "短暂状况应力验算";
