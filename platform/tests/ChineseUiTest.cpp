@@ -51,12 +51,12 @@ TEST(ChineseUi, FileDialogShowsFolderAndDateInTheDefaultLocale) {
     EXPECT_EQ(folder.data().toString(), QStringLiteral("文件夹"));
     const QModelIndex date = shown->mapFromSource(files->index(file.fileName(), 3));
     const QDateTime modified = QFileInfo(file.fileName()).lastModified();
-    // yyyy/M/d H:mm, the short form of the Chinese locale.
+    // yyyy/M/d HH:mm, the short form of the Chinese locale (the hour with two digits: "00:05").
     EXPECT_EQ(date.data().toString(), QStringLiteral("%1/%2/%3 %4")
                                           .arg(modified.date().year())
                                           .arg(modified.date().month())
                                           .arg(modified.date().day())
-                                          .arg(modified.time().toString(QStringLiteral("H:mm"))));
+                                          .arg(modified.time().toString(QStringLiteral("HH:mm"))));
     EXPECT_EQ(shown->headerData(1, Qt::Horizontal).toString(), QStringLiteral("大小"));
     // A file keeps the type Qt gives it.
     EXPECT_NE(shown->mapFromSource(files->index(file.fileName(), 2)).data().toString(),
