@@ -9,37 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "main/testsupport/ScopedEnv.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
 namespace fs = std::filesystem;
+using vantry::testing::ScopedEnv;
 
 namespace {
-
-// Sets a variable for one test and puts back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class WorkDirTest : public ::testing::Test {
   protected:

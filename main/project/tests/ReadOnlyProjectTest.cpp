@@ -3,39 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/ScopedEnv.h"
 
 namespace fs = std::filesystem;
+using vantry::testing::ScopedEnv;
 using vantry::testing::TempDir;
-
-namespace {
-// Sets a variable for one test and puts back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-}  // namespace
 
 TEST(ReadOnlyProject, TheFileItsMarkOrItsFolderMakeItReadOnly) {
     TempDir dir;
