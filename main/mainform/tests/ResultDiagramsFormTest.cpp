@@ -64,6 +64,17 @@ int Station(int i, int w) {
     return static_cast<int>(i * kSpan * 0.125 * ((w - 100) / kSpan) + 50);
 }
 
+// The selectors as the diagrams below are drawn: 基本组合 and 砼正应力.
+void SelectBasicCombinationAndNormalStress(TFrm_Main& f) {
+    ResultPane& page = f.ResultPages();
+    if (page.ComboBox1->count() == 0)
+        page.ComboBox1->addItems(views::LoadCombinations());
+    if (page.ComboBox3->count() == 0)
+        page.ComboBox3->addItems(views::StressKinds());
+    page.ComboBox1->setCurrentText(QStringLiteral("基本组合"));
+    page.ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+}
+
 struct Probe {
     // Line: a pixel of the colour within one pixel of `at`. Text: a text starting at `at`,
     // any pixel of its colour in 60×14 from there. Blank: nothing drawn within one pixel.
@@ -97,12 +108,7 @@ class ResultDiagramsForm : public testing::MainFormTest {
         TFrm_Main& f = *form_;
         f.FComputeBeamCount = 1;
         f.BuildResultTree();
-        if (f.ResultPages().ComboBox1->count() == 0)
-            f.ResultPages().ComboBox1->addItems(views::LoadCombinations());
-        if (f.ResultPages().ComboBox3->count() == 0)
-            f.ResultPages().ComboBox3->addItems(views::StressKinds());
-        f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("基本组合"));
-        f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+        SelectBasicCombinationAndNormalStress(f);
         return f;
     }
     // Shows the node as a click on the tree does: an error reaches the standard error box.
@@ -356,12 +362,7 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         f.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromStdString(project)}));
     f.Menu_Compute->trigger();
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    if (f.ResultPages().ComboBox1->count() == 0)
-        f.ResultPages().ComboBox1->addItems(views::LoadCombinations());
-    if (f.ResultPages().ComboBox3->count() == 0)
-        f.ResultPages().ComboBox3->addItems(views::StressKinds());
-    f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("基本组合"));
-    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+    SelectBasicCombinationAndNormalStress(f);
 
     const char* shots = std::getenv("LARKSPAN_SCREENSHOT_DIR");
     int drawn = 0;
