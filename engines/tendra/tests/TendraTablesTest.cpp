@@ -5,26 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "engines/common/tests/WrittenRowsCheck.h"
 #include "main/testsupport/ProjectFixture.h"
 
 namespace {
 
 using vantry::testing::MakeProject;
-using vantry::testing::QueryText;
 using vantry::testing::TempDir;
 
-struct WrittenRow {
-    std::string_view table;
-    std::function<void(engine::Database&)> write;  // one row
-    // Column name, then the stored "type:value". Reals are chosen so that the cut to three
-    // (材料数量表: four) decimals keeps them whole.
-    std::vector<std::pair<std::string, std::string>> columns;
-};
+using engine::testing::WrittenRow;
 
+// Reals are whole at three (材料数量表: four) decimals, the cut the writers make.
 std::vector<WrittenRow> Rows() {
     using namespace tendra;
     StressCheckRow service{"边梁", "1/4截面", 3, 1.25f, -2.5f, -0.75f, 4.125f};
@@ -180,42 +174,8 @@ std::vector<WrittenRow> Rows() {
 
 TEST(TendraTables, EveryWriterFillsEachColumnOfItsTableByName) {
     TempDir dir;
-    const auto project = MakeProject(dir.path());
-    const std::vector<WrittenRow> rows = Rows();
-    engine::Database db;
-    engine::ConnectDatabase(db, project.string());
-    for (const WrittenRow& row : rows) {
-        tendra::DefineResultTable(db, row.table);
-        row.write(db);
-    }
-    engine::DisconnectDatabase(db);
-
-    std::vector<std::string> written;
-    for (const WrittenRow& row : rows) {
-        const std::string table(row.table);
-        SCOPED_TRACE(table);
-        written.push_back(table);
-        EXPECT_EQ(QueryText(project, "SELECT count(*) FROM [" + table + "]"), "1");
-        // Every column of the catalogue is read back, and no other.
-        std::vector<std::string> expected, created = engine::results::ColumnNames(table);
-        for (const auto& [column, value] : row.columns)
-            expected.push_back(column);
-        std::sort(expected.begin(), expected.end());
-        std::sort(created.begin(), created.end());
-        EXPECT_EQ(created, expected);
-        for (const auto& [column, value] : row.columns)
-            EXPECT_EQ(QueryText(project, "SELECT typeof([" + column + "]) || ':' || [" + column +
-                                             "] FROM [" + table + "]"),
-                      value)
-                << column;
-    }
-    // Every table of the engine has its writer above.
-    std::vector<std::string> catalogue;
-    for (const engine::TableDefinition& t : tendra::TendraCatalogue())
-        catalogue.push_back(t.name);
-    std::sort(catalogue.begin(), catalogue.end());
-    std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, catalogue);
+    engine::testing::ExpectWritersFillTheirCatalogue(
+        MakeProject(dir.path()), Rows(), tendra::DefineResultTable, tendra::TendraCatalogue());
 }
 
 }  // namespace
