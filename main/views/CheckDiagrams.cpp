@@ -64,6 +64,13 @@ class ClearTexts {
         if (report_)
             report_->emplace_back(text, box);
     }
+    // The diagram's title with its top-left corner at (x, y), in the painter's font, taken.
+    void Title(int x, int y, const QString& caption) {
+        const QString title = DiagramTitleText(caption);
+        Take(title,
+             QRect(x, y, p_.fontMetrics().horizontalAdvance(title), p_.fontMetrics().height()));
+        DiagramTitle(p_, x, y, caption);
+    }
 
   private:
     QPainter& p_;
@@ -268,10 +275,7 @@ bool DrawBendingCapacityDiagram(QPainter& painter, QSize size, const FlexureDiag
     // The title and the legend first: the values keep clear of them.
     {
         SetDiagramFontSize(painter, 12);
-        const QString title = DiagramTitleText(d.title);
-        clear.Take(title, QRect(w / 2 - 72, 8, painter.fontMetrics().horizontalAdvance(title),
-                                painter.fontMetrics().height()));
-        DiagramTitle(painter, w / 2 - 72, 8, d.title);
+        clear.Title(w / 2 - 72, 8, d.title);
         SetDiagramFontSize(painter, 8);
         painter.setBackgroundMode(Qt::TransparentMode);
         clear.Write(w - 130, h - 30, QStringLiteral("绿色线段代表结构抗力"), kDiagramGreen, 1);
@@ -328,10 +332,7 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
     clear.Write(kMargin + 14, 28, QStringLiteral("压应力"), kDiagramGreen, 1);
     clear.Write(kMargin + 14, h - 38, QStringLiteral("拉应力"), kDiagramGreen, 1);
     SetDiagramFontSize(painter, 12);
-    const QString title = DiagramTitleText(d.title);
-    clear.Take(title, QRect(w / 2 - 72, 5, painter.fontMetrics().horizontalAdvance(title),
-                            painter.fontMetrics().height()));
-    DiagramTitle(painter, w / 2 - 72, 5, d.title);
+    clear.Title(w / 2 - 72, 5, d.title);
     SetDiagramFontSize(painter, 8);
     painter.setBackgroundMode(Qt::TransparentMode);
     clear.Write(w - 215, h - 30, QStringLiteral("蓝色代表短期效应组合截面下缘正应力"), kDiagramBlue,
@@ -393,10 +394,7 @@ bool DrawStressCheckDiagram(QPainter& painter, QSize size, const StressDiagramDa
     clear.Write(w - 163, h - 30, QStringLiteral("红色线段代表截面上缘正应力"), kDiagramRed, 1);
     clear.Write(w - 163, h - 15, QStringLiteral("蓝色线段代表截面下缘正应力"), kDiagramBlue, 1);
     SetDiagramFontSize(painter, 12);
-    const QString title = DiagramTitleText(d.title);
-    clear.Take(title, QRect(w / 2 - 72, 4, painter.fontMetrics().horizontalAdvance(title),
-                            painter.fontMetrics().height()));
-    DiagramTitle(painter, w / 2 - 72, 4, d.title);
+    clear.Title(w / 2 - 72, 4, d.title);
     SetDiagramFontSize(painter, 10);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QStringList limits = StressLimitTexts(d.table, d.fck, d.ftk);
