@@ -51,13 +51,24 @@ struct ReinforcementMenus;
 namespace vantry::ui {
 class ImageCanvas;
 }
+namespace vantry::testing {
+class MainWindowDriver;
+}
 
 class TFrm_Main : public QMainWindow {
     Q_OBJECT
+    // The tests drive the window through it and read what the window shows.
+    friend class vantry::testing::MainWindowDriver;
 
   public:
     explicit TFrm_Main(QWidget* parent = nullptr);
     ~TFrm_Main() override;
+
+    // The one connection to the open project (ADOConnection1); not open before a project is.
+    static const QString kProjectConnection;
+    QSqlDatabase ADOConnection1() const;
+    // The result pages of the work area; the result views reach the window through them.
+    ResultPane& ResultPages() { return *FResultPane; }
 
     // ---- Shared state -------------------------------------------------------------------
     std::filesystem::path FProgramDir;  // directory of the running executable
@@ -189,12 +200,7 @@ class TFrm_Main : public QMainWindow {
 
     // The result pages of the work area (1 "数据表", 2 "图形结果", 3 "计算书") and their
     // widgets; the result views reach the window through it.
-    ResultPane& ResultPages() { return *FResultPane; }
     std::unique_ptr<ResultPane> FResultPane;
-
-    // The one connection to the open project (ADOConnection1); not open before a project is.
-    static const QString kProjectConnection;
-    QSqlDatabase ADOConnection1() const;
 
     // ---- Main form and start-up ---------------------------------------------------------
     void FormCreate();

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
-#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,18 +45,10 @@ class MainFormCommandTest : public MainFormTest {
     }
     std::string Query(std::string_view sql) const { return vantry::testing::QueryText(file_, sql); }
     // The browser's value for a label of the list view.
-    QString Shown(const QString& label) const {
-        for (int r = 0; r < form_->StringGrid1->rowCount(); ++r)
-            if (form_->StringGrid1->item(r, 0) && form_->StringGrid1->item(r, 0)->text() == label)
-                return form_->StringGrid1->item(r, 1)->text();
-        return QStringLiteral("<none>");
-    }
+    QString Shown(const QString& label) const { return Driver().listValue(label); }
 
     // The text of the input tree's current node.
-    QString CurrentNode() const {
-        return form_->TreeView1->currentItem() ? form_->TreeView1->currentItem()->text(0)
-                                               : QString();
-    }
+    QString CurrentNode() const { return Driver().currentInputText(); }
 
     std::filesystem::path file_;
 };

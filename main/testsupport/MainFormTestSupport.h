@@ -11,6 +11,7 @@
 
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/MainWindowDriver.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -39,12 +40,11 @@ class MainFormTest : public ::testing::Test {
     // A project made from the template and sql, set up in the form as after opening it.
     std::filesystem::path OpenFixtureProject(std::string_view sql, std::string_view fileName) {
         const auto path = MakeProject(dir_ / "projects", sql, fileName);
-        form_->FDatabaseFile = QString::fromStdString(path.string());
-        form_->OpenDatabaseFile();
-        form_->LoadProjectView();
-        EXPECT_TRUE(form_->FProjectOpen) << path;
+        EXPECT_TRUE(Driver().openProjectFile(QString::fromStdString(path.string()))) << path;
         return path;
     }
+    // The window as the test drives it and reads what it shows.
+    MainWindowDriver Driver() const { return MainWindowDriver(*form_); }
 
     TempDir dir_;
     std::filesystem::path programDir_;

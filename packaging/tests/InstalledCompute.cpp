@@ -19,6 +19,7 @@
 
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/MainWindowDriver.h"
 #include "platform/ProgramDir.h"
 #include "platform/WorkDir.h"
 #include "platform/ui/MessageBox.h"
@@ -57,11 +58,12 @@ int main(int argc, char** argv) {
     TFrm_Main form;
     bool completed = false;
     if (form.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromLocal8Bit(argv[2])})) {
-        form.Menu_Compute->trigger();
-        const QString memo = form.Memo1->toPlainText();
+        vantry::testing::MainWindowDriver window(form);
+        window.compute();
+        const QString memo = window.progressText();
         std::printf("%s\n", qPrintable(memo));
         completed = memo.contains(QStringLiteral("计算完成时间")) &&
-                    (copy.isEmpty() || form.FDatabaseFile == copy);
+                    (copy.isEmpty() || window.projectFile() == copy);
     }
     std::size_t boxes = 0;
     for (const auto& message : messages.messages()) {

@@ -95,15 +95,15 @@ TEST_F(TemplateSectionRun, TGirderFromTheBundledLibraryRunsToForselResults) {
     }
     form_ = std::make_unique<TFrm_Main>();
     files_.queueAnswer(QString::fromStdString(project.string()));
-    form_->OpenProject->trigger();
+    Driver().trigger("OpenProject");
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 
-    form_->Menu_Compute->trigger();  // F5
+    Driver().compute();  // F5
 
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    const QStringList memo = form_->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    const QStringList memo = Driver().progressText().split(u'\n', Qt::SkipEmptyParts);
     EXPECT_TRUE(memo.contains(QStringLiteral("  荷载内力及组合计算完成......")))
-        << form_->Memo1->toPlainText().toStdString();
+        << Driver().progressText().toStdString();
     ASSERT_GE(memo.size(), 2);
     EXPECT_TRUE(memo[memo.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
 

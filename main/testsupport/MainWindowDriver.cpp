@@ -1,0 +1,322 @@
+#include "main/testsupport/MainWindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "main/forms/ImageCanvas.h"
+#include "main/mainform/ResultPane.h"
+#include "main/mainform/TFrm_Main.h"
+
+namespace vantry::testing {
+
+namespace {
+
+QTreeWidgetItem* Find(QTreeWidget* tree, const QString& text, const QString& parent) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) != text)
+            continue;
+        if (parent.isEmpty() || ((*it)->parent() && (*it)->parent()->text(0) == parent))
+            return *it;
+    }
+    return nullptr;
+}
+
+QStringList Texts(QTreeWidget* tree) {
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 0;
+        for (auto* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        texts << QString(2 * depth, QLatin1Char(' ')) + (*it)->text(0);
+    }
+    return texts;
+}
+
+void Click(QTreeWidget* tree, QTreeWidgetItem* node, TFrm_Main& w, void (TFrm_Main::*handler)()) {
+    ASSERT_NE(node, nullptr);
+    tree->setCurrentItem(node);
+    (w.*handler)();
+}
+
+}  // namespace
+
+// ---- The project ------------------------------------------------------------------------------
+QString MainWindowDriver::projectFile() const {
+    return w_.FDatabaseFile;
+}
+QString MainWindowDriver::projectName() const {
+    return w_.FProjectName;
+}
+bool MainWindowDriver::projectOpen() const {
+    return w_.FProjectOpen;
+}
+bool MainWindowDriver::computing() const {
+    return w_.FComputing;
+}
+std::filesystem::path MainWindowDriver::programDir() const {
+    return w_.FProgramDir;
+}
+std::filesystem::path MainWindowDriver::workDir() const {
+    return w_.FWorkDir;
+}
+QSqlDatabase MainWindowDriver::connection() const {
+    return w_.ADOConnection1();
+}
+bool MainWindowDriver::openProjectFile(const QString& file) {
+    w_.FDatabaseFile = file;
+    w_.OpenDatabaseFile();
+    w_.LoadProjectView();
+    return w_.FProjectOpen;
+}
+int MainWindowDriver::computedGirders() const {
+    return w_.FComputeBeamCount;
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+QAction* MainWindowDriver::action(std::string_view item) const {
+    const QString name = QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    auto* found = w_.findChild<QAction*>(name);
+    EXPECT_NE(found, nullptr) << "the window has no item " << item;
+    return found;
+}
+void MainWindowDriver::trigger(std::string_view item) {
+    if (QAction* a = action(item))
+        a->trigger();
+}
+bool MainWindowDriver::isEnabled(std::string_view item) const {
+    QAction* a = action(item);
+    return a && a->isEnabled();
+}
+bool MainWindowDriver::isVisible(std::string_view item) const {
+    QAction* a = action(item);
+    return a && a->isVisible();
+}
+QString MainWindowDriver::text(std::string_view item) const {
+    QAction* a = action(item);
+    return a ? a->text() : QString();
+}
+
+// ---- The trees --------------------------------------------------------------------------------
+QTreeWidgetItem* MainWindowDriver::node(Node which) const {
+    switch (which) {
+        case Node::Control:
+            return w_.FControlNode;
+        case Node::Notation:
+            return w_.FNotationNode;
+        case Node::Reinforcement:
+            return w_.FReinforcementNode;
+        case Node::Load:
+            return w_.FLoadNode;
+        case Node::Material:
+            return w_.FMaterialNode;
+        case Node::Longitudinal:
+            return w_.FLongitudinalNode;
+        case Node::Transverse:
+            return w_.FTransverseNode;
+        case Node::Torsion:
+            return w_.FTorsionNode;
+        case Node::Section:
+            return w_.FSectionNode;
+        case Node::Moment:
+            return w_.FMomentNode;
+        case Node::BendingCheck:
+            return w_.FBendingCheckNode;
+        case Node::CrackCheck:
+            return w_.FCrackCheckNode;
+        case Node::InclinedCrack:
+            return w_.FInclinedCrackNode;
+        case Node::PersistentStress:
+            return w_.FPersistentStressNode;
+        case Node::TransientStress:
+            return w_.FTransientStressNode;
+        case Node::BendingDesign:
+            return w_.FBendingDesignNode;
+        case Node::CrackDesign:
+            return w_.FCrackDesignNode;
+        case Node::ShearDesign:
+            return w_.FShearDesignNode;
+        case Node::LastInput:
+            return w_.FLastInputNode;
+        case Node::LastResult:
+            return w_.FLastResultNode;
+        case Node::Current:
+            return w_.FCurrentNode;
+    }
+    return nullptr;
+}
+QTreeWidgetItem* MainWindowDriver::inputNode(const QString& text, const QString& parent) const {
+    return Find(w_.TreeView1, text, parent);
+}
+QTreeWidgetItem* MainWindowDriver::resultNode(const QString& text, const QString& parent) const {
+    return Find(w_.TreeView2, text, parent);
+}
+QTreeWidgetItem* MainWindowDriver::currentInputNode() const {
+    return w_.TreeView1->currentItem();
+}
+QTreeWidgetItem* MainWindowDriver::currentResultNode() const {
+    return w_.TreeView2->currentItem();
+}
+QString MainWindowDriver::currentInputText() const {
+    auto* n = currentInputNode();
+    return n ? n->text(0) : QString();
+}
+QString MainWindowDriver::currentResultText() const {
+    auto* n = currentResultNode();
+    return n ? n->text(0) : QString();
+}
+QStringList MainWindowDriver::inputTreeTexts() const {
+    return Texts(w_.TreeView1);
+}
+QStringList MainWindowDriver::resultTreeTexts() const {
+    return Texts(w_.TreeView2);
+}
+int MainWindowDriver::resultTopLevelCount() const {
+    return w_.TreeView2->topLevelItemCount();
+}
+void MainWindowDriver::clickInputNode(QTreeWidgetItem* node) {
+    Click(w_.TreeView1, node, w_, &TFrm_Main::TreeView1Click);
+}
+void MainWindowDriver::clickResultNode(QTreeWidgetItem* node) {
+    Click(w_.TreeView2, node, w_, &TFrm_Main::TreeView2Click);
+}
+void MainWindowDriver::keyOnInputTree(int key) {
+    QTest::keyClick(w_.TreeView1, static_cast<Qt::Key>(key));
+}
+void MainWindowDriver::keyOnResultTree(int key) {
+    QTest::keyClick(w_.TreeView2, static_cast<Qt::Key>(key));
+}
+int MainWindowDriver::treePage() const {
+    return w_.PageControl1->currentIndex();
+}
+void MainWindowDriver::showTreePage(int page) {
+    w_.PageControl1->setCurrentIndex(page);
+}
+
+// ---- The work area ----------------------------------------------------------------------------
+int MainWindowDriver::workPage() const {
+    return w_.PageControl2->currentIndex();
+}
+QString MainWindowDriver::inputCaption() const {
+    return w_.LabelPreOut->text();
+}
+bool MainWindowDriver::listShown() const {
+    return w_.StringGrid1->isVisibleTo(&w_);
+}
+bool MainWindowDriver::gridShown() const {
+    return w_.DBGrid1->isVisibleTo(&w_);
+}
+QString MainWindowDriver::listValue(const QString& label) const {
+    const QTableWidget* grid = w_.StringGrid1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == label)
+            return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
+    return QStringLiteral("<none>");
+}
+QStringList MainWindowDriver::listLabels() const {
+    QStringList labels;
+    const QTableWidget* grid = w_.StringGrid1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        labels << (grid->item(r, 0) ? grid->item(r, 0)->text() : QString());
+    return labels;
+}
+QImage MainWindowDriver::inputPicture() const {
+    return w_.Image3->picture();
+}
+QImage MainWindowDriver::layoutPicture() const {
+    return w_.Image5->picture();
+}
+
+int MainWindowDriver::tableRows() const {
+    return w_.ADOQuery1->rowCount();
+}
+int MainWindowDriver::tableColumns() const {
+    return w_.ADOQuery1->columnCount();
+}
+QStringList MainWindowDriver::tableHeaders() const {
+    QStringList headers;
+    for (int c = 0; c < w_.ADOQuery1->columnCount(); ++c)
+        headers << w_.ADOQuery1->headerData(c, Qt::Horizontal).toString();
+    return headers;
+}
+QString MainWindowDriver::tableCell(int row, int column) const {
+    return w_.ADOQuery1->record(row).value(column).toString();
+}
+QStringList MainWindowDriver::tableColumn(int column) const {
+    QStringList values;
+    for (int r = 0; r < w_.ADOQuery1->rowCount(); ++r)
+        values << tableCell(r, column);
+    return values;
+}
+QStringList MainWindowDriver::tableColumn(const QString& name) const {
+    const int column = w_.ADOQuery1->record().indexOf(name);
+    return column < 0 ? QStringList() : tableColumn(column);
+}
+void MainWindowDriver::clickTitle(int column) {
+    if (workPage() == 0)
+        w_.DBGrid1TitleClick(column);
+    else
+        w_.DBGrid2TitleClick(column);
+}
+
+QString MainWindowDriver::resultCaption() const {
+    return w_.FResultPane->LabelOut->text();
+}
+MainWindowDriver::Selector MainWindowDriver::selector(int which) const {
+    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
+                          w_.FResultPane->ComboBox3};
+    Selector s;
+    if (which < 1 || which > 3) {
+        ADD_FAILURE() << "no selector " << which;
+        return s;
+    }
+    QComboBox* box = boxes[which - 1];
+    s.shown = !box->isHidden();
+    s.current = box->currentText();
+    for (int i = 0; i < box->count(); ++i)
+        s.items << box->itemText(i);
+    return s;
+}
+void MainWindowDriver::choose(int which, const QString& item) {
+    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
+                          w_.FResultPane->ComboBox3};
+    ASSERT_TRUE(which >= 1 && which <= 3) << "no selector " << which;
+    QComboBox* box = boxes[which - 1];
+    const int index = box->findText(item);
+    ASSERT_GE(index, 0) << "selector " << which << " has no item " << item.toStdString();
+    box->setCurrentIndex(index);
+}
+bool MainWindowDriver::diagramShown() const {
+    return !w_.FResultPane->Panel6->isHidden();
+}
+QImage MainWindowDriver::diagram() const {
+    return w_.FResultPane->Image2->picture();
+}
+QImage MainWindowDriver::picture() const {
+    return w_.FResultPane->Image1->picture();
+}
+QString MainWindowDriver::report() const {
+    return w_.FResultPane->Redt->toPlainText();
+}
+
+// ---- Messages ---------------------------------------------------------------------------------
+QString MainWindowDriver::progressText() const {
+    return w_.Memo1->toPlainText();
+}
+QString MainWindowDriver::statusText(int panel) const {
+    return w_.StatusPanels.at(static_cast<std::size_t>(panel))->text();
+}
+
+}  // namespace vantry::testing

@@ -1,0 +1,147 @@
+#pragma once
+// The main window as a test drives it: open a project, run a command, click or key a tree
+// node, choose in a selector, and read what the window shows (captions, the list and the
+// tables, the pictures, the report, the messages). The tests reach the window through this
+// and its public handlers only, never through its widgets: what a method returns is a value
+// (a text, a table, a picture, a state), or a tree node as a handle to click.
+
+#include <QImage>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <string_view>
+
+class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TFrm_Main;
+
+namespace vantry::testing {
+
+class MainWindowDriver {
+  public:
+    explicit MainWindowDriver(TFrm_Main& window) : w_(window) {}
+    TFrm_Main& window() const { return w_; }
+
+    // ---- The project ------------------------------------------------------------------------
+    QString projectFile() const;  // the open project's full path, empty before one
+    QString projectName() const;  // its base name
+    bool projectOpen() const;
+    bool computing() const;
+    std::filesystem::path programDir() const;
+    std::filesystem::path workDir() const;
+    QSqlDatabase connection() const;
+    // Opens file as the open command does once its dialog chose it; false when refused.
+    bool openProjectFile(const QString& file);
+    // Girders computed by the last run (half, rounded up, when symmetric).
+    int computedGirders() const;
+
+    // ---- Commands of the menus and the toolbar, by the item's name --------------------------
+    // The item of that object name ("Menu_Compute", "OpenProject", "ShowDeckButton", ...);
+    // a test fails on a name the window has not.
+    void trigger(std::string_view item);
+    bool isEnabled(std::string_view item) const;
+    bool isVisible(std::string_view item) const;
+    QString text(std::string_view item) const;
+    void compute() { trigger("Menu_Compute"); }
+
+    // ---- The trees --------------------------------------------------------------------------
+    // The nodes the window keeps by name; null when the current trees have none.
+    enum class Node {
+        Control,
+        Notation,
+        Reinforcement,
+        Load,
+        Material,
+        Longitudinal,
+        Transverse,
+        Torsion,
+        Section,
+        Moment,
+        BendingCheck,
+        CrackCheck,
+        InclinedCrack,
+        PersistentStress,
+        TransientStress,
+        BendingDesign,
+        CrackDesign,
+        ShearDesign,
+        LastInput,   // the input node shown last
+        LastResult,  // the result node shown last
+        Current,     // the node the pages show
+    };
+    QTreeWidgetItem* node(Node which) const;
+    // The first node of that text (under a parent of that text when given), depth first.
+    QTreeWidgetItem* inputNode(const QString& text, const QString& parent = {}) const;
+    QTreeWidgetItem* resultNode(const QString& text, const QString& parent = {}) const;
+    QTreeWidgetItem* currentInputNode() const;
+    QTreeWidgetItem* currentResultNode() const;
+    QString currentInputText() const;  // empty without a current node
+    QString currentResultText() const;
+    // Every node's text, depth first, indented by two spaces per level.
+    QStringList inputTreeTexts() const;
+    QStringList resultTreeTexts() const;
+    int resultTopLevelCount() const;
+    // Makes node current and clicks it, as the user does.
+    void clickInputNode(QTreeWidgetItem* node);
+    void clickResultNode(QTreeWidgetItem* node);
+    // A key pressed while the tree has the focus (Qt::Key_Down, ...).
+    void keyOnInputTree(int key);
+    void keyOnResultTree(int key);
+    // The page of the tree pane: 0 the input tree ("原始数据"), 1 the result tree.
+    int treePage() const;
+    void showTreePage(int page);
+
+    // ---- The work area ------------------------------------------------------------------------
+    // The page shown: 0 the input page, 1 "数据表", 2 "图形结果", 3 "计算书".
+    int workPage() const;
+
+    // The input page: its caption, the list (label and value rows) or the data grid, and the
+    // pictures beside (the tendon or section drawing) and below (the layout).
+    QString inputCaption() const;
+    bool listShown() const;
+    bool gridShown() const;
+    // The list's value for a label, "<none>" when no row carries the label.
+    QString listValue(const QString& label) const;
+    QStringList listLabels() const;
+    QImage inputPicture() const;   // Image3
+    QImage layoutPicture() const;  // Image5
+
+    // The table the input grid or the result grid shows (one query serves both).
+    int tableRows() const;
+    int tableColumns() const;
+    QStringList tableHeaders() const;
+    QString tableCell(int row, int column) const;
+    QStringList tableColumn(int column) const;
+    QStringList tableColumn(const QString& name) const;  // empty when no column has the name
+    // A click on the title of a column of the grid shown.
+    void clickTitle(int column);
+
+    // The result table's page: caption, selectors and the diagram below.
+    QString resultCaption() const;
+    struct Selector {
+        bool shown = false;
+        QString current;
+        QStringList items;
+    };
+    // 1 the load combination, 2 the section, 3 the stress kind.
+    Selector selector(int which) const;
+    // Chooses item in the selector, as the user does (its handler redraws the page).
+    void choose(int which, const QString& item);
+    bool diagramShown() const;
+    QImage diagram() const;  // Image2
+    QImage picture() const;  // page 2's picture, Image1
+    QString report() const;  // page 3's text
+
+    // ---- Messages -------------------------------------------------------------------------
+    QString progressText() const;  // the message pane of a computation
+    QString statusText(int panel) const;
+
+  private:
+    QAction* action(std::string_view item) const;
+    TFrm_Main& w_;
+};
+
+}  // namespace vantry::testing
