@@ -319,4 +319,12 @@ QString MainWindowDriver::statusText(int panel) const {
     return w_.StatusPanels.at(static_cast<std::size_t>(panel))->text();
 }
 
+// ---- What the walk and the input pictures read -----------------------------------------------
+
+// ---- What the window's own tests read (start, project life, trees) ---------------------------
+
+// ---- What the computation and the result views read ------------------------------------------
+
+// ---- What the dialog commands and the result diagrams read -----------------------------------
+
 }  // namespace vantry::testing

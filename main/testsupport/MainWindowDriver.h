@@ -139,6 +139,14 @@ class MainWindowDriver {
     QString progressText() const;  // the message pane of a computation
     QString statusText(int panel) const;
 
+    // ---- What the walk and the input pictures read --------------------------------------------
+
+    // ---- What the window's own tests read (start, project life, trees) ------------------------
+
+    // ---- What the computation and the result views read ---------------------------------------
+
+    // ---- What the dialog commands and the result diagrams read --------------------------------
+
   private:
     QAction* action(std::string_view item) const;
     TFrm_Main& w_;
