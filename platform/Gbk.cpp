@@ -31,15 +31,16 @@ class Converter {
             char* dst = buffer;
             size_t room = sizeof buffer;
             const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            const int why = r == static_cast<size_t>(-1) ? errno : 0;  // before append may touch it
             out.append(buffer, static_cast<size_t>(dst - buffer));
             if (r != static_cast<size_t>(-1))
                 continue;
-            if (errno == E2BIG)
+            if (why == E2BIG)
                 continue;
             const auto pos = static_cast<size_t>(src - in.data());
             if (replacement.empty())
                 throw EncodingError(
-                    Refusal(pos, static_cast<unsigned char>(*src), utf8Input, errno == EINVAL));
+                    Refusal(pos, static_cast<unsigned char>(*src), utf8Input, why == EINVAL));
             out.append(replacement);
             size_t skip = 1;
             if (utf8Input) {
