@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -12,6 +15,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -324,6 +330,91 @@ QString MainWindowDriver::statusText(int panel) const {
 // ---- What the window's own tests read (start, project life, trees) ---------------------------
 
 // ---- What the computation and the result views read ------------------------------------------
+bool MainWindowDriver::treeTabShown(int page) const {
+    return w_.PageControl1->isTabVisible(page);
+}
+void MainWindowDriver::showWorkPage(int page) {
+    w_.PageControl2->setCurrentIndex(page);
+}
+QStringList MainWindowDriver::tableFields() const {
+    QStringList names;
+    const QSqlRecord record = w_.ADOQuery1->record();
+    for (int c = 0; c < record.count(); ++c)
+        names << record.fieldName(c);
+    return names;
+}
+namespace {
+const QTableView* ShownGrid(const TFrm_Main& w, int workPage) {
+    return workPage == 0 ? w.DBGrid1 : w.FResultPane->DBGrid2;
+}
+}  // namespace
+int MainWindowDriver::gridColumnWidth(int column) const {
+    return ShownGrid(w_, workPage())->columnWidth(column);
+}
+int MainWindowDriver::gridTitleWidth(int column) const {
+    return ShownGrid(w_, workPage())->horizontalHeader()->sectionSizeHint(column);
+}
+int MainWindowDriver::selectorIndex(int which) const {
+    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
+                          w_.FResultPane->ComboBox3};
+    if (which < 1 || which > 3) {
+        ADD_FAILURE() << "no selector " << which;
+        return -1;
+    }
+    return boxes[which - 1]->currentIndex();
+}
+QList<QTreeWidgetItem*> MainWindowDriver::resultNodes() const {
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(w_.TreeView2); *it; ++it)
+        nodes << *it;
+    return nodes;
+}
+QStringList MainWindowDriver::selectedResultTexts() const {
+    QStringList texts;
+    for (const QTreeWidgetItem* n : w_.TreeView2->selectedItems())
+        texts << n->text(0);
+    return texts;
+}
+void MainWindowDriver::setCurrentResultNode(QTreeWidgetItem* node) {
+    w_.TreeView2->setCurrentItem(node);
+}
+void MainWindowDriver::clickResultNodeShown(QTreeWidgetItem* node) {
+    ASSERT_NE(node, nullptr);
+    w_.TreeView2->setCurrentItem(node);
+    emit w_.TreeView2->itemClicked(node, 0);
+    QApplication::processEvents();
+}
+void MainWindowDriver::expandResultTree() {
+    w_.TreeView2->expandAll();
+}
+MainWindowDriver::PaneWidths MainWindowDriver::paneWidths() const {
+    return {w_.Panel3->width(), w_.Panel4->width(), w_.Splitter1->handleWidth(),
+            w_.Splitter1->width()};
+}
+double MainWindowDriver::tendonStrength() const {
+    return w_.FTendonFpk;
+}
+QFont MainWindowDriver::reportFont() const {
+    return w_.FResultPane->Redt->font();
+}
+int MainWindowDriver::reportLineWidth(int line) const {
+    const QTextEdit* edit = w_.FResultPane->Redt;
+    const QTextBlock block = edit->document()->findBlockByNumber(line);
+    if (!block.isValid()) {
+        ADD_FAILURE() << "the report has no line " << line;
+        return 0;
+    }
+    QTextCursor c(block);
+    const int left = edit->cursorRect(c).x();
+    c.movePosition(QTextCursor::EndOfBlock);
+    return edit->cursorRect(c).x() - left;
+}
+void MainWindowDriver::putPicture(const QImage& image) {
+    w_.FResultPane->Image1->picture() = image;
+}
+void MainWindowDriver::putReport(const QString& text) {
+    w_.FResultPane->Redt->setPlainText(text);
+}
 
 // ---- What the dialog commands and the result diagrams read -----------------------------------
 

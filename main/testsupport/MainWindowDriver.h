@@ -5,7 +5,9 @@
 // and its public handlers only, never through its widgets: what a method returns is a value
 // (a text, a table, a picture, a state), or a tree node as a handle to click.
 
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -144,6 +146,44 @@ class MainWindowDriver {
     // ---- What the window's own tests read (start, project life, trees) ------------------------
 
     // ---- What the computation and the result views read ---------------------------------------
+    // Whether the tree pane shows the tab of that page (1: the result tree's).
+    bool treeTabShown(int page) const;
+    // Shows that page of the work area (numbered as workPage), as the program's commands do.
+    void showWorkPage(int page);
+    // The stored names of the shown table's columns; the grid's titles add units to some.
+    QStringList tableFields() const;
+    // The width of a column of the grid shown, and the width its title asks for.
+    int gridColumnWidth(int column) const;
+    int gridTitleWidth(int column) const;
+    // The index of the selector's current item, -1 when none is current.
+    int selectorIndex(int which) const;
+    // Every node of the result tree, depth first; the texts of the selected ones.
+    QList<QTreeWidgetItem*> resultNodes() const;
+    QStringList selectedResultTexts() const;
+    // Makes node (null: none) the current one of the result tree without clicking it.
+    void setCurrentResultNode(QTreeWidgetItem* node);
+    // A click on node of the shown window: the tree makes it current and signals the click,
+    // and the events that follow are handled.
+    void clickResultNodeShown(QTreeWidgetItem* node);
+    void expandResultTree();
+    // The widths of the tree pane, the work area beside it, the handle between them and the
+    // splitter that holds all three.
+    struct PaneWidths {
+        int tree = 0;
+        int work = 0;
+        int handle = 0;
+        int total = 0;
+    };
+    PaneWidths paneWidths() const;
+    // The tendons' characteristic strength (MPa) the tendon stress table is coloured by.
+    double tendonStrength() const;
+    // The report page's font, and how far line (a paragraph of report()) reaches on the page
+    // from its start to its end, in pixels.
+    QFont reportFont() const;
+    int reportLineWidth(int line) const;
+    // A picture on page 2 and a text on page 3, as a drawing or a report left them.
+    void putPicture(const QImage& image);
+    void putReport(const QString& text);
 
     // ---- What the dialog commands and the result diagrams read --------------------------------
 

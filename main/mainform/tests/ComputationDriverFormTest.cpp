@@ -3,12 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QAction>
-#include <QPlainTextEdit>
-#include <QSqlQueryModel>
-#include <QTabWidget>
-#include <QTextEdit>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +10,6 @@
 #include <vector>
 
 #include "main/forms/FileDialogs.h"
-#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -27,8 +20,10 @@
 #include "platform/ui/MessageBox.h"
 
 namespace fs = std::filesystem;
+using vantry::testing::MainWindowDriver;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
+using Node = MainWindowDriver::Node;
 
 namespace {
 
@@ -42,17 +37,18 @@ void WriteScript(const fs::path& file, const std::string& body) {
 class ComputeCommand : public vantry::testing::MainFormTest {
   protected:
     // The T-girder example (or another) with extra SQL, opened the way the open command does.
-    TFrm_Main& openExample(const std::string& sql = {}, const std::string& name = "tgirder30") {
+    MainWindowDriver openExample(const std::string& sql = {},
+                                 const std::string& name = "tgirder30") {
         project_ = MakeProject(
             dir_.path(),
             ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")) + sql,
             name + ".vty");
         form_ = std::make_unique<TFrm_Main>();
         files_.queueAnswer(QString::fromStdString(project_.string()));
-        form_->OpenProject->trigger();
+        Driver().trigger("OpenProject");
         EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
         messages_.clear();
-        return *form_;
+        return Driver();
     }
 
     // A fake engine that changes to the program directory (as the real ones do from
@@ -72,9 +68,7 @@ class ComputeCommand : public vantry::testing::MainFormTest {
         fs::copy_file(real, programDir_ / "Forsel.dll");
         return true;
     }
-    QStringList memo() const {
-        return form_->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList memo() const { return Driver().progressText().split(u'\n', Qt::SkipEmptyParts); }
     std::string query(const std::string& sql) const { return QueryText(project_, sql); }
 
     fs::path project_;
@@ -84,19 +78,19 @@ class ComputeCommand : public vantry::testing::MainFormTest {
 
 TEST_F(ComputeCommand, WithoutAProjectItAsksForOne) {
     form_ = std::make_unique<TFrm_Main>();
-    form_->Menu_Compute->trigger();
+    Driver().compute();
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")});
-    EXPECT_FALSE(form_->FComputing);
+    EXPECT_FALSE(Driver().computing());
 }
 
 TEST_F(ComputeCommand, EnginesFindThisWindowsProjectAfterAnotherProgramOpenedOne) {
-    TFrm_Main& f = openExample();
+    MainWindowDriver f = openExample();
     // A second program has since opened another project and named it in Girdova.ini.
     vantry::IniFile(vantry::EngineSettingsFile())
         .writeString("Current Database File", "CurrentDatabaseFile", "/elsewhere/other.vty");
     fakeEngine("Forsel.dll", "cp \"$VANTRY_CONFIG_DIR/Girdova.ini\" ini-seen.txt; exit 1");
 
-    f.Menu_Compute->trigger();
+    f.compute();
     EXPECT_EQ(vantry::IniFile(programDir_ / "ini-seen.txt")
                   .readString("Current Database File", "CurrentDatabaseFile", ""),
               project_.string());
@@ -105,7 +99,7 @@ TEST_F(ComputeCommand, EnginesFindThisWindowsProjectAfterAnotherProgramOpenedOne
 // Girdova.ini that cannot be rewritten would send the engines to the project it names: the
 // run stops before the deck and the drops, with the file named.
 TEST_F(ComputeCommand, SettingsFileThatCannotBeWrittenStopsTheRunBeforeAnyDrop) {
-    TFrm_Main& f = openExample("create table 内力表 (x int);");
+    MainWindowDriver f = openExample("create table 内力表 (x int);");
     const fs::path settings = vantry::EngineSettingsFile();
     vantry::IniFile(settings).writeString("Current Database File", "CurrentDatabaseFile",
                                           "/elsewhere/other.vty");
@@ -115,7 +109,7 @@ TEST_F(ComputeCommand, SettingsFileThatCannotBeWrittenStopsTheRunBeforeAnyDrop) 
     fs::create_directory(blocker);
     fakeEngine("Forsel.dll", "touch engine-ran; exit 232");
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
     EXPECT_TRUE(messages_.texts()[0].contains(QString::fromStdString(settings.string())))
@@ -126,23 +120,23 @@ TEST_F(ComputeCommand, SettingsFileThatCannotBeWrittenStopsTheRunBeforeAnyDrop) 
     EXPECT_EQ(
         vantry::IniFile(settings).readString("Current Database File", "CurrentDatabaseFile", ""),
         "/elsewhere/other.vty");
-    EXPECT_FALSE(f.FComputing);
+    EXPECT_FALSE(f.computing());
     fs::remove(blocker);
 }
 
 TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
-    TFrm_Main& f =
+    MainWindowDriver f =
         openExample("create table 材料数量表 (x int); create table 受压区高度表 (x int);");
     const bool realForsel = useForselOfTheBuild();
     fakeEngine("Tendra.dll",
                "printf '  Tendra step\\r\\n' >> process2.txt; touch fort.18; exit 232");
     std::ofstream(programDir_ / "process1.txt") << "  from an earlier run\r\n";
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     const QStringList lines = memo();
-    ASSERT_GE(lines.size(), 4) << f.Memo1->toPlainText().toStdString();
+    ASSERT_GE(lines.size(), 4) << f.progressText().toStdString();
     EXPECT_EQ(lines.first(), QStringLiteral("  导出数据文件结束......"));
     EXPECT_TRUE(lines.contains(QStringLiteral("  Tendra step")));
     EXPECT_FALSE(lines.contains(QStringLiteral("  from an earlier run")));
@@ -170,12 +164,12 @@ TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
         ADD_FAILURE() << "Forsel.dll is not built: the run used a fake Forsel";
     }
 
-    EXPECT_FALSE(f.FComputing);
-    EXPECT_TRUE(f.GenResult->isEnabled());
-    EXPECT_TRUE(f.GenResultForce->isEnabled());
-    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
-    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2)));
-    EXPECT_EQ(f.PageControl2->currentIndex(), 1);
+    EXPECT_FALSE(f.computing());
+    EXPECT_TRUE(f.isEnabled("GenResult"));
+    EXPECT_TRUE(f.isEnabled("GenResultForce"));
+    EXPECT_EQ(f.treePage(), 1);
+    EXPECT_TRUE(f.treeTabShown(1));
+    EXPECT_EQ(f.workPage(), 1);
 }
 
 TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
@@ -193,27 +187,27 @@ TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         // Results of an earlier run: the run drops them first.
-        TFrm_Main& f = openExample(
+        MainWindowDriver f = openExample(
             "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
             "insert into 内力表 values ('1号梁','支点截面','弯矩',0);");
-        ASSERT_NE(f.FMomentNode, nullptr);
+        ASSERT_NE(f.node(Node::Moment), nullptr);
         fakeEngine("Forsel.dll", std::string("touch fort.26; ") + c.forsel);
         fakeEngine("Tendra.dll", c.tendra);
 
-        f.Menu_Compute->trigger();
+        f.compute();
 
         // No result node is left over the dropped tables, and the page shows none.
-        EXPECT_EQ(f.TreeView2->topLevelItemCount(), 0);
-        EXPECT_EQ(f.FMomentNode, nullptr);
-        EXPECT_EQ(f.ADOQuery1->columnCount(), 0);
-        f.PageControl1->setCurrentIndex(1);
-        f.PageControl1->setCurrentIndex(0);
+        EXPECT_EQ(f.resultTopLevelCount(), 0);
+        EXPECT_EQ(f.node(Node::Moment), nullptr);
+        EXPECT_EQ(f.tableColumns(), 0);
+        f.showTreePage(1);
+        f.showTreePage(0);
 
         EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_FALSE(memo().join(u'\n').contains(QStringLiteral("计算完成时间")));
         EXPECT_TRUE(fs::exists(programDir_ / "fort.26"));  // no clean-up after a stop
-        EXPECT_FALSE(f.FComputing);
-        EXPECT_TRUE(f.GenResult->isEnabled());
+        EXPECT_FALSE(f.computing());
+        EXPECT_TRUE(f.isEnabled("GenResult"));
         messages_.clear();
         form_.reset();
         fs::remove(project_);
@@ -221,30 +215,30 @@ TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
 }
 
 TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched) {
-    TFrm_Main& f = openExample(
+    MainWindowDriver f = openExample(
         "update 控制信息 set 采用规范='85桥梁规范'; update 荷载信息 set 汽车荷载等级='公路I级';"
         "create table 内力表 (x int);");
     fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     EXPECT_EQ(messages_.texts(),
               QStringList{QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!")});
     EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "1");
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
     EXPECT_FALSE(fs::exists(programDir_ / "forsel-ran"));
-    EXPECT_FALSE(f.FComputing);
+    EXPECT_FALSE(f.computing());
 }
 
 TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
     // The deck fails on a girder shape it has no code for, before the drops: the old result
     // table stays and nothing after that runs.
-    TFrm_Main& f = openExample(
+    MainWindowDriver f = openExample(
         "update 上构主跨抗扭刚度数组 set 主梁截面形式='工字梁'; create table 内力表 (x int);");
     fakeEngine("Forsel.dll", "touch forsel-ran; exit 232");
-    ASSERT_FALSE(f.GenResult->isEnabled());
+    ASSERT_FALSE(f.isEnabled("GenResult"));
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
     EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
@@ -256,8 +250,8 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
     const QStringList lines = memo();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("  计算开始时间：")));
-    EXPECT_FALSE(f.FComputing);
-    EXPECT_FALSE(f.GenResult->isEnabled());  // the rest of the command is skipped
+    EXPECT_FALSE(f.computing());
+    EXPECT_FALSE(f.isEnabled("GenResult"));  // the rest of the command is skipped
 }
 
 TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBuild) {
@@ -273,7 +267,7 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBu
     };
     for (const std::string name : {"tgirder30", "slab10"}) {
         SCOPED_TRACE(name);
-        TFrm_Main& f = openExample({}, name);
+        MainWindowDriver f = openExample({}, name);
         if (!useForselOfTheBuild()) {
             ADD_FAILURE() << "Forsel.dll is not built";
         }
@@ -285,15 +279,15 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBu
             fs::copy_file(tendra, programDir_ / "Tendra.dll");
         }
 
-        f.Menu_Compute->trigger();
+        f.compute();
 
         EXPECT_EQ(messages_.texts(),
                   prestressed ? QStringList{}
                               : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
         EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
-            << f.Memo1->toPlainText().toStdString();
+            << f.progressText().toStdString();
         EXPECT_EQ(memo().contains(QStringLiteral("  开始边梁配筋计算......")), prestressed)
-            << f.Memo1->toPlainText().toStdString();
+            << f.progressText().toStdString();
         EXPECT_EQ(withoutDate(ReadBytes(programDir_ / "input.dat")),
                   withoutDate(ReadBytes(data / (name + ".dat"))));
         if (name == "slab10") {
@@ -324,34 +318,34 @@ TEST_F(ComputeCommand, StrengthRecordTakesTheConcreteLookedUpAtEachExport) {
                      {QString::fromUtf8(grade)});
     };
     // A grade outside C15 .. C80 before any other: the four values are still 0.
-    TFrm_Main& f = openExample("UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C10';");
-    ASSERT_TRUE(f.ExportInputData());
+    MainWindowDriver f = openExample("UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C10';");
+    ASSERT_TRUE(f.window().ExportInputData());
     EXPECT_EQ(strengthLine(), "0,0,0,0,0,0,0,0,0,1260,1395,0,390,1209,1860,");
     // C30 (fck 20.1, fcd 13.8, ftk 2.01) is looked up at the next export; an unknown grade
     // afterwards gives 0 again, not the C30 of the export before.
     setGrade("C30");
-    ASSERT_TRUE(f.ExportInputData());
+    ASSERT_TRUE(f.window().ExportInputData());
     EXPECT_EQ(strengthLine(),
               "20.1,30,20.1,13.8,13.8,2.01,2.01,2.01,2.01,1260,1395,0,390,1209,1860,");
     setGrade("C10");
-    ASSERT_TRUE(f.ExportInputData());
+    ASSERT_TRUE(f.window().ExportInputData());
     EXPECT_EQ(strengthLine(), "0,0,0,0,0,0,0,0,0,1260,1395,0,390,1209,1860,");
 }
 
 TEST_F(ComputeCommand, SlabRunsForselThenArmatonToTheEnd) {
     // Bent-up bars overlap by 50 mm: input1.dat carries millimetres and Armaton spaces the
     // bars h0 − 0.05 m = 0.505 − 0.05 m apart from h0/2 = 0.2525 m.
-    TFrm_Main& f = openExample("UPDATE [普通钢筋信息] SET [剪力筋重叠宽]=50;", "slab10");
+    MainWindowDriver f = openExample("UPDATE [普通钢筋信息] SET [剪力筋重叠宽]=50;", "slab10");
     const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
     ASSERT_TRUE(useForselOfTheBuild());
     ASSERT_TRUE(fs::exists(armaton));
     fs::copy_file(armaton, programDir_ / "Armaton.dll");
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     const QStringList lines = memo();
-    ASSERT_GE(lines.size(), 2) << f.Memo1->toPlainText().toStdString();
+    ASSERT_GE(lines.size(), 2) << f.progressText().toStdString();
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
     // Eight girders with equal sidewalks: girders 1 to 4 are computed.
@@ -364,17 +358,17 @@ TEST_F(ComputeCommand, SlabRunsForselThenArmatonToTheEnd) {
 }
 
 TEST_F(ComputeCommand, TGirderRunsForselThenTendraToTheEnd) {
-    TFrm_Main& f = openExample();
+    MainWindowDriver f = openExample();
     const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
     ASSERT_TRUE(useForselOfTheBuild());
     ASSERT_TRUE(fs::exists(tendra));
     fs::copy_file(tendra, programDir_ / "Tendra.dll");
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     const QStringList lines = memo();
-    ASSERT_GE(lines.size(), 2) << f.Memo1->toPlainText().toStdString();
+    ASSERT_GE(lines.size(), 2) << f.progressText().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("  开始边梁配筋计算......")));
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("  计算完成时间：")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  计算累计时间：")));
@@ -394,27 +388,29 @@ TEST_F(ComputeCommand, TGirderRunsForselThenTendraToTheEnd) {
     EXPECT_TRUE(fs::exists(programDir_ / "tgirder30配筋计算结果.txt"));
 }
 
+// The toolbar's deck buttons: ToolButton_Cut shows the deck last written on the report page,
+// ToolButton_Copy appends the section profiles to it, ToolButton_Paste writes it afresh.
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
     // Without a project the aid fails on the database before it writes anything.
     form_ = std::make_unique<TFrm_Main>();
-    form_->AppendProfilesButton->trigger();
+    Driver().trigger("ToolButton_Copy");
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
     messages_.clear();
 
-    TFrm_Main& f = openExample();
-    f.ShowDeckButton->trigger();  // no deck yet: the error box, the report page shown
+    MainWindowDriver f = openExample();
+    f.trigger("ToolButton_Cut");  // no deck yet: the error box, the report page shown
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
-    EXPECT_EQ(f.PageControl2->currentIndex(), 3);
+    EXPECT_EQ(f.workPage(), 3);
     messages_.clear();
 
-    f.ExportDeckButton->trigger();      // writes the deck
-    f.AppendProfilesButton->trigger();  // appends the two profiles
-    f.ShowDeckButton->trigger();
+    f.trigger("ToolButton_Paste");  // writes the deck
+    f.trigger("ToolButton_Copy");   // appends the two profiles
+    f.trigger("ToolButton_Cut");
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    const QString shown = f.ResultPages().Redt->toPlainText();
+    const QString shown = f.report();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("清河大桥\n省交通规划设计院\n")))
         << shown.toStdString();
     // The example's section types 1 and 2 have the same heights: each profile as stored.
@@ -438,14 +434,14 @@ TEST_F(ComputeCommand, ProjectUnderALongChinesePathComputesIntoThatProject) {
                     "简支 梁.vty");
     form_ = std::make_unique<TFrm_Main>();
     files_.queueAnswer(QString::fromStdString(project_.string()));
-    form_->OpenProject->trigger();
-    ASSERT_TRUE(form_->FProjectOpen) << messages_.texts().join('\n').toStdString();
+    Driver().trigger("OpenProject");
+    ASSERT_TRUE(Driver().projectOpen()) << messages_.texts().join('\n').toStdString();
     const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
     ASSERT_TRUE(useForselOfTheBuild());
     ASSERT_TRUE(fs::exists(armaton));
     fs::copy_file(armaton, programDir_ / "Armaton.dll");
 
-    form_->Menu_Compute->trigger();
+    Driver().compute();
 
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     ASSERT_GE(memo().size(), 2);
@@ -465,13 +461,13 @@ TEST_F(ComputeCommand, ProjectUnderALongChinesePathComputesIntoThatProject) {
 // starts. The engines here would spin: bounded by CPU time, a run that reached them would
 // end in their failure box, never hang.
 TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
-    TFrm_Main& f = openExample(
+    MainWindowDriver f = openExample(
         "update 控制信息 set 计算信息='预应力筋验算';"
         "update 后张法边梁钢束验算信息 set 张拉批次=2147483647 where 钢束编号=3;");
     for (const char* engine : {"Forsel.dll", "Tendra.dll"})
         fakeEngine(engine, "touch engine-ran; ulimit -t 5; while :; do :; done");
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     EXPECT_EQ(messages_.texts(),
               QStringList{QStringLiteral(
@@ -479,36 +475,36 @@ TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
                   "整数，无法写入张拉批次文件")});
     EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
-    EXPECT_FALSE(f.FComputing);
+    EXPECT_FALSE(f.computing());
 }
 
 // A deck refused for a value no engine could take is refused before the earlier results are
 // dropped: they stay whole and shown.
 TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
-    TFrm_Main& f = openExample(
+    MainWindowDriver f = openExample(
         "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
         "insert into 内力表 values ('1号梁','支点截面','弯矩',0);"
         "update 控制信息 set 计算信息='预应力筋验算';"
         "update 后张法边梁钢束验算信息 set 张拉批次=0 where 钢束编号=3;");
-    ASSERT_NE(f.FMomentNode, nullptr);
+    ASSERT_NE(f.node(Node::Moment), nullptr);
     fakeEngine("Forsel.dll", "touch engine-ran");
     fakeEngine("Tendra.dll", "touch engine-ran");
 
-    f.Menu_Compute->trigger();
+    f.compute();
 
     ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
     EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("张拉批次")));
     EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
     EXPECT_EQ(query("select count(*) from 内力表"), "1");
-    EXPECT_GT(f.TreeView2->topLevelItemCount(), 0);
-    EXPECT_NE(f.FMomentNode, nullptr);
+    EXPECT_GT(f.resultTopLevelCount(), 0);
+    EXPECT_NE(f.node(Node::Moment), nullptr);
 }
 
 // An installed example cannot be written. F5 asks to save a copy into a folder of the user
 // (the home folder here: there is no documents folder) and computes the copy; declining, or
 // cancelling the save dialog, changes nothing and runs nothing.
 TEST_F(ComputeCommand, AReadOnlyProjectIsComputedAsACopyOnlyWhenTheUserAgrees) {
-    TFrm_Main& f = openExample();
+    MainWindowDriver f = openExample();
     const std::size_t openDialogs = files_.requests().size();
     const auto home = dir_ / "home";
     fs::create_directories(home);
@@ -525,24 +521,24 @@ TEST_F(ComputeCommand, AReadOnlyProjectIsComputedAsACopyOnlyWhenTheUserAgrees) {
     fakeEngine("Forsel.dll", "cp \"$VANTRY_CONFIG_DIR/Girdova.ini\" ini-seen.txt; exit 1");
 
     const auto expectUntouched = [&] {
-        EXPECT_EQ(f.FDatabaseFile, example);
+        EXPECT_EQ(f.projectFile(), example);
         EXPECT_FALSE(fs::exists(programDir_ / "ini-seen.txt"));
         EXPECT_TRUE(ReadBytes(project_) == bytes);
-        EXPECT_TRUE(f.Memo1->toPlainText().isEmpty()) << f.Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(f.progressText().isEmpty()) << f.progressText().toStdString();
         ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
         EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Question);
         EXPECT_TRUE(messages_.messages()[0].text.contains(example));
         EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("只读")));
     };
     messages_.queueAnswer(QMessageBox::No);
-    f.Menu_Compute->trigger();
+    f.compute();
     expectUntouched();
     EXPECT_EQ(files_.requests().size(), openDialogs);
 
     messages_.clear();
     messages_.queueAnswer(QMessageBox::Yes);
     files_.queueAnswer(QString());
-    f.Menu_Compute->trigger();
+    f.compute();
     expectUntouched();
     ASSERT_EQ(files_.requests().size(), openDialogs + 1);
     EXPECT_EQ(files_.requests().back().kind, vantry::ui::FileDialogKind::Save);
@@ -553,8 +549,8 @@ TEST_F(ComputeCommand, AReadOnlyProjectIsComputedAsACopyOnlyWhenTheUserAgrees) {
     messages_.queueAnswer(QMessageBox::Yes);
     const auto copy = home / "tgirder30.vty";
     files_.queueAnswer(QString::fromStdString(copy.string()));
-    f.Menu_Compute->trigger();
-    EXPECT_EQ(f.FDatabaseFile, QString::fromStdString(copy.string()));
+    f.compute();
+    EXPECT_EQ(f.projectFile(), QString::fromStdString(copy.string()));
     EXPECT_EQ(vantry::IniFile(programDir_ / "ini-seen.txt")
                   .readString("Current Database File", "CurrentDatabaseFile", ""),
               copy.string());
@@ -564,7 +560,7 @@ TEST_F(ComputeCommand, AReadOnlyProjectIsComputedAsACopyOnlyWhenTheUserAgrees) {
 
     // The copy is the user's: computing it again asks nothing.
     messages_.clear();
-    f.Menu_Compute->trigger();
+    f.compute();
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
     EXPECT_NE(messages_.messages()[0].kind, vantry::ui::MessageKind::Question);
 }
