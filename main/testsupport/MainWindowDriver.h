@@ -6,11 +6,13 @@
 // (a text, a table, a picture, a state), or a tree node as a handle to click.
 
 #include <QImage>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QTreeWidget;
@@ -146,6 +148,24 @@ class MainWindowDriver {
     // ---- What the computation and the result views read ---------------------------------------
 
     // ---- What the dialog commands and the result diagrams read --------------------------------
+    // Every node of the result tree, depth first, as handles to click.
+    std::vector<QTreeWidgetItem*> resultNodes() const;
+    // How many nodes of the input tree carry that text.
+    int inputNodeCount(const QString& text) const;
+    // The girder count a run leaves, for result rows of a fixture shown without the engines.
+    void setComputedGirders(int girders);
+    // Whether the stress diagram shown runs along the span (not one section's profile).
+    bool stressAlongSpan() const;
+    // The result table's page split between the table above and the diagram below, and the
+    // diagram's widget beside the picture it holds.
+    struct ResultSplit {
+        int tableHeight = 0;
+        int handleWidth = 0;
+        int diagramHeight = 0;
+        int splitterHeight = 0;
+        QSize diagramWidget;
+    };
+    ResultSplit resultSplit() const;
 
   private:
     QAction* action(std::string_view item) const;
