@@ -156,8 +156,8 @@ class MainWindowDriver {
     void setComputedGirders(int girders);
     // Whether the stress diagram shown runs along the span (not one section's profile).
     bool stressAlongSpan() const;
-    // The result table's page split between the table above and the diagram below, and the
-    // diagram's widget beside the picture it holds.
+    // The result table's page split between the table above and the diagram below (heights in
+    // pixels), and the size of the diagram's canvas, which its picture should fill.
     struct ResultSplit {
         int tableHeight = 0;
         int handleWidth = 0;
