@@ -417,5 +417,29 @@ void MainWindowDriver::putReport(const QString& text) {
 }
 
 // ---- What the dialog commands and the result diagrams read -----------------------------------
+std::vector<QTreeWidgetItem*> MainWindowDriver::resultNodes() const {
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(w_.TreeView2); *it; ++it)
+        nodes.push_back(*it);
+    return nodes;
+}
+int MainWindowDriver::inputNodeCount(const QString& text) const {
+    int count = 0;
+    for (QTreeWidgetItemIterator it(w_.TreeView1); *it; ++it)
+        if ((*it)->text(0) == text)
+            ++count;
+    return count;
+}
+void MainWindowDriver::setComputedGirders(int girders) {
+    w_.FComputeBeamCount = girders;
+}
+bool MainWindowDriver::stressAlongSpan() const {
+    return w_.FStressAlongSpan;
+}
+MainWindowDriver::ResultSplit MainWindowDriver::resultSplit() const {
+    const ResultPane& page = *w_.FResultPane;
+    return {page.Panel5->height(), page.Splitter3->handleWidth(), page.Panel6->height(),
+            page.Splitter3->height(), page.Image2->size()};
+}
 
 }  // namespace vantry::testing

@@ -8,11 +8,13 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QTreeWidget;
@@ -186,6 +188,24 @@ class MainWindowDriver {
     void putReport(const QString& text);
 
     // ---- What the dialog commands and the result diagrams read --------------------------------
+    // Every node of the result tree, depth first, as handles to click.
+    std::vector<QTreeWidgetItem*> resultNodes() const;
+    // How many nodes of the input tree carry that text.
+    int inputNodeCount(const QString& text) const;
+    // The girder count a run leaves, for result rows of a fixture shown without the engines.
+    void setComputedGirders(int girders);
+    // Whether the stress diagram shown runs along the span (not one section's profile).
+    bool stressAlongSpan() const;
+    // The result table's page split between the table above and the diagram below (heights in
+    // pixels), and the size of the diagram's canvas, which its picture should fill.
+    struct ResultSplit {
+        int tableHeight = 0;
+        int handleWidth = 0;
+        int diagramHeight = 0;
+        int splitterHeight = 0;
+        QSize diagramWidget;
+    };
+    ResultSplit resultSplit() const;
 
   private:
     QAction* action(std::string_view item) const;

@@ -1,7 +1,6 @@
 // The import of a cap-beam project's superstructure tables: what replaces what, the column
 // types of the copies, and sources that leave the project untouched.
 #include <gtest/gtest.h>
-#include <QTreeWidget>
 #include <fstream>
 #include <iterator>
 
@@ -181,16 +180,8 @@ TEST_F(CapImportCommand, ImportRebuildsTheTrees) {
     EXPECT_EQ(files.requests()[0].title, QStringLiteral("打开盖梁计算程序数据库文件"));
     EXPECT_EQ(files.requests()[0].defaultSuffix, QStringLiteral("cap"));
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
-    EXPECT_EQ(
-        form_->TreeView1
-            ->findItems(QStringLiteral("第3类截面参数"), Qt::MatchExactly | Qt::MatchRecursive)
-            .size(),
-        0);
-    EXPECT_EQ(
-        form_->TreeView1
-            ->findItems(QStringLiteral("第2类截面参数"), Qt::MatchExactly | Qt::MatchRecursive)
-            .size(),
-        1);
+    EXPECT_EQ(Driver().inputNodeCount(QStringLiteral("第3类截面参数")), 0);
+    EXPECT_EQ(Driver().inputNodeCount(QStringLiteral("第2类截面参数")), 1);
     EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "9");
 
     files.queueAnswer(QString());  // cancelled: nothing happens

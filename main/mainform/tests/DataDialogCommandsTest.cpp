@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <functional>
 
 #include "main/forms/TBeamSecLoc.h"
@@ -30,6 +29,7 @@ using vantry::testing::ExpectLabelsInked;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
+using Node = vantry::testing::MainWindowDriver::Node;
 
 // A 30 m T-girder span whose section designer left section 1 with its torsion dimensions.
 constexpr const char* kProject =
@@ -60,8 +60,8 @@ TEST_F(DataDialogCommands, LoadsAreStoredAndShown) {
         d.Btn_OK->click();
     });
     EXPECT_EQ(Query("select 汽车荷载等级 || '/' || 栏杆恒载 from 荷载信息"), "公路II级/7.5");
-    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FLoadNode);
+    EXPECT_EQ(Driver().treePage(), 0);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Load));
     EXPECT_EQ(Shown(QStringLiteral("汽车荷载等级")), QStringLiteral("公路II级"));
     EXPECT_EQ(Shown(QStringLiteral("栏杆恒载")), QStringLiteral("7.5"));
 }
@@ -81,7 +81,7 @@ TEST_F(DataDialogCommands, LongitudinalLayoutIsRefusedUntilItEndsAtMidSpan) {
     // The empty torsion array was refilled from section 1.
     EXPECT_EQ(Query("select 主梁截面形式 || '/' || HBT1 || '/' || HBT7 from 上构主跨抗扭刚度数组"),
               "T梁/1.9/0.5");
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FLongitudinalNode);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Longitudinal));
     EXPECT_EQ(Shown(QStringLiteral("主梁计算跨径")), QStringLiteral("29.16"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(DataDialogCommands, TorsionDimensionsAreStoredAndShown) {
         d.Btn_OK->click();
     });
     EXPECT_EQ(Query("select HBT1 || '/' || HBT8 from 上构主跨抗扭刚度数组"), "0.1/0.8");
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FTorsionNode);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Torsion));
     EXPECT_EQ(Shown(QStringLiteral("主梁HBT[8]")), QStringLiteral("0.8"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(DataDialogCommands, MaterialGradeIsStoredAndShown) {
     });
     EXPECT_EQ(Query("select 预制梁弹性模量 || '/' || 预制梁混凝土强度等级 from 上构材料信息"),
               "38000.0/C80");
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FMaterialNode);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Material));
     EXPECT_EQ(Shown(QStringLiteral("预制梁混凝土强度等级")), QStringLiteral("C80"));
 }
 

@@ -1,16 +1,12 @@
 // The dialogs opened from their commands in the main window, on fixture projects: what is
 // typed is stored, and the input tree and browser show it.
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <functional>
 
 #include "main/forms/DataGrid.h"
@@ -32,6 +28,7 @@ using vantry::testing::ExpectLabelsInked;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
+using Node = vantry::testing::MainWindowDriver::Node;
 
 class DialogCommands : public vantry::testing::MainFormCommandTest {};
 
@@ -46,9 +43,9 @@ TEST_F(DialogCommands, TransverseLayoutIsStoredAndShownInTheBrowser) {
         d.Btn_OK->click();
     });
     EXPECT_EQ(Query("select 车行道宽度 || '/' || 行车道数 from 上构主跨横向信息"), "10.5/3");
-    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FTransverseNode);
-    EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("横向布置表"));
+    EXPECT_EQ(Driver().treePage(), 0);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Transverse));
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("横向布置表"));
     EXPECT_EQ(Shown(QStringLiteral("车行道宽度")), QStringLiteral("10.5"));
     EXPECT_EQ(Shown(QStringLiteral("行车道数")), QStringLiteral("3"));
 }
@@ -69,7 +66,7 @@ TEST_F(DialogCommands, BadNumberKeepsTheTransverseDialogOpen) {
 
 TEST_F(DialogCommands, ControlSaveRearrangesMenusAndTrees) {
     Open("");
-    EXPECT_TRUE(form_->NN1->isVisible());
+    EXPECT_TRUE(Driver().isVisible("NN1"));
     Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [](TFrm_JZLControl& d) {
         EXPECT_EQ(d.CB_StructureStyle->currentIndex(), 0);
         d.CB_StructureStyle->setCurrentIndex(1);
@@ -77,15 +74,12 @@ TEST_F(DialogCommands, ControlSaveRearrangesMenusAndTrees) {
         d.Button1->click();
     });
     EXPECT_EQ(Query("select 结构类型 from 控制信息"), "钢筋混凝土结构");
-    EXPECT_EQ(form_->Menu_PreStress->text(), QStringLiteral("普通钢筋信息"));
-    EXPECT_FALSE(form_->NN1->isVisible());
-    EXPECT_TRUE(form_->Menu_JZLKW->isVisible());
-    EXPECT_FALSE(
-        form_->TreeView1
-            ->findItems(QStringLiteral("普通钢筋信息"), Qt::MatchExactly | Qt::MatchRecursive)
-            .isEmpty());
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FControlNode);
-    EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("主控信息表"));
+    EXPECT_EQ(Driver().text("Menu_PreStress"), QStringLiteral("普通钢筋信息"));
+    EXPECT_FALSE(Driver().isVisible("NN1"));
+    EXPECT_TRUE(Driver().isVisible("Menu_JZLKW"));
+    EXPECT_NE(Driver().inputNode(QStringLiteral("普通钢筋信息")), nullptr);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Control));
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("主控信息表"));
     EXPECT_EQ(Shown(QStringLiteral("结构类型")), QStringLiteral("钢筋混凝土结构"));
 
     Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [](TFrm_JZLControl& d) {
@@ -94,10 +88,10 @@ TEST_F(DialogCommands, ControlSaveRearrangesMenusAndTrees) {
         d.CB_ComputeMethod->setCurrentIndex(1);
         d.Button1->click();
     });
-    EXPECT_EQ(form_->Menu_PreStress->text(), QStringLiteral("预应力筋验算"));
-    EXPECT_TRUE(form_->Menu_PreStressInformation->isVisible());
-    EXPECT_TRUE(form_->NN6->isVisible());
-    EXPECT_FALSE(form_->Menu_JZLKJ->isVisible());
+    EXPECT_EQ(Driver().text("Menu_PreStress"), QStringLiteral("预应力筋验算"));
+    EXPECT_TRUE(Driver().isVisible("Menu_PreStressInformation"));
+    EXPECT_TRUE(Driver().isVisible("NN6"));
+    EXPECT_FALSE(Driver().isVisible("Menu_JZLKJ"));
 }
 
 TEST_F(DialogCommands, NotesAreStoredAndTheBrowserLeftAlone) {
@@ -118,12 +112,12 @@ TEST_F(DialogCommands, SectionTypesAddedInTheDialogAppearInTheTree) {
         d.close();
     });
     EXPECT_EQ(Query("select count(*) || '/' || max(截面类型编号) from 截面信息"), "3/3");
-    ASSERT_NE(form_->TreeView1->currentItem(), nullptr);
-    EXPECT_EQ(form_->TreeView1->currentItem()->text(0), QStringLiteral("第3类截面参数"));
+    ASSERT_NE(Driver().currentInputNode(), nullptr);
+    EXPECT_EQ(CurrentNode(), QStringLiteral("第3类截面参数"));
 }
 
 TEST_F(DialogCommands, AboutBoxNeedsNoProject) {
-    EXPECT_TRUE(form_->N17->isEnabled());
+    EXPECT_TRUE(Driver().isEnabled("N17"));
     Run<TAboutBox>(&TFrm_Main::N17Click, [](TAboutBox& d) {
         EXPECT_EQ(d.ProductName->text(), QStringLiteral("简支梁计算程序Girdova3.4"));
         d.OKButton->click();

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTreeWidget>
 
 #include "main/forms/TFrm_CheckDB.h"
 #include "main/forms/TFrm_PreStressCheck.h"
@@ -14,15 +13,15 @@
 
 namespace {
 
+using Node = vantry::testing::MainWindowDriver::Node;
+
 class ReinforcementCommands : public vantry::testing::MainFormCommandTest {
   protected:
     // Shows the input node of that caption in the browser, as a click on it does.
     void ShowNode(const QString& caption) {
-        const auto found =
-            form_->TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_FALSE(found.isEmpty()) << caption.toStdString();
-        form_->TreeView1->setCurrentItem(found.front());
-        form_->TreeView1Click();
+        QTreeWidgetItem* found = Driver().inputNode(caption);
+        ASSERT_NE(found, nullptr) << caption.toStdString();
+        Driver().clickInputNode(found);
     }
 };
 
@@ -35,7 +34,7 @@ TEST_F(ReinforcementCommands, DesignModeStoresTheParametersAndSelectsTheReinforc
         d.Button1->click();
     });
     EXPECT_EQ(Query("select 预应力钢束张拉控制应力 from 预应力筋设计"), "1395.0");
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FReinforcementNode);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Reinforcement));
     ShowNode(QStringLiteral("预应力钢筋设计信息"));
     EXPECT_EQ(Shown(QStringLiteral("预应力钢束张拉控制应力")), QStringLiteral("1395"));
 }
@@ -65,7 +64,7 @@ TEST_F(ReinforcementCommands, ReinforcedConcreteBarsAreShownInTheBrowser) {
         d.Edt_R_SLZJ->setText(QStringLiteral("28"));
         d.Button1->click();
     });
-    EXPECT_EQ(form_->TreeView1->currentItem(), form_->FReinforcementNode);
+    EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Reinforcement));
     EXPECT_EQ(CurrentNode(), QStringLiteral("普通钢筋信息"));
     form_->TreeView1Click();
     EXPECT_EQ(Shown(QStringLiteral("纵向受拉钢筋直径")), QStringLiteral("28"));
@@ -74,7 +73,7 @@ TEST_F(ReinforcementCommands, ReinforcedConcreteBarsAreShownInTheBrowser) {
 TEST_F(ReinforcementCommands, DataCheckShowsTheProjectAndItsLines) {
     Open("");
     Run<TFrm_CheckDB>(&TFrm_Main::Menu_DataCheckClick, [this](TFrm_CheckDB& d) {
-        EXPECT_EQ(d.Edit1->text(), form_->FDatabaseFile);
+        EXPECT_EQ(d.Edit1->text(), Driver().projectFile());
         d.Button2->click();
         EXPECT_TRUE(d.RichEdit1->toPlainText().endsWith(vantry::kDataCheckDone));
         d.reject();

@@ -7,18 +7,11 @@
 //   profiles  x0 = W div 4, y0 = H − 50, y(h) = y0 − h · (H − 100)/Hmax
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QComboBox>
 #include <QImage>
-#include <QSplitter>
-#include <QTabWidget>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeWidgetItem>
 #include <cstdlib>
 #include <functional>
 
-#include "main/forms/ImageCanvas.h"
-#include "main/mainform/ResultDiagrams.h"
-#include "main/mainform/ResultPane.h"
 #include "main/mainform/tests/ResultRows.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -33,6 +26,7 @@ namespace fs = std::filesystem;
 namespace vantry {
 namespace {
 
+using vantry::testing::MainWindowDriver;
 using vantry::testing::TextInk;
 
 const QColor kRed = views::kDiagramRed;
@@ -65,14 +59,14 @@ int Station(int i, int w) {
 }
 
 // The selectors as the diagrams below are drawn: 基本组合 and 砼正应力.
-void SelectBasicCombinationAndNormalStress(TFrm_Main& f) {
-    ResultPane& page = f.ResultPages();
-    if (page.ComboBox1->count() == 0)
-        page.ComboBox1->addItems(views::LoadCombinations());
-    if (page.ComboBox3->count() == 0)
-        page.ComboBox3->addItems(views::StressKinds());
-    page.ComboBox1->setCurrentText(QStringLiteral("基本组合"));
-    page.ComboBox3->setCurrentText(QStringLiteral("砼正应力"));
+void SelectBasicCombinationAndNormalStress(MainWindowDriver d) {
+    d.choose(1, QStringLiteral("基本组合"));
+    d.choose(3, QStringLiteral("砼正应力"));
+}
+
+// The first section of the section selector, for the profile of a section chosen.
+void ChooseFirstSection(MainWindowDriver d) {
+    d.choose(2, d.selector(2).items.value(0));
 }
 
 struct Probe {
@@ -90,9 +84,9 @@ struct Case {
     const char* node;
     const char* parent;
     // Run after the node is shown: a selector change.
-    std::function<void(TFrm_Main&)> then;
+    std::function<void(MainWindowDriver&)> then;
     std::function<std::vector<Probe>(int w, int h)> probes;
-    bool alongSpan = false;  // FStressAlongSpan afterwards (checked for the stress cases)
+    bool alongSpan = false;  // the stress diagram along the span afterwards (stress cases)
 };
 
 class ResultDiagramsForm : public testing::MainFormTest {
@@ -106,20 +100,16 @@ class ResultDiagramsForm : public testing::MainFormTest {
         form_->show();
         OpenFixtureProject(sql, "tgirder30.vty");
         TFrm_Main& f = *form_;
-        f.FComputeBeamCount = 1;
+        Driver().setComputedGirders(1);
         f.BuildResultTree();
-        SelectBasicCombinationAndNormalStress(f);
+        SelectBasicCombinationAndNormalStress(Driver());
         return f;
     }
     // Shows the node as a click on the tree does: an error reaches the standard error box.
     void show(TFrm_Main& f, const QString& node, const QString& parent) {
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(f.TreeView2); *it && !item; ++it)
-            if ((*it)->text(0) == node && (*it)->parent() && (*it)->parent()->text(0) == parent)
-                item = *it;
+        QTreeWidgetItem* item = Driver().resultNode(node, parent);
         ASSERT_NE(item, nullptr) << node.toStdString();
-        f.TreeView2->setCurrentItem(item);
-        f.RunHandler([&] { f.TreeView2Click(); });
+        f.RunHandler([&] { Driver().clickResultNode(item); });
     }
 };
 
@@ -203,9 +193,10 @@ const std::vector<Case>& Cases() {
         // top (1.6 wide) and bottom (0.5) edges at 50 and H − 50 around 3W div 4; limit
         // 0.6 · 32.4 = 19.44 in red.
         {"stress profile", "持久状况应力验算", "边梁验算结果",
-         [](TFrm_Main& f) {
-             f.ResultPages().ComboBox2->setCurrentText(QStringLiteral("跨中截面"));
-             f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+         [](MainWindowDriver& d) {
+             d.choose(2, QStringLiteral("跨中截面"));
+             d.choose(3, QStringLiteral("砼主压应力"));
+             TFrm_Main& f = d.window();
              f.RunHandler([&] { f.ComboBox3Change(); });
          },
          [](int w, int h) {
@@ -255,10 +246,12 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
         show(f, QString::fromUtf8(c.node), QString::fromUtf8(c.parent));
         QApplication::processEvents();
         show(f, QString::fromUtf8(c.node), QString::fromUtf8(c.parent));
-        if (c.then)
-            c.then(f);
+        if (c.then) {
+            MainWindowDriver d = Driver();
+            c.then(d);
+        }
         ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-        const QImage& image = f.ResultPages().Image2->picture();
+        const QImage image = Driver().diagram();
         ASSERT_GT(image.width(), 400);
         ASSERT_GT(image.height(), 200);
         for (const Probe& p : c.probes(image.width(), image.height())) {
@@ -273,7 +266,7 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
             }
         }
         if (QString::fromUtf8(c.node).endsWith(QStringLiteral("应力验算"))) {
-            EXPECT_EQ(f.FStressAlongSpan, c.alongSpan);
+            EXPECT_EQ(Driver().stressAlongSpan(), c.alongSpan);
         }
         if (const char* dir = std::getenv("LARKSPAN_SCREENSHOT_DIR"))
             image.save(QStringLiteral("%1/diagram-%2.png")
@@ -289,18 +282,17 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
 TEST_F(ResultDiagramsForm, MissingRowsShowTheErrorOverABlankPicture) {
     TFrm_Main& f = open();
     QApplication::processEvents();  // the window laid out, the input page in front
-    ASSERT_EQ(f.PageControl2->currentIndex(), 0);
+    ASSERT_EQ(Driver().workPage(), 0);
     show(f, QStringLiteral("正截面抗弯验算"), QStringLiteral("中梁验算结果"));
-    EXPECT_EQ(f.ResultPages().Panel5->height(), 247);
-    EXPECT_EQ(f.ResultPages().Panel5->height() + f.ResultPages().Splitter3->handleWidth() +
-                  f.ResultPages().Panel6->height(),
-              f.ResultPages().Splitter3->height());
-    EXPECT_EQ(f.ResultPages().Image2->picture().size(), f.ResultPages().Image2->size());
+    const MainWindowDriver::ResultSplit split = Driver().resultSplit();
+    EXPECT_EQ(split.tableHeight, 247);
+    EXPECT_EQ(split.tableHeight + split.handleWidth + split.diagramHeight, split.splitterHeight);
+    EXPECT_EQ(Driver().diagram().size(), split.diagramWidget);
     QApplication::processEvents();
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
     EXPECT_EQ(messages_.texts().first(),
               QStringLiteral("承载能力极限状态抗弯验算表中中梁的数据不足五行"));
-    const QImage& image = f.ResultPages().Image2->picture();
+    const QImage image = Driver().diagram();
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
@@ -317,25 +309,24 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     ASSERT_EQ(messages_.messages().size(), 1u);  // the along-span diagram stops at 支点截面
     EXPECT_EQ(messages_.texts().first(),
               QStringLiteral("持久状况应力验算表中边梁的支点截面节线少于三条"));
-    f.ResultPages().ComboBox2->setCurrentIndex(0);  // the profile is of a section chosen
-    f.ResultPages().ComboBox3->setCurrentText(QStringLiteral("砼主压应力"));
+    ChooseFirstSection(Driver());  // the profile is of a section chosen
+    Driver().choose(3, QStringLiteral("砼主压应力"));
     f.RunHandler([&] { f.ComboBox3Change(); });
     EXPECT_DOUBLE_EQ(GirderConcreteStrength(f.ADOConnection1()).fck, 26.8);
     EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
                                                    QStringLiteral("砼主压应力"), 26.8),
               QStringLiteral("持久状况混凝土主压应力不超过16.08 MPa"));
-    EXPECT_TRUE(TextInk(
-        f.ResultPages().Image2->picture(),
-        QRect(QPoint(130, f.ResultPages().Image2->picture().height() - 30), QSize(60, 14)), kRed));
+    const QImage image = Driver().diagram();
+    EXPECT_TRUE(TextInk(image, QRect(QPoint(130, image.height() - 30), QSize(60, 14)), kRed));
 }
 
 // A force node of a combination whose five values are all 0 leaves the picture blank.
 TEST_F(ResultDiagramsForm, AllZeroForcesLeaveThePictureBlank) {
     TFrm_Main& f = open();
-    f.ResultPages().ComboBox1->setCurrentText(QStringLiteral("汽车"));
+    Driver().choose(1, QStringLiteral("汽车"));
     show(f, QStringLiteral("最大弯矩"), QStringLiteral("1号梁"));
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    const QImage& image = f.ResultPages().Image2->picture();
+    const QImage image = Driver().diagram();
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             ASSERT_EQ(image.pixelColor(x, y), kWhite) << x << "," << y;
@@ -360,9 +351,9 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
     TFrm_Main& f = *form_;
     ASSERT_TRUE(
         f.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromStdString(project)}));
-    f.Menu_Compute->trigger();
+    Driver().compute();
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    SelectBasicCombinationAndNormalStress(f);
+    SelectBasicCombinationAndNormalStress(Driver());
 
     const char* shots = std::getenv("LARKSPAN_SCREENSHOT_DIR");
     int drawn = 0;
@@ -370,7 +361,7 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
                            const QColor& colour) {
         ASSERT_TRUE(messages_.messages().empty())
             << what.toStdString() << ": " << messages_.texts().join('\n').toStdString();
-        const QImage& image = f.ResultPages().Image2->picture();
+        const QImage image = Driver().diagram();
         EXPECT_TRUE(Near(image, at.x(), at.y(), colour)) << what.toStdString();
         ++drawn;
         if (shots) {
@@ -381,9 +372,7 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
             image.save(name);
         }
     };
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(f.TreeView2); *it; ++it)
-        nodes.push_back(*it);
+    const std::vector<QTreeWidgetItem*> nodes = Driver().resultNodes();
     for (QTreeWidgetItem* node : nodes) {
         if (!node->parent())
             continue;
@@ -399,12 +388,11 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         if (!diagram)
             continue;
         SCOPED_TRACE((parent + QLatin1Char('/') + text).toStdString());
-        f.TreeView2->setCurrentItem(node);
-        f.RunHandler([&] { f.TreeView2Click(); });
+        f.RunHandler([&] { Driver().clickResultNode(node); });
         QApplication::processEvents();
         f.RunHandler([&] { f.TreeView2Click(); });
-        const int w = f.ResultPages().Image2->picture().width(),
-                  h = f.ResultPages().Image2->picture().height();
+        const QSize size = Driver().diagram().size();
+        const int w = size.width(), h = size.height();
         ASSERT_GT(w, 400);
         ASSERT_GT(h, 200);
         if (force) {
@@ -421,10 +409,9 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
         } else {
             check(node, text, {w - 12, h / 2}, kGreen);  // span axis near its arrow tip
             if (text.endsWith(QStringLiteral("应力验算"))) {
-                f.ResultPages().ComboBox2->setCurrentIndex(
-                    0);  // the profile is of a section chosen
+                ChooseFirstSection(Driver());  // the profile is of a section chosen
                 for (const QString& stress : views::StressKinds()) {
-                    f.ResultPages().ComboBox3->setCurrentText(stress);
+                    Driver().choose(3, stress);
                     f.RunHandler([&] { f.ComboBox3Change(); });
                     check(node, text + stress, {(3 * w) / 4, h - 50}, kRed);
                 }
