@@ -11,6 +11,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -21,10 +22,12 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/testsupport/TextFit.h"
 
 namespace vantry::testing {
 
@@ -328,6 +331,119 @@ QString MainWindowDriver::statusText(int panel) const {
 // ---- What the walk and the input pictures read -----------------------------------------------
 
 // ---- What the window's own tests read (start, project life, trees) ---------------------------
+int MainWindowDriver::inputTopLevelCount() const {
+    return w_.TreeView1->topLevelItemCount();
+}
+QTreeWidgetItem* MainWindowDriver::inputTopNode(int index) const {
+    return w_.TreeView1->topLevelItem(index);
+}
+QTreeWidgetItem* MainWindowDriver::resultTopNode(int index) const {
+    return w_.TreeView2->topLevelItem(index);
+}
+QList<QTreeWidgetItem*> MainWindowDriver::inputNodes() const {
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(w_.TreeView1); *it; ++it)
+        nodes << *it;
+    return nodes;
+}
+QTreeWidgetItem* MainWindowDriver::nodeAbove(QTreeWidgetItem* node) const {
+    if (!node || !node->treeWidget()) {
+        ADD_FAILURE() << "no node in a tree";
+        return nullptr;
+    }
+    return node->treeWidget()->itemAbove(node);
+}
+int MainWindowDriver::treeOf(const QTreeWidgetItem* node) const {
+    if (!node)
+        return -1;
+    if (node->treeWidget() == w_.TreeView1)
+        return 0;
+    return node->treeWidget() == w_.TreeView2 ? 1 : -1;
+}
+void MainWindowDriver::selectInputNode(QTreeWidgetItem* node) {
+    w_.TreeView1->setCurrentItem(node);
+}
+void MainWindowDriver::collapseInputTree() {
+    w_.TreeView1->collapseAll();
+}
+bool MainWindowDriver::treeTabShown(int page) const {
+    return w_.PageControl1->isTabVisible(page);
+}
+void MainWindowDriver::keyOnTreeTabs(int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(w_.PageControl1, static_cast<Qt::Key>(key), modifiers);
+}
+void MainWindowDriver::wheelOnTreeTabs(int delta) {
+    QTabBar* tabs = w_.PageControl1->tabBar();
+    const QPointF at = tabs->rect().center();
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(tabs, &wheel);
+}
+
+int MainWindowDriver::workPageCount() const {
+    return w_.PageControl2->count();
+}
+bool MainWindowDriver::workTabsShown() const {
+    return w_.PageControl2->tabBar()->isVisibleTo(&w_);
+}
+void MainWindowDriver::showWorkPage(int page) {
+    w_.PageControl2->setCurrentIndex(page);
+}
+
+int MainWindowDriver::listRows() const {
+    return w_.StringGrid1->rowCount();
+}
+MainWindowDriver::ListCell MainWindowDriver::listCell(int row, int column) const {
+    ListCell cell;
+    if (const QTableWidgetItem* item = w_.StringGrid1->item(row, column)) {
+        cell.present = true;
+        cell.text = item->text();
+        cell.flags = item->flags();
+        cell.background = item->background();
+    }
+    return cell;
+}
+int MainWindowDriver::listRowHeight(int row) const {
+    return w_.StringGrid1->rowHeight(row);
+}
+int MainWindowDriver::listColumnWidth(int column) const {
+    return w_.StringGrid1->columnWidth(column);
+}
+bool MainWindowDriver::columnHidden(int column) const {
+    const QTableView* grid = workPage() == 0 ? w_.DBGrid1 : w_.FResultPane->DBGrid2;
+    return grid->isColumnHidden(column);
+}
+bool MainWindowDriver::sectionPaneShown() const {
+    return w_.Panel12->isVisibleTo(&w_);
+}
+int MainWindowDriver::tablePaneMaxWidth() const {
+    return w_.Panel11->maximumWidth();
+}
+
+MainWindowDriver::TriggerCount MainWindowDriver::countTriggers(std::string_view item) {
+    TriggerCount counter;
+    if (QAction* a = action(item))
+        QObject::connect(a, &QAction::triggered, [n = counter.n_] { ++*n; });
+    return counter;
+}
+void MainWindowDriver::setEnabled(std::string_view item, bool enabled) {
+    if (QAction* a = action(item))
+        a->setEnabled(enabled);
+}
+void MainWindowDriver::setVisible(std::string_view item, bool visible) {
+    if (QAction* a = action(item))
+        a->setVisible(visible);
+}
+
+void MainWindowDriver::showStatusText(int panel, const QString& text) {
+    w_.StatusPanels.at(static_cast<std::size_t>(panel))->setText(text);
+}
+QStringList MainWindowDriver::clippedStatusTexts() const {
+    return ClippedTexts(*w_.StatusBar1);
+}
+void MainWindowDriver::setComputing(bool computing) {
+    w_.FComputing = computing;
+}
 
 // ---- What the computation and the result views read ------------------------------------------
 bool MainWindowDriver::treeTabShown(int page) const {

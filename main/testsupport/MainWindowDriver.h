@@ -5,6 +5,7 @@
 // and its public handlers only, never through its widgets: what a method returns is a value
 // (a text, a table, a picture, a state), or a tree node as a handle to click.
 
+#include <QBrush>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -146,6 +148,70 @@ class MainWindowDriver {
     // ---- What the walk and the input pictures read --------------------------------------------
 
     // ---- What the window's own tests read (start, project life, trees) ------------------------
+    // The tree nodes as handles: the top-level ones (null past the last), every input node
+    // depth first, the node shown above another (QTreeWidget::itemAbove, null at the top).
+    int inputTopLevelCount() const;
+    QTreeWidgetItem* inputTopNode(int index = 0) const;
+    QTreeWidgetItem* resultTopNode(int index = 0) const;
+    QList<QTreeWidgetItem*> inputNodes() const;
+    QTreeWidgetItem* nodeAbove(QTreeWidgetItem* node) const;
+    // The tree holding node: 0 the input tree, 1 the result tree, -1 neither.
+    int treeOf(const QTreeWidgetItem* node) const;
+    // Makes node the input tree's current node without clicking it (nothing is shown).
+    void selectInputNode(QTreeWidgetItem* node);
+    void collapseInputTree();
+    // Whether the tab of that page of the tree pane is shown.
+    bool treeTabShown(int page) const;
+    // A key or a turn of the mouse wheel (in eighths of a degree) on the tree pane's tabs.
+    void keyOnTreeTabs(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void wheelOnTreeTabs(int delta);
+
+    // The work area's pages: how many, whether their tabs show, one chosen as the program does.
+    int workPageCount() const;
+    bool workTabsShown() const;
+    void showWorkPage(int page);
+
+    // The list of the input page: its rows, a cell (present false where the row has none),
+    // a row's height and a column's width in pixels.
+    struct ListCell {
+        bool present = false;
+        QString text;
+        Qt::ItemFlags flags;
+        QBrush background;
+    };
+    int listRows() const;
+    ListCell listCell(int row, int column) const;
+    int listRowHeight(int row) const;
+    int listColumnWidth(int column) const;
+    // Whether the grid shown (the input grid on the input page, else the result grid) hides
+    // the column.
+    bool columnHidden(int column) const;
+    // The pane of the section drawing beside a section table, and the widest the table's pane
+    // may grow.
+    bool sectionPaneShown() const;
+    int tablePaneMaxWidth() const;
+
+    // The item's triggers from the call on, however they come (menu, key, shortcut).
+    class TriggerCount {
+      public:
+        int count() const { return *n_; }
+
+      private:
+        friend class MainWindowDriver;
+        std::shared_ptr<int> n_ = std::make_shared<int>(0);
+    };
+    TriggerCount countTriggers(std::string_view item);
+    // An item enabled or shown as the program does after opening a project.
+    void setEnabled(std::string_view item, bool enabled);
+    void setVisible(std::string_view item, bool visible);
+
+    // A text put in a panel of the status bar (as a dialog's hint or the timer does), and the
+    // texts the status bar shows clipped.
+    void showStatusText(int panel, const QString& text);
+    QStringList clippedStatusTexts() const;
+    // The window marked as running a computation, as the compute command does while the
+    // engines run.
+    void setComputing(bool computing);
 
     // ---- What the computation and the result views read ---------------------------------------
     // Whether the tree pane shows the tab of that page (1: the result tree's).

@@ -1,19 +1,10 @@
 // The main window driven through its handlers, with the registry and the program directory
 // in a temporary directory, message boxes and file dialogs recorded.
 #include <gtest/gtest.h>
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QSignalSpy>
 #include <QSqlQuery>
-#include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTime>
-#include <QTreeWidget>
-#include <QWheelEvent>
+#include <QTreeWidgetItem>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -27,13 +18,13 @@
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
-#include "main/testsupport/TextFit.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
 namespace fs = std::filesystem;
 using vantry::Registry;
+using vantry::testing::MainWindowDriver;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::ui::MessageKind;
@@ -58,7 +49,8 @@ class MainForm : public vantry::testing::MainFormTest {
     // Opens a project the way the open command does.
     void Open(const fs::path& file) {
         files_.queueAnswer(Q(file));
-        Form().OpenProject->trigger();
+        Form();
+        Driver().trigger("OpenProject");
     }
     Registry registry() const { return Registry(dir_ / "config" / "registry.ini"); }
 };
@@ -74,31 +66,32 @@ TEST_F(MainForm, FirstStartCreatesTheProductKeyAndShowsThePlaceholderWindow) {
               (programDir_ / "Ornav.cst").string());
     EXPECT_TRUE(fs::exists(dir_ / "config" / "registry.ini"));
 
+    const MainWindowDriver d = Driver();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Morvel简支梁计算程序 Larkspan"));
-    EXPECT_EQ(f.FProgramDir, programDir_);
-    EXPECT_FALSE(f.FProjectOpen);
-    for (QAction* item : {f.RecentFile1, f.RecentFile2, f.RecentFile3, f.RecentFile4})
-        EXPECT_FALSE(item->isVisible());
-    EXPECT_FALSE(f.GenResultForce->isEnabled());
-    EXPECT_FALSE(f.GenResult->isEnabled());
-    EXPECT_FALSE(f.N14->isVisible());
-    EXPECT_FALSE(f.PageControl2->tabBar()->isVisibleTo(&f));
-    EXPECT_EQ(f.PageControl2->count(), 4);
-    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("通过前处理菜单输入数据"));
+    EXPECT_EQ(d.programDir(), programDir_);
+    EXPECT_FALSE(d.projectOpen());
+    for (const char* item : {"RecentFile1", "RecentFile2", "RecentFile3", "RecentFile4"})
+        EXPECT_FALSE(d.isVisible(item)) << item;
+    EXPECT_FALSE(d.isEnabled("GenResultForce"));
+    EXPECT_FALSE(d.isEnabled("GenResult"));
+    EXPECT_FALSE(d.isVisible("N14"));
+    EXPECT_FALSE(d.workTabsShown());
+    EXPECT_EQ(d.workPageCount(), 4);
+    EXPECT_EQ(d.statusText(0), QStringLiteral("通过前处理菜单输入数据"));
     // One grid in the place the string grid and the data grid share.
-    EXPECT_NE(f.StringGrid1->isVisibleTo(&f), f.DBGrid1->isVisibleTo(&f));
+    EXPECT_NE(d.listShown(), d.gridShown());
 
-    ASSERT_EQ(f.TreeView1->topLevelItemCount(), 1);
-    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    ASSERT_EQ(d.inputTopLevelCount(), 1);
+    QTreeWidgetItem* root = d.inputTopNode();
     EXPECT_EQ(root->text(0), QStringLiteral("项目信息"));
     ASSERT_EQ(root->childCount(), 5);
     EXPECT_EQ(root->child(1)->text(0), QStringLiteral("上构信息"));
     EXPECT_EQ(root->child(1)->child(3)->text(0), QStringLiteral("纵向尺寸"));
-    ASSERT_EQ(f.TreeView2->topLevelItemCount(), 1);
-    EXPECT_EQ(f.TreeView2->topLevelItem(0)->childCount(), 4);
+    ASSERT_EQ(d.resultTopLevelCount(), 1);
+    EXPECT_EQ(d.resultTopNode()->childCount(), 4);
 
     f.Timer1Timer();
-    EXPECT_TRUE(f.StatusPanels[2]->text().startsWith(QStringLiteral("程序运行时间：")));
+    EXPECT_TRUE(d.statusText(2).startsWith(QStringLiteral("程序运行时间：")));
 }
 
 // At the window's design width (930) the status bar shows each of its panels whole: the
@@ -114,11 +107,11 @@ TEST_F(MainForm, StatusBarTextsShowWholeAtTheDesignWidth) {
             longest = hint;
     }
     ASSERT_GT(longest.size(), 30);
-    f.StatusPanels[0]->setText(longest);
-    f.StatusPanels[2]->setText(vantry::RunTimeText(QTime(8, 0), QTime(19, 59, 59)));
+    Driver().showStatusText(0, longest);
+    Driver().showStatusText(2, vantry::RunTimeText(QTime(8, 0), QTime(19, 59, 59)));
     f.grab();
     EXPECT_EQ(f.width(), 930);
-    EXPECT_EQ(vantry::testing::ClippedTexts(*f.StatusBar1).join('\n').toStdString(), "");
+    EXPECT_EQ(Driver().clippedStatusTexts().join('\n').toStdString(), "");
     if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
         f.grab().save(QString::fromUtf8(d) + QStringLiteral("/status-bar-930.png"));
 }
@@ -128,19 +121,20 @@ TEST_F(MainForm, RecentItemsUpToTheLastFilledSlotAreShownAtStart) {
     vantry::CreateProductKey(r);
     r.write(kRecentKey, "1", "/p/a&b.vty");
     r.write(kRecentKey, "3", "/p/c.vty");
-    TFrm_Main& f = Form();
-    EXPECT_TRUE(f.RecentFile1->isVisible());
-    EXPECT_TRUE(f.RecentFile2->isVisible());
-    EXPECT_TRUE(f.RecentFile3->isVisible());
-    EXPECT_FALSE(f.RecentFile4->isVisible());
-    EXPECT_EQ(f.RecentFile1->text(), QStringLiteral("/p/a&&b.vty"));  // shown as written
-    EXPECT_EQ(f.RecentFile2->text(), QString());
-    EXPECT_EQ(f.RecentFile3->text(), QStringLiteral("/p/c.vty"));
+    Form();
+    MainWindowDriver d = Driver();
+    EXPECT_TRUE(d.isVisible("RecentFile1"));
+    EXPECT_TRUE(d.isVisible("RecentFile2"));
+    EXPECT_TRUE(d.isVisible("RecentFile3"));
+    EXPECT_FALSE(d.isVisible("RecentFile4"));
+    EXPECT_EQ(d.text("RecentFile1"), QStringLiteral("/p/a&&b.vty"));  // shown as written
+    EXPECT_EQ(d.text("RecentFile2"), QString());
+    EXPECT_EQ(d.text("RecentFile3"), QStringLiteral("/p/c.vty"));
 
     // The empty slot opens nothing.
-    f.RecentFile2->trigger();
-    EXPECT_TRUE(f.FDatabaseFile.isEmpty());
-    EXPECT_FALSE(f.FProjectOpen);
+    d.trigger("RecentFile2");
+    EXPECT_TRUE(d.projectFile().isEmpty());
+    EXPECT_FALSE(d.projectOpen());
     EXPECT_TRUE(messages_.messages().empty());
 }
 
@@ -158,29 +152,30 @@ TEST_F(MainForm, QuotedCommandLinePathOpensTheProjectAndRotatesTheRecentList) {
     ASSERT_TRUE(f.OpenCommandLineProject({"Girdova", "\"" + Q(file) + "\""}))
         << messages_.texts().join('\n').toStdString();
 
-    EXPECT_EQ(f.FDatabaseFile, Q(file));
-    EXPECT_TRUE(f.FProjectOpen);
+    const MainWindowDriver d = Driver();
+    EXPECT_EQ(d.projectFile(), Q(file));
+    EXPECT_TRUE(d.projectOpen());
     EXPECT_EQ(f.windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(file) + "]");
-    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("通过前处理菜单输入原始数据"));
-    EXPECT_EQ(f.FProjectName, QStringLiteral("桥 1"));
-    EXPECT_EQ(f.FComputeBeamCount, 3);
+    EXPECT_EQ(d.statusText(0), QStringLiteral("通过前处理菜单输入原始数据"));
+    EXPECT_EQ(d.projectName(), QStringLiteral("桥 1"));
+    EXPECT_EQ(d.computedGirders(), 3);
     EXPECT_TRUE(f.TableExists(QStringLiteral("控制信息")));
 
     EXPECT_EQ(registry().read(kCurrentKey, "1"), file.string());
     EXPECT_EQ(registry().read(kRecentKey, "1"), file.string());
     EXPECT_EQ(registry().read(kRecentKey, "2"), "/p/old1.vty");
     EXPECT_EQ(registry().read(kRecentKey, "3"), "/p/old2.vty");
-    EXPECT_TRUE(f.RecentFile3->isVisible());
-    EXPECT_FALSE(f.RecentFile4->isVisible());
-    EXPECT_EQ(f.RecentFile1->text(), Q(file));
+    EXPECT_TRUE(d.isVisible("RecentFile3"));
+    EXPECT_FALSE(d.isVisible("RecentFile4"));
+    EXPECT_EQ(d.text("RecentFile1"), Q(file));
 
-    EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("注释信息表"));
-    EXPECT_FALSE(f.StringGrid1->isHidden());
-    ASSERT_EQ(f.StringGrid1->rowCount(), 5);
-    EXPECT_EQ(f.StringGrid1->item(0, 0)->text(), QStringLiteral("桥梁名称"));
-    EXPECT_EQ(f.StringGrid1->item(0, 1)->text(), QStringLiteral("长江大桥"));
-    EXPECT_EQ(f.StringGrid1->item(2, 1)->text(), QStringLiteral("张三"));
-    EXPECT_EQ(f.StringGrid1->item(4, 0)->text(), QStringLiteral("计算日期"));
+    EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
+    EXPECT_TRUE(d.listShown());
+    ASSERT_EQ(d.listRows(), 5);
+    EXPECT_EQ(d.listCell(0, 0).text, QStringLiteral("桥梁名称"));
+    EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
+    EXPECT_EQ(d.listCell(2, 1).text, QStringLiteral("张三"));
+    EXPECT_EQ(d.listCell(4, 0).text, QStringLiteral("计算日期"));
 }
 
 TEST_F(MainForm, ProjectThatCannotBeOpenedAtStartIsReported) {
@@ -189,7 +184,7 @@ TEST_F(MainForm, ProjectThatCannotBeOpenedAtStartIsReported) {
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages_.texts()[0].contains("none.vty"));
-    EXPECT_TRUE(f.FDatabaseFile.isEmpty());
+    EXPECT_TRUE(Driver().projectFile().isEmpty());
 }
 
 TEST_F(MainForm, AFailedOpenLeavesTheOpenProjectRegistryAndRecentListAsTheyWere) {
@@ -212,12 +207,12 @@ TEST_F(MainForm, AFailedOpenLeavesTheOpenProjectRegistryAndRecentListAsTheyWere)
         ASSERT_EQ(messages_.messages().size(), 1u);
         EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
         EXPECT_TRUE(messages_.texts()[0].contains(QString::fromStdString(bad.filename().string())));
-        EXPECT_EQ(f.FDatabaseFile, Q(good));
+        EXPECT_EQ(Driver().projectFile(), Q(good));
         EXPECT_EQ(f.windowTitle(), title);
         EXPECT_TRUE(f.TableExists(QStringLiteral("控制信息")));
         EXPECT_EQ(ReadBytes(dir_ / "config" / "registry.ini"), registryBefore);
-        EXPECT_EQ(f.RecentFile1->text(), Q(good));
-        EXPECT_FALSE(f.RecentFile2->isVisible());
+        EXPECT_EQ(Driver().text("RecentFile1"), Q(good));
+        EXPECT_FALSE(Driver().isVisible("RecentFile2"));
     }
     EXPECT_FALSE(fs::exists(dir_ / "missing.vty"));
 }
@@ -236,11 +231,12 @@ TEST_F(MainForm, TableExistsComparesExactly) {
 
 TEST_F(MainForm, HiddenItemsAnswerTheirKeysAndDisabledOnesDoNot) {
     TFrm_Main& f = Form();
-    QSignalSpy n14(f.N14, &QAction::triggered);
-    QSignalSpy genResult(f.GenResult, &QAction::triggered);
-    QSignalSpy preStressInfo(f.Menu_PreStressInformation, &QAction::triggered);
-    f.Menu_PreStressInformation->setEnabled(true);
-    f.Menu_PreStressInformation->setVisible(false);
+    MainWindowDriver d = Driver();
+    const auto n14 = d.countTriggers("N14");
+    const auto genResult = d.countTriggers("GenResult");
+    const auto preStressInfo = d.countTriggers("Menu_PreStressInformation");
+    d.setEnabled("Menu_PreStressInformation", true);
+    d.setVisible("Menu_PreStressInformation", false);
 
     EXPECT_TRUE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Shift+F3"))));
     EXPECT_EQ(n14.count(), 1);
@@ -248,7 +244,7 @@ TEST_F(MainForm, HiddenItemsAnswerTheirKeysAndDisabledOnesDoNot) {
     EXPECT_EQ(preStressInfo.count(), 1);
     EXPECT_FALSE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Shift+F2"))));
     EXPECT_EQ(genResult.count(), 0);
-    f.GenResult->setEnabled(true);
+    d.setEnabled("GenResult", true);
     EXPECT_TRUE(f.RunMenuShortcut(QKeySequence(QStringLiteral("Shift+F2"))));
     EXPECT_EQ(genResult.count(), 1);
 
@@ -258,25 +254,26 @@ TEST_F(MainForm, HiddenItemsAnswerTheirKeysAndDisabledOnesDoNot) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(n14.count(), 2);
-    f.GenResult->setEnabled(false);
+    d.setEnabled("GenResult", false);
     QTest::keyClick(&f, Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(genResult.count(), 1);
 }
 
 TEST_F(MainForm, NewProjectIsACopyOfTheTemplateWithTheExtensionAdded) {
-    TFrm_Main& f = Form();
+    Form();
+    MainWindowDriver d = Driver();
     files_.queueAnswer(QString());  // Cancel
-    f.CreateProject->trigger();
-    EXPECT_TRUE(f.FDatabaseFile.isEmpty());
+    d.trigger("CreateProject");
+    EXPECT_TRUE(d.projectFile().isEmpty());
 
     files_.queueAnswer(Q(dir_ / "bridge"));
-    f.CreateProject->trigger();
+    d.trigger("CreateProject");
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     const auto created = dir_ / "bridge.vty";
     ASSERT_TRUE(fs::exists(created));
-    EXPECT_EQ(f.FDatabaseFile, Q(created));
-    EXPECT_TRUE(f.FProjectOpen);
-    EXPECT_FALSE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2)));
+    EXPECT_EQ(d.projectFile(), Q(created));
+    EXPECT_TRUE(d.projectOpen());
+    EXPECT_FALSE(d.treeTabShown(1));
     ASSERT_EQ(files_.requests().size(), 2u);
     EXPECT_EQ(files_.requests()[1].kind, vantry::ui::FileDialogKind::Save);
     EXPECT_EQ(files_.requests()[1].title, QStringLiteral("新建Morvel简支梁计算程序数据库文件"));
@@ -287,29 +284,28 @@ TEST_F(MainForm, NewProjectIsACopyOfTheTemplateWithTheExtensionAdded) {
 
 TEST_F(MainForm, NewProjectWithoutTheTemplateSaysSoAndChangesNothing) {
     fs::remove(programDir_ / "Girdova.mob");
-    TFrm_Main& f = Form();
-    f.CreateProject->trigger();
+    Form();
+    Driver().trigger("CreateProject");
     EXPECT_EQ(
         messages_.texts(),
         QStringList{QStringLiteral("找不到核心数据库。您可能没有正确安装Morvel简支梁计算程序。")});
     EXPECT_TRUE(files_.requests().empty());
-    EXPECT_FALSE(f.FProjectOpen);
+    EXPECT_FALSE(Driver().projectOpen());
 }
 
 TEST_F(MainForm, SaveAsOntoTheOpenFileIsRefusedAndTheFileKept) {
     const auto file = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='保留';", "a.vty");
     fs::create_directories(dir_ / "sub");
-    TFrm_Main& f = Form();
     Open(file);
     const auto bytes = ReadBytes(file);
     for (const fs::path& same : {file, dir_ / "sub" / ".." / "a.vty"}) {
         messages_.clear();
         files_.queueAnswer(Q(same));
-        f.SaveAsProject->trigger();
+        Driver().trigger("SaveAsProject");
         ASSERT_EQ(messages_.messages().size(), 1u) << same;
         EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
         EXPECT_EQ(ReadBytes(file), bytes);
-        EXPECT_EQ(f.FDatabaseFile, Q(file));
+        EXPECT_EQ(Driver().projectFile(), Q(file));
     }
     EXPECT_EQ(QueryText(file, "select 桥梁名称 from 注释信息"), "保留");
     EXPECT_EQ(files_.requests().back().initialFile, Q(file));
@@ -337,9 +333,9 @@ TEST_F(MainForm, CompactedAndSavedUnderANewNameTheProjectKeepsAllItsRows) {
 
     const auto copy = dir_ / "b.vty";
     files_.queueAnswer(Q(copy));
-    f.SaveAsProject->trigger();
+    Driver().trigger("SaveAsProject");
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    EXPECT_EQ(f.FDatabaseFile, Q(copy));
+    EXPECT_EQ(Driver().projectFile(), Q(copy));
     EXPECT_EQ(f.windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(copy) + "]");
     EXPECT_EQ(registry().read(kRecentKey, "1"), copy.string());
     EXPECT_EQ(registry().read(kRecentKey, "2"), file.string());
@@ -368,19 +364,20 @@ TEST_F(MainForm, OpeningSetsMenusAndGirderCountFromTheProject) {
          "update 上构主跨横向信息 set 主梁片数=1, 左侧人行道宽度=0, 右侧人行道宽度=0;",
          "预应力筋验算", true, true, false, 1},
     };
-    TFrm_Main& f = Form();
+    Form();
+    const MainWindowDriver d = Driver();
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.preStressCaption);
         Open(MakeProject(dir_.path(), c.sql, "p" + std::to_string(++n) + ".vty"));
         ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-        EXPECT_EQ(f.Menu_PreStress->text(), QString::fromUtf8(c.preStressCaption));
-        EXPECT_EQ(f.Menu_PreStressInformation->isVisible(), c.infoVisible);
-        for (QAction* a : {f.NN1, f.NN6})
-            EXPECT_EQ(a->isVisible(), c.checksVisible);
-        for (QAction* a : {f.Menu_JZLKW, f.Menu_JZLKJ})
-            EXPECT_EQ(a->isVisible(), c.designsVisible);
-        EXPECT_EQ(f.FComputeBeamCount, c.beams);
+        EXPECT_EQ(d.text("Menu_PreStress"), QString::fromUtf8(c.preStressCaption));
+        EXPECT_EQ(d.isVisible("Menu_PreStressInformation"), c.infoVisible);
+        for (const char* item : {"NN1", "NN6"})
+            EXPECT_EQ(d.isVisible(item), c.checksVisible) << item;
+        for (const char* item : {"Menu_JZLKW", "Menu_JZLKJ"})
+            EXPECT_EQ(d.isVisible(item), c.designsVisible) << item;
+        EXPECT_EQ(d.computedGirders(), c.beams);
     }
 }
 
@@ -390,7 +387,6 @@ TEST_F(MainForm, OpeningAnOldFileAddsTheMissingColumnsAndWritesTheEngineSettings
                                   "alter table 控制信息 drop column 简支梁结构基频;",
                                   "old.vty");
     std::ofstream(programDir_ / "process1.txt") << "x";
-    TFrm_Main& f = Form();
     Open(file);
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     EXPECT_EQ(QueryText(file,
@@ -398,17 +394,16 @@ TEST_F(MainForm, OpeningAnOldFileAddsTheMissingColumnsAndWritesTheEngineSettings
                         "pragma_table_info('控制信息') order by cid desc limit 2)"),
               "汽车荷载冲击系数,简支梁结构基频");
     EXPECT_FALSE(fs::exists(programDir_ / "process1.txt"));
-    EXPECT_EQ(f.FProjectName, QStringLiteral("old"));
+    EXPECT_EQ(Driver().projectName(), QStringLiteral("old"));
 }
 
 TEST_F(MainForm, ProjectWithoutItsNotesTableStopsTheSetUpWithAnError) {
     const auto file = MakeProject(dir_.path(), "drop table 注释信息;", "nonotes.vty");
-    TFrm_Main& f = Form();
     Open(file);
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("注释信息")));
-    EXPECT_EQ(f.FComputeBeamCount, 0);  // later steps did not run
+    EXPECT_EQ(Driver().computedGirders(), 0);  // later steps did not run
 }
 
 TEST_F(MainForm, QuitDeletesTheDeckAndExchangeFilesOfTheProgramDirectory) {
@@ -416,7 +411,7 @@ TEST_F(MainForm, QuitDeletesTheDeckAndExchangeFilesOfTheProgramDirectory) {
         std::ofstream(programDir_ / name) << "x";
     TFrm_Main& f = Form();
     f.show();
-    f.Quit->trigger();
+    Driver().trigger("Quit");
     EXPECT_FALSE(f.isVisible());
     for (const char* gone : {"input.dat", "DR", "ZL1.out", "ZL.out"})
         EXPECT_FALSE(fs::exists(programDir_ / gone)) << gone;
@@ -430,80 +425,84 @@ TEST_F(MainForm, QuitDeletesTheDeckAndExchangeFilesOfTheProgramDirectory) {
 
 TEST_F(MainForm, RefreshWithoutAProjectIsAnErrorAndTheTreesStay) {
     TFrm_Main& f = Form();
-    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* root = Driver().inputTopNode();
     f.RunHandler([&] { f.RefreshTreeViewClick(); });
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
-    EXPECT_EQ(f.TreeView1->topLevelItem(0), root);
+    EXPECT_EQ(Driver().inputTopNode(), root);
 }
 
 TEST_F(MainForm, RefreshOfAProjectWithoutItsControlTableIsAnErrorAndTheTreesStay) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path()));
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    QTreeWidgetItem* root = f.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* root = Driver().inputTopNode();
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(QSqlQuery(f.ADOConnection1()).exec(QStringLiteral("drop table 控制信息")));
     f.RunHandler([&] { f.RefreshTreeViewClick(); });
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("控制信息")));
-    EXPECT_EQ(f.TreeView1->topLevelItem(0), root);
+    EXPECT_EQ(Driver().inputTopNode(), root);
 }
 
 TEST_F(MainForm, ChoosingTheInputTabWithoutARememberedNodeShowsTheInputPage) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path()));
-    f.PageControl2->setCurrentIndex(3);
-    f.PageControl1->setCurrentWidget(f.TabSheet2);
-    f.FLastInputNode = nullptr;
-    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    MainWindowDriver d = Driver();
+    f.BuildInputTree();  // a rebuilt tree forgets the node shown last
+    d.showWorkPage(3);
+    d.showTreePage(1);
+    ASSERT_EQ(d.node(MainWindowDriver::Node::LastInput), nullptr);
+    d.showTreePage(0);
     f.PageControl1Change();
-    EXPECT_EQ(f.PageControl2->currentIndex(), 0);
+    EXPECT_EQ(d.workPage(), 0);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
 TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
-    TFrm_Main& f = Form();
+    Form();
     Open(MakeProject(dir_.path()));
-    ASSERT_EQ(f.StringGrid1->rowCount(), 5);
-    EXPECT_EQ(f.StringGrid1->rowHeight(0), 16);
+    MainWindowDriver d = Driver();
+    ASSERT_EQ(d.listRows(), 5);
+    EXPECT_EQ(d.listRowHeight(0), 16);
     // A longer list shown from the tree.
-    f.TreeView1->setCurrentItem(f.FTransverseNode);
-    f.TreeView1Click();
-    ASSERT_EQ(f.StringGrid1->rowCount(), 16);
-    EXPECT_EQ(f.StringGrid1->rowHeight(15), 16);
+    d.clickInputNode(d.node(MainWindowDriver::Node::Transverse));
+    ASSERT_EQ(d.listRows(), 16);
+    EXPECT_EQ(d.listRowHeight(15), 16);
 }
 
 TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
-    TFrm_Main& f = Form();
+    Form();
     Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
+    MainWindowDriver d = Driver();
     const auto cells = [&] {
-        QTableWidgetItem* label = f.StringGrid1->item(0, 0);
-        QTableWidgetItem* value = f.StringGrid1->item(0, 1);
-        return std::tuple{label->text(), label->flags(), label->background(), value->text(),
-                          value->flags()};
+        const auto label = d.listCell(0, 0);
+        const auto value = d.listCell(0, 1);
+        EXPECT_TRUE(label.present && value.present);
+        return std::tuple{label.text, label.flags, label.background, value.text, value.flags};
     };
     const auto atOpen = cells();
     EXPECT_FALSE(std::get<1>(atOpen).testFlag(Qt::ItemIsSelectable));
-    f.TreeView1->setCurrentItem(f.FNotationNode);
-    f.TreeView1Click();
+    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
     EXPECT_EQ(cells(), atOpen);
 }
 
 TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
-    ASSERT_NE(f.FReinforcementNode, nullptr);
-    EXPECT_EQ(f.TreeView1->currentItem(), f.FReinforcementNode);
-    EXPECT_EQ(f.FLastInputNode, f.FReinforcementNode);
-    EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("注释信息表"));
-    EXPECT_EQ(f.StringGrid1->item(0, 1)->text(), QStringLiteral("长江大桥"));
+    MainWindowDriver d = Driver();
+    QTreeWidgetItem* reinforcement = d.node(MainWindowDriver::Node::Reinforcement);
+    ASSERT_NE(reinforcement, nullptr);
+    EXPECT_EQ(d.currentInputNode(), reinforcement);
+    EXPECT_EQ(d.node(MainWindowDriver::Node::LastInput), reinforcement);
+    EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
+    EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
     // Back from the result page, the input page shows the selected node.
-    f.PageControl1->setCurrentWidget(f.TabSheet2);
-    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    d.showTreePage(1);
+    d.showTreePage(0);
     f.PageControl1Change();
-    EXPECT_EQ(f.LabelPreOut->text(), f.FReinforcementNode->text(0) + QStringLiteral("表"));
+    EXPECT_EQ(d.inputCaption(), reinforcement->text(0) + QStringLiteral("表"));
 }
 
 TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
@@ -511,34 +510,29 @@ TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
     Open(MakeProject(dir_.path()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.TreeView1->setCurrentItem(f.FTransverseNode);
-    f.TreeView1Click();
-    ASSERT_EQ(f.FLastInputNode, f.FTransverseNode);
+    MainWindowDriver d = Driver();
+    QTreeWidgetItem* transverse = d.node(MainWindowDriver::Node::Transverse);
+    d.clickInputNode(transverse);
+    ASSERT_EQ(d.node(MainWindowDriver::Node::LastInput), transverse);
 
     const auto backToInput = [&](const std::function<void()>& choose) {
-        f.PageControl1->setCurrentWidget(f.TabSheet2);
-        f.TreeView1->collapseAll();
-        f.PageControl2->setCurrentIndex(3);
+        d.showTreePage(1);
+        d.collapseInputTree();
+        d.showWorkPage(3);
         choose();
         QCoreApplication::processEvents();
-        EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
-        EXPECT_EQ(f.PageControl2->currentIndex(), 0);
-        EXPECT_TRUE(f.FTransverseNode->parent()->isExpanded());  // shown and expanded again
-        EXPECT_EQ(f.LabelPreOut->text(), QStringLiteral("横向布置表"));
+        EXPECT_EQ(d.treePage(), 0);
+        EXPECT_EQ(d.workPage(), 0);
+        EXPECT_TRUE(transverse->parent()->isExpanded());  // shown and expanded again
+        EXPECT_EQ(d.inputCaption(), QStringLiteral("横向布置表"));
     };
     {
         SCOPED_TRACE("Ctrl+Tab");
-        backToInput([&] { QTest::keyClick(f.PageControl1, Qt::Key_Tab, Qt::ControlModifier); });
+        backToInput([&] { d.keyOnTreeTabs(Qt::Key_Tab, Qt::ControlModifier); });
     }
     {
         SCOPED_TRACE("wheel over the tabs");
-        backToInput([&] {
-            QTabBar* tabs = f.PageControl1->tabBar();
-            const QPointF at = tabs->rect().center();
-            QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(tabs, &wheel);
-        });
+        backToInput([&] { d.wheelOnTreeTabs(120); });
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }

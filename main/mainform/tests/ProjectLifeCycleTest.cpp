@@ -2,11 +2,7 @@
 // untouched and unrecorded, relative paths, save as over an existing project, a project that
 // another program has open, and the compaction's left-overs.
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QDir>
-#include <QLabel>
-#include <QTableWidget>
-#include <QTreeWidget>
 #include <fstream>
 #include <iterator>
 
@@ -54,11 +50,11 @@ class ProjectLifeCycle : public vantry::testing::MainFormTest {
     }
     void Open(const fs::path& file) {
         files_.queueAnswer(Q(file));
-        form_->OpenProject->trigger();
+        Driver().trigger("OpenProject");
     }
     void SaveAs(const fs::path& file) {
         files_.queueAnswer(Q(file));
-        form_->SaveAsProject->trigger();
+        Driver().trigger("SaveAsProject");
     }
     std::string Messages() const { return messages_.texts().join('\n').toStdString(); }
     Registry registry() const { return Registry(dir_ / "config" / "registry.ini"); }
@@ -116,11 +112,11 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
         EXPECT_FALSE(fs::exists(file.string() + "-journal"));
         EXPECT_EQ(RegistryBytes(), registryBefore);
         EXPECT_EQ(ReadBytes(vantry::EngineSettingsFile()), settingsBefore);
-        EXPECT_EQ(form_->RecentFile1->text(), Q(good));
-        EXPECT_FALSE(form_->RecentFile2->isVisible());
+        EXPECT_EQ(Driver().text("RecentFile1"), Q(good));
+        EXPECT_FALSE(Driver().isVisible("RecentFile2"));
         // A half-loaded project takes no commands: the engines would find the previous one.
-        EXPECT_EQ(form_->FProjectOpen, !opens);
-        EXPECT_EQ(form_->FDatabaseFile, opens ? Q(file) : Q(good));
+        EXPECT_EQ(Driver().projectOpen(), !opens);
+        EXPECT_EQ(Driver().projectFile(), opens ? Q(file) : Q(good));
     }
 
     // The same old file with its tables whole is upgraded and recorded.
@@ -145,7 +141,7 @@ TEST_F(ProjectLifeCycle, ARelativePathIsOpenedAndRecordedAsAnAbsolutePath) {
     QDir::setCurrent(before);
     ASSERT_TRUE(opened) << Messages();
 
-    EXPECT_EQ(form_->FDatabaseFile, Q(file));
+    EXPECT_EQ(Driver().projectFile(), Q(file));
     EXPECT_EQ(form_->windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(file) + "]");
     EXPECT_EQ(vantry::IniFile(vantry::EngineSettingsFile())
                   .readString("Current Database File", "CurrentDatabaseFile", ""),
@@ -166,7 +162,7 @@ TEST_F(ProjectLifeCycle, SaveAsOverAnExistingProjectReplacesItWhole) {
     EXPECT_TRUE(ReadBytes(b) == bytes);
     EXPECT_TRUE(ReadBytes(a) == bytes);
     EXPECT_FALSE(fs::exists(vantry::SaveTempFile(b)));
-    EXPECT_EQ(form_->FDatabaseFile, Q(b));
+    EXPECT_EQ(Driver().projectFile(), Q(b));
     EXPECT_EQ(registry().read(kRecentKey, "1"), b.string());
     EXPECT_EQ(registry().read(kCurrentKey, "1"), b.string());
     // The program now holds the copy, and no longer the original.
@@ -188,7 +184,7 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
     Open(b);
     SaveAs(b);
     files_.queueAnswer(Q(b));
-    form_->CreateProject->trigger();
+    Driver().trigger("CreateProject");
     ASSERT_EQ(messages_.messages().size(), 3u) << Messages();
     for (const auto& m : messages_.messages()) {
         EXPECT_EQ(m.kind, MessageKind::Error);
@@ -197,7 +193,7 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
         EXPECT_TRUE(m.text.contains(Q(b)));
     }
     EXPECT_TRUE(ReadBytes(b) == bytes);
-    EXPECT_EQ(form_->FDatabaseFile, Q(a));
+    EXPECT_EQ(Driver().projectFile(), Q(a));
     EXPECT_TRUE(form_->TableExists(QStringLiteral("控制信息")));
     EXPECT_EQ(RegistryBytes(), registryBefore);
 
@@ -206,8 +202,8 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
     messages_.clear();
     Open(b);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
-    EXPECT_EQ(form_->FDatabaseFile, Q(b));
-    EXPECT_EQ(form_->StringGrid1->item(0, 1)->text(), QStringLiteral("乙桥"));
+    EXPECT_EQ(Driver().projectFile(), Q(b));
+    EXPECT_EQ(Driver().listCell(0, 1).text, QStringLiteral("乙桥"));
     EXPECT_EQ(ChildProcess({"lock", b.string()}).firstLine(), "busy");
     EXPECT_FALSE(fs::exists(vantry::ProjectLockFile(a)));
     form_.reset();
@@ -229,7 +225,7 @@ TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIs
     // Opening the open project again is no clash with this program's own lock.
     Open(file);
     EXPECT_TRUE(messages_.messages().empty()) << Messages();
-    EXPECT_EQ(form_->FDatabaseFile, Q(file));
+    EXPECT_EQ(Driver().projectFile(), Q(file));
 }
 
 TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStaysShown) {
@@ -237,7 +233,7 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
     Open(good);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
     const QString caption = form_->windowTitle();
-    const int inputNodes = form_->TreeView1->topLevelItemCount();
+    const int inputNodes = Driver().inputTopLevelCount();
     ASSERT_GT(inputNodes, 0);
 
     // A database without the control table, and a text file.
@@ -255,11 +251,11 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
             << Messages();
         EXPECT_TRUE(ReadBytes(file) == bytes);
         // The project open before stays open and shown, caption included.
-        EXPECT_TRUE(form_->FProjectOpen);
-        EXPECT_EQ(form_->FDatabaseFile, Q(good));
+        EXPECT_TRUE(Driver().projectOpen());
+        EXPECT_EQ(Driver().projectFile(), Q(good));
         EXPECT_EQ(form_->windowTitle(), caption);
-        EXPECT_EQ(form_->TreeView1->topLevelItemCount(), inputNodes);
-        EXPECT_EQ(form_->RecentFile1->text(), Q(good));
+        EXPECT_EQ(Driver().inputTopLevelCount(), inputNodes);
+        EXPECT_EQ(Driver().text("RecentFile1"), Q(good));
         messages_.clear();
         form_->RefreshTreeViewClick();  // its tables are still there
         EXPECT_TRUE(messages_.messages().empty()) << Messages();

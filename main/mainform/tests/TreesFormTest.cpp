@@ -1,24 +1,14 @@
 // The trees, the input browser and the commands in the main window itself.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QSqlQueryModel>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeWidgetItem>
 #include <cstdlib>
 #include <fstream>
 
 #include "main/forms/FileDialogs.h"
-#include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/Commands.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -27,6 +17,9 @@
 #include "platform/ui/MessageBox.h"
 
 namespace {
+
+using vantry::testing::MainWindowDriver;
+using Node = MainWindowDriver::Node;
 
 class TreesForm : public vantry::testing::MainFormTest {
   protected:
@@ -45,15 +38,10 @@ class TreesForm : public vantry::testing::MainFormTest {
             out += outline(item->child(i), depth + 1);
         return out;
     }
-    static QTreeWidgetItem* find(QTreeWidget* tree, const QString& text) {
-        const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return items.isEmpty() ? nullptr : items.front();
-    }
     void click(const QString& text) {
-        QTreeWidgetItem* item = find(form_->TreeView1, text);
+        QTreeWidgetItem* item = Driver().inputNode(text);
         ASSERT_NE(item, nullptr) << text.toStdString();
-        form_->TreeView1->setCurrentItem(item);
-        form_->TreeView1Click();
+        Driver().clickInputNode(item);
     }
 };
 
@@ -82,28 +70,27 @@ TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
         {"N11Click", &TFrm_Main::N11Click},
         {"TreeView1Click", &TFrm_Main::TreeView1Click},
     };
-    const std::string before = outline(form_->TreeView1->topLevelItem(0));
+    const std::string before = outline(Driver().inputTopNode());
     for (const auto& [name, handler] : commands) {
         SCOPED_TRACE(name);
         messages_.clear();
-        form_->PageControl2->setCurrentIndex(3);
+        Driver().showWorkPage(3);
         (form_.get()->*handler)();
         EXPECT_EQ(messages_.texts(), QStringList{vantry::kOpenProjectFirst});
     }
     EXPECT_TRUE(files.requests().empty());
     EXPECT_FALSE(std::filesystem::exists(programDir_ / "input.dat"));
-    EXPECT_EQ(outline(form_->TreeView1->topLevelItem(0)), before);
+    EXPECT_EQ(outline(Driver().inputTopNode()), before);
     // The browser still switches to the input page first.
-    EXPECT_EQ(form_->PageControl2->currentIndex(), 0);
+    EXPECT_EQ(Driver().workPage(), 0);
 }
 
 TEST_F(TreesForm, EveryDialogCommandIsEnabled) {
-    for (QAction* a :
-         {form_->ParameterDesign, form_->N11, form_->Y1, form_->N19, form_->Control,
-          form_->Notation, form_->Transverse, form_->Section, form_->N17, form_->Menu_BeamSecLoc,
-          form_->Twist, form_->Material, form_->Load, form_->Menu_PreStressInformation,
-          form_->Menu_PreStress, form_->Menu_DataCheck})
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (const char* item :
+         {"ParameterDesign", "N11", "Y1", "N19", "Control", "Notation", "Transverse", "Section",
+          "N17", "Menu_BeamSecLoc", "Twist", "Material", "Load", "Menu_PreStressInformation",
+          "Menu_PreStress", "Menu_DataCheck"})
+        EXPECT_TRUE(Driver().isEnabled(item)) << item;
 }
 
 TEST_F(TreesForm, MissingSectionDesignerIsReported) {
@@ -141,8 +128,9 @@ TEST_F(TreesForm, HelpAndReadMeSayWhenTheyCannotOpen) {
 
 TEST_F(TreesForm, OpenedProjectShowsItsTrees) {
     open(kTwoSections);
-    EXPECT_EQ(form_->FProjectName, QStringLiteral("大桥"));
-    EXPECT_EQ(outline(form_->TreeView1->topLevelItem(0)),
+    const MainWindowDriver d = Driver();
+    EXPECT_EQ(d.projectName(), QStringLiteral("大桥"));
+    EXPECT_EQ(outline(d.inputTopNode()),
               "大桥\n"
               "  总体信息\n    主控信息\n    注释信息\n"
               "  上构信息\n"
@@ -153,67 +141,71 @@ TEST_F(TreesForm, OpenedProjectShowsItsTrees) {
               "  预应力钢筋信息\n    预应力钢筋设计信息\n    主梁预应力钢筋布置图\n"
               "  材料信息\n"
               "  荷载信息\n");
-    const std::pair<QTreeWidgetItem*, const char*> shortcuts[] = {
-        {form_->FControlNode, "主控信息"},
-        {form_->FNotationNode, "注释信息"},
-        {form_->FSectionNode, "第2类截面参数"},
-        {form_->FTorsionNode, "主梁抗扭刚度"},
-        {form_->FTransverseNode, "横向布置"},
-        {form_->FLongitudinalNode, "纵向尺寸"},
-        {form_->FReinforcementNode, "主梁预应力钢筋布置图"},
-        {form_->FMaterialNode, "材料信息"},
-        {form_->FLoadNode, "荷载信息"},
-        {form_->FBendingCheckNode, "正截面抗弯验算"},
+    const std::pair<Node, const char*> shortcuts[] = {
+        {Node::Control, "主控信息"},
+        {Node::Notation, "注释信息"},
+        {Node::Section, "第2类截面参数"},
+        {Node::Torsion, "主梁抗扭刚度"},
+        {Node::Transverse, "横向布置"},
+        {Node::Longitudinal, "纵向尺寸"},
+        {Node::Reinforcement, "主梁预应力钢筋布置图"},
+        {Node::Material, "材料信息"},
+        {Node::Load, "荷载信息"},
+        {Node::BendingCheck, "正截面抗弯验算"},
     };
-    for (const auto& [node, text] : shortcuts) {
+    for (const auto& [which, text] : shortcuts) {
+        QTreeWidgetItem* node = d.node(which);
         ASSERT_NE(node, nullptr) << text;
         EXPECT_EQ(node->text(0).toStdString(), text);
     }
-    EXPECT_EQ(form_->FReinforcementNode->treeWidget(), form_->TreeView1);
-    EXPECT_EQ(form_->FBendingCheckNode->treeWidget(), form_->TreeView2);
-    // Five girders with equal sidewalks: three computed.
-    ASSERT_NE(form_->FMomentNode, nullptr);
-    EXPECT_EQ(form_->FMomentNode->parent()->text(0), QStringLiteral("1号梁"));
-    EXPECT_EQ(form_->FForceNodeCount, 3);
-    EXPECT_EQ(find(form_->TreeView2, QStringLiteral("横向分配影响线"))->childCount(), 5);
-    EXPECT_EQ(form_->FBendingDesignNode, nullptr);
+    EXPECT_EQ(d.treeOf(d.node(Node::Reinforcement)), 0);
+    EXPECT_EQ(d.treeOf(d.node(Node::BendingCheck)), 1);
+    // Five girders with equal sidewalks: three computed, a node for each under the forces.
+    ASSERT_NE(d.node(Node::Moment), nullptr);
+    EXPECT_EQ(d.node(Node::Moment)->parent()->text(0), QStringLiteral("1号梁"));
+    QTreeWidgetItem* forces = d.resultNode(QStringLiteral("内力计算结果"));
+    ASSERT_NE(forces, nullptr);
+    EXPECT_EQ(forces->childCount(), 3);
+    EXPECT_EQ(d.resultNode(QStringLiteral("横向分配影响线"))->childCount(), 5);
+    EXPECT_EQ(d.node(Node::BendingDesign), nullptr);
     EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(TreesForm, ReinforcedConcreteAndCheckModeTrees) {
     open("update 控制信息 set 结构类型='钢筋混凝土结构';");
-    ASSERT_NE(form_->FReinforcementNode, nullptr);
-    EXPECT_EQ(form_->FReinforcementNode->text(0), QStringLiteral("普通钢筋信息"));
-    EXPECT_EQ(find(form_->TreeView1, QStringLiteral("预应力钢筋信息")), nullptr);
-    EXPECT_EQ(form_->FSectionNode, nullptr);
-    EXPECT_EQ(find(form_->TreeView2, QStringLiteral("主梁验算结果"))->childCount(), 3);
-    EXPECT_EQ(find(form_->TreeView2, QStringLiteral("材料数量表")), nullptr);
+    const MainWindowDriver d = Driver();
+    ASSERT_NE(d.node(Node::Reinforcement), nullptr);
+    EXPECT_EQ(d.node(Node::Reinforcement)->text(0), QStringLiteral("普通钢筋信息"));
+    EXPECT_EQ(d.inputNode(QStringLiteral("预应力钢筋信息")), nullptr);
+    EXPECT_EQ(d.node(Node::Section), nullptr);
+    ASSERT_NE(d.resultNode(QStringLiteral("主梁验算结果")), nullptr);
+    EXPECT_EQ(d.resultNode(QStringLiteral("主梁验算结果"))->childCount(), 3);
+    EXPECT_EQ(d.resultNode(QStringLiteral("材料数量表")), nullptr);
 
     open("update 控制信息 set 计算信息='预应力筋验算', 边中梁配筋是否相同='不同';", "验算.vty");
-    EXPECT_EQ(form_->FReinforcementNode->text(0), QStringLiteral("边梁预应力钢筋布置图"));
-    EXPECT_NE(find(form_->TreeView1, QStringLiteral("中梁预应力钢筋布置图")), nullptr);
-    EXPECT_NE(find(form_->TreeView2, QStringLiteral("中梁验算结果")), nullptr);
+    ASSERT_NE(d.node(Node::Reinforcement), nullptr);
+    EXPECT_EQ(d.node(Node::Reinforcement)->text(0), QStringLiteral("边梁预应力钢筋布置图"));
+    EXPECT_NE(d.inputNode(QStringLiteral("中梁预应力钢筋布置图")), nullptr);
+    EXPECT_NE(d.resultNode(QStringLiteral("中梁验算结果")), nullptr);
     EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(TreesForm, EveryInputNodeShowsItsTable) {
     open(kTwoSections);
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(form_->TreeView1); *it; ++it)
-        nodes.push_back(*it);
+    MainWindowDriver d = Driver();
+    const QList<QTreeWidgetItem*> nodes = d.inputNodes();
     for (QTreeWidgetItem* node : nodes) {
         const QString text = node->text(0);
         SCOPED_TRACE(text.toStdString());
-        form_->TreeView1->setCurrentItem(node);
-        form_->TreeView1Click();
-        EXPECT_EQ(form_->FLastInputNode, node);
-        EXPECT_EQ(form_->PageControl2->currentIndex(), 0);
+        d.clickInputNode(node);
+        EXPECT_EQ(d.node(Node::LastInput), node);
+        EXPECT_EQ(d.workPage(), 0);
         const bool group = node->childCount() > 0;
-        EXPECT_EQ(form_->LabelPreOut->text(), group ? QString() : text + QStringLiteral("表"));
+        EXPECT_EQ(d.inputCaption(), group ? QString() : text + QStringLiteral("表"));
         const bool section = text.endsWith(QStringLiteral("类截面参数"));
-        EXPECT_EQ(form_->Panel12->isVisibleTo(form_.get()), section);
+        EXPECT_EQ(d.sectionPaneShown(), section);
         if (section) {
-            EXPECT_EQ(form_->Panel11->maximumWidth(), 340);
+            EXPECT_EQ(d.tablePaneMaxWidth(), 340);
         }
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
@@ -222,64 +214,67 @@ TEST_F(TreesForm, EveryInputNodeShowsItsTable) {
 TEST_F(TreesForm, ListAndGridViews) {
     open(kTwoSections);
     click(QStringLiteral("荷载信息"));
-    EXPECT_TRUE(form_->StringGrid1->isVisibleTo(form_.get()));
-    EXPECT_FALSE(form_->DBGrid1->isVisibleTo(form_.get()));
-    EXPECT_EQ(form_->StringGrid1->rowCount(), 10);
-    EXPECT_EQ(form_->StringGrid1->item(0, 0)->text(), QStringLiteral("汽车荷载等级"));
-    EXPECT_EQ(form_->StringGrid1->item(0, 1)->text(), QStringLiteral("公路I级"));
-    EXPECT_EQ(form_->StringGrid1->columnWidth(0), 160);
+    const MainWindowDriver d = Driver();
+    EXPECT_TRUE(d.listShown());
+    EXPECT_FALSE(d.gridShown());
+    EXPECT_EQ(d.listRows(), 10);
+    EXPECT_EQ(d.listCell(0, 0).text, QStringLiteral("汽车荷载等级"));
+    EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("公路I级"));
+    EXPECT_EQ(d.listColumnWidth(0), 160);
 
     click(QStringLiteral("纵向尺寸"));
-    EXPECT_EQ(form_->StringGrid1->rowCount(), 6);
-    EXPECT_EQ(form_->StringGrid1->columnWidth(1), 200);
+    EXPECT_EQ(d.listRows(), 6);
+    EXPECT_EQ(d.listColumnWidth(1), 200);
 
     click(QStringLiteral("第1类截面参数"));
-    EXPECT_FALSE(form_->StringGrid1->isVisibleTo(form_.get()));
-    EXPECT_TRUE(form_->DBGrid1->isVisibleTo(form_.get()));
-    ASSERT_EQ(form_->ADOQuery1->rowCount(), 2);
-    EXPECT_EQ(form_->ADOQuery1->index(0, 0).data().toInt(), 1);
-    EXPECT_EQ(form_->ADOQuery1->headerData(1, Qt::Horizontal).toString(),
-              QStringLiteral("节线宽度(m)"));
-    EXPECT_TRUE(form_->DBGrid1->isColumnHidden(2));
+    EXPECT_FALSE(d.listShown());
+    EXPECT_TRUE(d.gridShown());
+    ASSERT_EQ(d.tableRows(), 2);
+    EXPECT_EQ(d.tableCell(0, 0).toInt(), 1);
+    EXPECT_EQ(d.tableHeaders().value(1), QStringLiteral("节线宽度(m)"));
+    EXPECT_TRUE(d.columnHidden(2));
 
     click(QStringLiteral("主梁截面变化点信息"));
-    ASSERT_EQ(form_->ADOQuery1->rowCount(), 2);
-    EXPECT_EQ(form_->ADOQuery1->index(0, 0).data().toInt(), 2);  // as stored, unsorted
-    EXPECT_FALSE(form_->DBGrid1->isColumnHidden(2));
-    EXPECT_FALSE(form_->Panel12->isVisibleTo(form_.get()));
+    ASSERT_EQ(d.tableRows(), 2);
+    EXPECT_EQ(d.tableCell(0, 0).toInt(), 2);  // as stored, unsorted
+    EXPECT_FALSE(d.columnHidden(2));
+    EXPECT_FALSE(d.sectionPaneShown());
 
     // A node-line table the section designer has not written yet: an empty grid.
     click(QStringLiteral("第2类截面参数"));
-    EXPECT_EQ(form_->ADOQuery1->rowCount(), 0);
-    EXPECT_TRUE(form_->Panel12->isVisibleTo(form_.get()));
+    EXPECT_EQ(d.tableRows(), 0);
+    EXPECT_TRUE(d.sectionPaneShown());
 
     click(QStringLiteral("上构信息"));
-    EXPECT_TRUE(form_->LabelPreOut->text().isEmpty());
-    EXPECT_EQ(form_->ADOQuery1->columnCount(), 0);
+    EXPECT_TRUE(d.inputCaption().isEmpty());
+    EXPECT_EQ(d.tableColumns(), 0);
     EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(TreesForm, ClickDuringAComputationChangesNothing) {
     open(kTwoSections);
     click(QStringLiteral("荷载信息"));
-    form_->FComputing = true;
-    form_->PageControl2->setCurrentIndex(3);
+    MainWindowDriver d = Driver();
+    d.setComputing(true);
+    d.showWorkPage(3);
     click(QStringLiteral("第1类截面参数"));
     EXPECT_EQ(messages_.texts(), QStringList{vantry::kFinishComputationFirst});
-    EXPECT_EQ(form_->PageControl2->currentIndex(), 0);
-    EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("荷载信息表"));
-    EXPECT_TRUE(form_->StringGrid1->isVisibleTo(form_.get()));
-    EXPECT_EQ(form_->FLastInputNode->text(0), QStringLiteral("荷载信息"));
+    EXPECT_EQ(d.workPage(), 0);
+    EXPECT_EQ(d.inputCaption(), QStringLiteral("荷载信息表"));
+    EXPECT_TRUE(d.listShown());
+    ASSERT_NE(d.node(Node::LastInput), nullptr);
+    EXPECT_EQ(d.node(Node::LastInput)->text(0), QStringLiteral("荷载信息"));
 }
 
 TEST_F(TreesForm, RebuildForgetsTheShownNode) {
     open(kTwoSections);
     click(QStringLiteral("荷载信息"));
-    ASSERT_NE(form_->FLastInputNode, nullptr);
+    const MainWindowDriver d = Driver();
+    ASSERT_NE(d.node(Node::LastInput), nullptr);
     form_->BuildInputTree();
-    EXPECT_EQ(form_->FLastInputNode, nullptr);
-    ASSERT_NE(form_->FCurrentNode, nullptr);
-    EXPECT_EQ(form_->FCurrentNode->treeWidget(), form_->TreeView1);
+    EXPECT_EQ(d.node(Node::LastInput), nullptr);
+    ASSERT_NE(d.node(Node::Current), nullptr);
+    EXPECT_EQ(d.treeOf(d.node(Node::Current)), 0);
 }
 
 // The section command shows its dialog modally: closed as soon as it is up.
@@ -294,9 +289,9 @@ TEST_F(TreesForm, SectionCommandWithoutSectionsSelectsNothing) {
     open("");
     closeNextDialog();
     form_->SectionClick();
-    EXPECT_EQ(form_->FSectionNode, nullptr);
-    EXPECT_EQ(form_->TreeView1->currentItem(), nullptr);
-    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(Driver().node(Node::Section), nullptr);
+    EXPECT_EQ(Driver().currentInputNode(), nullptr);
+    EXPECT_EQ(Driver().treePage(), 0);
     EXPECT_TRUE(messages_.messages().empty());
 }
 
@@ -304,9 +299,9 @@ TEST_F(TreesForm, SectionCommandShowsTheLastSectionType) {
     open(kTwoSections);
     closeNextDialog();
     form_->SectionClick();
-    ASSERT_NE(form_->TreeView1->currentItem(), nullptr);
-    EXPECT_EQ(form_->TreeView1->currentItem()->text(0), QStringLiteral("第2类截面参数"));
-    EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("第2类截面参数表"));
+    ASSERT_NE(Driver().currentInputNode(), nullptr);
+    EXPECT_EQ(Driver().currentInputText(), QStringLiteral("第2类截面参数"));
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("第2类截面参数表"));
 }
 
 std::string exampleSql(const char* name) {
@@ -341,11 +336,6 @@ TEST_F(TreesForm, ExportCopiesTheDeckOrStopsOnCancel) {
 }  // namespace
 
 namespace {
-void PressKey(QWidget* target, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-}
-
 bool Blank(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -359,31 +349,31 @@ TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureClea
     open(kTwoSections);
     form_->resize(930, 637);
     form_->show();
-    QTreeWidget* tree = form_->TreeView1;
+    MainWindowDriver d = Driver();
     click(QStringLiteral("注释信息"));
     QStringList captions;
     // Down through the whole tree: each node reached by a key is the one shown.
     for (int i = 0; i < 30; ++i) {
-        QTreeWidgetItem* before = tree->currentItem();
-        PressKey(tree, Qt::Key_Down);
-        if (tree->currentItem() == before)
+        QTreeWidgetItem* before = d.currentInputNode();
+        d.keyOnInputTree(Qt::Key_Down);
+        if (d.currentInputNode() == before)
             break;
-        SCOPED_TRACE(tree->currentItem()->text(0).toStdString());
-        EXPECT_EQ(form_->FLastInputNode, tree->currentItem());
-        captions << form_->LabelPreOut->text();
+        SCOPED_TRACE(d.currentInputText().toStdString());
+        EXPECT_EQ(d.node(Node::LastInput), d.currentInputNode());
+        captions << d.inputCaption();
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     EXPECT_GE(captions.size(), 8);
-    PressKey(tree, Qt::Key_Up);
-    EXPECT_EQ(form_->FLastInputNode, tree->currentItem());
+    d.keyOnInputTree(Qt::Key_Up);
+    EXPECT_EQ(d.node(Node::LastInput), d.currentInputNode());
 
     // A drawing of one node does not stay beside a node without one.
     click(QStringLiteral("横向布置"));
-    ASSERT_FALSE(Blank(form_->Image3->picture()));
-    QTreeWidgetItem* material = find(tree, QStringLiteral("材料信息"));
+    ASSERT_FALSE(Blank(d.inputPicture()));
+    QTreeWidgetItem* material = d.inputNode(QStringLiteral("材料信息"));
     ASSERT_NE(material, nullptr);
-    tree->setCurrentItem(tree->itemAbove(material));  // selected without being shown
-    PressKey(tree, Qt::Key_Down);
-    EXPECT_EQ(tree->currentItem(), material);
-    EXPECT_TRUE(Blank(form_->Image3->picture()));
+    d.selectInputNode(d.nodeAbove(material));  // selected without being shown
+    d.keyOnInputTree(Qt::Key_Down);
+    EXPECT_EQ(d.currentInputNode(), material);
+    EXPECT_TRUE(Blank(d.inputPicture()));
 }
