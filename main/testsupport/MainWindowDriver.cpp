@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QSqlQueryModel>
@@ -329,6 +331,155 @@ QString MainWindowDriver::statusText(int panel) const {
 }
 
 // ---- What the walk and the input pictures read -----------------------------------------------
+namespace {
+
+std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        nodes.push_back(*it);
+    return nodes;
+}
+
+void MouseClick(QTreeWidget* tree, QTreeWidgetItem* node) {
+    ASSERT_NE(node, nullptr);
+    tree->setCurrentItem(node);
+    emit tree->itemClicked(node, 0);
+}
+
+void Select(QTreeWidget* tree, QTreeWidgetItem* node) {
+    ASSERT_NE(node, nullptr);
+    tree->setFocus();
+    tree->setCurrentItem(node);
+}
+
+QMenu* MenuOf(const TFrm_Main& w, std::string_view name) {
+    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    auto* menu = w.findChild<QMenu*>(objectName);
+    EXPECT_NE(menu, nullptr) << "the window has no menu " << name;
+    return menu;
+}
+
+}  // namespace
+
+std::vector<QTreeWidgetItem*> MainWindowDriver::everyInputNode() const {
+    return Nodes(w_.TreeView1);
+}
+std::vector<QTreeWidgetItem*> MainWindowDriver::everyResultNode() const {
+    return Nodes(w_.TreeView2);
+}
+void MainWindowDriver::mouseClickInputNode(QTreeWidgetItem* node) {
+    MouseClick(w_.TreeView1, node);
+}
+void MainWindowDriver::mouseClickResultNode(QTreeWidgetItem* node) {
+    MouseClick(w_.TreeView2, node);
+}
+void MainWindowDriver::selectInputNode(QTreeWidgetItem* node) {
+    Select(w_.TreeView1, node);
+}
+void MainWindowDriver::selectResultNode(QTreeWidgetItem* node) {
+    Select(w_.TreeView2, node);
+}
+void MainWindowDriver::expandResultTree() {
+    w_.TreeView2->expandAll();
+}
+MainWindowDriver::Room MainWindowDriver::treeColumn(int page) const {
+    const QTreeWidget* tree = page == 0 ? w_.TreeView1 : w_.TreeView2;
+    return {tree->header()->sectionSize(0), tree->viewport()->width()};
+}
+int MainWindowDriver::treePaneWidth() const {
+    return w_.Splitter1->sizes().value(0);
+}
+void MainWindowDriver::dragTreePane(int width) {
+    const QList<int> sizes = w_.Splitter1->sizes();
+    w_.Splitter1->setSizes({width, sizes.value(0) + sizes.value(1) - width});
+}
+std::vector<MainWindowDriver::GridText> MainWindowDriver::gridTexts() const {
+    std::vector<GridText> texts;
+    const QTableWidget* list = w_.StringGrid1;
+    if (list->isVisibleTo(&w_)) {
+        const QFontMetrics metrics(list->font());
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                if (const QTableWidgetItem* cell = list->item(r, c))
+                    texts.push_back({cell->text(), metrics.horizontalAdvance(cell->text()),
+                                     list->columnWidth(c)});
+    }
+    for (const QTableView* grid : {w_.DBGrid1, w_.FResultPane->DBGrid2}) {
+        if (!grid->isVisibleTo(&w_) || !grid->model())
+            continue;
+        const QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            texts.push_back({title, metrics.horizontalAdvance(title), header->sectionSize(c)});
+        }
+    }
+    return texts;
+}
+bool MainWindowDriver::resultGridShown() const {
+    return w_.FResultPane->DBGrid2->isVisibleTo(&w_);
+}
+
+QStringList MainWindowDriver::menuBarMenus() const {
+    QStringList names;
+    for (const QAction* top : w_.menuBar()->actions())
+        if (const QMenu* menu = top->menu())
+            names << menu->objectName();
+    return names;
+}
+QStringList MainWindowDriver::menuItems(std::string_view menu) const {
+    QStringList names;
+    if (const QMenu* m = MenuOf(w_, menu))
+        for (const QAction* a : m->actions())
+            if (!a->isSeparator())
+                names << a->objectName();
+    return names;
+}
+QImage MainWindowDriver::dropDownMenu(std::string_view menu) {
+    QMenu* m = MenuOf(w_, menu);
+    if (!m)
+        return {};
+    QMenuBar* bar = w_.menuBar();
+    m->popup(bar->mapToGlobal(bar->actionGeometry(m->menuAction()).bottomLeft()));
+    const QImage picture = m->grab().toImage();
+    m->hide();
+    return picture;
+}
+void MainWindowDriver::clickMenuTitle(std::string_view menu) {
+    if (QMenu* m = MenuOf(w_, menu)) {
+        QMenuBar* bar = w_.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
+    }
+}
+QString MainWindowDriver::droppedMenu() const {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && w_.findChildren<QMenu*>().contains(menu) ? menu->objectName() : QString();
+}
+void MainWindowDriver::keyOnDroppedMenu(int key) {
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "no menu is dropped down";
+    QTest::keyClick(popup, static_cast<Qt::Key>(key));
+}
+void MainWindowDriver::keyOnFocus(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w_;
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+}
+
+int MainWindowDriver::anchorCount(int girderKind) const {
+    return girderKind == 1 ? w_.FEdgeAnchorCount : w_.FMiddleAnchorCount;
+}
+void MainWindowDriver::setAnchorCounts(int edge, int middle) {
+    w_.FEdgeAnchorCount = edge;
+    w_.FMiddleAnchorCount = middle;
+}
+void MainWindowDriver::setComputing(bool running) {
+    w_.FComputing = running;
+}
+void MainWindowDriver::blankInputPicture() {
+    w_.Image3->picture().fill(Qt::white);
+}
 
 // ---- What the window's own tests read (start, project life, trees) ---------------------------
 int MainWindowDriver::inputTopLevelCount() const {

@@ -146,6 +146,60 @@ class MainWindowDriver {
     QString statusText(int panel) const;
 
     // ---- What the walk and the input pictures read --------------------------------------------
+    // Every node of a tree, depth first.
+    std::vector<QTreeWidgetItem*> everyInputNode() const;
+    std::vector<QTreeWidgetItem*> everyResultNode() const;
+    // A mouse click on node: it becomes current and the tree's click runs its handler the way
+    // the menus run theirs (an error shows in the error box).
+    void mouseClickInputNode(QTreeWidgetItem* node);
+    void mouseClickResultNode(QTreeWidgetItem* node);
+    // Makes node current, the focus in its tree, without a click: where keys start from.
+    void selectInputNode(QTreeWidgetItem* node);
+    void selectResultNode(QTreeWidgetItem* node);
+    void expandResultTree();
+    // The width the tree page's column takes (every node's indentation, icon and text) and
+    // the room its view gives it; page as showTreePage.
+    struct Room {
+        int needed = 0;
+        int room = 0;
+    };
+    Room treeColumn(int page) const;
+    // The tree pane's width, and the splitter beside it dragged to give it width.
+    int treePaneWidth() const;
+    void dragTreePane(int width);
+    // The texts the input page's list and the grids shown hold (the list's labels and values,
+    // the titles of the columns not hidden), each with its width in its font and its
+    // column's width.
+    struct GridText {
+        QString text;
+        int width = 0;
+        int room = 0;
+    };
+    std::vector<GridText> gridTexts() const;
+    bool resultGridShown() const;
+
+    // The menus of the menu bar by object name ("File", "Pre", ...), in order, and the items
+    // of one (separators left out).
+    QStringList menuBarMenus() const;
+    QStringList menuItems(std::string_view menu) const;
+    // The menu dropped down under its title, its picture taken, and closed again.
+    QImage dropDownMenu(std::string_view menu);
+    // A mouse click on the menu's title in the menu bar.
+    void clickMenuTitle(std::string_view menu);
+    // The object name of the window's menu dropped down, empty when none is.
+    QString droppedMenu() const;
+    void keyOnDroppedMenu(int key);
+    // A key pressed wherever the focus is (the window when nothing has it).
+    void keyOnFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Anchors of the tendons drawn last for the girder kind (1 edge, 2 middle).
+    int anchorCount(int girderKind) const;
+    // Counts as another project's drawing left them.
+    void setAnchorCounts(int edge, int middle);
+    // The window's state while a computation runs, for what it does meanwhile.
+    void setComputing(bool running);
+    // The input picture painted over white, to see what a redraw puts back.
+    void blankInputPicture();
 
     // ---- What the window's own tests read (start, project life, trees) ------------------------
     // The tree nodes as handles: the top-level ones (null past the last), every input node

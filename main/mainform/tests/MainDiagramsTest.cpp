@@ -1,7 +1,6 @@
 // The main window's input pictures on the example T girder: anchor counts of the project
 // drawn, the transverse layout redrawn on resize, the check layout drawn into a dialog's image.
 #include <QApplication>
-#include <QTreeWidget>
 #include <filesystem>
 #include <string_view>
 
@@ -39,11 +38,7 @@ class MainDiagramsTest : public testing::MainFormTest {
         form_->show();
         ASSERT_TRUE(form_->OpenCommandLineProject(
             {QStringLiteral("Girdova"), QString::fromStdString(project.string())}));
-        ASSERT_TRUE(form_->FProjectOpen);
-    }
-    QTreeWidgetItem* inputNode(const QString& text) {
-        const auto found = form_->TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.front();
+        ASSERT_TRUE(Driver().projectOpen());
     }
 };
 
@@ -51,52 +46,50 @@ class MainDiagramsTest : public testing::MainFormTest {
 // middle girder: two layers → 2. Counts left over from elsewhere are replaced.
 TEST_F(MainDiagramsTest, AnchorCountsAreThoseOfTheProjectDrawn) {
     OpenTGirder();
-    form_->FEdgeAnchorCount = 17;
-    form_->FMiddleAnchorCount = 17;
+    Driver().setAnchorCounts(17, 17);
     form_->DrawTendonLayoutDesign(1);
-    EXPECT_EQ(form_->FEdgeAnchorCount, 3);
-    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramRed));
+    EXPECT_EQ(Driver().anchorCount(1), 3);
+    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramRed));
     form_->DrawTendonLayoutDesign(2);
-    EXPECT_EQ(form_->FMiddleAnchorCount, 2);
+    EXPECT_EQ(Driver().anchorCount(2), 2);
     EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(MainDiagramsTest, ResizeRedrawsTheTransverseLayoutOfTheSelectedNode) {
     OpenTGirder();
-    QTreeWidgetItem* node = inputNode(QStringLiteral("主控信息"));
+    QTreeWidgetItem* node = Driver().inputNode(QStringLiteral("主控信息"));
     ASSERT_NE(node, nullptr);
-    form_->TreeView1->setCurrentItem(node);
-    form_->TreeView1Click();  // lays out the input page for the node
+    Driver().clickInputNode(node);  // lays out the input page for the node
     QApplication::processEvents();
-    form_->Image3->picture().fill(Qt::white);
+    Driver().blankInputPicture();
     form_->Panel8Resize();
-    ASSERT_GT(form_->Image3->picture().height(), 100);
+    ASSERT_GT(Driver().inputPicture().height(), 100);
     // The girder names are blue, the gap widths red.
-    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramBlue));
-    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramRed));
+    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramBlue));
+    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramRed));
 
-    // While a computation runs the images are blanked and nothing is drawn on Image3.
-    form_->FComputing = true;
+    // While a computation runs the images are blanked and nothing is drawn on the input
+    // picture.
+    Driver().setComputing(true);
     form_->Panel8Resize();
-    EXPECT_FALSE(anyColour(form_->Image3->picture(), views::kDiagramBlue));
-    form_->FComputing = false;
+    EXPECT_FALSE(anyColour(Driver().inputPicture(), views::kDiagramBlue));
+    Driver().setComputing(false);
 }
 
 // Anchors 5 m apart cannot fit on a 2 m girder: the box comes once for the node's drawing,
 // not again for each resize that redraws it (the warning stays in the picture).
 TEST_F(MainDiagramsTest, AnchorsThatDoNotFitAreReportedOncePerDrawing) {
     OpenTGirder("UPDATE [预应力筋设计] SET [边梁锚头中心竖向最小间距]=5;");
-    QTreeWidgetItem* node = inputNode(QStringLiteral("边梁预应力钢筋布置图"));
+    QTreeWidgetItem* node = Driver().inputNode(QStringLiteral("边梁预应力钢筋布置图"));
     ASSERT_NE(node, nullptr);
-    form_->TreeView1->setCurrentItem(node);
-    form_->TreeView1Click();
+    Driver().clickInputNode(node);
     EXPECT_EQ(messages_.texts(), QStringList{views::AnchorsDoNotFitText()});
     messages_.clear();
     QApplication::processEvents();
     form_->Panel8Resize();
     form_->Panel8Resize();
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    EXPECT_TRUE(anyColour(form_->Image3->picture(), views::kDiagramRed));
+    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramRed));
     // A new drawing request warns again.
     form_->DrawTendonLayoutDesign(1);
     EXPECT_EQ(messages_.texts(), QStringList{views::AnchorsDoNotFitText()});

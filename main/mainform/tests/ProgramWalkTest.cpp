@@ -3,33 +3,26 @@
 // nodes again and the computation. Nothing may crash, warn or show a box the program does
 // not mean to show.
 #include <gtest/gtest.h>
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QHeaderView>
 #include <QInputMethodEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSplitter>
 #include <QSqlDatabase>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeWidgetItem>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "main/dialogs/CheckDB.h"
@@ -45,7 +38,6 @@
 #include "main/forms/TFrm_Transverse.h"
 #include "main/forms/TFrm_Twist.h"
 #include "main/forms/TParaForm.h"
-#include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
@@ -76,13 +68,17 @@ void RecordQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& 
         QtWarnings() << text;
 }
 
-// Paints the widget as the screen would. With LARKSPAN_WALK_SHOTS naming a directory, the
-// picture is kept there as name.png, for a person to look at.
-void Paint(QWidget* widget, const QString& name) {
-    const QPixmap picture = widget->grab();
+// With LARKSPAN_WALK_SHOTS naming a directory, the picture is kept there as name.png, for a
+// person to look at.
+void Keep(const QImage& picture, const QString& name) {
     static const QString dir = qEnvironmentVariable("LARKSPAN_WALK_SHOTS");
     if (!dir.isEmpty())
         picture.save(QDir(dir).filePath(QString(name).replace(u'/', u'_') + ".png"));
+}
+
+// Paints the widget as the screen would, and keeps the picture.
+void Paint(QWidget* widget, const QString& name) {
+    Keep(widget->grab().toImage(), name);
 }
 
 enum class CloseBy { Ok, Cancel, Escape };
@@ -108,6 +104,8 @@ QPushButton* ButtonCaptioned(QDialog& dialog, const QString& caption) {
 
 class ProgramWalk : public vantry::testing::MainFormTest {
   protected:
+    using Node = vantry::testing::MainWindowDriver::Node;
+
     void SetUp() override {
         MainFormTest::SetUp();
         QtWarnings().clear();
@@ -129,7 +127,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         form_->show();
         ASSERT_TRUE(form_->OpenCommandLineProject(
             {QStringLiteral("Girdova"), QString::fromStdString(project.string())}));
-        ASSERT_TRUE(form_->FProjectOpen);
+        ASSERT_TRUE(Driver().projectOpen());
         Paint(form_.get(), example_ + " opened");
         ExpectNoBoxes("opening");
     }
@@ -164,28 +162,8 @@ class ProgramWalk : public vantry::testing::MainFormTest {
 
     // The texts of the page's grids show whole: list labels and values, column titles.
     void ExpectGridTextsFit(const std::string& when) {
-        QTableWidget* list = form_->StringGrid1;
-        if (list->isVisibleTo(form_.get())) {
-            const QFontMetrics metrics(list->font());
-            for (int r = 0; r < list->rowCount(); ++r)
-                for (int c = 0; c < list->columnCount(); ++c)
-                    if (const QTableWidgetItem* cell = list->item(r, c)) {
-                        EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 4, list->columnWidth(c))
-                            << when << ": " << cell->text().toStdString();
-                    }
-        }
-        for (QTableView* grid : {form_->DBGrid1, form_->ResultPages().DBGrid2}) {
-            if (!grid->isVisibleTo(form_.get()) || !grid->model())
-                continue;
-            QHeaderView* header = grid->horizontalHeader();
-            const QFontMetrics metrics(header->font());
-            for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                if (grid->isColumnHidden(c))
-                    continue;
-                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-                EXPECT_LE(metrics.horizontalAdvance(title) + 4, header->sectionSize(c))
-                    << when << ": " << title.toStdString();
-            }
+        for (const auto& [text, width, room] : Driver().gridTexts()) {
+            EXPECT_LE(width + 4, room) << when << ": " << text.toStdString();
         }
     }
 
@@ -228,50 +206,42 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         }
     }
 
-    static std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
-        std::vector<QTreeWidgetItem*> nodes;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            nodes.push_back(*it);
-        return nodes;
-    }
-
     // Clicks every node of the input tree, then of the result tree, as the mouse does.
     void ClickEveryNode(const std::string& when) {
-        form_->PageControl1->setCurrentIndex(0);
-        for (QTreeWidgetItem* node : Nodes(form_->TreeView1)) {
-            form_->TreeView1->setCurrentItem(node);
-            emit form_->TreeView1->itemClicked(node, 0);
+        Driver().showTreePage(0);
+        for (QTreeWidgetItem* node : Driver().everyInputNode()) {
+            Driver().mouseClickInputNode(node);
             Paint(form_.get(), example_ + " input " + node->text(0));
             ExpectGridTextsFit(when + ", input node " + node->text(0).toStdString());
             ExpectNoBoxes(when + ", input node " + node->text(0).toStdString());
         }
-        form_->PageControl1->setCurrentIndex(1);
-        for (QTreeWidgetItem* node : Nodes(form_->TreeView2)) {
-            form_->TreeView2->setCurrentItem(node);
-            emit form_->TreeView2->itemClicked(node, 0);
+        Driver().showTreePage(1);
+        for (QTreeWidgetItem* node : Driver().everyResultNode()) {
+            Driver().mouseClickResultNode(node);
             Paint(form_.get(), example_ + " result " + node->text(0));
             ExpectGridTextsFit(when + ", result node " + node->text(0).toStdString());
             ExpectOnlyMissingTableBox(when + ", result node " + node->text(0).toStdString());
         }
-        form_->PageControl1->setCurrentIndex(0);
+        Driver().showTreePage(0);
     }
 
     // The commands of the input and help menus that show a dialog of this program; the
     // section designer, the help file and the read-me are other programs.
-    std::vector<QAction*> DialogCommands() const {
-        std::vector<QAction*> commands;
-        for (QMenu* menu : {form_->Pre, form_->Compute, form_->N16})
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator() && a->isEnabled() && a->isVisible() &&
-                    a != form_->ParameterDesign && a != form_->Y1 && a != form_->N19 &&
-                    a != form_->Menu_Compute)
-                    commands.push_back(a);
+    std::vector<std::string> DialogCommands() const {
+        static const QStringList others = {"ParameterDesign", "Y1", "N19", "Menu_Compute"};
+        std::vector<std::string> commands;
+        for (const char* menu : {"Pre", "Compute", "N16"})
+            for (const QString& item : Driver().menuItems(menu)) {
+                const std::string name = item.toStdString();
+                if (Driver().isEnabled(name) && Driver().isVisible(name) && !others.contains(item))
+                    commands.push_back(name);
+            }
         return commands;
     }
 
     // Runs the command; its dialog shows each of its tabs and is closed the given way.
-    void WalkDialog(QAction* command, CloseBy how) {
-        const std::string what = command->text().toStdString() + " closed with " + Name(how);
+    void WalkDialog(const std::string& command, CloseBy how) {
+        const std::string what = Driver().text(command).toStdString() + " closed with " + Name(how);
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -299,7 +269,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                 dialog->QDialog::done(QDialog::Rejected);
             }
         });
-        command->trigger();
+        Driver().trigger(command);
         EXPECT_TRUE(seen) << what;
         form_->grab();
         ExpectNoBoxes(what);
@@ -310,16 +280,17 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         if (HasFatalFailure())
             return;
         ClickEveryNode("first round");
-        for (QAction* command : DialogCommands()) {
+        for (const std::string& command : DialogCommands()) {
+            const std::string caption = Driver().text(command).toStdString();
             for (CloseBy how : {CloseBy::Ok, CloseBy::Cancel, CloseBy::Escape}) {
                 WalkDialog(command, how);
                 // The node shown again uses what the dialog left behind.
-                form_->PageControl1->setCurrentIndex(0);
-                if (QTreeWidgetItem* node = form_->TreeView1->currentItem())
-                    emit form_->TreeView1->itemClicked(node, 0);
-                ExpectNoBoxes(std::string("node shown after ") + command->text().toStdString());
+                Driver().showTreePage(0);
+                if (QTreeWidgetItem* node = Driver().currentInputNode())
+                    Driver().mouseClickInputNode(node);
+                ExpectNoBoxes("node shown after " + caption);
             }
-            ClickEveryNode(std::string("after ") + command->text().toStdString());
+            ClickEveryNode("after " + caption);
         }
         OpenEveryMenu();
         RunFileCommandsCancelled();
@@ -329,49 +300,42 @@ class ProgramWalk : public vantry::testing::MainFormTest {
 
     // Each menu of the menu bar drops down and closes again.
     void OpenEveryMenu() {
-        for (QAction* top : form_->menuBar()->actions()) {
-            QMenu* menu = top->menu();
-            if (!menu)
-                continue;
-            menu->popup(
-                form_->menuBar()->mapToGlobal(form_->menuBar()->actionGeometry(top).bottomLeft()));
-            Paint(menu, example_ + " menu " + top->text());
-            menu->hide();
-            ExpectNoBoxes("menu " + top->text().toStdString());
+        for (const QString& menu : Driver().menuBarMenus()) {
+            Keep(Driver().dropDownMenu(menu.toStdString()), example_ + " menu " + menu);
+            ExpectNoBoxes("menu " + menu.toStdString());
         }
     }
 
     // The file commands and toolbar buttons whose file dialog is cancelled leave the project
     // open and say nothing; the others run as they do.
     void RunFileCommandsCancelled() {
-        for (QAction* command :
-             {form_->CreateProject, form_->OpenProject, form_->SaveAsProject, form_->PrintSet,
-              form_->Print, form_->N8, form_->N11, form_->ToolButton_New, form_->ToolButton_Open,
-              form_->ToolButton_Save, form_->ShowDeckButton, form_->AppendProfilesButton,
-              form_->ExportDeckButton}) {
+        // The deck buttons: show the deck, append the section profiles, export the deck.
+        for (const std::string_view command :
+             {"CreateProject", "OpenProject", "SaveAsProject", "PrintSet", "Print", "N8", "N11",
+              "ToolButton_New", "ToolButton_Open", "ToolButton_Save", "ToolButton_Cut",
+              "ToolButton_Copy", "ToolButton_Paste"}) {
             // The printer dialogs are cancelled as the file dialogs are.
-            if (command == form_->PrintSet || command == form_->Print)
+            if (command == "PrintSet" || command == "Print")
                 QTimer::singleShot(0, [] {
                     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                         dialog->reject();
                 });
-            command->trigger();
-            EXPECT_TRUE(form_->FProjectOpen) << command->objectName().toStdString();
+            Driver().trigger(command);
+            EXPECT_TRUE(Driver().projectOpen()) << command;
             // Without an installed printer the page set-up says so and opens nothing.
-            if (command == form_->PrintSet && messages_.texts().size() == 1 &&
+            if (command == "PrintSet" && messages_.texts().size() == 1 &&
                 messages_.texts().front() == QStringLiteral("未安装打印机!"))
                 messages_.clear();
             // The slab example has one section type: the section-profile aid's read of the
             // second type's node lines fails with the database error box, as the aid does
             // for any missing table.
-            if (command == form_->AppendProfilesButton &&
-                example_ == QStringLiteral("slab10.vty")) {
+            if (command == "ToolButton_Copy" && example_ == QStringLiteral("slab10.vty")) {
                 ASSERT_EQ(messages_.texts().size(), 1);
                 EXPECT_TRUE(messages_.texts().front().contains(QStringLiteral("第2类截面参数")))
                     << messages_.texts().front().toStdString();
                 messages_.clear();
             }
-            ExpectNoBoxes(command->objectName().toStdString());
+            ExpectNoBoxes(std::string(command));
         }
     }
 
@@ -384,7 +348,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         QTest::keyClick(form_.get(), Qt::Key_F5);
         EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
         messages_.clear();
-        EXPECT_FALSE(form_->FComputing);
+        EXPECT_FALSE(Driver().computing());
         form_->grab();
         ExpectNoBoxes("F5");
         ClickEveryNode("after F5");
@@ -394,18 +358,16 @@ class ProgramWalk : public vantry::testing::MainFormTest {
     // opened: each node reached is the one shown, a node without children shows its table or
     // its diagram under a caption of its own, and no box appears.
     void VisitResultNodesByKeyboard(const std::string& when) {
-        form_->PageControl1->setCurrentIndex(1);
-        QTreeWidget* tree = form_->TreeView2;
-        tree->expandAll();
-        const std::vector<QTreeWidgetItem*> nodes = Nodes(tree);
+        Driver().showTreePage(1);
+        Driver().expandResultTree();
+        const std::vector<QTreeWidgetItem*> nodes = Driver().everyResultNode();
         ASSERT_GT(nodes.size(), 1u) << when;
-        tree->setFocus();
-        tree->setCurrentItem(nodes.front());
+        Driver().selectResultNode(nodes.front());
         std::vector<QTreeWidgetItem*> visited = {nodes.front()};
         while (true) {
-            QTreeWidgetItem* was = tree->currentItem();
-            QTest::keyClick(tree, Qt::Key_Down);
-            QTreeWidgetItem* node = tree->currentItem();
+            QTreeWidgetItem* was = Driver().currentResultNode();
+            Driver().keyOnResultTree(Qt::Key_Down);
+            QTreeWidgetItem* node = Driver().currentResultNode();
             if (node == was)
                 break;
             visited.push_back(node);
@@ -414,20 +376,18 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                 (node->parent() ? node->parent()->text(0) + "/" : QString()).toStdString() +
                 node->text(0).toStdString();
             Paint(form_.get(), example_ + " key " + node->text(0));
-            EXPECT_EQ(form_->FLastResultNode, node) << what;
+            EXPECT_EQ(Driver().node(Node::LastResult), node) << what;
             if (node->childCount() == 0) {
                 // The caption names the node, and the girder of a girder's forces.
-                const QString caption = form_->ResultPages().LabelOut->text();
+                const QString caption = Driver().resultCaption();
                 EXPECT_TRUE(caption.contains(node->text(0)))
                     << what << ": " << caption.toStdString();
                 if (node->parent() && node->parent()->text(0).endsWith(QStringLiteral("号梁"))) {
                     EXPECT_TRUE(caption.startsWith(node->parent()->text(0)))
                         << what << ": " << caption.toStdString();
                 }
-                const QAbstractItemModel* rows = form_->ResultPages().DBGrid2->model();
-                const bool table = form_->ResultPages().DBGrid2->isVisibleTo(form_.get()) && rows &&
-                                   rows->rowCount() > 0;
-                const QImage& picture = form_->ResultPages().Image2->picture();
+                const bool table = Driver().resultGridShown() && Driver().tableRows() > 0;
+                const QImage picture = Driver().diagram();
                 bool drawn = false;
                 for (int y = 0; y < picture.height() && !drawn; y += 2)
                     for (int x = 0; x < picture.width() && !drawn; x += 2)
@@ -449,18 +409,18 @@ TEST_F(ProgramWalk, NodeClicksAfterTheSectionTypesDialogClosedWithEscape) {
     OpenExample("tgirder30.vty");
     if (HasFatalFailure())
         return;
-    const auto nodes = form_->TreeView1->findItems(QStringLiteral("第1类截面参数"),
-                                                   Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(nodes.size(), 1);
-    form_->TreeView1->setCurrentItem(nodes[0]);
-    emit form_->TreeView1->itemClicked(nodes[0], 0);
+    std::vector<QTreeWidgetItem*> nodes = Driver().everyInputNode();
+    std::erase_if(nodes, [](const QTreeWidgetItem* n) {
+        return n->text(0) != QStringLiteral("第1类截面参数");
+    });
+    ASSERT_EQ(nodes.size(), 1u);
+    Driver().mouseClickInputNode(nodes[0]);
     for (int round = 0; round < 2; ++round) {
-        WalkDialog(form_->Section, CloseBy::Escape);
-        QTreeWidgetItem* node = form_->FControlNode;
+        WalkDialog("Section", CloseBy::Escape);
+        QTreeWidgetItem* node = Driver().node(Node::Control);
         ASSERT_NE(node, nullptr);
-        form_->TreeView1->setCurrentItem(node);
-        emit form_->TreeView1->itemClicked(node, 0);
-        EXPECT_EQ(form_->LabelPreOut->text(), node->text(0) + QStringLiteral("表"));
+        Driver().mouseClickInputNode(node);
+        EXPECT_EQ(Driver().inputCaption(), node->text(0) + QStringLiteral("表"));
     }
     ExpectNoBoxes("clicks");
 }
@@ -472,15 +432,12 @@ TEST_F(ProgramWalk, ShortcutKeysAfterAMenuClosedWithEscape) {
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    QMenuBar* bar = form_->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(form_->File->menuAction()).center());
-    ASSERT_EQ(QApplication::activePopupWidget(), form_->File);
-    QTest::keyClick(form_->File, Qt::Key_Escape);
+    Driver().clickMenuTitle("File");
+    ASSERT_EQ(Driver().droppedMenu(), QStringLiteral("File"));
+    Driver().keyOnDroppedMenu(Qt::Key_Escape);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
     for (int press = 1; press <= 3; ++press) {
-        QTest::keyClick(focus, Qt::Key_F1, Qt::ControlModifier);
+        Driver().keyOnFocus(Qt::Key_F1, Qt::ControlModifier);
         EXPECT_EQ(messages_.texts(), QStringList(press, QStringLiteral("请先打开或新建数据库文件")))
             << "press " << press;
     }
@@ -494,12 +451,12 @@ TEST_F(ProgramWalk, OpenedProjectHighlightsTheReinforcementNodeAndShowsTheNotes)
         OpenExample(example);
         if (HasFatalFailure())
             return;
-        QTreeWidgetItem* current = form_->TreeView1->currentItem();
+        QTreeWidgetItem* current = Driver().currentInputNode();
         ASSERT_NE(current, nullptr) << example;
-        EXPECT_EQ(current, form_->FReinforcementNode) << example;
+        EXPECT_EQ(current, Driver().node(Node::Reinforcement)) << example;
         EXPECT_TRUE(current->isSelected()) << example;
-        EXPECT_EQ(form_->FLastInputNode, current) << example;
-        EXPECT_EQ(form_->LabelPreOut->text(), QStringLiteral("注释信息表")) << example;
+        EXPECT_EQ(Driver().node(Node::LastInput), current) << example;
+        EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表")) << example;
     }
 }
 
@@ -513,20 +470,20 @@ TEST_F(ProgramWalk, TreeTextsFitTheirPane) {
         for (const QSize size : {QSize(930, 637), QSize(1920, 1080)}) {
             form_->resize(size);
             Paint(form_.get(), example_ + QStringLiteral(" window %1").arg(size.width()));
-            for (QTreeWidget* tree : {form_->TreeView1, form_->TreeView2}) {
-                form_->PageControl1->setCurrentWidget(tree->parentWidget());
+            for (int page : {0, 1}) {
+                Driver().showTreePage(page);
                 form_->grab();
                 // The column holds every node's indentation, icon and text, as the tree
                 // sizes it to its contents; it must fit without scrolling sideways.
-                EXPECT_LE(tree->header()->sectionSize(0), tree->viewport()->width())
-                    << example << " " << size.width() << " " << tree->objectName().toStdString();
+                const auto [needed, room] = Driver().treeColumn(page);
+                EXPECT_LE(needed, room) << example << " " << size.width() << " "
+                                        << (page == 0 ? "input tree" : "result tree");
             }
         }
-        const int total = form_->Splitter1->sizes().value(0) + form_->Splitter1->sizes().value(1);
-        form_->Splitter1->setSizes({500, total - 500});
+        Driver().dragTreePane(500);
         form_->resize(1280, 800);
         form_->grab();
-        EXPECT_EQ(form_->Splitter1->sizes().value(0), 500) << example;
+        EXPECT_EQ(Driver().treePaneWidth(), 500) << example;
     }
 }
 
@@ -580,22 +537,21 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
         ButtonCaptioned(*dialog, QStringLiteral("取消"))->click();
         EXPECT_FALSE(dialog->isVisible());
     });
-    form_->Menu_BeamSecLoc->trigger();
+    Driver().trigger("Menu_BeamSecLoc");
     EXPECT_TRUE(seen);
     ExpectNoBoxes("纵向信息 given up");
     EXPECT_TRUE(vantry::testing::ReadBytes(project) == before);
 
     // The input tree by the keyboard: every node reached is the one shown.
-    form_->PageControl1->setCurrentIndex(0);
-    form_->TreeView1->setCurrentItem(form_->TreeView1->topLevelItem(0));
-    form_->TreeView1->setFocus();
+    Driver().showTreePage(0);
+    Driver().selectInputNode(Driver().everyInputNode().front());
     for (int i = 0; i < 40; ++i) {
-        QTreeWidgetItem* was = form_->TreeView1->currentItem();
-        QTest::keyClick(form_->TreeView1, Qt::Key_Down);
-        if (form_->TreeView1->currentItem() == was)
+        QTreeWidgetItem* was = Driver().currentInputNode();
+        Driver().keyOnInputTree(Qt::Key_Down);
+        if (Driver().currentInputNode() == was)
             break;
-        EXPECT_EQ(form_->FLastInputNode, form_->TreeView1->currentItem());
-        ExpectNoBoxes("key to " + form_->TreeView1->currentItem()->text(0).toStdString());
+        EXPECT_EQ(Driver().node(Node::LastInput), Driver().currentInputNode());
+        ExpectNoBoxes("key to " + Driver().currentInputText().toStdString());
     }
 
     // A file that is no project is refused; the project stays open and shown.
@@ -603,17 +559,17 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
     const fs::path text = dir_ / "readme.vty";
     std::ofstream(text) << "no project\n";
     files_.queueAnswer(QString::fromStdString(text.string()));
-    form_->OpenProject->trigger();
+    Driver().trigger("OpenProject");
     ASSERT_EQ(messages_.texts().size(), 1);
     EXPECT_TRUE(messages_.texts().front().contains(QStringLiteral("不是本程序的项目数据库文件")));
     messages_.clear();
     EXPECT_EQ(form_->windowTitle(), caption);
-    EXPECT_TRUE(form_->FProjectOpen);
+    EXPECT_TRUE(Driver().projectOpen());
     ClickEveryNode("after a refused open");
 
     // F5 stops at the missing second engine: no result node is left to fail.
     ComputeWithF5();
-    EXPECT_EQ(form_->TreeView2->topLevelItemCount(), 0);
+    EXPECT_EQ(Driver().resultTopLevelCount(), 0);
 }
 
 // Types a text into a field as a user does: the old text selected, the new one keyed in;
@@ -657,16 +613,16 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
     example_ = QStringLiteral("new");
     const fs::path project = dir_ / "new20.vty";
     files_.queueAnswer(QString::fromStdString(project.string()));
-    form_->CreateProject->trigger();
-    ASSERT_TRUE(form_->FProjectOpen);
+    Driver().trigger("CreateProject");
+    ASSERT_TRUE(Driver().projectOpen());
     ASSERT_TRUE(fs::exists(project));
     ExpectNoBoxes("新建");
 
     // Runs a data command, lets fill type into its dialog and presses its confirm button:
     // the dialog must close without a box.
-    const auto fill = [&](QAction* command, const std::function<void(QDialog&)>& typing,
+    const auto fill = [&](const std::string& command, const std::function<void(QDialog&)>& typing,
                           const QString& okCaption = QStringLiteral("确定")) {
-        const std::string what = command->text().toStdString();
+        const std::string what = Driver().text(command).toStdString();
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -682,12 +638,12 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
             EXPECT_FALSE(dialog->isVisible())
                 << what << ": " << messages_.texts().join('\n').toStdString();
         });
-        command->trigger();
+        Driver().trigger(command);
         EXPECT_TRUE(seen) << what;
         ExpectNoBoxes(what);
     };
 
-    fill(form_->Transverse, [](QDialog& d) {
+    fill("Transverse", [](QDialog& d) {
         auto& f = static_cast<TFrm_Transverse&>(d);
         const std::array<const char*, vantry::kTransverseFieldCount> texts = {
             "9",   "1.5", "1.5",  "2",    "5",    "-0.25", "1.1",
@@ -728,7 +684,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
         form_->LoadProjectView();  // the trees are refreshed when the designer ends
     }
 
-    fill(form_->Menu_BeamSecLoc, [](QDialog& d) {
+    fill("Menu_BeamSecLoc", [](QDialog& d) {
         auto& f = static_cast<TBeamSecLoc&>(d);
         const std::array<const char*, vantry::kLongitudinalFieldCount> texts = {
             "19.5", "0.5", "4.9", "1.2", "0.16", "3"};
@@ -744,7 +700,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
         f.ADOQuery1->post();
     });
 
-    fill(form_->Material, [](QDialog& d) {
+    fill("Material", [](QDialog& d) {
         auto& f = static_cast<TFrm_JZLMaterial&>(d);
         TypeInto(f.Edt_PrestressGravity, QStringLiteral("26"));
         TypeInto(f.Edt_CastGravity, QStringLiteral("25"));
@@ -757,7 +713,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
     });
 
     fill(
-        form_->Menu_PreStressInformation,
+        "Menu_PreStressInformation",
         [](QDialog& d) {
             auto& f = static_cast<TFrm_PrestressDesign&>(d);
             for (const auto& [field, text] : {std::pair{"DBEdt_KLBZ", "1860"},
@@ -812,7 +768,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
         ButtonCaptioned(*dialog, QStringLiteral("取消"))->click();
     });
     const std::string before = vantry::testing::ReadBytes(project);
-    form_->Menu_BeamSecLoc->trigger();
+    Driver().trigger("Menu_BeamSecLoc");
     EXPECT_TRUE(refused);
     EXPECT_TRUE(vantry::testing::ReadBytes(project) == before);
     ExpectNoBoxes("negative span");
@@ -827,13 +783,13 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
     EXPECT_TRUE(messages_.texts().front().contains(QStringLiteral("没有钢束")))
         << messages_.texts().front().toStdString();
     messages_.clear();
-    EXPECT_FALSE(form_->FComputing);
-    EXPECT_TRUE(form_->FProjectOpen);
+    EXPECT_FALSE(Driver().computing());
+    EXPECT_TRUE(Driver().projectOpen());
     ClickEveryNode("after F5 without tendons");
 
     // The rest of the input, typed: the notes, the torsion dimensions, the loads and the
     // tendons of the edge girder.
-    fill(form_->Notation, [](QDialog& d) {
+    fill("Notation", [](QDialog& d) {
         auto& f = static_cast<TFrm_Notation&>(d);
         TypeInto(f.Edt_TrxName, QStringLiteral("小河桥"));
         TypeInto(f.Edt_Design, QStringLiteral("设计院"));
@@ -848,7 +804,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
 
     // The torsion grid's cells typed as keys, each ended with Enter, the last with Tab.
     const std::array<const char*, 8> hbt = {"1.5", "0.16", "0", "0", "0.2", "0.18", "0.4", "0"};
-    fill(form_->Twist, [&](QDialog& d) {
+    fill("Twist", [&](QDialog& d) {
         auto& f = static_cast<TFrm_Twist&>(d);
         f.ComboBox1->setCurrentText(QStringLiteral("T梁"));
         ASSERT_EQ(f.StringGrid1->columnCount(), 2);  // the sections are alike
@@ -864,7 +820,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
                 << "HBT" << i + 1;
     }
 
-    fill(form_->Load, [](QDialog& d) {
+    fill("Load", [](QDialog& d) {
         auto& f = static_cast<TFrm_Load&>(d);
         const std::array<const char*, vantry::kLoadFieldCount> texts = {"4.5", "1.52", "4.1",
                                                                         "8.2", "3",    "0"};
@@ -884,7 +840,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
 
     // 预应力筋设计: two layers of the edge girder's estimate, a count typed with Enter, each
     // layer's tendon entered in the layer editor the 本层钢束总数 cell opens.
-    fill(form_->Menu_PreStress, [&](QDialog& d) {
+    fill("Menu_PreStress", [&](QDialog& d) {
         auto& f = static_cast<TFrm_PrestressDesign&>(d);
         for (int i = 0; i < f.PageControl1->count(); ++i)
             if (f.PageControl1->tabText(i) == QStringLiteral("预应力筋预估信息"))
@@ -940,7 +896,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     QTest::keyClick(form_.get(), Qt::Key_F5);
-    EXPECT_FALSE(form_->FComputing);
+    EXPECT_FALSE(Driver().computing());
     ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
     ExpectNoBoxes("F5");
     VisitResultNodesByKeyboard("new project");
