@@ -333,13 +333,6 @@ QString MainWindowDriver::statusText(int panel) const {
 // ---- What the walk and the input pictures read -----------------------------------------------
 namespace {
 
-std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        nodes.push_back(*it);
-    return nodes;
-}
-
 void MouseClick(QTreeWidget* tree, QTreeWidgetItem* node) {
     ASSERT_NE(node, nullptr);
     tree->setCurrentItem(node);
@@ -347,8 +340,8 @@ void MouseClick(QTreeWidget* tree, QTreeWidgetItem* node) {
 }
 
 void Select(QTreeWidget* tree, QTreeWidgetItem* node) {
-    ASSERT_NE(node, nullptr);
-    tree->setFocus();
+    if (node)
+        tree->setFocus();
     tree->setCurrentItem(node);
 }
 
@@ -361,12 +354,6 @@ QMenu* MenuOf(const TFrm_Main& w, std::string_view name) {
 
 }  // namespace
 
-std::vector<QTreeWidgetItem*> MainWindowDriver::everyInputNode() const {
-    return Nodes(w_.TreeView1);
-}
-std::vector<QTreeWidgetItem*> MainWindowDriver::everyResultNode() const {
-    return Nodes(w_.TreeView2);
-}
 void MainWindowDriver::mouseClickInputNode(QTreeWidgetItem* node) {
     MouseClick(w_.TreeView1, node);
 }
@@ -497,6 +484,12 @@ QList<QTreeWidgetItem*> MainWindowDriver::inputNodes() const {
         nodes << *it;
     return nodes;
 }
+QList<QTreeWidgetItem*> MainWindowDriver::resultNodes() const {
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(w_.TreeView2); *it; ++it)
+        nodes << *it;
+    return nodes;
+}
 QTreeWidgetItem* MainWindowDriver::nodeAbove(QTreeWidgetItem* node) const {
     if (!node || !node->treeWidget()) {
         ADD_FAILURE() << "no node in a tree";
@@ -510,9 +503,6 @@ int MainWindowDriver::treeOf(const QTreeWidgetItem* node) const {
     if (node->treeWidget() == w_.TreeView1)
         return 0;
     return node->treeWidget() == w_.TreeView2 ? 1 : -1;
-}
-void MainWindowDriver::selectInputNode(QTreeWidgetItem* node) {
-    w_.TreeView1->setCurrentItem(node);
 }
 void MainWindowDriver::collapseInputTree() {
     w_.TreeView1->collapseAll();
@@ -592,17 +582,8 @@ void MainWindowDriver::showStatusText(int panel, const QString& text) {
 QStringList MainWindowDriver::clippedStatusTexts() const {
     return ClippedTexts(*w_.StatusBar1);
 }
-void MainWindowDriver::setComputing(bool computing) {
-    w_.FComputing = computing;
-}
 
 // ---- What the computation and the result views read ------------------------------------------
-bool MainWindowDriver::treeTabShown(int page) const {
-    return w_.PageControl1->isTabVisible(page);
-}
-void MainWindowDriver::showWorkPage(int page) {
-    w_.PageControl2->setCurrentIndex(page);
-}
 QStringList MainWindowDriver::tableFields() const {
     QStringList names;
     const QSqlRecord record = w_.ADOQuery1->record();
@@ -630,29 +611,11 @@ int MainWindowDriver::selectorIndex(int which) const {
     }
     return boxes[which - 1]->currentIndex();
 }
-QList<QTreeWidgetItem*> MainWindowDriver::resultNodes() const {
-    QList<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(w_.TreeView2); *it; ++it)
-        nodes << *it;
-    return nodes;
-}
 QStringList MainWindowDriver::selectedResultTexts() const {
     QStringList texts;
     for (const QTreeWidgetItem* n : w_.TreeView2->selectedItems())
         texts << n->text(0);
     return texts;
-}
-void MainWindowDriver::setCurrentResultNode(QTreeWidgetItem* node) {
-    w_.TreeView2->setCurrentItem(node);
-}
-void MainWindowDriver::clickResultNodeShown(QTreeWidgetItem* node) {
-    ASSERT_NE(node, nullptr);
-    w_.TreeView2->setCurrentItem(node);
-    emit w_.TreeView2->itemClicked(node, 0);
-    QApplication::processEvents();
-}
-void MainWindowDriver::expandResultTree() {
-    w_.TreeView2->expandAll();
 }
 MainWindowDriver::PaneWidths MainWindowDriver::paneWidths() const {
     return {w_.Panel3->width(), w_.Panel4->width(), w_.Splitter1->handleWidth(),
@@ -684,12 +647,6 @@ void MainWindowDriver::putReport(const QString& text) {
 }
 
 // ---- What the dialog commands and the result diagrams read -----------------------------------
-std::vector<QTreeWidgetItem*> MainWindowDriver::resultNodes() const {
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(w_.TreeView2); *it; ++it)
-        nodes.push_back(*it);
-    return nodes;
-}
 int MainWindowDriver::inputNodeCount(const QString& text) const {
     int count = 0;
     for (QTreeWidgetItemIterator it(w_.TreeView1); *it; ++it)

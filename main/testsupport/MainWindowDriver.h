@@ -146,14 +146,13 @@ class MainWindowDriver {
     QString statusText(int panel) const;
 
     // ---- What the walk and the input pictures read --------------------------------------------
-    // Every node of a tree, depth first.
-    std::vector<QTreeWidgetItem*> everyInputNode() const;
-    std::vector<QTreeWidgetItem*> everyResultNode() const;
-    // A mouse click on node: it becomes current and the tree's click runs its handler the way
-    // the menus run theirs (an error shows in the error box).
+    // A mouse click on node: it becomes current, the tree's click runs its handler the way
+    // the menus run theirs (an error shows in the error box), and the events that follow are
+    // handled.
     void mouseClickInputNode(QTreeWidgetItem* node);
     void mouseClickResultNode(QTreeWidgetItem* node);
-    // Makes node current, the focus in its tree, without a click: where keys start from.
+    // Makes node current, the focus in its tree, without a click (nothing is shown): where
+    // keys start from. Null leaves the tree without a current node.
     void selectInputNode(QTreeWidgetItem* node);
     void selectResultNode(QTreeWidgetItem* node);
     void expandResultTree();
@@ -207,12 +206,12 @@ class MainWindowDriver {
     int inputTopLevelCount() const;
     QTreeWidgetItem* inputTopNode(int index = 0) const;
     QTreeWidgetItem* resultTopNode(int index = 0) const;
+    // Every node of a tree, depth first.
     QList<QTreeWidgetItem*> inputNodes() const;
+    QList<QTreeWidgetItem*> resultNodes() const;
     QTreeWidgetItem* nodeAbove(QTreeWidgetItem* node) const;
     // The tree holding node: 0 the input tree, 1 the result tree, -1 neither.
     int treeOf(const QTreeWidgetItem* node) const;
-    // Makes node the input tree's current node without clicking it (nothing is shown).
-    void selectInputNode(QTreeWidgetItem* node);
     void collapseInputTree();
     // Whether the tab of that page of the tree pane is shown.
     bool treeTabShown(int page) const;
@@ -263,15 +262,8 @@ class MainWindowDriver {
     // texts the status bar shows clipped.
     void showStatusText(int panel, const QString& text);
     QStringList clippedStatusTexts() const;
-    // The window marked as running a computation, as the compute command does while the
-    // engines run.
-    void setComputing(bool computing);
 
     // ---- What the computation and the result views read ---------------------------------------
-    // Whether the tree pane shows the tab of that page (1: the result tree's).
-    bool treeTabShown(int page) const;
-    // Shows that page of the work area (numbered as workPage), as the program's commands do.
-    void showWorkPage(int page);
     // The stored names of the shown table's columns; the grid's titles add units to some.
     QStringList tableFields() const;
     // The width of a column of the grid shown, and the width its title asks for.
@@ -279,15 +271,8 @@ class MainWindowDriver {
     int gridTitleWidth(int column) const;
     // The index of the selector's current item, -1 when none is current.
     int selectorIndex(int which) const;
-    // Every node of the result tree, depth first; the texts of the selected ones.
-    QList<QTreeWidgetItem*> resultNodes() const;
+    // The texts of the result tree's selected nodes.
     QStringList selectedResultTexts() const;
-    // Makes node (null: none) the current one of the result tree without clicking it.
-    void setCurrentResultNode(QTreeWidgetItem* node);
-    // A click on node of the shown window: the tree makes it current and signals the click,
-    // and the events that follow are handled.
-    void clickResultNodeShown(QTreeWidgetItem* node);
-    void expandResultTree();
     // The widths of the tree pane, the work area beside it, the handle between them and the
     // splitter that holds all three.
     struct PaneWidths {
@@ -308,8 +293,6 @@ class MainWindowDriver {
     void putReport(const QString& text);
 
     // ---- What the dialog commands and the result diagrams read --------------------------------
-    // Every node of the result tree, depth first, as handles to click.
-    std::vector<QTreeWidgetItem*> resultNodes() const;
     // How many nodes of the input tree carry that text.
     int inputNodeCount(const QString& text) const;
     // The girder count a run leaves, for result rows of a fixture shown without the engines.

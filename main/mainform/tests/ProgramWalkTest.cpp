@@ -209,14 +209,14 @@ class ProgramWalk : public vantry::testing::MainFormTest {
     // Clicks every node of the input tree, then of the result tree, as the mouse does.
     void ClickEveryNode(const std::string& when) {
         Driver().showTreePage(0);
-        for (QTreeWidgetItem* node : Driver().everyInputNode()) {
+        for (QTreeWidgetItem* node : Driver().inputNodes()) {
             Driver().mouseClickInputNode(node);
             Paint(form_.get(), example_ + " input " + node->text(0));
             ExpectGridTextsFit(when + ", input node " + node->text(0).toStdString());
             ExpectNoBoxes(when + ", input node " + node->text(0).toStdString());
         }
         Driver().showTreePage(1);
-        for (QTreeWidgetItem* node : Driver().everyResultNode()) {
+        for (QTreeWidgetItem* node : Driver().resultNodes()) {
             Driver().mouseClickResultNode(node);
             Paint(form_.get(), example_ + " result " + node->text(0));
             ExpectGridTextsFit(when + ", result node " + node->text(0).toStdString());
@@ -360,10 +360,10 @@ class ProgramWalk : public vantry::testing::MainFormTest {
     void VisitResultNodesByKeyboard(const std::string& when) {
         Driver().showTreePage(1);
         Driver().expandResultTree();
-        const std::vector<QTreeWidgetItem*> nodes = Driver().everyResultNode();
-        ASSERT_GT(nodes.size(), 1u) << when;
+        const QList<QTreeWidgetItem*> nodes = Driver().resultNodes();
+        ASSERT_GT(nodes.size(), 1) << when;
         Driver().selectResultNode(nodes.front());
-        std::vector<QTreeWidgetItem*> visited = {nodes.front()};
+        QList<QTreeWidgetItem*> visited = {nodes.front()};
         while (true) {
             QTreeWidgetItem* was = Driver().currentResultNode();
             Driver().keyOnResultTree(Qt::Key_Down);
@@ -409,11 +409,10 @@ TEST_F(ProgramWalk, NodeClicksAfterTheSectionTypesDialogClosedWithEscape) {
     OpenExample("tgirder30.vty");
     if (HasFatalFailure())
         return;
-    std::vector<QTreeWidgetItem*> nodes = Driver().everyInputNode();
-    std::erase_if(nodes, [](const QTreeWidgetItem* n) {
-        return n->text(0) != QStringLiteral("第1类截面参数");
-    });
-    ASSERT_EQ(nodes.size(), 1u);
+    QList<QTreeWidgetItem*> nodes = Driver().inputNodes();
+    nodes.removeIf(
+        [](const QTreeWidgetItem* n) { return n->text(0) != QStringLiteral("第1类截面参数"); });
+    ASSERT_EQ(nodes.size(), 1);
     Driver().mouseClickInputNode(nodes[0]);
     for (int round = 0; round < 2; ++round) {
         WalkDialog("Section", CloseBy::Escape);
@@ -544,7 +543,7 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
 
     // The input tree by the keyboard: every node reached is the one shown.
     Driver().showTreePage(0);
-    Driver().selectInputNode(Driver().everyInputNode().front());
+    Driver().selectInputNode(Driver().inputNodes().front());
     for (int i = 0; i < 40; ++i) {
         QTreeWidgetItem* was = Driver().currentInputNode();
         Driver().keyOnInputTree(Qt::Key_Down);

@@ -372,7 +372,7 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
             image.save(name);
         }
     };
-    const std::vector<QTreeWidgetItem*> nodes = Driver().resultNodes();
+    const QList<QTreeWidgetItem*> nodes = Driver().resultNodes();
     for (QTreeWidgetItem* node : nodes) {
         if (!node->parent())
             continue;

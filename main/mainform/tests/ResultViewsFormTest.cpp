@@ -280,7 +280,7 @@ TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsSho
     for (const char* item :
          {"N14", "N22", "N3", "KangLiePeiJinBaoLuoTu", "ZongHePeiJinBaoLuoTu", "N6"}) {
         SCOPED_TRACE(f.text(item).toStdString());
-        f.setCurrentResultNode(f.resultNodes().value(0));
+        f.selectResultNode(f.resultNodes().value(0));
         f.showTreePage(0);
         f.trigger(item);
         EXPECT_EQ(f.treePage(), 1);
@@ -305,11 +305,13 @@ TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
     f.window().BuildResultTree();
     ASSERT_NE(f.node(Node::BendingCheck), nullptr);
     // A grid-only node first: the diagram panel is hidden and the next node shows it.
-    f.clickResultNodeShown(
+    f.mouseClickResultNode(
         f.resultNode(QStringLiteral("截面特性表"), f.node(Node::BendingCheck)->parent()->text(0)));
+    QApplication::processEvents();
     ASSERT_FALSE(f.diagramShown());
     messages_.clear();
-    f.clickResultNodeShown(f.node(Node::BendingCheck));
+    f.mouseClickResultNode(f.node(Node::BendingCheck));
+    QApplication::processEvents();
     ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
     EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("承载能力极限状态抗弯验算表")));
     f.window().resize(f.window().width() + 40, f.window().height() + 30);
