@@ -5,6 +5,7 @@
 // their open-project check. Defined in TFrm_MainDialogs.cpp, part of the main form's
 // library.
 
+#include <QString>
 #include <memory>
 
 #include "main/forms/DialogHost.h"
@@ -13,6 +14,7 @@ class TFrm_Main;
 
 namespace vantry {
 
+// A friend of the window, declared with it in TFrm_Main.h.
 std::unique_ptr<DialogHost> MainFormHost(TFrm_Main& form);
 
 void RunControlDialog(TFrm_Main& form);     // TFrm_JZLControl
@@ -28,6 +30,7 @@ void RunMaterialDialog(TFrm_Main& form);      // TFrm_JZLMaterial
 
 void RunPrestressDesignDialog(TFrm_Main& form);  // TFrm_PrestressDesign
 void RunPreStressCheckDialog(TFrm_Main& form);   // TFrm_PreStressCheck
-void RunDataCheckDialog(TFrm_Main& form);        // TFrm_CheckDB, on FDatabaseFile
+// TFrm_CheckDB, on the open project's file.
+void RunDataCheckDialog(TFrm_Main& form, const QString& databaseFile);
 
 }  // namespace vantry

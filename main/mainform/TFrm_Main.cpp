@@ -652,22 +652,22 @@ void TFrm_Main::FormCreate() {
     TreeView2->clear();
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
-    FRootNode = AddTreeNode(TreeView1, nullptr, QStringLiteral("项目信息"));
-    const auto group = [this](const QString& text, std::initializer_list<const char*> children) {
-        FChildNode = AddTreeNode(TreeView1, FRootNode, text);
-        FCurrentNode = FChildNode;
+    QTreeWidgetItem* root = AddTreeNode(TreeView1, nullptr, QStringLiteral("项目信息"));
+    const auto group = [this, root](const QString& text,
+                                    std::initializer_list<const char*> children) {
+        QTreeWidgetItem* node = AddTreeNode(TreeView1, root, text);
+        FCurrentNode = node;
         for (const char* child : children)
-            AddTreeNode(TreeView1, FChildNode, QString::fromUtf8(child));
+            AddTreeNode(TreeView1, node, QString::fromUtf8(child));
     };
     group(QStringLiteral("总体信息"), {"主控信息", "注释信息"});
     group(QStringLiteral("上构信息"), {"主梁截面", "抗扭刚度", "横向布置", "纵向尺寸"});
     group(QStringLiteral("预应力钢束信息"), {});
     group(QStringLiteral("材料信息"), {});
     group(QStringLiteral("荷载信息"), {});
-    FRootNode = AddTreeNode(TreeView2, nullptr, QStringLiteral("计算结果"));
+    root = AddTreeNode(TreeView2, nullptr, QStringLiteral("计算结果"));
     for (const char* child : {"横向分布影响线", "横向分布系数", "内力计算结果", "主梁验算结果"})
-        FChildNode = AddTreeNode(TreeView2, FRootNode, QString::fromUtf8(child));
-    FCurrentNode = FChildNode;
+        FCurrentNode = AddTreeNode(TreeView2, root, QString::fromUtf8(child));
 
     QPainter(&FResultPane->Image1->picture())
         .fillRect(FResultPane->Image1->picture().rect(), Qt::white);
@@ -774,8 +774,7 @@ void TFrm_Main::PageControl2Resize() {
 }
 
 void TFrm_Main::Timer1Timer() {
-    FNowTime = QTime::currentTime();
-    StatusPanels[2]->setText(vantry::RunTimeText(FStartTime, FNowTime));
+    StatusPanels[2]->setText(vantry::RunTimeText(FStartTime, QTime::currentTime()));
 }
 
 void TFrm_Main::PageControl1Change() {

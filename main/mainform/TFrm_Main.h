@@ -4,7 +4,8 @@
 // folder (main/mainform/CMakeLists.txt lists them). The folders below reach the window only
 // through narrow interfaces: DialogHost (main/forms), ComputationHost (main/engineio) and
 // ResultHost (main/views), the last implemented by the result pages the window holds
-// (ResultPane).
+// (ResultPane). Its data are its own: the other classes see the handlers below, and the
+// tests drive the window through vantry::testing::MainWindowDriver.
 
 #include <QIcon>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace vantry::engineio {
@@ -45,12 +47,24 @@ class QTreeWidgetItem;
 class ResultPane;
 
 namespace vantry {
+class DialogHost;
 class ProjectLock;
+struct InputView;
 struct ReinforcementMenus;
+struct TreeNode;
+enum class TreeShortcut;
 }  // namespace vantry
 namespace vantry::ui {
 class ImageCanvas;
 }
+namespace vantry::views {
+struct ResultNodeView;
+}
+class TFrm_Main;
+namespace vantry {
+// The window as the data-entry dialogs see it (DialogLaunchers.h).
+std::unique_ptr<DialogHost> MainFormHost(TFrm_Main& form);
+}  // namespace vantry
 namespace vantry::testing {
 class MainWindowDriver;
 }
@@ -59,6 +73,10 @@ class TFrm_Main : public QMainWindow {
     Q_OBJECT
     // The tests drive the window through it and read what the window shows.
     friend class vantry::testing::MainWindowDriver;
+    // The result pages are the window as the result views see it.
+    friend class ResultPane;
+    // The window as the data-entry dialogs see it (TFrm_MainDialogs.cpp).
+    friend std::unique_ptr<vantry::DialogHost> vantry::MainFormHost(TFrm_Main& form);
 
   public:
     explicit TFrm_Main(QWidget* parent = nullptr);
@@ -67,10 +85,240 @@ class TFrm_Main : public QMainWindow {
     // The one connection to the open project (ADOConnection1); not open before a project is.
     static const QString kProjectConnection;
     QSqlDatabase ADOConnection1() const;
-    // The result pages of the work area; the result views reach the window through them.
-    ResultPane& ResultPages() { return *FResultPane; }
 
-    // ---- Shared state -------------------------------------------------------------------
+    // ---- Main form and start-up ---------------------------------------------------------
+    void FormCreate();
+    void FormResize();
+    void Timer1Timer();
+    void PageControl1Change();
+    void PageControl2Resize();
+    void RefreshTreeViewClick();
+    void QuitClick();
+    void ResetImageBitmaps();
+    // Opens the project named on the command line (arguments[0] is the program). False, with
+    // the error shown, when it cannot be opened.
+    bool OpenCommandLineProject(const QStringList& arguments);
+    // Runs the item of the main menu that key answers (hidden items included); false when
+    // the key runs nothing.
+    bool RunMenuShortcut(const QKeySequence& key);
+    // Runs a handler the way the menus do: an error that reaches it is shown in the
+    // standard error box. False when it failed.
+    bool RunHandler(const std::function<void()>& handler);
+
+    // ---- Project connection, registry and recent files ----------------------------------
+    void OpenDatabaseFile();
+    bool TableExists(const QString& name);
+    void RecentFile1Click();
+    void RecentFile2Click();
+    void RecentFile3Click();
+    void RecentFile4Click();
+
+    // ---- Project life cycle ------------------------------------------------------------
+    void NewProjectFromTemplate();
+    void SaveProjectAs();
+    void LoadProjectView();
+    void CompactProjectDatabase();
+    void CreateProjectClick();
+    void OpenProjectClick();
+    void SaveAsProjectClick();
+
+    // ---- Trees and input browser --------------------------------------------------------
+    void BuildInputTree();
+    // Empty after a computation that failed (FResultsDropped).
+    void BuildResultTree();
+    void TreeView1Click();
+    // Widens the tree pane to the longest node text of either tree, up to half the window,
+    // after a tree is built and when the window is resized. It never narrows it: a width
+    // the user chose stays.
+    void FitTreePane();
+
+    // ---- Commands and launchers ---------------------------------------------------------
+    void ControlClick();
+    void NotationClick();
+    void TransverseClick();
+    void ParameterDesignClick();
+    void SectionClick();
+    void Menu_BeamSecLocClick();
+    void TwistClick();
+    void Menu_PreStressInformationClick();
+    void Menu_PreStressClick();
+    void MaterialClick();
+    void LoadClick();
+    void Menu_DataCheckClick();
+    void N17Click();
+    void Y1Click();
+    void N19Click();
+    void N11Click();
+    void ToolButton_PasteClick();  // ExportInputData
+    void N8Click();                // import of a cap-beam project
+    void ImportCapProject();
+
+    // ---- Input deck and computation -----------------------------------------------------
+    bool ExportInputData();
+    void WriteEngineSettings();
+    void Menu_ComputeClick();
+    vantry::engineio::RunEnd RunComputation();
+    void ToolButton_CutClick();   // ShowInputDeck
+    void ToolButton_CopyClick();  // AppendSectionProfiles
+    void AppendSectionProfiles();
+
+    // ---- Result views, diagrams and reports ---------------------------------------------
+    void TreeView2Click();
+    void ShowResultNode();
+    void Panel6Resize();
+    void Panel8Resize();
+    void Panel12Resize();
+    void ClearImage(vantry::ui::ImageCanvas* image);
+    void DrawTendonLayoutDesign(int girderKind);
+    void DrawTendonLayoutCheck(int mode, vantry::ui::ImageCanvas* image);
+    void DrawTransverseLayout(vantry::ui::ImageCanvas* image, int margin, int span, int lowerY,
+                              int upperY);
+    void DrawSectionShape(const QString& table, vantry::ui::ImageCanvas* image);
+    void TitleTendonInfoColumns();
+    void GenResultForceClick();
+    void GenResultClick();
+    void NN1Click();
+    void NN2Click();
+    void NN3Click();
+    void NN4Click();
+    void NN5Click();
+    void NN6Click();
+    void Menu_JZLKWClick();
+    void Menu_JZLKLClick();
+    void Menu_JZLKJClick();
+    void N14Click();
+    void N22Click();
+    void N3Click();
+    void KangLiePeiJinBaoLuoTuClick();
+    void ZongHePeiJinBaoLuoTuClick();
+    void N6Click();
+    void PrintSetClick();
+    void PrintClick();
+    void SaveResultClick();
+    void SaveImageClick();
+    void Excel1Click();
+    void DBGrid1TitleClick(int column);
+    void DBGrid2TitleClick(int column);
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The window's side of the computation driver and of the data-entry dialogs, and the
+    // colours of the tendon stress table (TFrm_MainCompute.cpp, TFrm_MainDialogs.cpp,
+    // TFrm_MainViews.cpp).
+    class FormHost;
+    class MainWindowHost;
+    class TendonStressDelegate;
+
+    // ---- Building the window --------------------------------------------------------------
+    // The window's widgets, one step per pane and page of the work area.
+    void BuildLayout();
+    void BuildPanes();
+    void BuildTreePane();
+    void BuildWorkArea();
+    void BuildInputPage();
+    void BuildMessagePane();
+    void BuildStatusBar();
+    void FollowPanelSizes();
+    void BuildMenus();
+    void BuildToolBar();
+    void BindShortcuts();
+    void FormClose();
+    void ExitProgram();
+    void Bind(QAction* action, void (TFrm_Main::*handler)());
+    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                         const QString& shortcut = QString());
+    // A tree node with the tree images: a root (parent null) or a child of parent.
+    QTreeWidgetItem* AddTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text);
+
+    // ---- The project ------------------------------------------------------------------------
+    void OpenRecentFile(int k);
+    void ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions);
+    QAction* RecentFileItem(int k) const;
+    void SetTitleForProject();
+    void ChooseAndOpenProject();
+    // Save as with the dialog proposing initialFile.
+    void SaveProjectCopy(const QString& initialFile);
+    // True when the open project can be written, or after it was saved as a copy that can
+    // (the user asked first); false, with nothing changed, when the user declined.
+    bool OfferCopyOfReadOnlyProject();
+    // Steps of the set-up after an open that read the project, run in one transaction.
+    void SetUpProjectView();
+    // The recent-file list, its menu and the current-database value, for a project that
+    // opened.
+    void RecordOpenedProject();
+    void UpgradeDatabaseSchema();
+    // False, after the message, when no project is open.
+    bool ProjectIsOpen();
+
+    // ---- Trees and input browser ------------------------------------------------------------
+    // The reinforcement menus of a project (MenusForProject), after opening and after the
+    // control dialog's save.
+    void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
+    void ClearResultTree();
+    // Refreshes the input tree once the section designer started with that process id ends.
+    void WatchSectionDesigner(qint64 pid);
+    void RefreshAfterSectionDesigner();
+    void ArrangeInputPanels();
+    // Row of StringGrid1: the label in the fixed first column, the value beside it.
+    void SetStringGridRow(int row, const QString& label, const QString& value);
+    // The member that keeps the node of a shortcut; null for none.
+    QTreeWidgetItem** ShortcutNode(vantry::TreeShortcut shortcut);
+    // Members that may still point into the tree about to be cleared name no node afterwards.
+    void ForgetNodesOf(QTreeWidget* tree);
+    void AddNodes(QTreeWidget* tree, QTreeWidgetItem* parent, const vantry::TreeNode& node,
+                  int depth);
+    void BuildTree(QTreeWidget* tree, const vantry::TreeNode& root,
+                   std::initializer_list<QTreeWidgetItem**> shortcuts);
+    // The input node's view: the list of labels and values, or the data grid.
+    void ShowList(const vantry::InputView& view);
+    void ShowGrid(const vantry::InputView& view);
+
+    // ---- Computation ------------------------------------------------------------------------
+    // After a run ended by an error: when the results were dropped already, the result tree
+    // is emptied as after a failed engine.
+    void ForgetDroppedResults();
+    // The deck last written, on the report page.
+    void ShowInputDeck();
+
+    // ---- Result page ------------------------------------------------------------------------
+    // The result page without a table or diagram.
+    void ClearResultPage();
+    // The selectors as the program starts with them: a project opens with nothing of the
+    // one before.
+    void ResetResultSelectors();
+    void OpenResultQuery(const QString& sql);
+    void LayoutResultPanels();
+    void FillSectionCombo(int kind);
+    void TitleTendonPointColumns();
+    void DrawNodeDiagram(const vantry::views::ResultNodeView& view, const QString& text);
+    void ShowForceTable();
+    void JumpToResultNode(QTreeWidgetItem* node);
+    // The hidden envelope items: the picture page "图形结果" with nothing drawn, no node
+    // selected.
+    void ShowPicturePage();
+    void LoadReport(int kind);
+
+    // The result diagrams drawn on the picture below the result grid (Image2), for the node
+    // shown (ResultDiagrams.cpp). girderKind: 1 edge girder, 2 middle girder. Each clears the
+    // picture first; a missing result table, column or row then throws DatabaseError.
+    void DrawInfluenceLine(const QString& girder);
+    void DrawForceDiagram(const QString& combination);
+    void DrawBendingCapacityDiagram(int girderKind);
+    void DrawCrackCheckDiagram(int girderKind);
+    void DrawStressCheckDiagram(const QString& table, int girderKind);
+    void DrawPrincipalTensionProfile(const QString& section, int girderKind);
+    void DrawSectionStressProfile(const QString& section, const QString& stress, int girderKind);
+    // The node on show, as the along-span diagrams take it from the result tree.
+    QTreeWidgetItem* CurrentResultNode();
+
+    // ---- State ------------------------------------------------------------------------------
     std::filesystem::path FProgramDir;  // directory of the running executable
     QString FDatabaseFile;              // full path of the open project, empty before one
     QString FProjectName;               // project base name: file name less directory and ".vty"
@@ -78,7 +326,6 @@ class TFrm_Main : public QMainWindow {
     bool FComputing = false;            // a computation is running
     int FComputeBeamCount = 0;          // girders computed (half, rounded up, when symmetric)
     QTime FStartTime;                   // time of day the window was created
-    QTime FNowTime;                     // time of day at the last timer tick
     // Directory of the input deck, Girdova.ini and the engines' exchange and report files: the
     // program directory, or this instance's own directory for an installed copy.
     std::filesystem::path FWorkDir;
@@ -107,14 +354,7 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FBendingDesignNode = nullptr;
     QTreeWidgetItem* FCrackDesignNode = nullptr;
     QTreeWidgetItem* FShearDesignNode = nullptr;
-    QTreeWidgetItem* FRootNode = nullptr;  // working state while a tree is built
-    QTreeWidgetItem* FChildNode = nullptr;
-    QTreeWidgetItem* FGrandChildNode = nullptr;
-    int FForceNodeCount = 0;
 
-    // Kept from the input deck and the computation.
-    int FEdgeAnchorCount = 0;    // anchors of the edge girder's designed tendons
-    int FMiddleAnchorCount = 0;  // the same for the middle girder
     // The result views' state: which stress diagram Image2 shows (true: the check along the
     // span, false: the profile of one section), the tendons' characteristic strength for
     // colouring the tendon stress table, and the kind of the report last loaded.
@@ -122,7 +362,7 @@ class TFrm_Main : public QMainWindow {
     double FTendonFpk = 0;
     int FReportKind = 0;
 
-    // ---- Components ---------------------------------------------------------------------
+    // ---- Components -------------------------------------------------------------------------
     // Main menu. The items keep the names the program has always given them; the pinyin and
     // numbered ones are:
     //   N15 the menu "后处理", N16 the menu "帮助";
@@ -202,184 +442,6 @@ class TFrm_Main : public QMainWindow {
     // widgets; the result views reach the window through it.
     std::unique_ptr<ResultPane> FResultPane;
 
-    // ---- Main form and start-up ---------------------------------------------------------
-    void FormCreate();
-    void FormResize();
-    void Timer1Timer();
-    void PageControl1Change();
-    void PageControl2Resize();
-    void RefreshTreeViewClick();
-    void QuitClick();
-    void ExitProgram();
-    void ResetImageBitmaps();
-    // Opens the project named on the command line (arguments[0] is the program). False, with
-    // the error shown, when it cannot be opened.
-    bool OpenCommandLineProject(const QStringList& arguments);
-    // Runs the item of the main menu that key answers (hidden items included); false when
-    // the key runs nothing.
-    bool RunMenuShortcut(const QKeySequence& key);
-    // A tree node with the tree images: a root (parent null) or a child of parent.
-    QTreeWidgetItem* AddTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text);
-    // Runs a handler the way the menus do: an error that reaches it is shown in the
-    // standard error box. False when it failed.
-    bool RunHandler(const std::function<void()>& handler);
-
-    // ---- Project connection, registry and recent files ----------------------------------
-    void OpenDatabaseFile();
-    bool TableExists(const QString& name);
-    void OpenRecentFile(int k);
-    void RecentFile1Click();
-    void RecentFile2Click();
-    void RecentFile3Click();
-    void RecentFile4Click();
-
-    // ---- Project life cycle ------------------------------------------------------------
-    void NewProjectFromTemplate();
-    void ChooseAndOpenProject();
-    void SaveProjectAs();
-    // Save as with the dialog proposing initialFile.
-    void SaveProjectCopy(const QString& initialFile);
-    // True when the open project can be written, or after it was saved as a copy that can
-    // (the user asked first); false, with nothing changed, when the user declined.
-    bool OfferCopyOfReadOnlyProject();
-    void LoadProjectView();
-    void UpgradeDatabaseSchema();
-    void CompactProjectDatabase();
-    void CreateProjectClick();
-    void OpenProjectClick();
-    void SaveAsProjectClick();
-
-    // ---- Trees and input browser --------------------------------------------------------
-    // The reinforcement menus of a project (MenusForProject), after opening and after the
-    // control dialog's save.
-    void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
-    void BuildInputTree();
-    // Empty after a computation that failed (FResultsDropped).
-    void BuildResultTree();
-    void ClearResultTree();
-    // The result page without a table or diagram.
-    void ClearResultPage();
-    // The selectors as the program starts with them: a project opens with nothing of the
-    // one before.
-    void ResetResultSelectors();
-    // Refreshes the input tree once the section designer started with that process id ends.
-    void WatchSectionDesigner(qint64 pid);
-    void RefreshAfterSectionDesigner();
-    void TreeView1Click();
-    void ArrangeInputPanels();
-    // Widens the tree pane to the longest node text of either tree, up to half the window,
-    // after a tree is built and when the window is resized. It never narrows it: a width
-    // the user chose stays.
-    void FitTreePane();
-    // Row of StringGrid1: the label in the fixed first column, the value beside it.
-    void SetStringGridRow(int row, const QString& label, const QString& value);
-
-    // ---- Commands and launchers ---------------------------------------------------------
-    void ControlClick();
-    void NotationClick();
-    void TransverseClick();
-    void ParameterDesignClick();
-    void SectionClick();
-    void Menu_BeamSecLocClick();
-    void TwistClick();
-    void Menu_PreStressInformationClick();
-    void Menu_PreStressClick();
-    void MaterialClick();
-    void LoadClick();
-    void Menu_DataCheckClick();
-    void N17Click();
-    void Y1Click();
-    void N19Click();
-    void N11Click();
-    void ToolButton_PasteClick();  // ExportInputData
-    void N8Click();                // import of a cap-beam project
-    void ImportCapProject();
-
-    // ---- Input deck and computation -----------------------------------------------------
-    bool ExportInputData();
-    void WriteEngineSettings();
-    void Menu_ComputeClick();
-    vantry::engineio::RunEnd RunComputation();
-    // After a run ended by an error: when the results were dropped already, the result tree
-    // is emptied as after a failed engine.
-    void ForgetDroppedResults();
-    void ToolButton_CutClick();   // ShowInputDeck
-    void ToolButton_CopyClick();  // AppendSectionProfiles
-    // The deck last written, on the report page.
-    void ShowInputDeck();
-    void AppendSectionProfiles();
-
-    // ---- Result views, diagrams and reports ---------------------------------------------
-    void TreeView2Click();
-    void ShowResultNode();
-    void Panel6Resize();
-    void Panel8Resize();
-    void Panel12Resize();
-    void ClearImage(vantry::ui::ImageCanvas* image);
-    void DrawTendonLayoutDesign(int girderKind);
-    void DrawTendonLayoutCheck(int mode, vantry::ui::ImageCanvas* image);
-    void DrawTransverseLayout(vantry::ui::ImageCanvas* image, int margin, int span, int lowerY,
-                              int upperY);
-    void DrawSectionShape(const QString& table, vantry::ui::ImageCanvas* image);
-    void TitleTendonInfoColumns();
-    void GenResultForceClick();
-    void GenResultClick();
-    void NN1Click();
-    void NN2Click();
-    void NN3Click();
-    void NN4Click();
-    void NN5Click();
-    void NN6Click();
-    void Menu_JZLKWClick();
-    void Menu_JZLKLClick();
-    void Menu_JZLKJClick();
-    void N14Click();
-    void N22Click();
-    void N3Click();
-    void KangLiePeiJinBaoLuoTuClick();
-    void ZongHePeiJinBaoLuoTuClick();
-    void N6Click();
-    void PrintSetClick();
-    void PrintClick();
-    void SaveResultClick();
-    void SaveImageClick();
-    void Excel1Click();
-    void DBGrid1TitleClick(int column);
-    void DBGrid2TitleClick(int column);
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void ComboBox3Change();
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;  // FormClose
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    // The window's widgets, one step per pane and page of the work area.
-    void BuildLayout();
-    void BuildPanes();
-    void BuildTreePane();
-    void BuildWorkArea();
-    void BuildInputPage();
-    void BuildMessagePane();
-    void BuildStatusBar();
-    void FollowPanelSizes();
-    void BuildMenus();
-    void BuildToolBar();
-    void BindShortcuts();
-    void FormClose();
-    void Bind(QAction* action, void (TFrm_Main::*handler)());
-    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
-                         const QString& shortcut = QString());
-    void ShowRecentItems(int highestSlot, const std::array<QString, 4>& captions);
-    QAction* RecentFileItem(int k) const;
-    void SetTitleForProject();
-    // Steps of the set-up after an open that read the project, run in one transaction.
-    void SetUpProjectView();
-    // The recent-file list, its menu and the current-database value, for a project that
-    // opened.
-    void RecordOpenedProject();
     QString FOpenDatabaseFile;    // the file ADOConnection1 is open on
     QIcon FRootIcon, FNodeIcon;   // tree images: root; other nodes, plain and selected
     bool FResizePending = false;  // a FormResize waits for the layouts

@@ -19,16 +19,8 @@
 
 namespace {
 
-// False, after the message, when no project is open.
-bool ProjectIsOpen(TFrm_Main& f) {
-    if (f.FProjectOpen)
-        return true;
-    vantry::ui::Inform(&f, vantry::kOpenProjectFirst);
-    return false;
-}
-
-QString ProgramDirText(const TFrm_Main& f) {
-    return QString::fromStdString(f.FProgramDir.string());
+QString DirText(const std::filesystem::path& dir) {
+    return QString::fromStdString(dir.string());
 }
 
 // Opens a file of the program directory with the desktop's viewer, without waiting. A file
@@ -48,36 +40,39 @@ void OpenWithViewer(TFrm_Main& f, const QUrl& url) {
     });
 }
 
-void ShowHelp(TFrm_Main& f) {
-    OpenWithViewer(f, vantry::HelpUrl(ProgramDirText(f)));
-}
-
 }  // namespace
+
+bool TFrm_Main::ProjectIsOpen() {
+    if (FProjectOpen)
+        return true;
+    vantry::ui::Inform(this, vantry::kOpenProjectFirst);
+    return false;
+}
 
 // ---- Data-entry dialogs ---------------------------------------------------------------------
 // Each command below creates its dialog with the window as owner, shows it modally and frees
 // it.
 
 void TFrm_Main::ControlClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunControlDialog(*this);
 }
 
 void TFrm_Main::NotationClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunNotationDialog(*this);
 }
 
 void TFrm_Main::TransverseClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunTransverseDialog(*this);
 }
 
 void TFrm_Main::SectionClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     // Reconnect, so that the tables the section designer wrote meanwhile are seen.
     OpenDatabaseFile();
@@ -90,25 +85,25 @@ void TFrm_Main::SectionClick() {
 }
 
 void TFrm_Main::Menu_BeamSecLocClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunLongitudinalDialog(*this);
 }
 
 void TFrm_Main::TwistClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunTorsionDialog(*this);
 }
 
 void TFrm_Main::Menu_PreStressInformationClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunPrestressDesignDialog(*this);
 }
 
 void TFrm_Main::Menu_PreStressClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     switch (vantry::ReinforcementDialogOfProject(ADOConnection1())) {
         case vantry::CommandDialog::PrestressDesign:
@@ -123,21 +118,21 @@ void TFrm_Main::Menu_PreStressClick() {
 }
 
 void TFrm_Main::MaterialClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunMaterialDialog(*this);
 }
 
 void TFrm_Main::LoadClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     vantry::RunLoadDialog(*this);
 }
 
 void TFrm_Main::Menu_DataCheckClick() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
-    vantry::RunDataCheckDialog(*this);
+    vantry::RunDataCheckDialog(*this, FDatabaseFile);
 }
 
 void TFrm_Main::N17Click() {
@@ -150,10 +145,10 @@ void TFrm_Main::ParameterDesignClick() {
     // The section designer finds the project through the registry; it is not waited for.
     // Without an open project the registry still names the last one opened, which the
     // designer would then edit.
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     qint64 pid = 0;
-    if (const auto problem = vantry::StartSectionDesigner(ProgramDirText(*this), &pid)) {
+    if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir), &pid)) {
         vantry::ui::Warn(this, *problem);
         return;
     }
@@ -195,15 +190,15 @@ void TFrm_Main::RefreshAfterSectionDesigner() {
 }
 
 void TFrm_Main::Y1Click() {
-    OpenWithViewer(*this, vantry::ReadMeUrl(ProgramDirText(*this)));
+    OpenWithViewer(*this, vantry::ReadMeUrl(DirText(FProgramDir)));
 }
 
 void TFrm_Main::N19Click() {
-    ShowHelp(*this);
+    OpenWithViewer(*this, vantry::HelpUrl(DirText(FProgramDir)));
 }
 
 void TFrm_Main::N11Click() {
-    if (!ProjectIsOpen(*this))
+    if (!ProjectIsOpen())
         return;
     ExportInputData();
     const QString target = vantry::ui::ChooseFile(

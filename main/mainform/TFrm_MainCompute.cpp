@@ -19,8 +19,31 @@ namespace {
 
 using vantry::engineio::ComputationDriver;
 
+// While an engine runs the window cannot be closed: the driver is still working on it.
+class CloseGuard : public QObject {
+  public:
+    explicit CloseGuard(QObject* window) : window_(window) { window_->installEventFilter(this); }
+    ~CloseGuard() override { window_->removeEventFilter(this); }
+    CloseGuard(const CloseGuard&) = delete;
+    CloseGuard& operator=(const CloseGuard&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QObject* window_;
+};
+
+}  // namespace
+
 // The driver's window side on the main form.
-class FormHost : public vantry::engineio::ComputationHost {
+class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
   public:
     explicit FormHost(TFrm_Main& form) : form_(form) {}
 
@@ -61,29 +84,6 @@ class FormHost : public vantry::engineio::ComputationHost {
   private:
     TFrm_Main& form_;
 };
-
-// While an engine runs the window cannot be closed: the driver is still working on it.
-class CloseGuard : public QObject {
-  public:
-    explicit CloseGuard(QObject* window) : window_(window) { window_->installEventFilter(this); }
-    ~CloseGuard() override { window_->removeEventFilter(this); }
-    CloseGuard(const CloseGuard&) = delete;
-    CloseGuard& operator=(const CloseGuard&) = delete;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QObject* window_;
-};
-
-}  // namespace
 
 void TFrm_Main::Menu_ComputeClick() {
     if (!FProjectOpen) {

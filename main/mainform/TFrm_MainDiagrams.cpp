@@ -82,7 +82,6 @@ void TFrm_Main::DrawTendonLayoutDesign(int girderKind) {
     int anchors = 0;
     if (params.postTensioned) {
         anchors = AnchorCountOf(db, girderKind, layers, params);
-        (girderKind == 1 ? FEdgeAnchorCount : FMiddleAnchorCount) = anchors;
     }
     QPainter painter(&Image3->picture());
     const views::DesignOutcome outcome = views::DrawTendonLayoutDesign(

@@ -22,22 +22,19 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 
-namespace vantry {
-
-namespace {
-
-class MainWindowHost : public DialogHost {
+// The main window as the data-entry dialogs see it.
+class TFrm_Main::MainWindowHost : public vantry::DialogHost {
   public:
     explicit MainWindowHost(TFrm_Main& form) : f_(form) {}
 
     QSqlDatabase connection() override { return f_.ADOConnection1(); }
 
-    void showInputNode(TreeShortcut node) override {
+    void showInputNode(vantry::TreeShortcut node) override {
         f_.PageControl1->setCurrentIndex(0);
         selectInputNode(node);
         f_.TreeView1Click();
     }
-    void selectInputNode(TreeShortcut node) override {
+    void selectInputNode(vantry::TreeShortcut node) override {
         if (QTreeWidgetItem* item = inputNode(node))
             f_.TreeView1->setCurrentItem(item);
     }
@@ -45,49 +42,49 @@ class MainWindowHost : public DialogHost {
     void rebuildResultTree() override { f_.BuildResultTree(); }
     void expandInputTree() override { f_.TreeView1->expandAll(); }
 
-    void applyReinforcementMenus(const ReinforcementMenus& menus) override {
+    void applyReinforcementMenus(const vantry::ReinforcementMenus& menus) override {
         f_.ApplyReinforcementMenus(menus);
     }
 
     void drawTendonLayout(int girderKind) override {
-        const ControlRow control = ReadControlRow(connection());
-        if (control.structureType != kPrestressed) {
+        const vantry::ControlRow control = vantry::ReadControlRow(connection());
+        if (control.structureType != vantry::kPrestressed) {
             f_.ClearImage(f_.Image3);
             return;
         }
         const QString& calculation = control.calculation;
-        if (calculation == kTendonDesign)
+        if (calculation == vantry::kTendonDesign)
             f_.DrawTendonLayoutDesign(girderKind);
-        else if (calculation == kTendonCheck)
+        else if (calculation == vantry::kTendonCheck)
             f_.DrawTendonLayoutCheck(girderKind, f_.Image3);
         // Any other mode leaves the drawing as it is.
     }
-    void drawTendonLayoutInto(int mode, ui::ImageCanvas* image) override {
+    void drawTendonLayoutInto(int mode, vantry::ui::ImageCanvas* image) override {
         f_.DrawTendonLayoutCheck(mode, image);
     }
 
     void setStatusHint(const QString& text) override { f_.StatusPanels[0]->setText(text); }
 
   private:
-    QTreeWidgetItem* inputNode(TreeShortcut node) const {
+    QTreeWidgetItem* inputNode(vantry::TreeShortcut node) const {
         switch (node) {
-            case TreeShortcut::Control:
+            case vantry::TreeShortcut::Control:
                 return f_.FControlNode;
-            case TreeShortcut::Notation:
+            case vantry::TreeShortcut::Notation:
                 return f_.FNotationNode;
-            case TreeShortcut::Section:
+            case vantry::TreeShortcut::Section:
                 return f_.FSectionNode;
-            case TreeShortcut::Torsion:
+            case vantry::TreeShortcut::Torsion:
                 return f_.FTorsionNode;
-            case TreeShortcut::Transverse:
+            case vantry::TreeShortcut::Transverse:
                 return f_.FTransverseNode;
-            case TreeShortcut::Longitudinal:
+            case vantry::TreeShortcut::Longitudinal:
                 return f_.FLongitudinalNode;
-            case TreeShortcut::Reinforcement:
+            case vantry::TreeShortcut::Reinforcement:
                 return f_.FReinforcementNode;
-            case TreeShortcut::Material:
+            case vantry::TreeShortcut::Material:
                 return f_.FMaterialNode;
-            case TreeShortcut::Load:
+            case vantry::TreeShortcut::Load:
                 return f_.FLoadNode;
             default:
                 return nullptr;
@@ -96,6 +93,10 @@ class MainWindowHost : public DialogHost {
 
     TFrm_Main& f_;
 };
+
+namespace vantry {
+
+namespace {
 
 template <typename Dialog>
 void runModal(TFrm_Main& form) {
@@ -107,7 +108,7 @@ void runModal(TFrm_Main& form) {
 }  // namespace
 
 std::unique_ptr<DialogHost> MainFormHost(TFrm_Main& form) {
-    return std::make_unique<MainWindowHost>(form);
+    return std::make_unique<TFrm_Main::MainWindowHost>(form);
 }
 
 void RunControlDialog(TFrm_Main& form) {
@@ -159,10 +160,10 @@ void RunPreStressCheckDialog(TFrm_Main& form) {
     runModal<TFrm_PreStressCheck>(form);
 }
 
-void RunDataCheckDialog(TFrm_Main& form) {
+void RunDataCheckDialog(TFrm_Main& form, const QString& databaseFile) {
     const auto host = MainFormHost(form);
     TFrm_CheckDB dialog(*host, &form);
-    dialog.FDataFile = form.FDatabaseFile;
+    dialog.FDataFile = databaseFile;
     dialog.exec();
 }
 

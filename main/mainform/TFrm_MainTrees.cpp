@@ -24,86 +24,6 @@
 
 namespace {
 
-// The member that keeps the node of a shortcut.
-QTreeWidgetItem** shortcutMember(TFrm_Main& f, vantry::TreeShortcut s) {
-    using vantry::TreeShortcut;
-    switch (s) {
-        case TreeShortcut::None:
-            return nullptr;
-        case TreeShortcut::Control:
-            return &f.FControlNode;
-        case TreeShortcut::Notation:
-            return &f.FNotationNode;
-        case TreeShortcut::Section:
-            return &f.FSectionNode;
-        case TreeShortcut::Torsion:
-            return &f.FTorsionNode;
-        case TreeShortcut::Transverse:
-            return &f.FTransverseNode;
-        case TreeShortcut::Longitudinal:
-            return &f.FLongitudinalNode;
-        case TreeShortcut::Reinforcement:
-            return &f.FReinforcementNode;
-        case TreeShortcut::Material:
-            return &f.FMaterialNode;
-        case TreeShortcut::Load:
-            return &f.FLoadNode;
-        case TreeShortcut::Moment:
-            return &f.FMomentNode;
-        case TreeShortcut::BendingCheck:
-            return &f.FBendingCheckNode;
-        case TreeShortcut::CrackCheck:
-            return &f.FCrackCheckNode;
-        case TreeShortcut::InclinedCrack:
-            return &f.FInclinedCrackNode;
-        case TreeShortcut::PersistentStress:
-            return &f.FPersistentStressNode;
-        case TreeShortcut::TransientStress:
-            return &f.FTransientStressNode;
-        case TreeShortcut::BendingDesign:
-            return &f.FBendingDesignNode;
-        case TreeShortcut::CrackDesign:
-            return &f.FCrackDesignNode;
-        case TreeShortcut::ShearDesign:
-            return &f.FShearDesignNode;
-    }
-    return nullptr;
-}
-
-// Members that may still point into the tree about to be cleared name no node afterwards.
-void forgetNodesOf(TFrm_Main& f, QTreeWidget* tree) {
-    for (QTreeWidgetItem** node : {&f.FCurrentNode, &f.FLastInputNode, &f.FLastResultNode,
-                                   &f.FRootNode, &f.FChildNode, &f.FGrandChildNode})
-        if (*node && (*node)->treeWidget() == tree)
-            *node = nullptr;
-}
-
-void addNodes(TFrm_Main& f, QTreeWidget* tree, QTreeWidgetItem* parent, const vantry::TreeNode& n,
-              int depth) {
-    QTreeWidgetItem* item = f.AddTreeNode(tree, parent, n.text);
-    if (QTreeWidgetItem** member = shortcutMember(f, n.shortcut))
-        *member = item;
-    if (depth == 0)
-        f.FRootNode = item;
-    if (depth == 1)
-        f.FChildNode = f.FCurrentNode = item;
-    if (depth == 2)
-        f.FGrandChildNode = item;
-    for (const auto& c : n.children)
-        addNodes(f, tree, item, c, depth + 1);
-}
-
-void buildTree(TFrm_Main& f, QTreeWidget* tree, const vantry::TreeNode& root,
-               std::initializer_list<QTreeWidgetItem**> shortcuts) {
-    for (QTreeWidgetItem** node : shortcuts)
-        *node = nullptr;
-    forgetNodesOf(f, tree);
-    tree->clear();
-    addNodes(f, tree, nullptr, root, 0);
-    tree->expandAll();
-    f.FitTreePane();
-}
-
 // The width a tree needs to show every node text whole: its one column sized to its
 // contents (indentation, branch mark, icon and text of every node, as the tree draws them),
 // the frame and a vertical scroll bar.
@@ -112,57 +32,82 @@ int treeWidthForTexts(QTreeWidget* tree) {
     return tree->header()->sectionSize(0) + 2 * tree->frameWidth() +
            tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
-void showList(TFrm_Main& f, const vantry::InputView& v) {
-    f.StringGrid1->show();
-    f.DBGrid1->hide();
-    QTableWidget* grid = f.StringGrid1;
-    grid->horizontalHeader()->setDefaultSectionSize(v.columnWidth);
-    grid->setColumnCount(2);
-    grid->setRowCount(static_cast<int>(v.rows.size()));
-    grid->clearContents();
-    for (int c = 0; c < 2; ++c)
-        grid->setColumnWidth(c, v.columnWidth);
-    int row = 0;
-    for (const auto& r : v.rows)
-        f.SetStringGridRow(row++, r.label, r.value);
-    // A column wider than the view's width where a label or a value needs it, so that no
-    // text is cut short. Every row counts, not only the ones scrolled into view.
-    const QFontMetrics metrics(grid->font());
-    const int margin =
-        2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
-    for (int c = 0; c < 2; ++c) {
-        int width = v.columnWidth;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (const QTableWidgetItem* cell = grid->item(r, c))
-                width = std::max(width, metrics.horizontalAdvance(cell->text()) + margin);
-        grid->setColumnWidth(c, width);
-    }
-}
-
-void showGrid(TFrm_Main& f, const vantry::InputView& v) {
-    f.DBGrid1->show();
-    f.StringGrid1->hide();
-    if (v.sql.isEmpty())
-        return;  // a node-line table not written yet: an empty grid
-    vantry::LoadWholeQuery(*f.ADOQuery1, f.ADOConnection1(), v.sql);
-    for (int c = 0; c < f.ADOQuery1->columnCount(); ++c)
-        f.DBGrid1->setColumnHidden(c, false);
-    for (const auto& c : v.columns) {
-        if (c.position >= f.ADOQuery1->columnCount())
-            continue;
-        if (!c.title.isEmpty())
-            f.ADOQuery1->setHeaderData(c.position, Qt::Horizontal, c.title);
-        f.DBGrid1->setColumnHidden(c.position, c.hidden);
-    }
-    if (v.tendonCheckColumns)
-        f.TitleTendonInfoColumns();
-    // Columns as wide as their titles and values.
-    f.DBGrid1->resizeColumnsToContents();
-}
-
 }  // namespace
 
 // ---- Trees --------------------------------------------------------------------------------
+
+QTreeWidgetItem** TFrm_Main::ShortcutNode(vantry::TreeShortcut s) {
+    using vantry::TreeShortcut;
+    switch (s) {
+        case TreeShortcut::None:
+            return nullptr;
+        case TreeShortcut::Control:
+            return &FControlNode;
+        case TreeShortcut::Notation:
+            return &FNotationNode;
+        case TreeShortcut::Section:
+            return &FSectionNode;
+        case TreeShortcut::Torsion:
+            return &FTorsionNode;
+        case TreeShortcut::Transverse:
+            return &FTransverseNode;
+        case TreeShortcut::Longitudinal:
+            return &FLongitudinalNode;
+        case TreeShortcut::Reinforcement:
+            return &FReinforcementNode;
+        case TreeShortcut::Material:
+            return &FMaterialNode;
+        case TreeShortcut::Load:
+            return &FLoadNode;
+        case TreeShortcut::Moment:
+            return &FMomentNode;
+        case TreeShortcut::BendingCheck:
+            return &FBendingCheckNode;
+        case TreeShortcut::CrackCheck:
+            return &FCrackCheckNode;
+        case TreeShortcut::InclinedCrack:
+            return &FInclinedCrackNode;
+        case TreeShortcut::PersistentStress:
+            return &FPersistentStressNode;
+        case TreeShortcut::TransientStress:
+            return &FTransientStressNode;
+        case TreeShortcut::BendingDesign:
+            return &FBendingDesignNode;
+        case TreeShortcut::CrackDesign:
+            return &FCrackDesignNode;
+        case TreeShortcut::ShearDesign:
+            return &FShearDesignNode;
+    }
+    return nullptr;
+}
+
+void TFrm_Main::ForgetNodesOf(QTreeWidget* tree) {
+    for (QTreeWidgetItem** node : {&FCurrentNode, &FLastInputNode, &FLastResultNode})
+        if (*node && (*node)->treeWidget() == tree)
+            *node = nullptr;
+}
+
+void TFrm_Main::AddNodes(QTreeWidget* tree, QTreeWidgetItem* parent, const vantry::TreeNode& n,
+                         int depth) {
+    QTreeWidgetItem* item = AddTreeNode(tree, parent, n.text);
+    if (QTreeWidgetItem** member = ShortcutNode(n.shortcut))
+        *member = item;
+    if (depth == 1)
+        FCurrentNode = item;
+    for (const auto& c : n.children)
+        AddNodes(tree, item, c, depth + 1);
+}
+
+void TFrm_Main::BuildTree(QTreeWidget* tree, const vantry::TreeNode& root,
+                          std::initializer_list<QTreeWidgetItem**> shortcuts) {
+    for (QTreeWidgetItem** node : shortcuts)
+        *node = nullptr;
+    ForgetNodesOf(tree);
+    tree->clear();
+    AddNodes(tree, nullptr, root, 0);
+    tree->expandAll();
+    FitTreePane();
+}
 
 void TFrm_Main::BuildInputTree() {
     FDatabaseFile = vantry::UnquotePath(FDatabaseFile);
@@ -170,7 +115,7 @@ void TFrm_Main::BuildInputTree() {
     // Read before anything is cleared: a failing read leaves the tree as it was.
     const vantry::TreeNode nodes =
         vantry::BuildInputTreeNodes(FProjectName, vantry::ReadInputTreeSwitches(ADOConnection1()));
-    buildTree(*this, TreeView1, nodes,
+    BuildTree(TreeView1, nodes,
               {&FControlNode, &FNotationNode, &FReinforcementNode, &FLoadNode, &FMaterialNode,
                &FLongitudinalNode, &FTransverseNode, &FTorsionNode, &FSectionNode});
 }
@@ -184,12 +129,10 @@ void TFrm_Main::BuildResultTree() {
     }
     const vantry::TreeNode nodes = vantry::BuildResultTreeNodes(
         vantry::ReadResultTreeSwitches(ADOConnection1(), FComputeBeamCount));
-    buildTree(*this, TreeView2, nodes,
+    BuildTree(TreeView2, nodes,
               {&FMomentNode, &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode,
                &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode,
                &FCrackDesignNode, &FShearDesignNode});
-    const vantry::TreeNode* forces = nodes.findText(QStringLiteral("内力计算结果"));
-    FForceNodeCount = forces ? static_cast<int>(forces->children.size()) : 0;
 }
 
 void TFrm_Main::ClearResultTree() {
@@ -198,9 +141,8 @@ void TFrm_Main::ClearResultTree() {
           &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode, &FCrackDesignNode,
           &FShearDesignNode})
         *node = nullptr;
-    forgetNodesOf(*this, TreeView2);
+    ForgetNodesOf(TreeView2);
     TreeView2->clear();
-    FForceNodeCount = 0;
 }
 
 void TFrm_Main::FitTreePane() {
@@ -225,6 +167,54 @@ void TFrm_Main::FitTreePane() {
 }
 
 // ---- Input browser ------------------------------------------------------------------------
+
+void TFrm_Main::ShowList(const vantry::InputView& v) {
+    StringGrid1->show();
+    DBGrid1->hide();
+    QTableWidget* grid = StringGrid1;
+    grid->horizontalHeader()->setDefaultSectionSize(v.columnWidth);
+    grid->setColumnCount(2);
+    grid->setRowCount(static_cast<int>(v.rows.size()));
+    grid->clearContents();
+    for (int c = 0; c < 2; ++c)
+        grid->setColumnWidth(c, v.columnWidth);
+    int row = 0;
+    for (const auto& r : v.rows)
+        SetStringGridRow(row++, r.label, r.value);
+    // A column wider than the view's width where a label or a value needs it, so that no
+    // text is cut short. Every row counts, not only the ones scrolled into view.
+    const QFontMetrics metrics(grid->font());
+    const int margin =
+        2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
+    for (int c = 0; c < 2; ++c) {
+        int width = v.columnWidth;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* cell = grid->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(cell->text()) + margin);
+        grid->setColumnWidth(c, width);
+    }
+}
+
+void TFrm_Main::ShowGrid(const vantry::InputView& v) {
+    DBGrid1->show();
+    StringGrid1->hide();
+    if (v.sql.isEmpty())
+        return;  // a node-line table not written yet: an empty grid
+    vantry::LoadWholeQuery(*ADOQuery1, ADOConnection1(), v.sql);
+    for (int c = 0; c < ADOQuery1->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, false);
+    for (const auto& c : v.columns) {
+        if (c.position >= ADOQuery1->columnCount())
+            continue;
+        if (!c.title.isEmpty())
+            ADOQuery1->setHeaderData(c.position, Qt::Horizontal, c.title);
+        DBGrid1->setColumnHidden(c.position, c.hidden);
+    }
+    if (v.tendonCheckColumns)
+        TitleTendonInfoColumns();
+    // Columns as wide as their titles and values.
+    DBGrid1->resizeColumnsToContents();
+}
 
 void TFrm_Main::SetStringGridRow(int row, const QString& label, const QString& value) {
     // The label column is fixed: drawn like a header and never selected.
@@ -291,10 +281,10 @@ void TFrm_Main::TreeView1Click() {
     }
     switch (view.kind) {
         case vantry::InputViewKind::List:
-            showList(*this, view);
+            ShowList(view);
             break;
         case vantry::InputViewKind::Grid:
-            showGrid(*this, view);
+            ShowGrid(view);
             break;
         case vantry::InputViewKind::None:
             break;

@@ -27,7 +27,6 @@
 
 #include "main/forms/FileDialogs.h"
 #include "main/forms/ImageCanvas.h"
-#include "main/mainform/ResultDiagrams.h"
 #include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/InputBrowser.h"
@@ -62,166 +61,6 @@ QPrinter& ReportPrinter() {
 // dark enough to read on the grid's white.
 const QColor kLowStressGreen(0, 128, 0);
 const QColor kHighStressRed(192, 0, 0);
-
-class TendonStressDelegate : public QStyledItemDelegate {
-  public:
-    explicit TendonStressDelegate(TFrm_Main* form) : QStyledItemDelegate(form), form_(form) {}
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (NodeText(form_->FCurrentNode) != QStringLiteral("钢束应力表") || index.column() != 6)
-            return;
-        const double fpk = form_->FTendonFpk;
-        option->palette.setColor(QPalette::Text, TendonStressIsLow(index.data().toDouble(), fpk)
-                                                     ? kLowStressGreen
-                                                     : kHighStressRed);
-    }
-
-  private:
-    TFrm_Main* form_;
-};
-
-void OpenResultQuery(TFrm_Main& f, const QString& sql) {
-    vantry::CloseQuery(*f.ADOQuery1);
-    ForgetGridSort(*f.ADOQuery1);
-    vantry::LoadWholeQuery(*f.ADOQuery1, f.ADOConnection1(), sql);
-    const QSqlRecord columns = f.ADOQuery1->record();
-    for (int c = 0; c < columns.count(); ++c)
-        f.ADOQuery1->setHeaderData(c, Qt::Horizontal,
-                                   vantry::views::ResultColumnTitle(columns.fieldName(c)));
-    f.FResultPane->DBGrid2->resizeColumnsToContents();
-    if (!dynamic_cast<TendonStressDelegate*>(f.FResultPane->DBGrid2->itemDelegate()))
-        f.FResultPane->DBGrid2->setItemDelegate(new TendonStressDelegate(&f));
-}
-
-void LayoutResultPanels(TFrm_Main& f) {
-    f.FCurrentNode = f.TreeView2->currentItem();
-    const ResultLayout layout = LayoutOfNode(NodeText(f.FCurrentNode));
-    for (QWidget* w : {static_cast<QWidget*>(f.FResultPane->Lbl_Style),
-                       static_cast<QWidget*>(f.FResultPane->Lbl_Stress),
-                       static_cast<QWidget*>(f.FResultPane->ComboBox1),
-                       static_cast<QWidget*>(f.FResultPane->ComboBox2),
-                       static_cast<QWidget*>(f.FResultPane->ComboBox3)})
-        w->hide();
-    if (layout == ResultLayout::GridOnly) {
-        f.FResultPane->Panel6->hide();
-        return;
-    }
-    f.FResultPane->Panel6->show();
-    f.FResultPane->Panel9->show();
-    // Panel5 247 high, the diagram panel the rest below the splitter's handle.
-    const int rest =
-        f.FResultPane->Splitter3->height() - f.FResultPane->Splitter3->handleWidth() - 247;
-    f.FResultPane->Splitter3->setSizes({247, std::max(1, rest)});
-    if (layout == ResultLayout::GridAboveDiagram)
-        return;
-    f.FResultPane->ComboBox2->show();
-    f.FResultPane->Lbl_Style->setText(QStringLiteral("截面位置"));
-    f.FResultPane->Lbl_Style->show();
-    if (layout == ResultLayout::SectionAndStress) {
-        f.FResultPane->ComboBox3->show();
-        f.FResultPane->Lbl_Stress->show();
-    }
-}
-
-void FillSectionCombo(TFrm_Main& f, int kind) {
-    ResultPane& host = *f.FResultPane;
-    const QStringList items = SectionItems(SectionRowCount(host, kind));
-    const QSignalBlocker quiet(f.FResultPane->ComboBox2);
-    f.FResultPane->ComboBox2->clear();
-    f.FResultPane->ComboBox2->addItems(items);
-    f.FResultPane->ComboBox2->setCurrentIndex(0);
-}
-
-void TitleTendonPointColumns(TFrm_Main& f) {
-    static const QStringList titles = {QStringLiteral("X1(m)"),   QStringLiteral("Y1(m)"),
-                                       QStringLiteral("X2(m)"),   QStringLiteral("Y2(m)"),
-                                       QStringLiteral("X3(m)"),   QStringLiteral("Y3(m)"),
-                                       QStringLiteral("X4(m)"),   QStringLiteral("Y4(m)"),
-                                       QStringLiteral("半径(m)"), QStringLiteral("起弯角(°)")};
-    const int columns = f.ADOQuery1->columnCount();
-    for (int c = 2; c < std::min(12, columns); ++c)
-        f.ADOQuery1->setHeaderData(c, Qt::Horizontal, titles[c - 2]);
-    // Narrow columns, yet never narrower than their titles.
-    const QFontMetrics metrics(f.FResultPane->DBGrid2->horizontalHeader()->font());
-    for (int c = 0; c < std::min(12, columns); ++c) {
-        const int title =
-            metrics.horizontalAdvance(f.ADOQuery1->headerData(c, Qt::Horizontal).toString()) + 12;
-        f.FResultPane->DBGrid2->setColumnWidth(c, std::max(c < 2 ? 30 : 58, title));
-    }
-}
-
-void DrawNodeDiagram(TFrm_Main& f, const ResultNodeView& v, const QString& text) {
-    switch (v.diagram) {
-        case ResultDiagram::InfluenceLine:
-            DrawInfluenceLine(f, text);
-            break;
-        case ResultDiagram::BendingCapacity:
-            DrawBendingCapacityDiagram(f, v.girderKind);
-            break;
-        case ResultDiagram::PrincipalTension:
-            DrawPrincipalTensionProfile(f, f.FResultPane->ComboBox2->currentText(), v.girderKind);
-            break;
-        case ResultDiagram::CrackCheck:
-            DrawCrackCheckDiagram(f, v.girderKind);
-            break;
-        case ResultDiagram::StressCheck:
-            f.FStressAlongSpan = true;
-            DrawStressCheckDiagram(f, v.diagramTable, v.girderKind);
-            break;
-        case ResultDiagram::None:
-            break;
-    }
-}
-
-void ShowForceTable(TFrm_Main& f) {
-    f.FCurrentNode = f.TreeView2->currentItem();
-    if (!f.FCurrentNode)
-        return;
-    f.FLastResultNode = f.FCurrentNode;
-    const ForceKind force = ForceKindOfNode(NodeText(f.FCurrentNode));
-    if (force.kind.isEmpty())
-        return;
-    f.FResultPane->ComboBox1->show();
-    f.FResultPane->Lbl_Style->show();
-    f.FResultPane->Lbl_Style->setText(QStringLiteral("荷载类别："));
-    const QString combination = f.FResultPane->ComboBox1->currentText();
-    if (!IsLoadCombination(combination))
-        return;
-    const QString girder = ParentText(f.FCurrentNode);
-    OpenResultQuery(f, ForceTableSql(combination, force.kind, girder));
-    if (f.ADOQuery1->columnCount() > 1) {
-        // The combination's column with the unit of the force kind, wide enough for its title.
-        f.ADOQuery1->setHeaderData(
-            1, Qt::Horizontal,
-            vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
-        f.FResultPane->DBGrid2->resizeColumnToContents(1);
-    }
-    f.FResultPane->LabelOut->setText(girder + combination + force.suffix);
-    f.FResultPane->Panel9->show();
-    DrawForceDiagram(f, combination);
-}
-
-void JumpToResultNode(TFrm_Main& f, QTreeWidgetItem* node) {
-    f.PageControl1->setCurrentIndex(1);
-    f.PageControl2->setCurrentIndex(1);
-    if (node && node->treeWidget() == f.TreeView2) {
-        f.TreeView2->setCurrentItem(node);
-    } else {
-        f.TreeView2->setCurrentItem(nullptr);
-        f.TreeView2->clearSelection();
-    }
-    f.TreeView2Click();
-}
-
-// The hidden envelope items: the picture page "图形结果" with nothing drawn, no node selected.
-void ShowPicturePage(TFrm_Main& f) {
-    f.PageControl1->setCurrentIndex(1);
-    f.PageControl2->setCurrentIndex(2);
-    f.TreeView2->setCurrentItem(nullptr);
-    f.TreeView2->clearSelection();
-}
 
 // The reports line up their columns by characters, every character that GBK stores in two
 // bytes (Chinese, full-width signs) as wide as two others. Such characters get the spacing
@@ -263,25 +102,184 @@ void AlignDoubleWidthCharacters(QTextEdit& edit) {
     cursor.endEditBlock();
 }
 
-void LoadReport(TFrm_Main& f, int kind) {
-    if (!f.FProjectOpen) {
-        vantry::ui::Inform(&f, QStringLiteral("请先打开或新建数据库文件"));
-        return;
+}  // namespace
+
+class TFrm_Main::TendonStressDelegate : public QStyledItemDelegate {
+  public:
+    explicit TendonStressDelegate(TFrm_Main* form) : QStyledItemDelegate(form), form_(form) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (NodeText(form_->FCurrentNode) != QStringLiteral("钢束应力表") || index.column() != 6)
+            return;
+        const double fpk = form_->FTendonFpk;
+        option->palette.setColor(QPalette::Text, TendonStressIsLow(index.data().toDouble(), fpk)
+                                                     ? kLowStressGreen
+                                                     : kHighStressRed);
     }
-    f.PageControl2->setCurrentIndex(3);
-    f.FProjectName = ProjectBaseName(f.FDatabaseFile);
-    ResultPane& host = *f.FResultPane;
-    try {
-        f.FResultPane->Redt->setPlainText(LoadProjectReport(host, kind));
-        AlignDoubleWidthCharacters(*f.FResultPane->Redt);
-    } catch (const std::exception& e) {
-        vantry::ui::ShowError(&f, QString::fromStdString(e.what()));
-        return;
-    }
-    f.FReportKind = kind;
+
+  private:
+    TFrm_Main* form_;
+};
+
+void TFrm_Main::OpenResultQuery(const QString& sql) {
+    vantry::CloseQuery(*ADOQuery1);
+    ForgetGridSort(*ADOQuery1);
+    vantry::LoadWholeQuery(*ADOQuery1, ADOConnection1(), sql);
+    const QSqlRecord columns = ADOQuery1->record();
+    for (int c = 0; c < columns.count(); ++c)
+        ADOQuery1->setHeaderData(c, Qt::Horizontal,
+                                 vantry::views::ResultColumnTitle(columns.fieldName(c)));
+    FResultPane->DBGrid2->resizeColumnsToContents();
+    if (!dynamic_cast<TendonStressDelegate*>(FResultPane->DBGrid2->itemDelegate()))
+        FResultPane->DBGrid2->setItemDelegate(new TendonStressDelegate(this));
 }
 
-}  // namespace
+void TFrm_Main::LayoutResultPanels() {
+    FCurrentNode = TreeView2->currentItem();
+    const ResultLayout layout = LayoutOfNode(NodeText(FCurrentNode));
+    for (QWidget* w : {static_cast<QWidget*>(FResultPane->Lbl_Style),
+                       static_cast<QWidget*>(FResultPane->Lbl_Stress),
+                       static_cast<QWidget*>(FResultPane->ComboBox1),
+                       static_cast<QWidget*>(FResultPane->ComboBox2),
+                       static_cast<QWidget*>(FResultPane->ComboBox3)})
+        w->hide();
+    if (layout == ResultLayout::GridOnly) {
+        FResultPane->Panel6->hide();
+        return;
+    }
+    FResultPane->Panel6->show();
+    FResultPane->Panel9->show();
+    // Panel5 247 high, the diagram panel the rest below the splitter's handle.
+    const int rest = FResultPane->Splitter3->height() - FResultPane->Splitter3->handleWidth() - 247;
+    FResultPane->Splitter3->setSizes({247, std::max(1, rest)});
+    if (layout == ResultLayout::GridAboveDiagram)
+        return;
+    FResultPane->ComboBox2->show();
+    FResultPane->Lbl_Style->setText(QStringLiteral("截面位置"));
+    FResultPane->Lbl_Style->show();
+    if (layout == ResultLayout::SectionAndStress) {
+        FResultPane->ComboBox3->show();
+        FResultPane->Lbl_Stress->show();
+    }
+}
+
+void TFrm_Main::FillSectionCombo(int kind) {
+    ResultPane& host = *FResultPane;
+    const QStringList items = SectionItems(SectionRowCount(host, kind));
+    const QSignalBlocker quiet(FResultPane->ComboBox2);
+    FResultPane->ComboBox2->clear();
+    FResultPane->ComboBox2->addItems(items);
+    FResultPane->ComboBox2->setCurrentIndex(0);
+}
+
+void TFrm_Main::TitleTendonPointColumns() {
+    static const QStringList titles = {QStringLiteral("X1(m)"),   QStringLiteral("Y1(m)"),
+                                       QStringLiteral("X2(m)"),   QStringLiteral("Y2(m)"),
+                                       QStringLiteral("X3(m)"),   QStringLiteral("Y3(m)"),
+                                       QStringLiteral("X4(m)"),   QStringLiteral("Y4(m)"),
+                                       QStringLiteral("半径(m)"), QStringLiteral("起弯角(°)")};
+    const int columns = ADOQuery1->columnCount();
+    for (int c = 2; c < std::min(12, columns); ++c)
+        ADOQuery1->setHeaderData(c, Qt::Horizontal, titles[c - 2]);
+    // Narrow columns, yet never narrower than their titles.
+    const QFontMetrics metrics(FResultPane->DBGrid2->horizontalHeader()->font());
+    for (int c = 0; c < std::min(12, columns); ++c) {
+        const int title =
+            metrics.horizontalAdvance(ADOQuery1->headerData(c, Qt::Horizontal).toString()) + 12;
+        FResultPane->DBGrid2->setColumnWidth(c, std::max(c < 2 ? 30 : 58, title));
+    }
+}
+
+void TFrm_Main::DrawNodeDiagram(const ResultNodeView& v, const QString& text) {
+    switch (v.diagram) {
+        case ResultDiagram::InfluenceLine:
+            DrawInfluenceLine(text);
+            break;
+        case ResultDiagram::BendingCapacity:
+            DrawBendingCapacityDiagram(v.girderKind);
+            break;
+        case ResultDiagram::PrincipalTension:
+            DrawPrincipalTensionProfile(FResultPane->ComboBox2->currentText(), v.girderKind);
+            break;
+        case ResultDiagram::CrackCheck:
+            DrawCrackCheckDiagram(v.girderKind);
+            break;
+        case ResultDiagram::StressCheck:
+            FStressAlongSpan = true;
+            DrawStressCheckDiagram(v.diagramTable, v.girderKind);
+            break;
+        case ResultDiagram::None:
+            break;
+    }
+}
+
+void TFrm_Main::ShowForceTable() {
+    FCurrentNode = TreeView2->currentItem();
+    if (!FCurrentNode)
+        return;
+    FLastResultNode = FCurrentNode;
+    const ForceKind force = ForceKindOfNode(NodeText(FCurrentNode));
+    if (force.kind.isEmpty())
+        return;
+    FResultPane->ComboBox1->show();
+    FResultPane->Lbl_Style->show();
+    FResultPane->Lbl_Style->setText(QStringLiteral("荷载类别："));
+    const QString combination = FResultPane->ComboBox1->currentText();
+    if (!IsLoadCombination(combination))
+        return;
+    const QString girder = ParentText(FCurrentNode);
+    OpenResultQuery(ForceTableSql(combination, force.kind, girder));
+    if (ADOQuery1->columnCount() > 1) {
+        // The combination's column with the unit of the force kind, wide enough for its title.
+        ADOQuery1->setHeaderData(
+            1, Qt::Horizontal,
+            vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
+        FResultPane->DBGrid2->resizeColumnToContents(1);
+    }
+    FResultPane->LabelOut->setText(girder + combination + force.suffix);
+    FResultPane->Panel9->show();
+    DrawForceDiagram(combination);
+}
+
+void TFrm_Main::JumpToResultNode(QTreeWidgetItem* node) {
+    PageControl1->setCurrentIndex(1);
+    PageControl2->setCurrentIndex(1);
+    if (node && node->treeWidget() == TreeView2) {
+        TreeView2->setCurrentItem(node);
+    } else {
+        TreeView2->setCurrentItem(nullptr);
+        TreeView2->clearSelection();
+    }
+    TreeView2Click();
+}
+
+// The hidden envelope items: the picture page "图形结果" with nothing drawn, no node selected.
+void TFrm_Main::ShowPicturePage() {
+    PageControl1->setCurrentIndex(1);
+    PageControl2->setCurrentIndex(2);
+    TreeView2->setCurrentItem(nullptr);
+    TreeView2->clearSelection();
+}
+
+void TFrm_Main::LoadReport(int kind) {
+    if (!FProjectOpen) {
+        vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
+        return;
+    }
+    PageControl2->setCurrentIndex(3);
+    FProjectName = ProjectBaseName(FDatabaseFile);
+    ResultPane& host = *FResultPane;
+    try {
+        FResultPane->Redt->setPlainText(LoadProjectReport(host, kind));
+        AlignDoubleWidthCharacters(*FResultPane->Redt);
+    } catch (const std::exception& e) {
+        vantry::ui::ShowError(this, QString::fromStdString(e.what()));
+        return;
+    }
+    FReportKind = kind;
+}
 
 void TFrm_Main::TreeView2Click() {
     if (!FProjectOpen) {
@@ -310,7 +308,7 @@ void TFrm_Main::ShowResultNode() {
         // raises its error) a second time.
         const QScopedValueRollback laying(FLayingOutResultPage, true);
         PageControl2->setCurrentIndex(1);
-        LayoutResultPanels(*this);
+        LayoutResultPanels();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
     ResetImageBitmaps();
@@ -322,7 +320,7 @@ void TFrm_Main::ShowResultNode() {
     if (v.matched) {
         QString sql = v.sql;
         if (v.fillSections) {
-            FillSectionCombo(*this, v.girderKind);
+            FillSectionCombo(v.girderKind);
             if (v.diagram == ResultDiagram::StressCheck) {
                 // The table and the diagram along the span hold every section: the selector
                 // names none until one is chosen.
@@ -337,7 +335,7 @@ void TFrm_Main::ShowResultNode() {
             FTendonFpk = TendonFpk(host);
         if (v.gridFillsPage)
             FResultPane->Panel6->hide();
-        OpenResultQuery(*this, sql);
+        OpenResultQuery(sql);
         FResultPane->LabelOut->setText(v.label);
         // A girder's forces: the force kinds' column at least 86 wide.
         if (ParentText(FCurrentNode) == QStringLiteral("内力计算结果") &&
@@ -345,12 +343,12 @@ void TFrm_Main::ShowResultNode() {
             FResultPane->DBGrid2->setColumnWidth(
                 1, std::max(86, FResultPane->DBGrid2->columnWidth(1)));
         if (v.titleTendonPoints)
-            TitleTendonPointColumns(*this);
-        DrawNodeDiagram(*this, v, text);
+            TitleTendonPointColumns();
+        DrawNodeDiagram(v, text);
         if (v.diagram == ResultDiagram::InfluenceLine)
             return;
     }
-    ShowForceTable(*this);
+    ShowForceTable();
 }
 
 void TFrm_Main::ResetResultSelectors() {
@@ -368,7 +366,7 @@ void TFrm_Main::ClearResultPage() {
 }
 
 void TFrm_Main::ComboBox1Change() {
-    ShowForceTable(*this);
+    ShowForceTable();
 }
 
 void TFrm_Main::ComboBox2Change() {
@@ -379,14 +377,14 @@ void TFrm_Main::ComboBox2Change() {
     const QString sql = SectionChangeSql(text, kind, section, stress);
     if (kind == 0 || sql.isEmpty())
         return;
-    OpenResultQuery(*this, sql);
+    OpenResultQuery(sql);
     if (text == QStringLiteral("斜截面抗裂验算")) {
         FResultPane->LabelOut->setText(text + QStringLiteral("表"));
-        DrawPrincipalTensionProfile(*this, section, kind);
+        DrawPrincipalTensionProfile(section, kind);
     } else {
         FResultPane->LabelOut->setText(text);
         FStressAlongSpan = false;
-        DrawSectionStressProfile(*this, section, stress, kind);
+        DrawSectionStressProfile(section, stress, kind);
     }
 }
 
@@ -398,12 +396,12 @@ void TFrm_Main::ComboBox3Change() {
     const QString sql = StressChangeSql(text, kind, section, stress);
     if (kind == 0 || sql.isEmpty())
         return;
-    OpenResultQuery(*this, sql);
+    OpenResultQuery(sql);
     FResultPane->LabelOut->setText(text);
     if (section.isEmpty())
         return;  // every section: the diagram along the span stays
     FStressAlongSpan = false;
-    DrawSectionStressProfile(*this, section, stress, kind);
+    DrawSectionStressProfile(section, stress, kind);
 }
 
 void TFrm_Main::DBGrid1TitleClick(int column) {
@@ -416,51 +414,51 @@ void TFrm_Main::DBGrid2TitleClick(int column) {
 }
 
 void TFrm_Main::NN1Click() {
-    JumpToResultNode(*this, FMomentNode);
+    JumpToResultNode(FMomentNode);
 }
 void TFrm_Main::NN2Click() {
-    JumpToResultNode(*this, FBendingCheckNode);
+    JumpToResultNode(FBendingCheckNode);
 }
 void TFrm_Main::NN3Click() {
-    JumpToResultNode(*this, FCrackCheckNode);
+    JumpToResultNode(FCrackCheckNode);
 }
 void TFrm_Main::NN4Click() {
-    JumpToResultNode(*this, FInclinedCrackNode);
+    JumpToResultNode(FInclinedCrackNode);
 }
 void TFrm_Main::NN5Click() {
-    JumpToResultNode(*this, FPersistentStressNode);
+    JumpToResultNode(FPersistentStressNode);
 }
 void TFrm_Main::NN6Click() {
-    JumpToResultNode(*this, FTransientStressNode);
+    JumpToResultNode(FTransientStressNode);
 }
 
 void TFrm_Main::Menu_JZLKWClick() {
-    JumpToResultNode(*this, FBendingDesignNode);
+    JumpToResultNode(FBendingDesignNode);
 }
 void TFrm_Main::Menu_JZLKLClick() {
-    JumpToResultNode(*this, FCrackDesignNode);
+    JumpToResultNode(FCrackDesignNode);
 }
 void TFrm_Main::Menu_JZLKJClick() {
-    JumpToResultNode(*this, FShearDesignNode);
+    JumpToResultNode(FShearDesignNode);
 }
 
 void TFrm_Main::N14Click() {
-    ShowPicturePage(*this);
+    ShowPicturePage();
 }
 void TFrm_Main::N22Click() {
-    ShowPicturePage(*this);
+    ShowPicturePage();
 }
 void TFrm_Main::N3Click() {
-    ShowPicturePage(*this);
+    ShowPicturePage();
 }
 void TFrm_Main::KangLiePeiJinBaoLuoTuClick() {
-    ShowPicturePage(*this);
+    ShowPicturePage();
 }
 void TFrm_Main::ZongHePeiJinBaoLuoTuClick() {
-    ShowPicturePage(*this);
+    ShowPicturePage();
 }
 void TFrm_Main::N6Click() {
-    ShowPicturePage(*this);
+    ShowPicturePage();
 }
 
 void TFrm_Main::Panel6Resize() {
@@ -475,18 +473,18 @@ void TFrm_Main::Panel6Resize() {
     const int kind = GirderKindOfGroup(ParentText(FCurrentNode));
     if (text == QStringLiteral("持久状况应力验算") || text == QStringLiteral("短暂状况应力验算")) {
         if (FStressAlongSpan)
-            DrawStressCheckDiagram(*this, text + QStringLiteral("表"), kind);
+            DrawStressCheckDiagram(text + QStringLiteral("表"), kind);
         else
-            DrawSectionStressProfile(*this, FResultPane->ComboBox2->currentText(),
+            DrawSectionStressProfile(FResultPane->ComboBox2->currentText(),
                                      FResultPane->ComboBox3->currentText(), kind);
     } else if (text == QStringLiteral("正截面抗弯验算")) {
-        DrawBendingCapacityDiagram(*this, kind);
+        DrawBendingCapacityDiagram(kind);
     } else if (text == QStringLiteral("正截面抗裂验算")) {
-        DrawCrackCheckDiagram(*this, kind);
+        DrawCrackCheckDiagram(kind);
     } else if (text == QStringLiteral("斜截面抗裂验算")) {
-        DrawPrincipalTensionProfile(*this, FResultPane->ComboBox2->currentText(), kind);
+        DrawPrincipalTensionProfile(FResultPane->ComboBox2->currentText(), kind);
     } else {
-        DrawForceDiagram(*this, FResultPane->ComboBox1->currentText());
+        DrawForceDiagram(FResultPane->ComboBox1->currentText());
     }
     // The force diagram takes the tree's selected node as the current one: none selected (the
     // picture page shown, or the input tree's node named last), nothing more to draw.
@@ -495,7 +493,7 @@ void TFrm_Main::Panel6Resize() {
     if (ParentText(FCurrentNode) == QStringLiteral("横向分配影响线") &&
         ResolveResultNode(text, ParentText(FCurrentNode), GirderCount(host), 0).diagram ==
             ResultDiagram::InfluenceLine)
-        DrawInfluenceLine(*this, text);
+        DrawInfluenceLine(text);
 }
 
 // The picture of the page "图形结果", written in the format its file name says.
@@ -521,10 +519,10 @@ void TFrm_Main::SaveImageClick() {
 }
 
 void TFrm_Main::GenResultForceClick() {
-    LoadReport(*this, 1);
+    LoadReport(1);
 }
 void TFrm_Main::GenResultClick() {
-    LoadReport(*this, 2);
+    LoadReport(2);
 }
 
 void TFrm_Main::SaveResultClick() {
