@@ -454,13 +454,6 @@ void MainWindowDriver::keyOnFocus(int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
 }
 
-int MainWindowDriver::anchorCount(int girderKind) const {
-    return girderKind == 1 ? w_.FEdgeAnchorCount : w_.FMiddleAnchorCount;
-}
-void MainWindowDriver::setAnchorCounts(int edge, int middle) {
-    w_.FEdgeAnchorCount = edge;
-    w_.FMiddleAnchorCount = middle;
-}
 void MainWindowDriver::setComputing(bool running) {
     w_.FComputing = running;
 }
@@ -551,8 +544,7 @@ int MainWindowDriver::listColumnWidth(int column) const {
     return w_.StringGrid1->columnWidth(column);
 }
 bool MainWindowDriver::columnHidden(int column) const {
-    const QTableView* grid = workPage() == 0 ? w_.DBGrid1 : w_.FResultPane->DBGrid2;
-    return grid->isColumnHidden(column);
+    return shownGrid()->isColumnHidden(column);
 }
 bool MainWindowDriver::sectionPaneShown() const {
     return w_.Panel12->isVisibleTo(&w_);
@@ -591,16 +583,14 @@ QStringList MainWindowDriver::tableFields() const {
         names << record.fieldName(c);
     return names;
 }
-namespace {
-const QTableView* ShownGrid(const TFrm_Main& w, int workPage) {
-    return workPage == 0 ? w.DBGrid1 : w.FResultPane->DBGrid2;
+const QTableView* MainWindowDriver::shownGrid() const {
+    return workPage() == 0 ? w_.DBGrid1 : w_.FResultPane->DBGrid2;
 }
-}  // namespace
 int MainWindowDriver::gridColumnWidth(int column) const {
-    return ShownGrid(w_, workPage())->columnWidth(column);
+    return shownGrid()->columnWidth(column);
 }
 int MainWindowDriver::gridTitleWidth(int column) const {
-    return ShownGrid(w_, workPage())->horizontalHeader()->sectionSizeHint(column);
+    return shownGrid()->horizontalHeader()->sectionSizeHint(column);
 }
 int MainWindowDriver::selectorIndex(int which) const {
     QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -191,10 +192,6 @@ class MainWindowDriver {
     // A key pressed wherever the focus is (the window when nothing has it).
     void keyOnFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    // Anchors of the tendons drawn last for the girder kind (1 edge, 2 middle).
-    int anchorCount(int girderKind) const;
-    // Counts as another project's drawing left them.
-    void setAnchorCounts(int edge, int middle);
     // The window's state while a computation runs, for what it does meanwhile.
     void setComputing(bool running);
     // The input picture painted over white, to see what a redraw puts back.
@@ -312,6 +309,7 @@ class MainWindowDriver {
 
   private:
     QAction* action(std::string_view item) const;
+    const QTableView* shownGrid() const;  // the input grid on the input page, else the result grid
     TFrm_Main& w_;
 };
 
