@@ -330,7 +330,7 @@ QString MainWindowDriver::statusText(int panel) const {
     return w_.StatusPanels.at(static_cast<std::size_t>(panel))->text();
 }
 
-// ---- What the walk and the input pictures read -----------------------------------------------
+// ---- Mouse clicks, widths, menus and keys -------------------------------------------------------
 namespace {
 
 void MouseClick(QTreeWidget* tree, QTreeWidgetItem* node) {
@@ -461,7 +461,7 @@ void MainWindowDriver::blankInputPicture() {
     w_.Image3->picture().fill(Qt::white);
 }
 
-// ---- What the window's own tests read (start, project life, trees) ---------------------------
+// ---- Tree handles, tabs, the list, triggers and the status bar ----------------------------------
 int MainWindowDriver::inputTopLevelCount() const {
     return w_.TreeView1->topLevelItemCount();
 }
@@ -575,7 +575,7 @@ QStringList MainWindowDriver::clippedStatusTexts() const {
     return ClippedTexts(*w_.StatusBar1);
 }
 
-// ---- What the computation and the result views read ------------------------------------------
+// ---- Stored names, grid widths, selectors, panes and the report ---------------------------------
 QStringList MainWindowDriver::tableFields() const {
     QStringList names;
     const QSqlRecord record = w_.ADOQuery1->record();
@@ -636,7 +636,7 @@ void MainWindowDriver::putReport(const QString& text) {
     w_.FResultPane->Redt->setPlainText(text);
 }
 
-// ---- What the dialog commands and the result diagrams read -----------------------------------
+// ---- Node counts, the computed girders and the result page's split ------------------------------
 int MainWindowDriver::inputNodeCount(const QString& text) const {
     int count = 0;
     for (QTreeWidgetItemIterator it(w_.TreeView1); *it; ++it)
