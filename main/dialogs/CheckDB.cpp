@@ -11,6 +11,7 @@
 #include "DialogConventions.h"
 #include "EngineRules.h"
 #include "PrestressDesign.h"
+#include "main/project/ConcreteStrength.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
@@ -310,6 +311,8 @@ class Run {
     void groupMaterials() {
         progress(QStringLiteral("材料信息检查......"));
         const MaterialRow m = ReadMaterialRow(db_);
+        if (const auto grade = UnknownGirderGrade(m))
+            error(*grade);
         zeroTests({{"预制梁容重", &m.precastWeight},
                    {"现浇部分容重", &m.castWeight},
                    {"桥面铺装容重", &m.surfacingWeight},

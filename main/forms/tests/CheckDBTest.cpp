@@ -195,6 +195,11 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "桥面铺装容重=0",
          {"主梁计算跨径不能为0!", "桥面铺装容重不能为0!",
           "预制梁容重(kN/m3)应在1到200之间，而不是空值"}},
+        // A grade without strengths: F5 is refused with the same words.
+        {"concrete grade unknown",
+         "update 上构材料信息 set 预制梁混凝土强度等级='C90'",
+         {"上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80之一，"
+          "请在材料信息中选择混凝土强度等级"}},
         // Group 10: layers by their 层数.
         {"layer tables",
          check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +
