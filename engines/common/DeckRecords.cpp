@@ -398,28 +398,14 @@ const EnteredValue kEntered[] = {
     {"先张法中梁钢束验算信息", "根数", &kTendonCountRule, W::PretensionedMiddleCheck},
 
     // The node lines of a section type, one row per line from the soffit up: the node heights
-    // and widths of the section blocks at every station that takes the type. The edge and
-    // the middle girder's blocks share their bounds. Armaton also wants a width it can
-    // design with.
-    {"第%d类截面参数",
-     "至下缘高度",
-     &kNodeHeightRule,
-     W::Always,
-     1,
-     {},
-     kEdgeSectionBlock,
-     0,
-     "至下缘高度"},
-    {"第%d类截面参数",
-     "初始宽度",
-     &kNodeWidthRule,
-     W::Always,
-     1,
-     {},
-     kEdgeSectionBlock,
-     0,
-     "初始宽度"},
-    {"第%d类截面参数", "初始宽度", &kRcNodeWidthRule, W::ReinforcedConcrete},
+    // and widths of the section blocks at every station that takes the type, named as the
+    // node-line editor titles them. The edge and the middle girder's blocks share their
+    // bounds. Armaton also wants a width it can design with.
+    {"第%d类截面参数", "至下缘高度", &kNodeHeightRule, W::Always, 1, "至截面下缘高度(m)",
+     kEdgeSectionBlock, 0, "至下缘高度"},
+    {"第%d类截面参数", "初始宽度", &kNodeWidthRule, W::Always, 1, "节线宽度(m)", kEdgeSectionBlock,
+     0, "初始宽度"},
+    {"第%d类截面参数", "初始宽度", &kRcNodeWidthRule, W::ReinforcedConcrete, 1, "节线宽度(m)"},
 
     // Areas in cm², the deck's in m².
     {kRebar, "纵向受拉钢筋面积", &kPrestressMaterialRules[17], W::Prestressed, 0.0001,

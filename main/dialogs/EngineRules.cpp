@@ -204,7 +204,8 @@ std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
 namespace {
 
 // The bounds of a list (PhysicalBound::NotDescending, Ascending, Rises) over the column's
-// values in the rows' order; empty values and texts that are no number are not in the list.
+// values in the rows' order: an empty value is the deck's 0, or not in the list with
+// enteredOnly; a text that is no number is the deck's own check's to name.
 void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, const QString& table,
                    bool enteredOnly, std::vector<EnteredValueProblem>& problems) {
     using engine::deck::PhysicalBound;
@@ -217,10 +218,15 @@ void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, c
         double value;
     };
     std::vector<Entry> list;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].indexOf(column) >= 0)
-            if (const auto v = storedNumber(rows[i].value(column)))
-                list.push_back({i + 1, *v});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].indexOf(column) < 0)
+            continue;
+        const QVariant stored = rows[i].value(column);
+        if (const auto v = storedNumber(stored))
+            list.push_back({i + 1, *v});
+        else if (isBlank(stored) && !enteredOnly)
+            list.push_back({i + 1, 0.0});  // the deck's 0
+    }
     const auto add = [&](const Entry& at, const QString& message) {
         problems.push_back({column, static_cast<int>(at.row), at.value, false, message, true});
     };

@@ -178,20 +178,24 @@ TEST_F(EnteredRanges, NodeLinesAndLayerTendonsByTheRowShown) {
          "insert into 边梁第1层钢束信息 values (3,-0.4,1.5,0.004),(2,-301,0.001,0.004);");
     EXPECT_EQ(CheckLines(QStringLiteral("截面参数")),
               (QStringList{
-                  "第2类截面参数第2行的初始宽度(m)应大于0，而不是0",
-                  "第2类截面参数第3行的至下缘高度(m)不应小于第2行的1.2，而不是1",
-                  "第3类截面参数第2行（最后一行）的至下缘高度(m)应大于第1行的0.5，而不是0.5",
+                  "第2类截面参数第2行的节线宽度(m)应大于0，而不是0",
+                  "第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.2，而不是1",
+                  "第3类截面参数第2行（最后一行）的至截面下缘高度(m)应大于第1行的0.5，而不是0.5",
               }));
     EXPECT_EQ(CheckLines(QStringLiteral("边梁第1层钢束信息第")),
               (QStringList{
                   "边梁第1层钢束信息第2行的左锚点至支点距离(m)应在-300到300之间，而不是-301",
                   "边梁第1层钢束信息第3行的钢束面积(m2)应在0到1之间，而不是1.5",
               }));
+    // An empty height is the deck's 0.
+    Exec(db_, QStringLiteral("update 第2类截面参数 set 至下缘高度=null where 变宽点序号=3"));
+    EXPECT_EQ(CheckLines(QStringLiteral("第3行的至截面下缘高度")),
+              QStringList{"第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.2，而不是0"});
     // Reinforced concrete: Armaton designs with no width below its own.
     Exec(db_, QStringLiteral("update 控制信息 set 结构类型='钢筋混凝土结构';"));
     Exec(db_, QStringLiteral("update 第2类截面参数 set 初始宽度=0.0005 where 变宽点序号=2"));
-    EXPECT_EQ(CheckLines(QStringLiteral("第2行的初始宽度")),
-              QStringList{"第2类截面参数第2行的初始宽度(m)应在0.001到100之间，而不是0.0005"
+    EXPECT_EQ(CheckLines(QStringLiteral("第2行的节线宽度")),
+              QStringList{"第2类截面参数第2行的节线宽度(m)应在0.001到100之间，而不是0.0005"
                           "（普通钢筋混凝土梁的截面各节线须有宽度）"});
 }
 
