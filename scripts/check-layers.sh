@@ -10,7 +10,8 @@
 # program uses three headers alone: the deck's value rules (the dialogs' logic: the same
 # ranges where a value is entered as where an engine reads it), the result tables' catalogue
 # (the driver drops and the result views show the tables by the names and columns the engines
-# create them with) and the rule of the girders to compute (the deck writer).
+# create them with) and the rule of the girders to compute (the deck writer); the section
+# designer's core uses the deck's value rules too (a node line it saves is one the engines read).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +29,7 @@ rcengine/helper    Qt  platform/ui platform
 templates          -   platform
 templates/ornav    -   templates platform
 templates/profilo  Qt  templates platform/ui platform
-section            -   templates ado platform
+section            -   templates ado platform engines/common/DeckRecords.h
 section/tools      -   section templates ado platform
 section/app        Qt  section templates/profilo templates ado platform/ui platform
 main/tables        -   .

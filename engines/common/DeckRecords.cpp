@@ -355,6 +355,15 @@ const EnteredValue kEntered[] = {
     {"先张法中梁钢束信息", "每根钢束面积", &kTendonAreaRule, W::PretensionedMiddleDesign, 1,
      "每根钢束面积(m2)", kMiddleTendonBlock, 0, "钢束面积"},
 
+    // The tendons of one layer of a post-tensioned design, one row per tendon: where its left
+    // anchor lies and its area; the deck's anchor and area lines, layer by layer.
+    {"边梁第%d层钢束信息", "左锚点至支点距离", &kTendonAnchorRule, W::PostTensionedDesign},
+    {"边梁第%d层钢束信息", "钢束面积", &kTendonAreaRule, W::PostTensionedDesign, 1, "钢束面积(m2)",
+     kEdgeTendonBlock, 0, "钢束面积"},
+    {"中梁第%d层钢束信息", "左锚点至支点距离", &kTendonAnchorRule, W::PostTensionedMiddleDesign},
+    {"中梁第%d层钢束信息", "钢束面积", &kTendonAreaRule, W::PostTensionedMiddleDesign, 1,
+     "钢束面积(m2)", kMiddleTendonBlock, 0, "钢束面积"},
+
     // The tendons of a check, one row per tendon or group of alike strands: X1 is the
     // anchor, Y1 the anchor's ordinate above the soffit, Y2 the height of the tendon's level.
     {"后张法边梁钢束验算信息", "X1", &kTendonAnchorRule, W::PostTensionedCheck, 1, "X1(m)"},
@@ -388,6 +397,16 @@ const EnteredValue kEntered[] = {
      "钢束面积(m2)", kMiddleTendonBlock, 0, "钢束面积"},
     {"先张法中梁钢束验算信息", "根数", &kTendonCountRule, W::PretensionedMiddleCheck},
 
+    // The node lines of a section type, one row per line from the soffit up: the node heights
+    // and widths of the section blocks at every station that takes the type, named as the
+    // node-line editor titles them. The edge and the middle girder's blocks share their
+    // bounds. Armaton also wants a width it can design with.
+    {"第%d类截面参数", "至下缘高度", &kNodeHeightRule, W::Always, 1, "至截面下缘高度(m)",
+     kEdgeSectionBlock, 0, "至下缘高度"},
+    {"第%d类截面参数", "初始宽度", &kNodeWidthRule, W::Always, 1, "节线宽度(m)", kEdgeSectionBlock,
+     0, "初始宽度"},
+    {"第%d类截面参数", "初始宽度", &kRcNodeWidthRule, W::ReinforcedConcrete, 1, "节线宽度(m)"},
+
     // Areas in cm², the deck's in m².
     {kRebar, "纵向受拉钢筋面积", &kPrestressMaterialRules[17], W::Prestressed, 0.0001,
      "纵向受拉钢筋面积(cm2)"},
@@ -402,9 +421,59 @@ const EnteredValue kEntered[] = {
     {kRebar, "箍筋面积", &kRebarRules[5], W::ReinforcedConcrete},
 };
 
+// A girder's tendons are one list of the deck, at most kMaxTendons long whatever their
+// layers (the block's tendon count, and in a check the geometry's); that bounds every
+// layer's count too. The layers (a design's rows, a check's distinct Y2) are the deck's
+// layer count.
+constexpr EnteredTotal kSum = EnteredTotal::Sum;
+constexpr EnteredTotal kCount = EnteredTotal::Count;
+const EnteredSum kSums[] = {
+    {"后张法边梁钢束信息", "本层钢束总数", kSum, &kTendonCountRule, W::PostTensionedDesign,
+     "本层钢束总数之和"},
+    {"后张法边梁钢束信息", "", kCount, &kPrestressControlRules[6], W::PostTensionedDesign},
+    {"后张法中梁钢束信息", "本层钢束总数", kSum, &kTendonCountRule, W::PostTensionedMiddleDesign,
+     "本层钢束总数之和"},
+    {"后张法中梁钢束信息", "", kCount, &kTendonLayerCountRule, W::PostTensionedMiddleDesign},
+    {"先张法边梁钢束信息", "本层钢束总数", kSum, &kTendonCountRule, W::PretensionedDesign,
+     "本层钢束总数之和"},
+    {"先张法边梁钢束信息", "", kCount, &kPrestressControlRules[6], W::PretensionedDesign},
+    {"先张法中梁钢束信息", "本层钢束总数", kSum, &kTendonCountRule, W::PretensionedMiddleDesign,
+     "本层钢束总数之和"},
+    {"先张法中梁钢束信息", "", kCount, &kTendonLayerCountRule, W::PretensionedMiddleDesign},
+    {"后张法边梁钢束验算信息", "根数", kSum, &kTendonCountRule, W::PostTensionedCheck, "根数之和"},
+    {"后张法边梁钢束验算信息", "Y2", kCount, &kPrestressControlRules[6], W::PostTensionedCheck},
+    {"后张法中梁钢束验算信息", "根数", kSum, &kTendonCountRule, W::PostTensionedMiddleCheck,
+     "根数之和"},
+    {"后张法中梁钢束验算信息", "Y2", kCount, &kTendonLayerCountRule, W::PostTensionedMiddleCheck},
+    {"先张法边梁钢束验算信息", "根数", kSum, &kTendonCountRule, W::PretensionedCheck, "根数之和"},
+    {"先张法边梁钢束验算信息", "Y2", kCount, &kPrestressControlRules[6], W::PretensionedCheck},
+    {"先张法中梁钢束验算信息", "根数", kSum, &kTendonCountRule, W::PretensionedMiddleCheck,
+     "根数之和"},
+    {"先张法中梁钢束验算信息", "Y2", kCount, &kTendonLayerCountRule, W::PretensionedMiddleCheck},
+};
+
 }  // namespace
 
 const std::span<const EnteredValue> kEnteredValues = kEntered;
+const std::span<const EnteredSum> kEnteredSums = kSums;
+
+bool TableMatches(std::string_view pattern, std::string_view table) {
+    const std::size_t mark = pattern.find("%d");
+    if (mark == std::string_view::npos)
+        return pattern == table;
+    const std::string_view head = pattern.substr(0, mark), tail = pattern.substr(mark + 2);
+    if (table.size() <= head.size() + tail.size() || table.substr(0, head.size()) != head ||
+        table.substr(table.size() - tail.size()) != tail)
+        return false;
+    const std::string_view number =
+        table.substr(head.size(), table.size() - head.size() - tail.size());
+    if (number.front() == '0')
+        return false;
+    for (const char c : number)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
 
 // ================================================================ physical bounds
 

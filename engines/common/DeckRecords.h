@@ -201,7 +201,9 @@ enum class EnteredWhen {
 };
 
 struct EnteredValue {
-    std::string_view table;   // the project table
+    // The project table; "%d" in it stands for the number of a table made from a number
+    // ("第%d类截面参数": the node lines of every section type).
+    std::string_view table;
     std::string_view column;  // its column
     const DeckValueRule* rule;
     EnteredWhen when = EnteredWhen::Always;
@@ -217,6 +219,26 @@ struct EnteredValue {
 };
 
 extern const std::span<const EnteredValue> kEnteredValues;
+
+// Whether `table` is the table `pattern` names: the same text, a "%d" of the pattern standing
+// for a number from 1 up written without leading zeros.
+bool TableMatches(std::string_view pattern, std::string_view table);
+
+// What the rows of an item table add up to where an engine reads them as one list: the sum
+// of a column (the tendons of a girder, Σ 根数), or the number of rows (column empty) or of
+// distinct values of a column (the levels of a check table, one per Y2).
+enum class EnteredTotal { Sum, Count };
+
+struct EnteredSum {
+    std::string_view table;
+    std::string_view column;
+    EnteredTotal total;
+    const DeckValueRule* rule;
+    EnteredWhen when;
+    std::string_view name;  // of the total in messages ("根数之和")
+};
+
+extern const std::span<const EnteredSum> kEnteredSums;
 
 // ================================================================ Armaton's own input
 // The reinforced-concrete engine's file input1.dat (lines 3 to 9, one value each; lines 1

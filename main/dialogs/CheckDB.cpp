@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "DialogConventions.h"
 #include "EngineRules.h"
 #include "PrestressDesign.h"
+#include "main/project/ConcreteStrength.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
@@ -142,6 +144,24 @@ class Run {
         progress(QStringLiteral("主梁截面信息检查......"));
         if (RecordCount(db_, QStringLiteral("截面信息")) == 0)
             error(QStringLiteral("没有定义主梁截面信息!"));
+        // The node lines of every section type a change point takes, as the deck reads them.
+        std::vector<int> types;
+        QStringList stations = {QStringLiteral("上构主跨边梁纵向信息")};
+        if (control_.sectionsAlike == kDifferent)
+            stations << QStringLiteral("上构主跨中梁纵向信息");
+        for (const QString& table : stations) {
+            if (!TableExists(db_, table))
+                continue;  // the next group names it
+            for (const QSqlRecord& r : rowsOf(db_, table)) {
+                const auto type = number(field(r, QStringLiteral("截面类型号")));
+                if (type && *type >= 1 && *type == std::floor(*type) &&
+                    std::find(types.begin(), types.end(), static_cast<int>(*type)) == types.end())
+                    types.push_back(static_cast<int>(*type));
+            }
+        }
+        std::sort(types.begin(), types.end());
+        for (const int type : types)
+            ranges(QString::fromStdString(SectionNodeTableName(type)));
     }
 
     void groupChangePoints() {
@@ -291,6 +311,8 @@ class Run {
     void groupMaterials() {
         progress(QStringLiteral("材料信息检查......"));
         const MaterialRow m = ReadMaterialRow(db_);
+        if (const auto grade = UnknownGirderGrade(m))
+            error(*grade);
         zeroTests({{"预制梁容重", &m.precastWeight},
                    {"现浇部分容重", &m.castWeight},
                    {"桥面铺装容重", &m.surfacingWeight},
@@ -339,7 +361,9 @@ class Run {
 
     // The layer tables of one girder against its estimate rows, each by its 层数.
     void layers(Girder girder) {
-        const auto estimate = rowsOf(db_, *EstimateTable(kPostTensioned, girder));
+        // In the order the grid shows them: by 层数.
+        const auto estimate = rowsOf(db_, *EstimateTable(kPostTensioned, girder),
+                                     QStringLiteral("%1, rowid").arg(q(kLayerKey)));
         const bool edge = girder == Girder::Edge;
         for (size_t i = 0; i < estimate.size(); ++i) {
             const QSqlRecord& layer = estimate[i];
@@ -367,6 +391,8 @@ class Run {
             } else if (edge ? lastArea <= 0 : tendons.empty()) {
                 error(QStringLiteral("没有定义") + name + QStringLiteral("数据"));
             }
+            // The tendons' values, each named by its row.
+            ranges(name);
         }
     }
 
@@ -399,7 +425,8 @@ class Run {
             const QString name = LayerTable(girder, j.toInt());
             if (!TableExists(db_, name))
                 continue;
-            const auto tendons = rowsOf(db_, name);
+            const auto tendons = rowsOf(
+                db_, name, QStringLiteral("%1, rowid").arg(q(QStringLiteral("本层钢束编号"))));
             for (size_t k = 0; k < tendons.size(); ++k)
                 if (DoubleField(tendons[k], QStringLiteral("左锚点至支点距离")) > 0)
                     error(message.arg(j.toInt()).arg(k + 1));

@@ -108,30 +108,56 @@ class Lookup {
     const ColumnValues* values_;
 };
 
+bool matches(std::string_view pattern, const QString& table) {
+    return engine::deck::TableMatches(pattern, table.toStdString());
+}
+
+// A stored number; none for an empty value or a text that is no number (the deck's own check
+// names that).
+std::optional<double> storedNumber(const QVariant& v) {
+    if (isBlank(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// "…应在low到high之间，而不是shown" in the entered units (deck value = entered × scale), with
+// the rule's note where it explains the breach; none inside the rule.
+std::optional<QString> rangeBreach(const engine::DeckValueRule& rule, double scale, double entered,
+                                   const QString& what, const QString& name, const QString& shown) {
+    const double deck = entered * scale;
+    if (engine::deck::InRange(rule, deck))
+        return std::nullopt;
+    QString message =
+        QStringLiteral("%1%2应在%3到%4之间，而不是%5")
+            .arg(what, name, RuleNumber(rule.low / scale), RuleNumber(rule.high / scale), shown);
+    // A note on the upper limit ("实际桥梁不会超过此数") says nothing about a value too small.
+    const bool upperNote =
+        rule.note == engine::deck::kBeyondAnyBridge || rule.note == engine::deck::kEngineLimit;
+    if (!rule.note.empty() && (!upperNote || deck > rule.high))
+        message += QStringLiteral("（%1）").arg(text(rule.note));
+    return message;
+}
+
+QString nameOf(const EnteredValue& e) {
+    return text(e.name.empty() ? e.rule->name : e.name);
+}
+
 // Why an entered value breaks its rule, or none. what names the row of an item table.
 std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, const QString& what) {
     double entered = 0;
     if (!isBlank(stored)) {
-        bool ok = false;
-        entered = stored.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        const auto n = storedNumber(stored);
+        if (!n)
             return std::nullopt;  // the deck's own check names a text that is no number
+        entered = *n;
     }
     const QString shown = isBlank(stored) ? QStringLiteral("空值") : RuleNumber(entered);
-    const QString name = text(e.name.empty() ? e.rule->name : e.name);
+    const QString name = nameOf(e);
     const double deck = entered * e.scale;
-    if (!engine::deck::InRange(*e.rule, deck)) {
-        QString message = QStringLiteral("%1%2应在%3到%4之间，而不是%5")
-                              .arg(what, name, RuleNumber(e.rule->low / e.scale),
-                                   RuleNumber(e.rule->high / e.scale), shown);
-        // A note on the upper limit ("实际桥梁不会超过此数") says nothing about a value too
-        // small.
-        const bool upperNote = e.rule->note == engine::deck::kBeyondAnyBridge ||
-                               e.rule->note == engine::deck::kEngineLimit;
-        if (!e.rule->note.empty() && (!upperNote || deck > e.rule->high))
-            message += QStringLiteral("（%1）").arg(text(e.rule->note));
-        return message;
-    }
+    if (auto m = rangeBreach(*e.rule, e.scale, entered, what, name, shown))
+        return m;
     if (!e.record.empty())
         for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value)) {
             if (bound == engine::deck::PhysicalBound::AboveZero && !(deck > 0))
@@ -162,7 +188,7 @@ std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
                                        const ColumnValues& values) {
     const Lookup lookup(db, table, &values);
     for (const EnteredValue& e : engine::deck::kEnteredValues) {
-        if (text(e.table) != table || !lookup.applies(e.when))
+        if (!matches(e.table, table) || !lookup.applies(e.when))
             continue;
         const QString column = text(e.column);
         const auto it = std::find_if(values.begin(), values.end(),
@@ -175,7 +201,69 @@ std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
     return std::nullopt;
 }
 
-std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table) {
+namespace {
+
+// The bounds of a list (PhysicalBound::NotDescending, Ascending, Rises) over the column's
+// values in the rows' order: an empty value is the deck's 0, or not in the list with
+// enteredOnly; a text that is no number is the deck's own check's to name.
+void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, const QString& table,
+                   bool enteredOnly, std::vector<EnteredValueProblem>& problems) {
+    using engine::deck::PhysicalBound;
+    if (e.list.empty())
+        return;
+    const QString column = text(e.column);
+    const QString name = nameOf(e);
+    struct Entry {
+        size_t row;
+        double value;
+    };
+    std::vector<Entry> list;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].indexOf(column) < 0)
+            continue;
+        const QVariant stored = rows[i].value(column);
+        if (const auto v = storedNumber(stored))
+            list.push_back({i + 1, *v});
+        else if (isBlank(stored) && !enteredOnly)
+            list.push_back({i + 1, 0.0});  // the deck's 0
+    }
+    const auto add = [&](const Entry& at, const QString& message) {
+        problems.push_back({column, static_cast<int>(at.row), at.value, false, message, true});
+    };
+    for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value)) {
+        if (bound == PhysicalBound::NotDescending || bound == PhysicalBound::Ascending) {
+            const bool strict = bound == PhysicalBound::Ascending;
+            for (size_t k = 1; k < list.size(); ++k) {
+                const Entry &before = list[k - 1], &at = list[k];
+                if (strict ? at.value > before.value : at.value >= before.value)
+                    continue;
+                add(at,
+                    QStringLiteral("%1第%2行的%3%4第%5行的%6，而不是%7")
+                        .arg(table)
+                        .arg(at.row)
+                        .arg(name, strict ? QStringLiteral("应大于") : QStringLiteral("不应小于"))
+                        .arg(before.row)
+                        .arg(RuleNumber(before.value), RuleNumber(at.value)));
+            }
+        } else if (bound == PhysicalBound::Rises && !list.empty() &&
+                   !(enteredOnly && list.size() < rows.size()) &&
+                   !(list.back().value > list.front().value)) {
+            // Held once every value of the list is there.
+            add(list.back(),
+                QStringLiteral("%1第%2行（最后一行）的%3应大于第%4行的%5，而不是%6")
+                    .arg(table)
+                    .arg(list.back().row)
+                    .arg(name)
+                    .arg(list.front().row)
+                    .arg(RuleNumber(list.front().value), RuleNumber(list.back().value)));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table,
+                                                     bool enteredOnly) {
     std::vector<EnteredValueProblem> problems;
     if (!TableExists(db, table))
         return problems;
@@ -184,14 +272,15 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
     // The dialogs' own tables: the special vehicle has one row, the axle table one per axle.
     const bool items =
         def != nullptr ? def->kind == TableKind::Items : table != QStringLiteral("特载信息");
-    const auto rows = SelectAll(
-        db, QStringLiteral("Select * From %1 Order By rowid").arg(QuoteIdentifier(table)));
+    const auto rows = SelectAll(db, ItemsInGridOrder(db, table));
     for (size_t i = 0; i < rows.size() && (items || i == 0); ++i)
         for (const EnteredValue& e : engine::deck::kEnteredValues) {
             const QString column = text(e.column);
-            if (text(e.table) != table || rows[i].indexOf(column) < 0 || !lookup.applies(e.when))
+            if (!matches(e.table, table) || rows[i].indexOf(column) < 0 || !lookup.applies(e.when))
                 continue;
             const QVariant v = rows[i].value(column);
+            if (enteredOnly && isBlank(v))
+                continue;
             const QString what =
                 items ? QStringLiteral("%1第%2行的").arg(table).arg(i + 1) : QString();
             if (auto m = breach(e, v, what)) {
@@ -200,7 +289,68 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
                     {column, items ? static_cast<int>(i) + 1 : 0, entered, isBlank(v), *m});
             }
         }
+    if (items) {
+        for (const EnteredValue& e : engine::deck::kEnteredValues)
+            if (matches(e.table, table) && lookup.applies(e.when))
+                orderProblems(e, rows, table, enteredOnly, problems);
+        for (auto& p : StoredTotalProblems(db, table))
+            problems.push_back(std::move(p));
+    }
     return problems;
+}
+
+std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QString& table,
+                                                     bool countsOfOne) {
+    std::vector<EnteredValueProblem> problems;
+    if (!TableExists(db, table))
+        return problems;
+    const Lookup lookup(db, table, nullptr);
+    std::optional<std::vector<QSqlRecord>> rows;
+    for (const engine::deck::EnteredSum& s : engine::deck::kEnteredSums) {
+        if (!matches(s.table, table) || !lookup.applies(s.when))
+            continue;
+        if (!rows)
+            rows = SelectAll(db, ItemsInGridOrder(db, table));
+        const QString column = text(s.column);
+        if (!column.isEmpty() && !rows->empty() && rows->front().indexOf(column) < 0)
+            continue;
+        double total = 0;
+        if (s.total == engine::deck::EnteredTotal::Sum) {
+            // An empty count is the deck's 0.
+            for (const QSqlRecord& r : *rows)
+                total += countsOfOne ? 1.0 : storedNumber(r.value(column)).value_or(0.0);
+        } else if (column.isEmpty()) {
+            total = static_cast<double>(rows->size());
+        } else {
+            QStringList seen;
+            for (const QSqlRecord& r : *rows) {
+                // A level of its own for every Y2 the deck tells apart; empty is its 0.
+                const QString key =
+                    QString::number(storedNumber(r.value(column)).value_or(0.0), 'g', 17);
+                if (!seen.contains(key))
+                    seen << key;
+            }
+            total = static_cast<double>(seen.size());
+        }
+        const QString name = text(s.name.empty() ? s.rule->name : s.name);
+        if (auto m = rangeBreach(*s.rule, 1, total, table + u'的', name, RuleNumber(total)))
+            problems.push_back({column, 0, total, false, *m});
+    }
+    return problems;
+}
+
+QString ItemsInGridOrder(QSqlDatabase db, const QString& table) {
+    const TableDef* def = FindInputTable(table.toStdString());
+    const bool items =
+        def != nullptr ? def->kind == TableKind::Items : table != QStringLiteral("特载信息");
+    QString order = QStringLiteral("rowid");
+    if (items) {
+        const auto columns = ColumnNames(db, table);
+        if (!columns.empty())
+            order = QuoteIdentifier(columns.front()) + QStringLiteral(", rowid");
+    }
+    return QStringLiteral("Select * From %1 Order By %2")
+        .arg(QuoteIdentifier(CheckedTableName(table)), order);
 }
 
 }  // namespace vantry

@@ -43,6 +43,9 @@ struct EnteredValueProblem {
     double value = 0;    // as entered, 0 for an empty value
     bool empty = false;  // nothing entered
     QString message;
+    // The value against the rows before it in its list (node lines upwards), not its own
+    // range.
+    bool order = false;
 };
 
 // The values about to be stored in the first row of `table` (a settings table), against
@@ -53,8 +56,22 @@ std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
                                        const ColumnValues& values);
 
 // The stored values of `table` (every row of an item table, the first of a settings table)
-// against the same rules, in the order of the table's rows and the rules. A missing table or
-// column has nothing to check.
-std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
+// against the same rules, row by row in the order the dialogs' grids show them (by the first
+// column, the key: "第2行" is the second row the user sees), then the bounds of a list over
+// its rows (node lines upwards) and the totals of the rows (StoredTotalProblems). A missing
+// table or column has nothing to check. enteredOnly leaves empty values out (an editor
+// closed before every cell is filled; the data check names them).
+std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table,
+                                                     bool enteredOnly = false);
+
+// The totals of an item table's rows (kEnteredSums: the tendons of a girder, its levels)
+// against the rule the engine reads them by, named with row 0. countsOfOne counts every row
+// as 1 in a sum (the post-tensioned check rows, whose 根数 the dialog's close sets to 1).
+std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QString& table,
+                                                     bool countsOfOne = false);
+
+// The query of every row of a table in the order its grid shows them: an item table by its
+// first column (the key), then as stored; a settings table as stored.
+QString ItemsInGridOrder(QSqlDatabase db, const QString& table);
 
 }  // namespace vantry

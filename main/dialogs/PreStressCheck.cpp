@@ -124,10 +124,15 @@ std::optional<QString> EnteredTendonCheck(QSqlDatabase db) {
                               "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"}) {
         const QString name = QString::fromUtf8(table);
         // A post-tensioned row's 根数 is hidden in the grid and set to 1 by the close itself.
+        // Their sum is then the number of rows.
         const bool countsSetToOne = name.startsWith(kPostTensioned);
         for (const auto& problem : StoredValueProblems(db, name))
             if (!countsSetToOne || problem.column != QStringLiteral("根数"))
                 return problem.message;
+        if (countsSetToOne)
+            for (const auto& problem : StoredTotalProblems(db, name, true))
+                if (problem.column == QStringLiteral("根数"))
+                    return problem.message;
     }
     return std::nullopt;
 }

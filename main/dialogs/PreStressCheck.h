@@ -59,7 +59,8 @@ std::optional<QString> BatchCheck(QSqlDatabase db);
 
 // The message that stops the close when a stored tendon value of the check tables the project
 // computes with lies outside the rule the engine reads it by, naming table, row and range.
-// The post-tensioned rows' 根数, which the close sets to 1, are not held against it.
+// The post-tensioned rows' 根数, which the close sets to 1, are not held against it; their
+// sum is the number of rows. Rows are named as the grid shows them, by 钢束编号.
 std::optional<QString> EnteredTendonCheck(QSqlDatabase db);
 
 // 根数 := 1 on every row of both post-tensioned check tables, in one transaction.

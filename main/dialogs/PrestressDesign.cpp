@@ -225,6 +225,10 @@ std::optional<QString> CheckLayerTables(QSqlDatabase db, Girder girder) {
         } else if (!(lastArea > 0)) {
             return QStringLiteral("没有定义") + name;
         }
+        // The layer's tendons against the rules the engine reads them by.
+        const auto problems = StoredValueProblems(db, name);
+        if (!problems.empty())
+            return problems.front().message;
     }
     return std::nullopt;
 }

@@ -72,9 +72,9 @@ void TableModel::load() {
             fields_.push_back({r.value(0).toString(), r.value(1).toString()});
         if (fields_.empty())
             throw DatabaseError(QStringLiteral("数据表不存在: %1").arg(table_));
-        const auto records = SelectAll(
-            db_,
-            QStringLiteral("Select rowid, * From %1 Order By %2").arg(t, QuoteIdentifier(key_)));
+        const auto records =
+            SelectAll(db_, QStringLiteral("Select rowid, * From %1 Order By %2, rowid")
+                               .arg(t, QuoteIdentifier(key_)));
         rows_.reserve(records.size());
         for (const auto& rec : records) {
             Row row;

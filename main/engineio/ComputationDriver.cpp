@@ -21,6 +21,7 @@
 #include "EngineSettings.h"
 #include "InputDeckWriter.h"
 #include "engines/common/ResultCatalogue.h"
+#include "main/project/ConcreteStrength.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
@@ -523,6 +524,12 @@ RunEnd ComputationDriver::run() {
                 QStringLiteral("控制信息中的结构类型“%1”不是“预应力混凝土结构”或“钢筋混凝土结构”，"
                                "请在控制信息中选择结构类型")
                     .arg(control.structureType));
+            return RunEnd::Refused;
+        }
+        // A grade the engines have no strengths for would end the run after Forsel, with the
+        // results of the last computation dropped.
+        if (const auto grade = UnknownGirderGrade(ReadMaterialRow(db))) {
+            host_.showMessage(*grade);
             return RunEnd::Refused;
         }
     }

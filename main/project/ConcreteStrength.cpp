@@ -1,5 +1,7 @@
 #include "ConcreteStrength.h"
 
+#include <iterator>
+
 namespace vantry {
 namespace {
 
@@ -24,6 +26,16 @@ std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade) {
         if (grade == QString::fromUtf8(row.grade))
             return row.strength;
     return std::nullopt;
+}
+
+std::optional<QString> UnknownGirderGrade(const MaterialRow& material) {
+    if (ConcreteStrengthOfGrade(material.concreteGrade))
+        return std::nullopt;
+    return QStringLiteral(
+               "上构材料信息中的预制梁混凝土强度等级“%1”不是%2至%3之一，"
+               "请在材料信息中选择混凝土强度等级")
+        .arg(material.concreteGrade, QString::fromUtf8(std::begin(kGrades)->grade),
+             QString::fromUtf8(std::prev(std::end(kGrades))->grade));
 }
 
 ConcreteStrength GirderConcreteStrength(const MaterialRow& material) {

@@ -1,4 +1,5 @@
 #include "engines/common/DeckReader.h"
+#include "engines/common/DeckRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -140,3 +141,25 @@ TEST(DeckReader, AMissingOrUnreadableFileIsAnError) {
 }
 
 }  // namespace
+
+// The entered-value table names the tables made from a number by a pattern: a number from 1
+// up as the program writes it, and nothing else.
+TEST(EnteredValues, ATablePatternMatchesItsNumberedTablesOnly) {
+    struct Case {
+        std::string_view pattern, table;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"第%d类截面参数", "第3类截面参数", true},
+        {"第%d类截面参数", "第12类截面参数", true},
+        {"第%d类截面参数", "第03类截面参数", false},
+        {"第%d类截面参数", "第类截面参数", false},
+        {"第%d类截面参数", "第x类截面参数", false},
+        {"第%d类截面参数", "第3类截面参数HBT", false},
+        {"边梁第%d层钢束信息", "中梁第1层钢束信息", false},
+        {"上构材料信息", "上构材料信息", true},
+        {"上构材料信息", "上构材料", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::deck::TableMatches(c.pattern, c.table), c.matches) << c.table;
+}

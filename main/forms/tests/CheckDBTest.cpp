@@ -31,11 +31,12 @@ constexpr const char* kClean =
     " 预应力钢束弹性模量=195000, 预应力钢束张拉控制应力=1395;"
     "insert into 截面信息 (截面类型编号) values (1),(2);"
     "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
-    "insert into 第1类截面参数 values (2,1.6,0,0),(1,1.6,0,1.5);"  // last by 变宽点序号: 0
+    // Node lines from the soffit up; the top one by 变宽点序号 is the section's height (1.5).
+    "insert into 第1类截面参数 values (2,1.6,0,1.5),(1,1.6,0,0);"
     "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
-    "insert into 第2类截面参数 values (1,1.6,0,1.5),(2,1.6,0,0.2),(3,1.2,0,0.1);"
+    "insert into 第2类截面参数 values (1,1.2,0,0),(2,1.6,0,0.2),(3,1.6,0,1.6);"
     "create table 第3类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
-    "insert into 第3类截面参数 values (1,1.6,0,1.5),(2,1.6,0,0.3);"
+    "insert into 第3类截面参数 values (1,1.6,0,0),(2,1.6,0,1.3);"
     "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,5,1),(3,15,1);"
     "insert into 上构主跨中梁纵向信息 values (1,0,1),(2,15,1);";
 
@@ -194,6 +195,11 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "桥面铺装容重=0",
          {"主梁计算跨径不能为0!", "桥面铺装容重不能为0!",
           "预制梁容重(kN/m3)应在1到200之间，而不是空值"}},
+        // A grade without strengths: F5 is refused with the same words.
+        {"concrete grade unknown",
+         "update 上构材料信息 set 预制梁混凝土强度等级='C90'",
+         {"上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80之一，"
+          "请在材料信息中选择混凝土强度等级"}},
         // Group 10: layers by their 层数.
         {"layer tables",
          check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +

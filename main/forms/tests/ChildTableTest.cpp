@@ -123,6 +123,40 @@ TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
     EXPECT_EQ(messages_.texts(), QStringList{kAnchorDistancePositive});
 }
 
+// A typed value the engines would refuse keeps the editor open with the table, the row as
+// shown, the field and the range; cells not yet filled do not, nor heights still to come.
+TEST_F(ChildTables, CloseButtonRefusesWhatTheEnginesWouldRefuse) {
+    Open();
+    TParaForm editor(QStringLiteral("组合后节线数"), 2, 3, 1, db_, nullptr);
+    editor.FormActivate();
+    editor.ADOQuery1->setCellText(0, 3, QStringLiteral("0"));
+    editor.ADOQuery1->post();
+    EXPECT_TRUE(editor.BitBtn1Click());
+
+    struct Case {
+        int row, column;
+        const char* text;
+        const char* message;  // nullptr: the editor closes
+    };
+    const Case cases[] = {
+        {1, 1, "0", "第2类截面参数第2行的节线宽度(m)应大于0，而不是0"},
+        {1, 1, "1.6", nullptr},
+        {1, 3, "-0.1", "第2类截面参数第2行的至截面下缘高度(m)应在0到50之间，而不是-0.1"},
+        {1, 3, "1.5", nullptr},
+        {2, 3, "1.2", "第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.5，而不是1.2"},
+        {2, 3, "1.5", nullptr},
+        {0, 3, "1.5",
+         "第2类截面参数第3行（最后一行）的至截面下缘高度(m)应大于第1行的1.5，而不是1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages_.clear();
+        editor.ADOQuery1->setCellText(c.row, c.column, QString::fromUtf8(c.text));
+        EXPECT_EQ(editor.BitBtn1Click(), c.message == nullptr);
+        EXPECT_EQ(messages_.texts().join('\n'), c.message ? Q(c.message) : QString());
+    }
+}
+
 // The tendon layer editor at its opening size shows its column titles with their units and
 // its areas with every digit.
 TEST_F(ChildTables, LayerEditorShowsTitlesAndValuesWhole) {

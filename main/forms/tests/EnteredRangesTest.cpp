@@ -45,6 +45,11 @@ std::string ProjectFor(EnteredWhen when) {
         "create table 中梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
         " 钢束面积 double,孔道面积 double);"
         "insert into 中梁第1层钢束信息 values (1,-0.4,0.001,0.004);"
+        // A section type of two node lines, for the rules of every section type's.
+        "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第1类截面参数 values (1,0.2,0,0),(2,0.2,0,1.5);"
+        "insert into 上构主跨边梁纵向信息 values (1,0,1);"
         // One tendon in each check table.
         "insert into 后张法边梁钢束验算信息 values (1,-0.4,0.35,4,0.12,40,0.000973,0.00385,1,1);"
         "insert into 后张法中梁钢束验算信息 values (1,-0.4,0.35,4,0.12,40,0.000973,0.00385,1,1);"
@@ -98,11 +103,18 @@ class EnteredRanges : public ProjectTest {
 TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
     int serial = 0;
     for (const EnteredValue& e : engine::deck::kEnteredValues) {
-        const QString table = S(e.table), column = S(e.column);
+        // A table made from a number as number 1.
+        const QString table = S(e.table).replace(QStringLiteral("%d"), QStringLiteral("1"));
+        const QString column = S(e.column);
         SCOPED_TRACE(
             (table + QLatin1Char('.') + column + QLatin1Char(' ') + S(e.rule->name)).toStdString());
-        const bool aboveZero =
-            !e.record.empty() && !engine::deck::PhysicalBoundsOf(e.record, e.list, e.value).empty();
+        // The bounds of the value itself; those of a list over its rows have a test of their
+        // own.
+        bool aboveZero = false;
+        if (!e.record.empty())
+            for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value))
+                aboveZero = aboveZero || bound == engine::deck::PhysicalBound::AboveZero ||
+                            bound == engine::deck::PhysicalBound::NotNegative;
         const double low = e.rule->low / e.scale, high = e.rule->high / e.scale;
         const double step = std::max(1e-6, (high - low) * 1e-3);
         struct Try {
@@ -123,21 +135,129 @@ TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
             // The dialogs' side: the settings write, or the row check of the axle table.
             const auto refusal = CheckEnteredRow(db_, table, {{column, t.value}});
             EXPECT_EQ(refusal.has_value(), t.refused) << refusal.value_or(QString()).toStdString();
-            // The data check's side, on the stored value.
+            // The data check's side, on the stored value of the first row.
             Exec(db_,
-                 QStringLiteral("update %1 set %2=?")
+                 QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
                      .arg(QuoteIdentifier(table), QuoteIdentifier(column)),
                  {t.value});
             const auto problems = StoredValueProblems(db_, table);
             bool reported = false;
             for (const auto& p : problems)
-                if (p.column == column && (!refusal || p.message.endsWith(*refusal)))
+                if (p.column == column && !p.order && (!refusal || p.message.endsWith(*refusal)))
                     reported = true;
             EXPECT_EQ(reported, t.refused);
             if (refusal) {
                 EXPECT_EQ(CheckLines(*refusal).size(), 1) << refusal->toStdString();
             }
         }
+    }
+}
+
+// The node lines of the section types the change points take and the tendons of a design's
+// layers: each value against its rule and the heights upwards from the soffit, every line
+// naming the table, the row as the grid shows it (by its key, whatever the stored order), the
+// field and the range.
+TEST_F(EnteredRanges, NodeLinesAndLayerTendonsByTheRowShown) {
+    const std::string nodes =
+        " (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);";
+    Open(ProjectFor(EnteredWhen::Always) +
+         "update 上构主跨边梁纵向信息 set 截面类型号=2;"
+         "insert into 上构主跨边梁纵向信息 values (2,5,3);"
+         // Stored out of key order: by 变宽点序号 the heights are 0, 1.2, 1.
+         "create table 第2类截面参数" +
+         nodes +
+         "insert into 第2类截面参数 values (3,0.2,0,1),(1,0.2,0,0),(2,0,0,1.2);"
+         // A section without height.
+         "create table 第3类截面参数" +
+         nodes +
+         "insert into 第3类截面参数 values (1,0.2,0,0.5),(2,0.2,0,0.5);"
+         // No change point takes type 4: the deck never reads it.
+         "create table 第4类截面参数" +
+         nodes +
+         "insert into 第4类截面参数 values (1,-1,0,0),(2,0.2,0,-1);"
+         "insert into 边梁第1层钢束信息 values (3,-0.4,1.5,0.004),(2,-301,0.001,0.004);");
+    EXPECT_EQ(CheckLines(QStringLiteral("截面参数")),
+              (QStringList{
+                  "第2类截面参数第2行的节线宽度(m)应大于0，而不是0",
+                  "第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.2，而不是1",
+                  "第3类截面参数第2行（最后一行）的至截面下缘高度(m)应大于第1行的0.5，而不是0.5",
+              }));
+    EXPECT_EQ(CheckLines(QStringLiteral("边梁第1层钢束信息第")),
+              (QStringList{
+                  "边梁第1层钢束信息第2行的左锚点至支点距离(m)应在-300到300之间，而不是-301",
+                  "边梁第1层钢束信息第3行的钢束面积(m2)应在0到1之间，而不是1.5",
+              }));
+    // An empty height is the deck's 0.
+    Exec(db_, QStringLiteral("update 第2类截面参数 set 至下缘高度=null where 变宽点序号=3"));
+    EXPECT_EQ(CheckLines(QStringLiteral("第3行的至截面下缘高度")),
+              QStringList{"第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.2，而不是0"});
+    // Reinforced concrete: Armaton designs with no width below its own.
+    Exec(db_, QStringLiteral("update 控制信息 set 结构类型='钢筋混凝土结构';"));
+    Exec(db_, QStringLiteral("update 第2类截面参数 set 初始宽度=0.0005 where 变宽点序号=2"));
+    EXPECT_EQ(CheckLines(QStringLiteral("第2行的节线宽度")),
+              QStringList{"第2类截面参数第2行的节线宽度(m)应在0.001到100之间，而不是0.0005"
+                          "（普通钢筋混凝土梁的截面各节线须有宽度）"});
+}
+
+// The tendons a girder's list can hold, whatever their layers or levels, and its levels: the
+// sum of a design's 本层钢束总数 or a check's 根数, the design's rows and the check's distinct
+// Y2, each as the engine counts them.
+TEST_F(EnteredRanges, TotalsOfTheTendonsAndLevels) {
+    const std::string rows21 =
+        "with recursive n(k) as (select 1 union all select k+1 from n "
+        "where k<21) ";
+    const std::string layer2 =
+        "create table 边梁第2层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
+        " 钢束面积 double,孔道面积 double);"
+        "insert into 边梁第2层钢束信息 values (1,-0.4,0.001,0.004);";
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* table;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"design, 40 tendons in two layers",
+         layer2 + "delete from 后张法边梁钢束信息;"
+                  "insert into 后张法边梁钢束信息 values (1,'相同',0.1,30,5),(2,'相同',0.2,10,5);",
+         "后张法边梁钢束信息",
+         {}},
+        {"design, 41 tendons in two layers",
+         layer2 + "delete from 后张法边梁钢束信息;"
+                  "insert into 后张法边梁钢束信息 values (1,'相同',0.1,30,5),(2,'相同',0.2,11,5);",
+         "后张法边梁钢束信息",
+         {"后张法边梁钢束信息的本层钢束总数之和应在0到40之间，而不是41（超出本程序的容量）"}},
+        {"design, 21 layers",
+         "delete from 先张法边梁钢束信息; update 控制信息 set 预应力工艺='先张法';" + rows21 +
+             "insert into 先张法边梁钢束信息 select k,0.1,1,0.0001 from n;",
+         "先张法边梁钢束信息",
+         {"先张法边梁钢束信息的钢束层数应在0到20之间，而不是21（超出本程序的容量）"}},
+        {"check, 41 strands of a pretensioned girder",
+         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='先张法';"
+         "insert into 先张法边梁钢束验算信息 values (2,-0.3,0.1,8,0.1,0.0001,37);",
+         "先张法边梁钢束验算信息",
+         {"先张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"}},
+        {"check, 21 levels of the middle girder",
+         "update 控制信息 set 计算信息='预应力筋验算', 边中梁配筋是否相同='不同';" + rows21 +
+             "insert into 后张法中梁钢束验算信息 select k+1,-0.4,0.35,4,k*0.01+0.5,40,0.000973,"
+             "0.00385,1,1 from n;",
+         "后张法中梁钢束验算信息",
+         {"后张法中梁钢束验算信息的中梁钢束层数应在0到20之间，而不是22（超出本程序的容量）"}},
+        {"check, the same 21 levels where the middle girder is not read",
+         "update 控制信息 set 计算信息='预应力筋验算';" + rows21 +
+             "insert into 后张法中梁钢束验算信息 select k+1,-0.4,0.35,4,k*0.01+0.5,40,0.000973,"
+             "0.00385,1,1 from n;",
+         "后张法中梁钢束验算信息",
+         {}},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        file_ = MakeProject(dir_.path(), ProjectFor(EnteredWhen::Always) + c.sql,
+                            "t" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        EXPECT_EQ(CheckLines(QString::fromUtf8(c.table) + QStringLiteral("的")), c.lines);
     }
 }
 

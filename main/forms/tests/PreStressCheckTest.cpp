@@ -150,6 +150,21 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0);"
          "update 先张法边梁钢束验算信息 set 钢束面积=null;",
          "先张法边梁钢束验算信息第1行的钢束面积(m2)应大于0，而不是空值"},
+        // Rows named as the grid shows them, in the order of 钢束编号.
+        {"pre, rows by their number", "先张法",
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (2,0,0.1,1),"
+         "(1,0,-0.1,1);",
+         "先张法边梁钢束验算信息第1行的Y1(m)不应小于0，而不是-0.1"},
+        // More tendons than the engine holds for a girder, each row within its own count.
+        {"pre, 41 strands", "先张法",
+         "insert into 先张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (1,0,0.1,40),"
+         "(2,0,0.1,1);",
+         "先张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
+        // The close makes every post-tensioned row one tendon: 41 rows are 41 tendons.
+        {"post, 41 rows", "后张法",
+         "with recursive n(k) as (select 1 union all select k+1 from n where k<41) "
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) select k,-0.3,0.4,null from n;",
+         "后张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
         // The post-tensioned grid hides 根数 and the close sets it to 1: a count beyond the
         // engines' may not keep the user in the dialog.
         {"post, a hidden count beyond the engines'", "后张法",

@@ -330,6 +330,19 @@ TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesKeepTheDialogOpen) {
          "后张法边梁钢束信息第1行的重心至梁底的距离(m)应在0到50之间，而不是-0.1"},
         {"more tendons than the engine holds", edge + "(1,'相同',0.1,41,7);" + edgeTendons,
          "后张法边梁钢束信息第1行的本层钢束总数应在0到40之间，而不是41（超出本程序的容量）"},
+        {"more tendons in the girder than the engine holds",
+         edge + "(1,'相同',0.1,30,7),(2,'相同',0.2,11,7);" + edgeTendons +
+             LayerTableSql("边梁", 2, "(1,-1,0.001,0)"),
+         "后张法边梁钢束信息的本层钢束总数之和应在0到40之间，而不是41（超出本程序的容量）"},
+        // A layer's tendons, named by the row the layer editor shows.
+        {"a tendon's anchor beyond the span",
+         edge + "(1,'不同',0.1,2,7);" + LayerTableSql("边梁", 1, "(2,-301,0.001,0),(1,-1,0.001,0)"),
+         "边梁第1层钢束信息第2行的左锚点至支点距离(m)应在-300到300之间，而不是-301"},
+        {"more layers than the engine holds",
+         "update 控制信息 set 预应力工艺='先张法';"
+         "with recursive n(k) as (select 1 union all select k+1 from n where k<21) "
+         "insert into 先张法边梁钢束信息 select k,0.1,1,0.0001 from n;",
+         "先张法边梁钢束信息的钢束层数应在0到20之间，而不是21（超出本程序的容量）"},
         {"middle estimate unused", edge + "(1,'相同',0.1,2,7);" + edgeTendons + middle, nullptr},
         {"middle estimate of its own",
          edge + "(1,'相同',0.1,2,7);" + edgeTendons + middle +
