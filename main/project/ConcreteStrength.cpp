@@ -1,6 +1,10 @@
 #include "ConcreteStrength.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
+
+#include "engines/common/RcConcreteGrades.h"
 
 namespace vantry {
 namespace {
@@ -28,9 +32,20 @@ std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade) {
     return std::nullopt;
 }
 
-std::optional<QString> UnknownGirderGrade(const MaterialRow& material) {
-    if (ConcreteStrengthOfGrade(material.concreteGrade))
-        return std::nullopt;
+std::optional<QString> UnknownGirderGrade(const MaterialRow& material, bool reinforcedConcrete) {
+    if (ConcreteStrengthOfGrade(material.concreteGrade)) {
+        if (!reinforcedConcrete)
+            return std::nullopt;
+        const auto& rc = engine::rules::kRcConcreteGrades;
+        const std::string grade = material.concreteGrade.toStdString();
+        if (std::find(rc.begin(), rc.end(), grade) != rc.end())
+            return std::nullopt;
+        return QStringLiteral(
+                   "上构材料信息中的预制梁混凝土强度等级“%1”不在%2至%3之间，普通钢筋混凝土梁"
+                   "无法设计，请在材料信息中选择%2至%3之一")
+            .arg(material.concreteGrade, QString::fromUtf8(rc.front().data(), rc.front().size()),
+                 QString::fromUtf8(rc.back().data(), rc.back().size()));
+    }
     return QStringLiteral(
                "上构材料信息中的预制梁混凝土强度等级“%1”不是%2至%3之一，"
                "请在材料信息中选择混凝土强度等级")

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engines/common/RcConcreteGrades.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "rcengine/BeamDesignEngine.h"
 
@@ -27,6 +28,15 @@ std::string ErrorOf(const std::function<void()>& f) {
         return e.what();
     }
     return "no error";
+}
+
+// The main program refuses a reinforced-concrete girder of a grade outside its list before a
+// computation: the list is the grades this engine has a design strength for, no more, no less.
+TEST(Input1, TheGradesTheMainProgramAllowsAreTheGradesDesignedWith) {
+    for (const std::string_view grade : engine::rules::kRcConcreteGrades)
+        EXPECT_TRUE(ConcreteFcd(std::string(grade))) << grade;
+    for (const char* grade : {"C15", "C75", "C80", "C10", "C"})
+        EXPECT_FALSE(ConcreteFcd(grade)) << grade;
 }
 
 TEST(Input1, ValuesAndTheOverlapInMillimetres) {

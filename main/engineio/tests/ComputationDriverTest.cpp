@@ -255,19 +255,39 @@ TEST_F(DriverTest, EightyFiveCodeWithA2004GradeIsRefusedBeforeAnythingIsDropped)
 // A concrete grade without strengths: refused before the deck and the drops, naming the table
 // and the grade; the last computation's results stay.
 TEST_F(DriverTest, AnUnknownConcreteGradeIsRefusedBeforeAnythingIsDropped) {
-    for (const char* structure : {"预应力混凝土结构", "钢筋混凝土结构"}) {
-        SCOPED_TRACE(structure);
+    const QString unknown = QStringLiteral(
+        "上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80之一，请在材料信息中选择混凝土强度"
+        "等级");
+    // A reinforced-concrete girder needs a grade the reinforced-concrete engine designs with.
+    const auto notDesigned = [](const char* grade) {
+        return QStringLiteral(
+                   "上构材料信息中的预制梁混凝土强度等级“%1”不在C20至C70之间，普通钢筋"
+                   "混凝土梁无法设计，请在材料信息中选择C20至C70之一")
+            .arg(QString::fromUtf8(grade));
+    };
+    const struct {
+        const char* structure;
+        const char* grade;
+        QString message;
+    } cases[] = {
+        {"预应力混凝土结构", "C90", unknown},
+        {"钢筋混凝土结构", "C90", unknown},
+        {"钢筋混凝土结构", "C15", notDesigned("C15")},
+        {"钢筋混凝土结构", "C75", notDesigned("C75")},
+        {"钢筋混凝土结构", "C80", notDesigned("C80")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.structure) + " " + c.grade);
         TearDown();
         host.messages.clear();
-        open(std::string("update 控制信息 set 结构类型='") + structure +
-             "'; update 上构材料信息 set 预制梁混凝土强度等级='C90';"
+        open(std::string("update 控制信息 set 结构类型='") + c.structure +
+             "'; update 上构材料信息 set 预制梁混凝土强度等级='" + c.grade +
+             "';"
              "create table 内力表 (x int); insert into 内力表 values (7);");
         WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
 
         EXPECT_EQ(run(), RunEnd::Refused);
-        EXPECT_EQ(host.messages,
-                  QStringList{QStringLiteral("上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80"
-                                             "之一，请在材料信息中选择混凝土强度等级")});
+        EXPECT_EQ(host.messages, QStringList{c.message});
         EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
         EXPECT_TRUE(host.events.isEmpty());
         EXPECT_FALSE(exists("forsel-ran"));
