@@ -82,7 +82,8 @@ int MainWindowDriver::computedGirders() const {
 // ---- Commands ---------------------------------------------------------------------------------
 QAction* MainWindowDriver::action(std::string_view item) const {
     const QString name = QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-    auto* found = w_.findChild<QAction*>(name);
+    // An empty name would match any action (the pop-up menus' items have none).
+    auto* found = name.isEmpty() ? nullptr : w_.findChild<QAction*>(name);
     EXPECT_NE(found, nullptr) << "the window has no item " << item;
     return found;
 }
