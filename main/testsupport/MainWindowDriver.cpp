@@ -45,17 +45,6 @@ QTreeWidgetItem* Find(QTreeWidget* tree, const QString& text, const QString& par
     return nullptr;
 }
 
-QStringList Texts(QTreeWidget* tree) {
-    QStringList texts;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int depth = 0;
-        for (auto* p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        texts << QString(2 * depth, QLatin1Char(' ')) + (*it)->text(0);
-    }
-    return texts;
-}
-
 void Click(QTreeWidget* tree, QTreeWidgetItem* node, TFrm_Main& w, void (TFrm_Main::*handler)()) {
     ASSERT_NE(node, nullptr);
     tree->setCurrentItem(node);
@@ -80,12 +69,6 @@ bool MainWindowDriver::computing() const {
 std::filesystem::path MainWindowDriver::programDir() const {
     return w_.FProgramDir;
 }
-std::filesystem::path MainWindowDriver::workDir() const {
-    return w_.FWorkDir;
-}
-QSqlDatabase MainWindowDriver::connection() const {
-    return w_.ADOConnection1();
-}
 bool MainWindowDriver::openProjectFile(const QString& file) {
     w_.FDatabaseFile = file;
     w_.OpenDatabaseFile();
@@ -99,7 +82,8 @@ int MainWindowDriver::computedGirders() const {
 // ---- Commands ---------------------------------------------------------------------------------
 QAction* MainWindowDriver::action(std::string_view item) const {
     const QString name = QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-    auto* found = w_.findChild<QAction*>(name);
+    // An empty name would match any action (the pop-up menus' items have none).
+    auto* found = name.isEmpty() ? nullptr : w_.findChild<QAction*>(name);
     EXPECT_NE(found, nullptr) << "the window has no item " << item;
     return found;
 }
@@ -188,12 +172,6 @@ QString MainWindowDriver::currentResultText() const {
     auto* n = currentResultNode();
     return n ? n->text(0) : QString();
 }
-QStringList MainWindowDriver::inputTreeTexts() const {
-    return Texts(w_.TreeView1);
-}
-QStringList MainWindowDriver::resultTreeTexts() const {
-    return Texts(w_.TreeView2);
-}
 int MainWindowDriver::resultTopLevelCount() const {
     return w_.TreeView2->topLevelItemCount();
 }
@@ -236,18 +214,8 @@ QString MainWindowDriver::listValue(const QString& label) const {
             return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
     return QStringLiteral("<none>");
 }
-QStringList MainWindowDriver::listLabels() const {
-    QStringList labels;
-    const QTableWidget* grid = w_.StringGrid1;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        labels << (grid->item(r, 0) ? grid->item(r, 0)->text() : QString());
-    return labels;
-}
 QImage MainWindowDriver::inputPicture() const {
     return w_.Image3->picture();
-}
-QImage MainWindowDriver::layoutPicture() const {
-    return w_.Image5->picture();
 }
 
 int MainWindowDriver::tableRows() const {
@@ -270,16 +238,6 @@ QStringList MainWindowDriver::tableColumn(int column) const {
     for (int r = 0; r < w_.ADOQuery1->rowCount(); ++r)
         values << tableCell(r, column);
     return values;
-}
-QStringList MainWindowDriver::tableColumn(const QString& name) const {
-    const int column = w_.ADOQuery1->record().indexOf(name);
-    return column < 0 ? QStringList() : tableColumn(column);
-}
-void MainWindowDriver::clickTitle(int column) {
-    if (workPage() == 0)
-        w_.DBGrid1TitleClick(column);
-    else
-        w_.DBGrid2TitleClick(column);
 }
 
 QString MainWindowDriver::resultCaption() const {

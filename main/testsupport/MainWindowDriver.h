@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QList>
 #include <QSize>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -39,11 +38,10 @@ class MainWindowDriver {
     bool projectOpen() const;
     bool computing() const;
     std::filesystem::path programDir() const;
-    std::filesystem::path workDir() const;
-    QSqlDatabase connection() const;
     // Opens file as the open command does once its dialog chose it; false when refused.
     bool openProjectFile(const QString& file);
-    // Girders computed by the last run (half, rounded up, when symmetric).
+    // The girders the engines compute (half, rounded up, when symmetric), counted when the
+    // project opens and again each time the deck is written.
     int computedGirders() const;
 
     // ---- Menus, the toolbar and keys --------------------------------------------------------
@@ -115,9 +113,6 @@ class MainWindowDriver {
     QString currentResultText() const;
     // The texts of the result tree's selected nodes.
     QStringList selectedResultTexts() const;
-    // Every node's text, depth first, indented by two spaces per level.
-    QStringList inputTreeTexts() const;
-    QStringList resultTreeTexts() const;
     // The nodes as handles: the top-level ones (null past the last), every node depth first,
     // the node shown above another (QTreeWidget::itemAbove, null at the top).
     int inputTopLevelCount() const;
@@ -199,14 +194,12 @@ class MainWindowDriver {
     void showWorkPage(int page);
 
     // The input page: its caption, the list (label and value rows) or the data grid, the
-    // picture below the table (Image3: tendons, the transverse layout) and the section
-    // drawing beside a section table (Image5).
+    // picture below the table (Image3: tendons, the transverse layout).
     QString inputCaption() const;
     bool listShown() const;
     bool gridShown() const;
     // The list's value for a label, "<none>" when no row carries the label.
     QString listValue(const QString& label) const;
-    QStringList listLabels() const;
     // The list's rows, a cell (present false where the row has none), a row's height and a
     // column's width in pixels.
     struct ListCell {
@@ -219,8 +212,7 @@ class MainWindowDriver {
     ListCell listCell(int row, int column) const;
     int listRowHeight(int row) const;
     int listColumnWidth(int column) const;
-    QImage inputPicture() const;   // Image3
-    QImage layoutPicture() const;  // Image5
+    QImage inputPicture() const;  // Image3
 
     // The table the input grid or the result grid shows (one query serves both): its size,
     // titles (with units), stored column names and cells.
@@ -230,11 +222,8 @@ class MainWindowDriver {
     QStringList tableFields() const;
     QString tableCell(int row, int column) const;
     QStringList tableColumn(int column) const;
-    QStringList tableColumn(const QString& name) const;  // empty when no column has the name
-    // Of the grid shown (the input grid on the input page, else the result grid): a click on
-    // a column's title, whether it hides a column, a column's width and the width its title
-    // asks for.
-    void clickTitle(int column);
+    // Of the grid shown (the input grid on the input page, else the result grid): whether it
+    // hides a column, a column's width and the width its title asks for.
     bool columnHidden(int column) const;
     int gridColumnWidth(int column) const;
     int gridTitleWidth(int column) const;

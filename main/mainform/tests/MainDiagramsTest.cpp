@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "main/engineio/DeckRecords.h"
 #include "main/forms/DialogHost.h"
@@ -11,6 +13,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/views/DiagramData.h"
 #include "main/views/Diagrams.h"
 
 namespace fs = std::filesystem;
@@ -53,10 +56,28 @@ TEST_F(MainDiagramsTest, AnchorCountsAreThoseOfTheProjectDrawn) {
                                                   vantry::LongitudinalRow{});
     EXPECT_EQ(tendons.anchorCount(1), 3);
     EXPECT_EQ(tendons.anchorCount(2), 2);
-    form_->DrawTendonLayoutDesign(1);
-    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramRed));
-    form_->DrawTendonLayoutDesign(2);
-    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramRed));
+
+    // The window's picture is the layout drawn with the count above, and the other kind's
+    // count would move the anchors (the comparison tells the two apart).
+    const views::TendonControl control = views::LoadTendonControl(db);
+    const std::vector<views::ChangePoint> points = views::LoadChangePoints(db);
+    const auto drawnWith = [&](int kind, int anchors) {
+        QImage image = Driver().inputPicture();
+        QPainter painter(&image);
+        views::DrawTendonLayoutDesign(painter, image.size(), points,
+                                      views::LoadDesignLayers(db, kind, control.method),
+                                      views::LoadDesignParams(db, kind, control.method), anchors,
+                                      views::TendonCaption(kind, control.sameReinforcement));
+        return image;
+    };
+    for (const auto& [kind, anchors, other] : {std::tuple{1, 3, 2}, std::tuple{2, 2, 3}}) {
+        SCOPED_TRACE(kind);
+        form_->DrawTendonLayoutDesign(kind);
+        const QImage shown = Driver().inputPicture();
+        EXPECT_TRUE(anyColour(shown, views::kDiagramRed));
+        EXPECT_TRUE(shown == drawnWith(kind, anchors));
+        EXPECT_FALSE(shown == drawnWith(kind, other));
+    }
     EXPECT_TRUE(messages_.messages().empty());
 }
 
