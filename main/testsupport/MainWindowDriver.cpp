@@ -51,9 +51,28 @@ void Click(QTreeWidget* tree, QTreeWidgetItem* node, TFrm_Main& w, void (TFrm_Ma
     (w.*handler)();
 }
 
+void MouseClick(QTreeWidget* tree, QTreeWidgetItem* node) {
+    ASSERT_NE(node, nullptr);
+    tree->setCurrentItem(node);
+    emit tree->itemClicked(node, 0);
+}
+
+void Select(QTreeWidget* tree, QTreeWidgetItem* node) {
+    if (node)
+        tree->setFocus();
+    tree->setCurrentItem(node);
+}
+
+QMenu* MenuOf(const TFrm_Main& w, std::string_view name) {
+    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    auto* menu = w.findChild<QMenu*>(objectName);
+    EXPECT_NE(menu, nullptr) << "the window has no menu " << name;
+    return menu;
+}
+
 }  // namespace
 
-// ---- The project ------------------------------------------------------------------------------
+// ---- The project --------------------------------------------------------------------------------
 QString MainWindowDriver::projectFile() const {
     return w_.FDatabaseFile;
 }
@@ -78,8 +97,7 @@ bool MainWindowDriver::openProjectFile(const QString& file) {
 int MainWindowDriver::computedGirders() const {
     return w_.FComputeBeamCount;
 }
-
-// ---- Commands ---------------------------------------------------------------------------------
+// ---- Menus, the toolbar and keys ----------------------------------------------------------------
 QAction* MainWindowDriver::action(std::string_view item) const {
     const QString name = QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
     // An empty name would match any action (the pop-up menus' items have none).
@@ -103,8 +121,57 @@ QString MainWindowDriver::text(std::string_view item) const {
     QAction* a = action(item);
     return a ? a->text() : QString();
 }
-
-// ---- The trees --------------------------------------------------------------------------------
+MainWindowDriver::TriggerCount MainWindowDriver::countTriggers(std::string_view item) {
+    TriggerCount counter;
+    if (QAction* a = action(item))
+        QObject::connect(a, &QAction::triggered, [n = counter.n_] { ++*n; });
+    return counter;
+}
+QStringList MainWindowDriver::menuBarMenus() const {
+    QStringList names;
+    for (const QAction* top : w_.menuBar()->actions())
+        if (const QMenu* menu = top->menu())
+            names << menu->objectName();
+    return names;
+}
+QStringList MainWindowDriver::menuItems(std::string_view menu) const {
+    QStringList names;
+    if (const QMenu* m = MenuOf(w_, menu))
+        for (const QAction* a : m->actions())
+            if (!a->isSeparator())
+                names << a->objectName();
+    return names;
+}
+QImage MainWindowDriver::dropDownMenu(std::string_view menu) {
+    QMenu* m = MenuOf(w_, menu);
+    if (!m)
+        return {};
+    QMenuBar* bar = w_.menuBar();
+    m->popup(bar->mapToGlobal(bar->actionGeometry(m->menuAction()).bottomLeft()));
+    const QImage picture = m->grab().toImage();
+    m->hide();
+    return picture;
+}
+void MainWindowDriver::clickMenuTitle(std::string_view menu) {
+    if (QMenu* m = MenuOf(w_, menu)) {
+        QMenuBar* bar = w_.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
+    }
+}
+QString MainWindowDriver::droppedMenu() const {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && w_.findChildren<QMenu*>().contains(menu) ? menu->objectName() : QString();
+}
+void MainWindowDriver::keyOnDroppedMenu(int key) {
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "no menu is dropped down";
+    QTest::keyClick(popup, static_cast<Qt::Key>(key));
+}
+void MainWindowDriver::keyOnFocus(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w_;
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+}
+// ---- The trees ----------------------------------------------------------------------------------
 QTreeWidgetItem* MainWindowDriver::node(Node which) const {
     switch (which) {
         case Node::Control:
@@ -158,6 +225,13 @@ QTreeWidgetItem* MainWindowDriver::inputNode(const QString& text, const QString&
 QTreeWidgetItem* MainWindowDriver::resultNode(const QString& text, const QString& parent) const {
     return Find(w_.TreeView2, text, parent);
 }
+int MainWindowDriver::inputNodeCount(const QString& text) const {
+    int count = 0;
+    for (QTreeWidgetItemIterator it(w_.TreeView1); *it; ++it)
+        if ((*it)->text(0) == text)
+            ++count;
+    return count;
+}
 QTreeWidgetItem* MainWindowDriver::currentInputNode() const {
     return w_.TreeView1->currentItem();
 }
@@ -172,256 +246,17 @@ QString MainWindowDriver::currentResultText() const {
     auto* n = currentResultNode();
     return n ? n->text(0) : QString();
 }
-int MainWindowDriver::resultTopLevelCount() const {
-    return w_.TreeView2->topLevelItemCount();
-}
-void MainWindowDriver::clickInputNode(QTreeWidgetItem* node) {
-    Click(w_.TreeView1, node, w_, &TFrm_Main::TreeView1Click);
-}
-void MainWindowDriver::clickResultNode(QTreeWidgetItem* node) {
-    Click(w_.TreeView2, node, w_, &TFrm_Main::TreeView2Click);
-}
-void MainWindowDriver::keyOnInputTree(int key) {
-    QTest::keyClick(w_.TreeView1, static_cast<Qt::Key>(key));
-}
-void MainWindowDriver::keyOnResultTree(int key) {
-    QTest::keyClick(w_.TreeView2, static_cast<Qt::Key>(key));
-}
-int MainWindowDriver::treePage() const {
-    return w_.PageControl1->currentIndex();
-}
-void MainWindowDriver::showTreePage(int page) {
-    w_.PageControl1->setCurrentIndex(page);
-}
-
-// ---- The work area ----------------------------------------------------------------------------
-int MainWindowDriver::workPage() const {
-    return w_.PageControl2->currentIndex();
-}
-QString MainWindowDriver::inputCaption() const {
-    return w_.LabelPreOut->text();
-}
-bool MainWindowDriver::listShown() const {
-    return w_.StringGrid1->isVisibleTo(&w_);
-}
-bool MainWindowDriver::gridShown() const {
-    return w_.DBGrid1->isVisibleTo(&w_);
-}
-QString MainWindowDriver::listValue(const QString& label) const {
-    const QTableWidget* grid = w_.StringGrid1;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == label)
-            return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
-    return QStringLiteral("<none>");
-}
-QImage MainWindowDriver::inputPicture() const {
-    return w_.Image3->picture();
-}
-
-int MainWindowDriver::tableRows() const {
-    return w_.ADOQuery1->rowCount();
-}
-int MainWindowDriver::tableColumns() const {
-    return w_.ADOQuery1->columnCount();
-}
-QStringList MainWindowDriver::tableHeaders() const {
-    QStringList headers;
-    for (int c = 0; c < w_.ADOQuery1->columnCount(); ++c)
-        headers << w_.ADOQuery1->headerData(c, Qt::Horizontal).toString();
-    return headers;
-}
-QString MainWindowDriver::tableCell(int row, int column) const {
-    return w_.ADOQuery1->record(row).value(column).toString();
-}
-QStringList MainWindowDriver::tableColumn(int column) const {
-    QStringList values;
-    for (int r = 0; r < w_.ADOQuery1->rowCount(); ++r)
-        values << tableCell(r, column);
-    return values;
-}
-
-QString MainWindowDriver::resultCaption() const {
-    return w_.FResultPane->LabelOut->text();
-}
-MainWindowDriver::Selector MainWindowDriver::selector(int which) const {
-    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
-                          w_.FResultPane->ComboBox3};
-    Selector s;
-    if (which < 1 || which > 3) {
-        ADD_FAILURE() << "no selector " << which;
-        return s;
-    }
-    QComboBox* box = boxes[which - 1];
-    s.shown = !box->isHidden();
-    s.current = box->currentText();
-    for (int i = 0; i < box->count(); ++i)
-        s.items << box->itemText(i);
-    return s;
-}
-void MainWindowDriver::choose(int which, const QString& item) {
-    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
-                          w_.FResultPane->ComboBox3};
-    ASSERT_TRUE(which >= 1 && which <= 3) << "no selector " << which;
-    QComboBox* box = boxes[which - 1];
-    const int index = box->findText(item);
-    ASSERT_GE(index, 0) << "selector " << which << " has no item " << item.toStdString();
-    box->setCurrentIndex(index);
-}
-bool MainWindowDriver::diagramShown() const {
-    return !w_.FResultPane->Panel6->isHidden();
-}
-QImage MainWindowDriver::diagram() const {
-    return w_.FResultPane->Image2->picture();
-}
-QImage MainWindowDriver::picture() const {
-    return w_.FResultPane->Image1->picture();
-}
-QString MainWindowDriver::report() const {
-    return w_.FResultPane->Redt->toPlainText();
-}
-
-// ---- Messages ---------------------------------------------------------------------------------
-QString MainWindowDriver::progressText() const {
-    return w_.Memo1->toPlainText();
-}
-QString MainWindowDriver::statusText(int panel) const {
-    return w_.StatusPanels.at(static_cast<std::size_t>(panel))->text();
-}
-
-// ---- Mouse clicks, widths, menus and keys -------------------------------------------------------
-namespace {
-
-void MouseClick(QTreeWidget* tree, QTreeWidgetItem* node) {
-    ASSERT_NE(node, nullptr);
-    tree->setCurrentItem(node);
-    emit tree->itemClicked(node, 0);
-}
-
-void Select(QTreeWidget* tree, QTreeWidgetItem* node) {
-    if (node)
-        tree->setFocus();
-    tree->setCurrentItem(node);
-}
-
-QMenu* MenuOf(const TFrm_Main& w, std::string_view name) {
-    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    auto* menu = w.findChild<QMenu*>(objectName);
-    EXPECT_NE(menu, nullptr) << "the window has no menu " << name;
-    return menu;
-}
-
-}  // namespace
-
-void MainWindowDriver::mouseClickInputNode(QTreeWidgetItem* node) {
-    MouseClick(w_.TreeView1, node);
-}
-void MainWindowDriver::mouseClickResultNode(QTreeWidgetItem* node) {
-    MouseClick(w_.TreeView2, node);
-}
-void MainWindowDriver::selectInputNode(QTreeWidgetItem* node) {
-    Select(w_.TreeView1, node);
-}
-void MainWindowDriver::selectResultNode(QTreeWidgetItem* node) {
-    Select(w_.TreeView2, node);
-}
-void MainWindowDriver::expandResultTree() {
-    w_.TreeView2->expandAll();
-}
-MainWindowDriver::Room MainWindowDriver::treeColumn(int page) const {
-    const QTreeWidget* tree = page == 0 ? w_.TreeView1 : w_.TreeView2;
-    return {tree->header()->sectionSize(0), tree->viewport()->width()};
-}
-int MainWindowDriver::treePaneWidth() const {
-    return w_.Splitter1->sizes().value(0);
-}
-void MainWindowDriver::dragTreePane(int width) {
-    const QList<int> sizes = w_.Splitter1->sizes();
-    w_.Splitter1->setSizes({width, sizes.value(0) + sizes.value(1) - width});
-}
-std::vector<MainWindowDriver::GridText> MainWindowDriver::gridTexts() const {
-    std::vector<GridText> texts;
-    const QTableWidget* list = w_.StringGrid1;
-    if (list->isVisibleTo(&w_)) {
-        const QFontMetrics metrics(list->font());
-        for (int r = 0; r < list->rowCount(); ++r)
-            for (int c = 0; c < list->columnCount(); ++c)
-                if (const QTableWidgetItem* cell = list->item(r, c))
-                    texts.push_back({cell->text(), metrics.horizontalAdvance(cell->text()),
-                                     list->columnWidth(c)});
-    }
-    for (const QTableView* grid : {w_.DBGrid1, w_.FResultPane->DBGrid2}) {
-        if (!grid->isVisibleTo(&w_) || !grid->model())
-            continue;
-        const QHeaderView* header = grid->horizontalHeader();
-        const QFontMetrics metrics(header->font());
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (grid->isColumnHidden(c))
-                continue;
-            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-            texts.push_back({title, metrics.horizontalAdvance(title), header->sectionSize(c)});
-        }
-    }
+QStringList MainWindowDriver::selectedResultTexts() const {
+    QStringList texts;
+    for (const QTreeWidgetItem* n : w_.TreeView2->selectedItems())
+        texts << n->text(0);
     return texts;
 }
-bool MainWindowDriver::resultGridShown() const {
-    return w_.FResultPane->DBGrid2->isVisibleTo(&w_);
-}
-
-QStringList MainWindowDriver::menuBarMenus() const {
-    QStringList names;
-    for (const QAction* top : w_.menuBar()->actions())
-        if (const QMenu* menu = top->menu())
-            names << menu->objectName();
-    return names;
-}
-QStringList MainWindowDriver::menuItems(std::string_view menu) const {
-    QStringList names;
-    if (const QMenu* m = MenuOf(w_, menu))
-        for (const QAction* a : m->actions())
-            if (!a->isSeparator())
-                names << a->objectName();
-    return names;
-}
-QImage MainWindowDriver::dropDownMenu(std::string_view menu) {
-    QMenu* m = MenuOf(w_, menu);
-    if (!m)
-        return {};
-    QMenuBar* bar = w_.menuBar();
-    m->popup(bar->mapToGlobal(bar->actionGeometry(m->menuAction()).bottomLeft()));
-    const QImage picture = m->grab().toImage();
-    m->hide();
-    return picture;
-}
-void MainWindowDriver::clickMenuTitle(std::string_view menu) {
-    if (QMenu* m = MenuOf(w_, menu)) {
-        QMenuBar* bar = w_.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
-    }
-}
-QString MainWindowDriver::droppedMenu() const {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return menu && w_.findChildren<QMenu*>().contains(menu) ? menu->objectName() : QString();
-}
-void MainWindowDriver::keyOnDroppedMenu(int key) {
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr) << "no menu is dropped down";
-    QTest::keyClick(popup, static_cast<Qt::Key>(key));
-}
-void MainWindowDriver::keyOnFocus(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w_;
-    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
-}
-
-void MainWindowDriver::setComputing(bool running) {
-    w_.FComputing = running;
-}
-void MainWindowDriver::blankInputPicture() {
-    w_.Image3->picture().fill(Qt::white);
-}
-
-// ---- Tree handles, tabs, the list, triggers and the status bar ----------------------------------
 int MainWindowDriver::inputTopLevelCount() const {
     return w_.TreeView1->topLevelItemCount();
+}
+int MainWindowDriver::resultTopLevelCount() const {
+    return w_.TreeView2->topLevelItemCount();
 }
 QTreeWidgetItem* MainWindowDriver::inputTopNode(int index) const {
     return w_.TreeView1->topLevelItem(index);
@@ -455,8 +290,41 @@ int MainWindowDriver::treeOf(const QTreeWidgetItem* node) const {
         return 0;
     return node->treeWidget() == w_.TreeView2 ? 1 : -1;
 }
+void MainWindowDriver::clickInputNode(QTreeWidgetItem* node) {
+    Click(w_.TreeView1, node, w_, &TFrm_Main::TreeView1Click);
+}
+void MainWindowDriver::clickResultNode(QTreeWidgetItem* node) {
+    Click(w_.TreeView2, node, w_, &TFrm_Main::TreeView2Click);
+}
+void MainWindowDriver::mouseClickInputNode(QTreeWidgetItem* node) {
+    MouseClick(w_.TreeView1, node);
+}
+void MainWindowDriver::mouseClickResultNode(QTreeWidgetItem* node) {
+    MouseClick(w_.TreeView2, node);
+}
+void MainWindowDriver::selectInputNode(QTreeWidgetItem* node) {
+    Select(w_.TreeView1, node);
+}
+void MainWindowDriver::selectResultNode(QTreeWidgetItem* node) {
+    Select(w_.TreeView2, node);
+}
+void MainWindowDriver::keyOnInputTree(int key) {
+    QTest::keyClick(w_.TreeView1, static_cast<Qt::Key>(key));
+}
+void MainWindowDriver::keyOnResultTree(int key) {
+    QTest::keyClick(w_.TreeView2, static_cast<Qt::Key>(key));
+}
 void MainWindowDriver::collapseInputTree() {
     w_.TreeView1->collapseAll();
+}
+void MainWindowDriver::expandResultTree() {
+    w_.TreeView2->expandAll();
+}
+int MainWindowDriver::treePage() const {
+    return w_.PageControl1->currentIndex();
+}
+void MainWindowDriver::showTreePage(int page) {
+    w_.PageControl1->setCurrentIndex(page);
 }
 bool MainWindowDriver::treeTabShown(int page) const {
     return w_.PageControl1->isTabVisible(page);
@@ -471,7 +339,37 @@ void MainWindowDriver::wheelOnTreeTabs(int delta) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(tabs, &wheel);
 }
-
+// ---- Sizes of the panes -------------------------------------------------------------------------
+MainWindowDriver::Room MainWindowDriver::treeColumn(int page) const {
+    const QTreeWidget* tree = page == 0 ? w_.TreeView1 : w_.TreeView2;
+    return {tree->header()->sectionSize(0), tree->viewport()->width()};
+}
+int MainWindowDriver::treePaneWidth() const {
+    return w_.Splitter1->sizes().value(0);
+}
+void MainWindowDriver::dragTreePane(int width) {
+    const QList<int> sizes = w_.Splitter1->sizes();
+    w_.Splitter1->setSizes({width, sizes.value(0) + sizes.value(1) - width});
+}
+MainWindowDriver::PaneWidths MainWindowDriver::paneWidths() const {
+    return {w_.Panel3->width(), w_.Panel4->width(), w_.Splitter1->handleWidth(),
+            w_.Splitter1->width()};
+}
+bool MainWindowDriver::sectionPaneShown() const {
+    return w_.Panel12->isVisibleTo(&w_);
+}
+int MainWindowDriver::tablePaneMaxWidth() const {
+    return w_.Panel11->maximumWidth();
+}
+MainWindowDriver::ResultSplit MainWindowDriver::resultSplit() const {
+    const ResultPane& page = *w_.FResultPane;
+    return {page.Panel5->height(), page.Splitter3->handleWidth(), page.Panel6->height(),
+            page.Splitter3->height(), page.Image2->size()};
+}
+// ---- The work area ------------------------------------------------------------------------------
+int MainWindowDriver::workPage() const {
+    return w_.PageControl2->currentIndex();
+}
 int MainWindowDriver::workPageCount() const {
     return w_.PageControl2->count();
 }
@@ -481,7 +379,22 @@ bool MainWindowDriver::workTabsShown() const {
 void MainWindowDriver::showWorkPage(int page) {
     w_.PageControl2->setCurrentIndex(page);
 }
-
+QString MainWindowDriver::inputCaption() const {
+    return w_.LabelPreOut->text();
+}
+bool MainWindowDriver::listShown() const {
+    return w_.StringGrid1->isVisibleTo(&w_);
+}
+bool MainWindowDriver::gridShown() const {
+    return w_.DBGrid1->isVisibleTo(&w_);
+}
+QString MainWindowDriver::listValue(const QString& label) const {
+    const QTableWidget* grid = w_.StringGrid1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == label)
+            return grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
+    return QStringLiteral("<none>");
+}
 int MainWindowDriver::listRows() const {
     return w_.StringGrid1->rowCount();
 }
@@ -501,39 +414,21 @@ int MainWindowDriver::listRowHeight(int row) const {
 int MainWindowDriver::listColumnWidth(int column) const {
     return w_.StringGrid1->columnWidth(column);
 }
-bool MainWindowDriver::columnHidden(int column) const {
-    return shownGrid()->isColumnHidden(column);
+QImage MainWindowDriver::inputPicture() const {
+    return w_.Image3->picture();
 }
-bool MainWindowDriver::sectionPaneShown() const {
-    return w_.Panel12->isVisibleTo(&w_);
+int MainWindowDriver::tableRows() const {
+    return w_.ADOQuery1->rowCount();
 }
-int MainWindowDriver::tablePaneMaxWidth() const {
-    return w_.Panel11->maximumWidth();
+int MainWindowDriver::tableColumns() const {
+    return w_.ADOQuery1->columnCount();
 }
-
-MainWindowDriver::TriggerCount MainWindowDriver::countTriggers(std::string_view item) {
-    TriggerCount counter;
-    if (QAction* a = action(item))
-        QObject::connect(a, &QAction::triggered, [n = counter.n_] { ++*n; });
-    return counter;
+QStringList MainWindowDriver::tableHeaders() const {
+    QStringList headers;
+    for (int c = 0; c < w_.ADOQuery1->columnCount(); ++c)
+        headers << w_.ADOQuery1->headerData(c, Qt::Horizontal).toString();
+    return headers;
 }
-void MainWindowDriver::setEnabled(std::string_view item, bool enabled) {
-    if (QAction* a = action(item))
-        a->setEnabled(enabled);
-}
-void MainWindowDriver::setVisible(std::string_view item, bool visible) {
-    if (QAction* a = action(item))
-        a->setVisible(visible);
-}
-
-void MainWindowDriver::showStatusText(int panel, const QString& text) {
-    w_.StatusPanels.at(static_cast<std::size_t>(panel))->setText(text);
-}
-QStringList MainWindowDriver::clippedStatusTexts() const {
-    return ClippedTexts(*w_.StatusBar1);
-}
-
-// ---- Stored names, grid widths, selectors, panes and the report ---------------------------------
 QStringList MainWindowDriver::tableFields() const {
     QStringList names;
     const QSqlRecord record = w_.ADOQuery1->record();
@@ -541,14 +436,72 @@ QStringList MainWindowDriver::tableFields() const {
         names << record.fieldName(c);
     return names;
 }
+QString MainWindowDriver::tableCell(int row, int column) const {
+    return w_.ADOQuery1->record(row).value(column).toString();
+}
+QStringList MainWindowDriver::tableColumn(int column) const {
+    QStringList values;
+    for (int r = 0; r < w_.ADOQuery1->rowCount(); ++r)
+        values << tableCell(r, column);
+    return values;
+}
 const QTableView* MainWindowDriver::shownGrid() const {
     return workPage() == 0 ? w_.DBGrid1 : w_.FResultPane->DBGrid2;
+}
+bool MainWindowDriver::columnHidden(int column) const {
+    return shownGrid()->isColumnHidden(column);
 }
 int MainWindowDriver::gridColumnWidth(int column) const {
     return shownGrid()->columnWidth(column);
 }
 int MainWindowDriver::gridTitleWidth(int column) const {
     return shownGrid()->horizontalHeader()->sectionSizeHint(column);
+}
+bool MainWindowDriver::resultGridShown() const {
+    return w_.FResultPane->DBGrid2->isVisibleTo(&w_);
+}
+std::vector<MainWindowDriver::GridText> MainWindowDriver::gridTexts() const {
+    std::vector<GridText> texts;
+    const QTableWidget* list = w_.StringGrid1;
+    if (list->isVisibleTo(&w_)) {
+        const QFontMetrics metrics(list->font());
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                if (const QTableWidgetItem* cell = list->item(r, c))
+                    texts.push_back({cell->text(), metrics.horizontalAdvance(cell->text()),
+                                     list->columnWidth(c)});
+    }
+    for (const QTableView* grid : {w_.DBGrid1, w_.FResultPane->DBGrid2}) {
+        if (!grid->isVisibleTo(&w_) || !grid->model())
+            continue;
+        const QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            texts.push_back({title, metrics.horizontalAdvance(title), header->sectionSize(c)});
+        }
+    }
+    return texts;
+}
+QString MainWindowDriver::resultCaption() const {
+    return w_.FResultPane->LabelOut->text();
+}
+MainWindowDriver::Selector MainWindowDriver::selector(int which) const {
+    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
+                          w_.FResultPane->ComboBox3};
+    Selector s;
+    if (which < 1 || which > 3) {
+        ADD_FAILURE() << "no selector " << which;
+        return s;
+    }
+    QComboBox* box = boxes[which - 1];
+    s.shown = !box->isHidden();
+    s.current = box->currentText();
+    for (int i = 0; i < box->count(); ++i)
+        s.items << box->itemText(i);
+    return s;
 }
 int MainWindowDriver::selectorIndex(int which) const {
     QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
@@ -559,18 +512,32 @@ int MainWindowDriver::selectorIndex(int which) const {
     }
     return boxes[which - 1]->currentIndex();
 }
-QStringList MainWindowDriver::selectedResultTexts() const {
-    QStringList texts;
-    for (const QTreeWidgetItem* n : w_.TreeView2->selectedItems())
-        texts << n->text(0);
-    return texts;
+void MainWindowDriver::choose(int which, const QString& item) {
+    QComboBox* boxes[] = {w_.FResultPane->ComboBox1, w_.FResultPane->ComboBox2,
+                          w_.FResultPane->ComboBox3};
+    ASSERT_TRUE(which >= 1 && which <= 3) << "no selector " << which;
+    QComboBox* box = boxes[which - 1];
+    const int index = box->findText(item);
+    ASSERT_GE(index, 0) << "selector " << which << " has no item " << item.toStdString();
+    box->setCurrentIndex(index);
 }
-MainWindowDriver::PaneWidths MainWindowDriver::paneWidths() const {
-    return {w_.Panel3->width(), w_.Panel4->width(), w_.Splitter1->handleWidth(),
-            w_.Splitter1->width()};
+bool MainWindowDriver::diagramShown() const {
+    return !w_.FResultPane->Panel6->isHidden();
+}
+QImage MainWindowDriver::diagram() const {
+    return w_.FResultPane->Image2->picture();
+}
+bool MainWindowDriver::stressAlongSpan() const {
+    return w_.FStressAlongSpan;
 }
 double MainWindowDriver::tendonStrength() const {
     return w_.FTendonFpk;
+}
+QImage MainWindowDriver::picture() const {
+    return w_.FResultPane->Image1->picture();
+}
+QString MainWindowDriver::report() const {
+    return w_.FResultPane->Redt->toPlainText();
 }
 QFont MainWindowDriver::reportFont() const {
     return w_.FResultPane->Redt->font();
@@ -587,31 +554,42 @@ int MainWindowDriver::reportLineWidth(int line) const {
     c.movePosition(QTextCursor::EndOfBlock);
     return edit->cursorRect(c).x() - left;
 }
+// ---- Messages -----------------------------------------------------------------------------------
+QString MainWindowDriver::progressText() const {
+    return w_.Memo1->toPlainText();
+}
+QString MainWindowDriver::statusText(int panel) const {
+    return w_.StatusPanels.at(static_cast<std::size_t>(panel))->text();
+}
+QStringList MainWindowDriver::clippedStatusTexts() const {
+    return ClippedTexts(*w_.StatusBar1);
+}
+// ---- States a test sets up ----------------------------------------------------------------------
+void MainWindowDriver::setComputing(bool running) {
+    w_.FComputing = running;
+}
+void MainWindowDriver::setComputedGirders(int girders) {
+    w_.FComputeBeamCount = girders;
+}
+void MainWindowDriver::setEnabled(std::string_view item, bool enabled) {
+    if (QAction* a = action(item))
+        a->setEnabled(enabled);
+}
+void MainWindowDriver::setVisible(std::string_view item, bool visible) {
+    if (QAction* a = action(item))
+        a->setVisible(visible);
+}
+void MainWindowDriver::showStatusText(int panel, const QString& text) {
+    w_.StatusPanels.at(static_cast<std::size_t>(panel))->setText(text);
+}
+void MainWindowDriver::blankInputPicture() {
+    w_.Image3->picture().fill(Qt::white);
+}
 void MainWindowDriver::putPicture(const QImage& image) {
     w_.FResultPane->Image1->picture() = image;
 }
 void MainWindowDriver::putReport(const QString& text) {
     w_.FResultPane->Redt->setPlainText(text);
-}
-
-// ---- Node counts, the computed girders and the result page's split ------------------------------
-int MainWindowDriver::inputNodeCount(const QString& text) const {
-    int count = 0;
-    for (QTreeWidgetItemIterator it(w_.TreeView1); *it; ++it)
-        if ((*it)->text(0) == text)
-            ++count;
-    return count;
-}
-void MainWindowDriver::setComputedGirders(int girders) {
-    w_.FComputeBeamCount = girders;
-}
-bool MainWindowDriver::stressAlongSpan() const {
-    return w_.FStressAlongSpan;
-}
-MainWindowDriver::ResultSplit MainWindowDriver::resultSplit() const {
-    const ResultPane& page = *w_.FResultPane;
-    return {page.Panel5->height(), page.Splitter3->handleWidth(), page.Panel6->height(),
-            page.Splitter3->height(), page.Image2->size()};
 }
 
 }  // namespace vantry::testing
