@@ -311,7 +311,7 @@ class Run {
     void groupMaterials() {
         progress(QStringLiteral("材料信息检查......"));
         const MaterialRow m = ReadMaterialRow(db_);
-        if (const auto grade = UnknownGirderGrade(m))
+        if (const auto grade = UnknownGirderGrade(m, control_.structureType == kReinforcedConcrete))
             error(*grade);
         zeroTests({{"预制梁容重", &m.precastWeight},
                    {"现浇部分容重", &m.castWeight},

@@ -528,7 +528,8 @@ RunEnd ComputationDriver::run() {
         }
         // A grade the engines have no strengths for would end the run after Forsel, with the
         // results of the last computation dropped.
-        if (const auto grade = UnknownGirderGrade(ReadMaterialRow(db))) {
+        if (const auto grade =
+                UnknownGirderGrade(ReadMaterialRow(db), control.structureType == kReinforced)) {
             host_.showMessage(*grade);
             return RunEnd::Refused;
         }

@@ -1,5 +1,6 @@
 #include "ConcreteStrength.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace vantry {
@@ -28,14 +29,20 @@ std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade) {
     return std::nullopt;
 }
 
-std::optional<QString> UnknownGirderGrade(const MaterialRow& material) {
-    if (ConcreteStrengthOfGrade(material.concreteGrade))
+std::optional<QString> UnknownGirderGrade(const MaterialRow& material, bool reinforced) {
+    // C20 .. C70 for a reinforced-concrete design, the whole table otherwise.
+    const GradeRow* first = std::begin(kGrades) + (reinforced ? 1 : 0);
+    const GradeRow* last = std::end(kGrades) - (reinforced ? 2 : 0);
+    if (std::any_of(first, last, [&](const GradeRow& row) {
+            return material.concreteGrade == QString::fromUtf8(row.grade);
+        }))
         return std::nullopt;
     return QStringLiteral(
-               "上构材料信息中的预制梁混凝土强度等级“%1”不是%2至%3之一，"
+               "上构材料信息中的预制梁混凝土强度等级“%1”不是%2至%3之一，%4"
                "请在材料信息中选择混凝土强度等级")
-        .arg(material.concreteGrade, QString::fromUtf8(std::begin(kGrades)->grade),
-             QString::fromUtf8(std::prev(std::end(kGrades))->grade));
+        .arg(material.concreteGrade, QString::fromUtf8(first->grade),
+             QString::fromUtf8(std::prev(last)->grade),
+             reinforced ? QStringLiteral("普通钢筋混凝土梁无法设计，") : QString());
 }
 
 ConcreteStrength GirderConcreteStrength(const MaterialRow& material) {

@@ -22,9 +22,11 @@ struct ConcreteStrength {
 std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade);
 
 // Why the girder concrete of a material row cannot be computed with: a grade the table above
-// lacks, named with its table and the grades there are; none for a grade of the table. The
-// data check reports it and a computation is refused with it before anything is dropped.
-std::optional<QString> UnknownGirderGrade(const MaterialRow& material);
+// lacks, named with its table and the grades there are; none for a grade of the table. A
+// reinforced-concrete girder is designed with C20 to C70 only (Armaton has no fcd and ξb for
+// the others). The data check reports it and a computation is refused with it before
+// anything is dropped.
+std::optional<QString> UnknownGirderGrade(const MaterialRow& material, bool reinforced = false);
 
 // The strength of the girder concrete of a material row (预制梁混凝土强度等级). A grade outside
 // the table gives all four values 0, which the engines refuse: the strength of an earlier

@@ -252,22 +252,44 @@ TEST_F(DriverTest, EightyFiveCodeWithA2004GradeIsRefusedBeforeAnythingIsDropped)
     EXPECT_FALSE(exists("forsel-ran"));
 }
 
-// A concrete grade without strengths: refused before the deck and the drops, naming the table
-// and the grade; the last computation's results stay.
+// A concrete grade without strengths, or one Armaton cannot design a reinforced-concrete
+// girder with: refused before the deck and the drops, naming the table and the grade; the last
+// computation's results stay.
 TEST_F(DriverTest, AnUnknownConcreteGradeIsRefusedBeforeAnythingIsDropped) {
-    for (const char* structure : {"预应力混凝土结构", "钢筋混凝土结构"}) {
-        SCOPED_TRACE(structure);
+    const QString pick = QStringLiteral("请在材料信息中选择混凝土强度等级");
+    struct Case {
+        const char* structure;
+        const char* grade;
+        QString message;
+    };
+    const Case cases[] = {
+        {"预应力混凝土结构", "C90",
+         QStringLiteral("上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80之一，") + pick},
+        {"钢筋混凝土结构", "C90",
+         QStringLiteral("上构材料信息中的预制梁混凝土强度等级“C90”不是C20至C70之一，"
+                        "普通钢筋混凝土梁无法设计，") +
+             pick},
+        {"钢筋混凝土结构", "C15",
+         QStringLiteral("上构材料信息中的预制梁混凝土强度等级“C15”不是C20至C70之一，"
+                        "普通钢筋混凝土梁无法设计，") +
+             pick},
+        {"钢筋混凝土结构", "C75",
+         QStringLiteral("上构材料信息中的预制梁混凝土强度等级“C75”不是C20至C70之一，"
+                        "普通钢筋混凝土梁无法设计，") +
+             pick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.structure) + " " + c.grade);
         TearDown();
         host.messages.clear();
-        open(std::string("update 控制信息 set 结构类型='") + structure +
-             "'; update 上构材料信息 set 预制梁混凝土强度等级='C90';"
+        open(std::string("update 控制信息 set 结构类型='") + c.structure +
+             "'; update 上构材料信息 set 预制梁混凝土强度等级='" + c.grade +
+             "';"
              "create table 内力表 (x int); insert into 内力表 values (7);");
         WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
 
         EXPECT_EQ(run(), RunEnd::Refused);
-        EXPECT_EQ(host.messages,
-                  QStringList{QStringLiteral("上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80"
-                                             "之一，请在材料信息中选择混凝土强度等级")});
+        EXPECT_EQ(host.messages, QStringList{c.message});
         EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
         EXPECT_TRUE(host.events.isEmpty());
         EXPECT_FALSE(exists("forsel-ran"));

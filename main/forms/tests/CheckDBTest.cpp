@@ -200,6 +200,15 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "update 上构材料信息 set 预制梁混凝土强度等级='C90'",
          {"上构材料信息中的预制梁混凝土强度等级“C90”不是C15至C80之一，"
           "请在材料信息中选择混凝土强度等级"}},
+        // Armaton designs with C20 to C70 only; a prestressed girder takes C15 and C80.
+        {"reinforced concrete C15",
+         "update 控制信息 set 结构类型='钢筋混凝土结构';"
+         "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+         " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6;"
+         "update 上构材料信息 set 预制梁混凝土强度等级='C15'",
+         {"上构材料信息中的预制梁混凝土强度等级“C15”不是C20至C70之一，普通钢筋混凝土梁无法设计，"
+          "请在材料信息中选择混凝土强度等级"}},
+        {"prestressed C80", "update 上构材料信息 set 预制梁混凝土强度等级='C80'", {}},
         // Group 10: layers by their 层数.
         {"layer tables",
          check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +
