@@ -207,6 +207,7 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "update 上构材料信息 set 预制梁混凝土强度等级='C15'",
          {"上构材料信息中的预制梁混凝土强度等级“C15”不在C20至C70之间，普通钢筋混凝土梁无法设计，"
           "请在材料信息中选择C20至C70之一"}},
+        {"prestressed C80", "update 上构材料信息 set 预制梁混凝土强度等级='C80'", {}},
         // Group 10: layers by their 层数.
         {"layer tables",
          check + est + "(1,'不同',0.1,3,0),(2,'相同',0.1,4,0),(5,'相同',0.1,1,0);" +
