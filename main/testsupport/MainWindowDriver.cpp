@@ -173,51 +173,17 @@ void MainWindowDriver::keyOnFocus(int key, Qt::KeyboardModifiers modifiers) {
 }
 // ---- The trees ----------------------------------------------------------------------------------
 QTreeWidgetItem* MainWindowDriver::node(Node which) const {
-    switch (which) {
-        case Node::Control:
-            return w_.FControlNode;
-        case Node::Notation:
-            return w_.FNotationNode;
-        case Node::Reinforcement:
-            return w_.FReinforcementNode;
-        case Node::Load:
-            return w_.FLoadNode;
-        case Node::Material:
-            return w_.FMaterialNode;
-        case Node::Longitudinal:
-            return w_.FLongitudinalNode;
-        case Node::Transverse:
-            return w_.FTransverseNode;
-        case Node::Torsion:
-            return w_.FTorsionNode;
-        case Node::Section:
-            return w_.FSectionNode;
-        case Node::Moment:
-            return w_.FMomentNode;
-        case Node::BendingCheck:
-            return w_.FBendingCheckNode;
-        case Node::CrackCheck:
-            return w_.FCrackCheckNode;
-        case Node::InclinedCrack:
-            return w_.FInclinedCrackNode;
-        case Node::PersistentStress:
-            return w_.FPersistentStressNode;
-        case Node::TransientStress:
-            return w_.FTransientStressNode;
-        case Node::BendingDesign:
-            return w_.FBendingDesignNode;
-        case Node::CrackDesign:
-            return w_.FCrackDesignNode;
-        case Node::ShearDesign:
-            return w_.FShearDesignNode;
-        case Node::LastInput:
-            return w_.FLastInputNode;
-        case Node::LastResult:
-            return w_.FLastResultNode;
-        case Node::Current:
-            return w_.FCurrentNode;
-    }
-    return nullptr;
+    QTreeWidgetItem** slot = w_.ShortcutNode(which);
+    return slot ? *slot : nullptr;
+}
+QTreeWidgetItem* MainWindowDriver::lastInputNode() const {
+    return w_.FLastInputNode;
+}
+QTreeWidgetItem* MainWindowDriver::lastResultNode() const {
+    return w_.FLastResultNode;
+}
+QTreeWidgetItem* MainWindowDriver::shownNode() const {
+    return w_.FCurrentNode;
 }
 QTreeWidgetItem* MainWindowDriver::inputNode(const QString& text, const QString& parent) const {
     return Find(w_.TreeView1, text, parent);

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/project/ProjectTrees.h"
+
 class QAction;
 class QTableView;
 class QTreeWidget;
@@ -77,31 +79,13 @@ class MainWindowDriver {
     void keyOnFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // ---- The trees --------------------------------------------------------------------------
-    // The nodes the window keeps by name; null when the current trees have none.
-    enum class Node {
-        Control,
-        Notation,
-        Reinforcement,
-        Load,
-        Material,
-        Longitudinal,
-        Transverse,
-        Torsion,
-        Section,
-        Moment,
-        BendingCheck,
-        CrackCheck,
-        InclinedCrack,
-        PersistentStress,
-        TransientStress,
-        BendingDesign,
-        CrackDesign,
-        ShearDesign,
-        LastInput,   // the input node shown last
-        LastResult,  // the result node shown last
-        Current,     // the node the pages show
-    };
+    // The nodes the window keeps by name (its tree shortcuts); null when the current trees
+    // have none. The input and the result node shown last, and the node the pages show.
+    using Node = vantry::TreeShortcut;
     QTreeWidgetItem* node(Node which) const;
+    QTreeWidgetItem* lastInputNode() const;
+    QTreeWidgetItem* lastResultNode() const;
+    QTreeWidgetItem* shownNode() const;
     // The first node of that text (under a parent of that text when given), depth first.
     QTreeWidgetItem* inputNode(const QString& text, const QString& parent = {}) const;
     QTreeWidgetItem* resultNode(const QString& text, const QString& parent = {}) const;

@@ -453,7 +453,7 @@ TEST_F(MainForm, ChoosingTheInputTabWithoutARememberedNodeShowsTheInputPage) {
     f.BuildInputTree();  // a rebuilt tree forgets the node shown last
     d.showWorkPage(3);
     d.showTreePage(1);
-    ASSERT_EQ(d.node(MainWindowDriver::Node::LastInput), nullptr);
+    ASSERT_EQ(d.lastInputNode(), nullptr);
     d.showTreePage(0);
     f.PageControl1Change();
     EXPECT_EQ(d.workPage(), 0);
@@ -495,7 +495,7 @@ TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
     QTreeWidgetItem* reinforcement = d.node(MainWindowDriver::Node::Reinforcement);
     ASSERT_NE(reinforcement, nullptr);
     EXPECT_EQ(d.currentInputNode(), reinforcement);
-    EXPECT_EQ(d.node(MainWindowDriver::Node::LastInput), reinforcement);
+    EXPECT_EQ(d.lastInputNode(), reinforcement);
     EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
     EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
     // Back from the result page, the input page shows the selected node.
@@ -513,7 +513,7 @@ TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
     MainWindowDriver d = Driver();
     QTreeWidgetItem* transverse = d.node(MainWindowDriver::Node::Transverse);
     d.clickInputNode(transverse);
-    ASSERT_EQ(d.node(MainWindowDriver::Node::LastInput), transverse);
+    ASSERT_EQ(d.lastInputNode(), transverse);
 
     const auto backToInput = [&](const std::function<void()>& choose) {
         d.showTreePage(1);

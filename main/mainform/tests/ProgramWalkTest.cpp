@@ -376,7 +376,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
                 (node->parent() ? node->parent()->text(0) + "/" : QString()).toStdString() +
                 node->text(0).toStdString();
             Paint(form_.get(), example_ + " key " + node->text(0));
-            EXPECT_EQ(Driver().node(Node::LastResult), node) << what;
+            EXPECT_EQ(Driver().lastResultNode(), node) << what;
             if (node->childCount() == 0) {
                 // The caption names the node, and the girder of a girder's forces.
                 const QString caption = Driver().resultCaption();
@@ -454,7 +454,7 @@ TEST_F(ProgramWalk, OpenedProjectHighlightsTheReinforcementNodeAndShowsTheNotes)
         ASSERT_NE(current, nullptr) << example;
         EXPECT_EQ(current, Driver().node(Node::Reinforcement)) << example;
         EXPECT_TRUE(current->isSelected()) << example;
-        EXPECT_EQ(Driver().node(Node::LastInput), current) << example;
+        EXPECT_EQ(Driver().lastInputNode(), current) << example;
         EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表")) << example;
     }
 }
@@ -549,7 +549,7 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
         Driver().keyOnInputTree(Qt::Key_Down);
         if (Driver().currentInputNode() == was)
             break;
-        EXPECT_EQ(Driver().node(Node::LastInput), Driver().currentInputNode());
+        EXPECT_EQ(Driver().lastInputNode(), Driver().currentInputNode());
         ExpectNoBoxes("key to " + Driver().currentInputText().toStdString());
     }
 

@@ -395,7 +395,7 @@ TEST_F(ResultViews, KeysMoveTheResultViewAndANewProjectOpensWithTheFirstSelector
     QStringList labels;
     for (int i = 0; i < 2; ++i) {
         f.keyOnResultTree(Qt::Key_Down);
-        EXPECT_EQ(f.node(Node::LastResult), f.currentResultNode());
+        EXPECT_EQ(f.lastResultNode(), f.currentResultNode());
         labels << f.resultCaption();
     }
     EXPECT_EQ(labels.first(), QStringLiteral("1号梁汽车最大剪力表"))

@@ -198,7 +198,7 @@ TEST_F(TreesForm, EveryInputNodeShowsItsTable) {
         const QString text = node->text(0);
         SCOPED_TRACE(text.toStdString());
         d.clickInputNode(node);
-        EXPECT_EQ(d.node(Node::LastInput), node);
+        EXPECT_EQ(d.lastInputNode(), node);
         EXPECT_EQ(d.workPage(), 0);
         const bool group = node->childCount() > 0;
         EXPECT_EQ(d.inputCaption(), group ? QString() : text + QStringLiteral("表"));
@@ -262,19 +262,19 @@ TEST_F(TreesForm, ClickDuringAComputationChangesNothing) {
     EXPECT_EQ(d.workPage(), 0);
     EXPECT_EQ(d.inputCaption(), QStringLiteral("荷载信息表"));
     EXPECT_TRUE(d.listShown());
-    ASSERT_NE(d.node(Node::LastInput), nullptr);
-    EXPECT_EQ(d.node(Node::LastInput)->text(0), QStringLiteral("荷载信息"));
+    ASSERT_NE(d.lastInputNode(), nullptr);
+    EXPECT_EQ(d.lastInputNode()->text(0), QStringLiteral("荷载信息"));
 }
 
 TEST_F(TreesForm, RebuildForgetsTheShownNode) {
     open(kTwoSections);
     click(QStringLiteral("荷载信息"));
     const MainWindowDriver d = Driver();
-    ASSERT_NE(d.node(Node::LastInput), nullptr);
+    ASSERT_NE(d.lastInputNode(), nullptr);
     form_->BuildInputTree();
-    EXPECT_EQ(d.node(Node::LastInput), nullptr);
-    ASSERT_NE(d.node(Node::Current), nullptr);
-    EXPECT_EQ(d.treeOf(d.node(Node::Current)), 0);
+    EXPECT_EQ(d.lastInputNode(), nullptr);
+    ASSERT_NE(d.shownNode(), nullptr);
+    EXPECT_EQ(d.treeOf(d.shownNode()), 0);
 }
 
 // The section command shows its dialog modally: closed as soon as it is up.
@@ -359,13 +359,13 @@ TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureClea
         if (d.currentInputNode() == before)
             break;
         SCOPED_TRACE(d.currentInputText().toStdString());
-        EXPECT_EQ(d.node(Node::LastInput), d.currentInputNode());
+        EXPECT_EQ(d.lastInputNode(), d.currentInputNode());
         captions << d.inputCaption();
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     EXPECT_GE(captions.size(), 8);
     d.keyOnInputTree(Qt::Key_Up);
-    EXPECT_EQ(d.node(Node::LastInput), d.currentInputNode());
+    EXPECT_EQ(d.lastInputNode(), d.currentInputNode());
 
     // A drawing of one node does not stay beside a node without one.
     click(QStringLiteral("横向布置"));
