@@ -87,12 +87,15 @@ TEST_F(MainDiagramsTest, ResizeRedrawsTheTransverseLayoutOfTheSelectedNode) {
     ASSERT_NE(node, nullptr);
     Driver().clickInputNode(node);  // lays out the input page for the node
     QApplication::processEvents();
+    const QImage drawn = Driver().inputPicture();
+    // The girder names are blue, the gap widths red.
+    ASSERT_TRUE(anyColour(drawn, views::kDiagramBlue));
+    ASSERT_TRUE(anyColour(drawn, views::kDiagramRed));
     Driver().blankInputPicture();
     form_->Panel8Resize();
     ASSERT_GT(Driver().inputPicture().height(), 100);
-    // The girder names are blue, the gap widths red.
-    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramBlue));
-    EXPECT_TRUE(anyColour(Driver().inputPicture(), views::kDiagramRed));
+    // The redraw puts back the layout the click drew, pixel for pixel.
+    EXPECT_TRUE(Driver().inputPicture() == drawn);
 
     // While a computation runs the images are blanked and nothing is drawn on the input
     // picture.
