@@ -53,15 +53,6 @@ bool belowBound(const QVariant& v, double bound) {
     return !ok || d < bound;
 }
 
-// The number a stored value holds; none for an empty value or one that is no number.
-std::optional<double> number(const QVariant& v) {
-    if (isEmpty(v))
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
 // Fails for the number 0 only; an empty value passes.
 bool isZero(const QVariant& v) {
     if (isEmpty(v))
@@ -153,7 +144,7 @@ class Run {
             if (!TableExists(db_, table))
                 continue;  // the next group names it
             for (const QSqlRecord& r : rowsOf(db_, table)) {
-                const auto type = number(field(r, QStringLiteral("截面类型号")));
+                const auto type = StoredNumber(field(r, QStringLiteral("截面类型号")));
                 if (type && *type >= 1 && *type == std::floor(*type) &&
                     std::find(types.begin(), types.end(), static_cast<int>(*type)) == types.end())
                     types.push_back(static_cast<int>(*type));
@@ -204,7 +195,8 @@ class Run {
             // The point before, as a distance and a name, for the order along the girder.
             std::optional<std::pair<double, QString>> before;
             for (size_t i = 0; i < rows.size(); ++i) {
-                const auto distance = number(field(rows[i], QStringLiteral("距左支点的距离")));
+                const auto distance =
+                    StoredNumber(field(rows[i], QStringLiteral("距左支点的距离")));
                 if (!distance)
                     continue;
                 const QVariant key = field(rows[i], QStringLiteral("截面变化点序号"));

@@ -112,16 +112,6 @@ bool matches(std::string_view pattern, const QString& table) {
     return engine::deck::TableMatches(pattern, table.toStdString());
 }
 
-// A stored number; none for an empty value or a text that is no number (the deck's own check
-// names that).
-std::optional<double> storedNumber(const QVariant& v) {
-    if (isBlank(v))
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
 // "…应在low到high之间，而不是shown" in the entered units (deck value = entered × scale), with
 // the rule's note where it explains the breach; none inside the rule.
 std::optional<QString> rangeBreach(const engine::DeckValueRule& rule, double scale, double entered,
@@ -148,7 +138,7 @@ QString nameOf(const EnteredValue& e) {
 std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, const QString& what) {
     double entered = 0;
     if (!isBlank(stored)) {
-        const auto n = storedNumber(stored);
+        const auto n = StoredNumber(stored);
         if (!n)
             return std::nullopt;  // the deck's own check names a text that is no number
         entered = *n;
@@ -169,6 +159,14 @@ std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, con
 }
 
 }  // namespace
+
+std::optional<double> StoredNumber(const QVariant& v) {
+    if (isBlank(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
 
 std::optional<QString> ChangePointOrder(double previous, double distance, const QString& what,
                                         const QString& before) {
@@ -222,7 +220,7 @@ void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, c
         if (rows[i].indexOf(column) < 0)
             continue;
         const QVariant stored = rows[i].value(column);
-        if (const auto v = storedNumber(stored))
+        if (const auto v = StoredNumber(stored))
             list.push_back({i + 1, *v});
         else if (isBlank(stored) && !enteredOnly)
             list.push_back({i + 1, 0.0});  // the deck's 0
@@ -318,7 +316,7 @@ std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QStr
         if (s.total == engine::deck::EnteredTotal::Sum) {
             // An empty count is the deck's 0.
             for (const QSqlRecord& r : *rows)
-                total += countsOfOne ? 1.0 : storedNumber(r.value(column)).value_or(0.0);
+                total += countsOfOne ? 1.0 : StoredNumber(r.value(column)).value_or(0.0);
         } else if (column.isEmpty()) {
             total = static_cast<double>(rows->size());
         } else {
@@ -326,7 +324,7 @@ std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QStr
             for (const QSqlRecord& r : *rows) {
                 // A level of its own for every Y2 the deck tells apart; empty is its 0.
                 const QString key =
-                    QString::number(storedNumber(r.value(column)).value_or(0.0), 'g', 17);
+                    QString::number(StoredNumber(r.value(column)).value_or(0.0), 'g', 17);
                 if (!seen.contains(key))
                     seen << key;
             }

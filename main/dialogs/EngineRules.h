@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,10 @@ inline std::optional<QString> OutsideRule(const engine::DeckValueRule& rule, dou
         .arg(what, QString::fromUtf8(rule.name.data(), static_cast<qsizetype>(rule.name.size())),
              RuleNumber(rule.low), RuleNumber(rule.high), RuleNumber(value));
 }
+
+// The number a stored value holds; none for an empty value or a text that is no number (the
+// deck's own check names that).
+std::optional<double> StoredNumber(const QVariant& v);
 
 // A change point's distance against the point before it in the order of their numbers, the
 // order in which the engines take the stations: none when the engines' bound of the stations
