@@ -87,8 +87,10 @@ AnchorSet FrictionAndAnchorSet(const TendonPath& t, float halfSpan, const LossMa
     float drop = 0;
     if (lf <= halfSpan) {
         r.lf = lf;
+        r.zoneEnd = lf;
     } else {
         r.lf = halfSpan - 0.1f;
+        r.zoneEnd = halfSpan;
         drop = (m.anchorSlip - D[3]) * 0.5f * m.Ep / (x[3] - x[0]);
     }
     const float phiL = slopeAt(r.lf);
@@ -99,7 +101,7 @@ AnchorSet FrictionAndAnchorSet(const TendonPath& t, float halfSpan, const LossMa
 float FrictionStress(const TendonPath& t, const AnchorSet& set, float x, float phi,
                      const LossMaterial& m) {
     const float sf = t.control * std::exp(-(m.mu * (t.theta - phi) + m.kappa * (x - t.x[0])));
-    return x <= set.lf ? 2 * set.sigLf - sf : sf;
+    return x <= set.zoneEnd ? 2 * set.sigLf - sf : sf;
 }
 
 // ------------------------------------------------------------------ after anchoring
@@ -214,6 +216,28 @@ TensionBatches ReadTensionBatches(const std::filesystem::path& file, int tendonC
     return b;
 }
 
+TendonForce BatchForce(const SectionLossState& s, int strandCount, const TensionBatches& batches,
+                       int batch) {
+    const auto& net = s.cat(2);
+    TendonForce f;
+    for (int t = static_cast<int>(s.tendons.size()); t > strandCount; --t) {
+        const SectionTendon& td = s.tendons[Index(t)];
+        if (!td.present || batches.batch[Index(t)] != static_cast<float>(batch))
+            continue;
+        const double Nt = s.TSA[Index(t)] * td.ownArea * std::cos(td.phi);
+        f.N += Nt;
+        f.M += (net.y - td.y) * Nt;
+    }
+    return f;
+}
+
+double ElasticShortening(const SectionLossState& s, const TendonForce& f, int t,
+                         const LossMaterial& m) {
+    const auto& net = s.cat(2);
+    const double e = net.y - s.tendons[Index(t)].y;
+    return m.alphaEp * (f.N / net.A + e * f.M / net.I);
+}
+
 void AnchorPostTensionedCheck(SectionLossState& s, int strandCount, const TensionBatches* batches,
                               const LossMaterial& m) {
     const int nt = static_cast<int>(s.tendons.size());
@@ -224,23 +248,13 @@ void AnchorPostTensionedCheck(SectionLossState& s, int strandCount, const Tensio
             s.TSA[Index(t)] = s.tendons[Index(t)].friction;
     if (!batches)
         return;
-    const auto& net = s.cat(2);
-    double N = 0, M = 0;
     for (int b = batches->count; b >= 1; --b) {
-        double el = 0;
-        for (int t = nt; t > strandCount; --t) {
-            const SectionTendon& td = s.tendons[Index(t)];
-            if (!td.present || batches->batch[Index(t)] != static_cast<float>(b))
-                continue;
-            const double e = net.y - td.y;
-            const double Nt = s.TSA[Index(t)] * td.ownArea * std::cos(td.phi);
-            N += Nt;
-            M += e * Nt;
-            el += m.alphaEp * (N / net.A + e * M / net.I);
-        }
+        // Only this batch's force: the batches after it have taken theirs off already.
+        const TendonForce f = BatchForce(s, strandCount, *batches, b);
         for (int t = nt; t > strandCount; --t)
             if (s.tendons[Index(t)].present && batches->batch[Index(t)] + 0.1f < b)
-                s.TSA[Index(t)] = static_cast<float>(s.TSA[Index(t)] - el);
+                s.TSA[Index(t)] =
+                    static_cast<float>(s.TSA[Index(t)] - ElasticShortening(s, f, t, m));
     }
 }
 

@@ -61,22 +61,27 @@ struct TendonPath {
     float control = 0;         // jacking (control) stress CON, t/m²
 };
 
-// The end of the anchor-set zone of one tendon.
+// The anchor-set zone of one tendon.
 struct AnchorSet {
-    float lf = 0;     // abscissa where the anchor-set zone ends, m
-    float sigLf = 0;  // tendon stress there, t/m²
+    float lf = 0;       // abscissa where SIGLF is taken, m
+    float sigLf = 0;    // tendon stress at lf, t/m²
+    float zoneEnd = 0;  // sections at x ≤ zoneEnd lie in the zone: lf, or L/2 when the anchor
+                        // set reaches past mid-span, m
 };
 
 // slopeAt(x): the tendon's slope (rad, from the tendon geometry) at abscissa x.
 // Friction loss at the guide points, FL(m) = (1 − e^−(μθm + κ(xm − x1)))·CON, the running
 // integral D(m) = D(m−1) + (FL(m) − FL(m−1))·(xm + x(m−1) − 2x1)/Ep and the abscissa where D
-// reaches Δl. When that lies beyond halfSpan the zone ends at halfSpan − 0.1 and the stress
-// there is lowered by (Δl − D(4))·0.5·Ep/(x4 − x1).
+// reaches Δl. When that lies beyond halfSpan, SIGLF is taken at halfSpan − 0.1 and lowered by
+// (Δl − D(4))·0.5·Ep/(x4 − x1), and the zone takes in every section up to mid-span: the
+// anchor set shortens the tendon there too, so mid-span keeps the mirrored stress and not
+// the friction stress alone.
 AnchorSet FrictionAndAnchorSet(const TendonPath& tendon, float halfSpan, const LossMaterial& m,
                                const std::function<float(float)>& slopeAt);
 
 // The tendon's stress after friction and anchor set at abscissa x where its slope is phi:
-// σf = CON·e^−(μ(θ − φ) + κ(x − x1)), mirrored to 2·SIGLF − σf inside the anchor-set zone.
+// σf = CON·e^−(μ(θ − φ) + κ(x − x1)), mirrored to 2·SIGLF − σf inside the anchor-set zone
+// (x ≤ zoneEnd).
 float FrictionStress(const TendonPath& tendon, const AnchorSet& set, float x, float phi,
                      const LossMaterial& m);
 
@@ -166,9 +171,26 @@ inline constexpr const char* kBatchRecord = "张拉批次";
 // after the second line throws engine::DeckError naming the file and the line.
 TensionBatches ReadTensionBatches(const std::filesystem::path& file, int tendonCount);
 
+// The axial force (t) of a group of tendons at the section and its moment about the net
+// centroid (t·m), Σ TSA·A·cos φ and Σ (y2 − YT)·TSA·A·cos φ, A the tendon's own area.
+struct TendonForce {
+    double N = 0, M = 0;
+};
+// The force of the present post-tensioned tendons (strandCount + 1..NT) of one batch, at
+// their stresses TSA as they stand.
+TendonForce BatchForce(const SectionLossState& s, int strandCount, const TensionBatches& batches,
+                       int batch);
+// Elastic shortening of tendon t from a force applied after it was anchored, t/m²:
+// αEp times the net section's concrete stress at the tendon's height,
+// αEp·(N/A2 + (y2 − YT(t))·M/I2).
+double ElasticShortening(const SectionLossState& s, const TendonForce& f, int t,
+                         const LossMaterial& m);
+
 // Check mode, post-tensioned tendons strandCount + 1..NT: TSA := friction stress; then, from
-// the last batch to the first, the elastic shortening of each batch is taken off the tendons
-// of earlier batches (N and M accumulate over the batches). batches may be null (a
+// the last batch to the first, each tendon of an earlier batch loses the elastic shortening
+// that the batch's own force causes at its height, once per later batch. A batch's force is
+// taken at its tendons' stresses after the losses from the batches after it. Tendons of one
+// batch are tensioned together and take nothing off each other. batches may be null (a
 // pre-tensioned girder's bent tendons: friction only).
 void AnchorPostTensionedCheck(SectionLossState& s, int strandCount, const TensionBatches* batches,
                               const LossMaterial& m);

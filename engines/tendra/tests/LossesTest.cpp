@@ -36,7 +36,7 @@ TEST(Friction, LossIsControlStressTimesOneMinusTheExponential) {
     // turned from the anchor (slope 0.1 at the anchor, 0 at the section), x = 7 m.
     const LossMaterial m = Material();
     TendonPath t{{0, 5, 8, 10}, 0.1f, 139500};
-    const AnchorSet none{-1, 0};
+    const AnchorSet none{-1, 0, -1};
     EXPECT_NEAR(139500 - FrictionStress(t, none, 7, 0, m), 4865.38, 0.05);
     // Half-way round the bend (slope 0.05) only half the angle counts.
     EXPECT_NEAR(139500 - FrictionStress(t, none, 7, 0.05f, m),
@@ -52,6 +52,7 @@ TEST(Friction, AnchorSetZoneEndsWhereTheIntegralReachesTheSlip) {
     TendonPath t{{0, 5, 8, 10}, 0, 100000};
     const AnchorSet a = FrictionAndAnchorSet(t, 10, m, [](float) { return 0.0f; });
     EXPECT_NEAR(a.lf, 6.17241, 1e-4);
+    EXPECT_EQ(a.zoneEnd, a.lf);
     EXPECT_NEAR(a.sigLf, 99078.41, 0.1);  // 100000·e^(−0.0015·6.1724)
     // Inside the zone the friction stress is mirrored about SIGLF: 2·99078.41 − 100000·e^−0.003.
     EXPECT_NEAR(FrictionStress(t, a, 2, 0, m), 98456.37, 0.1);
@@ -70,19 +71,62 @@ TEST(Friction, AnchorSetReachingPastMidSpanLowersTheStressThere) {
         return 0.0f;
     });
     EXPECT_FLOAT_EQ(a.lf, 9.9f);
-    EXPECT_FLOAT_EQ(askedAt, 9.9f);  // the slope is taken where the zone ends
-    EXPECT_NEAR(a.sigLf, 93268.81, 0.2);
+    EXPECT_FLOAT_EQ(askedAt, 9.9f);       // the slope is taken where SIGLF is
+    EXPECT_NEAR(a.sigLf, 93268.81, 0.2);  // 100000·e^(−0.0015·9.9) − 5257.16
+    // The zone takes in every section up to mid-span, mid-span included: there too the stress
+    // is 2·SIGLF − σf, not the friction stress alone (σf(10) = 100000·e^−0.015 = 98511.19).
+    EXPECT_FLOAT_EQ(a.zoneEnd, 10.0f);
+    struct At {
+        float x, stress;  // m; t/m², 2·93268.81 − 100000·e^(−0.0015·x)
+    };
+    const At along[] = {{7.5f, 87656.32f}, {9.85f, 88004.26f}, {9.95f, 88019.04f}, {10, 88026.43f}};
+    for (const At& p : along)
+        EXPECT_NEAR(FrictionStress(t, a, p.x, 0, m), p.stress, 0.2) << p.x;
+    // Between 3/8 of the span and mid-span the stress moves by the friction's own fall there,
+    // σf(7.5) − σf(10) = 370.11, not by the 10855 of a mid-span left outside the zone.
+    EXPECT_NEAR(FrictionStress(t, a, 10, 0, m) - FrictionStress(t, a, 7.5f, 0, m), 370.11, 0.2);
+    // Past mid-span the friction stress stands.
+    EXPECT_NEAR(FrictionStress(t, a, 10.5f, 0, m), 100000 * std::exp(-0.0015 * 10.5), 0.1);
+}
+
+TEST(Friction, ASteepTendonsZoneEndsShortOfMidSpan) {
+    // Bent by 0.15 rad between x = 2 and 5 (slope 0.15 down to 0, linear), x4 = L/2 = 10,
+    // σcon 100000, μ 0.25, κ 0.0015, Δl 1 mm. FL = 299.55, 4400.25, 5114.57 at x = 2, 5, 10
+    // (e^−0.003, e^−(0.0375 + 0.0075), e^−(0.0375 + 0.015)); D = 2.9955e-5, 1.46520e-3,
+    // 2.00094e-3. Δl lies between x2 and x3: lf = 2 + 3·(1e-3 − 2.9955e-5)/(1.46520e-3 −
+    // 2.9955e-5) = 4.02762, the slope there 0.15·(5 − 4.02762)/3 = 0.048619, SIGLF =
+    // 100000·e^−(0.25·(0.15 − 0.048619) + 0.0015·4.02762) = 96910.07.
+    LossMaterial m = Material();
+    m.anchorSlip = 0.001f;
+    const TendonPath t{{0, 2, 5, 10}, 0.15f, 100000};
+    const auto slope = [](float x) { return x <= 2 ? 0.15f : x >= 5 ? 0.0f : 0.05f * (5 - x); };
+    const AnchorSet a = FrictionAndAnchorSet(t, 10, m, slope);
+    EXPECT_NEAR(a.lf, 4.02762, 1e-4);
+    EXPECT_EQ(a.zoneEnd, a.lf);
+    EXPECT_NEAR(a.sigLf, 96910.07, 0.1);
+    // Mirrored inside the zone (2·96910.07 − σf), friction alone beyond it, mid-span included.
+    struct At {
+        float x, stress;
+    };
+    const At along[] = {
+        {1, 93970.04f},     // σf = 100000·e^−0.0015 = 99850.11
+        {3, 95505.78f},     // σf = 100000·e^−(0.25·0.05 + 0.0045) = 98314.37
+        {4, 96872.59f},     // σf = 100000·e^−(0.25·0.1 + 0.006) = 96947.56
+        {7.5f, 95241.92f},  // σf = 100000·e^−(0.0375 + 0.01125)
+        {10, 94885.43f},    // σf = 100000·e^−(0.0375 + 0.015)
+    };
+    for (const At& p : along)
+        EXPECT_NEAR(FrictionStress(t, a, p.x, slope(p.x), m), p.stress, 0.1) << p.x;
 }
 
 // ------------------------------------------------------------------ elastic shortening
 
-// Net section A 1 m², centroid 1 m, I 0.5 m⁴; tendons at 0.2, 0.3, 0.4 m of 0.001 m², flat,
-// all at 100000 t/m² after friction; αEp 6.
-SectionLossState ThreeTendons() {
+// Net section A 1 m², centroid 1 m, I 0.5 m⁴; tendons at the given heights (m) of 0.001 m²,
+// flat, all at 100000 t/m² after friction; with αEp 6 in the tests.
+SectionLossState Tendons(std::initializer_list<float> heights) {
     SectionLossState s;
     s.category[1] = {1, 1, 0.5f};
-    const float y[3] = {0.2f, 0.3f, 0.4f};
-    for (float yt : y) {
+    for (float yt : heights) {
         SectionTendon t;
         t.y = yt;
         t.area = t.ownArea = 0.001f;
@@ -91,6 +135,9 @@ SectionLossState ThreeTendons() {
     }
     s.reset();
     return s;
+}
+SectionLossState ThreeTendons() {
+    return Tendons({0.2f, 0.3f, 0.4f});
 }
 
 TEST(ElasticShortening, DesignModeTensionsBentTendonsDownwardsThenStraightOnesDownwards) {
@@ -104,21 +151,60 @@ TEST(ElasticShortening, DesignModeTensionsBentTendonsDownwardsThenStraightOnesDo
     EXPECT_NEAR(s.TSA[2], 97734.959, 0.01);
 }
 
-TEST(ElasticShortening, CheckModeBatchesFromTheLastBatchDown) {
-    // Batches 1, 1, 2: batch 2 (tendon 3, N 100, M 60) takes 6·(100 + 0.6·60/0.5) = 1032
-    // off tendons 1 and 2; batch 1 has no earlier batch and takes nothing off.
-    SectionLossState s = ThreeTendons();
-    const TensionBatches b{2, {1, 1, 2}};
-    AnchorPostTensionedCheck(s, 0, &b, Material());
-    EXPECT_NEAR(s.TSA[0], 98968, 0.01);
-    EXPECT_NEAR(s.TSA[1], 98968, 0.01);
-    EXPECT_NEAR(s.TSA[2], 100000, 1e-3);
-    // An absent tendon neither loses nor adds force.
-    SectionLossState gap = ThreeTendons();
-    gap.tendons[2].present = false;
-    AnchorPostTensionedCheck(gap, 0, &b, Material());
-    EXPECT_EQ(gap.TSA[2], 0.0f);
-    EXPECT_NEAR(gap.TSA[0], 100000, 1e-3);
+// Net section A 1 m², centroid 1 m, I 0.5 m⁴; tendons at 0.2, 0.3, 0.4, 0.5 m (e 0.8, 0.7,
+// 0.6, 0.5 m) of 0.001 m², flat, at 100000 t/m² after friction; αEp 6. Tendon u of an earlier
+// batch loses 6·(Nb + eu·Mb/0.5) from each later batch b, Nb and Mb of b's tendons only.
+TEST(ElasticShortening, CheckModeTakesEachLaterBatchOffOnceAtTheEarlierTendonsHeight) {
+    struct Case {
+        const char* what;
+        TensionBatches batches;
+        int absent;  // a tendon that does not reach the section, 0 for none
+        std::vector<float> TSA;
+    };
+    const Case cases[] = {
+        {"one batch: nothing lost", {1, {1, 1, 1, 1}}, 0, {100000, 100000, 100000, 100000}},
+        // Tendon 4 does not reach the section, so batch 2 is tendon 3 alone (N 100, M 60):
+        // tendon 1 loses 6·(100 + 0.8·120) = 1176, tendon 2 6·(100 + 0.7·120) = 1104; tendons
+        // 1 and 2, tensioned together, lose nothing to each other. The absent tendon neither
+        // loses nor adds force.
+        {"two batches, 1 1 2 2", {2, {1, 1, 2, 2}}, 4, {98824, 98896, 100000, 0}},
+        // Batch 2 (tendons 1 and 3, N 200, M 0.8·100 + 0.6·100 = 140): tendon 2 loses
+        // 6·(200 + 0.7·280) = 2376, tendon 4 6·(200 + 0.5·280) = 2040.
+        {"two batches, 2 1 2 1", {2, {2, 1, 2, 1}}, 0, {100000, 97624, 100000, 97960}},
+        // Batch 4 (tendon 4, N 100, M 50): tendon 1 loses 6·(100 + 0.8·100) = 1080, tendon 2
+        // 6·(100 + 0.7·100) = 1020, tendon 3 6·(100 + 0.6·100) = 960 → 98920, 98980, 99040.
+        // Batch 3 (tendon 3 at 99040: N 99.04, M 59.424): tendon 1 loses 6·(99.04 +
+        // 0.8·118.848) = 1164.7104, tendon 2 6·(99.04 + 0.7·118.848) = 1093.4016 → 97755.2896,
+        // 97886.5984. Batch 2 (tendon 2: N 97.8865984, M 68.5206189): tendon 1 loses
+        // 6·(97.8865984 + 0.8·137.0412378) = 1245.1175 → 96510.172. Tendon 1 has lost
+        // 1080 + 1164.71 + 1245.12 = 3489.83 in all, each later batch once.
+        {"four batches", {4, {1, 2, 3, 4}}, 0, {96510.172f, 97886.598f, 99040, 100000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SectionLossState s = Tendons({0.2f, 0.3f, 0.4f, 0.5f});
+        if (c.absent > 0)
+            s.tendons[static_cast<std::size_t>(c.absent - 1)].present = false;
+        AnchorPostTensionedCheck(s, 0, &c.batches, Material());
+        for (std::size_t t = 0; t < 4; ++t)
+            EXPECT_NEAR(s.TSA[t], c.TSA[t], 0.02) << "tendon " << t + 1;
+    }
+}
+
+TEST(ElasticShortening, ABatchsForceActsAtEachEarlierTendonsHeight) {
+    // Tendons 1 and 3 of batch 2: N = 0.001·(100000 + 90000) = 190 t, M = 0.8·100 + 0.6·90 =
+    // 134 t·m; at tendon 2 (e 0.7) 6·(190 + 0.7·134/0.5) = 2265.6, at tendon 4 (e 0.5)
+    // 6·(190 + 0.5·268) = 1944.
+    SectionLossState s = Tendons({0.2f, 0.3f, 0.4f, 0.5f});
+    s.TSA = {100000, 100000, 90000, 100000};
+    const TensionBatches b{2, {2, 1, 2, 1}};
+    const TendonForce f = BatchForce(s, 0, b, 2);
+    EXPECT_NEAR(f.N, 190, 1e-4);  // the area 0.001 in single precision
+    EXPECT_NEAR(f.M, 134, 1e-4);
+    EXPECT_NEAR(ElasticShortening(s, f, 2, Material()), 2265.6, 0.01);
+    EXPECT_NEAR(ElasticShortening(s, f, 4, Material()), 1944, 0.01);
+    // The strands (tendons 1..strandCount) are no batch's force.
+    EXPECT_NEAR(BatchForce(s, 1, b, 2).N, 90, 1e-4);
 }
 
 TEST(TensionBatchFile, OneBatchPerTendonAndAShortFileIsAnError) {
