@@ -2,7 +2,6 @@
 #include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,11 +13,13 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/testsupport/ChildProcess.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;
+using vantry::testing::EndedProcessId;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
@@ -61,16 +62,6 @@ std::vector<std::string> Listing(const fs::path& dir) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The number of a process that has ended: a child that exits at once, waited for.
-long EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return static_cast<long>(child);
 }
 
 fs::path OwnScratch(const fs::path& project) {
@@ -177,15 +168,15 @@ TEST_F(ProjectCompaction, TwoProjectsOfOneFolderCompactAtTheSameTime) {
 TEST_F(ProjectCompaction, LeftOversGoUnlessTheirProcessRunsOrACompactionIsWritingThem) {
     // Left by this project's compactions in processes that were killed, and by older
     // versions.
-    const auto stopped = CompactionScratchFile(file_, EndedProcess());
-    const auto journalOnly = CompactionScratchFile(file_, EndedProcess());
+    const auto stopped = CompactionScratchFile(file_, EndedProcessId());
+    const auto journalOnly = CompactionScratchFile(file_, EndedProcessId());
     const auto older = dir_ / "_$$$.MDB";
     // Of a process that still runs (the one that started the tests), and one a compaction is
     // writing right now although its number's process is gone.
     const auto running = CompactionScratchFile(file_, static_cast<long>(::getppid()));
-    const auto writing = CompactionScratchFile(file_, EndedProcess());
+    const auto writing = CompactionScratchFile(file_, EndedProcessId());
     // Another project's, and names that only look alike.
-    const auto otherProject = CompactionScratchFile(dir_ / "other.vty", EndedProcess());
+    const auto otherProject = CompactionScratchFile(dir_ / "other.vty", EndedProcessId());
     const std::vector<std::string> kept = {"_$$$." + file_.filename().string() + ".12x.MDB",
                                            "_$$$." + file_.filename().string() + ".MDB",
                                            otherProject.filename().string(),
