@@ -1,14 +1,19 @@
 #include "ProjectCompaction.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ProjectDb.h"
@@ -29,14 +34,32 @@ std::filesystem::path JournalOf(const std::filesystem::path& scratch) {
     return journal;
 }
 
-// The copy is used only when SQLite finds it whole.
-void CheckCopy(const std::filesystem::path& copy) {
+// The tables of a database, by name, with the number of rows of each.
+std::vector<std::pair<QString, qint64>> TableRows(QSqlDatabase db) {
+    std::vector<std::pair<QString, qint64>> tables;
+    for (const QString& name : TableNames(db)) {
+        const auto count =
+            SelectAll(db, QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(name)));
+        tables.emplace_back(name, count.empty() ? 0 : count.front().value(0).toLongLong());
+    }
+    std::sort(tables.begin(), tables.end());
+    return tables;
+}
+
+// The copy is used only when SQLite finds it whole and it holds the project's tables with
+// as many rows each: an empty file (what a VACUUM that wrote nothing leaves) passes
+// SQLite's own check.
+void CheckCopy(const std::vector<std::pair<QString, qint64>>& projectTables,
+               const std::filesystem::path& copy) {
     QString verdict;
+    std::vector<std::pair<QString, qint64>> copyTables;
     {
         QSqlDatabase db = OpenProjectDatabase(FromPath(copy), kCheckConnection);
         try {
             const auto rows = SelectAll(db, QStringLiteral("pragma integrity_check"));
             verdict = rows.empty() ? QString() : rows.front().value(0).toString();
+            if (verdict == QStringLiteral("ok"))
+                copyTables = TableRows(db);
         } catch (...) {
             db.close();
             db = QSqlDatabase();
@@ -49,6 +72,9 @@ void CheckCopy(const std::filesystem::path& copy) {
     if (verdict != QStringLiteral("ok"))
         throw DatabaseError(QStringLiteral("压缩后的数据库文件 %1 未通过完整性检查: %2")
                                 .arg(FromPath(copy), verdict));
+    if (copyTables != projectTables)
+        throw DatabaseError(
+            QStringLiteral("压缩后的数据库文件 %1 与项目文件的表或记录数不同").arg(FromPath(copy)));
 }
 
 constexpr std::string_view kScratchStart = "_$$$.";
@@ -81,14 +107,29 @@ std::string ScratchStem(const std::filesystem::path& projectFile) {
     return std::string(kScratchStart) + name + ".";
 }
 
-// Whether fileName is a scratch file of stem's project: stem, a process number, ".MDB".
-bool IsScratchOf(const std::string& fileName, const std::string& stem) {
+// The process number of a scratch file of stem's project (stem, a process number, ".MDB"),
+// 0 for a number no process can have; nothing for a name that is not such a file.
+std::optional<long> ScratchProcess(const std::string& fileName, const std::string& stem) {
     if (fileName.size() <= stem.size() + kScratchEnd.size() || !fileName.starts_with(stem) ||
         !fileName.ends_with(kScratchEnd))
-        return false;
-    const std::string_view pid = std::string_view(fileName).substr(
+        return std::nullopt;
+    const std::string_view digits = std::string_view(fileName).substr(
         stem.size(), fileName.size() - stem.size() - kScratchEnd.size());
-    return pid.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    long pid = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), pid).ec != std::errc())
+        return 0;  // beyond any process number
+    return pid;
+}
+
+// Whether the process whose number a scratch file carries still runs. This process's own
+// file is written only under its lock, so unlocked it is left over (by an earlier process
+// of the same number).
+bool ProcessRuns(long pid) {
+    if (pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Deletes a scratch file and its journal unless a compaction holds the file.
@@ -121,8 +162,11 @@ void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
         // A journal whose file is gone still goes, through the name of its file.
         if (name.ends_with("-journal"))
             name.resize(name.size() - 8);
-        if (name == kSharedScratch || IsScratchOf(name, stem))
+        if (name == kSharedScratch) {
             leftOvers.push_back(dir / name);
+        } else if (const auto pid = ScratchProcess(name, stem); pid && !ProcessRuns(*pid)) {
+            leftOvers.push_back(dir / name);
+        }
     }
     std::sort(leftOvers.begin(), leftOvers.end());
     leftOvers.erase(std::unique(leftOvers.begin(), leftOvers.end()), leftOvers.end());
@@ -142,6 +186,7 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
 
     // Up to the rename the project file is only read.
     step(CompactionStep::RemoveLeftOver);
+    RemoveCompactionLeftOvers(project);
     // The scratch file is held locked from here on; a left-over one is emptied, since VACUUM
     // INTO writes only into a file that is missing or empty.
     std::optional<FileLock> scratchLock;
@@ -166,10 +211,11 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
     bool closed = false;
     try {
         step(CompactionStep::WriteCopy);
-        Exec(QSqlDatabase::database(connectionName, false), QStringLiteral("vacuum into ?"),
-             {FromPath(scratch)});
+        const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        Exec(db, QStringLiteral("vacuum into ?"), {FromPath(scratch)});
+        const auto projectTables = TableRows(db);
         step(CompactionStep::CheckCopy);
-        CheckCopy(scratch);
+        CheckCopy(projectTables, scratch);
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Compaction of the open project file after a computation. The compacted copy is written
 // beside the project into a scratch file of this project and this process (VACUUM INTO),
-// checked, and renamed over the project in one step only after the connection is closed; the
+// checked (SQLite's integrity check, and the project's tables with as many rows each), and
+// renamed over the project in one step only after the connection is closed; the
 // connection is opened again whatever happened. A failure at any step leaves the project
 // file as it was. While a compaction writes its scratch file it holds an advisory lock on
 // it, so that nobody takes the file for a left-over meanwhile; two projects of one directory
@@ -14,7 +15,7 @@
 namespace vantry {
 
 enum class CompactionStep {
-    RemoveLeftOver,  // an old scratch file and its journal beside the project are deleted
+    RemoveLeftOver,  // the scratch files stopped compactions left are deleted
     WriteCopy,       // VACUUM INTO the scratch file
     CheckCopy,       // integrity check of the scratch file
     CloseConnection,
@@ -27,8 +28,9 @@ enum class CompactionStep {
 std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile, long pid);
 
 // Deletes the scratch files and their journals that stopped compactions of projectFile left
-// beside it (of any process, and the "_$$$.MDB" that older versions wrote for every project
-// of the directory), except those a compaction is writing right now. Failures are ignored.
+// beside it (those of processes that no longer run, and the "_$$$.MDB" that older versions
+// wrote for every project of the directory), except those a compaction is writing right now.
+// Runs at every open and compaction of the project. Failures are ignored.
 void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile);
 
 // Compacts projectFile, which connectionName has open, and reopens connectionName on it.

@@ -65,4 +65,15 @@ class ChildProcess {
     std::string firstLine_;
 };
 
+// The number of a process that has ended: a child that exits at once, waited for. (The
+// number is free until the system hands it out again, long after a test.)
+inline long EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
+
 }  // namespace vantry::testing

@@ -120,6 +120,22 @@ TEST(ForselForcesRun, FiveGirderTDeckWritesForceFileTableAndDynamicFactors) {
                   "[内力种类]='弯矩'"));
     EXPECT_NEAR(tableValue, dr.at(0, 3, 1, 5), 0.011);
 
+    // Girder 1's own weight at mid-span, by hand. The edge block is prismatic: node lines at
+    // 0, 1.3, 1.5, 1.7 m of widths 0.2, 0.2, 0.5, 1.6 m, A = 0.26 + 0.07 + 0.21 = 0.54 m²,
+    // less the joint strip 0.2 m wide over the top 0.2 m: Ap = 0.50 m². Precast girder at
+    // 25 kN/m³ over L = 29.5 m: 25 · 0.50 · L²/8 = 1359.766 kN·m; the three inner diaphragms
+    // of 12 kN at L/4, L/2, 3L/4 (installation 0: all in the precast row) add 12 · (3.6875 +
+    // 7.375 + 3.6875) = 177, so 1536.766. The cast-in-place row is the whole area at 25 less
+    // the precast row: the joint, 25 · 0.04 · L²/8 = 108.781.
+    const auto midSpan = [&](const char* column) {
+        return std::stod(QueryText(project, std::string("SELECT [") + column +
+                                                "] FROM [内力表] WHERE [梁号]='1号梁' AND "
+                                                "[截面位置]='跨中截面' AND [内力种类]='弯矩'"));
+    };
+    EXPECT_NEAR(midSpan("预制砼梁"), 1536.766, 0.02);
+    EXPECT_NEAR(midSpan("现浇砼"), 108.781, 0.01);
+    EXPECT_NEAR(dr.at(0, 1, 9, 5), 1536.77, 0.011);
+
     // The report carries the force block of every computed girder.
     const std::string report = vantry::GbkToUtf8(ReadBytes(work / "t内力计算结果.txt"));
     EXPECT_NE(report.find("******主梁内力******* (KN.M)"), std::string::npos);

@@ -107,6 +107,22 @@ TEST_F(TendraRun, ExampleDeckRunsToTheEndAndFillsEveryTableForBothGirderKinds) {
             2)
             << block;
 
+    // The edge girder's precast section at mid-span, by hand from the deck's node lines (0,
+    // 0.22, 0.37, 1.75, 1.84, 2.0 m; widths 0.5, 0.5, 0.2, 0.2, 1.6, 1.6 m): strips of 0.11,
+    // 0.0525, 0.276, 0.081 and 0.256 m², 0.7755 m², less the joint strip 0.3 m wide over the
+    // top 0.16 m (0.048 m²): A = 0.7275 m². Static moment about the soffit 0.11 · 0.11 +
+    // 0.0525 · 0.284286 + 0.276 · 1.06 + 0.081 · 1.806667 + 0.256 · 1.92 = 0.957445, less the
+    // joint's 0.048 · 1.92: y = 0.865285 / 0.7275 = 1.189395 m. The table keeps three
+    // decimals, cut: 0.727 and 1.189. Neither the tendons the design chose nor their losses
+    // enter these.
+    const auto gross = [&](const char* kind) {
+        return Query(std::string("SELECT 毛截面 FROM 截面特性表 WHERE 梁号='边梁' AND "
+                                 "截面位置='跨中截面' AND 截面特性类别='") +
+                     kind + "'");
+    };
+    EXPECT_EQ(gross("面积"), "0.727");
+    EXPECT_EQ(gross("重心"), "1.189");
+
     const std::pair<std::string_view, const char*> tables[] = {
         {tendra::kNodeLineTable,
          "梁号 varchar(10),截面位置 varchar(10),节线号 double,节线高 double,节线宽 double"},

@@ -113,6 +113,27 @@ TEST(InputDeck, SmallProjectMatchesTheHandWrittenDeck) {
     EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input1.dat"));
 }
 
+TEST(InputDeck, EveryValueOfADistinctProjectReachesItsOwnPlace) {
+    // The small project with a distinct value wherever two columns of one record held the
+    // same: a value written in another's place changes the deck. By hand, from
+    // small_tgirder.dat: right sidewalk 0.75 (equal-sidewalk flag 0; right railing 0.25 + 1 +
+    // 0.75 + 7 = 9; all five girders computed, kinds 1,1,1,1,1); edge-middle spacing 1.85
+    // after the middle spacing 1.9; joints 0.3, 0.35; unit weights 26, 25, 24; moduli
+    // 34500, 32500; reduction 0.95; crowds 3, 3.5 before the sidewalk and railing loads 2.5,
+    // 1.52; bends 3 before the two layers; friction 0.23; edge anchor spacing 0.28 before
+    // the fixed 0.3, 0.25.
+    TestProject p(kSmallProject + R"sql(
+        UPDATE [上构主跨横向信息] SET [右侧人行道宽度]=0.75, [边中梁中轴线之间的距离]=1.85,
+          [中梁现浇接缝宽]=0.35;
+        UPDATE [上构材料信息] SET [预制梁容重]=26, [现浇部分弹性模量]=32500,
+          [抗弯弹性模量折减系数]=0.95;
+        UPDATE [荷载信息] SET [全桥满布人群集度]=3.5;
+        UPDATE [预应力筋设计] SET [预应力钢束每次起弯数]=3, [孔道摩阻系数]=0.23,
+          [边梁锚头中心竖向最小间距]=0.28;)sql");
+    EXPECT_EQ(WriteDeck(p).computeBeamCount, 5);
+    EXPECT_EQ(p.deck(), DataFile("distinct_values.dat"));
+}
+
 TEST(InputDeck, ExampleProjectsMatchTheHandWrittenDecks) {
     // T-girder diaphragm term: a = 29.2 / 4 = 7.3, t = 0.2, h = 1.6, b = 0.16:
     // A = 1.46 + 0.256 = 1.716; y = (1.46·1.7 + 0.256·0.8) / 1.716 = 1.565734;

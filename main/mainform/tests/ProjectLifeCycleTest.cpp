@@ -213,9 +213,9 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
 TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIsOpened) {
     const auto file = MakeProject(dir_ / "p", {}, "a.vty");
     // Of a compaction in a process that was killed, of an older version, of save as.
-    const fs::path leftOvers[] = {vantry::CompactionScratchFile(file, 4242),
-                                  dir_ / "p" / "_$$$.MDB", dir_ / "p" / "_$$$.MDB-journal",
-                                  vantry::SaveTempFile(file)};
+    const fs::path leftOvers[] = {
+        vantry::CompactionScratchFile(file, vantry::testing::EndedProcessId()),
+        dir_ / "p" / "_$$$.MDB", dir_ / "p" / "_$$$.MDB-journal", vantry::SaveTempFile(file)};
     for (const auto& p : leftOvers)
         std::ofstream(p) << std::string(100000, 'x');
     Open(file);

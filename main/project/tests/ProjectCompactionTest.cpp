@@ -6,17 +6,20 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/testsupport/ChildProcess.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
 
 namespace fs = std::filesystem;
 using namespace vantry;
+using vantry::testing::EndedProcessId;
 using vantry::testing::MakeProject;
 using vantry::testing::QueryText;
 using vantry::testing::TempDir;
@@ -162,18 +165,25 @@ TEST_F(ProjectCompaction, TwoProjectsOfOneFolderCompactAtTheSameTime) {
     CloseProjectDatabase(otherConn);
 }
 
-TEST_F(ProjectCompaction, LeftOversGoUnlessACompactionIsWritingThem) {
-    // Left by this project's compactions in stopped processes, and by older versions.
-    const auto stopped = CompactionScratchFile(file_, 4242);
-    const auto journalOnly = CompactionScratchFile(file_, 77);
+TEST_F(ProjectCompaction, LeftOversGoUnlessTheirProcessRunsOrACompactionIsWritingThem) {
+    // Left by this project's compactions in processes that were killed, and by older
+    // versions.
+    const auto stopped = CompactionScratchFile(file_, EndedProcessId());
+    const auto journalOnly = CompactionScratchFile(file_, EndedProcessId());
     const auto older = dir_ / "_$$$.MDB";
-    const auto writing = CompactionScratchFile(file_, 999);
+    // Of a process that still runs (the one that started the tests), and one a compaction is
+    // writing right now although its number's process is gone.
+    const auto running = CompactionScratchFile(file_, static_cast<long>(::getppid()));
+    const auto writing = CompactionScratchFile(file_, EndedProcessId());
     // Another project's, and names that only look alike.
-    const auto otherProject = CompactionScratchFile(dir_ / "other.vty", 4242);
+    const auto otherProject = CompactionScratchFile(dir_ / "other.vty", EndedProcessId());
     const std::vector<std::string> kept = {"_$$$." + file_.filename().string() + ".12x.MDB",
                                            "_$$$." + file_.filename().string() + ".MDB",
                                            otherProject.filename().string(),
-                                           writing.filename().string(), file_.filename().string()};
+                                           running.filename().string(),
+                                           running.filename().string() + "-journal",
+                                           writing.filename().string(),
+                                           file_.filename().string()};
     for (const auto& name : kept)
         if (!fs::exists(dir_ / name))
             std::ofstream(dir_ / name) << "x";
@@ -182,30 +192,105 @@ TEST_F(ProjectCompaction, LeftOversGoUnlessACompactionIsWritingThem) {
         std::ofstream(fs::path(file.string() + "-journal")) << "journal";
     }
     std::ofstream(fs::path(journalOnly.string() + "-journal")) << "journal";
+    auto expected = kept;
+    std::sort(expected.begin(), expected.end());
     const auto bytes = ReadBytes(file_);
     {
-        // A compaction of this project is writing right now (in a process of that number).
         auto busy = FileLock::TryLock(writing);
         ASSERT_TRUE(busy.has_value());
         RemoveCompactionLeftOvers(file_);
-        auto expected = kept;
-        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Listing(dir_.path()), expected);
         EXPECT_EQ(ReadBytes(file_), bytes);
     }
     RemoveCompactionLeftOvers(file_);
     EXPECT_FALSE(fs::exists(writing));
+    expected.erase(std::find(expected.begin(), expected.end(), writing.filename().string()));
     RemoveCompactionLeftOvers(file_);  // nothing left: nothing happens
-    EXPECT_EQ(Listing(dir_.path()).size(), kept.size() - 1);
+    EXPECT_EQ(Listing(dir_.path()), expected);
 
-    // A compaction clears a left-over journal of its own too, and a full scratch file.
-    const auto own = OwnScratch(file_);
-    std::ofstream(own) << std::string(5000, 'x');
-    std::ofstream(fs::path(own.string() + "-journal")) << "journal";
+    // The next compaction clears what a compaction killed since left, keeps the running
+    // process's file, and clears a full scratch file and journal of its own too.
+    for (const auto& file : {stopped, OwnScratch(file_)}) {
+        std::ofstream(file) << std::string(5000, 'x');
+        std::ofstream(fs::path(file.string() + "-journal")) << "journal";
+    }
     CompactProjectFile(kConn, file_);
-    EXPECT_FALSE(fs::exists(own));
-    EXPECT_FALSE(fs::exists(own.string() + "-journal"));
+    EXPECT_EQ(Listing(dir_.path()), expected);
     EXPECT_EQ(QueryText(file_, "pragma integrity_check"), "ok");
+    ExpectConnectionWorks();
+}
+
+// What each step may be handed instead of a good copy: the compaction stops with an error,
+// and the project keeps its rows and its connection.
+TEST_F(ProjectCompaction, ACopyThatIsNotTheProjectIsNeverPutInItsPlace) {
+    const auto bytes = ReadBytes(file_);
+    const auto scratch = OwnScratch(file_);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;  // what happens to the copy before it is checked
+        const char* message;          // part of the error's text
+    };
+    const Case cases[] = {
+        {"garbage", [&] { std::ofstream(scratch) << std::string(8192, 'x'); }, ""},
+        // What a VACUUM that wrote nothing leaves: SQLite's own check finds it "ok".
+        {"empty", [&] { fs::resize_file(scratch, 0); }, "表或记录数"},
+        {"rows lost",
+         [&] {
+             vantry::testing::ExecSql(scratch, "delete from 第1类截面参数 where 变宽点序号 > 150");
+         },
+         "表或记录数"},
+        {"table lost", [&] { vantry::testing::ExecSql(scratch, "drop table 控制信息"); },
+         "表或记录数"},
+        // Every table and row there, but an index that disagrees with its table: its order
+        // changed behind SQLite's back.
+        {"index broken",
+         [&] {
+             vantry::testing::ExecSql(
+                 scratch,
+                 "create index 高度 on 第1类截面参数 (至下缘高度 desc); pragma writable_schema = "
+                 "on; "
+                 "update sqlite_master set sql = 'create index 高度 on 第1类截面参数 (至下缘高度)' "
+                 "where name = '高度'");
+         },
+         "完整性检查"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            CompactProjectFile(kConn, file_, [&](CompactionStep s) {
+                if (s == CompactionStep::CheckCopy)
+                    c.spoil();
+            });
+            ADD_FAILURE() << "the copy took the project's place";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(ReadBytes(file_), bytes);
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+        ExpectConnectionWorks();
+    }
+}
+
+// A copy asked for inside an open transaction: SQLite refuses it and writes nothing. The
+// compaction stops with SQLite's own reason, not with the check of a file it never wrote.
+TEST_F(ProjectCompaction, ACopyThatSQLiteRefusesToWriteStopsWithItsReason) {
+    const auto bytes = ReadBytes(file_);
+    QSqlDatabase db = QSqlDatabase::database(kConn, false);
+    try {
+        CompactProjectFile(kConn, file_, [&](CompactionStep s) {
+            if (s == CompactionStep::WriteCopy) {
+                ASSERT_TRUE(db.transaction());
+            }
+        });
+        ADD_FAILURE() << "compacted inside a transaction";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("transaction")))
+            << e.message().toStdString();
+    }
+    db.rollback();
+    EXPECT_EQ(ReadBytes(file_), bytes);
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
     ExpectConnectionWorks();
 }
 
