@@ -95,6 +95,7 @@ void CChildFrame::UpdateTitle() {
     setWindowTitle(title);
     if (parentWidget())
         parentWidget()->setWindowTitle(title);
+    m_pMain->UpdateFrameTitle();  // a save may have given the library another name
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event) {
@@ -515,6 +516,10 @@ void CMainFrame::OnUpdateTemplateCommand() {
         a->setEnabled(form);
     for (QAction* a : {m_actClose, m_actSave, m_actSaveAs})
         a->setEnabled(open);
+    UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle() {
     if (auto doc = ActiveDocument())
         setWindowTitle(kFrameTitle + QStringLiteral(" - [") + DocumentTitle(*doc) +
                        QStringLiteral("]"));

@@ -92,6 +92,8 @@ class CMainFrame : public QMainWindow {
     std::shared_ptr<templates::COrnavDoc> ActiveDocument() const;
     // A library's name in titles and questions.
     QString DocumentTitle(const templates::COrnavDoc& doc) const;
+    // The program's title and the active library's name.
+    void UpdateFrameTitle();
 
     QMdiArea* m_mdi;
     std::unique_ptr<CParamDlg> m_pParamDlg;

@@ -224,8 +224,9 @@ TEST_F(ProfiloTest, ClosingAsksToSaveANewLibraryAndAfterEveryEdit) {
     EXPECT_TRUE(f.Children().empty());
 }
 
-// A library just opened is not modified: no "*", and leaving asks nothing; an edit marks it.
-TEST_F(ProfiloTest, OpeningALibraryMarksNothing) {
+// A library just opened is marked modified, as a new one is: its title carries "*" and
+// closing it asks whether to save it; saving unmarks it, and an edit marks it again.
+TEST_F(ProfiloTest, OpeningALibraryMarksItModified) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
     f.OnFileNew();
@@ -233,18 +234,65 @@ TEST_F(ProfiloTest, OpeningALibraryMarksNothing) {
     ASSERT_TRUE(f.OnFileSave());
     f.OnFileClose();
     ASSERT_TRUE(f.Children().empty());
+    ASSERT_TRUE(rec.messages().empty());
 
     ASSERT_TRUE(f.OpenDocumentFile(Path("kept.cst")));
     QApplication::processEvents();
-    EXPECT_FALSE(Doc().IsModified());
-    EXPECT_FALSE(f.ActiveChild()->windowTitle().contains(QLatin1Char('*')))
-        << f.ActiveChild()->windowTitle().toStdString();
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst *"));
+    rec.queueAnswer(QMessageBox::Cancel);
+    CloseActive();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("是否保存对 kept.cst 的修改？")});
+    ASSERT_EQ(f.Children().size(), 1u);  // cancelled: still open
+
+    ASSERT_TRUE(f.OnFileSave());
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst"));
     Form()->OnAddType();
-    EXPECT_TRUE(f.ActiveChild()->windowTitle().endsWith(QStringLiteral(" *")));
-    f.ActiveDocument()->SetModifiedFlag(false);
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst *"));
     rec.clear();
+    rec.queueAnswer(QMessageBox::No);
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("是否保存对 kept.cst 的修改？")});
+}
+
+// The main window names the library being edited: the name it was saved under, and the
+// same after opening that file again.
+TEST_F(ProfiloTest, TheTitleNamesTheFileSavedUnder) {
+    CMainFrame& f = Frame();
+    auto shown = [&f] { return f.windowTitle().toStdString(); };
+    auto naming = [](const char* library) {
+        const std::string frame = "桥梁横断面参数化设计程序Profilo";
+        return *library ? frame + " - [" + library + "]" : frame;
+    };
+    EXPECT_EQ(shown(), naming(""));
+    f.OnFileNew();
+    EXPECT_EQ(shown(), naming("Profilo1"));
+    answers_.push_back(Path("Ornav.cst"));
+    ASSERT_TRUE(f.OnFileSave());
+    EXPECT_EQ(shown(), naming("Ornav.cst"));
+
+    answers_.push_back(Path("my.cst"));
+    ASSERT_TRUE(f.OnFileSaveAs());
+    EXPECT_EQ(shown(), naming("my.cst"));
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("my.cst"));
+    // Opening the file it now is brings its window forward, named as before.
+    ASSERT_TRUE(f.OpenDocumentFile(Path("my.cst")));
+    EXPECT_EQ(f.Children().size(), 1u);
+    EXPECT_EQ(shown(), naming("my.cst"));
+    // Closed and opened again.
+    f.OnFileClose();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Children().empty());
+    EXPECT_EQ(shown(), naming(""));
+    ASSERT_TRUE(f.OpenDocumentFile(Path("my.cst")));
+    EXPECT_EQ(shown(), naming("my.cst"));
+    // Opening the former name gives a window of its own, named by it.
+    ASSERT_TRUE(f.OpenDocumentFile(Path("Ornav.cst")));
+    EXPECT_EQ(shown(), naming("Ornav.cst"));
+    f.m_mdi->setActiveSubWindow(f.m_mdi->subWindowList().front());
+    EXPECT_EQ(shown(), naming("my.cst"));
+    for (CChildFrame* c : f.Children())
+        c->Document()->SetModifiedFlag(false);
 }
 
 // F6 and Shift+F6 move between the template form and the picture pane; the status bar shows
