@@ -17,6 +17,7 @@
 #include "main/testsupport/TextFit.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 #include "templates/profilo/ProfiloApp.h"
 
@@ -753,11 +754,55 @@ TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
     app.ExitInstance();
 }
 
-TEST_F(ProfiloTest, HelpWithoutItsFileSaysSo) {
-    MessageRecorder rec;
-    Frame().ShowOnlineHelp();
-    EXPECT_EQ(rec.texts(),
-              QStringList{QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。")});
+// 在线帮助 opens the guide beside the program (or in the folder the registry's help location
+// names) with the desktop's opener; a guide that is missing or that nothing opens says so.
+TEST_F(ProfiloTest, HelpOpensTheGuideOrSaysItCannot) {
+    const QString failed = QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。");
+    const fs::path program = dir_ / "program";
+    const fs::path elsewhere = dir_ / "帮助 目录";
+    fs::create_directories(program);
+    fs::create_directories(elsewhere);
+    vantry::OverrideProgramDir(program);
+    const struct {
+        const char* what;
+        fs::path guide;     // the guide written before asking; empty: none
+        fs::path location;  // the registry's help location; empty: none
+        bool opens;         // what the opener answers
+        fs::path opened;    // the file handed to the opener; empty: none
+    } cases[] = {
+        {"no guide", {}, {}, true, {}},
+        {"guide beside the program", program / "Profilo.html", {}, true, program / "Profilo.html"},
+        {"nothing opens it", program / "Profilo.html", {}, false, program / "Profilo.html"},
+        {"help location", elsewhere / "Profilo.html", elsewhere, true, elsewhere / "Profilo.html"},
+        {"help location without the guide", program / "Profilo.html", elsewhere, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(program / "Profilo.html");
+        fs::remove(elsewhere / "Profilo.html");
+        if (!c.guide.empty())
+            std::ofstream(c.guide) << "<html></html>\n";
+        vantry::Registry reg;
+        if (c.location.empty())
+            reg.erase("SOFTWARE\\Ostrum\\HelpFile Location", "Location");
+        else
+            reg.write("SOFTWARE\\Ostrum\\HelpFile Location", "Location", c.location.string());
+        std::vector<QString> opened;
+        Frame().m_fnOpenHelp = [&, opens = c.opens](const QString& path,
+                                                    std::function<void()> notOpened) {
+            opened.push_back(path);
+            if (!opens)
+                notOpened();
+        };
+        MessageRecorder rec;
+        Frame().ShowOnlineHelp();
+        const bool told = c.opened.empty() || !c.opens;
+        EXPECT_EQ(rec.texts(), told ? QStringList{failed} : QStringList());
+        EXPECT_EQ(opened, c.opened.empty()
+                              ? std::vector<QString>()
+                              : std::vector<QString>{QString::fromStdString(c.opened.string())});
+    }
+    vantry::OverrideProgramDir({});
 }
 
 }  // namespace
