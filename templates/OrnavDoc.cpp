@@ -42,7 +42,8 @@ void COrnavDoc::OnOpenDocument(const std::filesystem::path& path) {
     m_nCurType2 = lib.m_nCurType2;
     m_path = path;
     ++m_nPolygonEpoch;
-    m_bModified = false;  // a library just read holds nothing to save; only an edit marks it
+    // Marked, as a new library is: closing it asks whether to save it.
+    m_bModified = true;
 }
 
 void COrnavDoc::OnSaveDocument(const std::filesystem::path& path) {

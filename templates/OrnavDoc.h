@@ -2,8 +2,8 @@
 // The template library document of the template editor, without windows: the templates of
 // one open library, the current category and template (the template form's selection,
 // stored in the file's header), the modified flag and every edit of the library. The
-// windows read it and call its edits; each edit marks the library modified and tells the
-// views.
+// windows read it and call its edits; each edit marks the library modified (a library
+// created or opened is marked too, only saving unmarks it) and tells the views.
 
 #include <cstdint>
 #include <filesystem>

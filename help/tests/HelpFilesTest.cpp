@@ -1,11 +1,13 @@
-// The help files in the program directory: the guide covers every input dialog and every
-// result node, and its links lead somewhere.
+// The help files in the program directory: the guides cover every input dialog and every
+// result node, and the template editor's commands, dialogs and formulas; their links lead
+// somewhere.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 
 #include "main/testsupport/TestFiles.h"
@@ -15,8 +17,33 @@ namespace {
 namespace fs = std::filesystem;
 using vantry::testing::ReadBytes;
 
+std::string Guide(const char* name) {
+    return ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / name);
+}
+
+// Every link of `guide` within the page has its target; a link to another file names one
+// that ships beside it.
+void ExpectLinksLeadSomewhere(const std::string& guide) {
+    std::set<std::string> ids;
+    const std::regex id("id=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), id);
+         it != std::sregex_iterator(); ++it)
+        ids.insert((*it)[1]);
+    const std::regex link("href=\"([^\"]+)\"");
+    int links = 0;
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), link);
+         it != std::sregex_iterator(); ++it, ++links) {
+        const std::string target = (*it)[1];
+        if (target.front() == '#')
+            EXPECT_TRUE(ids.count(target.substr(1))) << target;
+        else
+            EXPECT_TRUE(fs::is_regular_file(fs::path(LARKSPAN_BIN_DIR) / target)) << target;
+    }
+    EXPECT_GT(links, 0);
+}
+
 TEST(HelpFiles, ShipInTheProgramDirectory) {
-    for (const char* name : {"Girdova.html", "ReadMe.txt"}) {
+    for (const char* name : {"Girdova.html", "ReadMe.txt", "Profilo.html"}) {
         const fs::path file = fs::path(LARKSPAN_BIN_DIR) / name;
         ASSERT_TRUE(fs::is_regular_file(file)) << file;
         EXPECT_EQ(ReadBytes(file), ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / name));
@@ -24,7 +51,7 @@ TEST(HelpFiles, ShipInTheProgramDirectory) {
 }
 
 TEST(HelpFiles, GuideNamesEveryDialogAndResultNode) {
-    const std::string guide = ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / "Girdova.html");
+    const std::string guide = Guide("Girdova.html");
     ASSERT_NE(guide.find("<meta charset=\"utf-8\">"), std::string::npos);
     for (const char* text :
          {"主控信息",         "注释信息",         "上构横向整体布置", "上构截面参数设计",
@@ -37,18 +64,32 @@ TEST(HelpFiles, GuideNamesEveryDialogAndResultNode) {
           "钢束应力表",       "钢束导线点坐标表", "主梁挠度表",       "材料数量表",
           "正截面抗弯设计",   "抗裂设计",         "抗剪设计"})
         EXPECT_NE(guide.find(text), std::string::npos) << text;
-    // Every link within the page has its target.
-    std::set<std::string> ids;
-    const std::regex id("id=\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), id);
-         it != std::sregex_iterator(); ++it)
-        ids.insert((*it)[1]);
-    const std::regex link("href=\"#([^\"]+)\"");
-    int links = 0;
-    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), link);
-         it != std::sregex_iterator(); ++it, ++links)
-        EXPECT_TRUE(ids.count((*it)[1])) << (*it)[1];
-    EXPECT_GT(links, 0);
+    ExpectLinksLeadSomewhere(guide);
+}
+
+TEST(HelpFiles, ProfiloGuideNamesItsCommandsDialogsAndFormulas) {
+    const std::string guide = Guide("Profilo.html");
+    ASSERT_NE(guide.find("<meta charset=\"utf-8\">"), std::string::npos);
+    const char* const commands[] = {
+        "新建", "打开", "保存",     "另存为",   "新增",       "删除",       "重命名",   "剪切",
+        "复制", "粘贴", "载入位图", "参数定义", "多边形定义", "圆弧线定义", "直线定义", "新建窗口"};
+    const char* const dialogs[] = {"字段信息", "多边形信息", "多边形点列表信息", "弧线信息",
+                                   "直线信息", "计算",       "#字段名#",         "MOD",
+                                   "SQRT",     "F6"};
+    const char* const messages[] = {"当前未选中",
+                                    "请首先复制一个类型",
+                                    "未选中",
+                                    "字段名不能为空",
+                                    "必须载入位图后才能保存截面模板库文件!",
+                                    "不是本模板的参数",
+                                    "应为数或函数",
+                                    "The BMP is not Windows 3.0 format!"};
+    for (const auto& texts :
+         {std::span<const char* const>(commands), std::span<const char* const>(dialogs),
+          std::span<const char* const>(messages)})
+        for (const char* text : texts)
+            EXPECT_NE(guide.find(text), std::string::npos) << text;
+    ExpectLinksLeadSomewhere(guide);
 }
 
 }  // namespace

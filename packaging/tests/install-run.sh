@@ -28,7 +28,7 @@ share=$root/usr/share
 
 # ---- Layout
 for f in Girdova Forsel.dll Tendra.dll Armaton.dll ArmatonMessage section.dll Profilo \
-    Girdova.mob Ornav.cst Girdova.html ReadMe.txt larkspan-installed; do
+    Girdova.mob Ornav.cst Girdova.html ReadMe.txt Profilo.html larkspan-installed; do
     [[ -f $prog/$f ]] || fail "$f is not in the installed program directory"
 done
 for pair in larkspan:Girdova larkspan-profilo:Profilo; do

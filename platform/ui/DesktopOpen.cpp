@@ -10,9 +10,28 @@
 
 namespace vantry::ui {
 
+namespace {
+
+// The process that waits for the opener. Its owner ending (the program quits while the
+// browser still shows the file) ends it too: it is killed, and that end is nobody's
+// failure, so it is told to no one.
+class OpenerProcess : public QProcess {
+  public:
+    using QProcess::QProcess;
+    ~OpenerProcess() override {
+        disconnect();
+        if (state() != NotRunning) {
+            kill();
+            waitForFinished(-1);
+        }
+    }
+};
+
+}  // namespace
+
 QProcess* RunOpener(const QString& opener, const QString& path, QObject* owner,
                     std::function<void()> failed) {
-    auto* process = new QProcess(owner);
+    auto* process = new OpenerProcess(owner);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -35,7 +54,11 @@ QProcess* RunOpener(const QString& opener, const QString& path, QObject* owner,
                              fail();
                          process->deleteLater();
                      });
-    process->start(opener, {path});
+    // Through a shell that waits for the opener: the kill at the owner's end reaches the
+    // shell, and the opener goes on to show the file. The shell ends with the opener's code
+    // (127 when the opener cannot be run).
+    process->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\"; exit $?"), opener, path});
     return process;
 }
 

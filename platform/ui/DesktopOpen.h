@@ -13,7 +13,8 @@ namespace vantry::ui {
 // Runs `opener path` and leaves it running; failed() runs on this thread when the opener
 // cannot be started or ends with a code other than 0 (xdg-open ends with 3 when no program
 // opens the file, after the program it ran when that one is closed). Output goes nowhere,
-// so an opener that writes much never blocks. The process belongs to owner.
+// so an opener that writes much never blocks. The process belongs to owner; when owner
+// ends first, the opener runs on and its end is told to no one.
 QProcess* RunOpener(const QString& opener, const QString& path, QObject* owner,
                     std::function<void()> failed);
 

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
 
 namespace profilo {
@@ -95,6 +97,7 @@ void CChildFrame::UpdateTitle() {
     setWindowTitle(title);
     if (parentWidget())
         parentWidget()->setWindowTitle(title);
+    m_pMain->UpdateFrameTitle();  // a save may have given the library another name
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event) {
@@ -115,6 +118,9 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CMainFrame::CMainFrame() {
+    m_fnOpenHelp = [this](const QString& path, std::function<void()> failed) {
+        vantry::ui::OpenWithDesktop(path, this, std::move(failed));
+    };
     setWindowTitle(kFrameTitle);
     setAcceptDrops(true);
     m_mdi = new QMdiArea(this);
@@ -515,6 +521,10 @@ void CMainFrame::OnUpdateTemplateCommand() {
         a->setEnabled(form);
     for (QAction* a : {m_actClose, m_actSave, m_actSaveAs})
         a->setEnabled(open);
+    UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle() {
     if (auto doc = ActiveDocument())
         setWindowTitle(kFrameTitle + QStringLiteral(" - [") + DocumentTitle(*doc) +
                        QStringLiteral("]"));
@@ -534,11 +544,22 @@ void CMainFrame::CloseDialogsOf(const templates::COrnavDoc* doc) {
 }
 
 void CMainFrame::ShowOnlineHelp() {
-    const QString folder =
-        QString::fromStdString(ReadRegistryString("HelpFile Location", "Location"));
-    const QString file = folder + QStringLiteral("/Profilo.chm");
-    if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        ShowAppMessage(this, QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。"));
+    const QString failed = QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。");
+    // The guide ships beside the program; a help location in the registry names another
+    // folder.
+    QString folder = QString::fromStdString(ReadRegistryString("HelpFile Location", "Location"));
+    if (folder.isEmpty())
+        folder = QString::fromStdString(vantry::ProgramDir().string());
+    const QString file = QDir(folder).filePath(QStringLiteral("Profilo.html"));
+    if (!QFileInfo(file).isFile()) {
+        ShowAppMessage(this, failed);
+        return;
+    }
+    QPointer<CMainFrame> self(this);
+    m_fnOpenHelp(file, [self, failed] {
+        if (self)
+            ShowAppMessage(self, failed);
+    });
 }
 
 void CMainFrame::OnAppAbout() {

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSplitter>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,7 +85,12 @@ class CMainFrame : public QMainWindow {
     void OnUpdateTemplateCommand();
     // Closes the modeless dialogs of a library whose last window closes.
     void CloseDialogsOf(const templates::COrnavDoc* doc);
+    // Opens the guide Profilo.html with the desktop's browser; a guide that is missing or
+    // that nothing opens is reported.
     void ShowOnlineHelp();
+    // How the guide is opened: the desktop's opener, which calls failed() when nothing
+    // opens the file. Tests put their own in its place.
+    std::function<void(const QString& path, std::function<void()> failed)> m_fnOpenHelp;
     void OnAppAbout();
 
     CChildFrame* ActiveChild() const;
@@ -92,6 +98,8 @@ class CMainFrame : public QMainWindow {
     std::shared_ptr<templates::COrnavDoc> ActiveDocument() const;
     // A library's name in titles and questions.
     QString DocumentTitle(const templates::COrnavDoc& doc) const;
+    // The program's title and the active library's name.
+    void UpdateFrameTitle();
 
     QMdiArea* m_mdi;
     std::unique_ptr<CParamDlg> m_pParamDlg;

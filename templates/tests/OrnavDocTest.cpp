@@ -74,7 +74,7 @@ class OrnavDocTest : public ::testing::Test {
     std::vector<std::string> messages_;
 };
 
-TEST_F(OrnavDocTest, NewLibrariesAreModifiedUntilSavedOpenedOnesUntilEdited) {
+TEST_F(OrnavDocTest, NewAndOpenedLibrariesAreModifiedUntilSaved) {
     COrnavDoc doc;
     doc.OnNewDocument();
     EXPECT_TRUE(doc.IsModified());
@@ -87,6 +87,8 @@ TEST_F(OrnavDocTest, NewLibrariesAreModifiedUntilSavedOpenedOnesUntilEdited) {
 
     COrnavDoc opened;
     opened.OnOpenDocument(empty);
+    EXPECT_TRUE(opened.IsModified());
+    opened.OnSaveDocument(empty);
     EXPECT_FALSE(opened.IsModified());
 }
 

@@ -17,6 +17,7 @@
 #include "main/testsupport/TextFit.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 #include "templates/profilo/ProfiloApp.h"
 
@@ -224,8 +225,9 @@ TEST_F(ProfiloTest, ClosingAsksToSaveANewLibraryAndAfterEveryEdit) {
     EXPECT_TRUE(f.Children().empty());
 }
 
-// A library just opened is not modified: no "*", and leaving asks nothing; an edit marks it.
-TEST_F(ProfiloTest, OpeningALibraryMarksNothing) {
+// A library just opened is marked modified, as a new one is: its title carries "*" and
+// closing it asks whether to save it; saving unmarks it, and an edit marks it again.
+TEST_F(ProfiloTest, OpeningALibraryMarksItModified) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
     f.OnFileNew();
@@ -233,18 +235,65 @@ TEST_F(ProfiloTest, OpeningALibraryMarksNothing) {
     ASSERT_TRUE(f.OnFileSave());
     f.OnFileClose();
     ASSERT_TRUE(f.Children().empty());
+    ASSERT_TRUE(rec.messages().empty());
 
     ASSERT_TRUE(f.OpenDocumentFile(Path("kept.cst")));
     QApplication::processEvents();
-    EXPECT_FALSE(Doc().IsModified());
-    EXPECT_FALSE(f.ActiveChild()->windowTitle().contains(QLatin1Char('*')))
-        << f.ActiveChild()->windowTitle().toStdString();
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst *"));
+    rec.queueAnswer(QMessageBox::Cancel);
+    CloseActive();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("是否保存对 kept.cst 的修改？")});
+    ASSERT_EQ(f.Children().size(), 1u);  // cancelled: still open
+
+    ASSERT_TRUE(f.OnFileSave());
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst"));
     Form()->OnAddType();
-    EXPECT_TRUE(f.ActiveChild()->windowTitle().endsWith(QStringLiteral(" *")));
-    f.ActiveDocument()->SetModifiedFlag(false);
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst *"));
     rec.clear();
+    rec.queueAnswer(QMessageBox::No);
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("是否保存对 kept.cst 的修改？")});
+}
+
+// The main window names the library being edited: the name it was saved under, and the
+// same after opening that file again.
+TEST_F(ProfiloTest, TheTitleNamesTheFileSavedUnder) {
+    CMainFrame& f = Frame();
+    auto shown = [&f] { return f.windowTitle().toStdString(); };
+    auto naming = [](const char* library) {
+        const std::string frame = "桥梁横断面参数化设计程序Profilo";
+        return *library ? frame + " - [" + library + "]" : frame;
+    };
+    EXPECT_EQ(shown(), naming(""));
+    f.OnFileNew();
+    EXPECT_EQ(shown(), naming("Profilo1"));
+    answers_.push_back(Path("Ornav.cst"));
+    ASSERT_TRUE(f.OnFileSave());
+    EXPECT_EQ(shown(), naming("Ornav.cst"));
+
+    answers_.push_back(Path("my.cst"));
+    ASSERT_TRUE(f.OnFileSaveAs());
+    EXPECT_EQ(shown(), naming("my.cst"));
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("my.cst"));
+    // Opening the file it now is brings its window forward, named as before.
+    ASSERT_TRUE(f.OpenDocumentFile(Path("my.cst")));
+    EXPECT_EQ(f.Children().size(), 1u);
+    EXPECT_EQ(shown(), naming("my.cst"));
+    // Closed and opened again.
+    f.OnFileClose();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Children().empty());
+    EXPECT_EQ(shown(), naming(""));
+    ASSERT_TRUE(f.OpenDocumentFile(Path("my.cst")));
+    EXPECT_EQ(shown(), naming("my.cst"));
+    // Opening the former name gives a window of its own, named by it.
+    ASSERT_TRUE(f.OpenDocumentFile(Path("Ornav.cst")));
+    EXPECT_EQ(shown(), naming("Ornav.cst"));
+    f.m_mdi->setActiveSubWindow(f.m_mdi->subWindowList().front());
+    EXPECT_EQ(shown(), naming("my.cst"));
+    for (CChildFrame* c : f.Children())
+        c->Document()->SetModifiedFlag(false);
 }
 
 // F6 and Shift+F6 move between the template form and the picture pane; the status bar shows
@@ -705,11 +754,55 @@ TEST_F(ProfiloTest, CommandLineLibraryOpensOrEndsTheProgram) {
     app.ExitInstance();
 }
 
-TEST_F(ProfiloTest, HelpWithoutItsFileSaysSo) {
-    MessageRecorder rec;
-    Frame().ShowOnlineHelp();
-    EXPECT_EQ(rec.texts(),
-              QStringList{QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。")});
+// 在线帮助 opens the guide beside the program (or in the folder the registry's help location
+// names) with the desktop's opener; a guide that is missing or that nothing opens says so.
+TEST_F(ProfiloTest, HelpOpensTheGuideOrSaysItCannot) {
+    const QString failed = QStringLiteral("运行联机帮助文件失败！请检查是否正确安装帮助文件。");
+    const fs::path program = dir_ / "program";
+    const fs::path elsewhere = dir_ / "帮助 目录";
+    fs::create_directories(program);
+    fs::create_directories(elsewhere);
+    vantry::OverrideProgramDir(program);
+    const struct {
+        const char* what;
+        fs::path guide;     // the guide written before asking; empty: none
+        fs::path location;  // the registry's help location; empty: none
+        bool opens;         // what the opener answers
+        fs::path opened;    // the file handed to the opener; empty: none
+    } cases[] = {
+        {"no guide", {}, {}, true, {}},
+        {"guide beside the program", program / "Profilo.html", {}, true, program / "Profilo.html"},
+        {"nothing opens it", program / "Profilo.html", {}, false, program / "Profilo.html"},
+        {"help location", elsewhere / "Profilo.html", elsewhere, true, elsewhere / "Profilo.html"},
+        {"help location without the guide", program / "Profilo.html", elsewhere, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(program / "Profilo.html");
+        fs::remove(elsewhere / "Profilo.html");
+        if (!c.guide.empty())
+            std::ofstream(c.guide) << "<html></html>\n";
+        vantry::Registry reg;
+        if (c.location.empty())
+            reg.erase("SOFTWARE\\Ostrum\\HelpFile Location", "Location");
+        else
+            reg.write("SOFTWARE\\Ostrum\\HelpFile Location", "Location", c.location.string());
+        std::vector<QString> opened;
+        Frame().m_fnOpenHelp = [&, opens = c.opens](const QString& path,
+                                                    std::function<void()> notOpened) {
+            opened.push_back(path);
+            if (!opens)
+                notOpened();
+        };
+        MessageRecorder rec;
+        Frame().ShowOnlineHelp();
+        const bool told = c.opened.empty() || !c.opens;
+        EXPECT_EQ(rec.texts(), told ? QStringList{failed} : QStringList());
+        EXPECT_EQ(opened, c.opened.empty()
+                              ? std::vector<QString>()
+                              : std::vector<QString>{QString::fromStdString(c.opened.string())});
+    }
+    vantry::OverrideProgramDir({});
 }
 
 }  // namespace
