@@ -12,6 +12,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
+#include "section/SectionGrid.h"
 #include "templates/TemplateMessages.h"
 
 namespace section {
@@ -69,7 +70,8 @@ struct Pair {
     int line = 0;  // line of the group code
 };
 
-// The file as group-code pairs, up to and without the end marker.
+// The file as group-code pairs, up to and without the end marker "0 / EOF", or to the end
+// of the file when it has none.
 bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& error) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -97,8 +99,7 @@ bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& err
             return true;
         pairs.push_back(pair);
     }
-    error = LineMessage(static_cast<int>(lines.size()), "文件不完整，缺少结束标记 EOF");
-    return false;
+    return true;
 }
 
 bool IsSectionLayer(std::string_view name) {
@@ -108,6 +109,24 @@ bool IsSectionLayer(std::string_view name) {
 }
 
 }  // namespace
+
+CGeoPoint BulgeArcPoint(const CGeoPoint& start, const CGeoPoint& end, double bulge, double t) {
+    const double dx = end.m_x - start.m_x, dy = end.m_y - start.m_y;
+    const double c = std::hypot(dx, dy);
+    if (c == 0.0 || bulge == 0.0)
+        return CGeoPoint(start.m_x + t * dx, start.m_y + t * dy);
+    // Radius R = c·(1 + b²)/(4·|b|); the centre stands R − s from the chord's middle on the
+    // side away from the arc, s = |b|·c/2 the arc's rise at the middle.
+    const double b = std::fabs(bulge);
+    const double r = c * (1.0 + b * b) / (4.0 * b);
+    const double toCentre = r - b * c / 2.0;
+    const double u = (t - 0.5) * c;  // along the chord from its middle
+    const double rise = std::sqrt(std::fmax(r * r - u * u, 0.0)) - toCentre;
+    // Unit normal on the right of start → end; a negative bulge rises on the left.
+    const double side = bulge > 0 ? 1.0 : -1.0;
+    const double nx = side * dy / c, ny = -side * dx / c;
+    return CGeoPoint(start.m_x + t * dx + rise * nx, start.m_y + t * dy + rise * ny);
+}
 
 bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polylines,
                       std::string& error) {
@@ -238,6 +257,16 @@ bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& poi
         }
         const CGeoPoint start(e[i - 1].m_x, e[i - 1].m_y);
         const CGeoPoint end(endEntry->m_x, endEntry->m_y);
+        const double chord = Distance(start, end);
+        if (std::fabs(end.m_x - start.m_x) <= 1e-6 * chord) {
+            // A vertical chord has no steps in x to take heights at: the points are taken
+            // along the chord, on the arc of the bulge (tan of a quarter of the arc's angle,
+            // the arc on the right of the chord when positive, as a drawing program writes
+            // it).
+            for (int j = 1; j <= 7; ++j)
+                points.push_back(BulgeArcPoint(start, end, e[i].m_dBulge, j / 8.0));
+            continue;
+        }
         CGeoPoint p1, p2, p3;
         if (i >= 2 && !e[i - 2].m_bBulge) {
             p1 = CGeoPoint(e[i - 2].m_x, e[i - 2].m_y);
@@ -381,9 +410,21 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
                             "截面外形过于复杂(" + std::to_string(count) + " 个点)，无法计算节线"));
         return 0;
     }
+    // An outline that encloses no section is refused as 保存 refuses one.
+    if (const auto refusal = PolygonsRefusal(*section, outer)) {
+        std::string reason = refusal->text;
+        if (refusal->other < polylines.size())
+            reason += "（第 " + std::to_string(polylines[refusal->other].m_nLine) + " 行的多段线）";
+        templates::ShowMessage("", LineMessage(polylines[refusal->polygon].m_nLine, reason));
+        return 0;
+    }
+    doc.NodeLinesFromPolygons(*section);
+    if (const std::string refusal = OutlineRefusal(*section); !refusal.empty()) {
+        templates::ShowMessage("", std::string(kDxfReadErrorMessage) + "\n" + refusal);
+        return 0;
+    }
     doc.m_listSections.push_back(std::move(section));
     doc.m_nCurSection = number;
-    doc.NodeLinesFromPolygons(number);
     doc.SetModifiedFlag();
     return 1;
 }
