@@ -433,7 +433,7 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
     double size = 0.0;
     for (std::size_t k = 0; k < polygons.size(); ++k) {
         const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
-        std::vector<CGeoPoint> distinct;
+        std::vector<std::pair<double, double>> distinct;
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (const CGeoPoint& q : p) {
             if (distinct.empty()) {
@@ -444,10 +444,10 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
             maxX = std::max(maxX, q.m_x);
             minY = std::min(minY, q.m_y);
             maxY = std::max(maxY, q.m_y);
-            if (std::none_of(distinct.begin(), distinct.end(),
-                             [&](const CGeoPoint& d) { return d.m_x == q.m_x && d.m_y == q.m_y; }))
-                distinct.push_back(q);
+            distinct.emplace_back(q.m_x, q.m_y);
         }
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         const double w = maxX - minX, h = maxY - minY;
         size = std::max({size, w, h});
         if (distinct.size() < 3)
@@ -457,8 +457,9 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
         if (w < 5e-7 || h < 5e-7)
             return CPolygonRefusal{k, Format("多段线宽 %.3g m、高 %.3g m，不围成面积", w, h)};
     }
-    // Crossing edges, by a sweep upwards: each edge is weighed against the edges that start
-    // below its top and overlap it in x, so an outline of many vertices costs little more
+    // Crossing edges, by a sweep along x or y (the axis along which the edges are shorter
+    // against the outline's extent): each edge is weighed against the edges that start
+    // before its end and overlap it across, so an outline of many vertices costs little more
     // than its sorting.
     struct Edge {
         std::size_t polygon, index;
@@ -471,6 +472,24 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
             edges.push_back({k, i, std::min(p[i].m_y, p[i + 1].m_y),
                              std::max(p[i].m_y, p[i + 1].m_y), std::min(p[i].m_x, p[i + 1].m_x),
                              std::max(p[i].m_x, p[i + 1].m_x)});
+    }
+    {
+        double spanX = 0, spanY = 0, lowX = 0, highX = 0, lowY = 0, highY = 0;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const Edge& e = edges[i];
+            spanX += e.maxX - e.minX;
+            spanY += e.maxY - e.minY;
+            lowX = i ? std::min(lowX, e.minX) : e.minX;
+            highX = i ? std::max(highX, e.maxX) : e.maxX;
+            lowY = i ? std::min(lowY, e.minY) : e.minY;
+            highY = i ? std::max(highY, e.maxY) : e.maxY;
+        }
+        // Sweeping along x: the same walk with the axes exchanged.
+        if (spanX * (highY - lowY) < spanY * (highX - lowX))
+            for (Edge& e : edges) {
+                std::swap(e.minX, e.minY);
+                std::swap(e.maxX, e.maxY);
+            }
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& b) { return a.minY < b.minY; });
