@@ -119,9 +119,11 @@ CGeoPoint BulgeArcPoint(const CGeoPoint& start, const CGeoPoint& end, double bul
     // side away from the arc, s = |b|·c/2 the arc's rise at the middle.
     const double b = std::fabs(bulge);
     const double r = c * (1.0 + b * b) / (4.0 * b);
-    const double toCentre = r - b * c / 2.0;
     const double u = (t - 0.5) * c;  // along the chord from its middle
-    const double rise = std::sqrt(std::fmax(r * r - u * u, 0.0)) - toCentre;
+    // √(R² − u²) − (R − s), written so that a bulge near 0 (R beyond any square) gives the
+    // straight segment it nearly is.
+    const double q = u / r;
+    const double rise = b * c / 2.0 - u * q / (1.0 + std::sqrt(std::fmax(1.0 - q * q, 0.0)));
     // Unit normal on the right of start → end; a negative bulge rises on the left.
     const double side = bulge > 0 ? 1.0 : -1.0;
     const double nx = side * dy / c, ny = -side * dx / c;
@@ -257,42 +259,21 @@ bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& poi
         }
         const CGeoPoint start(e[i - 1].m_x, e[i - 1].m_y);
         const CGeoPoint end(endEntry->m_x, endEntry->m_y);
-        const double chord = Distance(start, end);
-        if (std::fabs(end.m_x - start.m_x) <= 1e-6 * chord) {
-            // A vertical chord has no steps in x to take heights at: the points are taken
-            // along the chord, on the arc of the bulge (tan of a quarter of the arc's angle,
-            // the arc on the right of the chord when positive, as a drawing program writes
-            // it).
-            for (int j = 1; j <= 7; ++j)
-                points.push_back(BulgeArcPoint(start, end, e[i].m_dBulge, j / 8.0));
-            continue;
-        }
-        CGeoPoint p1, p2, p3;
-        if (i >= 2 && !e[i - 2].m_bBulge) {
-            p1 = CGeoPoint(e[i - 2].m_x, e[i - 2].m_y);
-            p2 = start;
-            p3 = end;
-        } else if (i + 2 < n && !e[i + 2].m_bBulge) {
-            p1 = CGeoPoint(e[i + 2].m_x, e[i + 2].m_y);
-            p2 = end;
-            p3 = start;
-        } else {
-            error = LineMessage(e[i].m_nLine, "圆弧两侧都没有直线段，无法确定切线");
-            return false;
-        }
+        // Seven points at j/8 along the chord, moved onto the arc of the bulge. Heights taken
+        // at equal steps in x on a circle tangent to the edge before the arc have no steps on
+        // a vertical chord, and lie off the arc (a metre below a section) wherever the arc is
+        // not tangent to that edge.
         for (int j = 1; j <= 7; ++j) {
-            const double x = start.m_x + j * (end.m_x - start.m_x) / 8.0;
-            const double y = ArcOrdinateAt(p1, p2, p3, std::abs(e[i].m_dBulge), x);
-            if (y == kArcOrdinateError) {
-                error.clear();
-                return false;
+            const CGeoPoint p = BulgeArcPoint(start, end, e[i].m_dBulge, j / 8.0);
+            for (const auto& [what, v] :
+                 {std::pair{"圆弧上点的 X 坐标", p.m_x}, std::pair{"圆弧上点的 Y 坐标", p.m_y}}) {
+                const std::string fault = CoordinateFault(what, v);
+                if (!fault.empty()) {
+                    error = LineMessage(e[i].m_nLine, fault);
+                    return false;
+                }
             }
-            const std::string fault = CoordinateFault("圆弧上点的 Y 坐标", y);
-            if (!fault.empty()) {
-                error = LineMessage(e[i].m_nLine, fault);
-                return false;
-            }
-            points.emplace_back(x, y);
+            points.push_back(p);
         }
     }
     return true;

@@ -65,12 +65,10 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
 CGeoPoint BulgeArcPoint(const CGeoPoint& start, const CGeoPoint& end, double bulge, double t);
 
 // The points of a polyline: vertices as they stand, every bulge entry replaced by seven
-// points of its arc at x = start + j·(end − start)/8 with the heights of ArcOrdinateAt; on a
-// vertical chord the seven points at j/8 along the chord (BulgeArcPoint). An
-// arc on the closing segment ends at the first vertex. False with `error` when an arc has no
-// start, no end or no tangent reference or an arc point lies beyond kDxfMaxCoordinate, and
-// false with an empty `error` when ArcOrdinateAt failed (it has shown its own message).
-// `lines`, when given, gets the line of each point's entry.
+// points of its arc at j/8 along the chord (BulgeArcPoint, j = 1..7). An arc on the closing
+// segment ends at the first vertex. False with `error` when an arc has no start or no end or
+// an arc point lies beyond kDxfMaxCoordinate. `lines`, when given, gets the line of each
+// point's entry.
 bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& points,
                        std::string& error, std::vector<int>* lines = nullptr);
 

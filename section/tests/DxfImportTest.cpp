@@ -318,15 +318,11 @@ TEST_F(DxfImport, SizesNoGirderHasAreRefused) {
     std::vector<Vertex> zigzag;
     for (int i = 0; i < 3000; ++i)
         zigzag.push_back({0.01 * i, i % 2 ? 1.0 + 1e-4 * i : 0.0});
-    // A bulge too small for six decimals: a radius beyond any number.
-    std::string tinyBulge = Dxf(Polyline({{0, -4}, {0, 0, 0.5}, {8, 0}, {8, -4}}));
-    tinyBulge.replace(tinyBulge.find("0.500000"), 8, "1e-200");
     const Case cases[] = {
         {Dxf(Polyline({{0, 0}, {1e300, 0}, {1, 1}})), "\n1000000000000",
          "X 坐标 1e+300 超出 ±1e+06 m"},
         {Dxf(Polyline({{0, 0}, {1, -2e6}, {1, 1}})), "\n-2000000.0", "Y 坐标 -2e+06 超出 ±1e+06 m"},
         {Dxf(Polyline({{0, -4}, {0, 0, 3.5e38}, {8, 0}, {8, -4}})), "\n42\n", "圆弧上点的 Y 坐标"},
-        {tinyBulge, "\n42\n", "圆弧上点的 Y 坐标"},
         {Dxf(Polyline({{0, 0}, {150, 0}, {150, 1}, {0, 1}})), "\n10\n150.0",
          "截面宽 150 m，超过 100 m"},
         {Dxf(Polyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}) +
@@ -491,13 +487,13 @@ TEST_F(DxfImport, OutlinesThatAreNoSectionsAreRefused) {
         << messages[0];
 }
 
-// A bulge on a vertical edge follows its chord: the rectangle (0, 0)-(2, 1) with a bulge of
+// An arc follows its chord, also a vertical one: the rectangle (0, 0)-(2, 1) with a bulge of
 // 0.2 on its right edge keeps its height of 1.0 and bulges out by the arc's rise
 // 0.2 · 1.0 / 2 = 0.1 (bulge = tan of a quarter of the arc's angle, rise = bulge · chord / 2),
 // to a width of 2.1; the same bulge on the closing edge, drawn downwards, bulges out to the
 // left as well: 2.2. The arc's points rise as √(R² − u²) − (R − 0.1), R = 1.3, u along the
 // chord from its middle.
-TEST_F(DxfImport, BulgeOnAVerticalEdgeFollowsItsChord) {
+TEST_F(DxfImport, ArcsFollowTheirChords) {
     struct Case {
         std::vector<Vertex> vertices;
         double width;
@@ -535,6 +531,33 @@ TEST_F(DxfImport, BulgeOnAVerticalEdgeFollowsItsChord) {
             EXPECT_NEAR(p.m_y - minY, j / 8.0, 1e-9) << j;
             EXPECT_NEAR(p.m_x - points[1].m_x, std::sqrt(r * r - u * u) - (r - 0.1), 1e-9) << j;
         }
+    }
+    // An arc on a sloped closing edge, from (1, 2) back to (0, 0): its seven points stand
+    // off the chord by no more than the rise 0.2 · √5 / 2.
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDxfPolylines(Dxf(Polyline({{0, 0}, {2, 0}, {2, 1}, {1, 2, 0.2}})), polylines, error));
+    std::vector<CGeoPoint> points;
+    ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+    ASSERT_EQ(points.size(), 4u + 7u);
+    for (std::size_t k = 4; k < points.size(); ++k) {
+        // Distance from the line y = 2x, and the position along it between the ends.
+        const double off = std::abs(2 * points[k].m_x - points[k].m_y) / std::sqrt(5.0);
+        const double along = (points[k].m_x + 2 * points[k].m_y) / std::sqrt(5.0);
+        EXPECT_LE(off, 0.2 * std::sqrt(5.0) / 2 + 1e-9) << k;
+        EXPECT_GT(along, 0.0) << k;
+        EXPECT_LT(along, std::sqrt(5.0)) << k;
+    }
+    // A bulge of 1e-200 (a radius beyond any number) is the straight edge it nearly is.
+    std::string tiny = Dxf(Polyline({{0, -4}, {0, 0, 0.5}, {8, 0}, {8, -4}}));
+    tiny.replace(tiny.find("0.500000"), 8, "1e-200");
+    ASSERT_TRUE(ReadDxfPolylines(tiny, polylines, error));
+    ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+    ASSERT_EQ(points.size(), 4u + 7u);
+    for (int j = 1; j <= 7; ++j) {
+        EXPECT_EQ(points[static_cast<std::size_t>(1 + j)].m_x, j);
+        EXPECT_NEAR(points[static_cast<std::size_t>(1 + j)].m_y, 0.0, 1e-12);
     }
 }
 
