@@ -12,6 +12,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
+#include "section/SectionGrid.h"
 #include "templates/TemplateMessages.h"
 
 namespace section {
@@ -69,7 +70,8 @@ struct Pair {
     int line = 0;  // line of the group code
 };
 
-// The file as group-code pairs, up to and without the end marker.
+// The file as group-code pairs, up to and without the end marker "0 / EOF", or to the end
+// of the file when it has none.
 bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& error) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -97,8 +99,7 @@ bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& err
             return true;
         pairs.push_back(pair);
     }
-    error = LineMessage(static_cast<int>(lines.size()), "文件不完整，缺少结束标记 EOF");
-    return false;
+    return true;
 }
 
 bool IsSectionLayer(std::string_view name) {
@@ -108,6 +109,26 @@ bool IsSectionLayer(std::string_view name) {
 }
 
 }  // namespace
+
+CGeoPoint BulgeArcPoint(const CGeoPoint& start, const CGeoPoint& end, double bulge, double t) {
+    const double dx = end.m_x - start.m_x, dy = end.m_y - start.m_y;
+    const double c = std::hypot(dx, dy);
+    if (c == 0.0 || bulge == 0.0)
+        return CGeoPoint(start.m_x + t * dx, start.m_y + t * dy);
+    // Radius R = c·(1 + b²)/(4·|b|); the centre stands R − s from the chord's middle on the
+    // side away from the arc, s = |b|·c/2 the arc's rise at the middle.
+    const double b = std::fabs(bulge);
+    const double r = c * (1.0 + b * b) / (4.0 * b);
+    const double u = (t - 0.5) * c;  // along the chord from its middle
+    // √(R² − u²) − (R − s), written so that a bulge near 0 (R beyond any square) gives the
+    // straight segment it nearly is.
+    const double q = u / r;
+    const double rise = b * c / 2.0 - u * q / (1.0 + std::sqrt(std::fmax(1.0 - q * q, 0.0)));
+    // Unit normal on the right of start → end; a negative bulge rises on the left.
+    const double side = bulge > 0 ? 1.0 : -1.0;
+    const double nx = side * dy / c, ny = -side * dx / c;
+    return CGeoPoint(start.m_x + t * dx + rise * nx, start.m_y + t * dy + rise * ny);
+}
 
 bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polylines,
                       std::string& error) {
@@ -238,32 +259,21 @@ bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& poi
         }
         const CGeoPoint start(e[i - 1].m_x, e[i - 1].m_y);
         const CGeoPoint end(endEntry->m_x, endEntry->m_y);
-        CGeoPoint p1, p2, p3;
-        if (i >= 2 && !e[i - 2].m_bBulge) {
-            p1 = CGeoPoint(e[i - 2].m_x, e[i - 2].m_y);
-            p2 = start;
-            p3 = end;
-        } else if (i + 2 < n && !e[i + 2].m_bBulge) {
-            p1 = CGeoPoint(e[i + 2].m_x, e[i + 2].m_y);
-            p2 = end;
-            p3 = start;
-        } else {
-            error = LineMessage(e[i].m_nLine, "圆弧两侧都没有直线段，无法确定切线");
-            return false;
-        }
+        // Seven points at j/8 along the chord, moved onto the arc of the bulge. Heights taken
+        // at equal steps in x on a circle tangent to the edge before the arc have no steps on
+        // a vertical chord, and lie off the arc (a metre below a section) wherever the arc is
+        // not tangent to that edge.
         for (int j = 1; j <= 7; ++j) {
-            const double x = start.m_x + j * (end.m_x - start.m_x) / 8.0;
-            const double y = ArcOrdinateAt(p1, p2, p3, std::abs(e[i].m_dBulge), x);
-            if (y == kArcOrdinateError) {
-                error.clear();
-                return false;
+            const CGeoPoint p = BulgeArcPoint(start, end, e[i].m_dBulge, j / 8.0);
+            for (const auto& [what, v] :
+                 {std::pair{"圆弧上点的 X 坐标", p.m_x}, std::pair{"圆弧上点的 Y 坐标", p.m_y}}) {
+                const std::string fault = CoordinateFault(what, v);
+                if (!fault.empty()) {
+                    error = LineMessage(e[i].m_nLine, fault);
+                    return false;
+                }
             }
-            const std::string fault = CoordinateFault("圆弧上点的 Y 坐标", y);
-            if (!fault.empty()) {
-                error = LineMessage(e[i].m_nLine, fault);
-                return false;
-            }
-            points.emplace_back(x, y);
+            points.push_back(p);
         }
     }
     return true;
@@ -381,9 +391,21 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
                             "截面外形过于复杂(" + std::to_string(count) + " 个点)，无法计算节线"));
         return 0;
     }
+    // An outline that encloses no section is refused as 保存 refuses one.
+    if (const auto refusal = PolygonsRefusal(*section, outer)) {
+        std::string reason = refusal->text;
+        if (refusal->other < polylines.size())
+            reason += "（第 " + std::to_string(polylines[refusal->other].m_nLine) + " 行的多段线）";
+        templates::ShowMessage("", LineMessage(polylines[refusal->polygon].m_nLine, reason));
+        return 0;
+    }
+    doc.NodeLinesFromPolygons(*section);
+    if (const std::string refusal = OutlineRefusal(*section); !refusal.empty()) {
+        templates::ShowMessage("", std::string(kDxfReadErrorMessage) + "\n" + refusal);
+        return 0;
+    }
     doc.m_listSections.push_back(std::move(section));
     doc.m_nCurSection = number;
-    doc.NodeLinesFromPolygons(number);
     doc.SetModifiedFlag();
     return 1;
 }

@@ -4,11 +4,16 @@
 // section of the document.
 //
 // The file is read as pairs of lines, a group code and its value, up to the end marker
-// "0 / EOF". A polyline keeps its entries in file order: a vertex (groups 10 and 20) or the
-// bulge (group 42) of the segment that starts at the vertex before it. The layer name is
-// accepted as UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that
-// is no integer, a number that does not read, a value missing, no end marker) is refused with
-// a message that names the line.
+// "0 / EOF" or to the end of the file. A polyline keeps its entries in file order: a vertex (groups
+// 10 and 20) or the bulge (group 42) of the segment that starts at the vertex before it. The layer
+// name is accepted as UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that
+// is no integer, a number that does not read, a value missing) is refused with a message that
+// names the line.
+//
+// Outlines that enclose no girder section are refused with the reason, as 保存 refuses them:
+// a polyline without area (fewer than three distinct vertices, points on one line, no width
+// or height in six decimals of a metre), one whose edges cross, two polylines that cross,
+// one outside the outer outline, and node lines of no width or a section of no height.
 //
 // Sizes no girder section has are refused with a message naming the line: a coordinate
 // beyond kDxfMaxCoordinate, an arc point beyond it, a section wider or higher than
@@ -54,12 +59,16 @@ struct CDxfPolyline {
 bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polylines,
                       std::string& error);
 
+// The point at t (0 start, 1 end) along the chord start → end of a DXF bulge arc, moved
+// onto the arc: bulge = tan(θ/4) of the arc's angle θ, the arc to the right of the chord
+// (seen from start to end) when the bulge is positive.
+CGeoPoint BulgeArcPoint(const CGeoPoint& start, const CGeoPoint& end, double bulge, double t);
+
 // The points of a polyline: vertices as they stand, every bulge entry replaced by seven
-// points of its arc at x = start + j·(end − start)/8 with the heights of ArcOrdinateAt. An
-// arc on the closing segment ends at the first vertex. False with `error` when an arc has no
-// start, no end or no tangent reference or an arc point lies beyond kDxfMaxCoordinate, and
-// false with an empty `error` when ArcOrdinateAt failed (it has shown its own message).
-// `lines`, when given, gets the line of each point's entry.
+// points of its arc at j/8 along the chord (BulgeArcPoint, j = 1..7). An arc on the closing
+// segment ends at the first vertex. False with `error` when an arc has no start or no end or
+// an arc point lies beyond kDxfMaxCoordinate. `lines`, when given, gets the line of each
+// point's entry.
 bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& points,
                        std::string& error, std::vector<int>* lines = nullptr);
 

@@ -21,7 +21,9 @@
 //                       截面编号, 多边形编号, 坐标点编号 int, X, Y double
 //   第N类截面参数       node lines of section N in list order: [变宽点序号] LONG, 初始宽度,
 //                       加浇宽度, 至下缘高度 double
-//   第N类截面参数HBT    eight rows HBT double (HBT1..HBT8), for sections with parameters
+//   第N类截面参数HBT    eight rows HBT double (HBT1..HBT8), for sections with parameters;
+//                       dropped for a section without parameters that replaced the section
+//                       of its number (COrnavObj::m_nStoredNo), kept for one read as it is
 // Numbers are stored as the database would read them back from six decimals. The drop of
 // 截面参数 (a table nothing creates) is part of every save.
 
@@ -40,6 +42,9 @@ namespace section {
 
 // Messages of the database side.
 inline constexpr const char* kConnectFailedMessage = "数据库连接失败!";
+// Follows kConnectFailedMessage when the project file is there but is no database of this
+// program, or its tables cannot be listed (%s: the project's path).
+inline constexpr const char* kNotProjectFormat = "文件 %s 不是本程序的项目数据库文件，未打开。";
 // A project whose section tables cannot be read as they stand (%s: the project's path); the
 // fault follows on the next line.
 inline constexpr const char* kSectionTableFaultFormat =
@@ -161,8 +166,9 @@ class CSectionDoc {
 
     // ---- Section tables ------------------------------------------------------------------
     // Opens the connection (kept open afterwards) and reads the section tables; false with
-    // kConnectFailedMessage when the project cannot be opened, false with
-    // kSectionTableFaultFormat and the fault when its section tables are damaged.
+    // kConnectFailedMessage when the project cannot be opened (and kNotProjectFormat when
+    // the file is there), false with kSectionTableFaultFormat and the fault when its section
+    // tables are damaged. Nothing is written.
     bool LoadFromDatabase(const std::string& path);
     // Opens the connection and writes every section in one transaction: the tables are
     // dropped and created again, rows inserted, the node-line and HBT tables of numbers no
@@ -177,10 +183,14 @@ class CSectionDoc {
     bool CreateSectionTables();
     bool WriteSectionTables();
     bool WriteNodeLineTables(int sectionNo);
-    // Rebuilds the section list from the tables (the templates must be attached first). A
-    // section number of 截面信息 that is no whole number from 1 to kMaxSectionNo, or one that
-    // repeats, leaves the list empty and gives false with `fault` naming table, row and
-    // value. The work is bounded by the rows, whatever the numbers.
+    // Rebuilds the section list from the tables (the templates must be attached first).
+    // Damage that leaving would turn into lost sections or a failed save leaves the list
+    // empty and gives false with `fault` naming table, row and value: no table 截面信息; a
+    // 截面信息 without rows while 截面类型, 截面坐标 or node-line tables hold rows (a new
+    // project has none of them); a section number that is no whole number from 1 to
+    // kMaxSectionNo, or one that repeats; a text or a non-finite value in a number column
+    // of 截面信息 or of a section's node-line table (an empty cell reads as 0). The work is
+    // bounded by the rows, whatever the numbers.
     bool ReadSectionTables(std::string& fault);
 
     bool IsModified() const { return m_bModified; }

@@ -1,5 +1,6 @@
 #include "section/SectionGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -365,7 +366,202 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
+// The first pair of edges (numbered from 0) of a polygon that cross each other; the edges
+// of a closed polygon (last point repeating the first) that meet at the closing point do not
+// count.
+std::optional<std::pair<std::size_t, std::size_t>> SelfCrossing(const std::vector<CGeoPoint>& p) {
+    const std::size_t edges = p.size() < 2 ? 0 : p.size() - 1;
+    const bool closed = edges >= 2 && std::abs(p.front().m_x - p.back().m_x) < 1e-12 &&
+                        std::abs(p.front().m_y - p.back().m_y) < 1e-12;
+    for (std::size_t i = 0; i < edges; ++i)
+        for (std::size_t j = i + 2; j < edges; ++j) {
+            if (closed && i == 0 && j == edges - 1)
+                continue;  // the closing edge meets the first one
+            if (ProperlyCross(p[i], p[i + 1], p[j], p[j + 1]))
+                return std::pair{i, j};
+        }
+    return std::nullopt;
+}
+
+// Whether segments a–b and c–d lie on one line and share a piece of it longer than a
+// millionth of the shorter one.
+bool OverlapAlongALine(const CGeoPoint& a, const CGeoPoint& b, const CGeoPoint& c,
+                       const CGeoPoint& d) {
+    if (Side(a, b, c) != 0 || Side(a, b, d) != 0)
+        return false;
+    const double dx = b.m_x - a.m_x, dy = b.m_y - a.m_y;
+    const double len = std::hypot(dx, dy);
+    if (len == 0.0)
+        return false;
+    // Positions along a–b, in its length.
+    const double tc = ((c.m_x - a.m_x) * dx + (c.m_y - a.m_y) * dy) / len;
+    const double td = ((d.m_x - a.m_x) * dx + (d.m_y - a.m_y) * dy) / len;
+    const double shared = std::min(len, std::max(tc, td)) - std::max(0.0, std::min(tc, td));
+    return shared > 1e-6 * std::min(len, std::abs(td - tc));
+}
+
+// Twice the signed area of a closed polygon (last point repeating the first).
+double DoubleArea(const std::vector<CGeoPoint>& p) {
+    double a = 0.0;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        a += p[i].m_x * p[i + 1].m_y - p[i + 1].m_x * p[i].m_y;
+    return a;
+}
+
+// Whether q lies inside the closed polygon p or on its edges (within tol).
+bool InsideOrOn(const std::vector<CGeoPoint>& p, const CGeoPoint& q, double tol) {
+    bool inside = false;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const CGeoPoint& a = p[i];
+        const CGeoPoint& b = p[i + 1];
+        const double dx = b.m_x - a.m_x, dy = b.m_y - a.m_y;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((q.m_x - a.m_x) * dx + (q.m_y - a.m_y) * dy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        if (std::hypot(a.m_x + t * dx - q.m_x, a.m_y + t * dy - q.m_y) <= tol)
+            return true;
+        if ((a.m_y > q.m_y) != (b.m_y > q.m_y) && q.m_x < a.m_x + (q.m_y - a.m_y) * dx / dy)
+            inside = !inside;
+    }
+    return inside;
+}
+
 }  // namespace
+
+std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::size_t outer) {
+    const auto& polygons = section.m_listPolygonGeo;
+    double size = 0.0;
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
+        std::vector<std::pair<double, double>> distinct;
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (const CGeoPoint& q : p) {
+            if (distinct.empty()) {
+                minX = maxX = q.m_x;
+                minY = maxY = q.m_y;
+            }
+            minX = std::min(minX, q.m_x);
+            maxX = std::max(maxX, q.m_x);
+            minY = std::min(minY, q.m_y);
+            maxY = std::max(maxY, q.m_y);
+            distinct.emplace_back(q.m_x, q.m_y);
+        }
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        const double w = maxX - minX, h = maxY - minY;
+        size = std::max({size, w, h});
+        if (distinct.size() < 3)
+            return CPolygonRefusal{k, Format("多段线只有 %d 个不同的顶点，不围成面积",
+                                             static_cast<int>(distinct.size()))};
+        // Six decimals of a metre are what the project keeps of a length.
+        if (w < 5e-7 || h < 5e-7)
+            return CPolygonRefusal{k, Format("多段线宽 %.3g m、高 %.3g m，不围成面积", w, h)};
+    }
+    // Crossing edges, by a sweep along x or y (the axis along which the edges are shorter
+    // against the outline's extent): each edge is weighed against the edges that start
+    // before its end and overlap it across, so an outline of many vertices costs little more
+    // than its sorting.
+    struct Edge {
+        std::size_t polygon, index;
+        double minY, maxY, minX, maxX;
+    };
+    std::vector<Edge> edges;
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
+        for (std::size_t i = 0; i + 1 < p.size(); ++i)
+            edges.push_back({k, i, std::min(p[i].m_y, p[i + 1].m_y),
+                             std::max(p[i].m_y, p[i + 1].m_y), std::min(p[i].m_x, p[i + 1].m_x),
+                             std::max(p[i].m_x, p[i + 1].m_x)});
+    }
+    {
+        double spanX = 0, spanY = 0, lowX = 0, highX = 0, lowY = 0, highY = 0;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const Edge& e = edges[i];
+            spanX += e.maxX - e.minX;
+            spanY += e.maxY - e.minY;
+            lowX = i ? std::min(lowX, e.minX) : e.minX;
+            highX = i ? std::max(highX, e.maxX) : e.maxX;
+            lowY = i ? std::min(lowY, e.minY) : e.minY;
+            highY = i ? std::max(highY, e.maxY) : e.maxY;
+        }
+        // Sweeping along x: the same walk with the axes exchanged.
+        if (spanX * (highY - lowY) < spanY * (highX - lowX))
+            for (Edge& e : edges) {
+                std::swap(e.minX, e.minY);
+                std::swap(e.maxX, e.maxY);
+            }
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.minY < b.minY; });
+    std::optional<CPolygonRefusal> crossing;
+    const auto consider = [&](const Edge& a, const Edge& b) {
+        const auto& p = polygons[a.polygon].m_listGeoPoint;
+        const auto& q = polygons[b.polygon].m_listGeoPoint;
+        const bool crosses = ProperlyCross(p[a.index], p[a.index + 1], q[b.index], q[b.index + 1]);
+        if (!crosses && (a.polygon == b.polygon || !OverlapAlongALine(p[a.index], p[a.index + 1],
+                                                                      q[b.index], q[b.index + 1])))
+            return;
+        CPolygonRefusal r;
+        if (!crosses) {
+            r.polygon = std::max(a.polygon, b.polygon);
+            r.other = std::min(a.polygon, b.polygon);
+            r.text = "多段线与另一条多段线有重合的边";
+        } else if (a.polygon == b.polygon) {
+            r.polygon = a.polygon;
+            r.text = Format("多段线自相交：第%d边与第%d边相交",
+                            static_cast<int>(std::min(a.index, b.index)) + 1,
+                            static_cast<int>(std::max(a.index, b.index)) + 1);
+        } else {
+            r.polygon = std::max(a.polygon, b.polygon);
+            r.other = std::min(a.polygon, b.polygon);
+            r.text = "多段线与另一条多段线相交";
+        }
+        // The first in file order, whatever order the sweep met them in.
+        if (!crossing ||
+            std::pair{r.polygon, r.other} < std::pair{crossing->polygon, crossing->other})
+            crossing = r;
+    };
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        for (std::size_t j = i + 1; j < edges.size() && edges[j].minY <= edges[i].maxY; ++j)
+            if (edges[j].minX <= edges[i].maxX && edges[i].minX <= edges[j].maxX)
+                consider(edges[i], edges[j]);
+    if (crossing)
+        return crossing;
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
+        double minX = p[0].m_x, maxX = minX, minY = p[0].m_y, maxY = minY;
+        for (const CGeoPoint& q : p) {
+            minX = std::min(minX, q.m_x);
+            maxX = std::max(maxX, q.m_x);
+            minY = std::min(minY, q.m_y);
+            maxY = std::max(maxY, q.m_y);
+        }
+        if (std::abs(DoubleArea(p)) / 2.0 <= 1e-9 * (maxX - minX) * (maxY - minY))
+            return CPolygonRefusal{k, "多段线的顶点在一条直线上，不围成面积"};
+    }
+    if (outer < polygons.size()) {
+        const std::vector<CGeoPoint>& o = polygons[outer].m_listGeoPoint;
+        const double tol = 1e-9 * size;
+        for (std::size_t k = 0; k < polygons.size(); ++k) {
+            if (k == outer)
+                continue;
+            // Edges do not cross here: the polygon lies wholly inside or wholly outside the
+            // outer one, and the first midpoint of an edge off the outer's edges tells which.
+            // One lying on the outer's edges throughout encloses no area of the section,
+            // which its node lines show.
+            const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
+            for (std::size_t i = 0; i + 1 < p.size() && i < 64; ++i) {
+                const CGeoPoint mid((p[i].m_x + p[i + 1].m_x) / 2, (p[i].m_y + p[i + 1].m_y) / 2);
+                if (InsideOrOn(o, mid, tol) != InsideOrOn(o, mid, -1.0))
+                    continue;  // on an edge of the outer polygon
+                if (!InsideOrOn(o, mid, -1.0))
+                    return CPolygonRefusal{k, "多段线不在外轮廓之内", outer};
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) {
     const std::vector<CNodeLine>& lines = section.m_listNodeLines;
@@ -377,7 +573,9 @@ std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) 
         if (!std::isfinite(n.m_dWidth) || !std::isfinite(n.m_dAddedWidth) ||
             !std::isfinite(n.m_dBottomDistance))
             return Format("第%d条节线的数值无效，不能保存。", k);
-        if (n.m_dWidth <= 0.0)
+        // Six decimals of a metre are what the project keeps: a width below half the last
+        // of them is stored as 0.
+        if (n.m_dWidth < 5e-7)
             return Format(
                 "第%d条节线（至下缘高度 %.3f m）的初始宽度为 %.3f m，不大于 0：截面轮廓退化，"
                 "不能保存。请检查截面参数。",
@@ -394,28 +592,19 @@ std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) 
             return Format("第%d条节线的至下缘高度 %.3f m 低于第%d条节线的 %.3f m，不能保存。", k,
                           n.m_dBottomDistance, k - 1, lines[i - 1].m_dBottomDistance);
     }
-    if (lines.back().m_dBottomDistance <= 0.0)
+    if (lines.back().m_dBottomDistance < 5e-7)
         return Format("截面高度为 %.3f m，不大于 0，不能保存。请检查截面参数。",
                       lines.back().m_dBottomDistance);
     if (!geometry)
         return {};
-    for (const CPolygonGeometry& polygon : geometry->m_listPolygonGeo) {
-        const std::vector<CGeoPoint>& p = polygon.m_listGeoPoint;
-        const std::size_t edges = p.size() < 2 ? 0 : p.size() - 1;
-        const bool closed = edges >= 2 && std::abs(p.front().m_x - p.back().m_x) < 1e-12 &&
-                            std::abs(p.front().m_y - p.back().m_y) < 1e-12;
-        for (std::size_t i = 0; i < edges; ++i)
-            for (std::size_t j = i + 2; j < edges; ++j) {
-                if (closed && i == 0 && j == edges - 1)
-                    continue;  // the closing edge meets the first one
-                if (ProperlyCross(p[i], p[i + 1], p[j], p[j + 1]))
-                    return Format(
-                        "截面轮廓自相交：第%d边（点%d至点%d）与第%d边（点%d至点%d）相交，"
-                        "不能保存。请检查截面参数。",
-                        static_cast<int>(i) + 1, static_cast<int>(i) + 1, static_cast<int>(i) + 2,
-                        static_cast<int>(j) + 1, static_cast<int>(j) + 1, static_cast<int>(j) + 2);
-            }
-    }
+    for (const CPolygonGeometry& polygon : geometry->m_listPolygonGeo)
+        if (const auto crossing = SelfCrossing(polygon.m_listGeoPoint)) {
+            const int i = static_cast<int>(crossing->first), j = static_cast<int>(crossing->second);
+            return Format(
+                "截面轮廓自相交：第%d边（点%d至点%d）与第%d边（点%d至点%d）相交，"
+                "不能保存。请检查截面参数。",
+                i + 1, i + 1, i + 2, j + 1, j + 1, j + 2);
+        }
     return {};
 }
 

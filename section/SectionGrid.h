@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,5 +105,17 @@ std::string FormatValue(double v);
 // "" when the outline is sound. `geometry`, when given, is the evaluated template the node
 // lines were derived from (its polygons are checked for self-intersection).
 std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry = nullptr);
+
+// Why the polygons of a section given point by point (each closed by a copy of its first
+// point) enclose no girder section: a polygon of fewer than three distinct points, of no
+// width or height (below six decimals of a metre) or with its points on one line, one whose
+// edges cross, two polygons whose edges cross, a polygon not inside the outer one (number
+// `outer`). `polygon` is the polygon at fault (from 0), `other` the one it meets.
+struct CPolygonRefusal {
+    std::size_t polygon = 0;
+    std::string text;
+    std::size_t other = static_cast<std::size_t>(-1);
+};
+std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::size_t outer);
 
 }  // namespace section

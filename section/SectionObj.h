@@ -124,6 +124,11 @@ class COrnavObj : public templates::COrnavObj {
     int m_nNodeCountBefore = 0;       // 组合前节线数
     std::string m_strComposite;       // 组合截面: "是" or "否"
     std::vector<CNodeLine> m_listNodeLines;
+    // The number under which the project last held this section (read or written); 0 for a
+    // section made since. A section without parameters under another number than its own
+    // holds no torsion dimensions of the project: those of the number belong to the section
+    // it replaced.
+    int m_nStoredNo = 0;
 };
 
 }  // namespace section

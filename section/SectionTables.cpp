@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <set>
@@ -88,6 +89,63 @@ std::string TextField(CAdoRecordSet& rs, const char* name) {
     return v;
 }
 
+// The tables of the database by name; false when the schema cannot be read.
+bool TableNames(CAdoRecordSet& rs, std::set<std::string>& names) {
+    names.clear();
+    return ForEachRow(rs, "select name from sqlite_master where type='table'",
+                      [&] { names.insert(TextField(rs, "name")); });
+}
+
+bool IsNodeLineTable(const std::string& name, int* number = nullptr, bool* hbt = nullptr) {
+    static const std::regex pattern("^第([1-9][0-9]{0,8})类截面参数(HBT)?$");
+    std::smatch m;
+    if (!std::regex_match(name, m, pattern))
+        return false;
+    if (number)
+        *number = std::stoi(m[1].str());
+    if (hbt)
+        *hbt = m[2].matched;
+    return true;
+}
+
+// "" when the column of the current row holds a finite number or nothing (a row the main
+// program's section dialog added holds only its number); else what is wrong, naming table,
+// row and column. A text or an infinity there would be read as 0 or go on into the node
+// lines, and the save at the end would fail on it.
+std::string NumberFault(CAdoRecordSet& rs, const std::string& table, int row, const char* column) {
+    const FieldPtr field = rs.GetField(column);
+    if (!field)
+        return "";
+    const CVariant v = field->Value();
+    std::string shown;
+    switch (v.vt) {
+        case VT_NULL:
+        case VT_EMPTY:
+            return "";
+        case VT_BSTR:
+        case VT_LPSTR:
+        case VT_LPWSTR: {
+            shown = v.strVal;
+            // A number stored as text reads as that number.
+            char* end = nullptr;
+            const double d = std::strtod(shown.c_str(), &end);
+            if (!shown.empty() && end == shown.c_str() + shown.size() && std::isfinite(d))
+                return "";
+            break;
+        }
+        default: {
+            const double d = VariantToDouble(v);
+            if (std::isfinite(d))
+                return "";
+            shown = std::isnan(d) ? "NaN" : (d > 0 ? "Inf" : "-Inf");
+            break;
+        }
+    }
+    char head[256];
+    std::snprintf(head, sizeof head, "表 %s 第 %d 行：%s ", table.c_str(), row, column);
+    return head + ("\"" + shown + "\" 应为有限的数值");
+}
+
 }  // namespace
 
 std::string WithPath(const char* format, const std::string& path) {
@@ -112,10 +170,22 @@ bool CSectionDoc::OpenConnection(const std::string& path) {
 }
 
 bool CSectionDoc::LoadFromDatabase(const std::string& path) {
+    // A file that is there but opens as no database (or whose tables cannot be listed) is
+    // named: the bare connection message would send the user looking for a missing file.
+    const auto notProject = [&] {
+        templates::ShowMessage(
+            "", std::string(kConnectFailedMessage) + "\n" + WithPath(kNotProjectFormat, path));
+        return false;
+    };
+    std::error_code ec;
     if (!OpenConnection(path)) {
+        if (std::filesystem::exists(path, ec))
+            return notProject();
         templates::ShowMessage("", kConnectFailedMessage);
         return false;
     }
+    if (std::set<std::string> names; !TableNames(m_adoRecordSet, names))
+        return notProject();
     std::string fault;
     if (!ReadSectionTables(fault)) {
         templates::ShowMessage("", WithPath(kSectionTableFaultFormat, path) + "\n" + fault);
@@ -171,6 +241,8 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
         return failed();
     if (!m_adoConnection.CommitTrans())
         return failed();
+    for (const auto& s : m_listSections)
+        s->m_nStoredNo = s->m_nSectionNo;
     SetModifiedFlag(false);
     return true;
 }
@@ -263,8 +335,15 @@ bool CSectionDoc::WriteNodeLineTables(int sectionNo) {
                     "select 截面编号 from 截面类型 where 截面编号=" + std::to_string(sectionNo),
                     [&] { hasParameters = true; }))
         return false;
-    if (!hasParameters)
+    if (!hasParameters) {
+        // The HBT table under this number belongs to a section this one replaced (a
+        // template section deleted, its number taken by an imported outline): the main
+        // program's torsion dialog would read its dimensions for this section.
+        const COrnavObj* s = FindSection(sectionNo);
+        if (s && s->m_nStoredNo != sectionNo)
+            return DropTable(HbtTable(sectionNo));
         return true;
+    }
 
     const std::string hbtTable = HbtTable(sectionNo);
     if (!DropTable(hbtTable) || !Run("CREATE TABLE " + Quoted(hbtTable) + "(HBT double)"))
@@ -285,15 +364,13 @@ bool CSectionDoc::DropOrphanNodeLineTables() {
     std::set<int> numbers;
     for (const auto& s : m_listSections)
         numbers.insert(s->m_nSectionNo);
-    static const std::regex pattern("^第([1-9][0-9]{0,8})类截面参数(HBT)?$");
-    std::vector<std::string> orphans;
-    if (!ForEachRow(m_adoRecordSet, "select name from sqlite_master where type='table'", [&] {
-            const std::string name = TextField(m_adoRecordSet, "name");
-            std::smatch m;
-            if (std::regex_match(name, m, pattern) && !numbers.count(std::stoi(m[1].str())))
-                orphans.push_back(name);
-        }))
+    std::set<std::string> names;
+    if (!TableNames(m_adoRecordSet, names))
         return false;
+    std::vector<std::string> orphans;
+    for (const std::string& name : names)
+        if (int number = 0; IsNodeLineTable(name, &number) && !numbers.count(number))
+            orphans.push_back(name);
     for (const std::string& name : orphans)
         if (!DropTable(name))
             return false;
@@ -303,10 +380,16 @@ bool CSectionDoc::DropOrphanNodeLineTables() {
 bool CSectionDoc::ReadSectionTables(std::string& fault) {
     m_listSections.clear();
     fault.clear();
+    std::set<std::string> tables;
+    if (!TableNames(m_adoRecordSet, tables) || !tables.count("截面信息")) {
+        // Leaving would write an empty 截面信息 and drop every node-line table with it.
+        fault = "缺少表 截面信息";
+        return false;
+    }
     // Sections by number, with the row of 截面信息 that gave them.
     std::unordered_map<int, std::pair<COrnavObj*, int>> byNumber;
     int row = 0;
-    ForEachRow(m_adoRecordSet, "select * from 截面信息", [&] {
+    const bool readable = ForEachRow(m_adoRecordSet, "select * from 截面信息", [&] {
         ++row;
         double number = 0.0;
         const bool read = m_adoRecordSet.GetCollect("截面类型编号", number);
@@ -330,8 +413,15 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
                     Numbered(" 与第 %d 行重复", it->second.second);
             return false;
         }
+        for (const char* column :
+             {"组合前节线数", "组合后节线数", "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"}) {
+            fault = NumberFault(m_adoRecordSet, "截面信息", row, column);
+            if (!fault.empty())
+                return false;
+        }
         auto s = std::make_unique<COrnavObj>();
         s->m_nSectionNo = no;
+        s->m_nStoredNo = no;
         s->m_strComposite = TextField(m_adoRecordSet, "组合截面");
         s->m_nNodeCountBefore = static_cast<int>(LongField(m_adoRecordSet, "组合前节线数"));
         s->m_nNodeCountAfter = static_cast<int>(LongField(m_adoRecordSet, "组合后节线数"));
@@ -341,9 +431,34 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         m_listSections.push_back(std::move(s));
         return true;
     });
+    if (!readable)
+        fault = "表 截面信息 不能读取";
     if (!fault.empty()) {
         m_listSections.clear();
         return false;
+    }
+    if (m_listSections.empty()) {
+        // No section listed, while the tables of sections hold rows: 截面信息 has been
+        // emptied. Leaving would drop them all.
+        std::vector<std::string> holding;
+        for (const std::string& name : tables) {
+            if (name != "截面类型" && name != "截面坐标" && !IsNodeLineTable(name))
+                continue;
+            bool rows = false;
+            ForEachRow(m_adoRecordSet, "select 1 from " + Quoted(name) + " limit 1",
+                       [&] { rows = true; });
+            if (rows)
+                holding.push_back(name);
+        }
+        if (!holding.empty()) {
+            fault = "表 截面信息 没有记录，而表 ";
+            for (std::size_t i = 0; i < holding.size() && i < 5; ++i)
+                fault += (i ? "、" : "") + holding[i];
+            if (holding.size() > 5)
+                fault += " 等 " + std::to_string(holding.size()) + " 个表";
+            fault += " 存有截面数据";
+            return false;
+        }
     }
     const auto section = [&](const char* column) -> COrnavObj* {
         const auto it = byNumber.find(static_cast<int>(LongField(m_adoRecordSet, column)));
@@ -399,7 +514,15 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
     std::sort(numbers.begin(), numbers.end());
     for (const int i : numbers) {
         COrnavObj* s = byNumber.at(i).first;
-        bool opened = ForEachRow(m_adoRecordSet, "select * from " + Quoted(NodeLineTable(i)), [&] {
+        const std::string table = NodeLineTable(i);
+        int lineRow = 0;
+        bool opened = ForEachRow(m_adoRecordSet, "select * from " + Quoted(table), [&] {
+            ++lineRow;
+            for (const char* column : {"变宽点序号", "初始宽度", "加浇宽度", "至下缘高度"}) {
+                fault = NumberFault(m_adoRecordSet, table, lineRow, column);
+                if (!fault.empty())
+                    return false;
+            }
             CNodeLine line;
             line.m_nIndex = static_cast<int>(LongField(m_adoRecordSet, "变宽点序号"));
             line.m_dWidth = DoubleField(m_adoRecordSet, "初始宽度");
@@ -407,7 +530,12 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
             line.m_dBottomDistance = DoubleField(m_adoRecordSet, "至下缘高度");
             line.m_nSectionNo = i;
             s->m_listNodeLines.push_back(line);
+            return true;
         });
+        if (!fault.empty()) {
+            m_listSections.clear();
+            return false;
+        }
         if (!opened)
             continue;
         if (s->m_nKind == kKindUnset)

@@ -453,7 +453,12 @@ void CFormulaEvaluator::Reduce(int production) {
             value = y;
             break;
     }
-    m_current.m_dValue = value;
+    // A value beyond the double range (1E308*10, a number written as 1E9999) is no length
+    // of a section: refused like a division by zero, the value kept as it was.
+    if (std::isfinite(value))
+        m_current.m_dValue = value;
+    else
+        SetMathError("运算结果超出数值范围");
     const std::uint8_t state = GotoState(production);
     if (state == kNoState) {
         SetSyntaxError(kOperatorExpected);  // cannot happen with the tables above

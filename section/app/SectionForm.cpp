@@ -237,17 +237,10 @@ void CCrossCon::OnSave() {
 
 void CCrossCon::OnPreview() {
     m_gridView.CommitOpenEdit();
-    QWidget* preview = nullptr;
-    // While editing, the outline being edited (also one that 保存 would refuse).
-    std::unique_ptr<COrnavObj> edited =
-        m_bEditing ? m_gridView.Grid().EditedSection(m_nSectionNumber) : nullptr;
-    if (edited)
-        preview =
-            new CCrossPreview1(m_doc, std::shared_ptr<COrnavObj>(std::move(edited)), &m_frame);
-    else if (m_doc.FindSection(m_doc.m_nCurSection))
-        preview = new CCrossPreview1(m_doc, m_doc.m_nCurSection, &m_frame);
-    if (!preview)
+    // The current section as the document holds it, also while it is being edited.
+    if (!m_doc.FindSection(m_doc.m_nCurSection))
         return;
+    QWidget* preview = new CCrossPreview1(m_doc, m_doc.m_nCurSection, &m_frame);
     m_frame.m_previews.push_back(preview);
     preview->show();
 }

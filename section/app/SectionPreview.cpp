@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/NumberText.h"
 #include "section/app/SectionViews.h"
@@ -19,11 +20,6 @@ QString Fixed2(double v) {
 
 }  // namespace
 
-CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* parent)
-    : CFormCrossPre1(doc, 0, parent) {
-    m_edited = std::move(edited);
-}
-
 CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_nSectionNo(sectionNo) {
     setAutoFillBackground(true);
@@ -33,7 +29,7 @@ CFormCrossPre1::CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent)
 }
 
 const COrnavObj* CFormCrossPre1::Shown() const {
-    return m_edited ? m_edited.get() : m_doc.FindSection(m_nSectionNo);
+    return m_doc.FindSection(m_nSectionNo);
 }
 
 QFont CFormCrossPre1::FigureFont() {
@@ -48,24 +44,14 @@ CFormCrossPre1::Layout CFormCrossPre1::LayOut() const {
     const COrnavObj* s = Shown();
     if (!s)
         return l;
-    const QFontMetrics fm(FigureFont());
-    const QString title = QStringLiteral("单元截面：");
-    const QString topText = Fixed2(s->m_dTopWidth), bottomText = Fixed2(s->m_dBottomWidth);
-    const QString heightText = Fixed2(s->m_dHeight);
-    // Room around the outline: the title line and the top width's dimension and figure above,
-    // the bottom width's below, the height's dimension and figure to the right (and as much
-    // to the left, so that the outline stays in the middle).
-    const int titleLine = fm.height() + 4;
-    const int above = titleLine + 20 + fm.height() + 2;
-    const int below = 20 + fm.height() + 2;
-    const int side = 19 + fm.horizontalAdvance(heightText) + 4;
-    const int vertical = std::max(above, below);
-    const double roomW = std::max(10, width() - 2 * side);
-    const double roomH = std::max(10, height() - 2 * vertical);
-    const double widest = std::max(s->m_dTopWidth, s->m_dBottomWidth);
-    l.ratio = std::max(widest * s->m_dScale / roomW, s->m_dHeight * s->m_dScale / roomH);
-    if (!(l.ratio > 0.0))
+    // u: a tenth of the drawing's unit square, 0.08 of the window's smaller side; the
+    // largest of the three dimensions spans 10·u pixels.
+    const int m = std::min(width(), height());
+    const double u = 0.08 * m;
+    l.ratio = std::max({s->m_dTopWidth / u, s->m_dBottomWidth / u, s->m_dHeight / u});
+    if (l.ratio == 0.0 || !std::isfinite(l.ratio))
         l.ratio = 1.0;
+    const double widest = std::max(s->m_dTopWidth, s->m_dBottomWidth);
     l.halfTop = static_cast<int>(s->m_dTopWidth * s->m_dScale / l.ratio / 2);
     l.halfBottom = static_cast<int>(s->m_dBottomWidth * s->m_dScale / l.ratio / 2);
     l.halfHeight = static_cast<int>(s->m_dHeight * s->m_dScale / l.ratio / 2);
@@ -73,16 +59,22 @@ CFormCrossPre1::Layout CFormCrossPre1::LayOut() const {
     l.centre = QPoint(width() / 2, height() / 2);
     l.outline = QRect(l.centre.x() - l.halfWidest, l.centre.y() - l.halfHeight, 2 * l.halfWidest,
                       2 * l.halfHeight);
-    const auto box = [&](int cx, int topY, const QString& text) {
+    // Every text centred horizontally on its point (x to the right, y up from the centre),
+    // with its top edge there.
+    const QFontMetrics fm(FigureFont());
+    const auto box = [&](int x, int y, const QString& text) {
         const int tw = fm.horizontalAdvance(text);
-        return QRect(cx - tw / 2, topY, tw, fm.height());
+        return QRect(l.centre.x() + x - tw / 2, l.centre.y() - y, tw, fm.height());
     };
-    const int cx = l.centre.x(), cy = l.centre.y();
-    l.texts.emplace_back(title, QRect(4, 2, fm.horizontalAdvance(title), fm.height()));
-    l.texts.emplace_back(topText, box(cx, cy - l.halfHeight - 20 - fm.height(), topText));
-    l.texts.emplace_back(bottomText, box(cx, cy + l.halfHeight + 20, bottomText));
-    l.texts.emplace_back(heightText, QRect(cx + l.halfWidest + 19, cy - fm.height() / 2,
-                                           fm.horizontalAdvance(heightText), fm.height()));
+    const int H = l.halfHeight, M = l.halfWidest;
+    const QString title = QStringLiteral("单元截面：");
+    l.texts.emplace_back(title, box(-100, 140, title));
+    const QString topText = Fixed2(s->m_dTopWidth);
+    l.texts.emplace_back(topText, box(0, H + 20, topText));
+    const QString bottomText = Fixed2(s->m_dBottomWidth);
+    l.texts.emplace_back(bottomText, box(0, -H - 10, bottomText));
+    const QString heightText = Fixed2(s->m_dHeight);
+    l.texts.emplace_back(heightText, box(M + 15, 0, heightText));
     return l;
 }
 
@@ -117,24 +109,17 @@ void CFormCrossPre1::paintEvent(QPaintEvent*) {
     painter.drawLine(M + 15, H, M + 15, -H);
     painter.drawLine(M + 10, H, M + 20, H);
     painter.drawLine(M + 10, -H, M + 20, -H);
-    // Texts upright, where the layout put them.
+    // Texts upright, in red, the title as well (a pen does not colour text).
     painter.resetTransform();
     painter.setFont(FigureFont());
-    for (std::size_t i = 0; i < l.texts.size(); ++i) {
-        painter.setPen(i == 0 ? QColor(Qt::black) : QColor(255, 0, 0));
-        painter.drawText(l.texts[i].second, Qt::AlignCenter, l.texts[i].first);
-    }
+    painter.setPen(QColor(255, 0, 0));
+    for (const auto& [text, rect] : l.texts)
+        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, text);
 }
 
 CCrossPreview1::CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner)
     : QWidget(owner, Qt::Window) {
     m_view = new CFormCrossPre1(doc, sectionNo, this);
-    Place(owner);
-}
-
-CCrossPreview1::CCrossPreview1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* owner)
-    : QWidget(owner, Qt::Window) {
-    m_view = new CFormCrossPre1(doc, std::move(edited), this);
     Place(owner);
 }
 

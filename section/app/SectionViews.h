@@ -145,19 +145,19 @@ class CCrossCon : public QWidget {
     bool m_bEditing = false;
 };
 
-// One preview window on a section; it looks the section up by its number at every paint.
-// A preview of a section being edited holds its own copy of the section as it stood when
-// 预览 was pressed.
+// One preview window on a section; it looks the section up by its number at every paint, so
+// a section deleted or replaced meanwhile shows as the one now under that number, or not at
+// all.
 class CFormCrossPre1 : public QWidget {
   public:
     CFormCrossPre1(CSectionDoc& doc, int sectionNo, QWidget* parent);
-    CFormCrossPre1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* parent);
 
     // Where the preview puts things at its present size, in the widget's pixels: the box of
-    // the outline and, by text, the boxes of the title and the three figures. The outline
-    // shrinks so that every figure stands whole beside its dimension line.
+    // the outline and, by text, the boxes of the title and the three figures. With m the
+    // smaller side and u = 0.08·m, the largest of the three dimensions spans 10·u pixels;
+    // the title's box is centred 100 pixels left of and 140 above the centre.
     struct Layout {
-        double ratio = 1.0;  // drawing units per pixel, the outline's scale
+        double ratio = 1.0;  // the outline's scale: largest dimension (m) / u
         int halfTop = 0, halfBottom = 0, halfHeight = 0, halfWidest = 0;  // pixels
         QPoint centre;
         QRect outline;
@@ -174,13 +174,11 @@ class CFormCrossPre1 : public QWidget {
 
     CSectionDoc& m_doc;
     int m_nSectionNo;
-    std::shared_ptr<COrnavObj> m_edited;
 };
 
 class CCrossPreview1 : public QWidget {
   public:
     CCrossPreview1(CSectionDoc& doc, int sectionNo, QWidget* owner);
-    CCrossPreview1(CSectionDoc& doc, std::shared_ptr<COrnavObj> edited, QWidget* owner);
     CFormCrossPre1* m_view;
 
   private:

@@ -318,15 +318,11 @@ TEST_F(DxfImport, SizesNoGirderHasAreRefused) {
     std::vector<Vertex> zigzag;
     for (int i = 0; i < 3000; ++i)
         zigzag.push_back({0.01 * i, i % 2 ? 1.0 + 1e-4 * i : 0.0});
-    // A bulge too small for six decimals: a radius beyond any number.
-    std::string tinyBulge = Dxf(Polyline({{0, -4}, {0, 0, 0.5}, {8, 0}, {8, -4}}));
-    tinyBulge.replace(tinyBulge.find("0.500000"), 8, "1e-200");
     const Case cases[] = {
         {Dxf(Polyline({{0, 0}, {1e300, 0}, {1, 1}})), "\n1000000000000",
          "X 坐标 1e+300 超出 ±1e+06 m"},
         {Dxf(Polyline({{0, 0}, {1, -2e6}, {1, 1}})), "\n-2000000.0", "Y 坐标 -2e+06 超出 ±1e+06 m"},
         {Dxf(Polyline({{0, -4}, {0, 0, 3.5e38}, {8, 0}, {8, -4}})), "\n42\n", "圆弧上点的 Y 坐标"},
-        {tinyBulge, "\n42\n", "圆弧上点的 Y 坐标"},
         {Dxf(Polyline({{0, 0}, {150, 0}, {150, 1}, {0, 1}})), "\n10\n150.0",
          "截面宽 150 m，超过 100 m"},
         {Dxf(Polyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}) +
@@ -369,7 +365,6 @@ TEST_F(DxfImport, MalformedFilesNameTheLine) {
         {"90\n4\n", "90\n4x\n", 1},
         {"43\n0.0\n", "4z3\n0.0\n", 0},
         {"0\nEOF\n", "0\n", -1},  // the last group code has no value
-        {"0\nEOF\n", "", -1},     // no end marker
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -392,8 +387,8 @@ TEST_F(DxfImport, MalformedFilesNameTheLine) {
     EXPECT_TRUE(doc.m_listSections.empty());
 }
 
-// Every prefix of a valid file is refused with a message that names a line; random byte
-// flips never crash the reader and every refusal names a line.
+// Every prefix of a valid file is read (up to its last whole pair) or refused with a message
+// that names a line; random byte flips never crash the reader and every refusal names a line.
 TEST_F(DxfImport, PrefixesAndFlipsAreRefusedWithoutACrash) {
     const std::string good =
         Dxf(Polyline({{0, -4}, {0, 0, 1.0}, {8, 0}, {8, -4}}) + Polyline({{0, 0}, {1, 0}, {1, 1}}));
@@ -402,8 +397,9 @@ TEST_F(DxfImport, PrefixesAndFlipsAreRefusedWithoutACrash) {
     ASSERT_TRUE(ReadDxfPolylines(good, polylines, error));
     for (std::size_t n = 0; n + 1 < good.size(); ++n) {
         error.clear();
-        ASSERT_FALSE(ReadDxfPolylines(std::string_view(good).substr(0, n), polylines, error)) << n;
-        ASSERT_NE(error.find("行"), std::string::npos) << n;
+        if (!ReadDxfPolylines(std::string_view(good).substr(0, n), polylines, error)) {
+            ASSERT_NE(error.find("行"), std::string::npos) << n;
+        }
     }
     std::mt19937 random(29);
     for (int round = 0; round < 3000; ++round) {
@@ -419,6 +415,149 @@ TEST_F(DxfImport, PrefixesAndFlipsAreRefusedWithoutACrash) {
         } else {
             ASSERT_NE(error.find("行"), std::string::npos) << text;
         }
+    }
+}
+
+// A file is read to its end: the end marker "0 / EOF" may be missing, with or without a
+// last line end.
+TEST_F(DxfImport, FileWithoutEndMarkerImports) {
+    std::string text = Dxf(Polyline({{10, 5}, {12, 5}, {12, 6}, {10, 6}}));
+    text.erase(text.rfind("0\nEOF\n"));
+    for (const std::string& file : {text, text.substr(0, text.size() - 1)}) {
+        CSectionDoc fresh;
+        messages.clear();
+        ASSERT_EQ(ImportDxfOutline(fresh, Write(file)), 1) << (messages.empty() ? "" : messages[0]);
+        const COrnavObj& s = *fresh.m_listSections.back();
+        EXPECT_NEAR(s.m_dHeight, 1.0, 1e-9);
+        EXPECT_NEAR(s.m_dBottomWidth, 2.0, 1e-9);
+    }
+}
+
+// Outlines that enclose no girder section are refused with "读入数据出错!", the line of the
+// polyline at fault and the reason; nothing is added.
+TEST_F(DxfImport, OutlinesThatAreNoSectionsAreRefused) {
+    const auto raw = [](std::vector<std::pair<const char*, const char*>> points) {
+        std::string s =
+            "0\nLWPOLYLINE\n8\n截面\n90\n" + std::to_string(points.size()) + "\n70\n1\n";
+        for (const auto& [x, y] : points)
+            s += std::string("10\n") + x + "\n20\n" + y + "\n";
+        return s;
+    };
+    const std::vector<Vertex> square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    struct Case {
+        const char* what;
+        std::string entities;
+        std::string reason;
+    } cases[] = {
+        {"one vertex", Polyline({{1, 1}}), "多段线只有 1 个不同的顶点，不围成面积"},
+        {"two vertices", Polyline({{0, 0}, {0, 1}}), "多段线只有 2 个不同的顶点，不围成面积"},
+        {"one vertex repeated", Polyline({{1, 1}, {1, 1}, {1, 1}}), "只有 1 个不同的顶点"},
+        {"collinear", Polyline({{0, 0}, {1, 1}, {2, 2}, {0.5, 0.5}}), "顶点在一条直线上"},
+        {"square of 1e-9 m", raw({{"0", "0"}, {"1e-9", "0"}, {"1e-9", "1e-9"}, {"0", "1e-9"}}),
+         "多段线宽 1e-09 m、高 1e-09 m，不围成面积"},
+        {"flat box", raw({{"0", "0"}, {"2", "0"}, {"2", "1e-7"}, {"0", "1e-7"}}), "不围成面积"},
+        {"bow-tie", Polyline({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), "多段线自相交：第1边与第3边相交"},
+        {"overlapping polylines", Polyline(square) + Polyline({{1, 1}, {3, 1}, {3, 3}, {1, 3}}),
+         "多段线与另一条多段线相交（第 "},
+        {"polyline outside the outline",
+         Polyline(square) + Polyline({{-3, 0}, {-2, 0}, {-2, 1}, {-3, 1}}),
+         "多段线不在外轮廓之内（第 "},
+        {"void as large as the outline", Polyline(square) + Polyline(square),
+         "多段线与另一条多段线有重合的边（第 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        CSectionDoc fresh;
+        EXPECT_EQ(ImportDxfOutline(fresh, Write(Dxf(c.entities))), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(std::string(kDxfReadErrorMessage) + "\n", 0), 0u)
+            << messages[0];
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        EXPECT_TRUE(fresh.m_listSections.empty());
+    }
+    // The line named is that of the polyline at fault (its group code 0): the second one.
+    messages.clear();
+    const std::string file = Dxf(Polyline(square) + Polyline({{-3, 0}, {-2, 0}, {-2, 1}}));
+    const auto second = file.find("LWPOLYLINE", file.find("LWPOLYLINE") + 1);
+    const long line = std::count(file.begin(), file.begin() + static_cast<long>(second), '\n');
+    EXPECT_EQ(ImportDxfOutline(doc, Write(file)), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("第 " + std::to_string(line) + " 行"), std::string::npos)
+        << messages[0];
+}
+
+// An arc follows its chord, also a vertical one: the rectangle (0, 0)-(2, 1) with a bulge of
+// 0.2 on its right edge keeps its height of 1.0 and bulges out by the arc's rise
+// 0.2 · 1.0 / 2 = 0.1 (bulge = tan of a quarter of the arc's angle, rise = bulge · chord / 2),
+// to a width of 2.1; the same bulge on the closing edge, drawn downwards, bulges out to the
+// left as well: 2.2. The arc's points rise as √(R² − u²) − (R − 0.1), R = 1.3, u along the
+// chord from its middle.
+TEST_F(DxfImport, ArcsFollowTheirChords) {
+    struct Case {
+        std::vector<Vertex> vertices;
+        double width;
+    } cases[] = {
+        {{{0, 0}, {2, 0, 0.2}, {2, 1}, {0, 1}}, 2.1},
+        {{{0, 0}, {2, 0, 0.2}, {2, 1}, {0, 1, 0.2}}, 2.2},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        CSectionDoc fresh;
+        ASSERT_EQ(ImportDxfOutline(fresh, Write(Dxf(Polyline(c.vertices)))), 1)
+            << (messages.empty() ? "" : messages[0]);
+        const COrnavObj& s = *fresh.m_listSections.back();
+        const auto& points = s.m_listPolygonGeo[0].m_listGeoPoint;
+        double minX = points[0].m_x, maxX = minX, minY = points[0].m_y, maxY = minY;
+        for (const CGeoPoint& p : points) {
+            minX = std::min(minX, p.m_x);
+            maxX = std::max(maxX, p.m_x);
+            minY = std::min(minY, p.m_y);
+            maxY = std::max(maxY, p.m_y);
+        }
+        EXPECT_NEAR(maxX - minX, c.width, 1e-9);
+        EXPECT_NEAR(maxY - minY, 1.0, 1e-9);
+        EXPECT_NEAR(s.m_dHeight, 1.0, 1e-9);
+        // The widest node line is at mid-height, the narrowest at the edges' ends.
+        double widest = 0.0;
+        for (const CNodeLine& n : s.m_listNodeLines)
+            widest = std::max(widest, n.m_dWidth);
+        EXPECT_NEAR(widest, c.width, 1e-9);
+        // Points of the right edge's arc at 1/8 .. 7/8 of its chord.
+        const double r = 1.3;
+        for (int j = 1; j <= 7; ++j) {
+            const CGeoPoint& p = points[static_cast<std::size_t>(1 + j)];
+            const double u = j / 8.0 - 0.5;
+            EXPECT_NEAR(p.m_y - minY, j / 8.0, 1e-9) << j;
+            EXPECT_NEAR(p.m_x - points[1].m_x, std::sqrt(r * r - u * u) - (r - 0.1), 1e-9) << j;
+        }
+    }
+    // An arc on a sloped closing edge, from (1, 2) back to (0, 0): its seven points stand
+    // off the chord by no more than the rise 0.2 · √5 / 2.
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDxfPolylines(Dxf(Polyline({{0, 0}, {2, 0}, {2, 1}, {1, 2, 0.2}})), polylines, error));
+    std::vector<CGeoPoint> points;
+    ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+    ASSERT_EQ(points.size(), 4u + 7u);
+    for (std::size_t k = 4; k < points.size(); ++k) {
+        // Distance from the line y = 2x, and the position along it between the ends.
+        const double off = std::abs(2 * points[k].m_x - points[k].m_y) / std::sqrt(5.0);
+        const double along = (points[k].m_x + 2 * points[k].m_y) / std::sqrt(5.0);
+        EXPECT_LE(off, 0.2 * std::sqrt(5.0) / 2 + 1e-9) << k;
+        EXPECT_GT(along, 0.0) << k;
+        EXPECT_LT(along, std::sqrt(5.0)) << k;
+    }
+    // A bulge of 1e-200 (a radius beyond any number) is the straight edge it nearly is.
+    std::string tiny = Dxf(Polyline({{0, -4}, {0, 0, 0.5}, {8, 0}, {8, -4}}));
+    tiny.replace(tiny.find("0.500000"), 8, "1e-200");
+    ASSERT_TRUE(ReadDxfPolylines(tiny, polylines, error));
+    ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+    ASSERT_EQ(points.size(), 4u + 7u);
+    for (int j = 1; j <= 7; ++j) {
+        EXPECT_EQ(points[static_cast<std::size_t>(1 + j)].m_x, j);
+        EXPECT_NEAR(points[static_cast<std::size_t>(1 + j)].m_y, 0.0, 1e-12);
     }
 }
 

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/Gbk.h"
+#include "section/DxfImport.h"
 #include "section/SectionDoc.h"
 #include "section/tests/SectionTestSupport.h"
 #include "templates/TemplateMessages.h"
@@ -298,4 +301,134 @@ TEST_F(SectionTables, DamagedSectionNumbersAreRefused) {
     ASSERT_EQ(doc.m_listSections.size(), 2u);
     EXPECT_EQ(doc.GetSection(99999)->m_nKind, kKindNodeLines);
     EXPECT_EQ(doc.GetSection(99999)->m_dHeight, 0.8);
+}
+
+namespace {
+
+const char* kCreateSectionInfo =
+    "CREATE TABLE 截面信息(截面类型编号 int,组合截面 NCHAR VARYING(5),组合前节线数 int,"
+    "组合后节线数 int,上缘计算宽度 double,下缘计算宽度 double,翼缘平均厚度 double);";
+
+std::string NodeLineTableSql(int n, const std::string& rows) {
+    const std::string table = "[第" + std::to_string(n) + "类截面参数]";
+    return "CREATE TABLE " + table +
+           "([变宽点序号] LONG,初始宽度 double,加浇宽度 double,至下缘高度 double);"
+           "INSERT INTO " +
+           table + " VALUES" + rows + ";";
+}
+
+}  // namespace
+
+// Damage that 退出 would turn into lost sections or a failed save is refused at opening,
+// naming table, row and column; the project file keeps every byte. A new project (an empty
+// 截面信息 and nothing else of sections) and a row the main program's section dialog added
+// (its number only) open.
+TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
+    const std::string sound = "drop table if exists 截面信息;" + std::string(kCreateSectionInfo) +
+                              "insert into 截面信息 values(1,'否',0,2,1.0,1.0,0.1);" +
+                              NodeLineTableSql(1, "(1,1.0,0,0),(2,1.0,0,1.5)");
+    const std::string head =
+        "项目数据库 " + project.string() + " 的截面数据有误，截面设计程序不能打开。\n";
+    struct Case {
+        const char* what;
+        std::string damage;  // run after `sound`
+        std::string fault;   // "" when the project opens
+    } cases[] = {
+        {"截面信息 dropped", "drop table 截面信息;", "缺少表 截面信息"},
+        {"截面信息 emptied", "delete from 截面信息;",
+         "表 截面信息 没有记录，而表 第1类截面参数 存有截面数据"},
+        {"截面信息 emptied, parameters left",
+         "delete from 截面信息; drop table [第1类截面参数];"
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float); insert into 截面类型 values(1,1,1,1,'H',1.0);",
+         "表 截面信息 没有记录，而表 截面类型 存有截面数据"},
+        {"infinite bottom width", "update 截面信息 set 下缘计算宽度=9e999;",
+         "表 截面信息 第 1 行：下缘计算宽度 \"Inf\" 应为有限的数值"},
+        {"text as flange thickness", "update 截面信息 set 翼缘平均厚度='中文';",
+         "表 截面信息 第 1 行：翼缘平均厚度 \"中文\" 应为有限的数值"},
+        {"text as node-line count", "update 截面信息 set 组合后节线数='两';",
+         "表 截面信息 第 1 行：组合后节线数 \"两\" 应为有限的数值"},
+        {"infinite node-line width",
+         "update [第1类截面参数] set 初始宽度=-9e999 where 变宽点序号=2;",
+         "表 第1类截面参数 第 2 行：初始宽度 \"-Inf\" 应为有限的数值"},
+        {"text as node-line height",
+         "update [第1类截面参数] set 至下缘高度='abc' where 变宽点序号=2;",
+         "表 第1类截面参数 第 2 行：至下缘高度 \"abc\" 应为有限的数值"},
+        {"new project", "delete from 截面信息; drop table [第1类截面参数];", ""},
+        {"row of the main program's dialog", "insert into 截面信息(截面类型编号) values(2);", ""},
+        {"number stored as text", "update 截面信息 set 上缘计算宽度='1.25';", ""},
+        // A table of a section deleted by an earlier version stays an orphan, as before.
+        {"orphan node-line table", NodeLineTableSql(7, "(1,1.0,0,0)"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(project);
+        project = MakeProject(dir.path(), sound + c.damage);
+        const std::string before = vantry::testing::ReadBytes(project);
+        messages.clear();
+        {
+            CSectionDoc doc;
+            const bool opened = doc.LoadFromDatabase(project.string());
+            EXPECT_EQ(opened, c.fault.empty());
+            if (c.fault.empty()) {
+                EXPECT_TRUE(messages.empty()) << messages.front();
+            } else {
+                EXPECT_EQ(messages, std::vector<std::string>{head + c.fault});
+                EXPECT_TRUE(doc.m_listSections.empty());
+            }
+        }
+        EXPECT_EQ(vantry::testing::ReadBytes(project), before);
+    }
+}
+
+// A file that is there but is no database is named as no project of this program; a missing
+// one keeps the bare connection message (MissingProjectIsReported).
+TEST_F(SectionTables, FileThatIsNoDatabaseIsNamed) {
+    const auto path = dir.path() / "random.vty";
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 251);
+    std::ofstream(path, std::ios::binary) << bytes;
+    CSectionDoc doc;
+    EXPECT_FALSE(doc.LoadFromDatabase(path.string()));
+    EXPECT_EQ(messages, std::vector<std::string>{"数据库连接失败!\n文件 " + path.string() +
+                                                 " 不是本程序的项目数据库文件，未打开。"});
+    EXPECT_EQ(vantry::testing::ReadBytes(path), bytes);
+}
+
+// A template section deleted and its number taken by an imported outline: the new polygon
+// section takes none of the template's torsion dimensions over. A polygon section read from
+// the project keeps the HBT table it came with (one a cap-beam import brought).
+TEST_F(SectionTables, ReplacedSectionLeavesNoTorsionDimensions) {
+    {
+        CSectionDoc doc;
+        FillDocument(doc);
+        doc.GetSection(1)->m_nSectionNo = 4;  // the template section is the highest
+        ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    }
+    ASSERT_EQ(Query("select group_concat(HBT, ',') from [第4类截面参数HBT]"),
+              "1.765,0.0251,11.0,5.6,0.2,0.4,0.4,0.22");
+    ExecSql(project,
+            "CREATE TABLE [第3类截面参数HBT](HBT double);"
+            "INSERT INTO [第3类截面参数HBT] VALUES(0.5);");
+    CSectionDoc doc;
+    doc.m_listTemplates.push_back(BoxTemplate());
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    std::erase_if(doc.m_listSections, [](const auto& s) { return s->m_nSectionNo == 4; });
+    const auto dxf = dir.path() / "outline.dxf";
+    std::ofstream(dxf) << "0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n10\n0\n20\n0\n10\n2\n20\n0\n"
+                          "10\n2\n20\n1\n10\n0\n20\n1\n0\nEOF\n";
+    ASSERT_EQ(ImportDxfOutline(doc, dxf), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(doc.GetSection(4)->m_nKind, kKindPolygon);
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_FALSE(Exists("第4类截面参数HBT"));
+    EXPECT_EQ(Query("select group_concat(至下缘高度, ',') from [第4类截面参数]"), "0.0,1.0");
+    EXPECT_EQ(Query("select group_concat(HBT, ',') from [第3类截面参数HBT]"), "0.5");
+
+    // Saved again, the polygon section is the project's own: its number's tables stay.
+    ExecSql(project,
+            "CREATE TABLE [第4类截面参数HBT](HBT double);"
+            "INSERT INTO [第4类截面参数HBT] VALUES(0.25);");
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_EQ(Query("select group_concat(HBT, ',') from [第4类截面参数HBT]"), "0.25");
 }

@@ -173,15 +173,27 @@ TEST(FormulaEvaluatorTest, FormulaLongerThanSixteenBitPositions) {
     EXPECT_EQ(Evaluate(formula + "+").errorText, "第80003个字符处应为数或函数");
 }
 
-TEST(FormulaEvaluatorTest, OverflowingNumbersAreInfiniteNotUndefined) {
-    // The decimal conversion saturates to infinity; at most four exponent digits are read.
-    EXPECT_EQ(Evaluate("1E9999").result, std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Evaluate("-1E9999").result, -std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(std::isnan(Evaluate("1E9999-1E9999").result));
-    EXPECT_EQ(Evaluate("1E99999").errorWord, kOperatorExpected);  // 1E9999 followed by 9
-    // ROUND of NaN passes its bounds and rounds to 0; MOD of NaN is an error.
-    EXPECT_EQ(Evaluate("ROUND(1E9999-1E9999)").result, 0.0);
-    EXPECT_EQ(Evaluate("(1E9999-1E9999) MOD 2").errorFlag, 1);
+// A result beyond the double range is the math error a division by zero is, wherever it
+// arises: a number written too large, a sum, a product, a power of e, an infinity that
+// a later step would turn into a plausible number.
+TEST(FormulaEvaluatorTest, ResultsBeyondTheDoubleRangeAreMathErrors) {
+    for (const char* formula :
+         {"1e308*10", "1e308+1e308", "-1e308-1e308", "1E9999", "-1E9999", "1E9999-1E9999",
+          "1e300*1e300/1e10", "EXP(800)", "2^1023*2", "ROUND(1E9999-1E9999)",
+          "(1E9999-1E9999) MOD 2", "ATAN(1E9999)", "0*1E9999", "1/1E9999"}) {
+        const Outcome o = Evaluate(formula);
+        EXPECT_EQ(o.indicator, 1) << formula;
+        EXPECT_EQ(o.errorFlag, 1) << formula;
+        EXPECT_EQ(o.errorWord, kNoError) << formula;
+        EXPECT_EQ(o.result, 0.0) << formula;
+        EXPECT_EQ(EvaluateFormulaText(formula), 0.0) << formula;
+    }
+    // At most four exponent digits are read: 1E9999 followed by 9 is a syntax error.
+    EXPECT_EQ(Evaluate("1E99999").errorWord, kOperatorExpected);
+    // The largest values that are numbers still are.
+    EXPECT_EQ(Evaluate("1e308*1.5").result, 1.5e308);
+    EXPECT_EQ(Evaluate("-1e308-7e307").result, -1.7e308);
+    EXPECT_EQ(Evaluate("1/1e300").result, 1e-300);
 }
 
 TEST(FormulaEvaluatorTest, RoundHalvesUpAndSaturates) {

@@ -216,8 +216,9 @@ TEST(OrnavObjTest, EvaluationScalesAndTruncatesCoordinatesOnly) {
 
 TEST(OrnavObjTest, CoordinatesBeyondTheIntegerRangeSaturate) {
     COrnavObj t;
-    // +∞, -∞ and NaN (∞ - ∞) come out of the evaluator without an error.
-    t.m_listLine = {Line("1E9999", "-1E9999", "1E9999-1E9999", "1E9")};
+    // Beyond the integer range: ±1E300 saturate; a value beyond the double range is the
+    // evaluator's math error and so 0.
+    t.m_listLine = {Line("1E300", "-1E300", "1E9999", "1E9")};
     t.Evaluate(1.0, false);
     const CCrossLine& l = t.m_listLine[0];
     EXPECT_EQ(l.m_nStartX, std::numeric_limits<std::int32_t>::max());

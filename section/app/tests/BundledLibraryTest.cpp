@@ -214,9 +214,10 @@ TEST_F(BundledLibrary, TypedValuesSurviveThePageSwitch) {
     EXPECT_EQ(grid->item(RowOf(grid, "H"), 1)->text(), QStringLiteral("1.500"));
     EXPECT_EQ(grid->item(RowOf(grid, "TW"), 1)->text(), QStringLiteral("1.800"));
 
-    // 预览 before the first save shows the section being edited.
+    // 预览 before the first save shows the current section as the document holds it.
     form.OnPreview();
     ASSERT_EQ(frame->m_previews.size(), 1u);
+    EXPECT_EQ(frame->m_previews[0]->findChild<CFormCrossPre1*>()->LayOut().texts.size(), 4u);
     Shot(frame.get(), "typed-params-kept");
     frame->m_previews[0]->show();
     Shot(frame->m_previews[0], "preview-while-editing");
@@ -278,41 +279,6 @@ TEST_F(BundledLibrary, TextsShowWholeAtTheDesignSizeAndMaximised) {
     frame->grab();
     EXPECT_EQ(vantry::testing::ClippedTexts(*frame).join('\n').toStdString(), "");
     Shot(frame.get(), "node-lines-800");
-}
-
-// The preview of a wide box girder and of a tall T girder, at its opening size of 350 pixels,
-// larger and smaller: the title and the three figures stand whole inside the window, clear of
-// each other and of the outline.
-TEST_F(BundledLibrary, PreviewFiguresStandClearOfTheOutline) {
-    CCrossCon& form = *frame->m_form;
-    for (const auto& [type1, type2] : {std::pair{1, 1}, std::pair{2, 1}}) {
-        frame->m_picker->ShowTemplate(type1, type2);
-        form.OnAdd();
-        form.OnSave();
-        ASSERT_FALSE(form.m_btnSave->isEnabled()) << messages.texts().join('\n').toStdString();
-        form.OnPreview();
-        ASSERT_FALSE(frame->m_previews.empty());
-        QWidget* window = frame->m_previews.back();
-        auto* preview = window->findChild<CFormCrossPre1*>();
-        ASSERT_NE(preview, nullptr);
-        window->show();
-        for (const int side : {350, 470, 250, 200}) {
-            SCOPED_TRACE(std::to_string(type1) + "/" + std::to_string(type2) + " at " +
-                         std::to_string(side));
-            window->resize(side, side);
-            window->grab();
-            const CFormCrossPre1::Layout l = preview->LayOut();
-            ASSERT_EQ(l.texts.size(), 4u);
-            for (const auto& [text, box] : l.texts) {
-                EXPECT_TRUE(preview->rect().contains(box)) << text.toStdString();
-                EXPECT_FALSE(box.intersects(l.outline)) << text.toStdString();
-            }
-            EXPECT_EQ(vantry::testing::OverlappingTexts(l.texts).join('\n').toStdString(), "");
-            if (side == 350)
-                Shot(window, type1 == 1 ? "preview-box-350" : "preview-t-350");
-        }
-        window->close();
-    }
 }
 
 TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -199,6 +200,62 @@ TEST_F(SectionApp, ImportShowsTheNewSection) {
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("X坐标"));
     EXPECT_EQ(grid->rowCount(), 6);  // four points and the closing one
     EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("1.000"));
+}
+
+// The preview of a section 12 m wide at the top, 6 m at the bottom and 2 m high, in a view of
+// 340 × 300 pixels: m = 300, u = 0.08·m = 24, r = 12 / 24 = 0.5, so the top width spans
+// 12·10 / 0.5 = 240 pixels, the bottom 120, the height 40. The dimension lines stand 15
+// pixels beyond the outline, the figures centred on their points with their top edge there,
+// the title centred at (−100, 140) from the centre.
+TEST_F(SectionApp, PreviewScalesTheLargestDimensionToTenUnits) {
+    COrnavObj& s = *doc.m_listSections.emplace_back(std::make_unique<COrnavObj>());
+    s.m_nSectionNo = 7;
+    s.m_nKind = kKindNodeLines;
+    s.m_nNodeCountAfter = 2;
+    s.m_listNodeLines = {{0.0, 0.0, 6.0, 1, 7}, {2.0, 0.0, 12.0, 2, 7}};
+    s.m_dBottomWidth = 6.0;
+    s.m_dTopWidth = 12.0;
+    s.m_dHeight = 2.0;
+    s.BuildNodeLinePolygon();
+    CFormCrossPre1 view(doc, 7, nullptr);
+    view.resize(340, 300);
+    const CFormCrossPre1::Layout l = view.LayOut();
+    EXPECT_DOUBLE_EQ(l.ratio, 0.5);
+    EXPECT_EQ(l.centre, QPoint(170, 150));
+    EXPECT_EQ(2 * l.halfTop, 240);
+    EXPECT_EQ(2 * l.halfBottom, 120);
+    EXPECT_EQ(2 * l.halfHeight, 40);
+    ASSERT_EQ(l.texts.size(), 4u);
+    const QString texts[] = {QStringLiteral("单元截面："), QStringLiteral("12.00"),
+                             QStringLiteral("6.00"), QStringLiteral("2.00")};
+    const QPoint tops[] = {{70, 10}, {170, 110}, {170, 180}, {305, 150}};  // centre of top edge
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(l.texts[i].first, texts[i]);
+        EXPECT_EQ(l.texts[i].second.top(), tops[i].y()) << i;
+        EXPECT_LE(std::abs(l.texts[i].second.center().x() - tops[i].x()), 1) << i;
+    }
+
+    const QImage picture = view.grab().toImage();
+    const QColor black(0, 0, 0);
+    // The top dimension line at 150 − (20 + 15) = 115 from x = 50 to 290, its ticks there.
+    EXPECT_TRUE(vantry::testing::AnyColour(picture, QRect(52, 115, 1, 1), black));
+    EXPECT_TRUE(vantry::testing::AnyColour(picture, QRect(288, 115, 1, 1), black));
+    EXPECT_FALSE(vantry::testing::AnyColour(picture, QRect(40, 110, 9, 11), black));
+    EXPECT_FALSE(vantry::testing::AnyColour(picture, QRect(292, 110, 9, 11), black));
+    // The outline's top edge at 150 − 20 = 130, its bottom at 170 from x = 110 to 230.
+    EXPECT_TRUE(vantry::testing::AnyColour(picture, QRect(100, 129, 1, 3), black));
+    EXPECT_TRUE(vantry::testing::AnyColour(picture, QRect(120, 169, 1, 3), black));
+    EXPECT_FALSE(vantry::testing::AnyColour(picture, QRect(100, 169, 5, 3), black));
+    // Figures and title in red.
+    for (const auto& [text, box] : l.texts)
+        EXPECT_TRUE(vantry::testing::TextInk(picture, box, QColor(255, 0, 0)))
+            << text.toStdString();
+    Shot(&view, "preview-part-case");
+
+    // Nothing to draw at all: scale 1, everything at the centre.
+    s.m_dBottomWidth = s.m_dTopWidth = s.m_dHeight = 0.0;
+    EXPECT_DOUBLE_EQ(view.LayOut().ratio, 1.0);
+    EXPECT_EQ(view.LayOut().halfTop, 0);
 }
 
 class SectionAppNavigation : public SectionApp {
