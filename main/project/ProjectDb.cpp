@@ -224,9 +224,14 @@ bool AddColumnIfMissing(QSqlDatabase db, const QString& table, const QString& co
 }
 
 QString QuoteIdentifier(const QString& name) {
+    // SQLite's brackets have no escape for "]": such a name goes between grave accents, in
+    // which a doubled one stands for itself (and which, unlike double quotes, never turn a
+    // name into a string).
+    if (!name.contains(']'))
+        return '[' + name + ']';
     QString inner = name;
-    inner.replace(']', QStringLiteral("]]"));
-    return '[' + inner + ']';
+    inner.replace('`', QStringLiteral("``"));
+    return '`' + inner + '`';
 }
 
 void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {

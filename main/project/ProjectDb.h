@@ -56,7 +56,7 @@ std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
 bool AddColumnIfMissing(QSqlDatabase db, const QString& table, const QString& column,
                         const QString& declType);
 
-// [name], for identifiers that come from our own table definitions.
+// name quoted for SQL, whatever its characters: [name], or `name` when it holds a "]".
 QString QuoteIdentifier(const QString& name);
 
 // Runs one statement with bound values; throws DatabaseError on failure.

@@ -99,6 +99,33 @@ TEST_F(ProjectCompaction, CompactsInPlaceKeepingEveryRowAndTheConnection) {
     ExpectConnectionWorks();
 }
 
+// The check of the copy counts the rows of every table of a project file as it comes:
+// names SQLite's brackets cannot hold, an empty table, views and SQLite's own tables are no
+// reason to refuse a good copy.
+TEST(ProjectCompactionCheck, AcceptsTheCopyOfAProjectWithAnyTables) {
+    TempDir dir;
+    const auto file =
+        MakeProject(dir.path(),
+                    "create table \"a]b\" (x int); insert into \"a]b\" values (1), (2);"
+                    "create table `b]``c` (x int); create table \"引\"\"号\" (x int);"
+                    "insert into \"引\"\"号\" values (3);"
+                    "create table 自增 (id integer primary key autoincrement, y int);"
+                    "insert into 自增 (y) values (4), (5); delete from 自增 where y = 5;"
+                    "create view 视图 as select * from 自增;");
+    OpenProjectDatabase(FromPath(file), kConn);
+    const auto rows = QueryText(file,
+                                "select (select count(*) from \"a]b\") || '/' || "
+                                "(select seq from sqlite_sequence where name = '自增')");
+    EXPECT_NO_THROW(CompactProjectFile(kConn, file));
+    EXPECT_EQ(QueryText(file,
+                        "select (select count(*) from \"a]b\") || '/' || "
+                        "(select seq from sqlite_sequence where name = '自增')"),
+              rows);
+    EXPECT_EQ(QueryText(file, "select count(*) from 视图"), "1");
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{file.filename().string()});
+    CloseProjectDatabase(kConn);
+}
+
 TEST_F(ProjectCompaction, AFailureAtAnyStepLeavesTheProjectAsItWasAndOpen) {
     const auto bytes = ReadBytes(file_);
     for (auto failing :

@@ -136,7 +136,16 @@ TEST(ProjectDb, BoundValuesAndTransactionsRollBackOnFailure) {
                                    }),
                      DatabaseError);
         EXPECT_EQ(SelectAll(db, QStringLiteral("select * from 荷载信息")).size(), 1u);
-        EXPECT_EQ(QuoteIdentifier(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
+        // Names SQLite's brackets cannot hold name their table all the same.
+        for (const QString& name : {QStringLiteral("a]b"), QStringLiteral("a]`b"),
+                                    QStringLiteral("x] ; drop table 控制信息; --")}) {
+            SCOPED_TRACE(name.toStdString());
+            Exec(db, QStringLiteral("create table %1 (v int)").arg(QuoteIdentifier(name)));
+            Exec(db, QStringLiteral("insert into %1 values (7)").arg(QuoteIdentifier(name)));
+            EXPECT_EQ(FirstRow(db, name).value(0).toInt(), 7);
+        }
+        EXPECT_TRUE(TableExists(db, QStringLiteral("控制信息")));
+        EXPECT_EQ(QuoteIdentifier(QStringLiteral("控制信息")), QStringLiteral("[控制信息]"));
     }
     CloseProjectDatabase(kConn);
 }
