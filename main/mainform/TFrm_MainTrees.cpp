@@ -198,8 +198,6 @@ void TFrm_Main::ShowList(const vantry::InputView& v) {
 void TFrm_Main::ShowGrid(const vantry::InputView& v) {
     DBGrid1->show();
     StringGrid1->hide();
-    if (v.sql.isEmpty())
-        return;  // a node-line table not written yet: an empty grid
     vantry::LoadWholeQuery(*ADOQuery1, ADOConnection1(), v.sql);
     for (int c = 0; c < ADOQuery1->columnCount(); ++c)
         DBGrid1->setColumnHidden(c, false);
@@ -273,9 +271,6 @@ void TFrm_Main::TreeView1Click() {
         case vantry::InputDrawing::TendonLayoutCheck:
             DrawTendonLayoutCheck(view.girderKind, Image3);
             break;
-        case vantry::InputDrawing::None:
-            ClearImage(Image3);  // no picture of another node stays beside this one's table
-            break;
         default:
             break;
     }
@@ -295,11 +290,7 @@ void TFrm_Main::TreeView1Click() {
             DrawTransverseLayout(Image3, 50, 2, Image3->height() - 50, 50);
             break;
         case vantry::InputDrawing::SectionShape:
-            // A section type whose node lines were not written yet has no outline.
-            if (view.sql.isEmpty())
-                ClearImage(Image5);
-            else
-                DrawSectionShape(view.table, Image5);
+            DrawSectionShape(view.table, Image5);
             break;
         default:
             break;
