@@ -132,13 +132,11 @@ void WriteSectionReport(TendraRun& run, int, const GirderKindResult& result,
                  .text(Blanks(20) + "作用效应")
                  .number(FormatF(static_cast<double>(s.designMoment) * 10, 15, 4)));
 
-    // Normal-section crack check. The stresses are kept with compression positive; the
-    // lines give σst and σlt as the tension they are at the bottom edge (tension positive, as
-    // the code writes them) and σpc as the precompression, so each difference printed is the
-    // difference of the two figures above it: the code's tension less precompression.
+    // Normal-section crack check. The stresses are kept with compression positive and
+    // printed so: σst and σlt of a tension show with a minus sign, σpc of a precompression
+    // without one, and each difference is the code's tension less precompression.
     const double s1 = Mpa(s.shortTermStress), s2 = Mpa(s.longTermStress),
                  p = Mpa(s.prestressStress);
-    const auto tension = [](double stress) { return stress == 0 ? 0.0 : -stress; };
     const auto value = [&](const std::string& label, double v) {
         w.echoed(ReportLine().text(Blanks(10) + label).number(FormatF(v, 8, 4)));
     };
@@ -146,15 +144,15 @@ void WriteSectionReport(TendraRun& run, int, const GirderKindResult& result,
     if (full) {
         w.text(Blanks(10) + "正常使用极限状态正截面抗裂验算(全预应力构件) ");
         w.empty();
-        value("作用短期效应组合应力σst=", tension(s1));
+        value("作用短期效应组合应力σst=", s1);
         value("预加力产生应力σpc=", p);
         value("σst-0.85σpc=", -(s1 + 0.85 * p));
     } else {
         w.text(Blanks(10) + "正常使用极限状态正截面抗裂验算(A类构件)");
         w.empty();
-        value("作用短期效应组合应力σst=", tension(s1));
+        value("作用短期效应组合应力σst=", s1);
         value("预加力产生应力σpc=", p);
-        value("作用长期效应组合应力σlt=", tension(s2));
+        value("作用长期效应组合应力σlt=", s2);
         value("σst-σpc=", -(s1 + p));
         value("σlt-σpc=", -(s2 + p));
     }

@@ -23,7 +23,6 @@
 #include "engines/common/ResultCatalogue.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/project/ProjectDb.h"
-#include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
 #include "platform/FileLock.h"
 #include "platform/Gbk.h"
@@ -361,19 +360,34 @@ bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade) {
 }
 
 QString FormatTimeOfDay(const QTime& time, const QLocale& locale) {
-    // Drop the time-zone field (t, tt, ...) outside quoted text; it means nothing for an
-    // elapsed time.
-    const QString format = locale.timeFormat(QLocale::LongFormat);
+    return locale.toString(time, LongTimeFormat(locale));
+}
+
+QString FormatElapsedTime(qint64 seconds, const QLocale& locale) {
+    // The long time format without its AM/PM marker (the hours then count from 0), and the
+    // hours written whole, so that a run of a day or more does not wrap.
+    const QString format = LongTimeFormat(locale);
+    const qint64 hours = std::max<qint64>(0, seconds) / 3600;
     QString kept;
     bool quoted = false;
-    for (const QChar c : format) {
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
         if (c == u'\'')
             quoted = !quoted;
-        if (!quoted && c == u't')
+        if (!quoted && (c == u'A' || c == u'a' || c == u'P' || c == u'p'))
             continue;
+        if (!quoted && (c == u'h' || c == u'H')) {
+            qsizetype run = 1;
+            while (i + run < format.size() && format[i + run] == c)
+                ++run;
+            i += run - 1;
+            kept += QStringLiteral("'%1'").arg(hours, run >= 2 ? 2 : 1, 10, QLatin1Char('0'));
+            continue;
+        }
         kept += c;
     }
-    return locale.toString(time, kept.simplified());
+    const int rest = static_cast<int>(std::max<qint64>(0, seconds) % 3600);
+    return locale.toString(QTime(0, rest / 60, rest % 60), kept.simplified());
 }
 
 std::vector<std::string> SplitProgressLine(const std::string& gbkLine) {
@@ -634,7 +648,7 @@ RunEnd ComputationDriver::run() {
     const QDateTime endTime = host_.now();
     const qint64 elapsed = std::max<qint64>(0, startTime.secsTo(endTime));
     host_.addLogLine(QStringLiteral("  计算完成时间：") + FormatTimeOfDay(endTime.time()));
-    host_.addLogLine(QStringLiteral("  计算累计时间：") + DurationText(elapsed));
+    host_.addLogLine(QStringLiteral("  计算累计时间：%1 秒").arg(FormatElapsedTime(elapsed)));
 
     for (const char* scratch : {"fort.18", "fort.26", "fort.36", "process1.txt", "process2.txt"})
         deleteFile(scratch);

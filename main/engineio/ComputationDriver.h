@@ -128,9 +128,11 @@ const QStringList& CodeGradeSet();
 // grade outside the code grade set, any other code with a grade inside it.
 bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade);
 
-// A time of day (or an elapsed time below a day) in the locale's long time format, without
-// the time zone.
+// A time of day in the locale's long time format, without the time zone.
 QString FormatTimeOfDay(const QTime& time, const QLocale& locale = QLocale());
+// An elapsed time in whole seconds written as a time in the same format, without AM/PM and
+// with the hours whole: 42 s is "0:00:42" where the long format is "H:mm:ss".
+QString FormatElapsedTime(qint64 seconds, const QLocale& locale = QLocale());
 
 // A progress line cut into memo lines of at most 255 bytes of GBK; a double-byte character
 // is never split. An empty line gives one empty piece.

@@ -13,7 +13,6 @@
 #include "main/views/CheckDiagramData.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/ProfileDiagrams.h"
-#include "main/views/ResultColumnTitles.h"
 #include "main/views/ResultNodes.h"
 
 using namespace vantry::views;
@@ -21,9 +20,6 @@ using vantry::ConcreteStrength;
 using vantry::GirderConcreteStrength;
 
 namespace {
-
-// The stresses of the check diagrams.
-const QString kMegapascal = QStringLiteral("MPa");
 
 QString TextOf(const QTreeWidgetItem* node) {
     return node ? node->text(0) : QString();
@@ -68,8 +64,7 @@ void TFrm_Main::DrawForceDiagram(const QString& combination) {
         LoadForceDiagram(ADOConnection1(), TextOf(node), girder, combination);
     if (!d)
         return;
-    d->title = TitleWithUnit(girder + combination + TextOf(node) + QStringLiteral("图"),
-                             ForceUnit(ForceKindOfNode(TextOf(node)).kind));
+    d->title = girder + combination + TextOf(node) + QStringLiteral("图");
     Paint(FResultPane->Image2,
           [&](QPainter& p, QSize s) { vantry::views::DrawForceDiagram(p, s, *d); });
 }
@@ -81,7 +76,7 @@ void TFrm_Main::DrawBendingCapacityDiagram(int girderKind) {
     if (!node)
         return;
     FlexureDiagramData d = LoadFlexureDiagram(ADOConnection1(), girderKind);
-    d.title = TitleWithUnit(TextOf(node), QStringLiteral("kN·m"));
+    d.title = TextOf(node);
     Paint(FResultPane->Image2,
           [&](QPainter& p, QSize s) { vantry::views::DrawBendingCapacityDiagram(p, s, d); });
 }
@@ -90,7 +85,7 @@ void TFrm_Main::DrawCrackCheckDiagram(int girderKind) {
     const ConcreteStrength concrete = GirderConcreteStrength(ADOConnection1());
     ClearImage(FResultPane->Image2);
     CrackDiagramData d = LoadCrackDiagram(ADOConnection1(), girderKind, concrete.ftk);
-    d.title = TitleWithUnit(TextOf(FCurrentNode), kMegapascal);
+    d.title = TextOf(FCurrentNode);
     Paint(FResultPane->Image2,
           [&](QPainter& p, QSize s) { vantry::views::DrawCrackCheckDiagram(p, s, d); });
 }
@@ -102,7 +97,7 @@ void TFrm_Main::DrawStressCheckDiagram(const QString& table, int girderKind) {
     StressDiagramData d = LoadStressDiagram(ADOConnection1(), table, girderKind);
     d.fck = concrete.fck;
     d.ftk = concrete.ftk;
-    d.title = TitleWithUnit(TextOf(FCurrentNode), kMegapascal);
+    d.title = TextOf(FCurrentNode);
     Paint(FResultPane->Image2,
           [&](QPainter& p, QSize s) { vantry::views::DrawStressCheckDiagram(p, s, d); });
 }
@@ -113,7 +108,7 @@ void TFrm_Main::DrawPrincipalTensionProfile(const QString& section, int girderKi
     d.points = LoadPrincipalTensionProfile(ADOConnection1(), section, girderKind);
     d.textThreshold = 0.01;
     d.needsStress = true;
-    d.title = TitleWithUnit(section + TextOf(FCurrentNode), kMegapascal);
+    d.title = section + TextOf(FCurrentNode);
     d.titleLeft = 90;
     Paint(FResultPane->Image2, [&](QPainter& p, QSize s) { DrawSectionProfile(p, s, d); });
 }
@@ -125,7 +120,7 @@ void TFrm_Main::DrawSectionStressProfile(const QString& section, const QString& 
     const QString node = TextOf(FCurrentNode);
     SectionProfileData d;
     d.points = LoadStressProfile(ADOConnection1(), node, section, stress, girderKind);
-    d.title = TitleWithUnit(node + section + stress, kMegapascal);
+    d.title = node + section + stress;
     // The limit of the girder concrete the project names now.
     d.limitText =
         PrincipalCompressionLimitText(node, stress, GirderConcreteStrength(ADOConnection1()).fck);

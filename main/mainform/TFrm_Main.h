@@ -124,7 +124,8 @@ class TFrm_Main : public QMainWindow {
 
     // ---- Trees and input browser --------------------------------------------------------
     void BuildInputTree();
-    // Empty after a computation that failed (FResultsDropped).
+    // After a computation that stopped (FResultsDropped), only the results whose tables
+    // exist.
     void BuildResultTree();
     void TreeView1Click();
     // Widens the tree pane to the longest node text of either tree, up to half the window,
@@ -334,7 +335,8 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FCurrentNode = nullptr;
     QTreeWidgetItem* FLastInputNode = nullptr;
     QTreeWidgetItem* FLastResultNode = nullptr;
-    // A computation failed after dropping the results: the result tree stays empty.
+    // A computation stopped after dropping the results: the result tree holds only the
+    // results whose tables exist.
     bool FResultsDropped = false;
     QTreeWidgetItem* FControlNode = nullptr;
     QTreeWidgetItem* FNotationNode = nullptr;

@@ -143,10 +143,6 @@ void TFrm_Main::N17Click() {
 
 void TFrm_Main::ParameterDesignClick() {
     // The section designer finds the project through the registry; it is not waited for.
-    // Without an open project the registry still names the last one opened, which the
-    // designer would then edit.
-    if (!ProjectIsOpen())
-        return;
     qint64 pid = 0;
     if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir), &pid)) {
         vantry::ui::Warn(this, *problem);

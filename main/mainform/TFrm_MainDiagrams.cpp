@@ -157,7 +157,10 @@ void TFrm_Main::Panel12Resize() {
     for (int i = 1; i <= sections; ++i) {
         if (!FCurrentNode)
             return;
-        if (FCurrentNode->text(0) == QStringLiteral("第%1类截面参数").arg(i))
+        // A node-line table not written yet: the click on its node has said so; a resize
+        // does not say it again.
+        if (FCurrentNode->text(0) == QStringLiteral("第%1类截面参数").arg(i) &&
+            TableExists(FLastInputNode->text(0)))
             DrawSectionShape(FLastInputNode->text(0), Image5);
     }
 }

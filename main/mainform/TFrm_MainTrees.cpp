@@ -20,6 +20,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectTrees.h"
+#include "main/views/ResultNodes.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -31,6 +32,25 @@ int treeWidthForTexts(QTreeWidget* tree) {
     tree->header()->resizeSections(QHeaderView::ResizeToContents);
     return tree->header()->sectionSize(0) + 2 * tree->frameWidth() +
            tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+}
+
+// Keeps of node the results whose table is among `present`, and the groups that hold one;
+// false when nothing of node is left.
+bool KeepPresentResults(vantry::TreeNode& node, const QString& parentText,
+                        const std::vector<QString>& present,
+                        const vantry::ResultTreeSwitches& switches) {
+    auto& children = node.children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](vantry::TreeNode& child) {
+                                      return !KeepPresentResults(child, node.text, present,
+                                                                 switches);
+                                  }),
+                   children.end());
+    if (!children.empty())
+        return true;
+    const QString table = vantry::views::ResultNodeTable(
+        node.text, parentText, switches.girderCount, switches.computeBeamCount);
+    return !table.isEmpty() && std::find(present.begin(), present.end(), table) != present.end();
 }
 }  // namespace
 
@@ -121,14 +141,17 @@ void TFrm_Main::BuildInputTree() {
 }
 
 void TFrm_Main::BuildResultTree() {
-    // A run that failed dropped the results and left its own incomplete: no node may open a
-    // table that is not there, until a computation completes or another project opens.
-    if (FResultsDropped) {
+    const vantry::ResultTreeSwitches switches =
+        vantry::ReadResultTreeSwitches(ADOConnection1(), FComputeBeamCount);
+    vantry::TreeNode nodes = vantry::BuildResultTreeNodes(switches);
+    // A run that stopped dropped the results and wrote only some of its own (Forsel's, when
+    // the second engine stopped): the tree holds the results whose tables exist, until a
+    // computation completes or another project opens.
+    if (FResultsDropped &&
+        !KeepPresentResults(nodes, {}, vantry::TableNames(ADOConnection1()), switches)) {
         ClearResultTree();
         return;
     }
-    const vantry::TreeNode nodes = vantry::BuildResultTreeNodes(
-        vantry::ReadResultTreeSwitches(ADOConnection1(), FComputeBeamCount));
     BuildTree(TreeView2, nodes,
               {&FMomentNode, &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode,
                &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode,
@@ -198,8 +221,6 @@ void TFrm_Main::ShowList(const vantry::InputView& v) {
 void TFrm_Main::ShowGrid(const vantry::InputView& v) {
     DBGrid1->show();
     StringGrid1->hide();
-    if (v.sql.isEmpty())
-        return;  // a node-line table not written yet: an empty grid
     vantry::LoadWholeQuery(*ADOQuery1, ADOConnection1(), v.sql);
     for (int c = 0; c < ADOQuery1->columnCount(); ++c)
         DBGrid1->setColumnHidden(c, false);
@@ -273,9 +294,6 @@ void TFrm_Main::TreeView1Click() {
         case vantry::InputDrawing::TendonLayoutCheck:
             DrawTendonLayoutCheck(view.girderKind, Image3);
             break;
-        case vantry::InputDrawing::None:
-            ClearImage(Image3);  // no picture of another node stays beside this one's table
-            break;
         default:
             break;
     }
@@ -295,11 +313,7 @@ void TFrm_Main::TreeView1Click() {
             DrawTransverseLayout(Image3, 50, 2, Image3->height() - 50, 50);
             break;
         case vantry::InputDrawing::SectionShape:
-            // A section type whose node lines were not written yet has no outline.
-            if (view.sql.isEmpty())
-                ClearImage(Image5);
-            else
-                DrawSectionShape(view.table, Image5);
+            DrawSectionShape(view.table, Image5);
             break;
         default:
             break;

@@ -16,7 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,7 +33,6 @@
 #include "main/project/SettingsRows.h"
 #include "main/views/GridWorkbook.h"
 #include "main/views/Reports.h"
-#include "main/views/ResultColumnTitles.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
 #include "main/views/ResultPage.h"
@@ -126,11 +124,8 @@ class TFrm_Main::TendonStressDelegate : public QStyledItemDelegate {
 void TFrm_Main::OpenResultQuery(const QString& sql) {
     vantry::CloseQuery(*ADOQuery1);
     ForgetGridSort(*ADOQuery1);
+    // The grid's titles are the table's own column names.
     vantry::LoadWholeQuery(*ADOQuery1, ADOConnection1(), sql);
-    const QSqlRecord columns = ADOQuery1->record();
-    for (int c = 0; c < columns.count(); ++c)
-        ADOQuery1->setHeaderData(c, Qt::Horizontal,
-                                 vantry::views::ResultColumnTitle(columns.fieldName(c)));
     FResultPane->DBGrid2->resizeColumnsToContents();
     if (!dynamic_cast<TendonStressDelegate*>(FResultPane->DBGrid2->itemDelegate()))
         FResultPane->DBGrid2->setItemDelegate(new TendonStressDelegate(this));
@@ -231,13 +226,6 @@ void TFrm_Main::ShowForceTable() {
         return;
     const QString girder = ParentText(FCurrentNode);
     OpenResultQuery(ForceTableSql(combination, force.kind, girder));
-    if (ADOQuery1->columnCount() > 1) {
-        // The combination's column with the unit of the force kind, wide enough for its title.
-        ADOQuery1->setHeaderData(
-            1, Qt::Horizontal,
-            vantry::views::TitleWithUnit(combination, vantry::views::ForceUnit(force.kind)));
-        FResultPane->DBGrid2->resizeColumnToContents(1);
-    }
     FResultPane->LabelOut->setText(girder + combination + force.suffix);
     FResultPane->Panel9->show();
     DrawForceDiagram(combination);
@@ -321,12 +309,6 @@ void TFrm_Main::ShowResultNode() {
         QString sql = v.sql;
         if (v.fillSections) {
             FillSectionCombo(v.girderKind);
-            if (v.diagram == ResultDiagram::StressCheck) {
-                // The table and the diagram along the span hold every section: the selector
-                // names none until one is chosen.
-                const QSignalBlocker quiet(FResultPane->ComboBox2);
-                FResultPane->ComboBox2->setCurrentIndex(-1);
-            }
             if (v.diagram == ResultDiagram::PrincipalTension)
                 sql = sql.arg(FResultPane->ComboBox2->currentText().replace(QLatin1Char('\''),
                                                                             QStringLiteral("''")));

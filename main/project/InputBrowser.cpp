@@ -161,10 +161,7 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
     if (sectionType > 0) {
         // The node text names the table; it was checked against the section types above.
         const QString table = SectionNodeTable(sectionType);
-        InputView v =
-            grid(t, table,
-                 TableExists(db, table) ? orderedSelect(table, QStringLiteral("变宽点序号"))
-                                        : QString());
+        InputView v = grid(t, table, orderedSelect(table, QStringLiteral("变宽点序号")));
         v.sectionLayout = true;
         v.columns = {{1, QStringLiteral("节线宽度(m)"), false},
                      {2, {}, true},

@@ -18,7 +18,7 @@ enum class InputViewKind {
 };
 
 enum class InputDrawing {
-    None,                // no picture: the drawing area is cleared
+    None,                // no picture: the drawing area keeps its last one
     TransverseLayout,    // deck cross layout of the main span
     SectionShape,        // outline of the node-line table beside the grid
     TendonLayoutDesign,  // designed tendon layout of girderKind
@@ -48,8 +48,7 @@ struct InputView {
     int columnWidth = 160;
     std::vector<ListRow> rows;
 
-    // Grid: the table and the statement that reads it in key order. An empty statement
-    // shows an empty grid (a node-line table that was not written yet).
+    // Grid: the table and the statement that reads it in key order.
     QString table;
     QString sql;
     std::vector<GridColumnFormat> columns;

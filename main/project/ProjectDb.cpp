@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <map>
 
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
 namespace vantry {
@@ -281,10 +282,34 @@ int IntField(const QSqlRecord& r, const QString& name) {
     return i < 0 || r.isNull(i) ? 0 : r.value(i).toInt();
 }
 
-QString CalculationDateText(const QDateTime& moment) {
-    // Digits only: the deck is GBK text, and a locale's month names or time-zone names would
-    // differ from machine to machine.
-    return QLocale::c().toString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+QString LongTimeFormat(const QLocale& locale) {
+    // Drop the time-zone field (t, tt, ...) outside quoted text.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        kept += c;
+    }
+    return kept.simplified();
+}
+
+QString CalculationDateText(const QDateTime& moment, const QLocale& locale) {
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString timeFormat = LongTimeFormat(locale);
+    const QString text = locale.toString(moment.date(), dateFormat) + QStringLiteral(" ") +
+                         locale.toString(moment.time(), timeFormat);
+    // The deck carries the date as GBK text: a locale whose formats, digits or names GBK
+    // lacks gives the C locale's date and time.
+    try {
+        Utf8ToGbk(text.toStdString());
+        return text;
+    } catch (const EncodingError&) {
+        return CalculationDateText(moment, QLocale::c());
+    }
 }
 
 }  // namespace vantry

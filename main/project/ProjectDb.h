@@ -4,6 +4,7 @@
 // finished before they return, so no open statement blocks an engine that writes the file.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -74,9 +75,13 @@ QString TextField(const QSqlRecord& r, const QString& name);
 double DoubleField(const QSqlRecord& r, const QString& name);
 int IntField(const QSqlRecord& r, const QString& name);
 
+// The locale's long time format without its time-zone field ("HH:mm:ss", "h:mm:ss AP").
+QString LongTimeFormat(const QLocale& locale);
+
 // A calculation date as the project stores it, the input deck carries it and the notes
-// dialog shows it, in one form whatever the locale: "2026-12-14 08:45:42".
-QString CalculationDateText(const QDateTime& moment);
+// dialog shows it: the locale's short date and long time (without the time zone), a blank
+// between them ("2024/5/6 10:20:30").
+QString CalculationDateText(const QDateTime& moment, const QLocale& locale = QLocale());
 
 // A savepoint on the connection: outside any transaction it opens one, inside a transaction
 // or another savepoint it nests, so a step that must be whole can run inside a dialog that

@@ -39,12 +39,4 @@ QString QuantityText(double value, Quantity kind) {
     return text;
 }
 
-QString StrengthText(double megapascals) {
-    return QuantityText(megapascals, Quantity::Strength) + QStringLiteral(" MPa");
-}
-
-QString DurationText(long long seconds) {
-    return QStringLiteral("%1 秒").arg(seconds);
-}
-
 }  // namespace vantry

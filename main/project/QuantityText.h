@@ -16,10 +16,4 @@ enum class Quantity {
 // "0.3", "12"); −0 shows as "0".
 QString QuantityText(double value, Quantity kind);
 
-// A strength with its unit: "16.2 MPa".
-QString StrengthText(double megapascals);
-
-// A run time in whole seconds: "1 秒", "75 秒".
-QString DurationText(long long seconds);
-
 }  // namespace vantry

@@ -3,11 +3,9 @@
 
 #include <QFont>
 #include <QPolygon>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
-#include "main/project/QuantityText.h"
 #include "main/views/Diagrams.h"
 
 namespace vantry::views {
@@ -95,11 +93,7 @@ void DiagramText(QPainter& painter, int x, int y, const QString& text, const QCo
 }
 
 QString DiagramTitleText(const QString& name) {
-    static const QRegularExpression unit(QStringLiteral(" \\([^()]*\\)$"));
-    const QRegularExpressionMatch m = unit.match(name);
-    if (!m.hasMatch())
-        return name + QStringLiteral("图");
-    return name.left(m.capturedStart()) + QStringLiteral("图") + m.captured();
+    return name + QStringLiteral("图");
 }
 
 void DiagramTitle(QPainter& painter, int x, int y, const QString& name) {
@@ -124,7 +118,7 @@ void SetDiagramFillStyle(QPainter& painter, int preset) {
 std::array<double, 10> ForceStationValues(const ForceDiagramData& d) {
     const auto& v = d.values;
     if (d.kind == ForceDiagramKind::Shear)
-        return {v[0], v[1], v[2], v[3], v[4], -v[4], -v[3], -v[2], -v[1], -v[0]};
+        return {-v[0], -v[1], -v[2], -v[3], -v[4], v[4], v[3], v[2], v[1], v[0]};
     return {v[0], v[1], v[2], v[3], v[4], v[3], v[2], v[1], v[0], 0};
 }
 
@@ -149,10 +143,8 @@ bool DrawForceDiagram(QPainter& painter, QSize size, const ForceDiagramData& d) 
         return false;
     const double xs = (size.width() - 2 * 50) / d.span;
     auto X = [&](int station) { return px(station * d.span * 0.125 * xs + 50); };
-    // Moments are drawn positive below the axis; shear positive above it, so that the left
-    // half shows the table's values, with their sign, above the axis.
-    const double up = d.kind == ForceDiagramKind::Shear ? -1 : 1;
-    auto Y = [&](double v) { return px(frame.base + up * v * frame.ys); };
+    // Positive values lie below the axis; the shear's left half carries the negated values.
+    auto Y = [&](double v) { return px(frame.base + v * frame.ys); };
     const std::array<double, 10> v = ForceStationValues(d);
 
     // One interval between stations a and a + 1 with the values left and right.
@@ -315,7 +307,7 @@ CrackStations CrackNetStresses(const CrackDiagramData& d) {
 QString AllowableTensionText(const CrackDiagramData& d) {
     if (d.fullyPrestressed)
         return {};
-    return QStringLiteral("规范容许拉应力") + StrengthText(0.7 * d.ftk);
+    return QStringLiteral("规范容许拉应力") + QString::asprintf("%3.2f", 0.7 * d.ftk);
 }
 
 bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData& d,
@@ -369,11 +361,14 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
 QStringList StressLimitTexts(const QString& table, double fck, double ftk) {
     QStringList out;
     if (table == QStringLiteral("持久状况应力验算表"))
-        out << QStringLiteral("持久状况受压区混凝土最大压应力不超过") + StrengthText(0.5 * fck);
+        out << QStringLiteral("持久状况受压区混凝土最大压应力不超过") +
+                   QString::asprintf("%f", 0.5 * fck);
     else
-        out << QStringLiteral("短暂状况受压区混凝土最大压应力不超过") + StrengthText(0.7 * fck);
+        out << QStringLiteral("短暂状况受压区混凝土最大压应力不超过") +
+                   QString::asprintf("%f", 0.7 * fck);
     if (table == QStringLiteral("短暂状况应力验算表"))
-        out << QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过") + StrengthText(1.15 * ftk);
+        out << QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过") +
+                   QString::asprintf("%f", 1.15 * ftk);
     return out;
 }
 

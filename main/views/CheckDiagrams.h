@@ -32,8 +32,7 @@ using DiagramTexts = std::vector<std::pair<QString, QRect>>;
 // picture's right edge (a value at the span's end) is moved left to end inside it.
 void DiagramText(QPainter& painter, int x, int y, const QString& text, const QColor& colour);
 
-// The text of a diagram's title: the name with "图" after it; a unit the name ends with,
-// " (MPa)", stays last: "正截面抗裂验算图 (MPa)".
+// The text of a diagram's title: the name with "图" after it ("正截面抗裂验算图").
 QString DiagramTitleText(const QString& name);
 // A result diagram's title: DiagramTitleText of the name, green, 12 points, from (x, y).
 void DiagramTitle(QPainter& painter, int x, int y, const QString& name);

@@ -248,6 +248,34 @@ void DrawBentTendon(QPainter& painter, const Placement& place, QPointF endPoint,
     painter.drawPath(path);
 }
 
+// A designed tendon in its three pieces: the arc of radius R (centre R above the
+// intersection point at (x, D)) from the tangent point on the leg to its lowest point; the
+// straight run from there to mid-span at depth runDepth, and the leg from the tangent point
+// to the anchor. The run and the leg's lower end are drawn 1.5 pixels higher than the arc's
+// ends, each coordinate truncated.
+void DrawDesignTendon(QPainter& painter, const Placement& place, QPointF anchor, double x, double D,
+                      double R, double T, double theta, double xN, double runDepth) {
+    const QPointF start = place.exact(x - T * std::cos(theta), D - T * std::sin(theta));
+    const QPointF centre = place.exact(x + T, D - R);
+    const double r = R * place.s;
+    const double from =
+        std::atan2(-(start.y() - centre.y()), start.x() - centre.x()) * 180.0 / M_PI;
+    double span = -90.0 - from;
+    while (span < 0)
+        span += 360.0;
+    while (span >= 360.0)
+        span -= 360.0;
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from);
+    arc.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from, span);
+    painter.drawPath(arc);
+    const QPointF runStart = place.exact(x + T, runDepth);
+    const QPointF runEnd = place.exact(xN, runDepth);
+    painter.drawLine(QPoint(px(runStart.x()), px(runStart.y() - 1.5)),
+                     QPoint(px(runEnd.x()), px(runEnd.y() - 1.5)));
+    painter.drawLine(QPoint(px(start.x()), px(start.y() - 1.5)), place.at(anchor.x(), anchor.y()));
+}
+
 }  // namespace
 
 Placement PlaceElevation(QSize size, const std::vector<ChangePoint>& points, int margin) {
@@ -351,10 +379,9 @@ DesignOutcome DrawTendonLayoutDesign(QPainter& painter, QSize size,
                     painter.drawLine(place.at(0, hN - y), place.at(xN, hN - y));
                     continue;
                 }
-                // The leg and the arc at the support's height, the run at mid-span's (they
-                // meet for a girder of constant height).
-                DrawBentTendon(painter, place, QPointF(0, da), fit.run, h1 - y, fit.radius,
-                               fit.tangent, theta, QPointF(xN, hN - y));
+                // The leg and the arc at the support's height, the run at mid-span's.
+                DrawDesignTendon(painter, place, QPointF(0, da), fit.run, h1 - y, fit.radius,
+                                 fit.tangent, theta, xN, hN - y);
             }
         }
         if (outcome.badBends > 0) {

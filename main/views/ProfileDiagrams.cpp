@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "main/project/QuantityText.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
 
@@ -99,7 +98,7 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
 
 QString PrincipalCompressionLimitText(const QString& node, const QString& column, double fck) {
     if (node == QStringLiteral("持久状况应力验算") && column == QStringLiteral("砼主压应力"))
-        return QStringLiteral("持久状况混凝土主压应力不超过") + StrengthText(0.6 * fck);
+        return QStringLiteral("持久状况混凝土主压应力不超过") + QString::asprintf("%f", 0.6 * fck);
     return {};
 }
 

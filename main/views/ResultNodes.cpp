@@ -103,6 +103,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
         if (text == QStringLiteral("%1号梁").arg(i) &&
             parent == Table(results::kInfluenceLineTable)) {
             v.matched = true;
+            v.table = Table(results::kInfluenceLineTable);
             v.sql = QStringLiteral("SELECT 横坐标,影响线值 FROM %1 where 梁号='%2' order by 横坐标")
                         .arg(Table(results::kInfluenceLineTable), Quoted(text));
             v.label = text + QStringLiteral("横向分配影响线表");
@@ -114,6 +115,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
         if (text == QStringLiteral("%1号梁").arg(i) && parent == QStringLiteral("内力计算结果")) {
             v.matched = true;
             v.gridFillsPage = true;
+            v.table = Table(results::kInternalForceTable);
             v.sql = QStringLiteral(
                         "SELECT 截面位置,内力种类,全部恒载组合,汽车,基本组合,"
                         "正常使用状态标准值组合,作用短期效应组合,作用长期效应组合 FROM "
@@ -126,6 +128,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     if (text == QStringLiteral("跨中") || text == QStringLiteral("支点")) {
         v.matched = true;
         v.gridFillsPage = true;
+        v.table = Table(results::kDistributionTable);
         v.sql = QStringLiteral("SELECT * FROM %1 where 位置='%2'")
                     .arg(Table(results::kDistributionTable), text);
         v.label = text + QStringLiteral("横向分配系数数据表");
@@ -138,6 +141,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
         Table(results::kMaterialTable)};
     if (whole.contains(text)) {
         v.matched = true;
+        v.table = text;
         v.sql = QStringLiteral("SELECT * FROM %1").arg(text);
         v.label = text;
         return v;
@@ -147,6 +151,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     const int kind = GirderKindOfGroup(parent);
     const QString key = GirderKeyOfKind(kind);
     auto all = [&](const QString& table) {
+        v.table = table;
         return QStringLiteral("SELECT * FROM %1 where 梁号='%2'").arg(table, key);
     };
     v.girderKind = kind;
@@ -161,6 +166,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
         v.diagram = ResultDiagram::BendingCapacity;
     } else if (text == QStringLiteral("斜截面抗裂验算")) {
         v.fillSections = true;
+        v.table = Table(results::kInclinedCrackTable);
         v.sql = QStringLiteral("SELECT 节线号,主拉应力 FROM %1 where 梁号='%2' and 截面='%3'")
                     .arg(Table(results::kInclinedCrackTable), key, QStringLiteral("%1"));
         v.label = text + QStringLiteral("表");
@@ -186,6 +192,13 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
         return ResultNodeView{};
     }
     return v;
+}
+
+QString ResultNodeTable(const QString& text, const QString& parentText, int girderCount,
+                        int computeBeamCount) {
+    if (!ForceKindOfNode(text).kind.isEmpty())
+        return Table(results::kInternalForceTable);
+    return ResolveResultNode(text, parentText, girderCount, computeBeamCount).table;
 }
 
 ForceKind ForceKindOfNode(const QString& text) {

@@ -21,6 +21,7 @@ enum class ResultDiagram {
 struct ResultNodeView {
     bool matched = false;       // false: nothing to open, the label stays empty
     QString sql;                // for ADOQuery1; with %1 for the section where fillSections
+    QString table;              // the result table the query reads
     QString label;              // LabelOut
     int girderKind = 0;         // 1 edge girder, 2 middle girder, 0 none
     bool fillSections = false;  // refill the section list first, query with its text
@@ -42,6 +43,10 @@ QString GirderKeyOfKind(int kind);  // "边梁" or "中梁"
 // The view of a node. girderCount is 主梁片数, computeBeamCount the girders computed.
 ResultNodeView ResolveResultNode(const QString& text, const QString& parentText, int girderCount,
                                  int computeBeamCount);
+
+// The result table a node shows (内力表 for the force nodes), empty for a group.
+QString ResultNodeTable(const QString& text, const QString& parentText, int girderCount,
+                        int computeBeamCount);
 
 // Force nodes: the force kind ("弯矩", ...) and the label suffix; empty for other texts.
 struct ForceKind {

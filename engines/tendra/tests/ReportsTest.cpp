@@ -85,9 +85,10 @@ TEST_F(Reports, SectionBlockOfAFullyPrestressedMember) {
         Has(lines, "  面积(m^2)   0.500000    0.450000    0.520000    0.700000    0.720000"));
     EXPECT_TRUE(Has(lines, Blanks(20) + "钢束重心 Yg=0.1250米"));
     EXPECT_TRUE(Has(lines, Blanks(20) + "结构抗力      2505.0000"));
-    // σst −150 and σpc 1200 t/m² (compression positive): a tension of 1.5 MPa, 12 MPa of
-    // precompression and 1.5 − 0.85·12 = −8.7.
-    EXPECT_TRUE(Has(lines, Blanks(10) + "作用短期效应组合应力σst=  1.5000"));
+    // σst −150 and σpc 1200 t/m² (compression positive): σst printed with its sign as
+    // −150 × 0.01 = −1.5 MPa (a tension), 12 MPa of precompression and
+    // −(−1.5 + 0.85·12) = −8.7.
+    EXPECT_TRUE(Has(lines, Blanks(10) + "作用短期效应组合应力σst= -1.5000"));
     EXPECT_TRUE(Has(lines, Blanks(10) + "预加力产生应力σpc= 12.0000"));
     EXPECT_TRUE(Has(lines, Blanks(10) + "σst-0.85σpc= -8.7000"));
     EXPECT_FALSE(Has(lines, Blanks(10) + "σlt-σpc=-11.0000"));
@@ -116,11 +117,12 @@ TEST_F(Reports, SectionBlockOfAnAClassMemberHasFiveLinesAndItsNodeHeading) {
     r.controlStress = {1395};
     tendra::WriteSectionReport(run_, 1, r, Section());
     const auto lines = Lines();
-    // Each difference is the difference of the figures printed above it: tensions of 1.5 and
-    // 1.0 MPa less 12 MPa of precompression.
-    EXPECT_TRUE(Has(lines, Blanks(10) + "作用短期效应组合应力σst=  1.5000"));
+    // σst and σlt printed with their signs (tensions of 1.5 and 1.0 MPa, compression
+    // positive); each difference is the tension less 12 MPa of precompression:
+    // −(−1.5 + 12) = −10.5, −(−1.0 + 12) = −11.
+    EXPECT_TRUE(Has(lines, Blanks(10) + "作用短期效应组合应力σst= -1.5000"));
     EXPECT_TRUE(Has(lines, Blanks(10) + "预加力产生应力σpc= 12.0000"));
-    EXPECT_TRUE(Has(lines, Blanks(10) + "作用长期效应组合应力σlt=  1.0000"));
+    EXPECT_TRUE(Has(lines, Blanks(10) + "作用长期效应组合应力σlt= -1.0000"));
     EXPECT_TRUE(Has(lines, Blanks(10) + "σst-σpc=-10.5000"));
     EXPECT_TRUE(Has(lines, Blanks(10) + "σlt-σpc=-11.0000"));
     EXPECT_TRUE(

@@ -199,6 +199,41 @@ TEST(TimeLines, LongTimeFormatWithoutZone) {
               QStringLiteral("12:00:42 AM"));
 }
 
+// The elapsed line's time: the long time format of the locale, without AM/PM (the hours count
+// from 0) and with whole hours, so that 42 s read "0:00:42" where the hours have one digit.
+TEST(TimeLines, ElapsedTimeAsATime) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);  // "h:mm:ss AP"
+    const struct {
+        qint64 seconds;
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {42, us, "0:00:42"},
+        {3725, us, "1:02:05"},
+        {13 * 3600, us, "13:00:00"},
+        {25 * 3600 + 61, us, "25:01:01"},  // a day and more does not wrap
+        {42, QLocale::c(), "00:00:42"},
+        {42, QLocale(QLocale::Chinese, QLocale::China), "00:00:42"},
+        {0, us, "0:00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatElapsedTime(c.seconds, c.locale), QString::fromUtf8(c.text))
+            << c.seconds << " " << c.locale.name().toStdString();
+}
+
+// The compute date: the locale's short date and long time, a blank between them.
+TEST(TimeLines, ComputeDateInTheLocalesShortDateAndLongTime) {
+    const QDateTime moment(QDate(2024, 5, 6), QTime(10, 20, 30));
+    EXPECT_EQ(CalculationDateText(moment, QLocale(QLocale::Chinese, QLocale::China)),
+              QStringLiteral("2024/5/6 10:20:30"));
+    EXPECT_EQ(CalculationDateText(moment, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("5/6/24 10:20:30 AM"));
+    // A locale whose date GBK cannot write gives the C locale's: the deck can carry it.
+    const QString arabic = CalculationDateText(moment, QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(arabic, CalculationDateText(moment, QLocale::c()));
+    EXPECT_NO_THROW(Utf8ToGbk(arabic.toStdString())) << arabic.toStdString();
+}
+
 TEST(ProgressLines, LongLinesArriveInPiecesOf255Bytes) {
     const std::string ascii(300, 'a');
     const auto pieces = SplitProgressLine(ascii);
@@ -361,9 +396,16 @@ TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
 
 // The driver writes the deck itself, into its working directory: Forsel reads the project's
 // whole deck (the hand-written one of the example but for its date line), dated by the
-// run's clock as 注释信息.计算日期 is, and the host learns the girders to compute: 5 girders
-// on sidewalks of equal width, (5 + 1) / 2 = 3.
+// run's clock as 注释信息.计算日期 is (in the locale's short date and long time: Chinese here),
+// and the host learns the girders to compute: 5 girders on sidewalks of equal width,
+// (5 + 1) / 2 = 3.
 TEST_F(DriverTest, TheDriverWritesTheDeckForselReads) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{before};
     open();
     Touch(dir / "input.dat", "an earlier deck\r\n");
     WriteEngine(dir.path(), "Forsel.dll", "cp input.dat forsel-read.dat; exit 232");
@@ -379,9 +421,9 @@ TEST_F(DriverTest, TheDriverWritesTheDeckForselReads) {
     ASSERT_GT(read.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(read.begin() + 5, read.end()),
               std::vector<std::string>(written.begin() + 5, written.end()));
-    EXPECT_EQ(read[4], "2024-05-06 09:30:00");
+    EXPECT_EQ(read[4], "2024/5/6 09:30:00");
     EXPECT_EQ(TextField(FirstRow(host.db, QStringLiteral("注释信息")), QStringLiteral("计算日期")),
-              QStringLiteral("2024-05-06 09:30:00"));
+              QStringLiteral("2024/5/6 09:30:00"));
 }
 
 TEST_F(DriverTest, AnEngineFileThatCannotBeExecutedCountsAsMissing) {
@@ -421,7 +463,9 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     const QTime end = host.clock.time();
     const int elapsed = QTime(9, 31, 40).secsTo(end);
     EXPECT_EQ(host.log[5], QStringLiteral("  计算完成时间：") + end.toString(u"HH:mm:ss"));
-    EXPECT_EQ(host.log[6], QStringLiteral("  计算累计时间：%1 秒").arg(elapsed));
+    // The elapsed time as a time in the process's locale (C here: "HH:mm:ss").
+    EXPECT_EQ(host.log[6], QStringLiteral("  计算累计时间：%1 秒")
+                               .arg(QTime(0, 0).addSecs(elapsed).toString(u"HH:mm:ss")));
     EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck"),
                                         QStringLiteral("compact"), QStringLiteral("pages")}));
     EXPECT_EQ(host.progress, 42);

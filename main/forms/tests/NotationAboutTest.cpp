@@ -9,6 +9,7 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/forms/TAboutBox.h"
 #include "main/forms/TFrm_Notation.h"
+#include "main/project/ProjectDb.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -55,19 +56,25 @@ TEST_F(NotationDialog, CancelWritesNothing) {
     EXPECT_EQ(Query("select 桥梁名称 from 注释信息"), "甲桥");
 }
 
-// The date shown is in the form the deck writer stores, whatever the locale: digits, no
-// month names, no time zone.
-TEST_F(NotationDialog, DateShowsInTheDeckFormUnderEveryLocale) {
+// The date shown is the one the deck writer stores: the locale's short date and long time,
+// without a time zone.
+TEST_F(NotationDialog, DateShowsInTheLocalesShortDateAndLongTime) {
     const QDateTime moment(QDate(2026, 12, 14), QTime(8, 45, 42), Qt::UTC);
     const QLocale before;
-    for (const char* name : {"zh_CN", "de_DE", "en_US", "C"}) {
+    const std::pair<const char*, const char*> cases[] = {{"zh_CN", "2026/12/14 08:45:42"},
+                                                         {"de_DE", "14.12.26 08:45:42"},
+                                                         {"en_US", "12/14/26 8:45:42 AM"},
+                                                         {"C", "14 Dec 2026 08:45:42"}};
+    for (const auto& [name, text] : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-        EXPECT_EQ(DateTimeText(moment), QStringLiteral("2026-12-14 08:45:42")) << name;
+        EXPECT_EQ(DateTimeText(moment), QString::fromUtf8(text)) << name;
         EXPECT_EQ(DateTimeText(moment), engineio::InputDeckWriter::ComputeDateText(moment));
     }
-    Start();
+    Start();  // under the C locale, set last
+    const QLocale c = QLocale::c();
     const QDateTime shown =
-        QDateTime::fromString(form_->Edt_Date->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        c.toDateTime(form_->Edt_Date->text(),
+                     c.dateFormat(QLocale::ShortFormat) + QStringLiteral(" ") + LongTimeFormat(c));
     QLocale::setDefault(before);
     ASSERT_TRUE(shown.isValid()) << form_->Edt_Date->text().toStdString();
     EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 5);

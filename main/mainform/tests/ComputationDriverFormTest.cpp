@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -212,6 +214,73 @@ TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
         form_.reset();
         fs::remove(project_);
     }
+}
+
+// Tendra stops after Forsel has written its tables: the result tree is rebuilt from the
+// tables there are, so Forsel's results show and the first girder's 最大弯矩 is selected and
+// shown; Tendra's nodes are not in the tree. The notes show the date this run stored.
+TEST_F(ComputeCommand, ATendraStopShowsForselsResultsAndTheRunsDate) {
+    MainWindowDriver f = openExample("update 注释信息 set 计算日期='2001/1/1 0:00:00';");
+    if (!useForselOfTheBuild())
+        GTEST_SKIP() << "Forsel.dll is not built";
+    fakeEngine("Tendra.dll", "exit 233");
+
+    f.compute();
+
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("钢束根数不够!")});
+    ASSERT_NE(f.node(Node::Moment), nullptr);
+    EXPECT_EQ(f.currentResultNode(), f.node(Node::Moment));
+    EXPECT_EQ(f.lastResultNode(), f.node(Node::Moment));
+    EXPECT_EQ(f.currentResultText(), QStringLiteral("最大弯矩"));
+    EXPECT_EQ(f.resultCaption(), QStringLiteral("1号梁基本组合最大弯矩表"));
+    EXPECT_EQ(f.tableRows(), 5);
+    EXPECT_NE(f.resultNode(QStringLiteral("2号梁"), QStringLiteral("横向分配影响线")), nullptr);
+    EXPECT_NE(f.resultNode(QStringLiteral("跨中")), nullptr);
+    for (const char* tendra : {"正截面抗弯验算", "持久状况应力验算", "钢束应力表", "主梁挠度表"})
+        EXPECT_EQ(f.resultNode(QString::fromUtf8(tendra)), nullptr) << tendra;
+    EXPECT_FALSE(f.computing());
+    EXPECT_TRUE(f.isEnabled("GenResult"));
+
+    // The notes: the date the deck was written with, stored whatever the run did after.
+    const std::string stored = query("select 计算日期 from 注释信息");
+    EXPECT_NE(stored, "2001/1/1 0:00:00");
+    f.showTreePage(0);
+    f.clickInputNode(f.inputNode(QStringLiteral("注释信息")));
+    EXPECT_EQ(f.listValue(QStringLiteral("计算日期")), QString::fromStdString(stored));
+}
+
+// While the engines run the window takes no clicks or keys: a click on a result node and a
+// key on the result tree made during the run neither show a node nor answer with a message,
+// then or afterwards.
+TEST_F(ComputeCommand, ClicksAndKeysDuringARunAreDropped) {
+    MainWindowDriver f = openExample(
+        "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
+        "insert into 内力表 values ('1号梁','支点截面','弯矩',0);");
+    form_->resize(930, 637);
+    form_->show();
+    f.showTreePage(1);
+    f.expandResultTree();
+    QTreeWidgetItem* shear = f.resultNode(QStringLiteral("最大剪力"));
+    ASSERT_NE(shear, nullptr);
+    QTreeWidgetItem* moment = f.node(Node::Moment);
+    f.selectResultNode(moment);
+    fakeEngine("Forsel.dll", "sleep 1; exit 1");
+    bool during = false;
+    QTreeWidgetItem* currentDuring = nullptr;
+    QTimer::singleShot(200, [&] {
+        during = f.computing();
+        f.pointerClickResultNode(shear);
+        f.keyOnResultTree(Qt::Key_Down);
+        currentDuring = f.currentResultNode();
+    });
+
+    f.compute();
+
+    EXPECT_TRUE(during) << "the clicks came after the run";
+    EXPECT_EQ(currentDuring, moment);  // neither the click nor the key moved the selection
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages_.texts().size(), 1);
 }
 
 TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched) {

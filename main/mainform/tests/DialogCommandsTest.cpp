@@ -17,6 +17,7 @@
 #include "main/forms/TSectionForm.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/mainform/tests/DialogPictures.h"
+#include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormCommandTest.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
@@ -103,14 +104,22 @@ TEST_F(DialogCommands, NotesAreStoredAndTheBrowserLeftAlone) {
     EXPECT_EQ(Query("select 桥梁名称 || '/' || 计算者 from 注释信息"), "黄河大桥/计算者");
 }
 
+// The new types have no node lines yet: showing the last one gives the database's error,
+// naming its table (the menu's handler shows it in the error box).
 TEST_F(DialogCommands, SectionTypesAddedInTheDialogAppearInTheTree) {
     Open("insert into 截面信息 (截面类型编号, 组合后节线数) values (1, 2);");
-    Run<TSectionForm>(&TFrm_Main::SectionClick, [](TSectionForm& d) {
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("1"));
-        d.UpDown1->step(+1);
-        d.UpDown1->step(+1);
-        d.close();
-    });
+    try {
+        Run<TSectionForm>(&TFrm_Main::SectionClick, [](TSectionForm& d) {
+            EXPECT_EQ(d.Edit1->text(), QStringLiteral("1"));
+            d.UpDown1->step(+1);
+            d.UpDown1->step(+1);
+            d.close();
+        });
+        ADD_FAILURE() << "the missing node-line table was read without an error";
+    } catch (const vantry::DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("第3类截面参数")))
+            << e.message().toStdString();
+    }
     EXPECT_EQ(Query("select count(*) || '/' || max(截面类型编号) from 截面信息"), "3/3");
     ASSERT_NE(Driver().currentInputNode(), nullptr);
     EXPECT_EQ(CurrentNode(), QStringLiteral("第3类截面参数"));
@@ -130,7 +139,9 @@ TEST_F(DialogCommands, AboutBoxNeedsNoProject) {
 TEST_F(DialogCommands, DialogsDrawTheirControlsAndTexts) {
     Open(
         "update 上构主跨横向信息 set 车行道宽度=9, 主梁片数=5;"
-        "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'是',5,6,1.8,0.5,0.2);");
+        "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'是',5,6,1.8,0.5,0.2);"
+        "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);");
     Run<TFrm_JZLControl>(&TFrm_Main::ControlClick, [&](TFrm_JZLControl& d) {
         ExpectLabelsInked(d, "control");
         d.Button2->click();

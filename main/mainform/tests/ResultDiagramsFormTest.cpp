@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTreeWidgetItem>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/TestFiles.h"
+#include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
 #include "main/views/ProfileDiagrams.h"
 #include "main/views/ResultNodes.h"
@@ -128,8 +130,9 @@ const std::vector<Case>& Cases() {
                  {"support at the baseline", {Station(0, w), base}, kRed},
                  {"title", {w / 2 - 100, 8}, kGreen, Probe::Text}};
          }},
-        // Shear: base = H div 2, ys = (H div 2 − H div 4) / 500; the table's 500 at the left
-        // support above the axis, −500 at the right support below it.
+        // Shear: base = H div 2, ys = (H div 2 − H div 4) / 500, positive below the axis; the
+        // left half carries the table's values negated (−500 at the left support, above the
+        // axis), the right half as they are (500 at the right support, below it).
         {"shear", "最大剪力", "1号梁", nullptr,
          [](int w, int h) {
              const int base = h / 2, d = h / 2 - h / 4;
@@ -274,6 +277,71 @@ TEST_F(ResultDiagramsForm, EveryDiagramKindIsDrawnWhereTheFormulasPutIt) {
     }
 }
 
+// Whether the picture holds text in colour at (x, y) exactly as the diagrams draw it in that
+// size: the pixels of that colour over the text's box are those of the text drawn alone.
+bool HoldsText(const QImage& image, const QString& text, int points, const QColor& colour, int x,
+               int y) {
+    QImage alone(image.size(), image.format());
+    alone.fill(views::kDiagramWindow);
+    QRect box;
+    {
+        QPainter p(&alone);
+        views::SetDiagramFontSize(p, points);
+        views::DiagramText(p, x, y, text, colour);
+        box = QRect(x, y, p.fontMetrics().horizontalAdvance(text), p.fontMetrics().height());
+    }
+    int ink = 0;
+    for (int yy = box.top(); yy <= box.bottom(); ++yy)
+        for (int xx = box.left(); xx <= box.right(); ++xx) {
+            if (!image.valid(xx, yy))
+                return false;
+            const bool drawn = image.pixelColor(xx, yy) == colour;
+            if (drawn != (alone.pixelColor(xx, yy) == colour))
+                return false;
+            ink += drawn ? 1 : 0;
+        }
+    return ink > 0;
+}
+
+// The diagrams' titles and limit texts, each where and as the diagram writes it: the force
+// diagram's girder, combination, node and "图"; the check diagrams' node and "图"; the
+// stress limits of C50 (fck 32.4, ftk 2.65) with six decimals: 0.5 · 32.4 = 16.2.
+TEST_F(ResultDiagramsForm, TitlesAndLimitsAreWrittenAsTheirTexts) {
+    TFrm_Main& f = open();
+    const struct {
+        const char* node;
+        const char* parent;
+        const char* text;
+        int points;
+        QColor colour;
+        std::function<QPoint(int, int)> at;
+    } cases[] = {
+        {"最大弯矩", "1号梁", "1号梁基本组合最大弯矩图", 13, kGreen,
+         [](int w, int) { return QPoint(w / 2 - 100, 8); }},
+        {"最大剪力", "1号梁", "1号梁基本组合最大剪力图", 13, kGreen,
+         [](int w, int) { return QPoint(w / 2 - 100, 8); }},
+        {"正截面抗弯验算", "边梁验算结果", "正截面抗弯验算图", 12, kGreen,
+         [](int w, int) { return QPoint(w / 2 - 72, 8); }},
+        {"正截面抗裂验算", "边梁验算结果", "正截面抗裂验算图", 12, kGreen,
+         [](int w, int) { return QPoint(w / 2 - 72, 5); }},
+        {"持久状况应力验算", "边梁验算结果", "持久状况应力验算图", 12, kGreen,
+         [](int w, int) { return QPoint(w / 2 - 72, 4); }},
+        {"持久状况应力验算", "边梁验算结果", "持久状况受压区混凝土最大压应力不超过16.200000", 10,
+         kRed, [](int, int h) { return QPoint(130, h - 15); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        show(f, QString::fromUtf8(c.node), QString::fromUtf8(c.parent));
+        QApplication::processEvents();
+        show(f, QString::fromUtf8(c.node), QString::fromUtf8(c.parent));
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        const QImage image = Driver().diagram();
+        const QPoint at = c.at(image.width(), image.height());
+        EXPECT_TRUE(
+            HoldsText(image, QString::fromUtf8(c.text), c.points, c.colour, at.x(), at.y()));
+    }
+}
+
 // The middle girder has two flexure rows of five: the picture stays blank and the database
 // error reaches the standard error box, once for the click. The click comes from the input
 // page, so the layout of the result page changes under it: the diagram panel is laid out
@@ -315,7 +383,7 @@ TEST_F(ResultDiagramsForm, ProfileLimitUsesTheOpenProjectsGradeWhenTheSpanDiagra
     EXPECT_DOUBLE_EQ(GirderConcreteStrength(f.ADOConnection1()).fck, 26.8);
     EXPECT_EQ(views::PrincipalCompressionLimitText(QStringLiteral("持久状况应力验算"),
                                                    QStringLiteral("砼主压应力"), 26.8),
-              QStringLiteral("持久状况混凝土主压应力不超过16.08 MPa"));
+              QStringLiteral("持久状况混凝土主压应力不超过16.080000"));
     const QImage image = Driver().diagram();
     EXPECT_TRUE(TextInk(image, QRect(QPoint(130, image.height() - 30), QSize(60, 14)), kRed));
 }

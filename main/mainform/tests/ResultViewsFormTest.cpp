@@ -89,17 +89,19 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
     click(f.node(Node::PersistentStress));
     EXPECT_TRUE(f.selector(3).shown);
     EXPECT_EQ(f.tableRows(), 20);  // the edge girder's four node lines of five sections
-    // The selector names no section while the table holds all of them.
-    EXPECT_EQ(f.selectorIndex(2), -1);
+    // The section list is filled anew with 跨中截面 selected first.
+    EXPECT_EQ(f.selectorIndex(2), 0);
+    EXPECT_EQ(f.selector(2).current, QStringLiteral("跨中截面"));
     f.choose(3, QStringLiteral("砼主拉应力"));
-    EXPECT_EQ(f.tableRows(), 20);
+    EXPECT_EQ(f.tableRows(), 4);  // the stress of 跨中截面's four node lines
+    EXPECT_EQ(f.tableColumn(1), QStringList(4, QStringLiteral("跨中截面")));
     EXPECT_EQ(f.tableFields().value(3), QStringLiteral("砼主拉应力"));
     f.choose(2, QStringLiteral("跨中截面"));
     f.choose(3, QStringLiteral("砼主压应力"));
     f.choose(3, QStringLiteral("砼主拉应力"));
     EXPECT_EQ(f.tableFields().value(3), QStringLiteral("砼主拉应力"));
-    // The grid's title carries the unit; the stored name stays.
-    EXPECT_EQ(f.tableHeaders().value(3), QStringLiteral("砼主拉应力 (MPa)"));
+    // The grid's title is the table's column name.
+    EXPECT_EQ(f.tableHeaders().value(3), QStringLiteral("砼主拉应力"));
     EXPECT_EQ(f.tableColumn(3), (QStringList{QStringLiteral("-0.2"), QStringLiteral("-0.4"),
                                              QStringLiteral("-0.1"), QStringLiteral("-0.3")}));
     f.choose(2, QStringLiteral("1/4截面"));
@@ -115,7 +117,7 @@ TEST_F(ResultViews, PrestressedNodesShowTheirGirdersRowsAndTheSelectorsRequery) 
 
     click(f.resultNode(QStringLiteral("钢束应力表"), group));
     EXPECT_EQ(f.tableRows(), 2);
-    EXPECT_EQ(f.tableHeaders().value(6), QStringLiteral("最大应力 (MPa)"));
+    EXPECT_EQ(f.tableHeaders().value(6), QStringLiteral("最大应力"));
     EXPECT_EQ(f.tableFields().value(6), QStringLiteral("最大应力"));
     screenshot("result-page-tendon-stress.png");
     EXPECT_FALSE(f.diagramShown());
@@ -140,7 +142,7 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     f.choose(1, QStringLiteral("汽车"));
     EXPECT_EQ(f.resultCaption(), QStringLiteral("1号梁汽车最大弯矩表"));
     EXPECT_EQ(f.tableFields().value(1), QStringLiteral("汽车"));
-    EXPECT_EQ(f.tableHeaders().value(1), QStringLiteral("汽车 (kN·m)"));
+    EXPECT_EQ(f.tableHeaders().value(1), QStringLiteral("汽车"));
     // The column is as wide as its title.
     EXPECT_GE(f.gridColumnWidth(1), f.gridTitleWidth(1));
     screenshot("result-page-forces.png");

@@ -52,6 +52,11 @@ constexpr const char* kTwoSections =
     "insert into 第1类截面参数 values (2, 0.5, 0, 1.2), (1, 1.6, 0, 1.4);"
     "insert into 上构主跨边梁纵向信息 values (2, 12.5, 1), (1, 0, 2);"
     "update 上构主跨横向信息 set 车行道宽度=9, 主梁片数=5, 左侧人行道宽度=1, 右侧人行道宽度=1;";
+// The same with the second section type's node lines written too.
+const std::string kTwoSectionsWritten =
+    std::string(kTwoSections) +
+    "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 "
+    "double);";
 
 TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
     vantry::ui::FileDialogRecorder files;
@@ -94,15 +99,17 @@ TEST_F(TreesForm, EveryDialogCommandIsEnabled) {
 }
 
 TEST_F(TreesForm, MissingSectionDesignerIsReported) {
-    // Without an open project the designer is not started.
-    form_->ParameterDesignClick();
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_EQ(messages_.messages()[0].text, vantry::kOpenProjectFirst);
-    messages_.clear();
-    open("");
-    form_->ParameterDesignClick();
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("section.dll")));
+    // The designer starts with or without an open project: both times it is looked for.
+    for (const bool withProject : {false, true}) {
+        SCOPED_TRACE(withProject);
+        if (withProject)
+            open("");
+        form_->ParameterDesignClick();
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("section.dll")))
+            << messages_.texts().join('|').toStdString();
+        messages_.clear();
+    }
 }
 
 // The help file and the read-me: a missing file, and under the offscreen platform, which
@@ -191,7 +198,7 @@ TEST_F(TreesForm, ReinforcedConcreteAndCheckModeTrees) {
 }
 
 TEST_F(TreesForm, EveryInputNodeShowsItsTable) {
-    open(kTwoSections);
+    open(kTwoSectionsWritten);
     MainWindowDriver d = Driver();
     const QList<QTreeWidgetItem*> nodes = d.inputNodes();
     for (QTreeWidgetItem* node : nodes) {
@@ -240,10 +247,15 @@ TEST_F(TreesForm, ListAndGridViews) {
     EXPECT_FALSE(d.columnHidden(2));
     EXPECT_FALSE(d.sectionPaneShown());
 
-    // A node-line table the section designer has not written yet: an empty grid.
-    click(QStringLiteral("第2类截面参数"));
+    // A node-line table the section designer has not written yet: the database's error, in
+    // the error box; the page is left with the section layout and an empty grid.
+    Driver().mouseClickInputNode(d.inputNode(QStringLiteral("第2类截面参数")));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].text.contains(QStringLiteral("第2类截面参数")))
+        << messages_.texts().join('|').toStdString();
     EXPECT_EQ(d.tableRows(), 0);
     EXPECT_TRUE(d.sectionPaneShown());
+    messages_.clear();
 
     click(QStringLiteral("上构信息"));
     EXPECT_TRUE(d.inputCaption().isEmpty());
@@ -296,7 +308,7 @@ TEST_F(TreesForm, SectionCommandWithoutSectionsSelectsNothing) {
 }
 
 TEST_F(TreesForm, SectionCommandShowsTheLastSectionType) {
-    open(kTwoSections);
+    open(kTwoSectionsWritten);
     closeNextDialog();
     form_->SectionClick();
     ASSERT_NE(Driver().currentInputNode(), nullptr);
@@ -345,8 +357,9 @@ bool Blank(const QImage& image) {
 }
 }  // namespace
 
-TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureClearsIt) {
-    open(kTwoSections);
+TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureKeepsTheLast) {
+    // Both section types with their node lines, so that every node shows without an error.
+    open(kTwoSectionsWritten);
     form_->resize(930, 637);
     form_->show();
     MainWindowDriver d = Driver();
@@ -367,13 +380,15 @@ TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureClea
     d.keyOnInputTree(Qt::Key_Up);
     EXPECT_EQ(d.lastInputNode(), d.currentInputNode());
 
-    // A drawing of one node does not stay beside a node without one.
+    // A node without a drawing keeps the picture drawn last.
     click(QStringLiteral("横向布置"));
-    ASSERT_FALSE(Blank(d.inputPicture()));
+    const QImage layout = d.inputPicture();
+    ASSERT_FALSE(Blank(layout));
     QTreeWidgetItem* material = d.inputNode(QStringLiteral("材料信息"));
     ASSERT_NE(material, nullptr);
     d.selectInputNode(d.nodeAbove(material));  // selected without being shown
     d.keyOnInputTree(Qt::Key_Down);
     EXPECT_EQ(d.currentInputNode(), material);
-    EXPECT_TRUE(Blank(d.inputPicture()));
+    EXPECT_EQ(d.inputCaption(), QStringLiteral("材料信息表"));
+    EXPECT_TRUE(d.inputPicture() == layout);
 }

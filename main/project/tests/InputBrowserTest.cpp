@@ -225,8 +225,8 @@ TEST(InputBrowser, SectionNodeGridInKeyOrderWithTitles) {
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("至下缘高度"));
 }
 
-// A section node whose table is missing still shows its (empty) grid; a node numbered beyond
-// the section types shows nothing.
+// A section node whose table is missing still reads its table (the grid's load then gives
+// the database's error); a node numbered beyond the section types shows nothing.
 TEST(InputBrowser, SectionNodesWithoutATableOrBeyondTheCount) {
     struct Case {
         const char* fixture;
@@ -245,7 +245,7 @@ TEST(InputBrowser, SectionNodesWithoutATableOrBeyondTheCount) {
         const InputView v = DescribeInputNode(p.db(), QString::fromUtf8(c.node));
         EXPECT_EQ(v.kind, c.kind);
         EXPECT_EQ(v.sectionLayout, c.sectionLayout);
-        EXPECT_TRUE(v.sql.isEmpty());
+        EXPECT_EQ(v.sql.isEmpty(), c.kind != InputViewKind::Grid);
     }
 }
 
@@ -325,7 +325,9 @@ TEST(InputBrowser, TendonGridsReadInKeyOrder) {
 }
 
 // A project as it stands after "new": settings tables may lack their row, item tables are
-// empty and the dialog-made tables are missing. Every node still shows, without an error.
+// empty and the dialog-made tables are missing. Every node still shows, without an error,
+// but the section type whose node lines were never written: reading its missing table gives
+// the database's error, naming the table.
 TEST(InputBrowser, EmptyProjectShowsEveryNode) {
     std::string sql = "insert into 截面信息 (截面类型编号) values (1);";
     for (const char* t :
@@ -365,6 +367,16 @@ TEST(InputBrowser, EmptyProjectShowsEveryNode) {
                     EXPECT_TRUE(r.value.isEmpty()) << r.label.toStdString();
                 }
             }
+        }
+        if (v.kind == InputViewKind::Grid && v.table == QStringLiteral("第1类截面参数")) {
+            QSqlQueryModel model;
+            try {
+                LoadWholeQuery(model, p.db(), v.sql);
+                ADD_FAILURE() << "a missing node-line table read without an error";
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.message().contains(v.table)) << e.message().toStdString();
+            }
+            continue;
         }
         if (v.kind == InputViewKind::Grid && !v.sql.isEmpty()) {
             QSqlQueryModel model;

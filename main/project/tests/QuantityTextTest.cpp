@@ -38,11 +38,4 @@ TEST(QuantityText, TheDigitsTheQuantityHas) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuantityText(c.value, c.kind), QString::fromUtf8(c.text)) << c.value;
-    EXPECT_EQ(StrengthText(16.2), QStringLiteral("16.2 MPa"));
-}
-
-TEST(QuantityText, RunTimeInSecondsWithoutAClockForm) {
-    EXPECT_EQ(DurationText(1), QStringLiteral("1 秒"));
-    EXPECT_EQ(DurationText(0), QStringLiteral("0 秒"));
-    EXPECT_EQ(DurationText(3725), QStringLiteral("3725 秒"));
 }

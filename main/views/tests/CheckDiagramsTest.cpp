@@ -32,9 +32,9 @@ QImage draw(const ForceDiagramData& d, bool* drawn = nullptr) {
 }  // namespace
 
 // Shear of V1 = 500 .. V5 = 50 on a 32 m span, image 500×400: base = 200,
-// ys = (200 − 100) / 500 = 0.2, xs = 400 / 32 = 12.5 px/m. The left half carries the table's
-// values above the axis (500 at the support reaches y = 100), the right half their negatives
-// below (−500 at x = 450, y = 300).
+// ys = (200 − 100) / 500 = 0.2, xs = 400 / 32 = 12.5 px/m. Positive values lie below the
+// axis: the left half carries −V1 .. −V5 above it (−500 at the support reaches
+// y = 200 − 100 = 100), the right half V5 .. V1 below it (500 at x = 450, y = 300).
 TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
     const ForceDiagramData d{
         ForceDiagramKind::Shear, {500, 400, 300, 200, 50}, 32, QStringLiteral("剪力")};
@@ -43,10 +43,10 @@ TEST(ForceDiagram, ShearScaleOffsetAndSigns) {
     EXPECT_EQ(frame.base, 200);
     EXPECT_DOUBLE_EQ(frame.ys, 0.2);
     const auto values = ForceStationValues(d);
-    EXPECT_EQ(values[0], 500);  // the sign of the table's 支点 row
-    EXPECT_EQ(values[4], 50);
-    EXPECT_EQ(values[5], -50);
-    EXPECT_EQ(values[9], -500);
+    EXPECT_EQ(values[0], -500);  // −V1, the 支点 row negated
+    EXPECT_EQ(values[4], -50);
+    EXPECT_EQ(values[5], 50);
+    EXPECT_EQ(values[9], 500);
     const QImage image = draw(d);
     EXPECT_EQ(image.pixelColor(60, 150), kYellow);  // left half filled above the axis
     EXPECT_EQ(image.pixelColor(60, 250), QColor(Qt::white));
@@ -218,13 +218,12 @@ TEST(CheckDiagrams, ValuesStandClearOfTheAxisTextsAndOfEachOther) {
     }
 }
 
-// The main window gives a diagram's name with its unit after it: "图" ends the name, the unit
-// stays last.
-TEST(DiagramTitle, TheUnitFollowsTheWholeName) {
+// A diagram's title is its name with "图" after it, nothing more.
+TEST(DiagramTitle, TheNameFollowedByTu) {
     const std::pair<const char*, const char*> cases[] = {
         {"正截面抗弯验算", "正截面抗弯验算图"},
-        {"正截面抗弯验算 (kN·m)", "正截面抗弯验算图 (kN·m)"},
-        {"1/4截面持久状况应力验算砼主压应力 (MPa)", "1/4截面持久状况应力验算砼主压应力图 (MPa)"},
+        {"正截面抗裂验算", "正截面抗裂验算图"},
+        {"持久状况应力验算1/4截面砼主压应力", "持久状况应力验算1/4截面砼主压应力图"},
     };
     for (auto [name, title] : cases)
         EXPECT_EQ(DiagramTitleText(QString::fromUtf8(name)), QString::fromUtf8(title)) << name;
@@ -232,7 +231,7 @@ TEST(DiagramTitle, TheUnitFollowsTheWholeName) {
     const FlexureDiagramData d{{3012.5, 2840.25, 2304.75, 1330.5, 0},
                                {3190.75, 3150.5, 2980.25, 2210.75, 1190.44912},
                                32,
-                               QStringLiteral("正截面抗弯验算 (kN·m)")};
+                               QStringLiteral("正截面抗弯验算")};
     QImage image = blank();
     DiagramTexts texts;
     {
@@ -240,7 +239,7 @@ TEST(DiagramTitle, TheUnitFollowsTheWholeName) {
         DrawBendingCapacityDiagram(p, image.size(), d, &texts);
     }
     const bool titled = std::any_of(texts.begin(), texts.end(), [](const auto& t) {
-        return t.first == QStringLiteral("正截面抗弯验算图 (kN·m)");
+        return t.first == QStringLiteral("正截面抗弯验算图");
     });
     EXPECT_TRUE(titled);
 }
@@ -297,7 +296,7 @@ TEST(CrackDiagram, AllowableTensionLineForPartialPrestress) {
     d.prestress.fill(10);
     d.ftk = 2.40;
     d.span = 32;
-    EXPECT_EQ(AllowableTensionText(d), QStringLiteral("规范容许拉应力1.68 MPa"));
+    EXPECT_EQ(AllowableTensionText(d), QStringLiteral("规范容许拉应力1.68"));
     QImage image = blank();
     {
         QPainter p(&image);
@@ -323,13 +322,13 @@ TEST(CrackDiagram, ZeroStressesDrawTheAxesOnly) {
 }
 
 // C50: fck 32.4, ftk 2.65: 0.5 × 32.4 = 16.2, 0.7 × 32.4 = 22.68, 1.15 × 2.65 = 3.0475,
-// shown to 0.01 MPa.
+// each with six decimals.
 TEST(StressDiagram, LimitTextsBySituation) {
     EXPECT_EQ(StressLimitTexts(QStringLiteral("持久状况应力验算表"), 32.4, 2.65),
-              QStringList({QStringLiteral("持久状况受压区混凝土最大压应力不超过16.2 MPa")}));
+              QStringList({QStringLiteral("持久状况受压区混凝土最大压应力不超过16.200000")}));
     EXPECT_EQ(StressLimitTexts(QStringLiteral("短暂状况应力验算表"), 32.4, 2.65),
-              QStringList({QStringLiteral("短暂状况受压区混凝土最大压应力不超过22.68 MPa"),
-                           QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过3.05 MPa")}));
+              QStringList({QStringLiteral("短暂状况受压区混凝土最大压应力不超过22.680000"),
+                           QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过3.047500")}));
 }
 
 // Top 5 drawn upward (y = 200 − 5 × 30 = 50), bottom −2 drawn at 200 + (−2) × 30 = 140.

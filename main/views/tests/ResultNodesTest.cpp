@@ -72,6 +72,13 @@ TEST(ResultNodes, EachNodeKindOpensItsTable) {
         EXPECT_EQ(v.girderKind, c.kind);
         EXPECT_EQ(v.diagram, c.diagram);
         EXPECT_EQ(LayoutOfNode(QString::fromUtf8(c.text)), c.layout);
+        // The node's table is the one its query reads.
+        ASSERT_FALSE(v.table.isEmpty());
+        EXPECT_TRUE(v.sql.contains(QStringLiteral("FROM ") + v.table + QLatin1Char(' ')) ||
+                    v.sql.endsWith(QStringLiteral("FROM ") + v.table))
+            << v.table.toStdString();
+        EXPECT_EQ(ResultNodeTable(QString::fromUtf8(c.text), QString::fromUtf8(c.parent), 5, 3),
+                  v.table);
     }
 }
 
@@ -85,6 +92,10 @@ TEST(ResultNodes, NodesThatShowNoTable) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(
             ResolveResultNode(QString::fromUtf8(text), QString::fromUtf8(parent), 5, 3).matched);
+        // Only the force nodes have a table of their own: the forces of their girder.
+        EXPECT_EQ(ResultNodeTable(QString::fromUtf8(text), QString::fromUtf8(parent), 5, 3),
+                  QString::fromUtf8(text) == QStringLiteral("最大弯矩") ? QStringLiteral("内力表")
+                                                                        : QString());
     }
     EXPECT_EQ(LayoutOfNode(QStringLiteral("计算结果")), ResultLayout::GridAboveDiagram);
 }
