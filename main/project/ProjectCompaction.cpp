@@ -211,9 +211,13 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
     bool closed = false;
     try {
         step(CompactionStep::WriteCopy);
-        const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        Exec(db, QStringLiteral("vacuum into ?"), {FromPath(scratch)});
-        const auto projectTables = TableRows(db);
+        std::vector<std::pair<QString, qint64>> projectTables;
+        {
+            // No handle of the connection may outlive this block: it is closed below.
+            const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            Exec(db, QStringLiteral("vacuum into ?"), {FromPath(scratch)});
+            projectTables = TableRows(db);
+        }
         step(CompactionStep::CheckCopy);
         CheckCopy(projectTables, scratch);
         // The copy gets the project file's permissions, not the process's defaults.
