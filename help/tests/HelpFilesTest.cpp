@@ -11,6 +11,7 @@
 #include <string>
 
 #include "main/testsupport/TestFiles.h"
+#include "templates/FormulaEvaluator.h"
 
 namespace {
 
@@ -90,6 +91,45 @@ TEST(HelpFiles, ProfiloGuideNamesItsCommandsDialogsAndFormulas) {
         for (const char* text : texts)
             EXPECT_NE(guide.find(text), std::string::npos) << text;
     ExpectLinksLeadSomewhere(guide);
+}
+
+// The template editor's guide tells formula writers what a formula is worth and what the
+// status line says of a wrong one: every "<code>formula</code> = value" of the guide is the
+// evaluator's value, and every example of a row of the error table gets that row's message.
+TEST(HelpFiles, ProfiloGuideFormulaExamplesAreWhatTheEvaluatorSays) {
+    std::string guide = Guide("Profilo.html");
+    for (std::size_t at; (at = guide.find("−")) != std::string::npos;)  // the minus sign
+        guide.replace(at, std::string("−").size(), "-");
+    int values = 0;
+    const std::regex value("<code>([^<]+)</code> = (-?[0-9.]+)");
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), value);
+         it != std::sregex_iterator(); ++it, ++values) {
+        templates::CFormulaEvaluator ev((*it)[1].str());
+        ev.Parse();
+        EXPECT_EQ(ev.ErrorText(), "") << (*it)[1];
+        EXPECT_NEAR(ev.m_dResult, std::stod((*it)[2]), 1e-9) << (*it)[1];
+    }
+    EXPECT_GE(values, 5);
+
+    const std::size_t from = guide.find("id=\"errors\"");
+    ASSERT_NE(from, std::string::npos);
+    const std::string errors = guide.substr(from, guide.find("<h2", from) - from);
+    const std::regex row("<tr><td>[^<]*(应为[^<]+)</td><td>(.*?)</td></tr>");
+    const std::regex code("<code>([^<]+)</code>");
+    int examples = 0;
+    for (auto r = std::sregex_iterator(errors.begin(), errors.end(), row);
+         r != std::sregex_iterator(); ++r) {
+        const std::string message = (*r)[1];
+        const std::string cell = (*r)[2];
+        for (auto c = std::sregex_iterator(cell.begin(), cell.end(), code);
+             c != std::sregex_iterator(); ++c, ++examples) {
+            templates::CFormulaEvaluator ev((*c)[1].str());
+            ev.Parse();
+            EXPECT_NE(ev.ErrorText().find(message), std::string::npos)
+                << (*c)[1] << ": " << ev.ErrorText() << " is not " << message;
+        }
+    }
+    EXPECT_GE(examples, 5);
 }
 
 }  // namespace

@@ -295,6 +295,14 @@ void CPolygonDlg::OnEditPoints() {
     m_pointDlgs.emplace_back(dlg);
 }
 
+void CPolygonDlg::done(int result) {
+    for (const QPointer<CPointDlg>& points : m_pointDlgs)
+        if (points)
+            points->close();
+    m_pointDlgs.clear();
+    CElementDlg::done(result);
+}
+
 CParamDlg::CParamDlg(templates::COrnavDoc& doc, QWidget* parent)
     : CElementDlg(doc, ElementKind::Param, parent), m_sizer(this) {
     setWindowTitle(QStringLiteral("字段信息"));

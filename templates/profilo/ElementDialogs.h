@@ -102,6 +102,8 @@ class CPolygonDlg : public CElementDlg {
     CPolygonDlg(templates::COrnavDoc& doc, QWidget* parent);
     void OnEditPoints();
     void OnEditName();
+    // Closes the point dialogs too: a modeless polygon dialog is only hidden.
+    void done(int result) override;
     // The point dialogs opened from here; they close with this dialog.
     std::vector<QPointer<CPointDlg>> m_pointDlgs;
 };

@@ -660,6 +660,40 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     EXPECT_FALSE(f.m_pLineDlg);
 }
 
+// The point dialogs of a modeless polygon dialog close with it, however it is closed; the
+// next polygon dialog starts without them.
+TEST_F(ProfiloTest, PointDialogsCloseWithTheirModelessPolygonDialog) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    for (const char* how : {"close box", "Esc"}) {
+        SCOPED_TRACE(how);
+        f.ActiveChild()->SetFormActive(false);  // the focus may have come back to the form
+        f.OnPolygonDefine();
+        ASSERT_TRUE(f.m_pPolygonDlg);
+        CPolygonDlg& polygons = *f.m_pPolygonDlg;
+        polygons.OnAdd();
+        polygons.m_list->setCurrentRow(0);
+        polygons.OnEditPoints();
+        polygons.OnEditPoints();
+        ASSERT_EQ(polygons.m_pointDlgs.size(), 2u);
+        std::vector<QPointer<CPointDlg>> points = polygons.m_pointDlgs;
+        for (const auto& p : points)
+            EXPECT_TRUE(p->isVisible());
+        if (std::string(how) == "close box")
+            polygons.close();
+        else
+            QTest::keyClick(&polygons, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(polygons.isVisible());
+        for (const auto& p : points)
+            EXPECT_TRUE(!p || !p->isVisible());
+    }
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
+    f.ActiveDocument()->SetModifiedFlag(false);
+}
+
 // A selection belongs to one entry of one template: deleting it, or another template
 // becoming current under a modeless dialog, leaves nothing selected, so a button pressed
 // next says so instead of acting on an element the user never chose.
