@@ -452,3 +452,38 @@ TEST_F(SectionTables, ReplacedSectionLeavesNoTorsionDimensions) {
     ASSERT_TRUE(doc.SaveToDatabase(project.string()));
     EXPECT_EQ(Query("select group_concat(HBT, ',') from [第4类截面参数HBT]"), "0.25");
 }
+
+// The shipped examples, whose sections were entered as node lines in the main program's
+// dialogs, open without a message, and leaving them unchanged keeps every node line and
+// every 截面信息 value but the flange thickness, which each save computes afresh.
+TEST_F(SectionTables, ExamplesOpenAndKeepTheirSections) {
+    const std::string sectionInfo =
+        "select group_concat(截面类型编号||'|'||组合截面||'|'||组合前节线数||'|'||组合后节线数||"
+        "'|'||上缘计算宽度||'|'||下缘计算宽度, ';') from 截面信息";
+    const auto nodeLines = [&](int n) {
+        return Query(
+            "select group_concat(变宽点序号||'|'||初始宽度||'|'||加浇宽度||'|'||"
+            "至下缘高度, ';') from [第" +
+            std::to_string(n) + "类截面参数]");
+    };
+    for (const char* example : {"tgirder30", "slab10"}) {
+        SCOPED_TRACE(example);
+        std::filesystem::remove(project);
+        project = MakeProject(
+            dir.path(), vantry::testing::ReadBytes(std::filesystem::path(LARKSPAN_SOURCE_DIR) /
+                                                   "examples" / (std::string(example) + ".sql")));
+        const std::string info = Query(sectionInfo);
+        const std::string lines1 = nodeLines(1);
+        ASSERT_FALSE(lines1.empty());
+        messages.clear();
+        {
+            CSectionDoc doc;
+            ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_FALSE(doc.m_listSections.empty());
+            ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+        }
+        EXPECT_EQ(Query(sectionInfo), info);
+        EXPECT_EQ(nodeLines(1), lines1);
+    }
+}
