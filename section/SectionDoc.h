@@ -189,7 +189,8 @@ class CSectionDoc {
     // 截面信息 without rows while 截面类型, 截面坐标 or node-line tables hold rows (a new
     // project has none of them); a section number that is no whole number from 1 to
     // kMaxSectionNo, or one that repeats; a text or a non-finite value in a number column
-    // of 截面信息 or of a section's node-line table (an empty cell reads as 0). The work is
+    // of 截面信息 or of a section's node-line table, or as a listed section's 字段值 of
+    // 截面类型 or X, Y of 截面坐标 (an empty cell or a blank text reads as 0). The work is
     // bounded by the rows, whatever the numbers.
     bool ReadSectionTables(std::string& fault);
 

@@ -109,9 +109,9 @@ bool IsNodeLineTable(const std::string& name, int* number = nullptr, bool* hbt =
 }
 
 // "" when the column of the current row holds a finite number or nothing (a row the main
-// program's section dialog added holds only its number); else what is wrong, naming table,
-// row and column. A text or an infinity there would be read as 0 or go on into the node
-// lines, and the save at the end would fail on it.
+// program's section dialog added holds only its number; a blank text is as empty); else what
+// is wrong, naming table, row and column. A text or an infinity there would be read as 0 or
+// go on into the sections, and the save at the end would fail on it.
 std::string NumberFault(CAdoRecordSet& rs, const std::string& table, int row, const char* column) {
     const FieldPtr field = rs.GetField(column);
     if (!field)
@@ -126,10 +126,15 @@ std::string NumberFault(CAdoRecordSet& rs, const std::string& table, int row, co
         case VT_LPSTR:
         case VT_LPWSTR: {
             shown = v.strVal;
-            // A number stored as text reads as that number.
+            // A number stored as text, blanks around it or not, reads as that number.
+            const std::size_t first = shown.find_first_not_of(" \t\r\n");
+            if (first == std::string::npos)
+                return "";
+            const std::string number =
+                shown.substr(first, shown.find_last_not_of(" \t\r\n") + 1 - first);
             char* end = nullptr;
-            const double d = std::strtod(shown.c_str(), &end);
-            if (!shown.empty() && end == shown.c_str() + shown.size() && std::isfinite(d))
+            const double d = std::strtod(number.c_str(), &end);
+            if (end == number.c_str() + number.size() && std::isfinite(d))
                 return "";
             break;
         }
@@ -465,10 +470,17 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         return it == byNumber.end() ? nullptr : it->second.first;
     };
 
+    // A parameter value or a coordinate that is no finite number would make its row's insert
+    // fail at the save, and the section would come back without it.
+    int typeRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面类型 ", [&] {
+        ++typeRow;
         COrnavObj* s = section("截面编号");
         if (!s)
-            return;
+            return true;
+        fault = NumberFault(m_adoRecordSet, "截面类型", typeRow, "字段值");
+        if (!fault.empty())
+            return false;
         if (s->m_nKind == kKindUnset) {
             s->m_nType1 = static_cast<std::uint32_t>(LongField(m_adoRecordSet, "截面类型1"));
             s->m_nType2 = static_cast<std::uint32_t>(LongField(m_adoRecordSet, "截面类型2"));
@@ -482,14 +494,26 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         p.m_strName = vantry::Utf8ToGbkLossy(TextField(m_adoRecordSet, "字段名称"));
         p.m_dValue = DoubleField(m_adoRecordSet, "字段值");
         s->m_listParam.push_back(p);
+        return true;
     });
+    if (!fault.empty()) {
+        m_listSections.clear();
+        return false;
+    }
 
     // Polygon indexes by section number and polygon number.
     std::unordered_map<std::uint64_t, int> polygons;
+    int pointRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面坐标", [&] {
+        ++pointRow;
         COrnavObj* s = section("截面编号");
         if (!s)
-            return;
+            return true;
+        for (const char* column : {"X", "Y"}) {
+            fault = NumberFault(m_adoRecordSet, "截面坐标", pointRow, column);
+            if (!fault.empty())
+                return false;
+        }
         if (s->m_nKind == kKindUnset)
             s->m_nKind = kKindPolygon;
         const int number = static_cast<int>(LongField(m_adoRecordSet, "多边形编号"));
@@ -504,7 +528,12 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         CGeoPoint p(DoubleField(m_adoRecordSet, "X"), DoubleField(m_adoRecordSet, "Y"));
         p.m_nNo = static_cast<int>(LongField(m_adoRecordSet, "坐标点编号"));
         s->m_listPolygonGeo[static_cast<std::size_t>(it->second)].m_listGeoPoint.push_back(p);
+        return true;
     });
+    if (!fault.empty()) {
+        m_listSections.clear();
+        return false;
+    }
 
     // The node-line tables of the sections, by ascending number.
     std::vector<int> numbers;

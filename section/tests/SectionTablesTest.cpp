@@ -357,6 +357,26 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
         {"new project", "delete from 截面信息; drop table [第1类截面参数];", ""},
         {"row of the main program's dialog", "insert into 截面信息(截面类型编号) values(2);", ""},
         {"number stored as text", "update 截面信息 set 上缘计算宽度='1.25';", ""},
+        // Columns of no type keep texts as they were written.
+        {"numbers as texts in columns of no type, blanks around them, a blank cell",
+         "drop table 截面信息; create table 截面信息(截面类型编号,组合截面,组合前节线数,"
+         "组合后节线数,上缘计算宽度,下缘计算宽度,翼缘平均厚度);"
+         "insert into 截面信息 values('1','否','0',' 2 ','1.0 ',' 1.0','');",
+         ""},
+        {"blank text as a width", "update 截面信息 set 下缘计算宽度='';", ""},
+        {"infinite parameter value",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,1,1,1,'B',9e999);",
+         "表 截面类型 第 2 行：字段值 \"Inf\" 应为有限的数值"},
+        {"text as a coordinate",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(1,1,1,0,0),(1,1,2,1,'x');",
+         "表 截面坐标 第 2 行：Y \"x\" 应为有限的数值"},
+        {"infinite coordinate of a section not listed",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(5,1,1,9e999,0);",
+         ""},
         // A table of a section deleted by an earlier version stays an orphan, as before.
         {"orphan node-line table", NodeLineTableSql(7, "(1,1.0,0,0)"), ""},
     };
@@ -431,4 +451,39 @@ TEST_F(SectionTables, ReplacedSectionLeavesNoTorsionDimensions) {
             "INSERT INTO [第4类截面参数HBT] VALUES(0.25);");
     ASSERT_TRUE(doc.SaveToDatabase(project.string()));
     EXPECT_EQ(Query("select group_concat(HBT, ',') from [第4类截面参数HBT]"), "0.25");
+}
+
+// The shipped examples, whose sections were entered as node lines in the main program's
+// dialogs, open without a message, and leaving them unchanged keeps every node line and
+// every 截面信息 value but the flange thickness, which each save computes afresh.
+TEST_F(SectionTables, ExamplesOpenAndKeepTheirSections) {
+    const std::string sectionInfo =
+        "select group_concat(截面类型编号||'|'||组合截面||'|'||组合前节线数||'|'||组合后节线数||"
+        "'|'||上缘计算宽度||'|'||下缘计算宽度, ';') from 截面信息";
+    const auto nodeLines = [&](int n) {
+        return Query(
+            "select group_concat(变宽点序号||'|'||初始宽度||'|'||加浇宽度||'|'||"
+            "至下缘高度, ';') from [第" +
+            std::to_string(n) + "类截面参数]");
+    };
+    for (const char* example : {"tgirder30", "slab10"}) {
+        SCOPED_TRACE(example);
+        std::filesystem::remove(project);
+        project = MakeProject(
+            dir.path(), vantry::testing::ReadBytes(std::filesystem::path(LARKSPAN_SOURCE_DIR) /
+                                                   "examples" / (std::string(example) + ".sql")));
+        const std::string info = Query(sectionInfo);
+        const std::string lines1 = nodeLines(1);
+        ASSERT_FALSE(lines1.empty());
+        messages.clear();
+        {
+            CSectionDoc doc;
+            ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_FALSE(doc.m_listSections.empty());
+            ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+        }
+        EXPECT_EQ(Query(sectionInfo), info);
+        EXPECT_EQ(nodeLines(1), lines1);
+    }
 }
