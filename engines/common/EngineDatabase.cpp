@@ -1,8 +1,5 @@
 #include "engines/common/EngineDatabase.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,13 +9,17 @@
 #include <vector>
 
 #include "engines/common/ProjectCheck.h"
+#include "engines/common/odbcsqlite/OdbcSqlite.h"
 #include "platform/IniFile.h"
 
 namespace engine {
 
+// ODBC's calls, carried out on the project's SQLite file.
+using namespace odbcsqlite;
+
 namespace {
 
-// The driver's diagnostic records of a handle, joined into one text.
+// The diagnostic records of a handle, joined into one text.
 std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     std::string text;
     for (SQLSMALLINT record = 1;; ++record) {
@@ -36,7 +37,7 @@ std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
         text += ": ";
         text += reinterpret_cast<const char*>(message);
     }
-    return text.empty() ? std::string("数据库驱动程序没有给出诊断信息") : text;
+    return text.empty() ? std::string("数据库没有给出诊断信息") : text;
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view what) {
@@ -105,10 +106,10 @@ std::string ProjectBaseName(std::string_view databasePath) {
 // ---------------------------------------------------------------- connection
 
 std::string ConnectionString(std::string_view databaseName) {
-    // The driver takes the value up to the next ';' and keeps braces as part of it; SQLite
-    // reads the value as a URI whose path ends at '?' or '#' and decodes "%HH". Those bytes,
-    // '%', braces and control bytes are percent-encoded; every other byte (blanks, brackets,
-    // UTF-8) is handed over as it is, so that a name does not grow threefold.
+    // A connection string's value ends at the next ';' (one begun with '{' at the next
+    // '}'); SQLite reads it as a URI whose path ends at '?' or '#' and decodes "%HH". Those
+    // bytes, '%', braces and control bytes are percent-encoded; every other byte (blanks,
+    // brackets, UTF-8) is handed over as it is, so that a name does not grow threefold.
     // mode=rw opens an existing file only; a missing one is never created.
     static const char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
@@ -161,7 +162,7 @@ void Database::connect(const std::string& connectionString) {
     std::string in = connectionString;
     SQLCHAR out[2048] = {};
     SQLSMALLINT outLength = 0;
-    // No window: the driver fails instead of prompting.
+    // No window: nothing prompts for what the string lacks.
     Check(SQLDriverConnect(h_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
                            static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLength,
                            SQL_DRIVER_NOPROMPT),
@@ -263,34 +264,6 @@ void Database::disconnect() {
 
 namespace {
 
-// The driver keeps 511 bytes of the Database value and cuts the rest, "?mode=rw" first,
-// after which SQLite would create a new file under the cut name. The value names the file
-// relative to its directory (see ConnectDatabase), so only a file name of more than about
-// 160 bytes that all need encoding can come near this.
-constexpr std::size_t kDriverValueLimit = 500;
-
-// Enters a directory and goes back to the one before when it ends.
-class DirectoryVisit {
-  public:
-    explicit DirectoryVisit(const std::filesystem::path& dir)
-        : before_(std::filesystem::current_path()) {
-        std::error_code ec;
-        std::filesystem::current_path(dir, ec);
-        if (ec)
-            throw DatabaseError("不能进入项目数据库所在的目录 " + dir.string() + ": " +
-                                ec.message());
-    }
-    ~DirectoryVisit() {
-        std::error_code ec;
-        std::filesystem::current_path(before_, ec);
-    }
-    DirectoryVisit(const DirectoryVisit&) = delete;
-    DirectoryVisit& operator=(const DirectoryVisit&) = delete;
-
-  private:
-    std::filesystem::path before_;
-};
-
 // After connecting: the file the connection has open must be the project itself, and hold
 // the project's tables.
 void CheckOpenedProject(Database& db, const std::filesystem::path& project) {
@@ -316,21 +289,12 @@ void ConnectDatabase(Database& db, const std::string& databasePath) {
     const std::filesystem::path project = std::filesystem::absolute(path, ec);
     if (ec)
         throw DatabaseError("项目数据库 " + path + " 不能打开: " + ec.message());
-    // The connection names the file relative to its directory, entered for the moment of
-    // connecting: the driver's limit then applies to the file name alone, however deep the
-    // project lies. SQLite keeps the full path itself (its journal lies beside the project).
-    const std::string connection = ConnectionString(project.filename().string());
-    const std::size_t valueLength =
-        connection.size() - std::string_view("Driver=SQLite3;Database=;Timeout=5000;").size();
-    if (valueLength > kDriverValueLimit)
-        throw DatabaseError("项目数据库 " + path + " 的文件名太长,数据库驱动程序不能打开");
     try {
-        DirectoryVisit visit(project.parent_path());
-        db.connect(connection);
+        db.connect(ConnectionString(project.string()));
     } catch (const DatabaseError& e) {
         std::string message = std::string(e.what()) + " [" + path + "]";
-        if (project.string().size() > kDriverValueLimit)
-            message += PathLengthNote(project.string().size(), kDriverValueLimit);
+        if (project.string().size() > kSqlitePathLimit)
+            message += PathLengthNote(project.string().size(), kSqlitePathLimit);
         throw DatabaseError(message);
     }
     try {

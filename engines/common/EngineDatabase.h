@@ -1,9 +1,10 @@
 #pragma once
 // The engine database module: the settings read at start, the one ODBC connection of an
 // engine run, the re-creation of result tables from a catalogue, and prepared inserts whose
-// parameters are bound once and refilled for every row.
+// parameters are bound once and refilled for every row. The ODBC calls are carried out on
+// the project's SQLite file by engines/common/odbcsqlite, without driver manager or driver.
 //
-// Every ODBC return code is checked; a failure throws DatabaseError with the driver's
+// Every ODBC return code is checked; a failure throws DatabaseError with the call's
 // diagnostic. Autocommit is off and a run is one transaction: every drop, create and row of
 // the run's result tables is committed once, by DisconnectDatabase at the end of a successful
 // run. A run that fails never disconnects; the connection's end rolls all of it back, so
@@ -52,7 +53,8 @@ std::string ProjectBaseName(std::string_view databasePath);
 
 // Driver=SQLite3;Database=file:<name>?mode=rw;Timeout=5000; with "%;?#{}" and control
 // bytes of the name percent-encoded and all other bytes as they are: nothing in the name can
-// end the value early, and a missing file is never created.
+// end the value early, and a missing file is never created. Timeout is the busy timeout in
+// milliseconds.
 std::string ConnectionString(std::string_view databaseName);
 
 class Database {
@@ -86,8 +88,8 @@ class Database {
 };
 
 // Opens the project database. A path of "None", or a file that does not exist, throws
-// DatabaseError naming it: the driver would otherwise create an empty database there.
-// The path may be of any length and hold any byte a file name may. After connecting, the
+// DatabaseError naming it. The path may hold any byte a file name may; a full path longer
+// than SQLite opens (kSqlitePathLimit) fails saying so. After connecting, the
 // file the connection has open must be the one named (the same file, not a namesake) and
 // hold the project's input tables, else the connection is closed and DatabaseError thrown.
 void ConnectDatabase(Database& db, const std::string& databasePath);
