@@ -135,11 +135,6 @@ const char* StateOf(int code) {
             return "HYT00";
         case SQLITE_NOMEM:
             return "HY001";
-        case SQLITE_CANTOPEN:
-        case SQLITE_NOTADB:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return "08001";
         case SQLITE_TOOBIG:
         case SQLITE_RANGE:
             return "22001";
@@ -148,11 +143,17 @@ const char* StateOf(int code) {
     }
 }
 
+// SQLite's message followed by its primary result code: "database is locked (5)".
+std::string MessageOf(sqlite3* db, int code) {
+    return std::string(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)) + " (" +
+           std::to_string(code & 0xFF) + ")";
+}
+
 SQLRETURN FailFromSqlite(Handle& h, sqlite3* db, int code, std::string_view what = {}) {
     std::string message(what);
     if (!message.empty())
         message += ": ";
-    message += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    message += MessageOf(db, code);
     return h.fail(StateOf(code), message, code);
 }
 
@@ -353,8 +354,8 @@ SQLRETURN Prepare(Statement& s, SQLCHAR* text, SQLINTEGER length) {
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s.stmt);
         s.stmt = nullptr;
-        return s.fail((rc & 0xFF) == SQLITE_ERROR ? "42000" : StateOf(rc),
-                      sqlite3_errmsg(s.dbc->db), rc);
+        return s.fail((rc & 0xFF) == SQLITE_ERROR ? "42000" : StateOf(rc), MessageOf(s.dbc->db, rc),
+                      rc);
     }
     if (s.stmt == nullptr)
         return s.fail("42000", "the statement text holds no statement");
@@ -532,11 +533,7 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
     const int rc =
         sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
-        SQLRETURN result =
-            dbc->fail("08001",
-                      std::string(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (" +
-                          database + ")",
-                      rc);
+        SQLRETURN result = dbc->fail("08001", MessageOf(db, rc) + ": " + database, rc);
         sqlite3_close(db);
         return result;
     }

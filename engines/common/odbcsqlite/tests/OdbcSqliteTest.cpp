@@ -209,7 +209,7 @@ TEST_F(OdbcSqlite, TheDiagnosticsOfAFailedCall) {
     EXPECT_STREQ(reinterpret_cast<char*>(state), "42000");
     EXPECT_EQ(native, 1);  // SQLITE_ERROR
     EXPECT_EQ(std::string(reinterpret_cast<char*>(message)), "no such table: ");
-    EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::strlen("no such table: 没有")));
+    EXPECT_EQ(length, static_cast<SQLSMALLINT>(std::strlen("no such table: 没有 (1)")));
     EXPECT_EQ(
         SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 2, state, &native, message, sizeof message, &length),
         SQL_NO_DATA);
