@@ -513,6 +513,9 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
     const std::string_view in = TextOf(inString, inLength);
     std::string database;
     int timeout = 5000;
+    // How often a commit syncs: NORMAL, as the SQLite3 ODBC driver set it, syncs the journal
+    // once (FULL twice) before the project is written.
+    std::string sync = "NORMAL";
     for (const auto& [key, value] : Attributes(in)) {
         if (EqualNoCase(key, "Database") || EqualNoCase(key, "DBQ")) {
             database = value;
@@ -521,6 +524,11 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), timeout);
             if (ec != std::errc() || end != v.data() + v.size() || timeout < 0)
                 return dbc->fail("HY024", "invalid Timeout " + value);
+        } else if (EqualNoCase(key, "SyncPragma")) {
+            sync = Trim(value);
+            if (!EqualNoCase(sync, "OFF") && !EqualNoCase(sync, "NORMAL") &&
+                !EqualNoCase(sync, "FULL") && !EqualNoCase(sync, "EXTRA"))
+                return dbc->fail("HY024", "invalid SyncPragma " + value);
         } else if (EqualNoCase(key, "Driver") && !EqualNoCase(Trim(value), "SQLite3") &&
                    !EqualNoCase(Trim(value), "{SQLite3}")) {
             return dbc->fail("IM002", "no driver " + value + ": only SQLite3 files are reached");
@@ -539,6 +547,13 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, timeout);
+    const std::string pragma = "PRAGMA synchronous = " + sync;
+    if (const int prc = sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+        prc != SQLITE_OK) {
+        SQLRETURN result = FailFromSqlite(*dbc, db, prc, pragma);
+        sqlite3_close(db);
+        return result;
+    }
     dbc->db = db;
     if (outLength != nullptr)
         *outLength = static_cast<SQLSMALLINT>(std::min<std::size_t>(in.size(), 32767));

@@ -13,11 +13,12 @@
 // - every call clears its handle's diagnostics and leaves a record (SQLSTATE, SQLite's
 //   result code, message) for SQLGetDiagRec when it fails.
 //
-// SQLDriverConnect takes "Database=<file or file: URI>" (or "DBQ=") and "Timeout=<ms>" (the
-// busy timeout, 5000 when not given); "Driver", when given, must be "SQLite3"; other
-// attributes are accepted and passed over (SQLite files carry no user or password). The file
-// is opened read-write with URI names allowed and never created. Disconnecting with a
-// transaction open rolls it back.
+// SQLDriverConnect takes "Database=<file or file: URI>" (or "DBQ="), "Timeout=<ms>" (the
+// busy timeout, 5000 when not given) and "SyncPragma=OFF|NORMAL|FULL|EXTRA" (SQLite's
+// synchronous setting, NORMAL when not given, as the SQLite3 ODBC driver had it);
+// "Driver", when given, must be "SQLite3"; other attributes are accepted and passed over
+// (SQLite files carry no user or password). The file is opened read-write with URI names
+// allowed and never created. Disconnecting with a transaction open rolls it back.
 //
 // Not thread-safe beyond the handle table: one thread uses a connection and its statements.
 

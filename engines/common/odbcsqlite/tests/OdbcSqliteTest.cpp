@@ -242,6 +242,11 @@ TEST_F(OdbcSqlite, TheDiagnosticsOfAFailedCall) {
                                SQL_DRIVER_NOPROMPT),
               SQL_ERROR);
     EXPECT_EQ(Diagnostic(SQL_HANDLE_DBC, other).substr(0, 7), "IM002: ");
+    std::string sometimes = "Database=" + file_.string() + ";SyncPragma=SOMETIMES;";
+    EXPECT_EQ(SQLDriverConnect(other, nullptr, Text(sometimes), SQL_NTS, nullptr, 0, nullptr,
+                               SQL_DRIVER_NOPROMPT),
+              SQL_ERROR);
+    EXPECT_EQ(Diagnostic(SQL_HANDLE_DBC, other), "HY024: invalid SyncPragma SOMETIMES");
     EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, other), SQL_SUCCESS);
     // A handle that is none.
     int notAHandle = 0;
