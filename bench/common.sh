@@ -61,8 +61,10 @@ bench_workspace() {
 
 bench_run() {
     local name=$1 engine=$2 dir=$3 status=0
-    (cd "$dir/work" && env ${bench_env[@]+"${bench_env[@]}"} VANTRY_CONFIG_DIR="$dir/config" \
-        "$engine" > /dev/null 2> "$dir/stderr") || status=$?
+    # The subshell becomes the engine (exec, no env program): a timed run counts the engine's
+    # process alone, as the main program starts it.
+    (cd "$dir/work" && { ((${#bench_env[@]} == 0)) || export "${bench_env[@]}"; } &&
+        VANTRY_CONFIG_DIR="$dir/config" exec "$engine" > /dev/null 2> "$dir/stderr") || status=$?
     if ((status != 232)); then  # 1000 in the low 8 bits
         echo "$name: $(basename "$engine" .dll) ended with status $status: $(cat "$dir/stderr")" >&2
         exit 1

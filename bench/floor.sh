@@ -21,10 +21,12 @@ bench_require "Forsel Tendra Armaton example_projects" \
 bench_env=(VANTRY_ENGINE_MESSAGES=stdout)
 data=$bench_here/../main/engineio/tests/data
 
-# The wall seconds of a command and the user + system seconds of everything it starts.
+# The wall seconds of a command and the user + system seconds of everything it starts, to
+# the millisecond (bash's own timer; /usr/bin/time gives hundredths).
 timed() {
-    /usr/bin/time -o "$scratch/time" -f '%e %U %S' "$@" > /dev/null 2>&1
-    awk '{ printf "%.4f %.4f\n", $1, $2 + $3 }' "$scratch/time"
+    local TIMEFORMAT='%3R %3U %3S' times
+    times=$({ time "$@" > /dev/null 2>&1; } 2>&1)
+    awk '{ printf "%.4f %.4f\n", $1, $2 + $3 }' <<< "$times"
 }
 
 # engines NAME DIR PROJECT SECOND: Forsel and then SECOND on a fresh copy of PROJECT.

@@ -17,8 +17,7 @@ using engine::results::kCrackDesignTable;
 using engine::results::kFlexureDesignTable;
 using engine::results::kShearDesignTable;
 
-// SQLite opens no file whose full path is longer than this (bytes).
-constexpr std::size_t kPathLimit = 512;
+using engine::kSqlitePathLimit;
 
 const char* const kSectionLabels[6] = {"", "", "1/8截面", "1/4截面", "3/8截面", "1/2截面"};
 
@@ -51,8 +50,8 @@ void OpenProject(CAdoConnection& connection, const std::string& path, const std:
         std::string message = "数据库连接失败! 工程数据库\"" + path + "\"无法打开";
         std::error_code ec;
         const std::size_t length = std::filesystem::absolute(path, ec).string().size();
-        if (!path.empty() && !ec && length > kPathLimit)
-            message += engine::PathLengthNote(length, kPathLimit);
+        if (!path.empty() && !ec && length > kSqlitePathLimit)
+            message += engine::PathLengthNote(length, kSqlitePathLimit);
         ShowMessage("Armaton", "数据库连接失败!");
         throw engine::DatabaseError(message);
     }

@@ -20,7 +20,8 @@ cd "$(dirname "$0")/.."
 order='
 platform           -   .
 platform/ui        Qt  platform
-engines/common     -   platform
+engines/common/odbcsqlite -   .
+engines/common     -   engines/common/odbcsqlite platform
 engines/forsel     -   engines/common platform
 engines/tendra     -   engines/common platform
 ado                -   platform

@@ -4,7 +4,7 @@
 # browser (netsurf-gtk) open the user guide from the help menu on a machine without a desktop.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev
-  qt6-base-dev libqt6sql6-sqlite unixodbc-dev odbcinst libsqliteodbc
+  qt6-base-dev libqt6sql6-sqlite
   libxlsxwriter-dev libgtest-dev xvfb xauth poppler-utils fonts-wqy-microhei locales
   qt6-translations-l10n xdg-utils netsurf-gtk clang-format python3)
 missing=()

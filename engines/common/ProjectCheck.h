@@ -1,7 +1,7 @@
 #pragma once
 // What makes a file a project database, and the words an engine uses when the project cannot
-// be opened: shared by the engines that write through ODBC and the one that writes through
-// the database classes.
+// be opened: shared by the engines that write through ODBC's calls and the one that writes
+// through the database classes.
 
 #include <cstddef>
 #include <string>
@@ -19,6 +19,9 @@ inline constexpr std::string_view kProjectTableCount = "3";
 inline std::string NotAProjectMessage(const std::string& path) {
     return path + " 不是项目数据库: 缺少输入数据表";
 }
+
+// SQLite opens no file whose full path is longer than this (bytes).
+inline constexpr std::size_t kSqlitePathLimit = 512;
 
 // Added to a failed open of a path longer than the database can open.
 inline std::string PathLengthNote(std::size_t length, std::size_t limit) {

@@ -50,6 +50,12 @@ for exe in Girdova Forsel.dll Tendra.dll Armaton.dll section.dll Profilo; do
         fail "$exe lacks a library: $(ldd "$prog/$exe" | grep 'not found')"
     fi
 done
+# The engines reach the project through SQLite alone: no driver manager, no ODBC driver.
+for exe in Forsel.dll Tendra.dll Armaton.dll; do
+    if ldd "$prog/$exe" | grep -qi odbc; then
+        fail "$exe loads an ODBC library: $(ldd "$prog/$exe" | grep -i odbc)"
+    fi
+done
 
 # ---- Read-only program directory, two users at once
 listing() { (cd "$prog" && find . -printf '%p %s %T@\n' | sort); }
