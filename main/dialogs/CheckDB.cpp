@@ -216,7 +216,27 @@ class Run {
                         error(*order);
                 before = std::pair{*distance, point};
             }
+            if (before)
+                if (const auto m = shortOfMidSpan(before->first, girder + before->second + u'的'))
+                    error(*m);
         }
+    }
+
+    // The last change point against mid-span, as the engines hold the stations: a girder
+    // whose sections stop short of it has no section to distribute the load by.
+    std::optional<QString> shortOfMidSpan(double last, const QString& what) {
+        using engine::deck::PhysicalBound;
+        const auto bounds =
+            engine::deck::PhysicalBoundsOf(engine::deck::kEdgeSectionBlock, "截面变化点位置");
+        // A span outside its range has its own line.
+        const auto span = StoredNumber(ReadLongitudinalRow(db_).span);
+        if (!span || !engine::deck::InRange(engine::deck::SpanRule(), *span) ||
+            std::find(bounds.begin(), bounds.end(), PhysicalBound::ReachesMidSpan) ==
+                bounds.end() ||
+            last >= *span / 2)
+            return std::nullopt;
+        return QStringLiteral("%1距左支点的距离%2未到跨中%3，截面变化点应输入到主梁跨中")
+            .arg(what, RuleNumber(last), RuleNumber(*span / 2));
     }
 
     // The smallest of 0 and the left ends of the girder's tendons.

@@ -239,6 +239,10 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "update 控制信息 set 边中梁配筋是否相同='不同'; update 上构主跨横向信息 set 主梁片数=2",
          {"控制信息中的边中梁配筋是否相同为“不同”，但上构主跨横向信息中的主梁片数为2，没有中梁："
           "请将边中梁配筋是否相同改为“相同”，或输入3片及以上主梁"}},
+        // Group 4: the change points reach mid-span, as the engines hold the stations.
+        {"sections short of mid-span",
+         "update 上构主跨纵向信息 set 主梁计算跨径=30.5",
+         {"边梁第3号截面变化点的距左支点的距离15未到跨中15.25，截面变化点应输入到主梁跨中"}},
         {"different reinforcement, three girders",
          "update 控制信息 set 边中梁配筋是否相同='不同'; update 上构主跨横向信息 set 主梁片数=3",
          {}},
