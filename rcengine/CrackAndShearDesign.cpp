@@ -2,12 +2,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <string>
+
 #include "engines/common/DeckReader.h"
+#include "engines/common/DeckRecords.h"
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
 
 namespace {
+
+// The least spacing of bent bars (m) and the line of input1.dat that gives the overlap.
+constexpr double kLeastBentSpacing = 0.1;
+constexpr int kBentOverlapLine = 7;
 
 double SmallestWidth(const Outline& o) {
     return *std::min_element(o.widths.begin(), o.widths.end());
@@ -109,15 +116,18 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
 
     if (xi < 1.0) {
         // Bent bars at 45° from h0/2 on, one every h0 − s, while the shear exceeds what
-        // concrete and stirrups carry. The positions advance by at least a centimetre and
-        // pass mid-span, where the shear is taken as 0.
-        constexpr double kLeastStep = 0.01;  // m
+        // concrete and stirrups carry; the positions pass mid-span, where the shear is taken
+        // as 0. Bent bars closer than kLeastBentSpacing are no layout anyone would build (an
+        // overlap of 490 mm on h0 505 mm put one every 15 mm): the overlap is refused.
         const double step = h0 - static_cast<double>(m_fBentOverlap);
-        if (!(step >= kLeastStep))
-            throw engine::EngineError("第" + std::to_string(g) + "号梁: 剪力筋重叠宽" +
-                                      GeneralNumber(m_fBentOverlap * 1000.0) + "mm与有效高度" +
-                                      GeneralNumber(h0 * 1000.0) +
-                                      "mm相差不足10mm，斜筋位置无法前进");
+        // The spacing as typed may come out a hair short of it in single precision.
+        if (!(step >= kLeastBentSpacing - 1e-6))
+            throw engine::DeckError(
+                std::string(engine::deck::kRebarFile) + " 第" + std::to_string(kBentOverlapLine) +
+                "行: 剪力筋重叠宽(mm)为" + GeneralNumber(m_fBentOverlap * 1000.0) + ",第" +
+                std::to_string(g) + "号梁的有效高度" + GeneralNumber(h0 * 1000.0) +
+                "mm减去重叠宽后斜筋间距只有" + GeneralNumber(step * 1000.0) + "mm,应不小于" +
+                GeneralNumber(kLeastBentSpacing * 1000.0) + "mm");
         for (int i = 0;; ++i) {
             const double x = h0 / 2.0 + i * step;
             const double V = ShearAt(x, g);

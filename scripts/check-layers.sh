@@ -35,7 +35,7 @@ section/tools      -   section templates ado platform
 section/app        Qt  section templates/profilo templates ado platform/ui platform
 main/tables        -   .
 main/testsupport   Qt  (tests only)
-main/project       Qt  main/tables platform engines/common/RcConcreteGrades.h
+main/project       Qt  main/tables platform engines/common/RcConcreteGrades.h engines/common/GirderCount.h
 main/engineio      Qt  main/project main/tables platform engines/common/ResultCatalogue.h engines/common/GirderCount.h
 main/dialogs       Qt  main/project main/tables platform engines/common/DeckRecords.h
 main/forms         Qt  main/dialogs main/project main/tables platform/ui platform

@@ -34,14 +34,14 @@ const std::array<DeckValueRule, 18> kGeometryRules = {{
     {"中梁中轴线之间的距离(m)", 0, kMaxDeckWidth},
     {"边梁中轴线至左边缘的距离(m)", 0, kMaxDeckWidth},
     {"边中梁中轴线之间的距离(m)", 0, kMaxDeckWidth},
-    {"左栏杆内侧坐标(m)", -kMaxCoordinate, kMaxCoordinate},
-    {"右栏杆坐标(m)", -kMaxCoordinate, kMaxCoordinate},
+    {"左栏杆内侧坐标(m)", 0, kMaxCoordinate},
+    {"右栏杆坐标(m)", 0, kMaxCoordinate},
     {"横向分配系数变化点到左支点距离(m)", 0, kMaxSpan},
     {"路缘石处铺装层厚度(m)", 0, 5},
     {"车行道中央处铺装层厚度(m)", 0, 5},
-    {"左栏杆内侧坐标(m)", -kMaxCoordinate, kMaxCoordinate},
-    {"", -1e6, 1e6},
-    {"", -1e6, 1e6},
+    {"左栏杆内侧坐标(m)", 0, kMaxCoordinate},
+    {"", 50, 50, kWriterFixed},
+    {"", 50, 50, kWriterFixed},
     {"边梁现浇接缝宽(m)", 0, 10},
     {"中梁现浇接缝宽(m)", 0, 10},
     {"横隔板刚度项(m3)", 0, 1000},
@@ -57,8 +57,8 @@ const std::array<DeckValueRule, 6> kMaterialRules = {{
     {"预制梁容重(kN/m3)", 1, 200},
     {"现浇部分容重(kN/m3)", 1, 200},
     {"桥面铺装容重(kN/m3)", 1, 200},
-    {"预制梁弹性模量(MPa)", 100, 1e7},
-    {"现浇部分弹性模量(MPa)", 100, 1e7},
+    {"预制梁弹性模量(MPa)", kLeastConcreteModulus, kGreatestConcreteModulus},
+    {"现浇部分弹性模量(MPa)", kLeastConcreteModulus, kGreatestConcreteModulus},
     {"抗弯弹性模量折减系数", 0.05, 2},
 }};
 
@@ -105,20 +105,20 @@ const DeckValueRule kAxlePositionRule = {"轴位坐标(m)", -1000, 1000};
 const std::array<DeckValueRule, 11> kPrestressControlRules = {{
     {"先张法标志", 0, 1},
     {"先张法钢束切断率(%)", 0, 100},
-    {"", 0, 1000},
+    {"分散弯起标志", 0, 0, kWriterFixed},
     {"先张法每次切断钢束的束数", 0, kMaxTendons, kEngineLimit},
-    {"", 0, 1000},
+    {"", 0, 0, kWriterFixed},
     {"预应力钢束每次起弯数", 0, kMaxTendons, kEngineLimit},
     {"钢束层数", 0, kMaxTendonLayers, kEngineLimit},
-    {"", 0, 1000},
-    {"", 0, 1000},
-    {"最小弯曲半径(cm)", 0, 1e6},
-    {"", 0, 1000},
+    {"半径均衡标志", 0, 0, kWriterFixed},
+    {"", 0, 0, kWriterFixed},
+    {"最小弯曲半径(cm)", 400, 400, kWriterFixed},
+    {"每次增加钢束数", 1, 1, kWriterFixed},
 }};
 
 const std::array<DeckValueRule, 23> kPrestressMaterialRules = {{
     {"平均钢束面积(m2)", 0, 1},
-    {"钢束面积标志", 0, 1000},
+    {"钢束面积标志", 10, 10, kWriterFixed},
     {"预应力钢束弹性模量(MPa)", 1000, 1e7},
     {"预应力钢束松弛系数", 0, 1},
     {"孔道摩阻系数", 0, 2},
@@ -126,8 +126,8 @@ const std::array<DeckValueRule, 23> kPrestressMaterialRules = {{
     {"锚具变形(m)", 0, 1},
     {"锚头至梁顶最小距离(m)", 0, 50},
     {"边梁锚头中心竖向最小间距(m)", 0, 100},
-    {"", -1e6, 1e6},
-    {"", -1e6, 1e6},
+    {"", 0.3, 0.3, kWriterFixed},
+    {"", 0.25, 0.25, kWriterFixed},
     {"徐变系数终值", 0, 10},
     {"收缩应变终值", 0, 1},
     {"相对界限受压区高度", 0, 1},
@@ -137,9 +137,9 @@ const std::array<DeckValueRule, 23> kPrestressMaterialRules = {{
     {"纵向受拉钢筋面积", 0, 1000},
     {"纵向钢筋重心至梁底的距离(m)", 0, 50},
     {"纵向钢筋抗拉强度设计值(MPa)", 0, 1e4},
-    {"箍筋面积", 0, 1000},
+    {"箍筋面积", 0, kGreatestStirrupArea},
     {"箍筋抗拉强度设计值(MPa)", 0, 1e4},
-    {"", -1e6, 1e6},
+    {"钢筋弹性模量比", 6.08, 6.08, kWriterFixed},
 }};
 const DeckValueRule kAnchorSpacingCountRule = {"间距个数", 0, kMaxTendons, kEngineLimit};
 const DeckValueRule kAnchorSpacingRule = {"锚头间距(m)", 0, 100};
@@ -157,7 +157,7 @@ const std::array<DeckValueRule, 15> kStrengthRules = {{
     {"预应力钢束抗拉强度设计值(MPa)", 0, 1e4},
     {"预应力钢束张拉控制应力(MPa)", 0, 1e4},
     {"台座温差(℃)", -200, 200},
-    {"受压区预应力钢束抗压强度设计值(MPa)", -1e6, 1e6},
+    {"受压区预应力钢束抗压强度设计值(MPa)", 390, 390, kWriterFixed},
     {"", 0, 1e4},
     {"预应力钢束抗拉强度标准值(MPa)", 0, 1e4},
 }};
@@ -169,17 +169,19 @@ const std::array<DeckValueRule, 6> kTendonLayerRules = {{
     {"本层钢束总数", 0, kMaxTendons, kEngineLimit},
     {"本层弯起钢束数", 0, kMaxTendons, kEngineLimit},
     {"奇偶规则", 0, 2},
-    {"起弯角(0.01°)", -9000, 9000},
-    {"第二起弯角(0.01°)", -9000, 9000},
+    {"起弯角(0.01°)", 0, 9000},
+    {"第二起弯角(0.01°)", 0, 9000},
 }};
 const DeckValueRule kTendonAnchorRule = {"左锚点至支点距离(m)", -kMaxSpan, kMaxSpan};
 const DeckValueRule kTendonAreaRule = {"钢束面积(m2)", 0, 1};
 
-const DeckValueRule kSpanGapRule = {"", -1e6, 1e6};
+// The distance between this span's support and the next one's, written negated: 0 or less,
+// and not more than an overhang.
+const DeckValueRule kSpanGapRule = {"相邻跨支座之间的距离×(-1)(m)", -kMaxOverhang, 0};
 
 const DeckValueRule kTendonCountRule = {"钢束根数", 0, kMaxTendons, kEngineLimit};
 const DeckValueRule kLevelHeightRule = {"钢束重心至梁底的距离(m)", 0, 50};
-const DeckValueRule kBendAngleRule = {"起弯角(°)", -90, 90};
+const DeckValueRule kBendAngleRule = {"起弯角(°)", 0, 90};
 const DeckValueRule kBendRadiusRule = {"半径(m)", 0, 1e5};
 const DeckValueRule kGuideAbscissaRule = {"导线点横坐标(m)", -kMaxSpan, kMaxSpan};
 const DeckValueRule kGuideOrdinateRule = {"导线点纵坐标(m)", -50, 50};
@@ -200,8 +202,8 @@ const std::array<DeckValueRule, 7> kRebarRules = {{
     {"混凝土箍筋承担剪力比", 0.01, 10},
     {"最大裂缝宽度(mm)", 0.001, 100},
     {"剪力筋重叠宽(mm)", 0, 100000},
-    {"箍筋面积(cm2)", 0.0001, 10000},
-    {"箍筋抗拉强度设计值(MPa)", 1, 10000},
+    {"箍筋面积(cm2)", 0.0001, kGreatestStirrupArea * 1e4},
+    {"箍筋抗拉强度设计值(MPa)", 195, 195, kWriterFixed},
 }};
 const DeckValueRule kRcNodeWidthRule = {"初始宽度(m)", 0.001, kMaxDeckWidth,
                                         "普通钢筋混凝土梁的截面各节线须有宽度"};
@@ -247,6 +249,9 @@ const EnteredValue kEntered[] = {
     {kLongitudinal, "主梁计算跨径", &kGeometryRules[0]},
     {kLongitudinal, "主梁支点与跨中横向分配系数变化点到左支点距离", &kGeometryRules[9]},
     {kLongitudinal, "每片梁的中横隔板数", &kControlRules[13]},
+    // The deck writes it negated.
+    {kLongitudinal, "相邻跨支座之间的距离", &kSpanGapRule, W::Always, -1,
+     "相邻跨支座之间的距离(m)"},
 
     {kMaterial, "预制梁容重", &kMaterialRules[0]},
     {kMaterial, "现浇部分容重", &kMaterialRules[1]},

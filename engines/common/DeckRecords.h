@@ -29,6 +29,17 @@ inline constexpr int kMaxDiaphragms = 50;
 inline constexpr int kMaxSpecialAxles = 100;
 
 inline constexpr std::string_view kBeyondAnyBridge = "实际桥梁不会超过此数";
+// A value the deck writer always writes as the same literal: any other value is no deck of
+// the main program's (a low equal to its high).
+inline constexpr std::string_view kWriterFixed = "此值由程序写入,不应改动";
+
+// The modulus of elasticity of concrete (MPa): C15 has about 2.2e4, C80 3.8e4; an order of
+// magnitude either side is no concrete.
+inline constexpr double kLeastConcreteModulus = 1e4;
+inline constexpr double kGreatestConcreteModulus = 1e5;
+// The area of one set of stirrups (m²): four legs of 32 mm hold about 32 cm²; 100 cm² is far
+// above any girder's.
+inline constexpr double kGreatestStirrupArea = 0.01;
 
 // Lengths across the deck (m): widths, spacings and the railing coordinates, measured from
 // the left edge of the deck.
@@ -123,7 +134,9 @@ extern const std::array<DeckValueRule, 6> kTendonLayerRules;  // per line of the
 extern const DeckValueRule kTendonAnchorRule;
 extern const DeckValueRule kTendonAreaRule;
 
-// Record 16: one real, which no engine uses.
+// Record 16: one real, the distance between the supports of adjacent spans negated. No
+// engine computes with it; it bounds where a tendon may be anchored: no anchor lies beyond
+// the next span's support.
 inline constexpr std::string_view kSpanGapRecord = "相邻跨支座间距";
 extern const DeckValueRule kSpanGapRule;
 
@@ -294,13 +307,15 @@ std::vector<T> ReadCheckedRecord(DeckReader& deck, std::string_view title,
 // messages, naming the record, the value and the line.
 
 enum class PhysicalBound {
-    AboveZero,      // more than 0: an area, a strength, a width
-    NotNegative,    // 0 or more: an ordinate above the soffit, a place from the left support
-    NotDescending,  // no smaller than the value before it in its list (node lines upwards;
-                    // equal heights are a step of the outline)
-    Ascending,      // larger than the value before it (stations along the girder)
-    Rises,          // the last value of the list above its first (a section has a height)
-    WithinSpan,     // no larger than the span, GeometryRecord value 1
+    AboveZero,       // more than 0: an area, a strength, a width
+    NotNegative,     // 0 or more: an ordinate above the soffit, a place from the left support
+    NotDescending,   // no smaller than the value before it in its list (node lines upwards;
+                     // equal heights are a step of the outline)
+    Ascending,       // larger than the value before it (stations along the girder)
+    Rises,           // the last value of the list above its first (a section has a height)
+    WithinSpan,      // no larger than the span, GeometryRecord value 1
+    ReachesMidSpan,  // the last value of the list at half the span or beyond (the stations
+                     // of a section block run from the support to mid-span at least)
 };
 
 struct PhysicalRule {
@@ -324,6 +339,8 @@ inline constexpr PhysicalRule kPhysicalRules[] = {
     {kEdgeSectionBlock, "截面变化点位置", 0, PhysicalBound::WithinSpan},
     {kMiddleSectionBlock, "截面变化点位置", 0, PhysicalBound::Ascending},
     {kMiddleSectionBlock, "截面变化点位置", 0, PhysicalBound::WithinSpan},
+    {kEdgeSectionBlock, "截面变化点位置", 0, PhysicalBound::ReachesMidSpan},
+    {kMiddleSectionBlock, "截面变化点位置", 0, PhysicalBound::ReachesMidSpan},
     {kEdgeSectionBlock, "至下缘高度", 0, PhysicalBound::NotDescending},
     {kMiddleSectionBlock, "至下缘高度", 0, PhysicalBound::NotDescending},
     {kEdgeSectionBlock, "至下缘高度", 0, PhysicalBound::Rises},

@@ -1,5 +1,6 @@
 #include "engines/common/GeneralRecords.h"
 
+#include <cstdio>
 #include <string>
 #include <type_traits>
 
@@ -62,6 +63,24 @@ GeometryRecord ReadGeometryRecord(DeckReader& deck, int girderCount) {
         deck.checkValue(kGeometryRecord, 6, geometry.edgeToMiddleSpacing(), kEdgeSpacingRule);
     if (girderCount >= 3)
         deck.checkValue(kGeometryRecord, 4, geometry.middleGirderSpacing(), kMiddleSpacingRule);
+    // The right railing lies right of the left one by the sidewalks and the carriageway; at or
+    // left of it there is no deck between them to load. Value 13 repeats value 8.
+    const float left = geometry.leftRailingCoordinate();
+    const auto refuse = [&](std::size_t i, float value, const std::string& why) {
+        char text[64];
+        std::snprintf(text, sizeof text, "为%g,", static_cast<double>(value));
+        throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(i)) +
+                        "行: " + std::string(kGeometryRecord) + "第" + std::to_string(i + 1) +
+                        "个值(" + std::string(kGeometryRules[i].name) + ")" + text + why);
+    };
+    char leftText[32];
+    std::snprintf(leftText, sizeof leftText, "%g", static_cast<double>(left));
+    if (!(geometry.rightRailingCoordinate() > left))
+        refuse(8, geometry.rightRailingCoordinate(),
+               "不在第8个值(左栏杆内侧坐标)" + std::string(leftText) + "之右,两栏杆之间应有桥面");
+    if (geometry.leftRailingCoordinateAgain() != left)
+        refuse(12, geometry.leftRailingCoordinateAgain(),
+               "应与第8个值(左栏杆内侧坐标)" + std::string(leftText) + "相同");
     return geometry;
 }
 

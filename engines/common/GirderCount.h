@@ -10,4 +10,11 @@ constexpr int ComputedGirderCount(int girderCount, bool symmetricDeck) {
     return symmetricDeck ? (girderCount + 1) / 2 : girderCount;
 }
 
+// Whether a deck of 主梁片数 girders has a middle girder among those computed: an edge girder
+// on either side and one between them at least, whatever the symmetry.
+inline constexpr int kFewestGirdersWithMiddle = 3;
+constexpr bool HasMiddleGirder(int girderCount) {
+    return girderCount >= kFewestGirdersWithMiddle;
+}
+
 }  // namespace engine::rules

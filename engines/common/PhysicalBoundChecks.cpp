@@ -43,6 +43,10 @@ std::string Breach(PhysicalBound bound, std::span<const float> values, std::size
                        : ",不高于第一个值" + Number(values[0]) + ",截面应有高度";
         case PhysicalBound::WithinSpan:
             return v <= span ? "" : ",超出主梁计算跨径" + Number(span);
+        case PhysicalBound::ReachesMidSpan:
+            return i + 1 < values.size() || v >= span / 2.0f
+                       ? ""
+                       : ",未到跨中" + Number(span / 2.0f) + ",截面变化点应输入到主梁跨中";
     }
     return "";
 }

@@ -117,10 +117,11 @@ struct StrengthRecord : DeckValues<float, 15> {
 // In check mode a layer is a Y2 level of the check table.
 struct TendonBlock {
     int layerCount = 0;
-    engine::RealArray2 layers;  // (row 1..6, layer 1..layerCount)
-    int tendonCount = 0;        // NT: the sum of row 2
-    engine::RealArray1 anchor;  // left anchor to support of tendon 1..NT (m)
-    engine::RealArray1 area;    // area of tendon 1..NT (m²); empty without the area line
+    engine::RealArray2 layers;   // (row 1..6, layer 1..layerCount)
+    int tendonCount = 0;         // NT: the sum of row 2
+    engine::RealArray1 anchor;   // left anchor to support of tendon 1..NT (m)
+    std::size_t anchorLine = 0;  // the deck's line of the anchors, for messages
+    engine::RealArray1 area;     // area of tendon 1..NT (m²); empty without the area line
 
     // The rows of layer i (1..layerCount), as read.
     float layerHeightMm(int i) const { return layers(1, i); }  // 钢束重心高度 (mm; m in check mode)

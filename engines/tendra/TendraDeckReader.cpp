@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engines/common/DeckRecords.h"
 
@@ -61,16 +64,36 @@ engine::RealArray1 ReadList(DeckReader& deck, const std::string& record, int cou
 }
 
 // An anchor spacing list: a count on a line of its own, then that many spacings on the next
-// line (an empty line when there are none; a negative count is read as none).
+// line (an empty line when there are none). The deck writer writes no count below 0.
 std::vector<float> ReadSpacingList(DeckReader& deck, const std::string& record) {
     const auto count = deck.readIntegers(1, record + "个数");
-    deck.checkValue(record + "个数", 0, count[0],
-                    {rules::kAnchorSpacingCountRule.name, -1, rules::kAnchorSpacingCountRule.high,
-                     rules::kAnchorSpacingCountRule.note});
-    const int n = std::max(count[0], 0);
+    deck.checkValue(record + "个数", 0, count[0], rules::kAnchorSpacingCountRule);
+    const int n = count[0];
     const auto values = deck.readReals(static_cast<std::size_t>(n), record);
     rules::CheckValues<float>(deck, record, values, rules::kAnchorSpacingRule);
     return values;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// No tendon is anchored beyond the next span's support: `gap` is the span gap record (the
+// distance between the supports negated).
+// anchor i is value i·step + 1 of the list, on line `line` (step 1: one line for all) or
+// line + i (step 5: a line per tendon).
+void CheckAnchorsWithinSpan(const DeckReader& deck, const std::string& record,
+                            const std::vector<float>& anchors, std::size_t line, std::size_t step,
+                            float gap) {
+    for (std::size_t i = 0; i < anchors.size(); ++i)
+        if (anchors[i] < gap)
+            throw DeckError(deck.name() + " 第" + std::to_string(step == 1 ? line : line + i) +
+                            "行: " + record + "第" + std::to_string(i * step + 1) + "个值(" +
+                            std::string(rules::kTendonAnchorRule.name) + ")为" +
+                            Number(anchors[i]) + ",在相邻跨支座(" + Number(gap) +
+                            ")之外,锚点应在本跨主梁上");
 }
 
 }  // namespace
@@ -120,6 +143,16 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     const int nb = out.computedGirderCount();
     out.girderKind = deck.readIntegers(static_cast<std::size_t>(nb), rules::kGirderKindRecord);
     rules::CheckValues<int>(deck, rules::kGirderKindRecord, out.girderKind, rules::kGirderKindRule);
+    // A middle girder reinforced on its own needs a middle girder among those computed: with
+    // one or two girders there is none, and its design would run on no forces at all.
+    if (out.control.reinforcementGroups() == 2 &&
+        std::find(out.girderKind.begin(), out.girderKind.end(), 2) == out.girderKind.end())
+        throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(0)) +
+                        "行: " + std::string(rules::kGirderKindRecord) + "中没有中梁(梁类型2),而" +
+                        std::string(rules::kControlRecord) + "第8个值(" +
+                        std::string(rules::kControlRules[7].name) + ")为2: 主梁片数为" +
+                        std::to_string(out.control.girderCount()) +
+                        ",没有中梁,边中梁配筋不同须有三片及以上主梁");
 
     const bool check = out.checkMode();
     const bool areaLine = out.prestressMaterial.areaLinePresent();
@@ -129,11 +162,14 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     const auto gap = deck.readReals(1, rules::kSpanGapRecord);
     deck.checkValue(rules::kSpanGapRecord, 0, gap[0], rules::kSpanGapRule);
     out.spanGap = gap[0];
+    CheckAnchorsWithinSpan(deck, std::string(rules::kEdgeTendonBlock) + "的锚点位置",
+                           out.edgeTendons.anchor.values(), out.edgeTendons.anchorLine, 1,
+                           out.spanGap);
 
     if (check)
         out.edgeGeometry =
             ReadTendonGeometry(deck, rules::kEdgeTendonGeometryBlock,
-                               out.prestressControl.layerCount(), out.geometry.span());
+                               out.prestressControl.layerCount(), out.geometry.span(), out.spanGap);
 
     if (out.control.reinforcementGroups() == 2) {
         MiddleTendonRecords middle;
@@ -148,9 +184,13 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
                                      std::string(rules::kEngineLimit));
         middle.block = ReadTendonBlock(deck, rules::kMiddleTendonBlock,
                                        check && layers == 0 ? 1 : layers, areaLine, check);
+        CheckAnchorsWithinSpan(deck, std::string(rules::kMiddleTendonBlock) + "的锚点位置",
+                               middle.block.anchor.values(), middle.block.anchorLine, 1,
+                               out.spanGap);
         if (check)
-            middle.geometry = ReadTendonGeometry(deck, rules::kMiddleTendonGeometryBlock,
-                                                 middle.header.layerCount, out.geometry.span());
+            middle.geometry =
+                ReadTendonGeometry(deck, rules::kMiddleTendonGeometryBlock,
+                                   middle.header.layerCount, out.geometry.span(), out.spanGap);
         out.middle = std::move(middle);
     }
 }
@@ -187,6 +227,7 @@ TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerC
         FailAtNextLine(deck, name + "的钢束总数" + std::to_string(block.tendonCount) + "超过" +
                                  std::to_string(rules::kMaxTendons) + "," +
                                  std::string(rules::kEngineLimit));
+    block.anchorLine = deck.nextLine();
     block.anchor = ReadList(deck, name + "的锚点位置", block.tendonCount, rules::kTendonAnchorRule);
     if (areaLine)
         block.area = ReadList(deck, name + "的钢束面积", block.tendonCount, rules::kTendonAreaRule,
@@ -195,7 +236,7 @@ TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerC
 }
 
 TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title, int levelCount,
-                                       float span) {
+                                       float span, float spanGap) {
     const std::string name(title);
     TendonGeometryBlock g;
     g.tendonCount = ReadCount(deck, name + "的钢束根数", rules::kTendonCountRule);
@@ -222,7 +263,28 @@ TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title,
                         std::to_string(n));
     g.angle = ReadList(deck, name + "的起弯角", n, rules::kBendAngleRule);
     g.radius = ReadList(deck, name + "的半径", n, rules::kBendRadiusRule);
-    const auto xs = ReadList(deck, name + "的导线点横坐标", 5 * n, rules::kGuideAbscissaRule, 5);
+    const std::string guideRecord = name + "的导线点横坐标";
+    const std::size_t guideLine = deck.nextLine();
+    const auto xs = ReadList(deck, guideRecord, 5 * n, rules::kGuideAbscissaRule, 5);
+    // The guide points of a tendon (anchor, arc start, arc end, mid-span, vertex) run from
+    // the anchor towards mid-span, the vertex between the arc's ends; the anchor lies in this
+    // span.
+    std::vector<float> anchors;
+    for (int t = 0; t < n; ++t) {
+        const auto at = static_cast<std::size_t>(5 * t);
+        anchors.push_back(xs.values()[at]);
+        const auto x = [&](int k) { return xs.values()[at + static_cast<std::size_t>(k - 1)]; };
+        // (point, the point it may not lie before)
+        const std::pair<int, int> order[] = {{2, 1}, {5, 2}, {3, 5}, {4, 3}};
+        for (const auto& [k, before] : order)
+            if (x(k) < x(before))
+                throw DeckError(deck.name() + " 第" + std::to_string(guideLine + t) +
+                                "行: " + guideRecord + "第" + std::to_string(5 * t + k) + "个值(" +
+                                std::string(rules::kGuideAbscissaRule.name) + ")为" + Number(x(k)) +
+                                ",小于第" + std::to_string(5 * t + before) + "个值" +
+                                Number(x(before)) + ",导线点应自锚点经弯起点、顶点向跨中排列");
+    }
+    CheckAnchorsWithinSpan(deck, guideRecord, anchors, guideLine, 5, spanGap);
     const auto ys = ReadList(deck, name + "的导线点纵坐标", 5 * n, rules::kGuideOrdinateRule, 5,
                              {title, "导线点纵坐标"});
     g.x = engine::RealArray2(5, n);

@@ -30,9 +30,11 @@ TendonBlock ReadTendonBlock(engine::DeckReader& deck, std::string_view title, in
                             bool areaLine, bool checkMode);
 
 // Record 17 or 20 with `levelCount` Y2 levels. A block without tendons is refused, and so
-// are check sections and shear positions outside the span (GeometryRecord value 1).
+// are check sections and shear positions outside the span (GeometryRecord value 1), guide
+// points out of their order along the tendon and anchors beyond the next span's support
+// (spanGap, the span gap record).
 TendonGeometryBlock ReadTendonGeometry(engine::DeckReader& deck, std::string_view title,
-                                       int levelCount, float span);
+                                       int levelCount, float span, float spanGap);
 
 // Record 18.
 MiddleTendonHeader ReadMiddleTendonHeader(engine::DeckReader& deck);

@@ -12,6 +12,7 @@
 #include "EngineRules.h"
 #include "PrestressDesign.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
@@ -129,6 +130,8 @@ class Run {
             if (belowBound(*value, 0))
                 error(QString::fromUtf8(column) + QStringLiteral("数据不能小于0!"));
         ranges(TransverseTable());
+        if (const auto missing = MissingMiddleGirder(control_, r))
+            error(*missing);
     }
 
     void groupSections() {
@@ -213,7 +216,27 @@ class Run {
                         error(*order);
                 before = std::pair{*distance, point};
             }
+            if (before)
+                if (const auto m = shortOfMidSpan(before->first, girder + before->second + u'的'))
+                    error(*m);
         }
+    }
+
+    // The last change point against mid-span, as the engines hold the stations: a girder
+    // whose sections stop short of it has no section to distribute the load by.
+    std::optional<QString> shortOfMidSpan(double last, const QString& what) {
+        using engine::deck::PhysicalBound;
+        const auto bounds =
+            engine::deck::PhysicalBoundsOf(engine::deck::kEdgeSectionBlock, "截面变化点位置");
+        // A span outside its range has its own line.
+        const auto span = StoredNumber(ReadLongitudinalRow(db_).span);
+        if (!span || !engine::deck::InRange(engine::deck::SpanRule(), *span) ||
+            std::find(bounds.begin(), bounds.end(), PhysicalBound::ReachesMidSpan) ==
+                bounds.end() ||
+            last >= *span / 2)
+            return std::nullopt;
+        return QStringLiteral("%1距左支点的距离%2未到跨中%3，截面变化点应输入到主梁跨中")
+            .arg(what, RuleNumber(last), RuleNumber(*span / 2));
     }
 
     // The smallest of 0 and the left ends of the girder's tendons.
@@ -425,9 +448,57 @@ class Run {
         }
     }
 
+    // No tendon anchored beyond the next span's support, 相邻跨支座之间的距离 before this
+    // one: the prestressed engine refuses it. Each anchor named by its table and row as the
+    // grid shows them.
+    void anchorsWithinSpan() {
+        const auto gap = StoredNumber(ReadLongitudinalRow(db_).supportGap);
+        if (!gap)
+            return;  // group 8 names an empty distance
+        const auto test = [&](const QString& table, const QString& column) {
+            if (!TableExists(db_, table))
+                return;
+            const auto rows = SelectAll(db_, ItemsInGridOrder(db_, table));
+            for (size_t k = 0; k < rows.size(); ++k) {
+                // One outside its range has its own line.
+                const auto anchor = StoredNumber(field(rows[k], column));
+                if (anchor && engine::deck::InRange(engine::deck::kTendonAnchorRule, *anchor) &&
+                    *anchor < -*gap)
+                    error(
+                        QStringLiteral("%1第%2行的%3为%4，在相邻跨支座之外（相邻跨支座之间的距离为"
+                                       "%5），锚点应在本跨主梁上")
+                            .arg(table)
+                            .arg(k + 1)
+                            .arg(column, RuleNumber(*anchor), RuleNumber(*gap)));
+            }
+        };
+        const bool post = control_.method == kPostTensioned;
+        std::vector<Girder> girders = {Girder::Edge};
+        if (control_.reinforcementAlike == kDifferent)
+            girders.push_back(Girder::Middle);
+        for (const Girder girder : girders) {
+            if (control_.calculation == kTendonDesign && post) {
+                for (const QSqlRecord& layer :
+                     rowsOf(db_, *EstimateTable(kPostTensioned, girder))) {
+                    const QVariant j = field(layer, kLayerKey);
+                    if (!j.isNull() && j.toInt() >= 1)
+                        test(LayerTable(girder, j.toInt()), QStringLiteral("左锚点至支点距离"));
+                }
+            } else if (control_.calculation != kTendonDesign) {
+                test(
+                    (post ? kPostTensioned : QStringLiteral("先张法")) +
+                        (girder == Girder::Edge ? QStringLiteral("边梁") : QStringLiteral("中梁")) +
+                        QStringLiteral("钢束验算信息"),
+                    QStringLiteral("X1"));
+            }
+        }
+    }
+
     void groupAnchors() {
-        if (control_.structureType != kPrestressed || control_.method != kPostTensioned ||
-            control_.calculation != kTendonDesign)
+        if (control_.structureType != kPrestressed)
+            return;
+        anchorsWithinSpan();
+        if (control_.method != kPostTensioned || control_.calculation != kTendonDesign)
             return;
         anchors(Girder::Edge);
         if (control_.reinforcementAlike == kDifferent)

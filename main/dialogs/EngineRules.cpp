@@ -119,9 +119,11 @@ std::optional<QString> rangeBreach(const engine::DeckValueRule& rule, double sca
     const double deck = entered * scale;
     if (engine::deck::InRange(rule, deck))
         return std::nullopt;
-    QString message =
-        QStringLiteral("%1%2应在%3到%4之间，而不是%5")
-            .arg(what, name, RuleNumber(rule.low / scale), RuleNumber(rule.high / scale), shown);
+    // A negated value (scale −1) swaps the ends; + 0.0 shows −0 as 0.
+    const double low = std::min(rule.low / scale, rule.high / scale) + 0.0;
+    const double high = std::max(rule.low / scale, rule.high / scale) + 0.0;
+    QString message = QStringLiteral("%1%2应在%3到%4之间，而不是%5")
+                          .arg(what, name, RuleNumber(low), RuleNumber(high), shown);
     // A note on the upper limit ("实际桥梁不会超过此数") says nothing about a value too small.
     const bool upperNote =
         rule.note == engine::deck::kBeyondAnyBridge || rule.note == engine::deck::kEngineLimit;

@@ -22,6 +22,7 @@
 #include "InputDeckWriter.h"
 #include "engines/common/ResultCatalogue.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "platform/FileLock.h"
@@ -545,6 +546,11 @@ RunEnd ComputationDriver::run() {
         if (const auto grade =
                 UnknownGirderGrade(ReadMaterialRow(db), control.structureType == kReinforced)) {
             host_.showMessage(*grade);
+            return RunEnd::Refused;
+        }
+        // A middle girder reinforced on its own needs a middle girder.
+        if (const auto missing = MissingMiddleGirder(control, ReadTransverseInfoRow(db))) {
+            host_.showMessage(*missing);
             return RunEnd::Refused;
         }
     }

@@ -355,7 +355,9 @@ void TendonRecords::writeMiddleTendonRecords(DeckText& deck) const {
         const int n = anchorCount(middleEstimate ? 2 : 1);
         const double spacing =
             (middleEstimate ? design_.middleAnchorSpacing : design_.edgeAnchorSpacing).toDouble();
-        deck.lastInteger(n - 1);
+        // A girder without design layers (a check whose estimate was never entered) has no
+        // anchor row: no spacing, written as 0 rather than −1, which Tendra refuses.
+        deck.lastInteger(std::max(n - 1, 0));
         deck.endLine();
         for (int i = 0; i < n - 1; ++i)
             deck.real(spacing);

@@ -1,5 +1,7 @@
 #include "MainFormRules.h"
 
+#include "engines/common/GirderCount.h"
+
 namespace vantry {
 
 int Panel1Height(int formHeight) {
@@ -37,6 +39,21 @@ TendonDrawing TendonDrawingForProject(const QString& structureType, const QStrin
         return TendonDrawing::DesignEdge;
     return estimateInfo() == QStringLiteral("不同") ? TendonDrawing::DesignMiddle
                                                     : TendonDrawing::DesignEdge;
+}
+
+std::optional<QString> MissingMiddleGirder(const ControlRow& control,
+                                           const TransverseInfoRow& transverse) {
+    if (control.structureType != QStringLiteral("预应力混凝土结构") ||
+        control.reinforcementAlike != QStringLiteral("不同"))
+        return std::nullopt;
+    const int girders = transverse.girderCount.toInt();
+    if (engine::rules::HasMiddleGirder(girders))
+        return std::nullopt;
+    return QStringLiteral(
+               "控制信息中的边中梁配筋是否相同为“不同”，但上构主跨横向信息中的主梁片数为%1，"
+               "没有中梁：请将边中梁配筋是否相同改为“相同”，或输入%2片及以上主梁")
+        .arg(girders)
+        .arg(engine::rules::kFewestGirdersWithMiddle);
 }
 
 }  // namespace vantry

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <optional>
+
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -32,5 +35,13 @@ enum class TendonDrawing { None, CheckEdge, DesignEdge, DesignMiddle };
 TendonDrawing TendonDrawingForProject(const QString& structureType, const QString& calcInfo,
                                       const QString& sameReinforcement,
                                       const std::function<QString()>& estimateInfo);
+
+// Why a prestressed project cannot be computed with its middle girder reinforced on its own
+// (边中梁配筋是否相同 不同) when it has no middle girder (one or two girders): the prestressed
+// engine would design a girder kind without a girder. None for any other project. The data
+// check reports it and a computation is refused with it before anything is written or
+// dropped.
+std::optional<QString> MissingMiddleGirder(const ControlRow& control,
+                                           const TransverseInfoRow& transverse);
 
 }  // namespace vantry

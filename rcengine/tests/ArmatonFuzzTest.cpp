@@ -85,7 +85,29 @@ struct FuzzInput {
     std::string bytes;
     std::string what;           // the change, for the failure message
     bool outsideRange = false;  // a value set outside its declared range
+    std::string refusedAt;      // for the impossible inputs below: the refusal's file and line
 };
+
+// Values of input1.dat the fuzzing found to end in success, each refused now naming its line:
+// a stirrup area of 1005 cm², the stirrup strength the writer always writes as 195, and an
+// overlap of 490 mm on the slab's h0 of 505 mm (a bent bar every 15 mm).
+struct Impossible {
+    std::size_t line;  // from 1
+    const char* value;
+};
+constexpr Impossible kImpossible[] = {{8, "1005"}, {9, "1950"}, {7, "490"}};
+
+FuzzInput ImpossibleInput1(const std::string& seed, const Impossible& c) {
+    std::vector<std::string> lines = FuzzLines(seed);
+    lines.at(c.line - 1) = std::string(c.value) + "\r\n";
+    FuzzInput input;
+    input.file = kInput1;
+    input.bytes = FuzzJoin(lines);
+    input.what = "impossible: input1.dat line " + std::to_string(c.line) + " = " + c.value;
+    input.outsideRange = true;
+    input.refusedAt = "input1.dat 第" + std::to_string(c.line) + "行: ";
+    return input;
+}
 
 FuzzInput Mutate(InputFile file, const std::string& seed, int kind, std::mt19937& random) {
     auto pick = [&random](std::size_t n) {
@@ -236,19 +258,25 @@ TEST(ArmatonFuzz, BrokenInputsEndWithTheirOwnCodeAndNoSanitizerReport) {
     for (int i = 0; i < kRuns; ++i) {
         const auto file = static_cast<InputFile>(i % 3);
         inputs.push_back(Mutate(file, seeds[file], (i / 3) % 5, random));
+    }
+    for (const Impossible& c : kImpossible)
+        inputs.push_back(ImpossibleInput1(seeds[kInput1], c));
+    const int runs = static_cast<int>(inputs.size());
+    for (int i = 0; i < runs; ++i) {
+        const FuzzInput& input = inputs[static_cast<std::size_t>(i)];
         const fs::path work = dir / std::to_string(i);
         fs::create_directories(work);
         for (int f = kDeck; f <= kForces; ++f)
             std::ofstream(work / kFileNames[f], std::ios::binary)
-                << (f == file ? inputs.back().bytes : seeds[f]);
+                << (f == input.file ? input.bytes : seeds[f]);
     }
 
-    std::vector<RunResult> results(kRuns);
+    std::vector<RunResult> results(static_cast<std::size_t>(runs));
     std::map<pid_t, std::pair<int, int>> running;  // pid: run, slot
     std::vector<bool> slotBusy(kParallel, false);
     int next = 0;
-    while (next < kRuns || !running.empty()) {
-        while (next < kRuns && static_cast<int>(running.size()) < kParallel) {
+    while (next < runs || !running.empty()) {
+        while (next < runs && static_cast<int>(running.size()) < kParallel) {
             int slot = 0;
             while (slotBusy[static_cast<std::size_t>(slot)])
                 ++slot;
@@ -272,7 +300,7 @@ TEST(ArmatonFuzz, BrokenInputsEndWithTheirOwnCodeAndNoSanitizerReport) {
     }
 
     int successes = 0;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const FuzzInput& input = inputs[static_cast<std::size_t>(i)];
         const RunResult& r = results[static_cast<std::size_t>(i)];
         SCOPED_TRACE("run " + std::to_string(i) + ": " + input.what);
@@ -286,6 +314,11 @@ TEST(ArmatonFuzz, BrokenInputsEndWithTheirOwnCodeAndNoSanitizerReport) {
         EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
         if (input.outsideRange) {
             EXPECT_NE(r.status, 232) << "a value outside its range was accepted";
+        }
+        if (!input.refusedAt.empty()) {
+            EXPECT_EQ(r.status, 2) << err;
+            const std::string said = ReadBytes(dir / std::to_string(i) / "out") + err;
+            EXPECT_NE(said.find(input.refusedAt), std::string::npos) << said;
         }
         if (r.status == 232)
             ++successes;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engines/common/DeckReader.h"
 #include "rcengine/tests/EngineFixture.h"
 
 namespace armaton {
@@ -173,15 +175,25 @@ TEST(Shear, ShearAlongTheGirderAndAnOverlapThatWouldNotAdvance) {
     EXPECT_DOUBLE_EQ(e.ShearAt(8.0, 1), 200.0);
     EXPECT_DOUBLE_EQ(e.ShearAt(8.01, 1), 0.0);  // beyond mid-span
     // An overlap as large as h0 would place every bent bar at h0/2, and one that leaves
-    // bent bars less than a centimetre apart is no layout either.
-    for (float overlap : {0.95f, 1.2f, 0.945f}) {
+    // bent bars less than 100 mm apart is no layout anyone builds: refused naming the overlap,
+    // its line of input1.dat and the spacing it leaves.
+    for (float overlap : {0.95f, 1.2f, 0.945f, 0.9f}) {
         e.m_fBentOverlap = overlap;
-        EXPECT_THROW(e.DesignShear(1, 30.0), engine::EngineError) << overlap;
+        try {
+            e.DesignShear(1, 30.0);
+            ADD_FAILURE() << overlap;
+        } catch (const engine::DeckError& error) {
+            EXPECT_NE(std::string(error.what()).find("input1.dat 第7行: 剪力筋重叠宽(mm)为"),
+                      std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("应不小于100mm"), std::string::npos)
+                << error.what();
+        }
     }
-    // Bent bars 5 cm apart from 0.475 m to where V = Vcs: 400 − 50 (x − 4) = 345.75 at
-    // x = 5.085 m, positions 0.475 + 0.05 i for i = 0 … 92.
-    e.m_fBentOverlap = 0.9f;
-    EXPECT_EQ(e.DesignShear(1, 30.0).bentPositions.size(), 93u);
+    // Bent bars 10 cm apart from 0.475 m to where V = Vcs: 400 − 50 (x − 4) = 345.75 at
+    // x = 5.085 m, positions 0.475 + 0.1 i for i = 0 … 46.
+    e.m_fBentOverlap = 0.85f;
+    EXPECT_EQ(e.DesignShear(1, 30.0).bentPositions.size(), 47u);
 }
 
 TEST(Shear, PercentageOfSteelIsCappedAt2Point5) {

@@ -74,6 +74,9 @@ TEST(Input1, RefusedValuesNameTheirLine) {
         {8, "0", "箍筋面积"},
         {9, "1e30", "箍筋抗拉强度设计值"},
         {7, "-1", "剪力筋重叠宽"},
+        // A stirrup area no girder has (cm²), and the strength the writer always writes.
+        {8, "1005", "箍筋面积(cm2))为1005,应在0.0001与100之间"},
+        {9, "1950", "箍筋抗拉强度设计值(MPa))为1950,应为195,此值由程序写入,不应改动"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

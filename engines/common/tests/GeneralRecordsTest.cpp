@@ -18,8 +18,8 @@ using engine::DeckReader;
 const char* const kRecords =
     // Record 2: values 1 to 16, then the importance factor × 100.
     "2,6,25,1,0,3,5,2,4,7,8,7,1,9,0,11,110\n"
-    // Record 3.
-    "20.5,7.5,1.25,1.5,2.2,1.1,2.3,0.1,10.35,4.5,0.12,0.18,0.15,50,50,0.6,0.7,0.0123,\n"
+    // Record 3; value 13 repeats value 8, as the deck writer writes it.
+    "20.5,7.5,1.25,1.5,2.2,1.1,2.3,0.1,10.35,4.5,0.12,0.18,0.1,50,50,0.6,0.7,0.0123,\n"
     // Record 4.
     "26,25,24,34500,32500,0.85,\n"
     // Record 9.
@@ -69,7 +69,7 @@ TEST(GeneralRecords, AccessorsReadTheValueTheirNameSays) {
          4.5f},
         {"路缘石处铺装层厚度", [&] { return geometry.kerbSurfacingThickness(); }, 0.12f},
         {"车行道中央处铺装层厚度", [&] { return geometry.centreSurfacingThickness(); }, 0.18f},
-        {"左栏杆内侧坐标(第二次)", [&] { return geometry.leftRailingCoordinateAgain(); }, 0.15f},
+        {"左栏杆内侧坐标(第二次)", [&] { return geometry.leftRailingCoordinateAgain(); }, 0.1f},
         {"边梁现浇接缝宽", [&] { return geometry.edgeJointWidth(); }, 0.6f},
         {"中梁现浇接缝宽", [&] { return geometry.middleJointWidth(); }, 0.7f},
         {"横隔板刚度项", [&] { return geometry.diaphragmStiffness(); }, 0.0123f},

@@ -54,7 +54,51 @@ struct FuzzDeck {
     std::string bytes;
     std::string what;           // the change, for the failure message
     bool outsideRange = false;  // a value of lines 6 to 8 set outside its rule
+    std::string refusedAt;      // for the impossible decks below: the line the refusal names
 };
+
+// Decks the fuzzing found to end in success or in a message that did not name their cause,
+// each refused now naming its line: value `field` (from 1) of line `line` of the T-girder
+// example set to `value`.
+struct Impossible {
+    std::size_t line;
+    std::size_t field;
+    const char* value;
+};
+constexpr Impossible kImpossible[] = {
+    {7, 9, "0.25"},  // the right railing at the left one (crowd coefficient 0)
+    {7, 9, "0.1"},   // and left of it
+    {7, 8, "-1"},    // the left railing off the deck
+    {7, 13, "-1"},   // value 13 repeats value 8
+    {7, 13, "1e6"},  //
+    {7, 14, "-1"},   // values 14 and 15 are the writer's 50
+    {7, 14, "1e6"},  //
+    {7, 15, "-1"},   //
+    {7, 15, "1e6"},  //
+    {8, 4, "1e6"},   // a concrete modulus of 1e6 MPa
+    {8, 5, "1e6"},   //
+    {7, 1, "29.5"},  // the sections stop short of mid-span (14.6 of 14.75)
+};
+
+FuzzDeck ImpossibleDeck(const std::string& seed, const Impossible& c) {
+    std::vector<std::string> lines = FuzzLines(seed);
+    std::vector<std::string> fields = vantry::testing::FuzzFields(lines[c.line - 1]);
+    fields.at(c.field - 1) = c.value;
+    std::string joined;
+    for (const std::string& f : fields)
+        joined += f + ",";
+    if (c.line == 6)
+        joined.pop_back();  // the control record ends without a comma
+    lines[c.line - 1] = joined + "\r\n";
+    FuzzDeck deck;
+    deck.bytes = FuzzJoin(lines);
+    deck.what = "impossible: line " + std::to_string(c.line) + " value " + std::to_string(c.field) +
+                " = " + c.value;
+    deck.outsideRange = true;
+    // The span is refused where the sections stop, on the edge girder's station line.
+    deck.refusedAt = c.line == 7 && c.field == 1 ? "第9行" : "第" + std::to_string(c.line) + "行";
+    return deck;
+}
 
 FuzzDeck Mutate(const std::string& seed, int kind, std::mt19937& random) {
     auto pick = [&random](std::size_t n) {
@@ -134,13 +178,18 @@ TEST(ForselFuzz, BrokenDecksEndInTimeWithAFailureAndNoSanitizerReport) {
     TempDir dir;
     std::mt19937 random(kSeed);
     std::vector<FuzzDeck> decks;
-    for (int i = 0; i < kDecks; ++i) {
+    for (int i = 0; i < kDecks; ++i)
         decks.push_back(Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()], i % 5, random));
+    for (const Impossible& c : kImpossible)
+        decks.push_back(ImpossibleDeck(seeds[1], c));
+    const int runs = static_cast<int>(decks.size());
+    for (int i = 0; i < runs; ++i) {
         const std::filesystem::path run = dir / std::to_string(i);
         std::filesystem::create_directories(run / "work");
         std::filesystem::create_directories(run / "config");
         std::filesystem::copy_file(vantry::testing::TemplateDatabase(), run / "p.vty");
-        std::ofstream(run / "work" / "input.dat", std::ios::binary) << decks.back().bytes;
+        std::ofstream(run / "work" / "input.dat", std::ios::binary)
+            << decks[static_cast<std::size_t>(i)].bytes;
         std::ofstream(run / "config" / "Girdova.ini")
             << "[Current Directory]\nCurrentDir=" << (run / "work").string()
             << "\n[Current Database File]\nCurrentDatabaseFile=" << (run / "p.vty").string()
@@ -150,13 +199,13 @@ TEST(ForselFuzz, BrokenDecksEndInTimeWithAFailureAndNoSanitizerReport) {
     // child): a run still computing then is ended by SIGXCPU and shows as status 152, while a
     // loaded machine only slows the runs down.
     const std::string command =
-        "cd '" + dir.path().string() + "' && seq 0 " + std::to_string(kDecks - 1) +
+        "cd '" + dir.path().string() + "' && seq 0 " + std::to_string(runs - 1) +
         " | xargs -P 4 -I@ sh -c 'ulimit -t 10; VANTRY_CONFIG_DIR=\"$PWD/@/config\" \"" +
         std::string(LARKSPAN_BIN_DIR) +
         "/Forsel.dll\" >/dev/null 2>\"$PWD/@/err\"; echo $? >\"$PWD/@/status\"'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
-    for (int i = 0; i < kDecks; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const std::filesystem::path run = dir / std::to_string(i);
         const FuzzDeck& deck = decks[static_cast<std::size_t>(i)];
         SCOPED_TRACE("deck " + std::to_string(i) + ": " + deck.what);
@@ -171,6 +220,10 @@ TEST(ForselFuzz, BrokenDecksEndInTimeWithAFailureAndNoSanitizerReport) {
         EXPECT_EQ(err.find("内部错误"), std::string::npos) << err;
         if (deck.outsideRange) {
             EXPECT_NE(status, 232) << "a value outside its range was accepted";
+        }
+        if (!deck.refusedAt.empty()) {
+            EXPECT_EQ(status, 2) << err;
+            EXPECT_NE(err.find("input.dat " + deck.refusedAt + ": "), std::string::npos) << err;
         }
     }
 }

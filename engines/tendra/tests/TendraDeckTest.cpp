@@ -204,14 +204,11 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
 }
 
 TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
-    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
-    // Value 2 of record 12 at 5: no area line, and the span gap follows the anchors.
-    ASSERT_EQ(lines[47].substr(0, 11), "0.00385,10,");
-    lines[47].replace(8, 2, "5");
-    lines.erase(lines.begin() + 57);
-    const TendraDeck d = Read(Join(lines));
-    EXPECT_TRUE(d.edgeTendons.area.empty());
-    EXPECT_FLOAT_EQ(d.spanGap, -0.4f);
+    // The deck writer always writes 10 (the area line follows) and the reader refuses any
+    // other value; a deck without the area line is taken as every tendon of value 2's area.
+    TendraDeck d = ReadFile("tgirder30.dat");
+    d.prestressMaterial.value(2) = 5.0f;
+    d.edgeTendons.area = engine::RealArray1();
     const tendra::TendraRun run = tendra::PrepareRun(d, engine::GirderForces(3));
     EXPECT_FLOAT_EQ(run.tendonArea(1), 5.0f);
     EXPECT_FLOAT_EQ(run.overhang, 0.0f);
@@ -274,8 +271,49 @@ TEST(TendraDeck, ValuesNoGirderCanHaveAreRefusedNamingRecordValueAndLine) {
          "强度数据第10个值(预应力钢束抗拉强度设计值(MPa))为0,应大于0"},
         {"tgirder30.dat", 49, "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,390,1209,0,",
          "强度数据第15个值(预应力钢束抗拉强度标准值(MPa))为0,应大于0"},
+        // f'pd is the writer's 390: 1e-30 ended in "钢束根数不够", 1e6 in success.
         {"tgirder30.dat", 49, "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,0,1209,1860,",
-         "强度数据第13个值(受压区预应力钢束抗压强度设计值(MPa))为0,应大于0"},
+         "强度数据第13个值(受压区预应力钢束抗压强度设计值(MPa))为0,应为390,此值由程序写入,"
+         "不应改动"},
+        {"tgirder30.dat", 49,
+         "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,1e-30,1209,1860,",
+         "强度数据第13个值(受压区预应力钢束抗压强度设计值(MPa))为1e-30,应为390,此值由程序写入,"
+         "不应改动"},
+        {"tgirder30.dat", 49,
+         "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,1e6,1209,1860,",
+         "强度数据第13个值(受压区预应力钢束抗压强度设计值(MPa))为1e+06,应为390,此值由程序写入,"
+         "不应改动"},
+        // The other values the writer fixes, and a stirrup area no girder has (m²).
+        {"tgirder30.dat", 46, "0,0,1,0,0,2,3,",
+         "预应力控制数据第3个值(分散弯起标志)为1,应为0,此值由程序写入,不应改动"},
+        {"tgirder30.dat", 47, "0,0,4000,1,",
+         "预应力控制数据第10个值(最小弯曲半径(cm))为4000,应为400,此值由程序写入,不应改动"},
+        {"tgirder30.dat", 47, "0,0,400,-1,",
+         "预应力控制数据第11个值(每次增加钢束数)为-1,应为1,此值由程序写入,不应改动"},
+        {"tgirder30.dat", 48,
+         "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,1e6,0.25,2,0.00025,"
+         "0.4,0.001608,0.05,280,0.001608,0.05,280,0.0001571,195,6.08",
+         "预应力材料数据第10个值为1e+06,应为0.3,此值由程序写入,不应改动"},
+        {"tgirder30.dat", 48,
+         "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,-1,2,0.00025,"
+         "0.4,0.001608,0.05,280,0.001608,0.05,280,0.0001571,195,6.08",
+         "预应力材料数据第11个值为-1,应为0.25,此值由程序写入,不应改动"},
+        {"tgirder30.dat", 48,
+         "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,"
+         "0.4,0.001608,0.05,280,0.001608,0.05,280,0.0001571,195,1e6",
+         "预应力材料数据第23个值(钢筋弹性模量比)为1e+06,应为6.08,此值由程序写入,不应改动"},
+        {"tgirder30.dat", 48,
+         "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,"
+         "0.4,0.001608,0.05,280,0.001608,0.05,280,0.1005,195,6.08",
+         "预应力材料数据第21个值(箍筋面积)为0.1005,应在0与0.01之间"},
+        // Tendons bent down towards their anchor.
+        {"tgirder30.dat", 55, "700,-100,1200,",
+         "边梁钢束数据的起弯角第2个值(起弯角(0.01°))为-100,应在0与9000之间"},
+        {"tgirder30_check.dat", 65, "-2.99228,6.13049,7.12502,8.83341,9.26311,",
+         "边梁钢束验算数据的起弯角第1个值(起弯角(°))为-2.99228,应在0与90之间"},
+        // The middle girder's spacing list: the writer writes no count below 0.
+        {"tgirder30.dat", 62, "-1",
+         "中梁钢束说明的锚头间距表1个数第1个值(间距个数)为-1,应在0与40之间"},
         {"tgirder30.dat", 48,
          "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,"
          "0.4,0.001608,0.05,0,0.001608,0.05,280,0.0001571,195,6.08",
@@ -304,7 +342,7 @@ TEST(TendraDeck, ValuesNoGirderCanHaveAreRefusedNamingRecordValueAndLine) {
         {"tgirder30.dat", 48,
          "0.00385,0,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,0.4,0.001608,0.05,"
          "280,0.001608,0.05,280,0.0001571,195,6.08",
-         "预应力材料数据第2个值(钢束面积标志)为0,应大于0"},
+         "预应力材料数据第2个值(钢束面积标志)为0,应为10,此值由程序写入,不应改动"},
         {"tgirder30.dat", 58, "0.000973,0,0.000973,0.000973,0.000973,",
          "边梁钢束数据的钢束面积第2个值(钢束面积(m2))为0,应大于0"},
         {"tgirder30.dat", 22, "0.5,0,0.5,0.5,1.6,1.6,",
@@ -344,6 +382,31 @@ TEST(TendraDeck, ValuesNoGirderCanHaveAreRefusedNamingRecordValueAndLine) {
     }
     // A post-tensioned check table writes no strands and a strand area of 0.
     EXPECT_EQ(ReadFile("tgirder30_check.dat").edgeGeometry->strandArea, 0.0f);
+}
+
+// Edge and middle girders reinforced apart (control value 8 of 2) on a deck of two girders:
+// no middle girder is computed, and its design ran on an empty girder to "简支梁钢束面积不够".
+TEST(TendraDeck, DifferentReinforcementWithoutAMiddleGirderIsRefused) {
+    const struct {
+        const char* control;
+        const char* kinds;
+    } cases[] = {
+        {"1,6,20,1,0,2,2,2,1,3,3,2,0,3,0,0,100", "1,"},    // symmetric: the edge girder only
+        {"1,6,20,0,0,2,2,2,1,3,3,2,0,3,0,0,100", "1,1,"},  // both edge girders
+        {"1,6,20,0,0,2,1,2,1,3,3,2,0,3,0,0,100", "1,"},    // one girder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+        lines[5] = c.control;
+        lines[49] = c.kinds;
+        const std::string girders = std::string(c.control).substr(13, 1);
+        EXPECT_EQ(
+            ErrorOf(Join(lines)),
+            "input.dat 第50行: 梁类型数据中没有中梁(梁类型2),而控制数据第8个值(边中梁配筋组数)"
+            "为2: 主梁片数为" +
+                girders + ",没有中梁,边中梁配筋不同须有三片及以上主梁");
+    }
 }
 
 TEST(TendraDeck, ACheckTableWithoutTendonsIsRefused) {

@@ -6,12 +6,14 @@
 // declares (its range or its physical bound) never ends in success.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/common/DeckRecords.h"
@@ -77,14 +79,15 @@ struct FuzzInput {
     std::string zl1;  // ZL1.out
     std::string what;
     bool outsideDeclared = false;
+    std::string refusedAt;  // for the impossible decks below: the line the refusal names
 };
 
-// A force file for three computed girders: 17 load cases of plausible moments and shears
+// A force file for `girders` computed girders: 17 load cases of plausible moments and shears
 // (kN·m, kN) at the five sections, the same for every girder and every array.
-std::string ForceFile() {
+std::string ForceFile(int girders = 3) {
     std::string text;
     for (int kind = 0; kind < 3; ++kind)
-        for (int girder = 0; girder < 3; ++girder)
+        for (int girder = 0; girder < girders; ++girder)
             for (int row = 1; row <= 17; ++row) {
                 char line[64];
                 const double m = 150.0 * row;
@@ -213,6 +216,79 @@ FuzzInput Mutate(const std::string& seed, int kind, std::mt19937& random) {
     return in;
 }
 
+// Decks the fuzzing found to end in success, or in a code that did not name their cause,
+// each refused now naming its line: lines (from 1) of an example deck replaced whole.
+struct Impossible {
+    const char* seed;
+    std::vector<std::pair<std::size_t, const char*>> lines;
+    std::size_t refusedAt;
+    int girders = 3;  // of the force file
+};
+const std::vector<Impossible>& ImpossibleDecks() {
+    static const std::vector<Impossible> decks = {
+        // f'pd: 1e-30 ended in 1001 "钢束根数不够", 1e6 in success.
+        {"tgirder30.dat",
+         {{49, "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,1e-30,1209,1860,"}},
+         49},
+        {"tgirder30.dat",
+         {{49, "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,1e6,1209,1860,"}},
+         49},
+        // Values 10, 11 and 23 of the prestress material record, which the writer fixes.
+        {"tgirder30.dat",
+         {{48,
+           "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,1e6,0.25,2,0.00025,0.4,0.001608,0.05,"
+           "280,0.001608,0.05,280,0.0001571,195,6.08"}},
+         48},
+        {"tgirder30.dat",
+         {{48,
+           "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,-1,2,0.00025,0.4,0.001608,0.05,"
+           "280,0.001608,0.05,280,0.0001571,195,6.08"}},
+         48},
+        {"tgirder30.dat",
+         {{48,
+           "0.00385,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,0.4,0.001608,0.05,"
+           "280,0.001608,0.05,280,0.0001571,195,1e6"}},
+         48},
+        // A negative bend angle, in design and in check mode.
+        {"tgirder30.dat", {{55, "700,-1,1200,"}}, 55},
+        {"tgirder30_check.dat", {{65, "2.99228,-1,7.12502,8.83341,9.26311,"}}, 65},
+        // The tendon lines at -1 or 1e6: anchors beyond the next span's support, the span gap,
+        // guide points out of their order.
+        {"tgirder30.dat", {{57, "-1,-0.4,-0.4,-0.4,-0.4,"}}, 57},
+        {"tgirder30.dat", {{59, "1e6,"}}, 59},
+        {"tgirder30.dat", {{59, "-1e6,"}}, 59},
+        {"tgirder30.dat", {{73, "-0.4,-0.4,-1,-0.4,"}}, 73},
+        {"tgirder30_check.dat", {{67, "-1,2.95668,5.04474,14.6,4,"}}, 67},
+        {"tgirder30_check.dat", {{67, "-0.4,-1,5.04474,14.6,4,"}}, 67},
+        {"tgirder30_check.dat", {{68, "-0.4,2.87026,-1,14.6,5,"}}, 68},
+        {"pretensioned_check.dat", {{60, "0,-1,10,10,10,"}}, 60},
+        {"pretensioned_check.dat", {{59, "-1,10,10,10,10,"}}, 59},
+        // The middle girder's anchor spacing count.
+        {"tgirder30.dat", {{62, "-1"}}, 62},
+        // Different reinforcement of edge and middle girders without a middle girder: two
+        // girders on a symmetric deck compute one, the edge girder.
+        {"tgirder30.dat", {{6, "1,6,20,1,0,2,2,2,1,3,3,2,0,3,0,0,100"}, {50, "1,"}}, 50, 1},
+    };
+    return decks;
+}
+
+FuzzInput ImpossibleInput(const std::string& seed, const Impossible& c) {
+    FuzzInput in;
+    std::vector<std::string> lines = FuzzLines(seed);
+    for (const auto& [line, text] : c.lines) {
+        lines.at(line - 1) = std::string(text) + "\r\n";
+        in.what += "line " + std::to_string(line) + " = " + text + "; ";
+    }
+    in.deck = FuzzJoin(lines);
+    in.dr = ForceFile(c.girders);
+    in.zl = "2\r\n1,2,1,2,1,\r\n";
+    in.zl1 = "2\r\n1,2,1,2,\r\n";
+    in.what = "impossible: " + in.what;
+    in.outsideDeclared = true;
+    in.refusedAt = "第" + std::to_string(c.refusedAt) + "行";
+    return in;
+}
+
 TEST(TendraFuzz, BrokenInputsEndWithinTheirCpuTimeWithAFailureAndNoSanitizerReport) {
     const std::filesystem::path decks = DECK_TEST_DATA;
     const char* const seeds[] = {"tgirder30.dat", "tgirder30_check.dat", "pretensioned_check.dat",
@@ -227,12 +303,23 @@ TEST(TendraFuzz, BrokenInputsEndWithinTheirCpuTimeWithAFailureAndNoSanitizerRepo
     std::mt19937 random(kSeed);
     std::vector<FuzzInput> inputs;
     std::vector<bool> postTensionedCheck;
+    std::vector<std::string> seedOf;
     for (int i = 0; i < kRuns; ++i) {
         const std::size_t seed = static_cast<std::size_t>(i) % seedBytes.size();
         inputs.push_back(Mutate(seedBytes[seed], (i / 4) % 8, random));
-        const FuzzInput& in = inputs.back();
+        seedOf.push_back(seeds[seed]);
+    }
+    for (const Impossible& c : ImpossibleDecks()) {
+        const auto seed = static_cast<std::size_t>(
+            std::find(std::begin(seeds), std::end(seeds), std::string(c.seed)) - std::begin(seeds));
+        inputs.push_back(ImpossibleInput(seedBytes.at(seed), c));
+        seedOf.push_back(c.seed);
+    }
+    const int runs = static_cast<int>(inputs.size());
+    for (int i = 0; i < runs; ++i) {
+        const FuzzInput& in = inputs[static_cast<std::size_t>(i)];
         // Only the post-tensioned check reads the batch files.
-        postTensionedCheck.push_back(std::string(seeds[seed]) == "tgirder30_check.dat");
+        postTensionedCheck.push_back(seedOf[static_cast<std::size_t>(i)] == "tgirder30_check.dat");
         const std::filesystem::path run = dir / std::to_string(i);
         std::filesystem::create_directories(run / "work");
         std::filesystem::create_directories(run / "config");
@@ -249,17 +336,18 @@ TEST(TendraFuzz, BrokenInputsEndWithinTheirCpuTimeWithAFailureAndNoSanitizerRepo
     // Four at a time, each limited in CPU time (ulimit -t sets RLIMIT_CPU in the child, which
     // the kernel ends with SIGXCPU, status 152): a loaded machine slows a run, never fails it.
     const std::string command =
-        "cd '" + dir.path().string() + "' && seq 0 " + std::to_string(kRuns - 1) +
+        "cd '" + dir.path().string() + "' && seq 0 " + std::to_string(runs - 1) +
         " | xargs -P 4 -I@ sh -c 'ulimit -t " + std::to_string(kCpuSeconds) +
         "; VANTRY_CONFIG_DIR=\"$PWD/@/config\" \"" + std::string(LARKSPAN_BIN_DIR) +
         "/Tendra.dll\" >/dev/null 2>\"$PWD/@/err\"; echo $? >\"$PWD/@/status\"'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     int succeeded = 0;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const std::filesystem::path run = dir / std::to_string(i);
         const FuzzInput& in = inputs[static_cast<std::size_t>(i)];
-        SCOPED_TRACE("run " + std::to_string(i) + " (" + seeds[i % 4] + "): " + in.what);
+        SCOPED_TRACE("run " + std::to_string(i) + " (" + seedOf[static_cast<std::size_t>(i)] +
+                     "): " + in.what);
         const std::string statusText = ReadBytes(run / "status");
         const int status = std::atoi(statusText.c_str());
         const std::string err = ReadBytes(run / "err");
@@ -272,6 +360,10 @@ TEST(TendraFuzz, BrokenInputsEndWithinTheirCpuTimeWithAFailureAndNoSanitizerRepo
         const bool readsBatches = postTensionedCheck[static_cast<std::size_t>(i)];
         if (in.outsideDeclared && (readsBatches || in.what.rfind("ZL.out", 0) != 0)) {
             EXPECT_NE(status, 232) << "a value outside what its record declares was accepted";
+        }
+        if (!in.refusedAt.empty()) {
+            EXPECT_EQ(status, 2) << err;
+            EXPECT_NE(err.find("input.dat " + in.refusedAt + ": "), std::string::npos) << err;
         }
         succeeded += status == 232;
     }

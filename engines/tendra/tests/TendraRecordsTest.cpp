@@ -20,27 +20,46 @@ namespace {
 using tendra::TendraDeck;
 
 // Records 11 to 16 of a design-mode deck with one computed girder and two tendon layers
-// (six tendons, no area line: value 2 of record 12 is below 5). The layer table's first
-// layer has a value of its own in every row.
+// (six tendons and their area line: value 2 of record 12 is the writer's 10). The layer
+// table's first layer has a value of its own in every row. Values 3, 5 and 8 to 11 of record
+// 11 are those the deck writer always writes (the reader refuses any other).
 std::string Tail(const std::string& record12, const std::string& spacingLists = "") {
-    return "1,35,9,4,3,6,2,\n"
-           "5,7,450,8,\n" +
+    return "1,35,0,4,0,6,2,\n"
+           "0,0,400,1,\n" +
            record12 + "\n" + spacingLists +
            "32.4,50,32.5,22.4,22.5,2.65,2.66,2.67,2.68,1260,1395,15,390,1209,1860,\n"
            "1,\n"
-           "120,250,\n4,2,\n3,0,\n1,2,\n1500,800,\n700,-50,\n"
+           "120,250,\n4,2,\n3,0,\n1,2,\n1500,800,\n700,50,\n"
            "0.1,0.1,0.1,0.1,0.1,0.1,\n"
+           "0.001,0.001,0.001,0.001,0.001,0.001,\n"
            "0,\n";
 }
 
 const std::string kRecord12 =
-    "0.0061,3.5,195000,0.035,0.17,0.0015,0.006,0.45,0.08,0.3,0.25,2.2,"
+    "0.0061,10,195000,0.035,0.17,0.0015,0.006,0.45,0.08,0.3,0.25,2.2,"
     "0.00021,0.4,0.0016,0.055,280,0.0012,0.065,330,0.0002,195,6.08";
 
-TendraDeck ReadTail(const std::string& text, int girderKinds = 1) {
+// The values of record 11 that the writer fixes, each set after the read to a value of its
+// own, so that an accessor reading the wrong position still shows.
+void MarkFixedControlValues(tendra::PrestressControlRecords& pc) {
+    pc.value(3) = 9;
+    pc.value(5) = 3;
+    pc.value(8) = 5;
+    pc.value(9) = 7;
+    pc.value(10) = 450;
+    pc.value(11) = 8;
+}
+
+TendraDeck ReadTail(std::string text, int girderKinds = 1) {
     TendraDeck d;
-    d.control.value(7) = 1;            // one girder, so one girder-kind value
+    // One girder, so one girder-kind value; a middle girder reinforced on its own needs three
+    // girders, the middle one of kind 2.
+    d.control.value(7) = girderKinds == 2 ? 3 : 1;
     d.control.value(8) = girderKinds;  // 2: the middle girder has tendon records of its own
+    if (girderKinds == 2) {
+        const std::string kinds = "1860,\n1,\n";
+        text.replace(text.find(kinds), kinds.size(), "1860,\n1,2,1,\n");
+    }
     engine::DeckReader deck(text, "input.dat");
     tendra::ReadDeckTail(deck, d);
     return d;
@@ -53,7 +72,8 @@ struct Case {
 };
 
 TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
-    const TendraDeck d = ReadTail(Tail(kRecord12));
+    TendraDeck d = ReadTail(Tail(kRecord12));
+    MarkFixedControlValues(d.prestressControl);
     const tendra::PrestressControlRecords& pc = d.prestressControl;
     const tendra::PrestressMaterialRecord& pm = d.prestressMaterial;
     const tendra::StrengthRecord& sr = d.strength;
@@ -70,7 +90,7 @@ TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
         {"最小弯曲半径×100", [&] { return pc.leastBendRadiusTimes100(); }, 450},
         {"每次增加钢束数", [&] { return pc.tendonsAddedPerTrial(); }, 8},
         {"平均孔道面积", [&] { return pm.meanDuctArea(); }, 0.0061f},
-        {"钢束面积", [&] { return pm.meanTendonArea(); }, 3.5f},
+        {"钢束面积标志", [&] { return pm.meanTendonArea(); }, 10},
         {"预应力钢束弹性模量", [&] { return pm.tendonModulus(); }, 195000},
         {"预应力钢束松弛系数", [&] { return pm.relaxationCoefficient(); }, 0.035f},
         {"孔道摩阻系数", [&] { return pm.ductFriction(); }, 0.17f},
@@ -104,9 +124,9 @@ TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(static_cast<float>(c.read()), static_cast<float>(c.expected)) << c.name;
-    // Value 2 at 5 or below: no area line; 0.08 and 0.25 announce no spacing list.
-    EXPECT_FALSE(pm.areaLinePresent());
-    EXPECT_TRUE(d.edgeTendons.area.empty());
+    // Value 2 of 10 announces the area line; 0.08 and 0.25 announce no spacing list.
+    EXPECT_TRUE(pm.areaLinePresent());
+    EXPECT_EQ(d.edgeTendons.area.size(), 6u);
     EXPECT_TRUE(d.firstSpacings.empty());
     EXPECT_TRUE(d.secondSpacings.empty());
     EXPECT_EQ(d.edgeTendons.tendonCount, 6);
@@ -116,15 +136,16 @@ TEST(TendraRecords, AccessorsReadTheValueTheirNameSays) {
 // (values 8 to 11) and by that line, not as the first values of the line.
 TEST(TendraRecords, ABadValueOnTheSecondControlLineIsNamedByItsPlaceInTheRecord) {
     std::string text = Tail(kRecord12);
-    const std::string good = "5,7,450,8,\n";
-    text.replace(text.find(good), good.size(), "5,7,-450,8,\n");  // value 10: least radius
+    const std::string good = "0,0,400,1,\n";
+    text.replace(text.find(good), good.size(), "0,0,-450,1,\n");  // value 10: least radius
     try {
         ReadTail(text);
         FAIL() << "a negative least bend radius was read";
     } catch (const engine::DeckError& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find("第2行"), std::string::npos) << what;
-        EXPECT_NE(what.find("预应力控制数据第10个值(最小弯曲半径(cm))为-450"), std::string::npos)
+        EXPECT_NE(what.find("预应力控制数据第10个值(最小弯曲半径(cm))为-450,应为400"),
+                  std::string::npos)
             << what;
     }
 }
@@ -139,7 +160,7 @@ TEST(TendraRecords, LayerRowsReadTheRowTheirNameSays) {
         {"起弯角", [&] { return b.bendAngle(1); }, 1500},
         {"第二起弯角", [&] { return b.secondBendAngle(1); }, 700},
         {"第2层钢束重心高度", [&] { return b.layerHeightMm(2); }, 250},
-        {"第2层第二起弯角", [&] { return b.secondBendAngle(2); }, -50},
+        {"第2层第二起弯角", [&] { return b.secondBendAngle(2); }, 50},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(static_cast<float>(c.read()), static_cast<float>(c.expected)) << c.name;
@@ -152,26 +173,22 @@ TEST(TendraRecords, LayerRowsReadTheRowTheirNameSays) {
     EXPECT_EQ(l.parityRule(1), 1);
 }
 
-TEST(TendraRecords, HundredInValuesNineAndElevenAnnouncesTheSpacingLists) {
+TEST(TendraRecords, HundredInValueNineAnnouncesTheSpacingList) {
     std::string record12 = kRecord12;
-    record12.replace(record12.find("0.08,0.3,0.25"), 13, "100,0.3,100.5");
-    const TendraDeck d = ReadTail(Tail(record12, "2,\n0.3,0.2,\n1,\n0.15,\n"));
+    record12.replace(record12.find("0.08,0.3,0.25"), 13, "100,0.3,0.25");
+    const TendraDeck d = ReadTail(Tail(record12, "2,\n0.3,0.2,\n"));
     EXPECT_TRUE(d.prestressMaterial.firstSpacingListPresent());
-    EXPECT_TRUE(d.prestressMaterial.secondSpacingListPresent());
+    EXPECT_FALSE(d.prestressMaterial.secondSpacingListPresent());
     EXPECT_EQ(d.firstSpacings, (std::vector<float>{0.3f, 0.2f}));
-    EXPECT_EQ(d.secondSpacings, (std::vector<float>{0.15f}));
-    EXPECT_EQ(d.strength.tendonFpk(), 1860.0f);  // read on after both lists
+    EXPECT_TRUE(d.secondSpacings.empty());
+    EXPECT_EQ(d.strength.tendonFpk(), 1860.0f);  // read on after the list
 }
 
 // The middle girder's records overwrite values of records 11 and 12 by name: value 7 (the
 // layers), value 2 (the mean area) and values 9 and 11 (100: the spacings come from the
 // middle girder's first list). Every other value keeps what the deck gave.
 TEST(TendraRecords, TheMiddleGirdersTendonsOverwriteTheirValuesOnly) {
-    std::string record12 = kRecord12;
-    record12.replace(record12.find("3.5,"), 4, "10,");  // the area lines are present
-    std::string tail = Tail(record12);
-    tail.replace(tail.find("0,\n", tail.find("0.1,0.1,0.1,0.1,0.1,0.1,")), 0,
-                 "0.001,0.001,0.001,0.001,0.001,0.001,\n");
+    std::string tail = Tail(kRecord12);
     tail +=
         "2\n0.2,0.25,\n1\n0\n1,\n"       // header: two spacings, one layer
         "150,\n3,\n3,\n0,\n1200,\n0,\n"  // the layer table
@@ -186,6 +203,7 @@ TEST(TendraRecords, TheMiddleGirdersTendonsOverwriteTheirValuesOnly) {
     tendra::TendraRun run;
     run.files = &files;
     run.deck = ReadTail(tail, 2);
+    MarkFixedControlValues(run.deck.prestressControl);
     ASSERT_TRUE(run.deck.middle.has_value());
     ASSERT_EQ(run.deck.prestressControl.layerCount(), 2);
 

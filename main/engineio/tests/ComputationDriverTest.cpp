@@ -329,6 +329,33 @@ TEST_F(DriverTest, AnUnknownConcreteGradeIsRefusedBeforeAnythingIsDropped) {
     }
 }
 
+// Edge and middle girders reinforced apart on a deck without a middle girder: refused before
+// the deck and the drops, naming both values; the last computation's results stay.
+TEST_F(DriverTest, DifferentReinforcementWithoutAMiddleGirderIsRefusedBeforeAnythingIsDropped) {
+    for (const char* girders : {"1", "2"}) {
+        SCOPED_TRACE(girders);
+        TearDown();
+        host.messages.clear();
+        open(std::string(
+                 "update 控制信息 set 结构类型='预应力混凝土结构', 边中梁配筋是否相同='不同';"
+                 "update 上构主跨横向信息 set 主梁片数=") +
+             girders + "; create table 内力表 (x int); insert into 内力表 values (7);");
+        WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+
+        EXPECT_EQ(run(), RunEnd::Refused);
+        EXPECT_EQ(
+            host.messages,
+            QStringList{QStringLiteral("控制信息中的边中梁配筋是否相同为“不同”，但上构主跨横向"
+                                       "信息中的主梁片数为%1，没有中梁：请将边中梁配筋是否相同"
+                                       "改为“相同”，或输入3片及以上主梁")
+                            .arg(QString::fromUtf8(girders))});
+        EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
+        EXPECT_TRUE(host.events.isEmpty());
+        EXPECT_FALSE(exists("forsel-ran"));
+        EXPECT_FALSE(exists("input.dat"));
+    }
+}
+
 TEST_F(DriverTest, NoResultTableMeansNoDrop) {
     open();
     EXPECT_EQ(run(), RunEnd::EngineNotStarted);  // no engine in the program directory

@@ -25,7 +25,7 @@ constexpr const char* kClean =
     " 预制梁弹性模量=34500, 现浇部分弹性模量=32500;"
     "update 上构主跨抗扭刚度数组 set HBT5=0.18, ZHBT5=0.18;"
     "update 普通钢筋信息 set 箍筋面积=1.5;"
-    "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, 左栏杆内侧坐标=-0.25,"
+    "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, 左栏杆内侧坐标=0.25,"
     " 边梁中轴线至左边缘的距离=1.1, 边中梁中轴线之间的距离=2.2, 中梁中轴线之间的距离=2.2;"
     "update 预应力筋设计 set 预应力钢束抗拉强度标准值=1860, 预应力钢束抗拉强度设计值=1260,"
     " 预应力钢束弹性模量=195000, 预应力钢束张拉控制应力=1395;"
@@ -158,7 +158,7 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          {"中梁变截面1没有钢束通过，请检查数据"}},
         // Group 5 in design mode: the first tendon of each layer table gives the start.
         {"design, first tendon of the layer",
-         est + "(1,'相同',0.1,2,0);" + Layer("边梁", 1, "(1,-0.3,0.001,0),(2,-5,0.001,0)") +
+         est + "(1,'相同',0.1,2,0);" + Layer("边梁", 1, "(1,-0.3,0.001,0),(2,-0.45,0.001,0)") +
              "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;"
              "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
@@ -224,10 +224,28 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"pretensioned: no layer test",
          check + "update 控制信息 set 预应力工艺='先张法';" + est + "(1,'相同',0.1,3,0);",
          {"没有定义先张法边梁钢束验算信息!"}},
-        // Group 11: anchors right of the support in design mode.
+        // Group 11: anchors right of the support in design mode, and beyond the next span's
+        // support (相邻跨支座之间的距离 0.5 before this one), as the engine refuses them.
         {"anchor right of the support",
-         est + "(1,'不同',0.1,2,0);" + Layer("边梁", 1, "(1,-1,0.001,0),(2,0.2,0.001,0)"),
+         est + "(1,'不同',0.1,2,0);" + Layer("边梁", 1, "(1,-0.4,0.001,0),(2,0.2,0.001,0)"),
          {"边梁第1层第2号钢束左锚点距支点距离不能大于０!"}},
+        {"anchor beyond the next span's support",
+         est + "(1,'不同',0.1,2,0);" + Layer("边梁", 1, "(2,-0.6,0.001,0),(1,-0.5,0.001,0)"),
+         {"边梁第1层钢束信息第2行的左锚点至支点距离为-0.6，在相邻跨支座之外（相邻跨支座之间的距离"
+          "为0.5），锚点应在本跨主梁上"}},
+        // Group 2: edge and middle girders reinforced apart need a middle girder; F5 is refused
+        // with the same words.
+        {"different reinforcement, two girders",
+         "update 控制信息 set 边中梁配筋是否相同='不同'; update 上构主跨横向信息 set 主梁片数=2",
+         {"控制信息中的边中梁配筋是否相同为“不同”，但上构主跨横向信息中的主梁片数为2，没有中梁："
+          "请将边中梁配筋是否相同改为“相同”，或输入3片及以上主梁"}},
+        // Group 4: the change points reach mid-span, as the engines hold the stations.
+        {"sections short of mid-span",
+         "update 上构主跨纵向信息 set 主梁计算跨径=30.5",
+         {"边梁第3号截面变化点的距左支点的距离15未到跨中15.25，截面变化点应输入到主梁跨中"}},
+        {"different reinforcement, three girders",
+         "update 控制信息 set 边中梁配筋是否相同='不同'; update 上构主跨横向信息 set 主梁片数=3",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

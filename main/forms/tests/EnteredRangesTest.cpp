@@ -1,6 +1,7 @@
 // Every value a data dialog enters that an engine holds to a range: refused where it is
 // typed and reported by the data check, in the same words, inside and at the edges allowed.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -115,7 +116,9 @@ TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
             for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value))
                 aboveZero = aboveZero || bound == engine::deck::PhysicalBound::AboveZero ||
                             bound == engine::deck::PhysicalBound::NotNegative;
-        const double low = e.rule->low / e.scale, high = e.rule->high / e.scale;
+        // A value the deck takes negated (scale −1) swaps the ends.
+        const double low = std::min(e.rule->low / e.scale, e.rule->high / e.scale);
+        const double high = std::max(e.rule->low / e.scale, e.rule->high / e.scale);
         const double step = std::max(1e-6, (high - low) * 1e-3);
         struct Try {
             double value;
@@ -175,7 +178,9 @@ TEST_F(EnteredRanges, NodeLinesAndLayerTendonsByTheRowShown) {
          "create table 第4类截面参数" +
          nodes +
          "insert into 第4类截面参数 values (1,-1,0,0),(2,0.2,0,-1);"
-         "insert into 边梁第1层钢束信息 values (3,-0.4,1.5,0.004),(2,-301,0.001,0.004);");
+         "insert into 边梁第1层钢束信息 values (3,-0.4,1.5,0.004),(2,-301,0.001,0.004);"
+         // The anchors lie before the support, within the next span's support.
+         "update 上构主跨纵向信息 set 相邻跨支座之间的距离=0.5;");
     EXPECT_EQ(CheckLines(QStringLiteral("截面参数")),
               (QStringList{
                   "第2类截面参数第2行的节线宽度(m)应大于0，而不是0",
