@@ -1,6 +1,5 @@
 // The compute command of the main window: it hands the open project to the computation
 // driver and turns the window to the results afterwards.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -8,7 +7,6 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include "main/engineio/ComputationDriver.h"
 #include "main/engineio/EngineSettings.h"
@@ -42,54 +40,6 @@ class CloseGuard : public QObject {
     QObject* window_;
 };
 
-// While an engine runs the window takes no clicks, keys or wheel turns, as a window under a
-// modal dialog takes none: they are dropped, not kept to act once the run is over on trees
-// and pages the run has changed meanwhile. A message box the run shows takes its input.
-class InputBlock : public QObject {
-  public:
-    explicit InputBlock(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~InputBlock() override { qApp->removeEventFilter(this); }
-    InputBlock(const InputBlock&) = delete;
-    InputBlock& operator=(const InputBlock&) = delete;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!IsUserInput(event->type()))
-            return QObject::eventFilter(watched, event);
-        if (auto* widget = qobject_cast<QWidget*>(watched))
-            return widget->window() == window_;
-        if (auto* window = qobject_cast<QWindow*>(watched))
-            return window == window_->windowHandle();
-        // A shortcut goes to its action: the window's own unless a message box is up.
-        return !QApplication::activeModalWidget();
-    }
-
-  private:
-    static bool IsUserInput(QEvent::Type type) {
-        switch (type) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::TabletPress:
-            case QEvent::TabletRelease:
-                return true;
-            default:
-                return false;
-        }
-    }
-
-    QWidget* window_;
-};
-
 }  // namespace
 
 // The driver's window side on the main form.
@@ -101,9 +51,10 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
     void addLogLine(const QString& line) override { form_.Memo1->appendPlainText(line); }
     void clearLog() override { form_.Memo1->clear(); }
     void keepAlive() override {
-        // Repaints, timers and the new log lines; the window's clicks and keys are dropped
-        // (InputBlock).
-        QCoreApplication::processEvents();
+        // Repaints, timers and the new log lines. The window's clicks, keys and close box
+        // wait in the window system's queue and act, in their order, once the run is over:
+        // nothing typed is lost, and a close asked for during the run closes afterwards.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void setProgress(int position) override { form_.ProgressBar1->setValue(position); }
     void showMessage(const QString& text) override { vantry::ui::Inform(&form_, text); }
@@ -211,6 +162,5 @@ vantry::engineio::RunEnd TFrm_Main::RunComputation() {
     FormHost host(*this);
     vantry::engineio::SpawnLauncher launcher;
     CloseGuard guard(this);
-    InputBlock block(this);
     return ComputationDriver(host, launcher, FProgramDir, FWorkDir).run();
 }

@@ -268,11 +268,6 @@ void MainWindowDriver::mouseClickInputNode(QTreeWidgetItem* node) {
 void MainWindowDriver::mouseClickResultNode(QTreeWidgetItem* node) {
     MouseClick(w_.TreeView2, node);
 }
-void MainWindowDriver::pointerClickResultNode(QTreeWidgetItem* node) {
-    ASSERT_NE(node, nullptr);
-    QTest::mouseClick(w_.TreeView2->viewport(), Qt::LeftButton, {},
-                      w_.TreeView2->visualItemRect(node).center());
-}
 void MainWindowDriver::selectInputNode(QTreeWidgetItem* node) {
     Select(w_.TreeView1, node);
 }

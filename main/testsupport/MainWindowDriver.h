@@ -116,9 +116,6 @@ class MainWindowDriver {
     // way the menus run theirs (an error shows in the error box).
     void mouseClickInputNode(QTreeWidgetItem* node);
     void mouseClickResultNode(QTreeWidgetItem* node);
-    // A press and release of the left button on node's place in the result tree, as the
-    // window system delivers it: what the tree and the window do with it decides the rest.
-    void pointerClickResultNode(QTreeWidgetItem* node);
     // Makes node current, the focus in its tree, without a click (nothing is shown): where
     // keys start from. Null leaves the tree without a current node.
     void selectInputNode(QTreeWidgetItem* node);

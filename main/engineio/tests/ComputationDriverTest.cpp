@@ -232,6 +232,15 @@ TEST(TimeLines, ComputeDateInTheLocalesShortDateAndLongTime) {
     const QString arabic = CalculationDateText(moment, QLocale(QLocale::Arabic, QLocale::Egypt));
     EXPECT_EQ(arabic, CalculationDateText(moment, QLocale::c()));
     EXPECT_NO_THROW(Utf8ToGbk(arabic.toStdString())) << arabic.toStdString();
+    // The Chinese locales' own texts, with their 上午/下午, go into the GBK deck as they are.
+    const QDateTime evening(QDate(2024, 12, 31), QTime(22, 5, 9));
+    for (const QLocale::Territory territory :
+         {QLocale::China, QLocale::Taiwan, QLocale::HongKong, QLocale::Singapore}) {
+        const QLocale chinese(QLocale::Chinese, territory);
+        const QString text = CalculationDateText(evening, chinese);
+        EXPECT_NE(text, CalculationDateText(evening, QLocale::c())) << text.toStdString();
+        EXPECT_EQ(GbkToUtf8(Utf8ToGbk(text.toStdString())), text.toStdString());
+    }
 }
 
 TEST(ProgressLines, LongLinesArriveInPiecesOf255Bytes) {

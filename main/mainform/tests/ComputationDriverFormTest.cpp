@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -247,40 +245,6 @@ TEST_F(ComputeCommand, ATendraStopShowsForselsResultsAndTheRunsDate) {
     f.showTreePage(0);
     f.clickInputNode(f.inputNode(QStringLiteral("注释信息")));
     EXPECT_EQ(f.listValue(QStringLiteral("计算日期")), QString::fromStdString(stored));
-}
-
-// While the engines run the window takes no clicks or keys: a click on a result node and a
-// key on the result tree made during the run neither show a node nor answer with a message,
-// then or afterwards.
-TEST_F(ComputeCommand, ClicksAndKeysDuringARunAreDropped) {
-    MainWindowDriver f = openExample(
-        "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
-        "insert into 内力表 values ('1号梁','支点截面','弯矩',0);");
-    form_->resize(930, 637);
-    form_->show();
-    f.showTreePage(1);
-    f.expandResultTree();
-    QTreeWidgetItem* shear = f.resultNode(QStringLiteral("最大剪力"));
-    ASSERT_NE(shear, nullptr);
-    QTreeWidgetItem* moment = f.node(Node::Moment);
-    f.selectResultNode(moment);
-    fakeEngine("Forsel.dll", "sleep 1; exit 1");
-    bool during = false;
-    QTreeWidgetItem* currentDuring = nullptr;
-    QTimer::singleShot(200, [&] {
-        during = f.computing();
-        f.pointerClickResultNode(shear);
-        f.keyOnResultTree(Qt::Key_Down);
-        currentDuring = f.currentResultNode();
-    });
-
-    f.compute();
-
-    EXPECT_TRUE(during) << "the clicks came after the run";
-    EXPECT_EQ(currentDuring, moment);  // neither the click nor the key moved the selection
-    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
-    QCoreApplication::processEvents();
-    EXPECT_EQ(messages_.texts().size(), 1);
 }
 
 TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched) {
