@@ -533,6 +533,11 @@ RunEnd ComputationDriver::run() {
             host_.showMessage(*grade);
             return RunEnd::Refused;
         }
+        // What an engine would refuse ends the run here, before the previous results go.
+        if (const auto refusal = host_.inputRefusal()) {
+            host_.showMessage(*refusal);
+            return RunEnd::Refused;
+        }
     }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
