@@ -137,7 +137,7 @@ class Run {
             const auto present = ColumnNames(db_, table);
             for (const QString& column : columns)
                 if (std::find(present.begin(), present.end(), column) == present.end())
-                    refuse(QStringLiteral("数据表%1缺少字段 %2").arg(table, column));
+                    refuse(QStringLiteral("表“%1”缺少字段 %2").arg(table, column));
         };
         for (const TableDef& def : InputTables()) {
             QStringList columns;

@@ -513,6 +513,12 @@ RunEnd ComputationDriver::run() {
     // writes it.
     {
         QSqlDatabase db = host_.database();
+        // What an engine would refuse ends the run here, before the previous results go; a
+        // column missing from a table the deck reads comes first, before the reads below.
+        if (const auto refusal = host_.inputRefusal()) {
+            host_.showMessage(*refusal);
+            return RunEnd::Refused;
+        }
         const ControlRow control = ReadControlRow(db);
         if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
             host_.showMessage(kCodeMismatch);
@@ -531,11 +537,6 @@ RunEnd ComputationDriver::run() {
         if (const auto grade =
                 UnknownGirderGrade(ReadMaterialRow(db), control.structureType == kReinforced)) {
             host_.showMessage(*grade);
-            return RunEnd::Refused;
-        }
-        // What an engine would refuse ends the run here, before the previous results go.
-        if (const auto refusal = host_.inputRefusal()) {
-            host_.showMessage(*refusal);
             return RunEnd::Refused;
         }
     }

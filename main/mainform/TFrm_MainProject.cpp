@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -351,17 +350,10 @@ void TFrm_Main::SetUpProjectView() {
     TreeView1->setCurrentItem(FReinforcementNode);
     FLastInputNode = FReinforcementNode;
 
-    // Only the three columns the count needs: a damaged file lacking another column of the
-    // row still opens, and the data check and a computation name what it lacks (a lacking
-    // one of these three counts as empty here).
-    const QSqlRecord transverse = vantry::FirstRow(db, vantry::TransverseTable());
-    const auto value = [&](const char* column) {
-        const int i = transverse.indexOf(QString::fromUtf8(column));
-        return i < 0 ? QVariant() : transverse.value(i);
-    };
+    const vantry::TransverseInfoRow transverse = vantry::ReadTransverseInfoRow(db);
     FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(
-        value("主梁片数").toInt(), value("左侧人行道宽度").toDouble(),
-        value("右侧人行道宽度").toDouble());
+        transverse.girderCount.toInt(), transverse.leftSidewalk.toDouble(),
+        transverse.rightSidewalk.toDouble());
 
     BuildResultTree();
 }
