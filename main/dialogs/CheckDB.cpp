@@ -1,5 +1,6 @@
 #include "CheckDB.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
@@ -77,7 +78,6 @@ class Run {
     Run(QSqlDatabase db, const CheckSink& sink) : db_(db), sink_(sink) {}
 
     CheckState all() {
-        control_ = ReadControlRow(db_);
         groupControl();
         groupTransverse();
         groupSections();
@@ -93,6 +93,25 @@ class Run {
         return state_;
     }
 
+    // Only the checks of what an engine would refuse, without lines: their red lines.
+    std::vector<QString> engineRefusals() {
+        quiet_ = true;
+        missingColumns();
+        if (!refusals_.empty())
+            return refusals_;  // the checks below would read the missing columns
+        control_ = ReadControlRow(db_);
+        ranges(ControlTable());
+        ranges(TransverseTable());
+        sectionRanges();
+        changePointRanges();
+        ranges(TorsionTable());
+        ranges(LongitudinalTable(), kLongitudinalZeroLines);
+        ranges(MaterialTable(), kMaterialZeroLines);
+        loadRefusals();
+        tendonRefusals();
+        return refusals_;
+    }
+
   private:
     void progress(const QString& line) {
         state_ = CheckState::Ok;
@@ -100,10 +119,60 @@ class Run {
     }
     void error(const QString& line) {
         state_ = CheckState::Error;
-        sink_(state_, line + '\n');
+        if (!quiet_)
+            sink_(state_, line + '\n');
+    }
+    // A red line that names what an engine would refuse: a computation refuses it too.
+    void refuse(const QString& line) {
+        refusals_.push_back(line);
+        error(line);
+    }
+
+    // The columns a table of the project lacks, of those the deck and the engines read
+    // (the columns older files lack are added where the program adds them, and read as
+    // empty until then). A table the project lacks is named where it is read.
+    void missingColumns() {
+        const auto lacking = [&](const QString& table, const QStringList& columns) {
+            if (!TableExists(db_, table))
+                return;
+            const auto present = ColumnNames(db_, table);
+            for (const QString& column : columns)
+                if (std::find(present.begin(), present.end(), column) == present.end())
+                    refuse(QStringLiteral("表“%1”缺少字段 %2").arg(table, column));
+        };
+        for (const TableDef& def : InputTables()) {
+            QStringList columns;
+            for (const ColumnDef& c : def.columns)
+                if (!c.addedLater)
+                    columns << QString::fromStdString(c.name);
+            lacking(QString::fromStdString(def.name), columns);
+        }
+        const auto declared = [](std::string_view list) {
+            QStringList names;
+            for (const QString& part :
+                 QString::fromUtf8(list.data(), static_cast<qsizetype>(list.size()))
+                     .remove(u'(')
+                     .remove(u')')
+                     .split(u','))
+                names << part.trimmed().section(u' ', 0, 0);
+            return names;
+        };
+        lacking(SpecialVehicleTable(), declared(kSpecialVehicleColumns));
+        lacking(QStringLiteral("特载轴位个数"), declared(kAxleTableColumns));
+        for (const QString& table : TableNames(db_)) {
+            static const QRegularExpression nodes(QStringLiteral("^第[1-9][0-9]*类截面参数$"));
+            static const QRegularExpression layers(
+                QStringLiteral("^[边中]梁第[1-9][0-9]*层钢束信息$"));
+            if (nodes.match(table).hasMatch())
+                lacking(table, declared(kSectionNodeColumns));
+            else if (layers.match(table).hasMatch())
+                lacking(table, declared(kLayerTableColumns));
+        }
     }
     void groupControl() {
         progress(QStringLiteral("开始数据检查......"));
+        missingColumns();
+        control_ = ReadControlRow(db_);
         progress(QStringLiteral("控制信息数据检查......"));
         if (belowBound(control_.importance, 0.9))
             error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
@@ -138,6 +207,10 @@ class Run {
         progress(QStringLiteral("主梁截面信息检查......"));
         if (RecordCount(db_, QStringLiteral("截面信息")) == 0)
             error(QStringLiteral("没有定义主梁截面信息!"));
+        sectionRanges();
+    }
+
+    void sectionRanges() {
         // The node lines of every section type a change point takes, as the deck reads them.
         std::vector<int> types;
         QStringList stations = {QStringLiteral("上构主跨边梁纵向信息")};
@@ -198,8 +271,11 @@ class Run {
             // The point before, as a distance and a name, for the order along the girder.
             std::optional<std::pair<double, QString>> before;
             for (size_t i = 0; i < rows.size(); ++i) {
+                const QVariant stored = field(rows[i], QStringLiteral("距左支点的距离"));
+                // An empty distance is the deck's 0; a text that is no number is the deck's to
+                // name.
                 const auto distance =
-                    StoredNumber(field(rows[i], QStringLiteral("距左支点的距离")));
+                    isEmpty(stored) ? std::optional<double>(0.0) : StoredNumber(stored);
                 if (!distance)
                     continue;
                 const QVariant key = field(rows[i], QStringLiteral("截面变化点序号"));
@@ -209,11 +285,11 @@ class Run {
                 const QString what = girder + point + u'的';
                 if (const auto m =
                         OutsideRule(engine::deck::ChangePointRule(i == 0), *distance, what))
-                    error(*m);
+                    refuse(*m);
                 else if (before)
                     if (const auto order =
                             ChangePointOrder(before->first, *distance, what, before->second))
-                        error(*order);
+                        refuse(*order);
                 before = std::pair{*distance, point};
             }
             if (before)
@@ -307,9 +383,12 @@ class Run {
     // The stored values of a table the engines hold to their ranges, as the dialogs do; a 0
     // of a column in `zeroLines` has its own line already.
     void ranges(const QString& table, const QStringList& zeroLines = {}) {
-        for (const EnteredValueProblem& p : StoredValueProblems(db_, table))
+        for (const EnteredValueProblem& p : StoredValueProblems(db_, table)) {
             if (p.empty || p.value != 0.0 || !zeroLines.contains(p.column))
-                error(p.message);
+                refuse(p.message);
+            else
+                refusals_.push_back(p.column + QStringLiteral("不能为0!"));  // its zero line
+        }
     }
 
     void groupLongitudinal() {
@@ -318,9 +397,7 @@ class Run {
         zeroTests({{"主梁支点与跨中横向分配系数变化点到左支点距离", &l.distributionChange},
                    {"相邻跨支座之间的距离", &l.supportGap},
                    {"主梁计算跨径", &l.span}});
-        ranges(LongitudinalTable(),
-               {QStringLiteral("主梁计算跨径"),
-                QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")});
+        ranges(LongitudinalTable(), kLongitudinalZeroLines);
     }
 
     void groupMaterials() {
@@ -334,10 +411,7 @@ class Run {
                    {"预制梁弹性模量", &m.precastModulus},
                    {"现浇部分弹性模量", &m.castModulus},
                    {"抗弯弹性模量折减系数", &m.bendingReduction}});
-        ranges(MaterialTable(),
-               {QStringLiteral("预制梁容重"), QStringLiteral("现浇部分容重"),
-                QStringLiteral("桥面铺装容重"), QStringLiteral("预制梁弹性模量"),
-                QStringLiteral("现浇部分弹性模量"), QStringLiteral("抗弯弹性模量折减系数")});
+        ranges(MaterialTable(), kMaterialZeroLines);
     }
 
     void groupLoads() {
@@ -348,9 +422,28 @@ class Run {
         if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
             (code == QStringLiteral("2004桥梁规范") && !kCars2004.contains(car)))
             error(QStringLiteral("汽车荷载等级与规范不符!"));
+        loadRefusals();
+    }
+
+    void loadRefusals() {
         ranges(LoadTable());
+        erection();
         ranges(SpecialVehicleTable());
         ranges(QStringLiteral("特载轴位个数"));
+    }
+
+    // The diaphragms' erection: the deck has a value for precast (0), cast in place (100)
+    // and partly cast (50) only.
+    void erection() {
+        const QVariant stored = ReadLoadRow(db_).erection;
+        const auto code = StoredNumber(stored);
+        if (code && (*code == 0 || *code == 50 || *code == 100))
+            return;
+        if (!code && isEmpty(stored))
+            return;  // the deck's 0, precast
+        refuse(
+            QStringLiteral("荷载信息的安装方式应为0（预制）、100（现浇）或50（部分现浇），而不是%1")
+                .arg(stored.toString()));
     }
 
     // The tendon lists a computation of a prestressed girder cannot do without, as F5 reads
@@ -370,7 +463,7 @@ class Run {
         for (const QString& girder : girders) {
             const QString table = method + girder + list;
             if (rowsOf(db_, table).empty())
-                error(QStringLiteral("没有定义") + table + '!');
+                refuse(QStringLiteral("没有定义") + table + '!');
         }
     }
 
@@ -413,6 +506,16 @@ class Run {
 
     void groupLayers() {
         progress(QStringLiteral("预应力钢束信息检查......"));
+        tendonTableRanges();
+        missingTendons();
+        if (control_.method != kPostTensioned)
+            return;
+        layers(Girder::Edge);
+        if (control_.reinforcementAlike == kDifferent)
+            layers(Girder::Middle);
+    }
+
+    void tendonTableRanges() {
         ranges(PrestressDesignTable());
         ranges(RebarTable());
         for (const char* tendons :
@@ -420,12 +523,28 @@ class Run {
               "先张法中梁钢束信息", "后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
               "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"})
             ranges(QString::fromUtf8(tendons));
+    }
+
+    // The tendons' refusals without the layer checks' own lines: the layer tables of a
+    // post-tensioned project that exist, each against its rules.
+    void tendonRefusals() {
+        tendonTableRanges();
         missingTendons();
         if (control_.method != kPostTensioned)
             return;
-        layers(Girder::Edge);
+        std::vector<Girder> girders = {Girder::Edge};
         if (control_.reinforcementAlike == kDifferent)
-            layers(Girder::Middle);
+            girders.push_back(Girder::Middle);
+        for (const Girder girder : girders)
+            for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder),
+                                                  QStringLiteral("%1, rowid").arg(q(kLayerKey)))) {
+                const QVariant j = field(layer, kLayerKey);
+                if (j.isNull() || j.toInt() < 1)
+                    continue;
+                const QString name = LayerTable(girder, j.toInt());
+                if (TableExists(db_, name))
+                    ranges(name);
+            }
     }
 
     void anchors(Girder girder) {
@@ -505,16 +624,32 @@ class Run {
             anchors(Girder::Middle);
     }
 
+    // The zero tests whose own line stands for the range line of a 0.
+    inline static const QStringList kLongitudinalZeroLines = {
+        QStringLiteral("主梁计算跨径"),
+        QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")};
+    inline static const QStringList kMaterialZeroLines = {
+        QStringLiteral("预制梁容重"),       QStringLiteral("现浇部分容重"),
+        QStringLiteral("桥面铺装容重"),     QStringLiteral("预制梁弹性模量"),
+        QStringLiteral("现浇部分弹性模量"), QStringLiteral("抗弯弹性模量折减系数")};
+
     QSqlDatabase db_;
     const CheckSink& sink_;
     ControlRow control_;
     CheckState state_ = CheckState::Ok;
+    bool quiet_ = false;  // the refusals only, without lines
+    std::vector<QString> refusals_;
 };
 
 }  // namespace
 
 CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append) {
     return Run(db, append).all();
+}
+
+std::vector<QString> EngineRefusals(QSqlDatabase db) {
+    const CheckSink none = [](CheckState, const QString&) {};
+    return Run(db, none).engineRefusals();
 }
 
 }  // namespace vantry

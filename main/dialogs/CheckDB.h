@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace vantry {
 
@@ -20,5 +21,13 @@ inline const QString kDataCheckDone = QStringLiteral("数据检查完毕!");
 // error (a table or column the checks need is missing) ends the run with DatabaseError: the
 // lines appended so far stay and no closing line follows. Returns the final state.
 CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append);
+
+// The red lines of the data check that name what an engine would refuse, in the data
+// check's order and words: a column missing from a table the deck reads, a value outside
+// the rule an engine reads it by, a tendon list a prestressed computation needs, an erection
+// code the deck has no value for. Empty when the engines can take the input. A computation
+// refuses the first before anything is written or dropped. Throws DatabaseError as the data
+// check does.
+std::vector<QString> EngineRefusals(QSqlDatabase db);
 
 }  // namespace vantry

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "EngineRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -66,8 +65,6 @@ QVariant StoredText(const QString& text) {
 
 void ReplaceSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
-    if (const auto message = CheckEnteredRow(db, table, values))
-        throw DialogError(*message);
     QStringList columns, marks;
     QVariantList bound;
     for (const auto& [column, value] : values) {
@@ -101,8 +98,6 @@ void updateFirstRow(QSqlDatabase db, const QString& table, const ColumnValues& v
 
 void ReplaceFirstSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
-    if (const auto message = CheckEnteredRow(db, table, values))
-        throw DialogError(*message);
     QStringList columns{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
     QVariantList bound{QVariant()};
     for (const auto& [column, value] : values) {
@@ -127,8 +122,6 @@ void ReplaceFirstSettingsRow(QSqlDatabase db, const QString& table, const Column
 void DeleteFirstAndWriteNextSettingsRow(QSqlDatabase db, const QString& table,
                                         const ColumnValues& values) {
     const QString t = q(CheckedTableName(table));
-    if (const auto message = CheckEnteredRow(db, table, values))
-        throw DialogError(*message);
     InTransaction(db, [&] {
         const QVariant first = firstRowid(db, t);
         if (!first.isNull())
@@ -173,12 +166,9 @@ void UpdateSettingsRow(QSqlDatabase db, const QString& table, const ColumnValues
 
 void UpdateSettingsRows(QSqlDatabase db,
                         const std::vector<std::pair<QString, ColumnValues>>& tables) {
-    // Before anything is written: the names, and the values the engines would refuse.
+    // Before anything is written: the names.
     for (const auto& [table, values] : tables)
         CheckedTableName(table);
-    for (const auto& [table, values] : tables)
-        if (const auto message = CheckEnteredRow(db, table, values))
-            throw DialogError(*message);
     InTransaction(db, [&] {
         for (const auto& [table, values] : tables)
             updateFirstRow(db, table, values);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "main/dialogs/DialogFont.h"
-#include "main/dialogs/EngineRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
@@ -43,28 +42,6 @@ std::optional<QString> checkGirder(QSqlDatabase db, const QString& table, double
     // Exact on purpose: doubling is exact, so a span typed as twice the distance passes.
     if (2 * DoubleField(lastPoint(db, table), kDistance) != span)
         return girder + QStringLiteral("截面纵向变化信息输入到主梁跨中位置!");
-    // Each distance within the engines' range, in the order of the points' numbers.
-    for (size_t i = 0; i < points.size(); ++i) {
-        const QVariant number = points[i].value(kChangePointKey);
-        const QString what =
-            girder + QStringLiteral("第%1号截面变化点的")
-                         .arg(number.isNull() ? QString::number(i + 1) : number.toString());
-        if (auto m = OutsideRule(engine::deck::ChangePointRule(i == 0),
-                                 DoubleField(points[i], kDistance), what))
-            return m;
-    }
-    // Each one further along than the one before it.
-    for (size_t i = 1; i < points.size(); ++i) {
-        const auto name = [&](size_t k) {
-            const QVariant number = points[k].value(kChangePointKey);
-            return QStringLiteral("第%1号截面变化点")
-                .arg(number.isNull() ? QString::number(k + 1) : number.toString());
-        };
-        if (auto m = ChangePointOrder(DoubleField(points[i - 1], kDistance),
-                                      DoubleField(points[i], kDistance), girder + name(i) + u'的',
-                                      name(i - 1)))
-            return m;
-    }
     return std::nullopt;
 }
 
@@ -218,9 +195,6 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     }
     // The span as typed, an empty entry as 0.
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
-    // A value the engines refuse is named before the change points are judged against it.
-    if (const auto message = CheckEnteredRow(db, kLongitudinalTable, row))
-        throw DialogError(*message);
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
     std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};

@@ -164,6 +164,10 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
     std::vector<std::pair<QString, ColumnValues>> tables = {{kRebarTable, rebar}};
     if (!design.empty())
         tables.push_back({kDesignTable, design});
+    // Before anything is written: the values the engines would refuse.
+    for (const auto& [table, values] : tables)
+        if (const auto message = CheckEnteredRow(db, table, values))
+            throw DialogError(*message);
     UpdateSettingsRows(db, tables);
 }
 

@@ -5,7 +5,6 @@
 
 #include "ChildTable.h"
 #include "DialogConventions.h"
-#include "EngineRules.h"
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
@@ -52,11 +51,6 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
     if (axles < 0)
         throw DialogError(kAxleCountNegative);
     values << static_cast<double>(axles);
-    ColumnValues entered;
-    for (int i = 0; i < kSpecialVehicleFieldCount; ++i)
-        entered.push_back({column(i), values[i]});
-    if (const auto message = CheckEnteredRow(db, SpecialVehicleTable(), entered))
-        throw DialogError(*message);
 
     const ChildTableLayout axleTable = ChildTableFor(kAxleKind, 1, 1);
     const QString t = QuoteIdentifier(CheckedTableName(SpecialVehicleTable()));
@@ -79,6 +73,53 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
         // The axle rows follow the count the computation will read, in the same transaction:
         // a failure leaves the old vehicle and its rows as they were.
         PrepareChildTableInTransaction(db, axleTable, axles);
+    });
+}
+
+StoredSpecialVehicle TakeStoredSpecialVehicle(QSqlDatabase db) {
+    StoredSpecialVehicle stored;
+    for (const QString& name : {SpecialVehicleTable(), QStringLiteral("特载轴位个数")}) {
+        StoredSpecialVehicle::Table t;
+        t.name = CheckedTableName(name);
+        t.exists = TableExists(db, t.name);
+        if (t.exists) {
+            const auto sql = SelectAll(
+                db,
+                QStringLiteral("Select sql From sqlite_master Where type = 'table' And name = ?"),
+                {t.name});
+            t.definition = sql.empty() ? QString() : sql.front().value(0).toString();
+            t.rows = SelectAll(
+                db, QStringLiteral("Select * From %1 Order By rowid").arg(QuoteIdentifier(t.name)));
+        }
+        stored.tables.push_back(std::move(t));
+    }
+    return stored;
+}
+
+void RestoreStoredSpecialVehicle(QSqlDatabase db, const StoredSpecialVehicle& stored) {
+    InTransaction(db, [&] {
+        for (const auto& t : stored.tables) {
+            const QString name = QuoteIdentifier(CheckedTableName(t.name));
+            if (TableExists(db, t.name))
+                Exec(db, QStringLiteral("Drop Table %1").arg(name));
+            if (!t.exists)
+                continue;
+            Exec(db, t.definition);
+            for (const QSqlRecord& r : t.rows) {
+                QStringList columns, marks;
+                QVariantList values;
+                for (int c = 0; c < r.count(); ++c) {
+                    columns << QuoteIdentifier(r.fieldName(c));
+                    marks << QStringLiteral("?");
+                    values << r.value(c);
+                }
+                Exec(db,
+                     QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                         .arg(name, columns.join(QStringLiteral(", ")),
+                              marks.join(QStringLiteral(", "))),
+                     values);
+            }
+        }
     });
 }
 

@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace vantry {
 
@@ -31,6 +33,23 @@ bool AxleButtonEnabled(const QString& countText);
 // rows (keys 1..n, the first rows kept). Throws ConversionError, or
 // DialogError(kAxleCountNegative), with nothing written.
 void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts);
+
+// The special vehicle as stored: 特载信息 and its axle table, each with its definition and
+// rows (or as missing). The vehicle saves on its own, whatever the loads dialog it was
+// opened from does afterwards: when that dialog gives up its changes, the vehicle saved
+// from it is written back.
+struct StoredSpecialVehicle {
+    struct Table {
+        QString name;
+        bool exists = false;
+        QString definition;  // the table's Create statement
+        std::vector<QSqlRecord> rows;
+    };
+    std::vector<Table> tables;
+};
+StoredSpecialVehicle TakeStoredSpecialVehicle(QSqlDatabase db);
+// Puts both tables back as they were taken, in one transaction.
+void RestoreStoredSpecialVehicle(QSqlDatabase db, const StoredSpecialVehicle& stored);
 
 // The picture of the dialog.
 inline constexpr int kSpecialCarWidth = 533;

@@ -528,6 +528,12 @@ RunEnd ComputationDriver::run() {
     // writes it.
     {
         QSqlDatabase db = host_.database();
+        // What an engine would refuse ends the run here, before the previous results go; a
+        // column missing from a table the deck reads comes first, before the reads below.
+        if (const auto refusal = host_.inputRefusal()) {
+            host_.showMessage(*refusal);
+            return RunEnd::Refused;
+        }
         const ControlRow control = ReadControlRow(db);
         if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
             host_.showMessage(kCodeMismatch);

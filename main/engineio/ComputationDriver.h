@@ -98,6 +98,9 @@ class ComputationHost {
     // The deck is written: what the window keeps of it (the girders to compute, for the
     // result tree).
     virtual void deckWritten(const DeckSummary& summary) = 0;
+    // Before anything is written: the first of what an engine would refuse of the input,
+    // as the data check names it, or none. A run with a refusal shows it and ends.
+    virtual std::optional<QString> inputRefusal() { return std::nullopt; }
     // Compacts the project file; the connection is reopened afterwards.
     virtual void compactProjectDatabase() = 0;
     // Turns the window to the result tree and the data-table page after a completed run.

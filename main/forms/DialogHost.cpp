@@ -74,7 +74,12 @@ void DataEntryDialog::FitToGrids() {
 void DataEntryDialog::done(int result) {
     if (changes_ && result != QDialog::Accepted) {
         // Nothing typed is kept: pending rows are not posted, the savepoint is undone.
-        if (RunDialogHandler(this, [&] { changes_->rollback(); }))
+        if (RunDialogHandler(this, [&] {
+                const std::function<void()> keep = KeptOnCancel();
+                changes_->rollback();
+                if (keep)
+                    InTransaction(project_, keep);
+            }))
             QDialog::done(result);
         return;
     }
@@ -84,6 +89,12 @@ void DataEntryDialog::done(int result) {
         close = RunDialogHandler(this, [&] { changes_->release(); });
     if (close)
         QDialog::done(result);
+}
+
+void DataEntryDialog::CloseKeepingChanges() {
+    if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
+        return;
+    QDialog::done(QDialog::Rejected);
 }
 
 QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel,

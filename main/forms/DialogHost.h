@@ -75,6 +75,9 @@ class DataEntryDialog : public QDialog {
     // A dialog without a cancel button keeps what it wrote on every way of closing and
     // takes no savepoint.
     virtual bool ClosingKeepsChanges() const { return false; }
+    // Before 取消, Escape or the close box give up what the dialog wrote: what is to be
+    // written again afterwards (nothing by default).
+    virtual std::function<void()> KeptOnCancel() { return {}; }
     bool activated() const { return activated_; }
     void done(int result) override;
 
@@ -84,6 +87,9 @@ class DataEntryDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Closes without FormClose, keeping what the dialog wrote: the close box and Escape of
+    // a dialog whose only button is 关闭, which close without its steps.
+    void CloseKeepingChanges();
     // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.
     QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
                              const char* cancelName = "Btn_Cancel");

@@ -104,6 +104,11 @@ void TFrm_JZLMaterial::FormActivate() {
     FStoredGrade = e.storedGrade;
     ModulusToGrade(ComboBox1, Edt_PrestressE);
     ModulusToGrade(ComboBox2, Edt_CastE);
+    // A modulus of no grade (a new project's 0) picks nothing: the picker then shows the
+    // stored grade, the one 确定 keeps and the deck's strengths come from, and the modulus
+    // stays as stored until a grade is picked.
+    if (ComboBox1->currentIndex() < 0)
+        ComboBox1->setCurrentIndex(ComboBox1->findText(FStoredGrade));
 }
 
 void TFrm_JZLMaterial::ComboBox1Change() {

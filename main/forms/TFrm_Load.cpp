@@ -230,6 +230,8 @@ void TFrm_Load::Btn_SpecialCarClick() {
     {
         TFrm_SpecialCar dialog(FHost.connection(), this);
         ShowSpecialCar(dialog);
+        if (dialog.result() == QDialog::Accepted)
+            FSpecialVehicleSaved = true;
     }
     SetSpecialVehicleBox(vantry::SpecialVehicleDefined(FHost.connection()));
 }
@@ -252,6 +254,15 @@ void TFrm_Load::Btn_OKClick() {
     vantry::SaveLoads(FHost.connection(), e);
     FHost.showInputNode(vantry::TreeShortcut::Load);
     accept();
+}
+
+std::function<void()> TFrm_Load::KeptOnCancel() {
+    if (!FSpecialVehicleSaved)
+        return {};
+    QSqlDatabase db = FHost.connection();
+    return [db, stored = vantry::TakeStoredSpecialVehicle(db)] {
+        vantry::RestoreStoredSpecialVehicle(db, stored);
+    };
 }
 
 void TFrm_Load::Btn_CancelClick() {

@@ -31,6 +31,8 @@ class TFrm_Load : public vantry::DataEntryDialog {
     void CheckBox1Click();
     void CheckBox2Click();
     void Btn_SpecialCarClick();
+    // A special vehicle saved from this dialog stays saved when the dialog is cancelled.
+    std::function<void()> KeptOnCancel() override;
 
     QTabWidget* PageControl1 = nullptr;
     QLineEdit *DBEdt_SideWalk = nullptr, *DBEdt_Handrail = nullptr, *DBEdt_BSlabWeight = nullptr,
@@ -55,5 +57,6 @@ class TFrm_Load : public vantry::DataEntryDialog {
     void SetSpecialVehicleBox(bool checked);
     vantry::DialogHost& FHost;
     QString FCode;
-    QString FStoredCast;  // 现浇重量 as stored, shown once the edit is bound
+    QString FStoredCast;                // 现浇重量 as stored, shown once the edit is bound
+    bool FSpecialVehicleSaved = false;  // the special vehicle dialog was closed by 确定
 };

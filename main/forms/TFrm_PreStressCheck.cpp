@@ -257,10 +257,17 @@ void TFrm_PreStressCheck::SetCheckGridTitles() {
                 grid->setColumnHidden(col.position, true);
                 continue;
             }
-            // At least as wide as its title.
+            // At least as wide as its title and its values: a value cut to "0.…" reads as
+            // none.
             const QString title =
                 ADOQuery1->headerData(col.position, Qt::Horizontal, Qt::DisplayRole).toString();
-            const int width = std::max(col.width, metrics.horizontalAdvance(title) + 14);
+            int width = std::max(col.width, metrics.horizontalAdvance(title) + 14);
+            const QFontMetrics cells(grid->font());
+            for (int r = 0; r < ADOQuery1->recordCount(); ++r) {
+                const QString text =
+                    ADOQuery1->data(ADOQuery1->index(r, col.position), Qt::DisplayRole).toString();
+                width = std::max(width, cells.horizontalAdvance(text) + 14);
+            }
             grid->setColumnWidth(col.position, width);
         }
     }
@@ -358,7 +365,12 @@ void TFrm_PreStressCheck::Button6Click() {
 }
 
 void TFrm_PreStressCheck::reject() {
-    vantry::RunDialogHandler(this, [this] { Button2Click(); });
+    // The close box closes without the steps of 关闭: the data check and F5 name what is
+    // missing. A row being edited is posted, as leaving it would; one that cannot be is
+    // named and given up, so the dialog can always be left.
+    if (!vantry::RunDialogHandler(this, [this] { PostPending(); }))
+        ADOQuery1->cancel();
+    CloseKeepingChanges();
 }
 
 void TFrm_PreStressCheck::Button2Click() {

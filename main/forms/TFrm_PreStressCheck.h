@@ -40,8 +40,8 @@ class TFrm_PreStressCheck : public vantry::DataEntryDialog {
     void DBGrid2TitleClick(int column);
     void Button6Click();
     void Button2Click();  // 关闭
-    // Escape and the close box do what 关闭 does, its checks included: the dialog has no
-    // other button, so what was typed is kept.
+    // Escape and the close box close the dialog without the steps of 关闭; what was
+    // posted stays.
     void reject() override;
     void SetCheckGridTitles();
     void DrawTendonSketch();

@@ -110,13 +110,13 @@ void TFrm_PrestressDesign::BuildBasicPage() {
     auto* v = new QHBoxLayout(TabSheet2);
     auto* mech = new QGroupBox(QStringLiteral("预应力筋力学参数"), TabSheet2);
     auto* g = grid(mech);
-    addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(MPa)"),
+    addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(Mpa)"),
            AddBound(mech, "DBEdt_KLBZ", QStringLiteral("预应力钢束抗拉强度标准值")));
-    addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(MPa)"),
+    addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(Mpa)"),
            AddBound(mech, "DBEdt_KLSJ", QStringLiteral("预应力钢束抗拉强度设计值")));
-    addRow(g, 2, 0, QStringLiteral("弹性模量(MPa)"),
+    addRow(g, 2, 0, QStringLiteral("弹性模量(Mpa)"),
            AddBound(mech, "DBEdt_TXML", QStringLiteral("预应力钢束弹性模量")));
-    addRow(g, 3, 0, QStringLiteral("张拉控制应力(MPa)"),
+    addRow(g, 3, 0, QStringLiteral("张拉控制应力(Mpa)"),
            AddBound(mech, "DBEdt_ZLKZ", QStringLiteral("预应力钢束张拉控制应力")));
     g->setRowStretch(4, 1);
     v->addWidget(mech);

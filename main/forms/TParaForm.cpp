@@ -158,7 +158,11 @@ bool TParaForm::BitBtn1Click() {
 }
 
 void TParaForm::reject() {
-    RunDialogHandler(this, [this] { BitBtn1Click(); });
+    // Without the checks of 关闭: a pending edit is posted (one that cannot be is named and
+    // given up, so the editor can always be left) and what was posted stays.
+    if (!RunDialogHandler(this, [this] { ADOQuery1->post(); }))
+        ADOQuery1->cancel();
+    CloseKeepingChanges();
 }
 
 bool TParaForm::FormClose() {

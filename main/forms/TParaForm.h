@@ -50,8 +50,8 @@ class TParaForm : public vantry::DataEntryDialog {
 
     // Every way of closing: a pending edit is posted.
     bool FormClose() override;
-    // Escape and the close box do what 关闭 does: the editor has no other button, so what
-    // was typed is kept, after the same checks.
+    // Escape and the close box post a pending edit and close without the checks of 关闭;
+    // what was posted stays.
     void reject() override;
 
   private:

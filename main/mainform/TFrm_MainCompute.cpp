@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "main/dialogs/CheckDB.h"
 #include "main/engineio/ComputationDriver.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -74,6 +75,12 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
     }
     void deckWritten(const vantry::engineio::DeckSummary& summary) override {
         form_.FComputeBeamCount = summary.computeBeamCount;
+    }
+    std::optional<QString> inputRefusal() override {
+        const auto refusals = vantry::EngineRefusals(form_.ADOConnection1());
+        if (refusals.empty())
+            return std::nullopt;
+        return refusals.front();
     }
     void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
     void showResultPages() override {

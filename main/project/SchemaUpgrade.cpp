@@ -1,22 +1,21 @@
 #include "SchemaUpgrade.h"
 
 #include "ProjectDb.h"
-#include "main/tables/InputTables.h"
 
 namespace vantry {
 
 std::vector<AddedColumn> AddMissingColumns(QSqlDatabase db) {
     std::vector<AddedColumn> added;
-    for (const TableDef& table : InputTables()) {
-        const QString tableName = QString::fromStdString(table.name);
-        if (!TableExists(db, tableName))
-            continue;
-        for (const ColumnDef& column : table.columns) {
-            const QString columnName = QString::fromStdString(column.name);
-            if (AddColumnIfMissing(db, tableName, columnName,
-                                   QString::fromStdString(column.declType)))
-                added.push_back({tableName, columnName});
-        }
+    // The two columns of the control row that the computation fills. The other columns that
+    // older files lack are added by the dialogs that write them; a column missing otherwise
+    // is named by the data check and refused by a computation.
+    const QString table = QStringLiteral("控制信息");
+    if (!TableExists(db, table))
+        return added;
+    for (const char* column : {"简支梁结构基频", "汽车荷载冲击系数"}) {
+        const QString name = QString::fromUtf8(column);
+        if (AddColumnIfMissing(db, table, name, QStringLiteral("double")))
+            added.push_back({table, name});
     }
     return added;
 }

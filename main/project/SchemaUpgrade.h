@@ -1,7 +1,7 @@
 #pragma once
-// Brings a project file up to the current input tables: every column that a table of the
-// current definition has and the file's table lacks is added at the end of that table.
-// Files written by older versions lack, for instance, 简支梁结构基频 and 汽车荷载冲击系数.
+// Brings an older project file up to the current schema: the columns 简支梁结构基频 and
+// 汽车荷载冲击系数 of 控制信息, which the computation fills, are added at the end of that
+// table when the file lacks them.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -15,8 +15,8 @@ struct AddedColumn {
     bool operator==(const AddedColumn&) const = default;
 };
 
-// Adds the missing columns inside the caller's transaction and returns them in the order
-// added. Tables the file does not hold are left to the code that reads them. Throws
+// Adds the missing ones inside the caller's transaction and returns them in the order
+// added. A file without 控制信息 is left to the code that reads it. Throws
 // DatabaseError. The set-up after an open runs it in the transaction of the whole load, so
 // that a file that then fails to load keeps its bytes.
 std::vector<AddedColumn> AddMissingColumns(QSqlDatabase db);

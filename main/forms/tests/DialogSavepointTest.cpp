@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "DialogTestSupport.h"
+#include "main/dialogs/CheckDB.h"
 #include "main/dialogs/TableModel.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
@@ -186,7 +188,8 @@ TEST_F(TypedCounts, ApplyOnEnterAndOnLeavingTheFieldAndRefuseWhatIsNoCount) {
 }
 
 // A dialog opened from another holds its writes inside its parent's: its 确定 keeps them for
-// the parent's 确定, and the parent's 取消 takes them back with its own.
+// the parent's 确定, and the parent's 取消 takes them back with its own, except the special
+// vehicle, which is saved whatever the loads dialog does afterwards.
 TEST_F(DialogSavepoints, ANestedDialogsEditsFollowItsParent) {
     const char* sql =
         "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
@@ -224,6 +227,14 @@ TEST_F(DialogSavepoints, ANestedDialogsEditsFollowItsParent) {
             EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
             if (parentOk) {
                 EXPECT_EQ(Query("select GT1 from 特载信息"), childOk ? "2.5" : "1.8");
+            } else if (childOk) {
+                // The special vehicle saved in between stays saved, with its axles; the
+                // loads dialog's own row is as it was.
+                EXPECT_EQ(Query("select GT1 || '|' || 特载轴位个数 from 特载信息"), "2.5|3.0");
+                EXPECT_EQ(Query("select group_concat(编号 || ':' || 轴重, ',') from "
+                                "(select * from 特载轴位个数 order by 编号)"),
+                          "1:140.0,2:140.0,3:140.0");
+                EXPECT_EQ(Query("select 特载轴位个数 from 荷载信息"), "3");
             } else {
                 EXPECT_TRUE(Bytes(file_) == before);
             }
@@ -239,7 +250,7 @@ TEST_F(DialogSavepoints, ANestedDialogsEditsFollowItsParent) {
 
 namespace {
 
-// The dialogs whose only button is 关闭: every way of closing does what 关闭 does.
+// The dialogs whose only button is 关闭: Escape and the close box close without its steps.
 struct CloseOnlyCase {
     const char* name;
     const char* sql;
@@ -248,6 +259,7 @@ struct CloseOnlyCase {
     const char* closeButton;
     const char* afterClose;  // a query on the project after closing, and its answer
     const char* expected;
+    const char* withoutSteps;  // its answer after Escape or the close box
 };
 
 std::vector<CloseOnlyCase> CloseOnlyCases() {
@@ -266,7 +278,8 @@ std::vector<CloseOnlyCase> CloseOnlyCases() {
              f.ADOQuery1->setCellText(0, f.ADOQuery1->fieldIndex(QStringLiteral("Y2")),
                                       QStringLiteral("0.15"));
          },
-         "Button2", "select Y2 || '|' || 根数 from 后张法边梁钢束验算信息", "0.15|1"},
+         // 关闭 sets 根数 to 1; the close box leaves it.
+         "Button2", "select Y2 || '|' || 根数 from 后张法边梁钢束验算信息", "0.15|1", "0.15|4"},
         {"子表编辑", "",
          [](DialogHost&, QSqlDatabase db) {
              return std::make_unique<TParaForm>(QStringLiteral("特载轴位个数"), 1, 2, 1, db,
@@ -278,19 +291,18 @@ std::vector<CloseOnlyCase> CloseOnlyCases() {
              f.ADOQuery1->setCellText(1, f.ADOQuery1->fieldIndex(QStringLiteral("轴重")),
                                       QStringLiteral("140"));
          },
-         "BitBtn1", "select group_concat(ifnull(轴重, '-'), ',') from 特载轴位个数", "-,140.0"},
+         "BitBtn1", "select group_concat(ifnull(轴重, '-'), ',') from 特载轴位个数", "-,140.0",
+         "-,140.0"},
     };
 }
 
 }  // namespace
 
-// Escape and the close box keep what was typed, as 关闭 does: the project's bytes after
-// each are those after 关闭.
+// Escape and the close box keep what was typed and posted, without the steps of 关闭.
 TEST_F(DialogSavepoints, EveryWayOfClosingADialogWithOnlyCloseKeepsTheEdits) {
     enum class Close { Button, Escape, CloseBox };
     int serial = 0;
     for (const CloseOnlyCase& c : CloseOnlyCases()) {
-        std::string afterButton;
         for (Close how : {Close::Button, Close::Escape, Close::CloseBox}) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(how)));
             file_ = MakeProject(dir_.path(), c.sql, "c" + std::to_string(++serial) + ".vty");
@@ -315,29 +327,69 @@ TEST_F(DialogSavepoints, EveryWayOfClosingADialogWithOnlyCloseKeepsTheEdits) {
                 EXPECT_FALSE(dialog->isVisible());
             }
             EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
-            EXPECT_EQ(Query(c.afterClose), c.expected);
+            EXPECT_EQ(Query(c.afterClose), how == Close::Button ? c.expected : c.withoutSteps);
+            // No transaction is left open.
             const std::string bytes = Bytes(file_);
-            if (how == Close::Button)
-                afterButton = bytes;
-            else
-                EXPECT_TRUE(bytes == afterButton);
+            Exec(db_, QStringLiteral("update 荷载信息 set 特载轴位个数=4"));
+            EXPECT_FALSE(Bytes(file_) == bytes);
             TearDown();
         }
     }
 }
 
-// A check of 关闭 that fails keeps the dialog open whichever way it was closed.
-TEST_F(DialogSavepoints, EscapeRunsTheChecksOfClose) {
+// A check of 关闭 that fails keeps the dialog open; Escape and the close box leave it
+// without the checks, the rows as they were posted.
+TEST_F(DialogSavepoints, OnlyCloseRunsItsChecksEscapeLeaves) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        Open(
+            "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+            "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (7,0.5,4,1);");
+        RecordingHost host(db_);
+        TFrm_PreStressCheck dialog(host, nullptr);
+        dialog.show();
+        dialog.Button2->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("第7号钢束没有通过支点!")});
+        messages_.clear();
+        if (escape)
+            Press(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(messages_.texts().isEmpty());
+        EXPECT_EQ(Query("select 钢束编号 || '|' || X1 || '|' || 根数 from 后张法边梁钢束验算信息"),
+                  "7|0.5|4");
+        TearDown();
+    }
+}
+
+// The trap of a pretensioned check without tendons: 关闭 names what is missing and stays,
+// Escape leaves; the data check and a computation then name the missing tendons.
+TEST_F(DialogSavepoints, APretensionedCheckWithoutTendonsCanBeLeftAndIsNamedAfterwards) {
     Open(
-        "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
-        "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (7,0.5,4,1);");
-    RecordingHost host(db_);
-    TFrm_PreStressCheck dialog(host, nullptr);
-    dialog.show();
-    Press(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("第7号钢束没有通过支点!")});
-    dialog.close();
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.QDialog::done(QDialog::Rejected);
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋验算',"
+        " 预应力工艺='先张法', 边中梁配筋是否相同='相同';");
+    {
+        RecordingHost host(db_);
+        TFrm_PreStressCheck dialog(host, nullptr);
+        dialog.show();
+        dialog.Button2->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(messages_.texts(),
+                  QStringList{QStringLiteral("先张法桥必须至少有一根钢束通过支点!")});
+        messages_.clear();
+        Press(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    }
+    const QString missing = QStringLiteral("没有定义先张法边梁钢束验算信息!");
+    QStringList red;
+    RunDataCheck(db_, [&](CheckState state, const QString& text) {
+        if (state == CheckState::Error && text.endsWith('\n'))
+            red << text.trimmed();
+    });
+    EXPECT_TRUE(red.contains(missing)) << red.join('|').toStdString();
+    const auto refusals = EngineRefusals(db_);
+    EXPECT_TRUE(std::find(refusals.begin(), refusals.end(), missing) != refusals.end());
 }

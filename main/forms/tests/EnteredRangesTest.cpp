@@ -1,5 +1,5 @@
-// Every value a data dialog enters that an engine holds to a range: refused where it is
-// typed and reported by the data check, in the same words, inside and at the edges allowed.
+// Every value a data dialog enters that an engine holds to a range: the rule's check, the
+// data check and a computation's refusal, in the same words, inside and at the edges allowed.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -99,8 +99,8 @@ class EnteredRanges : public ProjectTest {
 };
 
 // For every entered value: the middle of its range and both ends pass, just outside either
-// end is refused by the dialogs' check and reported by the data check with the same
-// message. A value with a bound above 0 refuses 0 itself.
+// end is refused by the rule's check, reported by the data check and refused by a
+// computation with the same message. A value with a bound above 0 refuses 0 itself.
 TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
     int serial = 0;
     for (const EnteredValue& e : engine::deck::kEnteredValues) {
@@ -135,7 +135,7 @@ TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
             file_ = MakeProject(dir_.path(), ProjectFor(e.when),
                                 "r" + std::to_string(++serial) + ".vty");
             db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
-            // The dialogs' side: the settings write, or the row check of the axle table.
+            // The rule's check of a value about to be stored.
             const auto refusal = CheckEnteredRow(db_, table, {{column, t.value}});
             EXPECT_EQ(refusal.has_value(), t.refused) << refusal.value_or(QString()).toStdString();
             // The data check's side, on the stored value of the first row.
@@ -151,6 +151,12 @@ TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
             EXPECT_EQ(reported, t.refused);
             if (refusal) {
                 EXPECT_EQ(CheckLines(*refusal).size(), 1) << refusal->toStdString();
+                // A computation refuses it with the data check's line (its zero line for a 0
+                // that has one).
+                const auto refusals = EngineRefusals(db_);
+                EXPECT_TRUE(std::any_of(refusals.begin(), refusals.end(), [&](const QString& r) {
+                    return r.endsWith(*refusal) || r == column + QStringLiteral("不能为0!");
+                })) << refusal->toStdString();
             }
         }
     }
@@ -334,32 +340,32 @@ TEST_F(EnteredRanges, ConditionsReadTheValuesBeingSaved) {
     EXPECT_TRUE(m->startsWith(QStringLiteral("中梁中轴线之间的距离(m)应在0.05到100之间")));
 }
 
-// The settings write refuses before anything is written; the axle rows of the special
-// vehicle are reported by row.
-TEST_F(EnteredRanges, WritesRefuseAndTheDataCheckNamesTheRow) {
+// The settings write stores what the dialog was given; the data check names a value an
+// engine would refuse, row by row, and a computation refuses it in the same words.
+TEST_F(EnteredRanges, WritesStoreTheDataCheckAndTheComputationRefuse) {
     Open(ProjectFor(EnteredWhen::Always) + "insert into 特载轴位个数 values (2,1.4,-5);");
-    const std::string before = Query("select 车行道宽度 || '' from 上构主跨横向信息");
-    try {
-        UpdateSettingsRow(db_, QStringLiteral("上构主跨横向信息"),
-                          {{QStringLiteral("车行道宽度"), 120.0}});
-        ADD_FAILURE() << "not refused";
-    } catch (const DialogError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("车行道宽度(m)应在0.5到100之间，而不是120"));
-    }
-    EXPECT_EQ(Query("select 车行道宽度 || '' from 上构主跨横向信息"), before);
+    UpdateSettingsRow(db_, QStringLiteral("上构主跨横向信息"),
+                      {{QStringLiteral("车行道宽度"), 120.0}});
+    EXPECT_EQ(Query("select 车行道宽度 || '' from 上构主跨横向信息"), "120.0");
+    const QString wide = QStringLiteral("车行道宽度(m)应在0.5到100之间，而不是120");
+    EXPECT_EQ(CheckLines(QStringLiteral("车行道宽度(m)")), QStringList{wide});
     EXPECT_EQ(
         CheckLines(QStringLiteral("轴重")),
         QStringList{QStringLiteral("特载轴位个数第2行的轴重(kN)应在0到100000之间，而不是-5")});
+    const auto refusals = EngineRefusals(db_);
+    EXPECT_TRUE(std::find(refusals.begin(), refusals.end(), wide) != refusals.end());
 }
 
-// The materials and torsion dialogs keep rows a reader does not take in place; their saves
-// refuse what the engines would refuse as the other dialogs' saves do, with nothing written.
-TEST_F(EnteredRanges, MaterialsAndTorsionSavesRefuse) {
+// The materials and torsion dialogs keep rows a reader does not take in place; what their
+// saves store beyond an engine's rule is named by the data check and refused by a
+// computation, as for the other dialogs.
+TEST_F(EnteredRanges, MaterialsAndTorsionSavesStoreTheDataCheckRefuses) {
     struct Case {
         const char* name;
         std::function<void(QSqlDatabase)> save;
         const char* query;
-        const char* message;
+        const char* stored;
+        const char* line;  // the data check's line and the computation's refusal
     };
     const MaterialTexts zeros = {"0", "25", "24", "34500", "32500"};
     const HbtTexts edge = {"1.6", "0.25", "0", "0", "0.18", "0.2", "120", "0"};
@@ -368,25 +374,23 @@ TEST_F(EnteredRanges, MaterialsAndTorsionSavesRefuse) {
          [&](QSqlDatabase db) {
              SaveMaterials(db, zeros, QStringLiteral("C50"), QStringLiteral("C50"));
          },
-         "select count(*) || ',' || ifnull(sum(预制梁容重), 'x') from 上构材料信息",
-         "预制梁容重(kN/m3)应在1到200之间，而不是0"},
+         "select count(*) || ',' || ifnull(sum(预制梁容重), 'x') from 上构材料信息", "1,0.0",
+         "预制梁容重不能为0!"},
         {"torsion beyond any deck",
          [&](QSqlDatabase db) { SaveTorsion(db, QStringLiteral("T梁"), edge, {}); },
-         "select count(*) || ',' || ifnull(sum(HBT7), 'x') from 上构主跨抗扭刚度数组",
+         "select count(*) || ',' || ifnull(sum(HBT7), 'x') from 上构主跨抗扭刚度数组", "1,120.0",
          "边梁抗扭尺寸HBT7(m)应在0到100之间，而不是120"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         Open("");
-        const std::string before = Query(c.query);
-        try {
-            c.save(db_);
-            ADD_FAILURE() << "not refused";
-        } catch (const DialogError& e) {
-            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
-        }
-        EXPECT_EQ(Query(c.query), before);
+        c.save(db_);
+        EXPECT_EQ(Query(c.query), c.stored);
+        EXPECT_EQ(CheckLines(QString::fromUtf8(c.line)), QStringList{QString::fromUtf8(c.line)});
+        const auto refusals = EngineRefusals(db_);
+        EXPECT_TRUE(std::find(refusals.begin(), refusals.end(), QString::fromUtf8(c.line)) !=
+                    refusals.end());
     }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "DialogTestSupport.h"
+#include "main/dialogs/CheckDB.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
@@ -59,16 +61,11 @@ TEST_F(Longitudinal, ChangePointCountAndMidSpanChecks) {
         {"相同", "(1,0,1),(2,0.15,2)", "", 0.3, nullptr},
         // The last point is the highest key, whatever order the rows were written in.
         {"相同", "(2,15,2),(1,0,1)", "", 30, nullptr},
-        // An empty distance and span: 0 = 0, but the two points lie at one place.
-        {"相同", "(1,0,1),(2,null,2)", "", 0,
-         "主梁第2号截面变化点的距左支点的距离(m)应大于第1号截面变化点的0，而不是0"},
-        // The points are taken in the order of their numbers, each further along.
-        {"相同", "(1,0,1),(2,9,1),(3,4,1),(4,15,2)", "", 30,
-         "主梁第3号截面变化点的距左支点的距离(m)应大于第2号截面变化点的9，而不是4"},
-        {"不同", "(1,0,1),(2,15,2)", "(1,-0.5,1),(2,-0.5,1),(3,15,1)", 30,
-         "中梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.5"},
-        {"不同", "(1,0,1),(2,15,2)", "(1,-0.5,1),(2,0,1),(3,0,1),(4,15,1)", 30,
-         "中梁第3号截面变化点的距左支点的距离(m)应大于第2号截面变化点的0，而不是0"},
+        // An empty distance and span: 0 = 0. That the two points lie at one place is the data
+        // check's to name, as below.
+        {"相同", "(1,0,1),(2,null,2)", "", 0, nullptr},
+        {"相同", "(1,0,1),(2,9,1),(3,4,1),(4,15,2)", "", 30, nullptr},
+        {"不同", "(1,0,1),(2,15,2)", "(1,-0.5,1),(2,-0.5,1),(3,15,1)", 30, nullptr},
         {"不同", "(1,0,1),(2,15,2)", "(1,0,1),(2,15,1)", 30, nullptr},
         {"不同", "(1,0,1)", "(1,0,1)", 30, "边梁截面变化点个数不能少于2个!"},
         {"不同", "(1,0,1),(2,14,2)", "(1,0,1),(2,15,1)", 30,
@@ -90,6 +87,58 @@ TEST_F(Longitudinal, ChangePointCountAndMidSpanChecks) {
         const auto message = CheckChangePoints(db_, c.span);
         EXPECT_EQ(message.value_or(QString()),
                   c.message ? QString::fromUtf8(c.message) : QString());
+    }
+}
+
+// Change points out of the engines' order or range pass 确定's own checks; the data check
+// names them by girder and number, each further along than the one before, and a
+// computation refuses them in the same words.
+TEST_F(Longitudinal, ChangePointsTheEnginesRefuseAreNamedByTheDataCheck) {
+    struct Case {
+        const char* alike;
+        const char* edge;
+        const char* middle;
+        const char* line;
+    };
+    const Case cases[] = {
+        // An empty distance is the deck's 0: the two points lie at one place.
+        {"相同", "(1,0,1),(2,null,2)", "",
+         "边梁第2号截面变化点的距左支点的距离(m)应大于第1号截面变化点的0，而不是0"},
+        // The points are taken in the order of their numbers, each further along.
+        {"相同", "(1,0,1),(2,9,1),(3,4,1),(4,15,2)", "",
+         "边梁第3号截面变化点的距左支点的距离(m)应大于第2号截面变化点的9，而不是4"},
+        {"不同", "(1,0,1),(2,15,2)", "(1,-0.5,1),(2,-0.5,1),(3,15,1)",
+         "中梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.5"},
+        {"不同", "(1,0,1),(2,15,2)", "(1,-0.5,1),(2,0,1),(3,0,1),(4,15,1)",
+         "中梁第3号截面变化点的距左支点的距离(m)应大于第2号截面变化点的0，而不是0"},
+    };
+    // The node lines of both section types, of one height.
+    Open(
+        "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第1类截面参数 values (1,0.2,0,0),(2,0.2,0,1.5);"
+        "create table 第2类截面参数 as select * from 第1类截面参数;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.alike) + " " + c.edge + " / " + c.middle);
+        ExecSql(file_,
+                std::string("update 控制信息 set 边中梁截面是否相同='") + c.alike +
+                    "'; delete from 上构主跨边梁纵向信息; delete from 上构主跨中梁纵向信息;");
+        ExecSql(file_, PointsSql("上构主跨边梁纵向信息", c.edge));
+        if (*c.middle)
+            ExecSql(file_, PointsSql("上构主跨中梁纵向信息", c.middle));
+        const QString line = QString::fromUtf8(c.line);
+        QStringList red;
+        try {
+            RunDataCheck(db_, [&](CheckState state, const QString& text) {
+                if (state == CheckState::Error && text.contains(QStringLiteral("截面变化点")))
+                    red << text.trimmed();
+            });
+        } catch (const DatabaseError&) {
+            // A later group's table of this small project: the change points come before.
+        }
+        EXPECT_EQ(red, QStringList{line});
+        const auto refusals = EngineRefusals(db_);
+        EXPECT_TRUE(std::find(refusals.begin(), refusals.end(), line) != refusals.end());
     }
 }
 
@@ -119,24 +168,25 @@ TEST_F(Longitudinal, ARefusedLayoutWritesNothing) {
     EXPECT_EQ(Query("select ifnull(每片梁的中横隔板数, '-') from 上构主跨纵向信息"), "0");
 }
 
-// Lengths the engines would refuse are refused on 确定, named with their allowed range, and
-// nothing is written; the span's own range comes before the change points are judged by it.
-TEST_F(Longitudinal, LengthsOutsideTheEnginesRangesAreRefused) {
+// Lengths the engines would refuse are stored by 确定 (its own checks are the change points'
+// count and mid-span); the data check names each with its allowed range, and a computation
+// refuses it in the same words. A span of 0 has the data check's own line.
+TEST_F(Longitudinal, LengthsOutsideTheEnginesRangesAreStoredAndNamedByTheDataCheck) {
     struct Case {
         const char* span;
         const char* change;  // 主梁支点与跨中横向分配系数变化点到左支点距离
         const char* points;  // edge change points (key, distance m, type)
-        const char* message;
+        const char* line;    // the data check's line
     } cases[] = {
         {"-19.5", "5", "(1,0,1),(2,-9.75,1)", "主梁计算跨径(m)应在0.5到300之间，而不是-19.5"},
-        {"0", "5", "(1,0,1),(2,0,1)", "主梁计算跨径(m)应在0.5到300之间，而不是0"},
+        {"0", "5", "(1,0,1),(2,0,1)", "主梁计算跨径不能为0!"},
         {"400", "5", "(1,0,1),(2,200,1)", "主梁计算跨径(m)应在0.5到300之间，而不是400"},
         {"30", "-1", "(1,0,1),(2,15,1)",
          "横向分配系数变化点到左支点距离(m)应在0到300之间，而不是-1"},
         {"30", "5", "(1,0,1),(2,-2,1),(3,15,1)",
-         "主梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-2"},
+         "边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-2"},
         {"30", "5", "(1,-12,1),(2,15,1)",
-         "主梁第1号截面变化点的距左支点的距离(m)应在-10到300之间，而不是-12"},
+         "边梁第1号截面变化点的距左支点的距离(m)应在-10到300之间，而不是-12"},
         // The girder's end may overhang the support.
         {"30", "5", "(1,-0.4,1),(2,15,1)", nullptr},
     };
@@ -151,13 +201,18 @@ TEST_F(Longitudinal, LengthsOutsideTheEnginesRangesAreRefused) {
         form_->DBEdt_ZSpan->setText(QString::fromUtf8(c.span));
         form_->DBEdt_ZChange->setText(QString::fromUtf8(c.change));
         form_->Btn_OKClick();
-        if (c.message) {
-            EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
-            EXPECT_EQ(Query("select 主梁计算跨径 from 上构主跨纵向信息"), "20.0");
-            EXPECT_NE(form_->result(), QDialog::Accepted);
-        } else {
-            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
-            EXPECT_EQ(form_->result(), QDialog::Accepted);
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(form_->result(), QDialog::Accepted);
+        EXPECT_EQ(Query("select 主梁计算跨径 || '' from 上构主跨纵向信息"),
+                  QString::number(QString::fromUtf8(c.span).toDouble(), 'f', 1).toStdString());
+        const auto refusals = EngineRefusals(db_);
+        const bool refused = c.line && std::find(refusals.begin(), refusals.end(),
+                                                 QString::fromUtf8(c.line)) != refusals.end();
+        EXPECT_EQ(refused, c.line != nullptr);
+        if (!c.line) {
+            for (const QString& r : refusals) {
+                EXPECT_FALSE(r.contains(QStringLiteral("截面变化点"))) << r.toStdString();
+            }
         }
     }
 }

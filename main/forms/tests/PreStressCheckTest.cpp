@@ -93,6 +93,30 @@ TEST_F(PreStressCheck, GridTitlesByMethod) {
     EXPECT_FALSE(form_->DBGrid1->isColumnHidden(6));
 }
 
+// Every value shows whole in its column, however narrow the column's own width: 0.000973
+// is not cut to "0.…".
+TEST_F(PreStressCheck, ValuesShowWholeInTheirColumns) {
+    for (const char* method : {"后张法", "先张法"}) {
+        SCOPED_TRACE(method);
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start(CheckMode(method, "相同") +
+              "insert into 后张法边梁钢束验算信息 values "
+              "(1,-0.123456789,0.35,4.5,0.12,40.25,0.000973,0.00385,1,1);"
+              "insert into 先张法边梁钢束验算信息 values (1,-0.123456789,0.1,8,0.1,0.000973,4);");
+        const QFontMetrics metrics(form_->DBGrid1->font());
+        for (int c = 1; c < form_->ADOQuery1->fieldCount(); ++c) {
+            if (form_->DBGrid1->isColumnHidden(c))
+                continue;
+            const QString text =
+                form_->ADOQuery1->data(form_->ADOQuery1->index(0, c), Qt::DisplayRole).toString();
+            EXPECT_GE(form_->DBGrid1->columnWidth(c), metrics.horizontalAdvance(text) + 8)
+                << c << " " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(PreStressCheck, RowCountAndCopyToTheMiddleGirder) {
     Start(CheckMode("后张法", "不同") +
           "insert into 后张法边梁钢束验算信息 values (1,-0.2,1.5,3,0.1,20,0.0014,0.005,3,2),"

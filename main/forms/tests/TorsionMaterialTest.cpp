@@ -320,15 +320,25 @@ TEST_F(MaterialDialog, PickingC80StoresItsModulusAndShowsItAgain) {
     EXPECT_EQ(again.ComboBox2->currentText(), QStringLiteral("C15"));
 }
 
+// A modulus of no grade: the precast picker shows the stored grade, and 确定 writes the
+// modulus back and keeps the grade.
 TEST_F(MaterialDialog, AModulusWithoutAGradeIsWrittenBackAndTheStoredGradeKept) {
     // 34000 lies between C45 and C50; 38000 is C80, which the cast-in-place list lacks.
     Start(
         "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
         " 预制梁弹性模量=34000, 现浇部分弹性模量=38000, 预制梁混凝土强度等级='C45';");
-    EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("C45"));
     EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
     form_->Btn_OkClick();
     EXPECT_EQ(Row(), "1:26.0,25.0,24.0,34000.0,38000.0,1.0,C45");
+}
+
+// A new project's row: moduli of 0 and the grade C50, which the precast picker shows.
+TEST_F(MaterialDialog, ANewProjectShowsItsStoredGrade) {
+    Start();
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("C50"));
+    EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form_->Edt_PrestressE->text(), QStringLiteral("0"));
 }
 
 TEST_F(MaterialDialog, AnEmptyTableCannotBeSavedUntilBothGradesArePicked) {

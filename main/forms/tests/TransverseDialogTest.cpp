@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "DialogTestSupport.h"
+#include "main/dialogs/CheckDB.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/forms/TFrm_Transverse.h"
 
@@ -197,17 +199,9 @@ TEST_F(TransverseDialog, BadEntriesAndZeroPavementWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {0, "", "“”不是有效的数值"},
-        {3, "2.5", "“2.5”不是有效的整数"},
-        {12, "x", "“x”不是有效的数值"},
-        {9, "0", "桥面铺装层厚度不能为0!"},
-        {10, "0.0", "桥面铺装层厚度不能为0!"},
-        {9, "0.00", "桥面铺装层厚度不能为0!"},
-        // Values the engines would refuse, named with their range.
-        {0, "400", "车行道宽度(m)应在0.5到100之间，而不是400"},
-        {4, "0", "主梁片数应在1到60之间，而不是0"},
-        {8, "0", "中梁中轴线之间的距离(m)应在0.05到100之间，而不是0（主梁为三片及以上时须给出）"},
-        {5, "-1", "左栏杆内侧坐标(m)应在0到300之间，而不是-1"},
+        {0, "", "“”不是有效的数值"},           {3, "2.5", "“2.5”不是有效的整数"},
+        {12, "x", "“x”不是有效的数值"},        {9, "0", "桥面铺装层厚度不能为0!"},
+        {10, "0.0", "桥面铺装层厚度不能为0!"}, {9, "0.00", "桥面铺装层厚度不能为0!"},
     };
     Start("update 上构主跨横向信息 set 车行道宽度=12;");
     const std::string before = Row();
@@ -222,6 +216,44 @@ TEST_F(TransverseDialog, BadEntriesAndZeroPavementWriteNothing) {
         EXPECT_TRUE(host_->steps.isEmpty());
         EXPECT_NE(form_->result(), QDialog::Accepted);
         EXPECT_EQ(form_->Edits()[c.field]->text(), QString::fromUtf8(c.text));
+    }
+}
+
+// Values an engine would refuse are stored by 确定 as typed; the data check names each with
+// its range, and a computation refuses it in the same words.
+TEST_F(TransverseDialog, ValuesTheEnginesRefuseAreStoredAndNamedByTheDataCheck) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "400", "车行道宽度(m)应在0.5到100之间，而不是400"},
+        {4, "0", "主梁片数应在1到60之间，而不是0"},
+        {8, "0", "中梁中轴线之间的距离(m)应在0.05到100之间，而不是0（主梁为三片及以上时须给出）"},
+        {5, "-1", "左栏杆内侧坐标(m)应在0到300之间，而不是-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start();
+        Fill(kLayout);
+        form_->Edits()[c.field]->setText(QString::fromUtf8(c.text));
+        messages_.clear();
+        RunDialogHandler(form_.get(), [&] { form_->Btn_OKClick(); });
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(form_->result(), QDialog::Accepted);
+        const QString line = QString::fromUtf8(c.line);
+        QStringList red;
+        RunDataCheck(db_, [&](CheckState state, const QString& text) {
+            if (state == CheckState::Error && text.contains(line))
+                red << text.trimmed();
+        });
+        EXPECT_EQ(red, QStringList{line});
+        const auto refusals = EngineRefusals(db_);
+        EXPECT_TRUE(std::find(refusals.begin(), refusals.end(), line) != refusals.end());
     }
 }
 

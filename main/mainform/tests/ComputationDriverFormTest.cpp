@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "main/dialogs/CheckDB.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
@@ -531,6 +532,82 @@ TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
     EXPECT_EQ(query("select count(*) from 内力表"), "1");
     EXPECT_GT(f.resultTopLevelCount(), 0);
     EXPECT_NE(f.node(Node::Moment), nullptr);
+}
+
+// What the data check names that an engine would refuse is refused by F5 in the data check's
+// words before anything is written or dropped: the project file keeps its bytes, the earlier
+// results stay and no engine runs. A column missing from a table the deck reads is named
+// with its table, not computed as 0.
+TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"update 上构主跨纵向信息 set 主梁计算跨径=400;",
+         "主梁计算跨径(m)应在0.5到300之间，而不是400"},
+        {"update 普通钢筋信息 set 箍筋面积=0;", "箍筋面积(cm2)应大于0，而不是0"},
+        {"update 荷载信息 set 安装方式=7;",
+         "荷载信息的安装方式应为0（预制）、100（现浇）或50（部分现浇），而不是7"},
+        {"alter table 上构主跨纵向信息 drop column 每片梁的中横隔板数;",
+         "表“上构主跨纵向信息”缺少字段 每片梁的中横隔板数"},
+        {"alter table 荷载信息 drop column 是否考虑履带车;", "表“荷载信息”缺少字段 是否考虑履带车"},
+        {"alter table 截面信息 drop column 组合前节线数;", "表“截面信息”缺少字段 组合前节线数"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        form_.reset();
+        MainWindowDriver f = openExample(std::string(c.sql) + "create table 内力表 (x int);");
+        fakeEngine("Forsel.dll", "touch engine-ran; exit 232");
+        const std::string before = ReadBytes(project_);
+
+        f.compute();
+
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        messages_.clear();
+        EXPECT_TRUE(ReadBytes(project_) == before);
+        EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+        EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+        EXPECT_FALSE(f.computing());
+        // The data check names it in the same words (a missing column first; a group that
+        // reads it then ends the run with the database error, as it does).
+        QStringList red;
+        try {
+            vantry::RunDataCheck(form_->ADOConnection1(),
+                                 [&](vantry::CheckState state, const QString& line) {
+                                     if (state == vantry::CheckState::Error)
+                                         red << line.trimmed();
+                                 });
+        } catch (const vantry::DatabaseError&) {
+        }
+        EXPECT_TRUE(red.contains(QString::fromUtf8(c.message))) << red.join('|').toStdString();
+    }
+}
+
+// A project whose row of the deck's cross layout lacks a column is not opened: the open names
+// table and column, and nothing can compute it with a 0 in the column's place.
+TEST_F(ComputeCommand, AProjectLackingAColumnOfItsCrossLayoutIsNotOpened) {
+    for (const char* column : {"边梁现浇接缝宽", "左侧人行道宽度"}) {
+        SCOPED_TRACE(column);
+        form_.reset();
+        project_ =
+            MakeProject(dir_.path(),
+                        ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
+                            "alter table 上构主跨横向信息 drop column " + column + ";",
+                        std::string("lacking-") + column + ".vty");
+        form_ = std::make_unique<TFrm_Main>();
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        const std::string before = ReadBytes(project_);
+        Driver().trigger("OpenProject");
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("表 上构主跨横向信息 中没有字段 ") +
+                                                 QString::fromUtf8(column)});
+        messages_.clear();
+        EXPECT_FALSE(Driver().projectOpen());
+        Driver().compute();
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")});
+        messages_.clear();
+        EXPECT_TRUE(ReadBytes(project_) == before);
+    }
 }
 
 // An installed example cannot be written. F5 asks to save a copy into a folder of the user
