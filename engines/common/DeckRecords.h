@@ -42,7 +42,7 @@ inline constexpr double kGreatestConcreteModulus = 1e5;
 inline constexpr double kGreatestStirrupArea = 0.01;
 
 // Lengths across the deck (m): widths, spacings and the railing coordinates, measured from
-// the left edge of the deck.
+// the left edge of the deck (a railing may stand left of it, at a negative coordinate).
 inline constexpr double kMaxDeckWidth = 100.0;
 inline constexpr double kMaxCoordinate = 300.0;
 inline constexpr double kMaxSpan = 300.0;

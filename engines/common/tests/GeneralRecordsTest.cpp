@@ -103,6 +103,27 @@ TEST(GeneralRecords, AccessorsReadTheValueTheirNameSays) {
     EXPECT_EQ(control.girderCount(), 5);
 }
 
+// A railing may stand left of the deck's left edge: a negative left railing is read, and the
+// right railing still has to lie right of it.
+TEST(GeneralRecords, LeftRailingLeftOfTheDeckEdgeIsRead) {
+    const auto read = [](const std::string& left, const std::string& right) {
+        const std::string records =
+            "2,6,25,1,0,3,5,2,4,7,8,7,1,9,0,11,110\n"
+            "20.5,7.5,1.25,1.5,2.2,1.1,2.3," +
+            left + "," + right + ",4.5,0.12,0.18," + left + ",50,50,0.6,0.7,0.0123,\n";
+        DeckReader deck(records, "input.dat");
+        const engine::ControlRecord control = engine::deck::ReadControlRecord(deck);
+        return engine::deck::ReadGeometryRecord(deck, control.girderCount());
+    };
+    const engine::GeometryRecord geometry = read("-0.25", "10");
+    EXPECT_FLOAT_EQ(geometry.leftRailingCoordinate(), -0.25f);
+    EXPECT_FLOAT_EQ(geometry.leftRailingCoordinateAgain(), -0.25f);
+    EXPECT_FLOAT_EQ(geometry.rightRailingCoordinate(), 10.0f);
+    // Beyond 300 m the range refuses it, and a right railing left of the left one is refused.
+    EXPECT_THROW(read("-300.25", "10"), engine::DeckError);
+    EXPECT_THROW(read("-0.25", "-0.5"), engine::DeckError);
+}
+
 // Every position of record 2 holds 100 + its number; the positions are those of the deck
 // layout (the input deck's control record).
 TEST(GeneralRecords, ControlAccessorsReadTheirOwnPosition) {

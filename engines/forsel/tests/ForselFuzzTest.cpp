@@ -68,7 +68,7 @@ struct Impossible {
 constexpr Impossible kImpossible[] = {
     {7, 9, "0.25"},  // the right railing at the left one (crowd coefficient 0)
     {7, 9, "0.1"},   // and left of it
-    {7, 8, "-1"},    // the left railing off the deck
+    {7, 8, "-301"},  // the left railing beyond any deck
     {7, 13, "-1"},   // value 13 repeats value 8
     {7, 13, "1e6"},  //
     {7, 14, "-1"},   // values 14 and 15 are the writer's 50

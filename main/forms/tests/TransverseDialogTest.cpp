@@ -47,7 +47,7 @@ class TransverseDialog : public HostedDialogTest<TFrm_Transverse> {
 };
 
 const std::array<const char*, kTransverseFieldCount> kLayout = {
-    "9", "1.5", "1.5", "2", "5", "0.25", "1.1", "2.2", "2.2", "0.08", "0.06", "0.02", "0.01"};
+    "9", "1.5", "1.5", "2", "5", "-0.25", "1.1", "2.2", "2.2", "0.08", "0.06", "0.02", "0.01"};
 
 TEST_F(TransverseDialog, TypingTheCarriagewayProposesTheLanes) {
     Start();
@@ -173,7 +173,7 @@ TEST_F(TransverseDialog, SaveReplacesEveryRowAndCarriesTheHiddenColumns) {
         "insert into 上构主跨横向信息 (车行道宽度) values (99);");
     Fill(kLayout);
     form_->Btn_OKClick();
-    EXPECT_EQ(Row(), "9.0|1.5|1.5|2|5|0.25|1.1|2.2|2.2|0.08|0.06|0.02|0.01|0.75|否|是");
+    EXPECT_EQ(Row(), "9.0|1.5|1.5|2|5|-0.25|1.1|2.2|2.2|0.08|0.06|0.02|0.01|0.75|否|是");
     EXPECT_EQ(host_->steps, QStringList{"show 5"});
     EXPECT_EQ(form_->result(), QDialog::Accepted);
     // A second save leaves one row.
@@ -189,7 +189,7 @@ TEST_F(TransverseDialog, EmptyTableShowsZerosAndASaveCreatesTheRow) {
         EXPECT_EQ(e->text(), QStringLiteral("0")) << e->objectName().toStdString();
     Fill(kLayout);
     form_->Btn_OKClick();
-    EXPECT_EQ(Row(), "9.0|1.5|1.5|2|5|0.25|1.1|2.2|2.2|0.08|0.06|0.02|0.01|0.0|否|否");
+    EXPECT_EQ(Row(), "9.0|1.5|1.5|2|5|-0.25|1.1|2.2|2.2|0.08|0.06|0.02|0.01|0.0|否|否");
 }
 
 TEST_F(TransverseDialog, BadEntriesAndZeroPavementWriteNothing) {
@@ -231,7 +231,7 @@ TEST_F(TransverseDialog, ValuesTheEnginesRefuseAreStoredAndNamedByTheDataCheck) 
         {0, "400", "车行道宽度(m)应在0.5到100之间，而不是400"},
         {4, "0", "主梁片数应在1到60之间，而不是0"},
         {8, "0", "中梁中轴线之间的距离(m)应在0.05到100之间，而不是0（主梁为三片及以上时须给出）"},
-        {5, "-1", "左栏杆内侧坐标(m)应在0到300之间，而不是-1"},
+        {5, "-301", "左栏杆内侧坐标(m)应在-300到300之间，而不是-301"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -649,7 +649,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
     fill("Transverse", [](QDialog& d) {
         auto& f = static_cast<TFrm_Transverse&>(d);
         const std::array<const char*, vantry::kTransverseFieldCount> texts = {
-            "9",   "1.5", "1.5",  "2",    "5",    "0.25", "1.1",
+            "9",   "1.5", "1.5",  "2",    "5",    "-0.25", "1.1",
             "2.2", "2.2", "0.08", "0.06", "0.02", "0.01"};
         for (int i = 0; i < vantry::kTransverseFieldCount; ++i)
             TypeInto(f.Edits()[i], QString::fromUtf8(texts[i]));
