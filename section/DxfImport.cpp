@@ -392,7 +392,7 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
         return 0;
     }
     // An outline that encloses no section is refused as 保存 refuses one.
-    if (const auto refusal = PolygonsRefusal(*section, outer)) {
+    if (const auto refusal = PolygonsRefusal(*section, outer, kDxfMaxEdgePairs)) {
         std::string reason = refusal->text;
         if (refusal->other < polylines.size())
             reason += "（第 " + std::to_string(polylines[refusal->other].m_nLine) + " 行的多段线）";

@@ -20,7 +20,9 @@
 // kDxfMaxSectionSize. The number of polylines and vertices is bounded only by the work of
 // the node lines: an outline whose segments span the vertex heights more than
 // kDxfMaxLevelSpans times (a zig-zag of some 2,000 vertices of distinct heights; a circle
-// of 100,000 vertices stays far below) is refused.
+// of 100,000 vertices stays far below) is refused, and so is one whose crossing check would
+// weigh more than kDxfMaxEdgePairs pairs of edges (a comb of long slanted teeth; a circle of
+// 100,000 vertices weighs some 100,000).
 
 #include <cstddef>
 #include <filesystem>
@@ -40,6 +42,8 @@ inline constexpr double kDxfMaxCoordinate = 1.0e6;
 inline constexpr double kDxfMaxSectionSize = 100.0;
 // Segment-height pairs the node-line derivation may weigh (CSectionDoc::CutAtVertexLevels).
 inline constexpr std::size_t kDxfMaxLevelSpans = 1000000;
+// Pairs of edges the crossing check may weigh (PolygonsRefusal).
+inline constexpr std::size_t kDxfMaxEdgePairs = 4000000;
 
 struct CDxfEntry {
     bool m_bBulge = false;

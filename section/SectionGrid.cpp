@@ -428,7 +428,8 @@ bool InsideOrOn(const std::vector<CGeoPoint>& p, const CGeoPoint& q, double tol)
 
 }  // namespace
 
-std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::size_t outer) {
+std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::size_t outer,
+                                               std::size_t maxEdgePairs) {
     const auto& polygons = section.m_listPolygonGeo;
     double size = 0.0;
     for (std::size_t k = 0; k < polygons.size(); ++k) {
@@ -493,6 +494,27 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& b) { return a.minY < b.minY; });
+    // The pairs the sweep below weighs, counted by bisection before any is weighed: edges
+    // long across the sweep (a comb of slanted teeth) make them grow with the square of the
+    // vertices.
+    {
+        std::vector<double> starts(edges.size());
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            starts[i] = edges[i].minY;
+        std::size_t pairs = 0;
+        for (std::size_t i = 0; i < edges.size() && pairs <= maxEdgePairs; ++i)
+            pairs += static_cast<std::size_t>(
+                         std::upper_bound(starts.begin(), starts.end(), edges[i].maxY) -
+                         starts.begin()) -
+                     i - 1;
+        if (pairs > maxEdgePairs) {
+            std::size_t points = 0;
+            for (const auto& polygon : polygons)
+                points += polygon.m_listGeoPoint.empty() ? 0 : polygon.m_listGeoPoint.size() - 1;
+            return CPolygonRefusal{
+                0, "截面外形过于复杂(" + std::to_string(points) + " 个点)，无法检查边是否相交"};
+        }
+    }
     std::optional<CPolygonRefusal> crossing;
     const auto consider = [&](const Edge& a, const Edge& b) {
         const auto& p = polygons[a.polygon].m_listGeoPoint;

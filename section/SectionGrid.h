@@ -110,12 +110,15 @@ std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry =
 // point) enclose no girder section: a polygon of fewer than three distinct points, of no
 // width or height (below six decimals of a metre) or with its points on one line, one whose
 // edges cross, two polygons whose edges cross, a polygon not inside the outer one (number
-// `outer`). `polygon` is the polygon at fault (from 0), `other` the one it meets.
+// `outer`). `polygon` is the polygon at fault (from 0), `other` the one it meets. Polygons
+// whose crossing check would weigh more than `maxEdgePairs` pairs of edges are refused as
+// too complex to check (polygon 0).
 struct CPolygonRefusal {
     std::size_t polygon = 0;
     std::string text;
     std::size_t other = static_cast<std::size_t>(-1);
 };
-std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::size_t outer);
+std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::size_t outer,
+                                               std::size_t maxEdgePairs);
 
 }  // namespace section

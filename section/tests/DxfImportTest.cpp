@@ -302,6 +302,29 @@ TEST_F(DxfImport, TwoThousandVerticesImportInUnderASecond) {
     EXPECT_NEAR(widest, 3.0, 1e-5);
 }
 
+// A comb of 1,500 long slanted teeth: every edge of a tooth spans the others across, so its
+// crossing check would weigh some 8 million pairs of edges (quadratic in the vertices, half
+// a minute at 12,000 vertices). It is refused before any pair is weighed, in well under a
+// second of CPU time, naming the polyline.
+TEST_F(DxfImport, CombOfSlantedTeethIsRefusedQuickly) {
+    std::vector<Vertex> comb;
+    for (int i = 0; i < 1500; ++i) {
+        const double x = 0.001 * i;
+        comb.insert(comb.end(), {{x, 0}, {x + 1, 1}, {x + 1.0005, 1}, {x + 0.0005, 0}});
+    }
+    comb.insert(comb.end(), {{comb.back().x, -0.5}, {0, -0.5}});
+    const std::string file = Dxf(Polyline(comb));
+    const long line =
+        std::count(file.begin(), file.begin() + static_cast<long>(file.find("LWPOLYLINE")), '\n');
+    const double before = ProcessCpuSeconds();
+    EXPECT_EQ(ImportDxfOutline(doc, Write(file)), 0);
+    EXPECT_LT(ProcessCpuSeconds() - before, 1.0) << "CPU seconds";
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            std::string(kDxfReadErrorMessage) + "\n第 " + std::to_string(line) +
+                            " 行：截面外形过于复杂(6002 个点)，无法检查边是否相交"});
+    EXPECT_TRUE(doc.m_listSections.empty());
+}
+
 // Sizes no girder has are refused with a message naming the line of the value, the bulge
 // or the vertex that makes the section too wide or high; nothing is added.
 TEST_F(DxfImport, SizesNoGirderHasAreRefused) {
