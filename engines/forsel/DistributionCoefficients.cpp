@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engines/common/DeckLayout.h"
 #include "engines/common/EngineError.h"
 #include "engines/common/SectionGeometry.h"
 
@@ -327,7 +328,7 @@ float LoadPlacement::PlaceWheels(int kind, const DeckLine& line, double deckWidt
     // Whole steps from M; the positions stay within the deck's reach, so that no deck value
     // far beyond the deck makes the search run long.
     const double range = std::max(0.0, N - M) / kStep;
-    if (!(range <= (deckWidth + 40.0) / kStep)) {
+    if (!engine::rules::WheelRangeWithinReach(std::max(0.0, N - M), deckWidth)) {
         throw engine::EngineError(
             "横向分配系数无法计算:车行道或栏杆位置远在桥面之外,请检查车行道、人行道宽度及栏杆坐标");
     }

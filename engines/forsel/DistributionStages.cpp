@@ -104,10 +104,6 @@ SectionValues SectionValuesOf(const ForselRun& run) {
 
 // ------------------------------------------------------------------ stage 1
 
-void LayoutBeamNodes(ForselRun& run, int girder, const TorsionRecord& torsion) {
-    LayoutBeamNodes(TransverseInputOf(run), girder, TorsionArray(torsion), run.pool.nodeAbscissa);
-}
-
 namespace {
 
 void WriteInfluenceLines(ForselRun& run, const TransverseInput& in) {

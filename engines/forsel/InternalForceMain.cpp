@@ -7,7 +7,9 @@
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
 #include "engines/common/ReportText.h"
+#include "engines/forsel/DistributionStages.h"
 #include "engines/forsel/Stages.h"
+#include "engines/forsel/TransverseModel.h"
 #include "platform/ExitCode.h"
 #include "platform/Gbk.h"
 
@@ -210,19 +212,10 @@ void ReadGivenResults(engine::DeckReader& deck, ForselRun& run) {
 }
 
 void LayOutNodes(ForselRun& run) {
-    const int n = run.deck.control.girderCount();
-    const int m = run.deck.control.girderNodeCount();
+    const engine::RealArray1 nodes = LayoutNodes(TransverseInputOf(run));
     engine::RealArray1& x = run.pool.nodeAbscissa;
-    x(1) = 0.0f;
-    for (int k = 1; k <= n; ++k)
-        LayoutBeamNodes(run, k, k == 1 ? run.deck.edgeTorsion : run.deck.middleTorsion);
-    if (run.deck.control.equalSidewalkFlag() == 1) {
-        // The right edge is the mirror image of the left one.
-        const int p = run.counts.influencePointCount;
-        const float middle = x(run.counts.middlePoint);
-        for (int i = 0; i <= 2 * m - 1; ++i)
-            x(p - i) = 2.0f * middle - x(1 + i);
-    }
+    for (int p = 1; p <= nodes.extent(1); ++p)
+        x(p) = nodes(p);
 }
 
 std::string SectionTypeText(int code) {

@@ -42,8 +42,8 @@ WorkPool LayOutWorkPool(const ForselDeck& deck, const DerivedCounts& counts);
 // ControlRecord value 1 is 2, distribution and diaphragm moment coefficients when it is 3.
 void ReadGivenResults(engine::DeckReader& deck, ForselRun& run);
 
-// Node abscissae across the deck (stage 1's LayoutBeamNodes per girder, then the mirror of
-// the right edge on a symmetric deck).
+// Node abscissae across the deck: the shared layout, every girder in turn, then the mirror
+// of the right edge on a symmetric deck.
 void LayOutNodes(ForselRun& run);
 
 // "箱    梁       " ... by section code; 15 blanks for a code without a type.

@@ -8,11 +8,6 @@
 
 namespace forsel {
 
-// Node layout before the stages: sets x(b + 1) .. x(b + 2m) of girder k (b = 2m·(k − 1) + 1)
-// from x(b), with the girder's torsion dimensions (edge ones for k = 1, middle ones after).
-// The main program calls it for k = 1 .. n and then mirrors the right edge.
-void LayoutBeamNodes(ForselRun& run, int girder, const TorsionRecord& torsion);
-
 // Stage 1: transverse distribution influence lines into pool.influenceLine and
 // pool.diaphragmLine; re-creates and fills 横向分配影响线.
 void ComputeInfluenceLines(ForselRun& run);

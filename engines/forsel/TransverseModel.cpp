@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engines/common/EngineError.h"
 
@@ -31,60 +32,16 @@ MemberDataValues MemberData(const TransverseInput& in, int girder) {
     return d;
 }
 
-void LayoutBeamNodes(const TransverseInput& in, int k, const std::array<float, 8>& torsion,
-                     engine::RealArray1& x) {
-    const int n = in.girderCount;
-    const int m = in.nodesPerGirder;
-    const float sm = in.middleSpacing;
-    const float ee = in.edgeOverhang;
-    const float se = in.edgeSpacing;
-    const bool flag = in.equalSidewalkFlag != 0;
-    // Distances from the girder's left boundary to its axis (dL) and on to its right
-    // boundary (dR); the first rule that holds.
-    float dL = sm / 2.0f;
-    float dR = sm / 2.0f;
-    if (k == 1) {
-        dL = ee;
-        dR = se / 2.0f;
-    } else if (k == 2) {
-        dL = se / 2.0f;
-        dR = sm / 2.0f;
-    } else if (k == n - 1) {
-        dR = flag ? se / 2.0f : sm / 2.0f;
-    } else if (k == n) {
-        dL = flag ? se / 2.0f : sm / 2.0f;
-        dR = flag ? ee : sm / 2.0f;
-    }
-    const int b = LeftBoundaryNode(k, m);
-    const float t3 = torsion[2];
-    // The 2m − 1 inner nodes cover the width T(3) evenly, centred on the axis x(b) + dL;
-    // with one node per girder that node lies T(3)/2 left of the axis.
-    x(b + 1) = x(b) + dL - t3 / 2.0f;
-    if (m > 1) {
-        const float h = (t3 / 2.0f) / static_cast<float>(m - 1);
-        for (int node = b + 2; node <= b + 2 * m - 1; ++node) {
-            x(node) = x(node - 1) + h;
-        }
-    }
-    x(b + 2 * m) = x(b) + dL + dR;
-}
-
-void MirrorRightEdge(const TransverseInput& in, engine::RealArray1& x) {
-    const int P = in.influencePointCount();
-    const float centre = x(in.middlePoint());
-    for (int i = 0; i <= 2 * in.nodesPerGirder - 1; ++i) {
-        x(P - i) = 2.0f * centre - x(1 + i);
-    }
+engine::rules::DeckNodeLayout NodeLayoutOf(const TransverseInput& in) {
+    return {in.girderCount,  in.nodesPerGirder, in.equalSidewalkFlag == 1, in.middleSpacing,
+            in.edgeOverhang, in.edgeSpacing,    in.edgeTorsion[2],         in.middleTorsion[2]};
 }
 
 engine::RealArray1 LayoutNodes(const TransverseInput& in) {
+    const std::vector<float> nodes = engine::rules::LayoutDeckNodes(NodeLayoutOf(in));
     engine::RealArray1 x(in.influencePointCount());
-    x(1) = 0.0f;
-    for (int k = 1; k <= in.girderCount; ++k) {
-        LayoutBeamNodes(in, k, k == 1 ? in.edgeTorsion : in.middleTorsion, x);
-    }
-    if (in.equalSidewalkFlag == 1) {
-        MirrorRightEdge(in, x);
+    for (int p = 1; p <= in.influencePointCount(); ++p) {
+        x(p) = nodes[static_cast<std::size_t>(p - 1)];
     }
     return x;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "engines/common/DeckLayout.h"
 #include "engines/common/OneBased.h"
 
 namespace forsel {
@@ -59,12 +60,9 @@ inline int LeftBoundaryNode(int k, int m) {
     return 2 * m * (k - 1) + 1;
 }
 
-// Sets x(b + 1) .. x(b + 2m) of girder k from x(b), with its torsion dimensions T.
-void LayoutBeamNodes(const TransverseInput& in, int girder, const std::array<float, 8>& torsion,
-                     engine::RealArray1& x);
-// The mirror of the left edge onto the right one on a symmetric deck: x(P − i) =
-// 2·x(middle) − x(1 + i) for i = 0 .. 2m − 1.
-void MirrorRightEdge(const TransverseInput& in, engine::RealArray1& x);
+// What the shared node layout reads of the deck: T(3) of the torsion dimensions is a girder's
+// cell width.
+engine::rules::DeckNodeLayout NodeLayoutOf(const TransverseInput& in);
 // All node abscissae: x(1) = 0, every girder in turn, then the mirror on a symmetric deck.
 engine::RealArray1 LayoutNodes(const TransverseInput& in);
 

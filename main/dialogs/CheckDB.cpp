@@ -105,6 +105,7 @@ class Run {
         sectionRanges();
         changePointRanges();
         ranges(TorsionTable());
+        carriagewayWithinReach();
         ranges(LongitudinalTable(), kLongitudinalZeroLines);
         ranges(MaterialTable(), kMaterialZeroLines);
         loadRefusals();
@@ -372,6 +373,15 @@ class Run {
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
         ranges(TorsionTable());
+        carriagewayWithinReach();
+    }
+
+    // A carriageway far wider than the girders' layout, which the distribution engine's
+    // wheel search refuses.
+    void carriagewayWithinReach() {
+        if (const auto refusal =
+                CarriagewayBeyondGirders(control_, ReadTransverseInfoRow(db_), ReadTorsionRow(db_)))
+            refuse(*refusal);
     }
 
     void zeroTests(std::initializer_list<std::pair<const char*, const QVariant*>> values) {

@@ -3,7 +3,9 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+#include "engines/common/DeckLayout.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectTrees.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -161,6 +163,34 @@ std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, con
 }
 
 }  // namespace
+
+std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
+                                                const TransverseInfoRow& t,
+                                                const TorsionRow& torsion) {
+    // The values as the deck writer writes them: an empty value as 0, single precision as
+    // the engine reads them.
+    const int girders = t.girderCount.toInt();
+    const int nodes = GirderNodeCount(torsion.shape);
+    if (nodes == 0 || girders < 1 || girders > engine::deck::kMaxGirders)
+        return std::nullopt;
+    const auto real = [](const QVariant& v) { return static_cast<float>(v.toDouble()); };
+    engine::rules::DeckNodeLayout layout;
+    layout.girderCount = girders;
+    layout.nodesPerGirder = nodes;
+    layout.equalSidewalks = t.leftSidewalk.toDouble() == t.rightSidewalk.toDouble();
+    layout.middleSpacing = real(t.middleAxes);
+    layout.edgeOverhang = real(t.edgeAxisToLeftEdge);
+    layout.edgeSpacing = real(t.edgeToMiddleAxes);
+    layout.edgeCellWidth = real(torsion.edge[2]);  // HBT3
+    // Alike sections give the middle girders the edge girder's dimensions.
+    layout.middleCellWidth =
+        real(control.sectionsAlike == kDifferent ? torsion.middle[2] : torsion.edge[2]);
+    const std::string refusal =
+        engine::rules::CarriagewayBeyondLayout(real(t.carriagewayWidth), layout);
+    if (refusal.empty())
+        return std::nullopt;
+    return QString::fromStdString(refusal);
+}
 
 std::optional<double> StoredNumber(const QVariant& v) {
     if (isBlank(v))

@@ -10,6 +10,7 @@
 
 #include "engines/common/DeckRecords.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -39,6 +40,14 @@ std::optional<double> StoredNumber(const QVariant& v);
 // ("第2号截面变化点").
 std::optional<QString> ChangePointOrder(double previous, double distance, const QString& what,
                                         const QString& before);
+
+// The carriageway against the girders' layout as the deck gives them to the distribution
+// engine: its wheel search refuses a carriageway far wider than the layout of the girders'
+// nodes. The refusal naming both widths, or none; none too for values whose own rule or
+// check names them (a girder count outside its range, an unknown girder shape).
+std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
+                                                const TransverseInfoRow& transverse,
+                                                const TorsionRow& torsion);
 
 // An entered value outside its engine's rule: the column, the row of an item table (from 1;
 // 0 for a settings table) and the message.

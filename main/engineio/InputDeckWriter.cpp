@@ -29,14 +29,13 @@ int rowCount(QSqlDatabase db, const QString& table) {
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }
 
-// Section code and girder node count of a girder shape.
+// Section code of a girder shape.
 struct ShapeCodes {
     const char* shape;
     int sameSection, differentSection;  // ControlRecord value 3
-    int nodeCount;                      // ControlRecord value 9
 };
 constexpr ShapeCodes kShapes[] = {
-    {"箱梁", 10, 15, 2}, {"T梁", 20, 25, 1}, {"实心板", 40, 45, 1}, {"空心板", 50, 55, 2}};
+    {"箱梁", 10, 15}, {"T梁", 20, 25}, {"实心板", 40, 45}, {"空心板", 50, 55}};
 
 const ShapeCodes& shapeCodes(const QString& shape) {
     for (const auto& s : kShapes)
@@ -201,7 +200,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(s.transverse.laneCount.toInt());
     deck.integer(s.transverse.girderCount.toInt());
     deck.literal(s.control.reinforcementAlike == kSame ? "1," : "2,");
-    deck.integer(shape.nodeCount);
+    deck.integer(GirderNodeCount(s.torsion.shape));  // known: shapeCodes names any other
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
     const int edgeStations = rowCount(db_, kEdgeStations);

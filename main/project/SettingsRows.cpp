@@ -148,6 +148,14 @@ TorsionRow ReadTorsionRow(QSqlDatabase db) {
     return t;
 }
 
+int GirderNodeCount(const QString& shape) {
+    if (shape == QStringLiteral("箱梁") || shape == QStringLiteral("空心板"))
+        return 2;
+    if (shape == QStringLiteral("T梁") || shape == QStringLiteral("实心板"))
+        return 1;
+    return 0;
+}
+
 const QString& PrestressDesignTable() {
     static const QString name = QStringLiteral("预应力筋设计");
     return name;

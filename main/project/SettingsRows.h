@@ -119,6 +119,10 @@ struct TorsionRow {
 const QString& TorsionTable();  // "上构主跨抗扭刚度数组"
 TorsionRow ReadTorsionRow(QSqlDatabase db);
 
+// Nodes per girder across the deck for a girder shape: 2 for the cells of 箱梁 and 空心板, 1
+// for T梁 and 实心板; 0 for any other text.
+int GirderNodeCount(const QString& shape);
+
 // The row of "预应力筋设计": the prestressing steel, its losses and the tendon layout rules.
 struct PrestressDesignRow {
     QVariant tensileStandard;      // 预应力钢束抗拉强度标准值

@@ -309,6 +309,37 @@ TEST(LoadPlacementTest, WheelsBeyondTheRailingsStandOnNothing) {
     EXPECT_NEAR(Out(out, kSpecialVehicle), 11.8f, 1e-5f);
 }
 
+// The wheel search reaches 40 m beyond the 13 m node layout. With the carriageway C and the
+// right railing after it (2 + C), the vehicle's first wheel strip starts between
+// M = 1 + 0.5 − 0.3 = 1.2 and N = 1 + C − 0.5 − 1.8 − 0.3 = C − 1.6: a range of C − 2.8,
+// within 53 m up to C = 55.8.
+TEST(LoadPlacementTest, WheelRangeReachesFortyMetresBeyondTheNodes) {
+    const engine::RealArray1 x = Nodes();
+    for (const float carriageway : {55.5f, 56.5f}) {
+        SCOPED_TRACE(carriageway);
+        CoefficientInput in = Deck();
+        in.laneCount = 1;
+        in.carriagewayWidth = carriageway;
+        in.rightRailing = 2.0f + carriageway;
+        LoadPlacement placement(in);
+        const auto place = [&] {
+            placement.PlaceLoadOnInfluenceLine(Line(x, 1, 0), x, PlacementMode::InfluenceLine);
+        };
+        if (carriageway < 55.8f) {
+            EXPECT_NO_THROW(place());
+            continue;
+        }
+        try {
+            place();
+            ADD_FAILURE() << "not refused";
+        } catch (const engine::EngineError& e) {
+            EXPECT_STREQ(e.what(),
+                         "横向分配系数无法计算:车行道或栏杆位置远在桥面之外,"
+                         "请检查车行道、人行道宽度及栏杆坐标");
+        }
+    }
+}
+
 TEST(LoadPlacementTest, DeckValuesFarBeyondTheDeck) {
     const engine::RealArray1 x = Nodes();
     // A right railing 2e9 m away bounds nothing: the right kerb limits the vehicle (10.6 on

@@ -553,6 +553,10 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
          "表“上构主跨纵向信息”缺少字段 每片梁的中横隔板数"},
         {"alter table 荷载信息 drop column 是否考虑履带车;", "表“荷载信息”缺少字段 是否考虑履带车"},
         {"alter table 截面信息 drop column 组合前节线数;", "表“截面信息”缺少字段 组合前节线数"},
+        // The example's five girders span 11 m of nodes; Forsel's wheel search reaches 40 m
+        // beyond them.
+        {"update 上构主跨横向信息 set 车行道宽度=99;",
+         "车行道宽度99m比主梁横向布置宽度11m宽出40m以上，车轮无法布载，请检查车行道宽度及主梁间距"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
