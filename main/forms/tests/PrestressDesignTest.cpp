@@ -325,7 +325,7 @@ TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesKeepTheDialogOpen) {
                                LayerTableSql("中梁", 1, "(1,-1,0.001,0)");
     const Case cases[] = {
         {"bend angle", edge + "(1,'相同',0.1,2,95);" + edgeTendons,
-         "后张法边梁钢束信息第1行的起弯角(°)应在-90到90之间，而不是95"},
+         "后张法边梁钢束信息第1行的起弯角(°)应在0到90之间，而不是95"},
         {"height below the soffit", edge + "(1,'相同',-0.1,2,7);" + edgeTendons,
          "后张法边梁钢束信息第1行的重心至梁底的距离(m)应在0到50之间，而不是-0.1"},
         {"more tendons than the engine holds", edge + "(1,'相同',0.1,41,7);" + edgeTendons,
@@ -348,7 +348,7 @@ TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesKeepTheDialogOpen) {
          edge + "(1,'相同',0.1,2,7);" + edgeTendons + middle +
              "update 控制信息 set 边中梁配筋是否相同='不同';"
              "update 预应力筋设计 set 边中梁钢束预估信息='不同';",
-         "后张法中梁钢束信息第1行的起弯角(°)应在-90到90之间，而不是95"},
+         "后张法中梁钢束信息第1行的起弯角(°)应在0到90之间，而不是95"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
