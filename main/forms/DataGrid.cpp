@@ -128,6 +128,15 @@ bool DataGrid::PostPending() {
     return false;
 }
 
+void DataGrid::TakeOpenEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (auto* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 int DataGrid::selectedRow() const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.row() : -1;

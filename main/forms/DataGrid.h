@@ -65,6 +65,9 @@ class DataGrid : public QTableView {
     void CycleChoice();
     // Posts the pending row; a failure is shown in the standard error box. False then.
     bool PostPending();
+    // The text of a cell editor still open goes to its row, as leaving the cell would take
+    // it, and the editor closes.
+    void TakeOpenEditor();
 
     // The width that shows every column whole: row indicator, columns, frame and a vertical
     // scroll bar. Columns take the width of their titles and values whenever the model is

@@ -366,11 +366,13 @@ void TFrm_PreStressCheck::Button6Click() {
 
 void TFrm_PreStressCheck::reject() {
     // The close box closes without the steps of 关闭: the data check and F5 name what is
-    // missing. A row being edited is posted, as leaving it would; one that cannot be is
-    // named and given up, so the dialog can always be left.
-    if (!vantry::RunDialogHandler(this, [this] { PostPending(); }))
-        ADOQuery1->cancel();
-    CloseKeepingChanges();
+    // missing. The row being typed into is posted, a new one and a cell still open included
+    // (a new row nothing was typed into is dropped); one that cannot be is named and keeps
+    // the dialog open with what was typed: the navigator's cancel gives it up.
+    DBGrid1->TakeOpenEditor();
+    DBGrid2->TakeOpenEditor();
+    if (vantry::RunDialogHandler(this, [this] { ADOQuery1->post(); }))
+        CloseKeepingChanges();
 }
 
 void TFrm_PreStressCheck::Button2Click() {

@@ -158,11 +158,12 @@ bool TParaForm::BitBtn1Click() {
 }
 
 void TParaForm::reject() {
-    // Without the checks of 关闭: a pending edit is posted (one that cannot be is named and
-    // given up, so the editor can always be left) and what was posted stays.
-    if (!RunDialogHandler(this, [this] { ADOQuery1->post(); }))
-        ADOQuery1->cancel();
-    CloseKeepingChanges();
+    // Without the checks of 关闭: a pending edit is posted, a cell still being typed into
+    // included, and what was posted stays. A row that cannot be posted is named and keeps
+    // the editor open with what was typed; the navigator's cancel gives it up.
+    DBGrid1->TakeOpenEditor();
+    if (RunDialogHandler(this, [this] { ADOQuery1->post(); }))
+        CloseKeepingChanges();
 }
 
 bool TParaForm::FormClose() {

@@ -10,6 +10,7 @@
 #include "main/dialogs/ControlInfo.h"
 #include "main/dialogs/TorsionArray.h"
 #include "main/forms/TFrm_CheckDB.h"
+#include "main/testsupport/TestFiles.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -89,6 +90,20 @@ TEST_F(DataCheck, CleanProjectIsAllGreen) {
                                    "材料信息检查......\n", "荷载信息检查......\n",
                                    "预应力钢束信息检查......\n", "数据检查完毕!"}));
     EXPECT_EQ(final_, CheckState::Ok);
+}
+
+// The shipped examples are what the engines compute: the data check has no red line for
+// them, and nothing of theirs is refused before a computation.
+TEST_F(DataCheck, TheExamplesPassAndNothingOfThemIsRefused) {
+    for (const char* example : {"tgirder30", "slab10"}) {
+        SCOPED_TRACE(example);
+        TearDown();
+        Open(ReadBytes(std::filesystem::path(LARKSPAN_SOURCE_DIR) / "examples" /
+                       (std::string(example) + ".sql")));
+        EXPECT_EQ(Run(), QStringList());
+        EXPECT_EQ(final_, CheckState::Ok);
+        EXPECT_EQ(EngineRefusals(db_), std::vector<QString>());
+    }
 }
 
 TEST_F(DataCheck, ProblemsOfEachGroup) {

@@ -364,6 +364,76 @@ TEST_F(DialogSavepoints, OnlyCloseRunsItsChecksEscapeLeaves) {
     }
 }
 
+// The close box takes what is still being typed into a cell; a row that cannot be posted
+// (no key) is named and keeps the dialog open with what was typed, and the navigator's
+// cancel then lets it be left. Both grid dialogs whose only button is 关闭.
+TEST_F(DialogSavepoints, TheCloseBoxKeepsATypedCellAndNeverDropsARowUnasked) {
+    const auto typeInto = [](DataGrid* grid, int row, int column, const char* text) {
+        const QModelIndex at = grid->model()->index(row, column);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(text));
+    };
+    for (const bool tendons : {false, true}) {
+        SCOPED_TRACE(tendons ? "钢束验算" : "child table");
+        Open(
+            "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+            "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (1,-0.5,1,1);");
+        RecordingHost host(db_);
+        std::unique_ptr<DataEntryDialog> dialog;
+        DataGrid* grid = nullptr;
+        TableModel* rows = nullptr;
+        const auto make = [&] {
+            dialog.reset();
+            if (tendons) {
+                auto d = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
+                grid = d->DBGrid1;
+                rows = d->ADOQuery1;
+                dialog = std::move(d);
+            } else {
+                auto d = std::make_unique<TParaForm>(QStringLiteral("特载轴位个数"), 1, 1, 1, db_,
+                                                     nullptr);
+                grid = d->DBGrid1;
+                rows = d->ADOQuery1;
+                dialog = std::move(d);
+            }
+            dialog->show();
+        };
+        const char* table = tendons ? "后张法边梁钢束验算信息" : "特载轴位个数";
+        const int column = 1;  // X1, 坐标
+
+        // A cell still open: the close box posts its text.
+        make();
+        typeInto(grid, 0, column, "-0.25");
+        dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(Query(std::string("select ") + (tendons ? "X1" : "坐标") + " from " + table),
+                  "-0.25");
+
+        // A new row without its key: named, the dialog stays with the typed value.
+        make();
+        const int added = rows->appendRow();
+        rows->setCellText(added, column, QStringLiteral("-0.75"));
+        rows->setCellText(added, 0, QString());  // its number erased
+        dialog->close();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(messages_.texts().size(), 1);
+        messages_.clear();
+        EXPECT_EQ(rows->data(rows->index(added, column), Qt::DisplayRole).toString(),
+                  QStringLiteral("-0.75"));
+        rows->cancel();  // the navigator's 取消修改
+        Press(dialog.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(messages_.texts().isEmpty());
+        EXPECT_EQ(Query(std::string("select count(*) from ") + table), "1");
+        dialog.reset();
+        TearDown();
+    }
+}
+
 // The trap of a pretensioned check without tendons: 关闭 names what is missing and stays,
 // Escape leaves; the data check and a computation then name the missing tendons.
 TEST_F(DialogSavepoints, APretensionedCheckWithoutTendonsCanBeLeftAndIsNamedAfterwards) {
