@@ -223,27 +223,42 @@ QPointF Placement::exact(double x, double d) const {
 
 namespace {
 
+// The arc of a bent tendon on the screen: radius R, centre R above the intersection point at
+// (x, D), from the tangent point on the leg (T before it along the leg's angle theta) to the
+// circle's lowest point. Angles as on the screen, y flipped: the arc turns counter-clockwise.
+struct TendonArc {
+    QPointF start;  // the tangent point on the leg
+    QRectF box;     // the circle's bounding box
+    double from = 0.0;
+    double span = 0.0;
+};
+
+TendonArc ArcOfTendon(const Placement& place, double x, double D, double R, double T,
+                      double theta) {
+    TendonArc a;
+    a.start = place.exact(x - T * std::cos(theta), D - T * std::sin(theta));
+    const QPointF centre = place.exact(x + T, D - R);
+    const double r = R * place.s;
+    a.box = QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+    a.from = std::atan2(-(a.start.y() - centre.y()), a.start.x() - centre.x()) * 180.0 / M_PI;
+    a.span = -90.0 - a.from;
+    while (a.span < 0)
+        a.span += 360.0;
+    while (a.span >= 360.0)
+        a.span -= 360.0;
+    return a;
+}
+
 // One bent tendon as a single line: the straight leg from its end point to the tangent point
 // on the leg, the arc of radius R (centre R above the intersection point at depth D) to its
 // lowest point, and the straight run to mid-span. Every piece starts where the one before it
 // ends, so the line has no step at the tangent points.
 void DrawBentTendon(QPainter& painter, const Placement& place, QPointF endPoint, double x, double D,
                     double R, double T, double theta, QPointF runEnd) {
-    const QPointF start = place.exact(x - T * std::cos(theta), D - T * std::sin(theta));
-    const QPointF centre = place.exact(x + T, D - R);
-    const double r = R * place.s;
-    // Angles as on the screen, y flipped: the arc turns counter-clockwise from the tangent
-    // point on the leg to the bottom of the circle.
-    const double from =
-        std::atan2(-(start.y() - centre.y()), start.x() - centre.x()) * 180.0 / M_PI;
-    double span = -90.0 - from;
-    while (span < 0)
-        span += 360.0;
-    while (span >= 360.0)
-        span -= 360.0;
+    const TendonArc a = ArcOfTendon(place, x, D, R, T, theta);
     QPainterPath path(place.exact(endPoint.x(), endPoint.y()));
-    path.lineTo(start);
-    path.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from, span);
+    path.lineTo(a.start);
+    path.arcTo(a.box, a.from, a.span);
     path.lineTo(place.exact(runEnd.x(), runEnd.y()));
     painter.drawPath(path);
 }
@@ -255,19 +270,11 @@ void DrawBentTendon(QPainter& painter, const Placement& place, QPointF endPoint,
 // ends, each coordinate truncated.
 void DrawDesignTendon(QPainter& painter, const Placement& place, QPointF anchor, double x, double D,
                       double R, double T, double theta, double xN, double runDepth) {
-    const QPointF start = place.exact(x - T * std::cos(theta), D - T * std::sin(theta));
-    const QPointF centre = place.exact(x + T, D - R);
-    const double r = R * place.s;
-    const double from =
-        std::atan2(-(start.y() - centre.y()), start.x() - centre.x()) * 180.0 / M_PI;
-    double span = -90.0 - from;
-    while (span < 0)
-        span += 360.0;
-    while (span >= 360.0)
-        span -= 360.0;
+    const TendonArc a = ArcOfTendon(place, x, D, R, T, theta);
+    const QPointF start = a.start;
     QPainterPath arc;
-    arc.arcMoveTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from);
-    arc.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from, span);
+    arc.arcMoveTo(a.box, a.from);
+    arc.arcTo(a.box, a.from, a.span);
     painter.drawPath(arc);
     const QPointF runStart = place.exact(x + T, runDepth);
     const QPointF runEnd = place.exact(xN, runDepth);
