@@ -295,7 +295,7 @@ class Run {
             }
             if (before)
                 if (const auto m = shortOfMidSpan(before->first, girder + before->second + u'的'))
-                    error(*m);
+                    refuse(*m);
         }
     }
 

@@ -555,6 +555,9 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         {"alter table 截面信息 drop column 组合前节线数;", "表“截面信息”缺少字段 组合前节线数"},
         // The example's five girders span 11 m of nodes; Forsel's wheel search reaches 40 m
         // beyond them.
+        // Sections that stop short of mid-span: Forsel would find no section to distribute by.
+        {"update 上构主跨纵向信息 set 主梁计算跨径=29.5;",
+         "边梁第3号截面变化点的距左支点的距离14.6未到跨中14.75，截面变化点应输入到主梁跨中"},
         {"update 上构主跨横向信息 set 车行道宽度=99;",
          "车行道宽度99m比主梁横向布置宽度11m宽出40m以上，车轮无法布载，请检查车行道宽度及主梁间距"},
     };
