@@ -188,7 +188,9 @@ RunEnd ComputationDriver::run() {
     progress_ = 0;
 
     // Every query below is read whole and finished, so none holds the file when an engine
-    // writes it.
+    // writes it. Nothing of the run writes the control row: the one read here, with its
+    // structure type checked, serves the whole run.
+    ControlRow control;
     {
         QSqlDatabase db = host_.database();
         // What an engine would refuse ends the run here, before the previous results go; a
@@ -197,7 +199,7 @@ RunEnd ComputationDriver::run() {
             host_.showMessage(*refusal);
             return RunEnd::Refused;
         }
-        const ControlRow control = ReadControlRow(db);
+        control = ReadControlRow(db);
         if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
             host_.showMessage(kCodeMismatch);
             return RunEnd::Refused;
@@ -241,10 +243,7 @@ RunEnd ComputationDriver::run() {
                 host_.dropTable(table);
     });
 
-    const ControlRow control = ReadControlRow(host_.database());
-    const QString& structureType = control.structureType;
-    const QString& computeInfo = control.calculation;
-    const bool prestressed = structureType == kPrestressed;
+    const bool prestressed = control.structureType == kPrestressed;
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();
 
@@ -260,7 +259,7 @@ RunEnd ComputationDriver::run() {
     // The batch files are written while Forsel runs; only the second engine reads them. An
     // error here ends the run, but only after Forsel has ended.
     std::exception_ptr batchError;
-    if (prestressed && computeInfo == kTendonCheck) {
+    if (prestressed && control.calculation == kTendonCheck) {
         try {
             WriteTensionBatchFiles(host_.database(), workDir_);
         } catch (...) {
@@ -281,20 +280,11 @@ RunEnd ComputationDriver::run() {
     }
     forsel.reset();
 
-    const char* secondProgram = nullptr;
-    std::filesystem::path workingDir;
-    if (prestressed) {
-        secondProgram = "Tendra.dll";
-    } else if (structureType == kReinforced) {
-        secondProgram = "Armaton.dll";
-        // Armaton finds input.DAT, input1.DAT and DR in its current directory.
-        workingDir = workDir_;
-    }
-    if (!secondProgram) {
-        // No engine belongs to this structure type.
-        host_.showError(kNotInstalled, kErrorCaption);
-        return RunEnd::EngineNotStarted;
-    }
+    // The structure type is one of the two (any other was refused before the deck):
+    // Tendra for prestressed concrete, Armaton for reinforced, which finds input.DAT,
+    // input1.DAT and DR in its current directory.
+    const char* const secondProgram = prestressed ? "Tendra.dll" : "Armaton.dll";
+    const std::filesystem::path workingDir = prestressed ? std::filesystem::path() : workDir_;
 
     deleteFile("process2.txt");
     auto second = startEngine(secondProgram, workingDir);

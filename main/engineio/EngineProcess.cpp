@@ -142,10 +142,10 @@ class SpawnedProcess : public EngineProcess {
             outcome_ = EngineOutcome{true, false, -1};
         } else if (WIFEXITED(status)) {
             outcome_ = EngineOutcome{true, false, EngineCodeFromExitStatus(WEXITSTATUS(status))};
-        } else if (WIFSIGNALED(status)) {
-            outcome_ = EngineOutcome{true, true, WTERMSIG(status)};
         } else {
-            return std::nullopt;
+            // Asked without WUNTRACED or WCONTINUED, waitpid reports only an end: this one
+            // by a signal.
+            outcome_ = EngineOutcome{true, true, WTERMSIG(status)};
         }
         errors_.drain(true);
         return outcome_;
