@@ -188,8 +188,8 @@ RunEnd ComputationDriver::run() {
     progress_ = 0;
 
     // Every query below is read whole and finished, so none holds the file when an engine
-    // writes it. Nothing of the run writes the control row: the one read here, with its
-    // structure type checked, serves the whole run.
+    // writes it. The run writes the control row only at its end (the dynamic factors): the one
+    // read here, its structure type checked, serves the whole run.
     ControlRow control;
     {
         QSqlDatabase db = host_.database();
