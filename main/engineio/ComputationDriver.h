@@ -3,8 +3,8 @@
 // the previous results, the internal-force engine and then the prestressed or the
 // reinforced-concrete engine as separate processes, their progress lines in the log, the
 // verdicts on their exit codes, compaction, the time lines, the clean-up and the read-back
-// of cjxs.out. No widgets here: the window side sits behind ComputationHost and the process
-// start behind EngineLauncher, so tests drive a run with fake engines.
+// of cjxs.out. No widgets here: the window side sits behind ComputationHost and the engine
+// processes behind EngineLauncher (EngineProcess.h), so tests drive a run with fake engines.
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,58 +12,17 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ExitCode.h"
+#include "EngineProcess.h"
 
 namespace vantry::engineio {
 
 struct DeckSummary;
-
-// ---- Engine processes -------------------------------------------------------------------
-
-// A started engine. poll() never blocks: empty while the engine runs, its outcome once it
-// has ended (also when the state can no longer be queried, which counts as a failure).
-class EngineProcess {
-  public:
-    virtual ~EngineProcess() = default;
-    virtual std::optional<EngineOutcome> poll() = 0;
-    // The last line the engine wrote to its standard error (UTF-8, as the engines write
-    // their reason for stopping there), empty when it wrote none.
-    virtual std::string lastErrorLine() const { return {}; }
-    // A descriptor that becomes readable when the engine ends, for waiting on it; -1 when
-    // there is none (the driver then wakes on its poll interval).
-    virtual int endDescriptor() const { return -1; }
-    // A descriptor that becomes readable when the engine has written to its standard error,
-    // so the driver drains it before the pipe fills and the engine blocks on it; -1 when
-    // there is none.
-    virtual int errorDescriptor() const { return -1; }
-};
-
-class EngineLauncher {
-  public:
-    virtual ~EngineLauncher() = default;
-    // Starts the program at an absolute path with no arguments and no window. An empty
-    // workingDir keeps the main program's current directory. nullptr when the program
-    // cannot be started (missing, not executable).
-    virtual std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,
-                                                 const std::filesystem::path& workingDir) = 0;
-};
-
-// The real launcher: posix_spawn of the file itself (no shell, no search path), the main
-// program's environment, no descriptor beyond stdin/stdout/stderr handed on. The engine's
-// standard error goes through a pipe: passed on to the main program's own, its last line
-// kept for the failure message.
-class SpawnLauncher : public EngineLauncher {
-  public:
-    std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,
-                                         const std::filesystem::path& workingDir) override;
-};
 
 // ---- The window side ----------------------------------------------------------------------
 
@@ -140,25 +99,6 @@ QString FormatElapsedTime(qint64 seconds, const QLocale& locale = QLocale());
 // A progress line cut into memo lines of at most 255 bytes of GBK; a double-byte character
 // is never split. An empty line gives one empty piece.
 std::vector<std::string> SplitProgressLine(const std::string& gbkLine);
-
-// Reads an engine's progress file as the engine writes it: complete lines while it runs,
-// and whatever is left (a last line without its end) once it has ended.
-class ProgressTail {
-  public:
-    explicit ProgressTail(std::filesystem::path file);
-    ~ProgressTail();
-    ProgressTail(const ProgressTail&) = delete;
-    ProgressTail& operator=(const ProgressTail&) = delete;
-
-    // New lines, as the engine wrote them (GBK, without line ends). With final set, an
-    // unterminated last line is returned too. Empty while the file does not exist.
-    std::vector<std::string> read(bool final);
-
-  private:
-    std::filesystem::path file_;
-    std::FILE* stream_ = nullptr;
-    std::string pending_;  // bytes after the last line end
-};
 
 class ComputationDriver {
   public:
