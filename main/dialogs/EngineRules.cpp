@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engines/common/DeckLayout.h"
+#include "main/dialogs/DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/tables/InputTables.h"
@@ -26,17 +27,12 @@ bool isBlank(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-// The values of the row being saved, then the stored first rows.
+// The stored first rows of the settings tables a rule's condition reads.
 class Lookup {
   public:
-    Lookup(QSqlDatabase db, QString table, const ColumnValues* values)
-        : db_(db), table_(std::move(table)), values_(values) {}
+    explicit Lookup(QSqlDatabase db) : db_(db) {}
 
     QVariant value(const QString& table, const QString& column) const {
-        if (values_ != nullptr && table == table_)
-            for (const auto& [name, v] : *values_)
-                if (name == column)
-                    return v;
         if (!TableExists(db_, table))
             return {};
         const QSqlRecord r = FirstRow(db_, table);
@@ -106,8 +102,6 @@ class Lookup {
 
   private:
     QSqlDatabase db_;
-    QString table_;
-    const ColumnValues* values_;
 };
 
 bool matches(std::string_view pattern, const QString& table) {
@@ -214,30 +208,13 @@ std::optional<QString> ChangePointOrder(double previous, double distance, const 
              RuleNumber(distance));
 }
 
-std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
-                                       const ColumnValues& values) {
-    const Lookup lookup(db, table, &values);
-    for (const EnteredValue& e : engine::deck::kEnteredValues) {
-        if (!matches(e.table, table) || !lookup.applies(e.when))
-            continue;
-        const QString column = text(e.column);
-        const auto it = std::find_if(values.begin(), values.end(),
-                                     [&](const auto& cv) { return cv.first == column; });
-        if (it == values.end())
-            continue;
-        if (auto m = breach(e, it->second, {}))
-            return m;
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 // The bounds of a list (PhysicalBound::NotDescending, Ascending, Rises) over the column's
-// values in the rows' order: an empty value is the deck's 0, or not in the list with
-// enteredOnly; a text that is no number is the deck's own check's to name.
+// values in the rows' order: an empty value is the deck's 0; a text that is no number is the
+// deck's own check's to name.
 void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, const QString& table,
-                   bool enteredOnly, std::vector<EnteredValueProblem>& problems) {
+                   std::vector<EnteredValueProblem>& problems) {
     using engine::deck::PhysicalBound;
     if (e.list.empty())
         return;
@@ -254,7 +231,7 @@ void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, c
         const QVariant stored = rows[i].value(column);
         if (const auto v = StoredNumber(stored))
             list.push_back({i + 1, *v});
-        else if (isBlank(stored) && !enteredOnly)
+        else if (isBlank(stored))
             list.push_back({i + 1, 0.0});  // the deck's 0
     }
     const auto add = [&](const Entry& at, const QString& message) {
@@ -276,9 +253,7 @@ void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, c
                         .arg(RuleNumber(before.value), RuleNumber(at.value)));
             }
         } else if (bound == PhysicalBound::Rises && !list.empty() &&
-                   !(enteredOnly && list.size() < rows.size()) &&
                    !(list.back().value > list.front().value)) {
-            // Held once every value of the list is there.
             add(list.back(),
                 QStringLiteral("%1第%2行（最后一行）的%3应大于第%4行的%5，而不是%6")
                     .arg(table)
@@ -290,70 +265,26 @@ void orderProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, c
     }
 }
 
-}  // namespace
-
-std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table,
-                                                     bool enteredOnly) {
-    std::vector<EnteredValueProblem> problems;
-    if (!TableExists(db, table))
-        return problems;
-    const Lookup lookup(db, table, nullptr);
-    const TableDef* def = FindInputTable(table.toStdString());
-    // The dialogs' own tables: the special vehicle has one row, the axle table one per axle.
-    const bool items =
-        def != nullptr ? def->kind == TableKind::Items : table != QStringLiteral("特载信息");
-    const auto rows = SelectAll(db, ItemsInGridOrder(db, table));
-    for (size_t i = 0; i < rows.size() && (items || i == 0); ++i)
-        for (const EnteredValue& e : engine::deck::kEnteredValues) {
-            const QString column = text(e.column);
-            if (!matches(e.table, table) || rows[i].indexOf(column) < 0 || !lookup.applies(e.when))
-                continue;
-            const QVariant v = rows[i].value(column);
-            if (enteredOnly && isBlank(v))
-                continue;
-            const QString what =
-                items ? QStringLiteral("%1第%2行的").arg(table).arg(i + 1) : QString();
-            if (auto m = breach(e, v, what)) {
-                const double entered = isBlank(v) ? 0.0 : v.toString().trimmed().toDouble();
-                problems.push_back(
-                    {column, items ? static_cast<int>(i) + 1 : 0, entered, isBlank(v), *m});
-            }
-        }
-    if (items) {
-        for (const EnteredValue& e : engine::deck::kEnteredValues)
-            if (matches(e.table, table) && lookup.applies(e.when))
-                orderProblems(e, rows, table, enteredOnly, problems);
-        for (auto& p : StoredTotalProblems(db, table))
-            problems.push_back(std::move(p));
-    }
-    return problems;
-}
-
-std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QString& table,
-                                                     bool countsOfOne) {
-    std::vector<EnteredValueProblem> problems;
-    if (!TableExists(db, table))
-        return problems;
-    const Lookup lookup(db, table, nullptr);
-    std::optional<std::vector<QSqlRecord>> rows;
+// The totals of an item table's rows (kEnteredSums: the tendons of a girder, its levels)
+// against the rule the engine reads them by, named with row 0.
+void totalProblems(const Lookup& lookup, const std::vector<QSqlRecord>& rows, const QString& table,
+                   std::vector<EnteredValueProblem>& problems) {
     for (const engine::deck::EnteredSum& s : engine::deck::kEnteredSums) {
         if (!matches(s.table, table) || !lookup.applies(s.when))
             continue;
-        if (!rows)
-            rows = SelectAll(db, ItemsInGridOrder(db, table));
         const QString column = text(s.column);
-        if (!column.isEmpty() && !rows->empty() && rows->front().indexOf(column) < 0)
+        if (!column.isEmpty() && !rows.empty() && rows.front().indexOf(column) < 0)
             continue;
         double total = 0;
         if (s.total == engine::deck::EnteredTotal::Sum) {
             // An empty count is the deck's 0.
-            for (const QSqlRecord& r : *rows)
-                total += countsOfOne ? 1.0 : StoredNumber(r.value(column)).value_or(0.0);
+            for (const QSqlRecord& r : rows)
+                total += StoredNumber(r.value(column)).value_or(0.0);
         } else if (column.isEmpty()) {
-            total = static_cast<double>(rows->size());
+            total = static_cast<double>(rows.size());
         } else {
             QStringList seen;
-            for (const QSqlRecord& r : *rows) {
+            for (const QSqlRecord& r : rows) {
                 // A level of its own for every Y2 the deck tells apart; empty is its 0.
                 const QString key =
                     QString::number(StoredNumber(r.value(column)).value_or(0.0), 'g', 17);
@@ -365,6 +296,40 @@ std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QStr
         const QString name = text(s.name.empty() ? s.rule->name : s.name);
         if (auto m = rangeBreach(*s.rule, 1, total, table + u'的', name, RuleNumber(total)))
             problems.push_back({column, 0, total, false, *m});
+    }
+}
+
+}  // namespace
+
+std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table) {
+    std::vector<EnteredValueProblem> problems;
+    if (!TableExists(db, table))
+        return problems;
+    const Lookup lookup(db);
+    const TableDef* def = FindInputTable(table.toStdString());
+    // The dialogs' own tables: the special vehicle has one row, the axle table one per axle.
+    const bool items =
+        def != nullptr ? def->kind == TableKind::Items : table != QStringLiteral("特载信息");
+    const auto rows = SelectAll(db, ItemsInGridOrder(db, table));
+    for (size_t i = 0; i < rows.size() && (items || i == 0); ++i)
+        for (const EnteredValue& e : engine::deck::kEnteredValues) {
+            const QString column = text(e.column);
+            if (!matches(e.table, table) || rows[i].indexOf(column) < 0 || !lookup.applies(e.when))
+                continue;
+            const QVariant v = rows[i].value(column);
+            const QString what =
+                items ? QStringLiteral("%1第%2行的").arg(table).arg(i + 1) : QString();
+            if (auto m = breach(e, v, what)) {
+                const double entered = isBlank(v) ? 0.0 : v.toString().trimmed().toDouble();
+                problems.push_back(
+                    {column, items ? static_cast<int>(i) + 1 : 0, entered, isBlank(v), *m});
+            }
+        }
+    if (items) {
+        for (const EnteredValue& e : engine::deck::kEnteredValues)
+            if (matches(e.table, table) && lookup.applies(e.when))
+                orderProblems(e, rows, table, problems);
+        totalProblems(lookup, rows, table, problems);
     }
     return problems;
 }

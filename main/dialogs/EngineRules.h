@@ -1,6 +1,6 @@
 #pragma once
-// A typed value against the rule an engine applies to it in the deck: the dialogs and the
-// data check refuse what the engines would refuse, named as the rule names it.
+// A stored value against the rule an engine applies to it in the deck: the data check names
+// what the engines would refuse, as the rule names it, and a computation refuses it.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engines/common/DeckRecords.h"
-#include "main/dialogs/DialogConventions.h"
 #include "main/project/SettingsRows.h"
 
 namespace vantry {
@@ -62,27 +61,14 @@ struct EnteredValueProblem {
     bool order = false;
 };
 
-// The values about to be stored in the first row of `table` (a settings table), against
-// the rules of kEnteredValues that apply to the project as it will be: the conditions read
-// these values first, then the stored rows. An empty value counts as the 0 the deck gets; a
-// text that is no number is left to the deck's own check. The first problem, or none.
-std::optional<QString> CheckEnteredRow(QSqlDatabase db, const QString& table,
-                                       const ColumnValues& values);
-
 // The stored values of `table` (every row of an item table, the first of a settings table)
-// against the same rules, row by row in the order the dialogs' grids show them (by the first
-// column, the key: "第2行" is the second row the user sees), then the bounds of a list over
-// its rows (node lines upwards) and the totals of the rows (StoredTotalProblems). A missing
-// table or column has nothing to check. enteredOnly leaves empty values out (an editor
-// closed before every cell is filled; the data check names them).
-std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table,
-                                                     bool enteredOnly = false);
-
-// The totals of an item table's rows (kEnteredSums: the tendons of a girder, its levels)
-// against the rule the engine reads them by, named with row 0. countsOfOne counts every row
-// as 1 in a sum (the post-tensioned check rows, whose 根数 the dialog's close sets to 1).
-std::vector<EnteredValueProblem> StoredTotalProblems(QSqlDatabase db, const QString& table,
-                                                     bool countsOfOne = false);
+// against the rules of kEnteredValues that apply to the project as stored, row by row in the
+// order the dialogs' grids show them (by the first column, the key: "第2行" is the second row
+// the user sees); an empty value counts as the 0 the deck gets, a text that is no number is
+// left to the deck's own check. Then the bounds of a list over its rows (node lines upwards)
+// and the totals of the rows against kEnteredSums (the tendons of a girder, its levels),
+// named with row 0. A missing table or column has nothing to check.
+std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
 
 // The query of every row of a table in the order its grid shows them: an item table by its
 // first column (the key), then as stored; a settings table as stored.

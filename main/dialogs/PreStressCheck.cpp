@@ -1,7 +1,5 @@
 #include "PreStressCheck.h"
 
-#include "EngineRules.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSqlRecord>
@@ -79,14 +77,9 @@ std::vector<CheckGridColumn> CheckGridColumns(const QString& method) {
 
 std::optional<QString> SupportCheck(const std::vector<TendonRow>& rows, bool postTensioned) {
     if (postTensioned) {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].x1.isNull() || !(rows[i].x1.toDouble() > 0))
-                continue;
-            // Named as the user numbered it, which is what the grid shows.
-            const int number =
-                rows[i].number.isNull() ? static_cast<int>(i) + 1 : rows[i].number.toInt();
-            return QStringLiteral("第%1号钢束没有通过支点!").arg(number);
-        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].x1.isNull() && rows[i].x1.toDouble() > 0)
+                return QStringLiteral("第%1号钢束没有通过支点!").arg(i + 1);  // its grid row
         return std::nullopt;
     }
     for (const TendonRow& r : rows)
@@ -115,24 +108,6 @@ std::optional<QString> BatchCheck(QSqlDatabase db) {
                 .arg(girder == Girder::Edge ? QStringLiteral("边梁") : QStringLiteral("中梁"),
                      number.isNull() ? QString::number(i + 1) : number.toString(), *why);
         }
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> EnteredTendonCheck(QSqlDatabase db) {
-    for (const char* table : {"后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
-                              "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"}) {
-        const QString name = QString::fromUtf8(table);
-        // A post-tensioned row's 根数 is hidden in the grid and set to 1 by the close itself.
-        // Their sum is then the number of rows.
-        const bool countsSetToOne = name.startsWith(kPostTensioned);
-        for (const auto& problem : StoredValueProblems(db, name))
-            if (!countsSetToOne || problem.column != QStringLiteral("根数"))
-                return problem.message;
-        if (countsSetToOne)
-            for (const auto& problem : StoredTotalProblems(db, name, true))
-                if (problem.column == QStringLiteral("根数"))
-                    return problem.message;
     }
     return std::nullopt;
 }

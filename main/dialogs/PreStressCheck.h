@@ -43,12 +43,11 @@ std::vector<CheckGridColumn> CheckGridColumns(const QString& method);
 
 // One row of the grid as the close check reads it.
 struct TendonRow {
-    QVariant number;  // 钢束编号
-    QVariant x1;      // X1; empty counts as 0
+    QVariant x1;  // X1; empty counts as 0
 };
-// The message that stops the close, none when the rows pass. Post-tensioned: the first tendon
-// whose X1 is greater than 0, named by its 钢束编号 (by its row position when it has none).
-// Pretensioned: no row with X1 of at most 0.
+// The message that stops the close, none when the rows pass; the rows in the grid's order.
+// Post-tensioned: the first tendon whose X1 is greater than 0, named by its row in the grid
+// (from 1). Pretensioned: no row with X1 of at most 0.
 std::optional<QString> SupportCheck(const std::vector<TendonRow>& rows, bool postTensioned);
 
 // The message that stops the close of a post-tensioned project when a 张拉批次 is no whole
@@ -56,12 +55,6 @@ std::optional<QString> SupportCheck(const std::vector<TendonRow>& rows, bool pos
 // none when all pass: the edge girder's table, and the middle girder's when the girders are
 // reinforced differently. Names the girder, the tendon by its 钢束编号 and the field.
 std::optional<QString> BatchCheck(QSqlDatabase db);
-
-// The message that stops the close when a stored tendon value of the check tables the project
-// computes with lies outside the rule the engine reads it by, naming table, row and range.
-// The post-tensioned rows' 根数, which the close sets to 1, are not held against it; their
-// sum is the number of rows. Rows are named as the grid shows them, by 钢束编号.
-std::optional<QString> EnteredTendonCheck(QSqlDatabase db);
 
 // 根数 := 1 on every row of both post-tensioned check tables, in one transaction.
 void SetTendonCountsToOne(QSqlDatabase db);

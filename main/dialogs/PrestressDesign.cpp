@@ -1,7 +1,5 @@
 #include "PrestressDesign.h"
 
-#include "EngineRules.h"
-
 #include <QPainter>
 #include <QSqlRecord>
 
@@ -164,10 +162,6 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
     std::vector<std::pair<QString, ColumnValues>> tables = {{kRebarTable, rebar}};
     if (!design.empty())
         tables.push_back({kDesignTable, design});
-    // Before anything is written: the values the engines would refuse.
-    for (const auto& [table, values] : tables)
-        if (const auto message = CheckEnteredRow(db, table, values))
-            throw DialogError(*message);
     UpdateSettingsRows(db, tables);
 }
 
@@ -229,23 +223,11 @@ std::optional<QString> CheckLayerTables(QSqlDatabase db, Girder girder) {
         } else if (!(lastArea > 0)) {
             return QStringLiteral("没有定义") + name;
         }
-        // The layer's tendons against the rules the engine reads them by.
-        const auto problems = StoredValueProblems(db, name);
-        if (!problems.empty())
-            return problems.front().message;
     }
     return std::nullopt;
 }
 
 std::optional<QString> CheckDesignLayers(QSqlDatabase db, const PrestressControl& c) {
-    // The estimate rows against the rules the engine reads them by; each rule says for which
-    // project (method, mode, the middle girder's own estimate) it applies.
-    for (const char* table :
-         {"后张法边梁钢束信息", "后张法中梁钢束信息", "先张法边梁钢束信息", "先张法中梁钢束信息"}) {
-        const auto problems = StoredValueProblems(db, QString::fromUtf8(table));
-        if (!problems.empty())
-            return problems.front().message;
-    }
     if (c.structure != kPrestressed || c.calculation != kTendonDesign || c.method != kPostTensioned)
         return std::nullopt;
     if (auto m = CheckLayerTables(db, Girder::Edge))

@@ -385,11 +385,9 @@ void TFrm_PreStressCheck::Button2Click() {
     if (ADOQuery1->recordCount() > 0)
         (PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1)->selectCell(0, 0);
     std::vector<vantry::TendonRow> rows;
-    const int number = ADOQuery1->fieldIndex(vantry::kTendonNumberKey);
     const int x1 = ADOQuery1->fieldIndex(QStringLiteral("X1"));
     for (int r = 0; r < ADOQuery1->recordCount(); ++r)
-        rows.push_back({number < 0 ? QVariant() : ADOQuery1->value(r, number),
-                        x1 < 0 ? QVariant() : ADOQuery1->value(r, x1)});
+        rows.push_back({x1 < 0 ? QVariant() : ADOQuery1->value(r, x1)});
     if (const auto message = vantry::SupportCheck(rows, method == vantry::kPostTensioned)) {
         vantry::ui::Inform(this, *message);
         return;
@@ -399,10 +397,6 @@ void TFrm_PreStressCheck::Button2Click() {
             vantry::ui::Inform(this, *message);
             return;
         }
-    }
-    if (const auto message = vantry::EnteredTendonCheck(FHost.connection())) {
-        vantry::ui::Inform(this, *message);
-        return;
     }
     vantry::SetTendonCountsToOne(FHost.connection());
     accept();

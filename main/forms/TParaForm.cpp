@@ -9,7 +9,6 @@
 
 #include "DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
-#include "main/dialogs/EngineRules.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;
@@ -144,13 +143,6 @@ bool TParaForm::BitBtn1Click() {
     if (FKeyColumn == QStringLiteral("本层钢束编号") &&
         !vantry::AnchorDistancesValid(FDb, FTableName)) {
         vantry::ui::Inform(this, vantry::kAnchorDistancePositive);
-        return false;
-    }
-    // A typed value the engines would refuse keeps the editor open; a cell not yet filled is
-    // the data check's to name.
-    const auto problems = vantry::StoredValueProblems(FDb, FTableName, true);
-    if (!problems.empty()) {
-        vantry::ui::Inform(this, problems.front().message);
         return false;
     }
     accept();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QTableView>
+#include <string>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/ChildTable.h"
@@ -123,37 +124,65 @@ TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
     EXPECT_EQ(messages_.texts(), QStringList{kAnchorDistancePositive});
 }
 
-// A typed value the engines would refuse keeps the editor open with the table, the row as
-// shown, the field and the range; cells not yet filled do not, nor heights still to come.
-TEST_F(ChildTables, CloseButtonRefusesWhatTheEnginesWouldRefuse) {
-    Open();
-    TParaForm editor(QStringLiteral("组合后节线数"), 2, 3, 1, db_, nullptr);
-    editor.FormActivate();
-    editor.ADOQuery1->setCellText(0, 3, QStringLiteral("0"));
-    editor.ADOQuery1->post();
-    EXPECT_TRUE(editor.BitBtn1Click());
-
+// 关闭 makes no range test of its own: a typed value the engines would refuse is stored as
+// typed and the editor closes; the data check names it with the table, the row as shown, the
+// field and the range, and a computation refuses it in the same words.
+TEST_F(ChildTables, CloseButtonStoresWhatTheDataCheckAndAComputationRefuse) {
+    // A change point of section type 2, whose three node lines rise from the soffit; a layer
+    // of one tendon; a special vehicle of one axle.
+    const std::string project =
+        "insert into 上构主跨边梁纵向信息 values (1,0,2);"
+        "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第2类截面参数 values (1,0.2,0,0),(2,0.2,0,1.5),(3,0.2,0,1.8);"
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,1,5);"
+        "create table 边梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
+        " 钢束面积 double,孔道面积 double);"
+        "insert into 边梁第1层钢束信息 values (1,-0.4,0.001,0.004);"
+        "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+        " GT6 double,GT7 double,特载轴位个数 double);"
+        "insert into 特载信息 values (1.8,2,0.6,1.3,0.5,0.5,1,1);"
+        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+        "insert into 特载轴位个数 values (1,0,100);";
     struct Case {
+        const char* kind;
+        int key, rows;
         int row, column;
         const char* text;
-        const char* message;  // nullptr: the editor closes
+        const char* stored;  // select of the typed cell
+        const char* line;    // the data check's line and the computation's refusal
     };
     const Case cases[] = {
-        {1, 1, "0", "第2类截面参数第2行的节线宽度(m)应大于0，而不是0"},
-        {1, 1, "1.6", nullptr},
-        {1, 3, "-0.1", "第2类截面参数第2行的至截面下缘高度(m)应在0到50之间，而不是-0.1"},
-        {1, 3, "1.5", nullptr},
-        {2, 3, "1.2", "第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.5，而不是1.2"},
-        {2, 3, "1.5", nullptr},
-        {0, 3, "1.5",
-         "第2类截面参数第3行（最后一行）的至截面下缘高度(m)应大于第1行的1.5，而不是1.5"},
+        {"组合后节线数", 2, 3, 1, 1, "0", "select 初始宽度 from 第2类截面参数 where 变宽点序号=2",
+         "第2类截面参数第2行的节线宽度(m)应大于0，而不是0"},
+        {"组合后节线数", 2, 3, 1, 3, "-0.1",
+         "select 至下缘高度 from 第2类截面参数 where 变宽点序号=2",
+         "第2类截面参数第2行的至截面下缘高度(m)应在0到50之间，而不是-0.1"},
+        {"组合后节线数", 2, 3, 2, 3, "1.2",
+         "select 至下缘高度 from 第2类截面参数 where 变宽点序号=3",
+         "第2类截面参数第3行的至截面下缘高度(m)不应小于第2行的1.5，而不是1.2"},
+        {"组合后节线数", 2, 3, 0, 3, "1.8",
+         "select 至下缘高度 from 第2类截面参数 where 变宽点序号=1",
+         "第2类截面参数第3行（最后一行）的至截面下缘高度(m)应大于第1行的1.8，而不是1.8"},
+        {"本层钢束总数", 1, 1, 0, 2, "1.5", "select 钢束面积 from 边梁第1层钢束信息",
+         "边梁第1层钢束信息第1行的钢束面积(m2)应在0到1之间，而不是1.5"},
+        {"特载轴位个数", 1, 1, 0, 2, "-5", "select 轴重 from 特载轴位个数",
+         "特载轴位个数第1行的轴重(kN)应在0到100000之间，而不是-5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        messages_.clear();
-        editor.ADOQuery1->setCellText(c.row, c.column, QString::fromUtf8(c.text));
-        EXPECT_EQ(editor.BitBtn1Click(), c.message == nullptr);
-        EXPECT_EQ(messages_.texts().join('\n'), c.message ? Q(c.message) : QString());
+        SCOPED_TRACE(c.line);
+        Open(project);
+        {
+            TParaForm editor(Q(c.kind), c.key, c.rows, 1, db_, nullptr);
+            editor.FormActivate();
+            editor.ADOQuery1->setCellText(c.row, c.column, Q(c.text));
+            EXPECT_TRUE(editor.BitBtn1Click());
+        }
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(std::stod(Query(c.stored)), std::stod(c.text));  // the number typed
+        EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
+        EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
+        TearDown();
     }
 }
 

@@ -350,7 +350,7 @@ TEST_F(DialogSavepoints, OnlyCloseRunsItsChecksEscapeLeaves) {
         dialog.show();
         dialog.Button2->click();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("第7号钢束没有通过支点!")});
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("第1号钢束没有通过支点!")});
         messages_.clear();
         if (escape)
             Press(&dialog, Qt::Key_Escape);

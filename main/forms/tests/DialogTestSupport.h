@@ -6,10 +6,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "main/dialogs/CheckDB.h"
 #include "main/forms/DialogHost.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -48,6 +50,23 @@ class ProjectTest : public ::testing::Test {
     QSqlDatabase db_;
     ui::MessageRecorder messages_;
 };
+
+// The red lines of a data check run that contain `about`, without their line feeds.
+inline QStringList DataCheckLines(QSqlDatabase db, const QString& about) {
+    QStringList lines;
+    RunDataCheck(db, [&](CheckState state, const QString& text) {
+        if (state == CheckState::Error && text.contains(about))
+            lines << text.trimmed();
+    });
+    return lines;
+}
+
+// Whether a computation refuses the project with `line` before anything is written: one of
+// the data check's refusals for the engines.
+inline bool ComputationRefuses(QSqlDatabase db, const QString& line) {
+    const std::vector<QString> refusals = EngineRefusals(db);
+    return std::find(refusals.begin(), refusals.end(), line) != refusals.end();
+}
 
 // Records the main-window steps in order.
 class RecordingHost : public DialogHost {

@@ -99,9 +99,11 @@ class EnteredRanges : public ProjectTest {
 };
 
 // For every entered value: the middle of its range and both ends pass, just outside either
-// end is refused by the rule's check, reported by the data check and refused by a
-// computation with the same message. A value with a bound above 0 refuses 0 itself.
+// end is named by the rule's check of the stored value, reported by the data check and
+// refused by a computation with the same message. A value with a bound above 0 refuses 0
+// itself. The dialogs store each as typed; only these refuse it.
 TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
+    std::optional<EnteredWhen> project;  // the settings of the project open
     int serial = 0;
     for (const EnteredValue& e : engine::deck::kEnteredValues) {
         // A table made from a number as number 1.
@@ -129,34 +131,35 @@ TEST_F(EnteredRanges, EveryRuleInsideAtTheEdgesAndOutside) {
                                         {high, false},
                                         {low - step, true},
                                         {high + step, true}};
-        for (const Try& t : tries) {
-            SCOPED_TRACE(t.value);
+        if (project != e.when) {
             TearDown();
             file_ = MakeProject(dir_.path(), ProjectFor(e.when),
                                 "r" + std::to_string(++serial) + ".vty");
             db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
-            // The rule's check of a value about to be stored.
-            const auto refusal = CheckEnteredRow(db_, table, {{column, t.value}});
-            EXPECT_EQ(refusal.has_value(), t.refused) << refusal.value_or(QString()).toStdString();
-            // The data check's side, on the stored value of the first row.
+            project = e.when;
+        }
+        for (const Try& t : tries) {
+            SCOPED_TRACE(t.value);
+            // Each value on the project as made: its savepoint is rolled back at the end.
+            Savepoint stored(db_);
             Exec(db_,
                  QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
                      .arg(QuoteIdentifier(table), QuoteIdentifier(column)),
                  {t.value});
-            const auto problems = StoredValueProblems(db_, table);
-            bool reported = false;
-            for (const auto& p : problems)
-                if (p.column == column && !p.order && (!refusal || p.message.endsWith(*refusal)))
-                    reported = true;
-            EXPECT_EQ(reported, t.refused);
-            if (refusal) {
-                EXPECT_EQ(CheckLines(*refusal).size(), 1) << refusal->toStdString();
+            // The rule's check names it (the first rule of the column that it breaks).
+            std::optional<QString> line;
+            for (const auto& p : StoredValueProblems(db_, table))
+                if (p.column == column && !p.order && !line)
+                    line = p.message;
+            EXPECT_EQ(line.has_value(), t.refused) << line.value_or(QString()).toStdString();
+            if (line) {
+                EXPECT_EQ(CheckLines(*line).size(), 1) << line->toStdString();
                 // A computation refuses it with the data check's line (its zero line for a 0
                 // that has one).
                 const auto refusals = EngineRefusals(db_);
                 EXPECT_TRUE(std::any_of(refusals.begin(), refusals.end(), [&](const QString& r) {
-                    return r.endsWith(*refusal) || r == column + QStringLiteral("不能为0!");
-                })) << refusal->toStdString();
+                    return r == *line || r == column + QStringLiteral("不能为0!");
+                })) << line->toStdString();
             }
         }
     }
@@ -272,7 +275,7 @@ TEST_F(EnteredRanges, TotalsOfTheTendonsAndLevels) {
     }
 }
 
-// The messages as a user reads them, in the units the dialog enters.
+// The messages as a user reads them, in the units the dialog enters, for the value stored.
 TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
     struct Case {
         const char* sql;
@@ -324,20 +327,14 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
         TearDown();
         file_ = MakeProject(dir_.path(), c.sql, "m" + std::to_string(++serial) + ".vty");
         db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
-        const auto m = CheckEnteredRow(db_, QString::fromUtf8(c.table),
-                                       {{QString::fromUtf8(c.column), c.value}});
-        EXPECT_EQ(m.value_or(QString()), QString::fromUtf8(c.message));
+        UpdateSettingsRow(db_, QString::fromUtf8(c.table),
+                          {{QString::fromUtf8(c.column), c.value}});
+        QString message;
+        for (const auto& p : StoredValueProblems(db_, QString::fromUtf8(c.table)))
+            if (p.column == QString::fromUtf8(c.column) && message.isEmpty())
+                message = p.message;
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
     }
-}
-
-// A condition set in the same save counts: three girders typed with a middle spacing of 0.
-TEST_F(EnteredRanges, ConditionsReadTheValuesBeingSaved) {
-    Open("update 上构主跨横向信息 set 主梁片数=2");
-    const auto m = CheckEnteredRow(
-        db_, QStringLiteral("上构主跨横向信息"),
-        {{QStringLiteral("主梁片数"), 3}, {QStringLiteral("中梁中轴线之间的距离"), 0.0}});
-    ASSERT_TRUE(m.has_value());
-    EXPECT_TRUE(m->startsWith(QStringLiteral("中梁中轴线之间的距离(m)应在0.05到100之间")));
 }
 
 // The settings write stores what the dialog was given; the data check names a value an

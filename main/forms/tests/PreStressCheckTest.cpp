@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <cmath>
+#include <string>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/TableModel.h"
@@ -155,42 +156,17 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
          "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数) values "
          "(1,-0.3,4),(2,0,5),(3,null,2);",
          nullptr},
-        // Named by 钢束编号 as the grid shows it, not by row position.
+        // Named by its row in the grid, not by its 钢束编号.
         {"post, one right of the support", "后张法",
          "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数) values (5,-0.3,4),(7,0.001,5);",
-         "第7号钢束没有通过支点!"},
+         "第2号钢束没有通过支点!"},
         {"pre, one strand through", "先张法",
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0.5),(2,0);", nullptr},
         {"pre, none through", "先张法",
          "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0.5),(2,0.2);",
          "先张法桥必须至少有一根钢束通过支点!"},
         {"pre, empty table", "先张法", "", "先张法桥必须至少有一根钢束通过支点!"},
-        // Values the engine reads by a rule, named by table, row and range.
-        {"post, a tendon's anchor below the soffit", "后张法",
-         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (1,-0.3,0.4,4),"
-         "(2,-0.3,-0.1,4);",
-         "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
-        {"pre, a strand without its area", "先张法",
-         "insert into 先张法边梁钢束验算信息 (钢束编号,X1) values (1,0);"
-         "update 先张法边梁钢束验算信息 set 钢束面积=null;",
-         "先张法边梁钢束验算信息第1行的钢束面积(m2)应大于0，而不是空值"},
-        // Rows named as the grid shows them, in the order of 钢束编号.
-        {"pre, rows by their number", "先张法",
-         "insert into 先张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (2,0,0.1,1),"
-         "(1,0,-0.1,1);",
-         "先张法边梁钢束验算信息第1行的Y1(m)不应小于0，而不是-0.1"},
-        // More tendons than the engine holds for a girder, each row within its own count.
-        {"pre, 41 strands", "先张法",
-         "insert into 先张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (1,0,0.1,40),"
-         "(2,0,0.1,1);",
-         "先张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
-        // The close makes every post-tensioned row one tendon: 41 rows are 41 tendons.
-        {"post, 41 rows", "后张法",
-         "with recursive n(k) as (select 1 union all select k+1 from n where k<41) "
-         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) select k,-0.3,0.4,null from n;",
-         "后张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
-        // The post-tensioned grid hides 根数 and the close sets it to 1: a count beyond the
-        // engines' may not keep the user in the dialog.
+        // The post-tensioned grid hides 根数 and the close sets it to 1.
         {"post, a hidden count beyond the engines'", "后张法",
          "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,根数) values (1,-0.3,0.4,50);",
          nullptr},
@@ -200,14 +176,10 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
         form_.reset();
         host_.reset();
         TearDown();
-        // The tendons' areas filled in unless the case says otherwise.
-        std::string rows = c.rows;
-        const auto at = rows.find("update ");
-        const std::string areas =
-            "update 后张法边梁钢束验算信息 set 钢束面积=0.001;"
-            "update 先张法边梁钢束验算信息 set 钢束面积=0.0001;";
-        rows.insert(at == std::string::npos ? rows.size() : at, areas);
-        Start(CheckMode(c.method, "相同") + rows +
+        // The tendons' areas filled in.
+        Start(CheckMode(c.method, "相同") + c.rows +
+              "update 后张法边梁钢束验算信息 set 钢束面积=0.001;"
+              "update 先张法边梁钢束验算信息 set 钢束面积=0.0001;"
               "insert into 后张法中梁钢束验算信息 (钢束编号,X1,根数) values (1,0.4,6);");
         const bool closed = Close();
         EXPECT_EQ(closed, c.message == nullptr);
@@ -226,6 +198,67 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
                 << counts;
             EXPECT_NE(counts, "");
         }
+    }
+}
+
+// 关闭 makes no range test of its own: a tendon value the engines would refuse, typed into
+// the grid, is stored as typed and the dialog closes with 根数 set to 1; the data check names
+// it by table, row as the grid shows it (by 钢束编号) and range, and a computation refuses it
+// in the same words.
+TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
+    struct Case {
+        const char* method;
+        std::string rows;  // SQL for the edge table of the method
+        int row, column;   // the cell typed into, none for a row of -1
+        const char* text;
+        const char* stored;  // select of the typed cell
+        const char* line;    // the data check's line and the computation's refusal
+    };
+    const std::string post = "insert into 后张法边梁钢束验算信息 values ";
+    const std::string pre = "insert into 先张法边梁钢束验算信息 values ";
+    const Case cases[] = {
+        {"后张法",
+         post + "(1,-0.3,0.4,4,0.1,20,0.001,0.005,1,1),(2,-0.3,0.4,4,0.2,20,0.001,0.005,1,2);", 1,
+         2, "-0.1", "select Y1 from 后张法边梁钢束验算信息 where 钢束编号=2",
+         "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
+        {"先张法", pre + "(1,0,0.1,8,0.1,0.0001,4);", 0, 5, "",
+         "select ifnull(钢束面积,'') from 先张法边梁钢束验算信息",
+         "先张法边梁钢束验算信息第1行的钢束面积(m2)应大于0，而不是空值"},
+        // The grid's second row is the tendon numbered 2, whatever the stored order.
+        {"先张法", pre + "(2,0,0.1,8,0.1,0.0001,1),(1,0,0.1,8,0.1,0.0001,1);", 1, 2, "60",
+         "select Y1 from 先张法边梁钢束验算信息 where 钢束编号=2",
+         "先张法边梁钢束验算信息第2行的Y1(m)应在-50到50之间，而不是60"},
+        // More tendons than the engine holds for a girder, each row within its own count.
+        {"先张法", pre + "(1,0,0.1,8,0.1,0.0001,1),(2,0,0.1,8,0.1,0.0001,1);", 0, 6, "40",
+         "select 根数 from 先张法边梁钢束验算信息 where 钢束编号=1",
+         "先张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
+        // The close makes every post-tensioned row one tendon: 41 rows are 41 tendons.
+        {"后张法",
+         "with recursive n(k) as (select 1 union all select k+1 from n where k<41) "
+         "insert into 后张法边梁钢束验算信息 select k,-0.3,0.4,4,0.1,20,0.001,0.005,null,k from n;",
+         -1, 0, "", "select count(*) from 后张法边梁钢束验算信息 where 根数=1",
+         "后张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start(CheckMode(c.method, "相同") + c.rows);
+        if (c.row >= 0)
+            form_->ADOQuery1->setCellText(c.row, c.column, Q(c.text));
+        EXPECT_TRUE(Close());
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        const std::string stored = Query(c.stored);
+        if (c.row < 0) {
+            EXPECT_EQ(stored, "41");
+        } else if (*c.text == 0) {
+            EXPECT_EQ(stored, "");
+        } else {
+            EXPECT_EQ(std::stod(stored), std::stod(c.text));  // the number typed
+        }
+        EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
+        EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
     }
 }
 

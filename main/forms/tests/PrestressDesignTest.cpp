@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <cmath>
+#include <functional>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/TableModel.h"
@@ -311,21 +312,24 @@ TEST_F(PrestressDesign, LayerCheckOfPostTensionedDesign) {
     }
 }
 
-// The estimate rows the engine designs with are held to its rules on 确定, named by table,
-// row and range; the middle girder's rows only when it has an estimate of its own.
-TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesKeepTheDialogOpen) {
+// 确定 makes no range test of the estimate rows or the layers' tendons: rows outside the
+// engine's rules are kept as they are and the dialog closes; the data check names them by
+// table, row and range, the middle girder's rows only when it has an estimate of its own, and
+// a computation refuses them in the same words.
+TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesAreLeftToTheDataCheck) {
     struct Case {
         const char* name;
         std::string sql;
-        const char* message;  // nullptr: OK closes
+        const char* line;             // the data check's line and the computation's refusal
+        const char* typed = nullptr;  // the bend angle typed into the edge grid's first row
     };
     const std::string edge = "insert into 后张法边梁钢束信息 values ";
     const std::string edgeTendons = LayerTableSql("边梁", 1, "(1,-1,0.001,0)");
     const std::string middle = "insert into 后张法中梁钢束信息 values (1,'相同',0.1,2,95);" +
                                LayerTableSql("中梁", 1, "(1,-1,0.001,0)");
     const Case cases[] = {
-        {"bend angle", edge + "(1,'相同',0.1,2,95);" + edgeTendons,
-         "后张法边梁钢束信息第1行的起弯角(°)应在0到90之间，而不是95"},
+        {"bend angle typed", edge + "(1,'相同',0.1,2,7);" + edgeTendons,
+         "后张法边梁钢束信息第1行的起弯角(°)应在0到90之间，而不是95", "95"},
         {"height below the soffit", edge + "(1,'相同',-0.1,2,7);" + edgeTendons,
          "后张法边梁钢束信息第1行的重心至梁底的距离(m)应在0到50之间，而不是-0.1"},
         {"more tendons than the engine holds", edge + "(1,'相同',0.1,41,7);" + edgeTendons,
@@ -354,8 +358,56 @@ TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesKeepTheDialogOpen) {
         SCOPED_TRACE(c.name);
         Restart(Control("预应力混凝土结构", "预应力筋设计", "后张法", "相同") + c.sql);
         messages_.clear();
-        EXPECT_EQ(Ok(), c.message == nullptr);
-        EXPECT_EQ(messages_.texts().join('\n'), c.message ? Q(c.message) : QString());
+        if (c.typed)
+            form_->ADOQuery1->setCellText(0, 4, Q(c.typed));
+        EXPECT_TRUE(Ok());
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        if (c.typed) {
+            EXPECT_EQ(Query("select 起弯角° from 后张法边梁钢束信息"), "95.0");
+        }
+        if (c.line) {
+            EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
+            EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
+        } else {
+            EXPECT_EQ(DataCheckLines(db_, QStringLiteral("后张法中梁钢束信息第")), QStringList());
+        }
+    }
+}
+
+// 确定 stores the bound fields of 预应力筋设计 and the fields of 普通钢筋信息 as typed, a value
+// the engines would refuse too; the data check names it and a computation refuses it.
+TEST_F(PrestressDesign, OkStoresTypedValuesTheDataCheckAndAComputationRefuse) {
+    struct Case {
+        const char* method;
+        std::function<void(TFrm_PrestressDesign&)> type;
+        const char* stored;    // select of the typed value
+        const char* expected;  // as SQLite shows it
+        const char* line;      // the data check's line and the computation's refusal
+    };
+    const Case cases[] = {
+        {"后张法",
+         [](TFrm_PrestressDesign& f) {
+             f.SetBoundText(QStringLiteral("孔道摩阻系数"), QStringLiteral("2.5"));
+         },
+         "select 孔道摩阻系数 from 预应力筋设计", "2.5", "孔道摩阻系数应在0到2之间，而不是2.5"},
+        {"先张法",
+         [](TFrm_PrestressDesign& f) {
+             f.SetBoundText(QStringLiteral("台座温差"), QStringLiteral("500"));
+         },
+         "select 台座温差 from 预应力筋设计", "500.0", "台座温差(℃)应在-200到200之间，而不是500"},
+        {"后张法", [](TFrm_PrestressDesign& f) { f.Edt_P_GJMJ->setText(QStringLiteral("0")); },
+         "select 箍筋面积 from 普通钢筋信息", "0.0", "箍筋面积(cm2)应大于0，而不是0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Restart(Control("预应力混凝土结构", "预应力筋设计", c.method, "相同"));
+        form_->Edt_P_ZXJL->setText(QStringLiteral("0.1"));
+        c.type(*form_);
+        EXPECT_TRUE(Ok());
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(Query(c.stored), c.expected);
+        EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
+        EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
     }
 }
 

@@ -560,6 +560,15 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
          "边梁第3号截面变化点的距左支点的距离14.6未到跨中14.75，截面变化点应输入到主梁跨中"},
         {"update 上构主跨横向信息 set 车行道宽度=99;",
          "车行道宽度99m比主梁横向布置宽度11m宽出40m以上，车轮无法布载，请检查车行道宽度及主梁间距"},
+        // Values the reinforcement dialogs and the node-line editor store as typed.
+        {"update 第2类截面参数 set 初始宽度=0 where 变宽点序号=3;",
+         "第2类截面参数第3行的节线宽度(m)应大于0，而不是0"},
+        {"update 预应力筋设计 set 孔道摩阻系数=2.5;", "孔道摩阻系数应在0到2之间，而不是2.5"},
+        {"update 边梁第2层钢束信息 set 钢束面积=1.5;",
+         "边梁第2层钢束信息第1行的钢束面积(m2)应在0到1之间，而不是1.5"},
+        {"update 控制信息 set 计算信息='预应力筋验算';"
+         "update 后张法边梁钢束验算信息 set Y1=-0.1 where 钢束编号=2;",
+         "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
