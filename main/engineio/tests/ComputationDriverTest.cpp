@@ -542,6 +542,27 @@ TEST_F(DriverTest, DesignModeWritesNoTensionBatchFiles) {
     EXPECT_FALSE(exists("ZL.out"));
 }
 
+// The structure type and the mode read before the deck serve the whole run: 控制信息 changed
+// while the deck is written or while Forsel runs changes neither the batch files nor the
+// second engine, which follow the deck the engines read.
+TEST_F(DriverTest, TheControlRowReadBeforeTheDeckServesTheWholeRun) {
+    open("update 控制信息 set 计算信息='预应力筋验算';");
+    WriteEngine(dir.path(), "Forsel.dll", "exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "touch tendra-ran; exit 232");
+    WriteEngine(dir.path(), "Armaton.dll", "touch armaton-ran; exit 232");
+    host.onExport = [this] {
+        Exec(host.db, QStringLiteral("update 控制信息 set 计算信息='预应力筋设计'"));
+    };
+    host.onKeepAlive = [this] {
+        Exec(host.db, QStringLiteral("update 控制信息 set 结构类型='钢筋混凝土结构'"));
+    };
+
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_TRUE(exists("ZL.out"));
+    EXPECT_TRUE(exists("tendra-ran"));
+    EXPECT_FALSE(exists("armaton-ran"));
+}
+
 struct SecondEngineCase {
     const char* name;
     const char* ending;   // how the fake Tendra ends

@@ -89,8 +89,12 @@ TEST(EngineProcess, AKilledProgramWakesTheWaitAndCountsAsSignalled) {
     auto process = launcher.start(
         WriteScript(dir / "engine", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 60"), work);
     ASSERT_TRUE(process);
-    while (!fs::exists(work / "pid"))
+    // Without a descriptor for its end the wait below would sleep its hour.
+    ASSERT_GE(process->endDescriptor(), 0);
+    while (!fs::exists(work / "pid")) {
+        ASSERT_FALSE(process->poll()) << "ended before it wrote its pid";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     pid_t pid = 0;
     std::ifstream(work / "pid") >> pid;
     ASSERT_GT(pid, 0);
