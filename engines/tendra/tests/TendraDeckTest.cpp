@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/common/DeckReader.h"
+#include "engines/tendra/Losses.h"
 #include "engines/tendra/PrestressedBeamMain.h"
 #include "engines/tendra/TendraDeckReader.h"
 
@@ -211,6 +212,25 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     EXPECT_FLOAT_EQ(run.tendonArea(4), 0.000973f);
     // 700 hundredths of a degree = 7° = 0.122173 rad.
     EXPECT_NEAR(run.layerAngle(1, 1), 7.0 * 3.1415926 / 180.0, 1e-6);
+}
+
+TEST(TendraDeck, ThePretensionedDecksMaterialsReachTheLossesInTonnesPerSquareMetre) {
+    // pretensioned_check.dat: Ep 195000 MPa, Ec 34500 MPa, fpk 1860 MPa, ftk 2.65 MPa, a
+    // pedestal 15 °C warmer than the girder, five strands of 0.000139 m² and one of 0.00014.
+    const TendraDeck d = ReadFile("pretensioned_check.dat");
+    const tendra::TendraRun run =
+        tendra::PrepareRun(d, engine::GirderForces(d.computedGirderCount()));
+    const tendra::LossMaterial m = tendra::LossMaterialFrom(run);
+    EXPECT_FLOAT_EQ(m.Ep, 19500000.0f);
+    EXPECT_NEAR(m.alphaEp, 195000.0 / 34500.0, 1e-5);  // 5.65217
+    EXPECT_FLOAT_EQ(m.fpk, 186000.0f);
+    EXPECT_FLOAT_EQ(m.ftk, 265.0f);
+    // σl3 = 2·Δt = 30 MPa = 3000 t/m², of which the losses hold half.
+    EXPECT_FLOAT_EQ(m.deltaT, 1500.0f);
+    EXPECT_NEAR(run.meanTendonArea, (5 * 0.000139 + 0.00014) / 6, 1e-10);  // 0.000139167
+    // The deck is left as read.
+    EXPECT_FLOAT_EQ(run.deck.strength.bedTemperatureDifference(), 15.0f);
+    EXPECT_FLOAT_EQ(run.deck.strength.concreteFtk(), 2.65f);
 }
 
 TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
