@@ -53,6 +53,15 @@ EngineStrengths StrengthsOf(const TendraDeck& deck) {
     return e;
 }
 
+// The forces of DR from kN and kN·m to the engine's t and t·m.
+engine::GirderForces InTonnes(const engine::GirderForces& forcesKn) {
+    engine::GirderForces t = forcesKn;
+    for (engine::ForceKind kind : engine::kForceKinds)
+        for (float& value : t.of(kind).values())
+            value *= 0.1f;
+    return t;
+}
+
 }  // namespace
 
 TendraRun PrepareRun(TendraDeck deck, const engine::GirderForces& forcesKn) {
@@ -86,10 +95,7 @@ TendraRun PrepareRun(TendraDeck deck, const engine::GirderForces& forcesKn) {
     run.overhangFlag = run.overhang > 0.00001f;
 
     run.strengths = StrengthsOf(deck);
-    run.forces = forcesKn;
-    for (engine::ForceKind kind : engine::kForceKinds)
-        for (float& value : run.forces.of(kind).values())
-            value *= 0.1f;  // kN, kN·m to t, t·m
+    run.forces = InTonnes(forcesKn);
 
     // Rows 5 and 6 of the layer table: hundredths of a degree to radians.
     run.layerAngle = engine::RealArray2(2, tendons.layerCount);
