@@ -45,10 +45,10 @@ std::size_t Index(int t) {
 
 LossMaterial LossMaterialFrom(const TendraRun& run) {
     const auto& p = run.deck.prestressMaterial;
-    const auto& f = run.deck.strength;
+    const EngineStrengths& f = run.strengths;
     LossMaterial m;
-    m.Ep = p.tendonModulus();
-    const float Ec = run.deck.material.precastModulus();
+    m.Ep = f.tendonModulus;
+    const float Ec = f.precastModulus;
     m.alphaEp = m.Ep / Ec;
     m.zeta = p.relaxationCoefficient();
     m.mu = p.ductFriction();
@@ -63,9 +63,9 @@ LossMaterial LossMaterialFrom(const TendraRun& run) {
     m.Asv = p.stirrupArea();
     m.fsv = p.stirrupStrength();
     m.alphaEs = p.barModularRatio();
-    m.fpk = f.tendonFpk();
-    m.ftk = f.concreteFtk();
-    m.deltaT = f.bedTemperatureDifference();
+    m.fpk = f.tendonFpk;
+    m.ftk = f.concreteFtk;
+    m.deltaT = f.halfTemperatureLoss;
     return m;
 }
 

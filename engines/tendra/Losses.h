@@ -29,8 +29,8 @@
 
 namespace tendra {
 
-// The material values the losses use, engine units (taken from the scaled deck by
-// LossMaterialFrom).
+// The material values the losses use, engine units (taken from the deck and the run's
+// strengths by LossMaterialFrom).
 struct LossMaterial {
     float Ep = 0;            // tendon modulus, t/m²
     float alphaEp = 0;       // Ep / Ec
@@ -47,9 +47,9 @@ struct LossMaterial {
     float fsv = 0;           // stirrup strength, MPa
     float fpk = 0;           // tendon strength, t/m²
     float ftk = 0;           // concrete tensile strength, t/m²
-    float deltaT = 0;        // pedestal temperature difference (scaled with the strengths)
+    float deltaT = 0;        // 100·Δt, half the pedestal temperature loss σl3, t/m²
 };
-// From run.deck after PrepareRun's scaling; Ec = MaterialRecord value 4 (× 100).
+// From run.deck (its units) and run.strengths (t/m²); Ec = the precast girder's modulus.
 LossMaterial LossMaterialFrom(const TendraRun& run);
 
 // ------------------------------------------------------------------ friction, anchor set

@@ -29,15 +29,51 @@ TendraDeck ReadTendraDeck(engine::DeckReader& deck,
     return out;
 }
 
-TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
+namespace {
+
+// MPa to the engine's t/m².
+float Tm2(float mpa) {
+    return mpa * 100.0f;
+}
+
+EngineStrengths StrengthsOf(const TendraDeck& deck) {
+    const StrengthRecord& f = deck.strength;
+    EngineStrengths e;
+    e.concreteFcd = Tm2(f.concreteFcd());
+    e.concreteFtk = Tm2(f.concreteFtk());
+    e.tendonDesignStrength = Tm2(f.tendonDesignStrength());
+    e.controlStress = Tm2(f.controlStress());
+    e.compressionTendonStrength = Tm2(f.compressionTendonStrength());
+    e.tendonStressLimit = Tm2(0.65f * f.tendonFpk());
+    e.tendonFpk = Tm2(f.tendonFpk());
+    e.halfTemperatureLoss = Tm2(f.bedTemperatureDifference());
+    e.tendonModulus = Tm2(deck.prestressMaterial.tendonModulus());
+    e.precastModulus = Tm2(deck.material.precastModulus());
+    e.castModulus = Tm2(deck.material.castModulus());
+    return e;
+}
+
+// The forces of DR from kN and kN·m to the engine's t and t·m.
+engine::GirderForces InTonnes(const engine::GirderForces& forcesKn) {
+    engine::GirderForces t = forcesKn;
+    for (engine::ForceKind kind : engine::kForceKinds)
+        for (float& value : t.of(kind).values())
+            value *= 0.1f;
+    return t;
+}
+
+}  // namespace
+
+TendraRun PrepareRun(TendraDeck deck, const engine::GirderForces& forcesKn) {
     TendraRun run;
     run.computedGirderCount = deck.computedGirderCount();
     run.girderKindCount = deck.control.reinforcementGroups();
 
-    // Tendon areas: the area line with its mean in value 2, or value 2 for every tendon.
+    // Tendon areas: the area line and its mean, or value 2 for every tendon and as the mean.
     const TendonBlock& tendons = deck.edgeTendons;
     run.tendonCount = tendons.tendonCount;
     run.tendonArea = engine::RealArray1(run.tendonCount);
+    run.meanTendonArea = deck.prestressMaterial.meanTendonArea();
     if (!tendons.area.empty()) {
         float sum = 0.0f;
         for (int t = 1; t <= run.tendonCount; ++t) {
@@ -45,9 +81,9 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
             sum += tendons.area(t);
         }
         if (run.tendonCount > 0)
-            deck.prestressMaterial.meanTendonArea() = sum / static_cast<float>(run.tendonCount);
+            run.meanTendonArea = sum / static_cast<float>(run.tendonCount);
     } else {
-        run.tendonArea.fill(deck.prestressMaterial.meanTendonArea());
+        run.tendonArea.fill(run.meanTendonArea);
     }
 
     // The end overhang is the edge block's first station before the support.
@@ -58,16 +94,8 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
             block->stations.front().abscissa = 0.0f;
     run.overhangFlag = run.overhang > 0.00001f;
 
-    StrengthRecord& strength = deck.strength;
-    strength.tendonStressLimit() = 0.65f * strength.tendonFpk();
-    for (int i = 1; i <= StrengthRecord::count(); ++i)
-        strength.value(i) *= 100.0f;
-    for (engine::ForceKind kind : engine::kForceKinds)
-        for (float& value : forces.of(kind).values())
-            value *= 0.1f;
-    deck.prestressMaterial.tendonModulus() *= 100.0f;
-    deck.material.precastModulus() *= 100.0f;
-    deck.material.castModulus() *= 100.0f;
+    run.strengths = StrengthsOf(deck);
+    run.forces = InTonnes(forcesKn);
 
     // Rows 5 and 6 of the layer table: hundredths of a degree to radians.
     run.layerAngle = engine::RealArray2(2, tendons.layerCount);
@@ -77,7 +105,6 @@ TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces) {
     }
 
     run.deck = std::move(deck);
-    run.forces = std::move(forces);
     return run;
 }
 
@@ -98,9 +125,6 @@ void RunGirderLoop(TendraRun& run, RowStore& rows, const TendraStages& stages) {
         report.line();
         report.line(Blanks(28) + "****主梁梁号****" + FormatI(kind, 5));
         report.line();
-
-        for (float& stress : result.controlStress)
-            stress = static_cast<float>(static_cast<double>(stress) * 0.01);
 
         files.progress.line("正在保存" + name + "计算结果......");
         for (int section : DesignOrder(static_cast<int>(result.sections.size()))) {
@@ -123,7 +147,7 @@ namespace {
 // Reads everything and converts it: steps 4 to 18 of a run.
 TendraRun ReadAndPrepare(engine::EngineTextFile& report) {
     engine::DeckReader deck("input.dat");
-    engine::GirderForces forces;
+    engine::GirderForces forcesKn;
     TendraDeck read = ReadTendraDeck(deck, [&](const TendraDeck& head) {
         report.line(Blanks(20) + "****预应力砼配筋计算结果****");
         report.line();
@@ -131,11 +155,11 @@ TendraRun ReadAndPrepare(engine::EngineTextFile& report) {
         // ControlRecord value 1 of 4 or more: the forces are given in the deck, right here;
         // otherwise (always with the main program's decks) Forsel's DR holds them.
         if (head.control.firstStage() >= 4)
-            forces = engine::ReadForceArrays(deck, head.computedGirderCount());
+            forcesKn = engine::ReadForceArrays(deck, head.computedGirderCount());
         else
-            forces = engine::ReadDr("DR", head.computedGirderCount());
+            forcesKn = engine::ReadDr("DR", head.computedGirderCount());
     });
-    return PrepareRun(std::move(read), std::move(forces));
+    return PrepareRun(std::move(read), forcesKn);
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ std::string ReportFileName(const std::string& databasePath);
 TendraDeck ReadTendraDeck(engine::DeckReader& deck,
                           const std::function<void(const TendraDeck&)>& readForces);
 
-// The engine's units and derived values from the deck as read and the forces of DR (kN,
-// kN·m): tendon areas (the area line, its mean as PrestressMaterialRecord value 2, or value 2
-// for every tendon), the end overhang and its flag, StrengthRecord value 14 := 0.65 × value
-// 15, all strengths × 100, the forces × 0.1, the tendon modulus and the two concrete moduli
-// × 100, the layer angles in radians.
-TendraRun PrepareRun(TendraDeck deck, engine::GirderForces forces);
+// The run from the deck as read and the forces of DR (kN, kN·m), which both keep their units:
+// tendon areas and their mean (the area line, or PrestressMaterialRecord value 2 for every
+// tendon), the end overhang and its flag (the first station abscissa of both section blocks
+// becomes 0.0), the strengths and moduli in t/m² (EngineStrengths, with 0.65 × fpk), the
+// forces in t and t·m, the layer angles in radians.
+TendraRun PrepareRun(TendraDeck deck, const engine::GirderForces& forcesKn);
 
 // The stages the girder loop calls (the built ones, or a test's own).
 struct TendraStages {

@@ -192,7 +192,9 @@ void WriteSectionReport(TendraRun& run, int, const GirderKindResult& result,
            "永存应力" + Blanks(8) + "最大应力");
     std::vector<std::string> tendonLines;
     for (std::size_t t = 0; t < s.tendons.size(); ++t) {
-        const float control = t < result.controlStress.size() ? result.controlStress[t] : 0.0f;
+        const float control = t < result.controlStress.size()
+                                  ? static_cast<float>(Mpa(result.controlStress[t]))
+                                  : 0.0f;
         const TendonStress& ts = s.tendons[t];
         tendonLines.push_back(FormatI(static_cast<long long>(t) + 1, 11) + FormatF(control, 16, 2) +
                               FormatF(Mpa(ts.anchored), 16, 2) + FormatF(Mpa(ts.effective), 16, 2) +

@@ -49,7 +49,7 @@ void GatherSectionRows(RowStore& rows, int kind, const SectionResult& s,
     rows.stirrupSpacings.push_back({key, label, s.stirrupSpacing});
     for (std::size_t t = 0; t < s.tendons.size(); ++t) {
         const TendonStress& ts = s.tendons[t];
-        const float control = t < controlStress.size() ? controlStress[t] : 0.0f;
+        const float control = t < controlStress.size() ? ToMpa(controlStress[t]) : 0.0f;
         rows.tendonStresses.push_back({key, label, static_cast<int>(t) + 1, control,
                                        ToMpa(ts.anchored), ToMpa(ts.effective), ToMpa(ts.maximum)});
     }

@@ -13,8 +13,8 @@ namespace tendra {
 // The rows of one check section, appended in this order: three 截面特性表 rows ("面积",
 // "重心", "惯矩"), the 钢束重心表, 承载能力极限状态抗弯验算表 and 正常使用极限状态正截面抗裂
 // 验算表 rows, the NL+2 rows of 正常使用极限状态斜截面抗裂验算表 and of 持久状况应力验算表,
-// the 箍筋间距表 row, the NT rows of 钢束应力表 (control stress from controlStress, MPa) and
-// the NL+2 rows of 短暂状况应力验算表.
+// the 箍筋间距表 row, the NT rows of 钢束应力表 (control stress from controlStress, t/m², in MPa)
+// and the NL+2 rows of 短暂状况应力验算表.
 void GatherSectionRows(RowStore& rows, int kind, const SectionResult& section,
                        const std::vector<float>& controlStress);
 

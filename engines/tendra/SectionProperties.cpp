@@ -128,7 +128,7 @@ TendraSections::TendraSections(const TendraRun& run)
           engine::deck::GeometryBlockOf(run.deck.middleSections,
                                         run.deck.geometry.middleJointWidth()),
           run.deck.control.girderCount(),
-          run.deck.material.castModulus() / run.deck.material.precastModulus()) {}
+          run.strengths.castModulus / run.strengths.precastModulus) {}
 
 TendraSections::TendraSections(engine::SectionBlock edge, engine::SectionBlock middle,
                                int girderCount, float modularRatio, std::filesystem::path dumpFile)

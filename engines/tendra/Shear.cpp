@@ -136,7 +136,6 @@ void ShearAndDeflection(TendraRun& run, int, GirderKindResult& result) {
             "钢束设计未给出验算截面、截面特性或钢束位置，"
             "无法计算斜截面抗剪与挠度");
     const auto& pm = run.deck.prestressMaterial;
-    const auto& f = run.deck.strength;
     ShearInputs in;
     in.span = run.deck.geometry.span();
     for (std::size_t c = 0; c < 5; ++c) {
@@ -155,8 +154,10 @@ void ShearAndDeflection(TendraRun& run, int, GirderKindResult& result) {
     in.As = pm.tensionBarArea();
     in.as = pm.tensionBarHeight();
     in.fsd = pm.tensionBarStrength();
-    in.fpd = f.tendonDesignStrength();
-    in.grade = f.concreteGradeNumber() / 100;
+    in.fpd = run.strengths.tendonDesignStrength;
+    // The grade goes through the × 100 and / 100 of the t/m² scale, whose rounding reaches
+    // √grade and the resistance's last digit.
+    in.grade = run.deck.strength.concreteGradeNumber() * 100.0f / 100;
     in.Asv = pm.stirrupArea();
     in.fsv = pm.stirrupStrength();
 
@@ -186,7 +187,7 @@ void ShearAndDeflection(TendraRun& run, int, GirderKindResult& result) {
     // Deflections from the support, L/8, L/4, 3L/8 and mid-span sections.
     DeflectionInputs d;
     d.span = in.span;
-    d.Ec = run.deck.material.precastModulus();
+    d.Ec = run.strengths.precastModulus;
     d.creep = pm.creepCoefficient();
     for (std::size_t i = 0; i < 5; ++i) {
         const SectionResult& s = result.sections[i];

@@ -33,7 +33,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
 void ShearAndDeflection(TendraRun& run, int kind, GirderKindResult& result);
 
 // The report block of one check section (and its fort.18 echo).
-// Receives: run, the girder kind, the section's result and result.controlStress in MPa.
+// Receives: run, the girder kind, the section's result and result.controlStress (t/m²).
 // Produces: report lines only.
 void WriteSectionReport(TendraRun& run, int kind, const GirderKindResult& result,
                         const SectionResult& section);

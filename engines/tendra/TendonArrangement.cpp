@@ -356,7 +356,7 @@ LayerTable EdgeLayerTable(const TendraRun& run) {
     l.angle = run.layerAngle;
     l.anchor = run.deck.edgeTendons.anchor.values();
     l.area = run.tendonArea.values();
-    l.meanArea = run.deck.prestressMaterial.meanTendonArea();
+    l.meanArea = run.meanTendonArea;
     return l;
 }
 
@@ -394,9 +394,9 @@ LayerTable MiddleLayerTable(TendraRun& run) {
         for (float a : l.area)
             sum += a;
         if (!l.area.empty())
-            run.deck.prestressMaterial.meanTendonArea() = sum / static_cast<float>(l.area.size());
+            run.meanTendonArea = sum / static_cast<float>(l.area.size());
     }
-    l.meanArea = run.deck.prestressMaterial.meanTendonArea();
+    l.meanArea = run.meanTendonArea;
     run.deck.prestressMaterial.anchorSpacing() = 100.0f;
     run.deck.prestressMaterial.secondSpacingMark() = 100.0f;
     return l;

@@ -152,7 +152,7 @@ float WidthAtHeight(const SectionOutline& o, float y) {
 SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, float x,
                             SectionResult& res, RowStore& rows) {
     TendraRun& run = *st.run;
-    const StrengthRecord& sr = run.deck.strength;
+    const EngineStrengths& sr = run.strengths;
     const PrestressMaterialRecord& pm = run.deck.prestressMaterial;
     Arrangement& a = st.arrangement;
     st.section = s;
@@ -199,8 +199,8 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
 
     // 4. Tension and compression steel.
     const float h = o.top();
-    const float fcd = sr.concreteFcd();
-    const float fpd = sr.tendonDesignStrength();
+    const float fcd = sr.concreteFcd;
+    const float fpd = sr.tendonDesignStrength;
     const float xib = pm.compressionDepthLimit();
     std::vector<SteelForce> tension;
     float T = 0;
@@ -222,8 +222,8 @@ SectionOutcome CheckSection(DesignState& st, TendraSections& sections, int s, fl
             continue;
         if (s == 5)
             throw TendonStop("简支梁钢束布置过高!", vantry::kTendonsTooHigh);
-        compression.push_back({ta.y, (sr.compressionTendonStrength() - 0.6f * sr.tendonFpk()) *
-                                         ta.area * ta.cosSlope});
+        compression.push_back(
+            {ta.y, (sr.compressionTendonStrength - 0.6f * sr.tendonFpk) * ta.area * ta.cosSlope});
     }
     if (pm.compressionBarArea() != 0.0f)
         compression.push_back({h - pm.compressionBarDepth(),
@@ -316,7 +316,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     const float half = st.span / 2.0f;
 
     // 1. Preparation.
-    st.alphaEp = run.deck.prestressMaterial.tendonModulus() / run.deck.material.precastModulus();
+    st.alphaEp = run.strengths.tendonModulus / run.strengths.precastModulus;
     st.layers = kind == 1 ? EdgeLayerTable(run) : MiddleLayerTable(run);
     // γ0 from the importance factor × 100 (100, 110 and 90 give 1.0, 1.1 and 0.9).
     st.gamma0 = cr.importanceFactorTimes100() / 100.0f;
@@ -370,8 +370,8 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
     const engine::SectionBlock& ownNow = kind == 1 ? sections.EdgeBlock() : sections.MiddleBlock();
     const int p = ownNow.stations.empty() ? mid.count : ownNow.stations.back().precastNodeCount;
     st.precastTopAtMidspan = mid.height(std::min(std::max(p, 1), mid.count));
-    int nt = FirstTendonEstimate(st.mu[5], mid.top(), run.deck.strength.tendonDesignStrength(),
-                                 run.deck.prestressMaterial.meanTendonArea());
+    int nt = FirstTendonEstimate(st.mu[5], mid.top(), run.strengths.tendonDesignStrength,
+                                 run.meanTendonArea);
 
     ArrangeInput in;
     in.kind = kind;
@@ -403,7 +403,7 @@ void DesignTendons(TendraRun& run, int kind, GirderKindResult& result, RowStore&
         nt = a.tendonCount;
         PlaceArcs(a.tendons);
         CheckTendonGeometry(a.tendons, GirderKey(kind));
-        st.controlStress.assign(static_cast<std::size_t>(nt), run.deck.strength.controlStress());
+        st.controlStress.assign(static_cast<std::size_t>(nt), run.strengths.controlStress);
         PrepareTrialLosses(st);
 
         const int nsec = static_cast<int>(a.checkSections.size());

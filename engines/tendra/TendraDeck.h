@@ -2,10 +2,11 @@
 // The whole input deck input.dat as Tendra reads it: records 1 to 10 as every engine reads
 // them (engines/common/GeneralRecords.h) and records 11 to 20, the prestress, strength and
 // tendon records. The engine reads each value through its named accessor; value(i), the
-// i-th value of a record (i from 1), is for the readers and for PrepareRun. Values keep the
-// deck's units: lengths in m, forces in kN, stresses and moduli in MPa, the tendon layer table in
+// i-th value of a record (i from 1), is for the readers. Values keep the deck's units for
+// good: lengths in m, forces in kN, stresses and moduli in MPa, the tendon layer table in
 // millimetres and hundredths of a degree, the check-mode geometry in metres and degrees.
-// PrepareRun (PrestressedBeamMain.h) converts them to the engine's units once.
+// PrepareRun (PrestressedBeamMain.h) takes what the stages need in the engine's units into
+// TendraRun (the strengths and moduli in t/m², the forces in t, the angles in radians).
 
 #include <optional>
 #include <vector>
@@ -57,13 +58,10 @@ struct PrestressMaterialRecord : DeckValues<float, 23> {
     // Mean duct area of a tendon (m²): 孔道面积 post-tensioned, 每根钢束面积 pre-tensioned
     float meanDuctArea() const { return value(1); }
     // Area of every tendon (m²) when the deck has no area line. The deck writes 10 here,
-    // which announces the area line; once that line is read this is the tendons' mean area.
+    // which announces the area line; the tendons' mean area is then TendraRun::meanTendonArea.
     float meanTendonArea() const { return value(2); }
-    float& meanTendonArea() { return value(2); }
     bool areaLinePresent() const { return value(2) > 5.0f; }
-    // 预应力钢束弹性模量, MPa as read, × 100 (t/m²) after PrepareRun
-    float tendonModulus() const { return value(3); }
-    float& tendonModulus() { return value(3); }
+    float tendonModulus() const { return value(3); }          // 预应力钢束弹性模量 (MPa)
     float relaxationCoefficient() const { return value(4); }  // 预应力钢束松弛系数 ζ
     float ductFriction() const { return value(5); }           // 孔道摩阻系数 μ
     float ductWobble() const { return value(6); }             // 孔道偏差系数 κ (1/m)
@@ -93,12 +91,12 @@ struct PrestressMaterialRecord : DeckValues<float, 23> {
     float barModularRatio() const { return value(23); }         // αEs (6.08)
 };
 
-// Record 13: 15 reals, MPa as read except value 2 (the concrete grade number) and value 12
-// (°C); PrepareRun sets value 14 to 0.65 × value 15 and then multiplies all 15 by 100
-// (MPa to t/m²). Values 3, 5 and 7 to 9 repeat fck, fcd and ftk; no engine reads them.
+// Record 13: 15 reals, MPa except value 2 (the concrete grade number) and value 12 (°C);
+// TendraRun::strengths holds the ones the stages use in t/m², with 0.65 × value 15 in place
+// of value 14. Values 3, 5 and 7 to 9 repeat fck, fcd and ftk; no engine reads them.
 struct StrengthRecord : DeckValues<float, 15> {
     float concreteFck() const { return value(1); }          // 混凝土抗压强度标准值
-    float concreteGradeNumber() const { return value(2); }  // 50 for C50 (× 100 after PrepareRun)
+    float concreteGradeNumber() const { return value(2); }  // 50 for C50
     float concreteFcd() const { return value(4); }          // 混凝土抗压强度设计值
     float concreteFtk() const { return value(6); }          // 混凝土抗拉强度标准值
     float tendonDesignStrength() const { return value(10); }  // 预应力钢束抗拉强度设计值 fpd
@@ -106,8 +104,7 @@ struct StrengthRecord : DeckValues<float, 15> {
     float bedTemperatureDifference() const { return value(12); }  // 台座温差 Δt (0 post-tensioned)
     // f'pd, the design strength of a tendon in the compression zone (390)
     float compressionTendonStrength() const { return value(13); }
-    float tendonStressLimit() const { return value(14); }  // 0.65·fpk
-    float& tendonStressLimit() { return value(14); }
+    float tendonStressLimit() const { return value(14); }  // 0.65·fpk as the deck has it
     float tendonFpk() const { return value(15); }  // 预应力钢束抗拉强度标准值 fpk
 };
 

@@ -45,18 +45,37 @@ struct TendraFiles {
     engine::EngineTextFile& fort36;  // tendon rows of the middle girder, created when written
 };
 
+// The strengths and moduli of the deck in the engine's units, t/m² (the deck's MPa × 100),
+// which PrepareRun takes from the deck once; the deck itself keeps them in MPa.
+struct EngineStrengths {
+    float concreteFcd = 0;                // fcd, t/m²
+    float concreteFtk = 0;                // ftk, t/m²
+    float tendonDesignStrength = 0;       // fpd, t/m²
+    float controlStress = 0;              // σcon, t/m²
+    float compressionTendonStrength = 0;  // f'pd, t/m²
+    float tendonStressLimit = 0;          // 0.65·fpk, t/m²
+    float tendonFpk = 0;                  // fpk, t/m²
+    // The bed temperature difference Δt (°C) × 100: half the loss σl3 = 2·Δt, t/m²
+    float halfTemperatureLoss = 0;
+    float tendonModulus = 0;   // Ep, t/m²
+    float precastModulus = 0;  // Ec of the precast girder, t/m²
+    float castModulus = 0;     // Ec of the cast-in-place part, t/m²
+};
+
 // Everything read and converted before the girder loop.
 struct TendraRun {
-    // The deck with the engine's conversions applied (PrepareRun): StrengthRecord value 14
-    // := 0.65 × value 15, then all 15 values × 100; PrestressMaterialRecord value 3 × 100 and
-    // value 2 := the mean tendon area when the area line was read; MaterialRecord values 4
-    // and 5 × 100; the first station abscissa of both section blocks 0.0.
+    // The deck as read, in the deck's units (TendraDeck.h) but for the first station abscissa
+    // of both section blocks, which PrepareRun sets to 0.0 (the overhang is kept below).
     TendraDeck deck;
+    EngineStrengths strengths;      // t/m²
     engine::GirderForces forces;    // M, V, VM of the NB computed girders, in t·m and t
     int computedGirderCount = 0;    // NB
     int girderKindCount = 1;        // ControlRecord value 8
     int tendonCount = 0;            // NT of the edge girder's tendon block
     engine::RealArray1 tendonArea;  // area of tendon 1..NT, m² (the area line, or value 2)
+    // The tendons' mean area, m²: the mean of the area line, or PrestressMaterialRecord value
+    // 2 without it; the middle girder's arrangement sets it to the mean of its own area line.
+    float meanTendonArea = 0.0f;
     engine::RealArray2 layerAngle;  // rows 5 and 6 of the edge layer table in radians (2, L)
     float overhang = 0.0f;          // end overhang beyond the support, m
     bool overhangFlag = false;      // overhang > 0.00001 m
@@ -159,7 +178,7 @@ struct GirderKindResult {
     std::vector<SectionResult> sections;
     int shearPositionCount = 0;           // NSHEAR
     int midspanLayerCount = 0;            // tendon layers at mid-span
-    std::vector<float> controlStress;     // jacking stress of tendon 1..NT; t/m², MPa after step 6
+    std::vector<float> controlStress;     // jacking stress of tendon 1..NT, t/m²
     std::vector<TendonGuide> tendons;     // tendons 1..NT in the order of the tendon table
     std::vector<ShearPosition> shear;     // the shear check positions in their order
     std::array<float, 11> deflections{};  // m, in the order of 主梁挠度表

@@ -76,7 +76,7 @@ class Reports : public testing::Test {
 TEST_F(Reports, SectionBlockOfAFullyPrestressedMember) {
     run_.deck.control.value(13) = 1;
     tendra::GirderKindResult r;
-    r.controlStress = {1395};
+    r.controlStress = {139500};  // t/m²: 1395 MPa
     tendra::WriteSectionReport(run_, 1, r, Section());
     const auto lines = Lines();
     EXPECT_TRUE(Has(lines, Blanks(34) + "截面号=   5"));
@@ -99,7 +99,7 @@ TEST_F(Reports, SectionBlockOfAFullyPrestressedMember) {
     // Node listing: I3 and F28.3, the shear 0.5 MPa.
     EXPECT_TRUE(Has(lines, Blanks(10) + "  1" + Blanks(23) + "0.500"));
     EXPECT_TRUE(Has(lines, Blanks(10) + "箍筋间距(单位:厘米)    12.500"));
-    // Tendon: I11 and four F16.2: control 1395, then 1200, 1000, 1100 MPa.
+    // Tendon: I11 and four F16.2: control 139500 × 0.01 = 1395, then 1200, 1000, 1100 MPa.
     const std::string tendon =
         "          1         1395.00         1200.00         1000.00"
         "         1100.00";
@@ -114,7 +114,7 @@ TEST_F(Reports, SectionBlockOfAFullyPrestressedMember) {
 TEST_F(Reports, SectionBlockOfAnAClassMemberHasFiveLinesAndItsNodeHeading) {
     run_.deck.control.value(13) = 2;
     tendra::GirderKindResult r;
-    r.controlStress = {1395};
+    r.controlStress = {139500};  // t/m²: 1395 MPa
     tendra::WriteSectionReport(run_, 1, r, Section());
     const auto lines = Lines();
     // σst and σlt printed with their signs (tensions of 1.5 and 1.0 MPa, compression

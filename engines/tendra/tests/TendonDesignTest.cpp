@@ -55,8 +55,8 @@ tendra::TendraRun MakeRun(const std::vector<Line>& section, int precast,
     d.control.value(7) = 1;
     d.control.value(8) = 1;
     d.geometry.value(1) = 20.0f;
-    d.material.value(4) = 3.45e6f;
-    d.material.value(5) = 0.8f * 3.45e6f;
+    d.material.value(4) = 34500.0f;  // MPa
+    d.material.value(5) = 0.8f * 34500.0f;
     for (engine::DeckSectionBlock* b : {&d.edgeSections, &d.middleSections}) {
         b->stations.push_back(Station(0.0f, section, precast));
         b->stations.push_back(Station(10.0f, section, precast));
@@ -66,13 +66,24 @@ tendra::TendraRun MakeRun(const std::vector<Line>& section, int precast,
     d.prestressControl.value(11) = 1;
     d.prestressMaterial.value(1) = 0.005f;  // duct area
     d.prestressMaterial.value(2) = tendonArea;
-    d.prestressMaterial.value(3) = 1.95e7f;
+    d.prestressMaterial.value(3) = 195000.0f;  // MPa
     d.prestressMaterial.value(14) = 0.4f;
-    d.strength.value(4) = 2240.0f;
-    d.strength.value(10) = 126000.0f;
-    d.strength.value(11) = 139500.0f;
-    d.strength.value(13) = 39000.0f;
-    d.strength.value(15) = 186000.0f;
+    d.strength.value(4) = 22.4f;
+    d.strength.value(10) = 1260.0f;
+    d.strength.value(11) = 1395.0f;
+    d.strength.value(13) = 390.0f;
+    d.strength.value(15) = 1860.0f;
+    // What the stages read: the same in t/m², and the mean area.
+    run.strengths.concreteFcd = 2240.0f;
+    run.strengths.tendonDesignStrength = 126000.0f;
+    run.strengths.controlStress = 139500.0f;
+    run.strengths.compressionTendonStrength = 39000.0f;
+    run.strengths.tendonStressLimit = 120900.0f;
+    run.strengths.tendonFpk = 186000.0f;
+    run.strengths.tendonModulus = 1.95e7f;
+    run.strengths.precastModulus = 3.45e6f;
+    run.strengths.castModulus = 0.8f * 3.45e6f;
+    run.meanTendonArea = tendonArea;
     d.girderKind = {1};
     const int n = static_cast<int>(layers.size());
     d.edgeTendons.layerCount = n;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/common/DeckReader.h"
+#include "engines/tendra/Losses.h"
 #include "engines/tendra/PrestressedBeamMain.h"
 #include "engines/tendra/TendraDeckReader.h"
 
@@ -183,6 +184,13 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     forces.moment(2, 12, 5) = 1234.5f;
     forces.shear(3, 9, 1) = -80.0f;
     const tendra::TendraRun run = tendra::PrepareRun(d, forces);
+    // The deck and the forces keep the units they were read in.
+    EXPECT_FLOAT_EQ(run.deck.strength.controlStress(), 1395.0f);
+    EXPECT_FLOAT_EQ(run.deck.strength.tendonFpk(), 1860.0f);
+    EXPECT_FLOAT_EQ(run.deck.prestressMaterial.tendonModulus(), 195000.0f);
+    EXPECT_FLOAT_EQ(run.deck.material.precastModulus(), 34500.0f);
+    EXPECT_FLOAT_EQ(run.deck.prestressMaterial.meanTendonArea(), 10.0f);
+    EXPECT_FLOAT_EQ(forces.moment(2, 12, 5), 1234.5f);
     EXPECT_FLOAT_EQ(run.overhang, 0.35f);
     EXPECT_TRUE(run.overhangFlag);
     EXPECT_FLOAT_EQ(run.deck.edgeSections.station(1).abscissa, 0.0f);
@@ -191,16 +199,38 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     // Forces × 0.1: kN·m to t·m, kN to t.
     EXPECT_FLOAT_EQ(run.forces.moment(2, 12, 5), 123.45f);
     EXPECT_FLOAT_EQ(run.forces.shear(3, 9, 1), -8.0f);
-    // Strength: value 14 := 0.65 × 1860 = 1209, then × 100; σcon 1395 MPa → 139500 t/m².
-    EXPECT_FLOAT_EQ(run.deck.strength.value(14), 120900.0f);
-    EXPECT_FLOAT_EQ(run.deck.strength.value(11), 139500.0f);
-    EXPECT_FLOAT_EQ(run.deck.prestressMaterial.value(3), 19500000.0f);
-    EXPECT_FLOAT_EQ(run.deck.material.precastModulus(), 3450000.0f);
-    // Five areas of 0.000973: their mean replaces value 2 (10).
-    EXPECT_FLOAT_EQ(run.deck.prestressMaterial.value(2), 0.000973f);
+    // Strengths in t/m²: 0.65 × 1860 = 1209 MPa → 120900; σcon 1395 MPa → 139500; Ep
+    // 195000 MPa → 19500000; Ec 34500 MPa → 3450000; the pedestal's Δt 0 °C → 0.
+    EXPECT_FLOAT_EQ(run.strengths.tendonStressLimit, 120900.0f);
+    EXPECT_FLOAT_EQ(run.strengths.tendonFpk, 186000.0f);
+    EXPECT_FLOAT_EQ(run.strengths.controlStress, 139500.0f);
+    EXPECT_FLOAT_EQ(run.strengths.tendonModulus, 19500000.0f);
+    EXPECT_FLOAT_EQ(run.strengths.precastModulus, 3450000.0f);
+    EXPECT_FLOAT_EQ(run.strengths.halfTemperatureLoss, 0.0f);
+    // Five areas of 0.000973: their mean is the tendons' mean area.
+    EXPECT_FLOAT_EQ(run.meanTendonArea, 0.000973f);
     EXPECT_FLOAT_EQ(run.tendonArea(4), 0.000973f);
     // 700 hundredths of a degree = 7° = 0.122173 rad.
     EXPECT_NEAR(run.layerAngle(1, 1), 7.0 * 3.1415926 / 180.0, 1e-6);
+}
+
+TEST(TendraDeck, ThePretensionedDecksMaterialsReachTheLossesInTonnesPerSquareMetre) {
+    // pretensioned_check.dat: Ep 195000 MPa, Ec 34500 MPa, fpk 1860 MPa, ftk 2.65 MPa, a
+    // pedestal 15 °C warmer than the girder, five strands of 0.000139 m² and one of 0.00014.
+    const TendraDeck d = ReadFile("pretensioned_check.dat");
+    const tendra::TendraRun run =
+        tendra::PrepareRun(d, engine::GirderForces(d.computedGirderCount()));
+    const tendra::LossMaterial m = tendra::LossMaterialFrom(run);
+    EXPECT_FLOAT_EQ(m.Ep, 19500000.0f);
+    EXPECT_NEAR(m.alphaEp, 195000.0 / 34500.0, 1e-5);  // 5.65217
+    EXPECT_FLOAT_EQ(m.fpk, 186000.0f);
+    EXPECT_FLOAT_EQ(m.ftk, 265.0f);
+    // σl3 = 2·Δt = 30 MPa = 3000 t/m², of which the losses hold half.
+    EXPECT_FLOAT_EQ(m.deltaT, 1500.0f);
+    EXPECT_NEAR(run.meanTendonArea, (5 * 0.000139 + 0.00014) / 6, 1e-10);  // 0.000139167
+    // The deck is left as read.
+    EXPECT_FLOAT_EQ(run.deck.strength.bedTemperatureDifference(), 15.0f);
+    EXPECT_FLOAT_EQ(run.deck.strength.concreteFtk(), 2.65f);
 }
 
 TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
@@ -211,6 +241,7 @@ TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
     d.edgeTendons.area = engine::RealArray1();
     const tendra::TendraRun run = tendra::PrepareRun(d, engine::GirderForces(3));
     EXPECT_FLOAT_EQ(run.tendonArea(1), 5.0f);
+    EXPECT_FLOAT_EQ(run.meanTendonArea, 5.0f);
     EXPECT_FLOAT_EQ(run.overhang, 0.0f);
     EXPECT_FALSE(run.overhangFlag);
 }

@@ -212,8 +212,9 @@ TEST(TendraRecords, TheMiddleGirdersTendonsOverwriteTheirValuesOnly) {
     const tendra::PrestressMaterialRecord& pm = run.deck.prestressMaterial;
     EXPECT_EQ(pc.layerCount(), 1);
     EXPECT_EQ(l.tendons(1), 3);
-    EXPECT_FLOAT_EQ(pm.meanTendonArea(), 0.003f);
+    EXPECT_FLOAT_EQ(run.meanTendonArea, 0.003f);
     EXPECT_FLOAT_EQ(l.meanArea, 0.003f);
+    EXPECT_FLOAT_EQ(pm.meanTendonArea(), 10.0f);  // the deck's mark of the area line, as read
     EXPECT_TRUE(pm.firstSpacingListPresent());
     EXPECT_TRUE(pm.secondSpacingListPresent());
     EXPECT_EQ(run.deck.firstSpacings, (std::vector<float>{0.2f, 0.25f}));

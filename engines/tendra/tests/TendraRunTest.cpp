@@ -503,7 +503,8 @@ tendra::TendraStages TestStages(std::vector<std::string>* calls) {
     };
     stages.sectionReport = [calls](tendra::TendraRun&, int, const tendra::GirderKindResult& r,
                                    const tendra::SectionResult& s) {
-        // The control stress is in MPa by the time the sections are reported.
+        // The control stress stays in t/m² (139500 = 1395 MPa); the report and the rows print
+        // it in MPa.
         calls->push_back("section " + std::to_string(s.section) + " " +
                          std::to_string(static_cast<int>(r.controlStress[0])));
     };
@@ -526,9 +527,9 @@ TEST_F(TendraRun, EdgeOnlyRunTakesFiveSectionsInDesignOrderAndConvertsTheRows) {
         code = tendra::PrestressedBeamMain(config() / "Girdova.ini", TestStages(&calls));
     }
     ASSERT_EQ(code, vantry::kEngineSuccess);
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"design 1", "shear 1", "section 5 1395", "section 4 1395",
-                                        "section 3 1395", "section 2 1395", "section 1 1395"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"design 1", "shear 1", "section 5 139500",
+                                               "section 4 139500", "section 3 139500",
+                                               "section 2 139500", "section 1 139500"}));
     EXPECT_EQ(Progress(),
               (std::vector<std::string>{
                   "  开始边梁配筋计算......", "  边梁配筋计算结束......",
