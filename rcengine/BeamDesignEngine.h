@@ -132,10 +132,6 @@ int BarCount(double area, int diameterMm);
 // significant digits.
 std::string GeneralNumber(double value);
 
-// The project base name of a database path: the file name after the last '/' or '\' less
-// its last four characters.
-std::string ProjectBaseName(const std::string& databasePath);
-
 class CBeamDesignEngine {
   public:
     CBeamDesignEngine();

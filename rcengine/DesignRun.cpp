@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engines/common/SettingsAndWorkingDirectory.h"
 #include "platform/ExitCode.h"
 #include "platform/IniFile.h"
 #include "platform/WorkDir.h"
@@ -63,7 +64,7 @@ void CBeamDesignEngine::Run() {
     const std::filesystem::path directory = std::filesystem::current_path();
     m_projectPath = ProjectOfThisRun();
     const std::filesystem::path reportPath =
-        directory / (ProjectBaseName(m_projectPath) + "配筋计算结果.txt");
+        directory / engine::ReportFileName(m_projectPath, engine::kDesignReportSuffix);
     try {
         m_report.emplace(reportPath);
     } catch (const engine::EngineError&) {

@@ -78,11 +78,4 @@ int BarCount(double area, int diameterMm) {
     return static_cast<int>(count);
 }
 
-std::string ProjectBaseName(const std::string& databasePath) {
-    const std::size_t slash = databasePath.find_last_of("/\\");
-    const std::string name =
-        slash == std::string::npos ? databasePath : databasePath.substr(slash + 1);
-    return name.size() < 4 ? std::string() : name.substr(0, name.size() - 4);
-}
-
 }  // namespace armaton

@@ -59,4 +59,8 @@ std::string ProjectBaseName(std::string_view databasePath) {
     return std::string(name.substr(0, end));
 }
 
+std::string ReportFileName(std::string_view databasePath, std::string_view suffix) {
+    return ProjectBaseName(databasePath) + std::string(suffix);
+}
+
 }  // namespace engine

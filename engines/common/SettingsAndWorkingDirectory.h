@@ -32,8 +32,16 @@ IniPaths ReadIniPaths(const std::filesystem::path& settingsFile);
 // The same with the engines' settings file (vantry::EngineSettingsFile()).
 IniPaths ReadIniPaths();
 
-// The project base name: the file name of the project path (after its last '/' or '\')
-// less its last four characters, the extension ".vty". Reports are named from it.
+// The project base name: the file name of the project path (after its last '/' or '\'),
+// trailing blanks dropped, less its last four characters (code points), the extension
+// ".vty". Reports are named from it; the main program names them the same way.
 std::string ProjectBaseName(std::string_view databasePath);
+
+// The engines' reports, in the working directory: the project base name followed by these.
+inline constexpr std::string_view kForceReportSuffix = "内力计算结果.txt";   // Forsel's
+inline constexpr std::string_view kDesignReportSuffix = "配筋计算结果.txt";  // Tendra's, Armaton's
+
+// The report file name of a project path: ProjectBaseName(databasePath) + suffix.
+std::string ReportFileName(std::string_view databasePath, std::string_view suffix);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
 #include "engines/common/ReportText.h"
+#include "engines/common/SettingsAndWorkingDirectory.h"
 #include "engines/forsel/DistributionStages.h"
 #include "engines/forsel/Stages.h"
 #include "engines/forsel/TransverseModel.h"
@@ -36,7 +37,7 @@ void Place(std::string& gbkLine, std::size_t column, std::string_view utf8) {
 }  // namespace
 
 std::string ReportFileName(const std::string& databasePath) {
-    return engine::ProjectBaseName(databasePath) + "内力计算结果.txt";
+    return engine::ReportFileName(databasePath, engine::kForceReportSuffix);
 }
 
 TitleLines ReadTitleLines(engine::DeckReader& deck) {

@@ -6,6 +6,7 @@
 #include "engines/common/EngineDatabase.h"
 #include "engines/common/ForceFileReader.h"
 #include "engines/common/ReportText.h"
+#include "engines/common/SettingsAndWorkingDirectory.h"
 #include "engines/tendra/RowGathering.h"
 #include "engines/tendra/TendraDeckReader.h"
 #include "platform/ExitCode.h"
@@ -17,7 +18,7 @@ using engine::Blanks;
 using engine::FormatI;
 
 std::string ReportFileName(const std::string& databasePath) {
-    return engine::ProjectBaseName(databasePath) + "配筋计算结果.txt";
+    return engine::ReportFileName(databasePath, engine::kDesignReportSuffix);
 }
 
 TendraDeck ReadTendraDeck(engine::DeckReader& deck,

@@ -17,16 +17,12 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
 
 namespace {
-
-const QStringList kCars2004 = {QStringLiteral("公路I级"), QStringLiteral("公路II级"),
-                               QStringLiteral("城市A级"), QStringLiteral("城市B级")};
-const QStringList kCars85 = {QStringLiteral("汽车-10级"), QStringLiteral("汽车-15级"),
-                             QStringLiteral("汽车-20级"), QStringLiteral("汽车-超20级")};
 
 QString q(const QString& identifier) {
     return QuoteIdentifier(identifier);
@@ -179,9 +175,9 @@ class Run {
             error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
         const QString& code = control_.code;
         const QString car = ReadLoadRow(db_).vehicle;
-        if (code == QStringLiteral("85桥梁规范") && kCars2004.contains(car))
+        if (code == kCode85 && kVehicleGrades2004.contains(car))
             error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
-        else if (code != QStringLiteral("85桥梁规范") && !kCars2004.contains(car))
+        else if (code != kCode85 && !kVehicleGrades2004.contains(car))
             error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
         ranges(ControlTable());
     }
@@ -429,8 +425,8 @@ class Run {
         control_ = ReadControlRow(db_);
         const QString& code = control_.code;
         const QString car = ReadLoadRow(db_).vehicle;
-        if ((code == QStringLiteral("85桥梁规范") && !kCars85.contains(car)) ||
-            (code == QStringLiteral("2004桥梁规范") && !kCars2004.contains(car)))
+        if ((code == kCode85 && !kVehicleGrades85.contains(car)) ||
+            (code == kCode2004 && !kVehicleGrades2004.contains(car)))
             error(QStringLiteral("汽车荷载等级与规范不符!"));
         loadRefusals();
     }

@@ -3,11 +3,12 @@
 #include "DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry {
 
 namespace {
-const QStringList kCodes = {QStringLiteral("85桥梁规范"), QStringLiteral("2004桥梁规范")};
+const QStringList kCodes = {kCode85, kCode2004};
 const QStringList kMembers = {QStringLiteral("A类构件"), QStringLiteral("全预应力构件")};
 
 // The item whose stored text the value is, or the default.
@@ -22,13 +23,13 @@ QStringList CodeItems() {
             QStringLiteral("公路桥涵设计规范2004版(JTG D60-2004,JTG D62-2004)")};
 }
 QStringList StructureStyleItems() {
-    return {QStringLiteral("预应力混凝土结构"), QStringLiteral("钢筋混凝土结构")};
+    return {kPrestressed, kReinforcedConcrete};
 }
 QStringList ComputeMethodItems() {
     return {QStringLiteral("预应力筋设计"), QStringLiteral("预应力筋验算")};
 }
 QStringList AlikeItems() {
-    return {QStringLiteral("相同"), QStringLiteral("不同")};
+    return {kAlike, kDifferent};
 }
 QStringList PreStressMethodItems() {
     return {QStringLiteral("先张法"), QStringLiteral("后张法")};

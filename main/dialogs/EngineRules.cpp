@@ -7,6 +7,7 @@
 #include "main/dialogs/DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -43,7 +44,7 @@ class Lookup {
         const auto control = [&](const char* column) {
             return value(QStringLiteral("控制信息"), QString::fromUtf8(column)).toString();
         };
-        const bool prestressed = control("结构类型") == QStringLiteral("预应力混凝土结构");
+        const bool prestressed = control("结构类型") == kPrestressed;
         switch (when) {
             case EnteredWhen::Always:
                 return true;
@@ -54,7 +55,7 @@ class Lookup {
             case EnteredWhen::PostTensioned:
                 return prestressed && control("预应力工艺") == QStringLiteral("后张法");
             case EnteredWhen::ReinforcedConcrete:
-                return control("结构类型") == QStringLiteral("钢筋混凝土结构");
+                return control("结构类型") == kReinforcedConcrete;
             case EnteredWhen::PartlyCast:
                 return value(QStringLiteral("荷载信息"), QStringLiteral("安装方式")).toInt() == 50;
             case EnteredWhen::SpecialVehicle:
@@ -77,7 +78,7 @@ class Lookup {
                 return prestressed && control("计算信息") == QStringLiteral("预应力筋验算") &&
                        control("预应力工艺") ==
                            (post ? QStringLiteral("后张法") : QStringLiteral("先张法")) &&
-                       (!middle || control("边中梁配筋是否相同") == QStringLiteral("不同"));
+                       (!middle || control("边中梁配筋是否相同") == kDifferent);
             }
             case EnteredWhen::PostTensionedDesign:
             case EnteredWhen::PretensionedDesign:
@@ -92,9 +93,9 @@ class Lookup {
                         (post ? QStringLiteral("后张法") : QStringLiteral("先张法")))
                     return false;
                 return !middle ||
-                       (control("边中梁配筋是否相同") == QStringLiteral("不同") &&
+                       (control("边中梁配筋是否相同") == kDifferent &&
                         value(QStringLiteral("预应力筋设计"), QStringLiteral("边中梁钢束预估信息"))
-                                .toString() == QStringLiteral("不同"));
+                                .toString() == kDifferent);
             }
         }
         return false;

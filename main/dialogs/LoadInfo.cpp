@@ -34,15 +34,9 @@ QVariant entered(const QString& text) {
 
 VehicleClasses VehicleClassesFor(const QString& code) {
     if (code == kCode2004)
-        return {{QStringLiteral("公路I级"), QStringLiteral("公路II级"), QStringLiteral("城市A级"),
-                 QStringLiteral("城市B级")},
-                {},
-                false};
+        return {kVehicleGrades2004, {}, false};
     if (code == kCode85)
-        return {{QStringLiteral("汽车-10级"), QStringLiteral("汽车-15级"),
-                 QStringLiteral("汽车-20级"), QStringLiteral("汽车-超20级")},
-                {QStringLiteral("挂车-80"), QStringLiteral("挂车-100"), QStringLiteral("挂车-120")},
-                true};
+        return {kVehicleGrades85, kCheckLoads85, true};
     return {{}, {}, true};
 }
 

@@ -8,10 +8,9 @@
 #include <QStringList>
 #include <array>
 
-namespace vantry {
+#include "main/project/StoredChoices.h"
 
-inline const QString kCode2004 = QStringLiteral("2004桥梁规范");
-inline const QString kCode85 = QStringLiteral("85桥梁规范");
+namespace vantry {
 
 // What the design code offers: the design vehicle classes, the check classes, and whether
 // the check-load list, its label and the crawler box are enabled.

@@ -7,6 +7,7 @@
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -116,7 +117,7 @@ MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
 
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
     const QString alike = ReadControlRow(db).sectionsAlike;
-    if (alike == QStringLiteral("相同"))
+    if (alike == kAlike)
         return checkGirder(db, kEdgePointsTable, span, QStringLiteral("主梁"));
     if (auto m = checkGirder(db, kEdgePointsTable, span, QStringLiteral("边梁")))
         return m;

@@ -8,6 +8,7 @@
 #include "main/dialogs/DialogFont.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry {
 
@@ -21,7 +22,7 @@ QString shownNumber(const QVariant& stored) {
 }
 
 bool sectionsDiffer(QSqlDatabase db) {
-    return ReadControlRow(db).sectionsAlike == QStringLiteral("不同");
+    return ReadControlRow(db).sectionsAlike == kDifferent;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "platform/Gbk.h"
 
 namespace vantry::engineio {
@@ -23,11 +24,8 @@ const QString kNotInstalled = QStringLiteral("计算模块未正确安装或运�
 const QString kErrorCaption = QStringLiteral("错误");
 const QString kForceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
 const QString kDesignFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
-const QString kPrestressed = QStringLiteral("预应力混凝土结构");
-const QString kReinforced = QStringLiteral("钢筋混凝土结构");
 const QString kTendonCheck = QStringLiteral("预应力筋验算");
 
-constexpr int kProgressMax = 42;
 // The longest memo line a progress line gives, in bytes of the file.
 constexpr std::size_t kPieceBytes = 255;
 
@@ -50,14 +48,12 @@ const QStringList& ResultTablesToDrop() {
 }
 
 const QStringList& CodeGradeSet() {
-    static const QStringList grades = {QStringLiteral("公路I级"), QStringLiteral("公路II级"),
-                                       QStringLiteral("城市A级"), QStringLiteral("城市B级")};
-    return grades;
+    return kVehicleGrades2004;
 }
 
 bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade) {
     const bool gradeOf2004 = CodeGradeSet().contains(vehicleGrade, Qt::CaseSensitive);
-    if (designCode == QStringLiteral("85桥梁规范"))
+    if (designCode == kCode85)
         return !gradeOf2004;
     return gradeOf2004;
 }
@@ -205,7 +201,7 @@ RunEnd ComputationDriver::run() {
             return RunEnd::Refused;
         }
         // Each structure type has its second engine; for any other text there is none.
-        if (control.structureType != kPrestressed && control.structureType != kReinforced) {
+        if (control.structureType != kPrestressed && control.structureType != kReinforcedConcrete) {
             host_.showMessage(
                 QStringLiteral("控制信息中的结构类型“%1”不是“预应力混凝土结构”或“钢筋混凝土结构”，"
                                "请在控制信息中选择结构类型")
@@ -214,8 +210,8 @@ RunEnd ComputationDriver::run() {
         }
         // A grade the engines have no strengths for would end the run after Forsel, with the
         // results of the last computation dropped.
-        if (const auto grade =
-                UnknownGirderGrade(ReadMaterialRow(db), control.structureType == kReinforced)) {
+        if (const auto grade = UnknownGirderGrade(ReadMaterialRow(db),
+                                                  control.structureType == kReinforcedConcrete)) {
             host_.showMessage(*grade);
             return RunEnd::Refused;
         }

@@ -26,6 +26,10 @@ struct DeckSummary;
 
 // ---- The window side ----------------------------------------------------------------------
 
+// The end of the progress bar's range: a run steps the bar once after the first engine and
+// once per progress line of the second, never beyond this, and fills it at the end.
+inline constexpr int kProgressMax = 42;
+
 class ComputationHost {
   public:
     virtual ~ComputationHost() = default;
@@ -39,7 +43,7 @@ class ComputationHost {
     // Called between polls while an engine runs: repaint and show new log lines, but let
     // no user input through.
     virtual void keepAlive() = 0;
-    // The hidden progress bar, range 0 to 42.
+    // The hidden progress bar, range 0 to kProgressMax.
     virtual void setProgress(int position) = 0;
 
     // A plain message box.

@@ -9,14 +9,12 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/StoredChoices.h"
 #include "main/project/TensioningBatch.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry::engineio {
 namespace {
-
-const QString kSame = QStringLiteral("相同");
-const QString kDifferent = QStringLiteral("不同");
 
 // A stored value as the message shows it: short, and binary data by name only.
 QString shown(const QVariant& v) {
@@ -212,7 +210,7 @@ void CheckTensioningBatches(const std::vector<QSqlRecord>& rows, const QString& 
 }
 
 void CheckDeckBatches(QSqlDatabase db, const ControlRow& control) {
-    if (control.structureType != QStringLiteral("预应力混凝土结构") ||
+    if (control.structureType != kPrestressed ||
         control.calculation != QStringLiteral("预应力筋验算") ||
         control.method != QStringLiteral("后张法"))
         return;

@@ -12,7 +12,9 @@
 #include "main/engineio/DeckValues.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
@@ -49,12 +51,6 @@ void writeBatchFile(QSqlDatabase db, const QString& checkTable,
 
 }  // namespace
 
-QString ProjectBaseName(const QString& databaseFile) {
-    const auto slash = std::max(databaseFile.lastIndexOf('/'), databaseFile.lastIndexOf('\\'));
-    const QString name = databaseFile.mid(slash + 1);
-    return name.left(std::max<qsizetype>(0, name.size() - 4));
-}
-
 QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile) {
     const QString baseName = ProjectBaseName(databaseFile);
     // The program directory as the main form holds it: with a closing separator.
@@ -62,8 +58,8 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     const std::string database = databaseFile.toStdString();
-    const std::string forceFile = (baseName + QStringLiteral("内力计算结果.txt")).toStdString();
-    const std::string designFile = (baseName + QStringLiteral("配筋计算结果.txt")).toStdString();
+    const std::string forceFile = (baseName + kForceReportSuffix).toStdString();
+    const std::string designFile = (baseName + kDesignReportSuffix).toStdString();
     // One rewrite of the file for all five keys: an engine never finds some of them new
     // and the others still from another project.
     const IniFile::Value values[] = {
@@ -87,7 +83,7 @@ void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& progra
     const ControlRow control = ReadControlRow(db);
     const bool post = control.method == QStringLiteral("后张法");
     writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out", post);
-    if (control.reinforcementAlike == QStringLiteral("不同"))
+    if (control.reinforcementAlike == kDifferent)
         writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out", post);
 }
 

@@ -9,12 +9,9 @@
 
 namespace vantry::engineio {
 
-// Project base name: the file name after the last directory separator, less its last four
-// characters (".vty").
-QString ProjectBaseName(const QString& databaseFile);
-
-// Writes Girdova.ini for the open project and returns the project base name. A file that
-// cannot be written throws DeckError naming it (and is left as it was).
+// Writes Girdova.ini for the open project and returns the project base name (ProjectBaseName
+// of main/project/ProjectFiles.h). A file that cannot be written throws DeckError naming it
+// (and is left as it was).
 QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile);
 
 // Writes ZL.out, and ZL1.out when edge and middle girders are reinforced differently, from

@@ -13,15 +13,13 @@
 #include "main/engineio/DeckValues.h"
 #include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
 namespace {
 
 const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
 const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
-
-const QString kSame = QStringLiteral("相同");
-const QString kDifferent = QStringLiteral("不同");
 
 int rowCount(QSqlDatabase db, const QString& table) {
     const auto rows =
@@ -96,7 +94,7 @@ DeckSummary InputDeckWriter::write() {
         writeMaterialRecord(s, deck);    // record 4
         // With sections alike the middle block repeats the edge stations.
         const QString& middleStations =
-            s.control.sectionsAlike == kSame ? kEdgeStations : kMiddleStations;
+            s.control.sectionsAlike == kAlike ? kEdgeStations : kMiddleStations;
         WriteSectionBlock(db_, kEdgeStations, deck);      // record 5
         WriteSectionBlock(db_, middleStations, deck);     // record 6
         WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
@@ -119,14 +117,14 @@ DeckSummary InputDeckWriter::write() {
             writeMiddleTendonRecords(s, deck);  // records 18 to 20
 
         WriteDeckFile(programDir_, "input.dat", deck.bytes());
-        if (s.control.structureType == QStringLiteral("钢筋混凝土结构"))
+        if (s.control.structureType == kReinforcedConcrete)
             writeReinforcedConcreteFile(s);
     } catch (...) {
         // The deck of an earlier export must not pass for this project's; for reinforced
         // concrete neither may its second file.
         std::error_code ec;
         std::filesystem::remove(programDir_ / "input.dat", ec);
-        if (s.control.structureType == QStringLiteral("钢筋混凝土结构"))
+        if (s.control.structureType == kReinforcedConcrete)
             std::filesystem::remove(programDir_ / "input1.dat", ec);
         throw;
     }
@@ -174,7 +172,7 @@ void InputDeckWriter::writeTitleLines(const DeckSummary& title, DeckText& deck) 
 void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) const {
     const ShapeCodes& shape = shapeCodes(s.torsion.shape);
     const QString sameSection = s.control.sectionsAlike;
-    if (sameSection != kSame && sameSection != kDifferent)
+    if (sameSection != kAlike && sameSection != kDifferent)
         throw DeckError(
             QStringLiteral("控制信息中的边中梁截面是否相同应为“相同”或“不同”，而不是“%1”")
                 .arg(sameSection)
@@ -183,14 +181,14 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     // girder's tables are written only for 不同: any other text would leave Forsel and Tendra
     // looking for a block the deck does not hold.
     const QString sameDesign = s.control.reinforcementAlike;
-    if (sameDesign != kSame && sameDesign != kDifferent)
+    if (sameDesign != kAlike && sameDesign != kDifferent)
         throw DeckError(
             QStringLiteral("控制信息中的边中梁配筋是否相同应为“相同”或“不同”，而不是“%1”")
                 .arg(sameDesign)
                 .toStdString());
 
     deck.literal("1,6,");  // first and last stage to run
-    deck.integer(sameSection == kSame ? shape.sameSection : shape.differentSection);
+    deck.integer(sameSection == kAlike ? shape.sameSection : shape.differentSection);
     // 两侧人行道等宽标志
     deck.integer(
         SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble())
@@ -199,7 +197,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.literal(s.control.calculation == QStringLiteral("预应力筋设计") ? "0," : "1,");
     deck.integer(s.transverse.laneCount.toInt());
     deck.integer(s.transverse.girderCount.toInt());
-    deck.literal(s.control.reinforcementAlike == kSame ? "1," : "2,");
+    deck.literal(s.control.reinforcementAlike == kAlike ? "1," : "2,");
     deck.integer(GirderNodeCount(s.torsion.shape));  // known: shapeCodes names any other
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
@@ -212,9 +210,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.literal(s.control.member == QStringLiteral("A类构件") ? "0," : "1,");
     deck.integer(s.longitudinal.diaphragmCount.toInt());
     const QString& vehicle = s.load.vehicle;
-    deck.literal(vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("公路II级")
-                     ? "0,"
-                     : "1,");
+    deck.literal(vehicle == kHighwayI || vehicle == kHighwayII ? "0," : "1,");
     deck.integer(SpecialVehicleAxleCount(db_));
     deck.lastReal(s.control.importanceFactor() * 100);  // γ0 in percent
     deck.endLine();
@@ -309,7 +305,7 @@ void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCo
     // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
     const bool symmetric =
         SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble());
-    const int inner = s.control.reinforcementAlike == kSame ? 1 : 2;
+    const int inner = s.control.reinforcementAlike == kAlike ? 1 : 2;
     for (int girder = 1; girder <= computeBeamCount; ++girder) {
         const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);
         deck.integer(edge ? 1 : inner);

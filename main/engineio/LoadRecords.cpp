@@ -1,13 +1,15 @@
 // The torsion, load and special-vehicle records of the deck.
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
-#include <utility>
+#include <initializer_list>
 
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
 namespace {
@@ -26,12 +28,14 @@ void torsionLine(const std::array<QVariant, 8>& dimensions, DeckText& deck) {
     deck.endLine();
 }
 
-// The code of a class of the 1985 code: the first equal text of the list gives it.
-int code85(const QString& text, std::initializer_list<std::pair<const char*, int>> codes,
+// The code of a class of the 1985 code: the code at the place of the first equal text of the
+// list of classes.
+int code85(const QString& text, const QStringList& classes, std::initializer_list<int> codes,
            const QString& field) {
-    for (const auto& [name, code] : codes)
-        if (text == QString::fromUtf8(name))
-            return code;
+    const qsizetype count = std::min(classes.size(), static_cast<qsizetype>(codes.size()));
+    for (qsizetype i = 0; i < count; ++i)
+        if (text == classes[i])
+            return codes.begin()[i];
     throw DeckError(QStringLiteral("荷载信息中的%1“%2”不属于85桥梁规范，无法写入荷载数据")
                         .arg(field, text)
                         .toStdString());
@@ -41,10 +45,10 @@ int code85(const QString& text, std::initializer_list<std::pair<const char*, int
 
 void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, DeckText& deck) {
     const QString& same = control.sectionsAlike;
-    if (same == QStringLiteral("相同")) {
+    if (same == kAlike) {
         torsionLine(torsion.edge, deck);
         torsionLine(torsion.edge, deck);
-    } else if (same == QStringLiteral("不同")) {
+    } else if (same == kDifferent) {
         torsionLine(torsion.edge, deck);
         torsionLine(torsion.middle, deck);
     }
@@ -52,12 +56,13 @@ void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, D
 
 void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& deck) {
     const QString& vehicle = load.vehicle;
-    if (control.code == QStringLiteral("85桥梁规范")) {
-        deck.integer(code85(
-            vehicle, {{"汽车-10级", 10}, {"汽车-15级", 15}, {"汽车-20级", 20}, {"汽车-超20级", 55}},
-            QStringLiteral("汽车荷载等级")));
-        deck.integer(code85(load.checkLoad, {{"挂车-80", 80}, {"挂车-100", 100}, {"挂车-120", 120}},
-                            QStringLiteral("验算荷载等级")));
+    if (control.code == kCode85) {
+        // 汽车-10级 10, 汽车-15级 15, 汽车-20级 20, 汽车-超20级 55
+        deck.integer(
+            code85(vehicle, kVehicleGrades85, {10, 15, 20, 55}, QStringLiteral("汽车荷载等级")));
+        // 挂车-80 80, 挂车-100 100, 挂车-120 120
+        deck.integer(
+            code85(load.checkLoad, kCheckLoads85, {80, 100, 120}, QStringLiteral("验算荷载等级")));
         const int crawler = load.crawler.toInt();
         if (crawler != 0 && crawler != 1)
             throw DeckError(QStringLiteral("荷载信息中的是否考虑履带车应为0或1，而不是%1")
@@ -66,8 +71,7 @@ void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& d
         deck.integer(crawler == 1 ? 50 : 0);
     } else {
         // The 2004 code: lane load class 1 (公路I级, 城市A级) or 2; no check loads.
-        const bool classOne =
-            vehicle == QStringLiteral("公路I级") || vehicle == QStringLiteral("城市A级");
+        const bool classOne = vehicle == kHighwayI || vehicle == kCityA;
         deck.integer(classOne ? 1 : 2);
         deck.literal("0,0,");
     }

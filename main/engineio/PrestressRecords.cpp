@@ -9,6 +9,7 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
 namespace {
@@ -58,7 +59,7 @@ int TendonRecords::edgeLayerCount() const {
 }
 
 double TendonRecords::meanTendonArea() const {
-    if (control_.structureType == QStringLiteral("钢筋混凝土结构"))
+    if (control_.structureType == kReinforcedConcrete)
         return 0.0;  // no tendons at all
     if (!postTensioned()) {
         if (design()) {
@@ -79,7 +80,7 @@ double TendonRecords::meanTendonArea() const {
         for (const auto& layer : layers(1)) {
             const int total = integer(layer, "本层钢束总数");
             const auto tendons = layerTendons(1, integer(layer, "层数"));
-            if (text(layer, "本层钢束类型") == QStringLiteral("不同")) {
+            if (text(layer, "本层钢束类型") == kDifferent) {
                 for (const auto& tendon : tendons) {
                     sum += real(tendon, "孔道面积");
                     ++count;
@@ -142,9 +143,9 @@ void TendonRecords::writePrestressMaterialRecord(const MaterialRow& material,
     // Bottom bars: their area (cm² to m²) for a prestressed girder, their diameter (mm) for
     // a reinforced-concrete one.
     const QString& structure = control_.structureType;
-    if (structure == QStringLiteral("预应力混凝土结构"))
+    if (structure == kPrestressed)
         deck.real(bars.longArea.toDouble() * 0.0001);
-    else if (structure == QStringLiteral("钢筋混凝土结构"))
+    else if (structure == kReinforcedConcrete)
         deck.real(bars.longDiameter.toDouble());
     deck.real(bars.centroidToBottom.toDouble());
     deck.integer(barStrength);

@@ -15,6 +15,7 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/engineio/RecordFields.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry::engineio {
@@ -182,7 +183,7 @@ void TendonRecords::writeLayersDesign(int kind, DeckText& deck) const {
                 continue;
             }
             const auto tendons = layerTendons(kind, integer(layer, "层数"));
-            if (text(layer, "本层钢束类型") == QStringLiteral("不同")) {
+            if (text(layer, "本层钢束类型") == kDifferent) {
                 for (const auto& tendon : tendons)
                     deck.real(DoubleField(tendon, QString::fromUtf8(column)));
             } else {
@@ -349,7 +350,7 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
 }
 
 void TendonRecords::writeMiddleTendonRecords(DeckText& deck) const {
-    const bool middleEstimate = design_.estimateAlike == QStringLiteral("不同");
+    const bool middleEstimate = design_.estimateAlike == kDifferent;
     // MiddleTendonHeader: anchor rows less 1 and their vertical spacing.
     if (postTensioned()) {
         const int n = anchorCount(middleEstimate ? 2 : 1);

@@ -16,6 +16,7 @@
 #include "main/forms/NumberField.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::LongitudinalField;
@@ -167,7 +168,7 @@ void TBeamSecLoc::FormActivate() {
     FMidSpanTypes = vantry::LoadMidSpanTypes(db);
     DrawBeamSketch();
     const QString alike = vantry::ReadControlRow(db).sectionsAlike;
-    if (alike == QStringLiteral("相同")) {
+    if (alike == vantry::kAlike) {
         GroupBox5->setTitle(QStringLiteral("主梁截面纵向变化信息"));
         GroupBox6->hide();
         Splitter1->setSizes({width(), 0});  // the one grid fills the panel

@@ -21,6 +21,7 @@
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/LayoutParts.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectFiles.h"
 #include "main/views/Reports.h"
 #include "main/views/ResultNodes.h"
 
@@ -42,7 +43,7 @@ std::filesystem::path ResultPane::programDir() {
     return window_.FWorkDir;
 }
 QString ResultPane::projectBaseName() {
-    return vantry::views::ProjectBaseName(window_.FDatabaseFile);
+    return vantry::ProjectBaseName(window_.FDatabaseFile);
 }
 QTreeWidgetItem* ResultPane::selectedResultNode() {
     return window_.TreeView2->currentItem();

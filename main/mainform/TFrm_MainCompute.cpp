@@ -13,6 +13,7 @@
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
 
@@ -96,7 +97,7 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
 
 void TFrm_Main::Menu_ComputeClick() {
     if (!FProjectOpen) {
-        vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
+        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
         return;
     }
     // A read-only project (an installed example) is computed as a copy of the user's.
@@ -163,7 +164,7 @@ void TFrm_Main::ForgetDroppedResults() {
 
 vantry::engineio::RunEnd TFrm_Main::RunComputation() {
     ProgressBar1->hide();
-    ProgressBar1->setRange(0, 42);
+    ProgressBar1->setRange(0, vantry::engineio::kProgressMax);
     ProgressBar1->setValue(0);
 
     FormHost host(*this);

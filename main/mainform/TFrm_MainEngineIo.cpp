@@ -10,10 +10,11 @@
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/mainform/ResultPane.h"
+#include "main/project/ProjectFiles.h"
 #include "platform/Gbk.h"
 
 void TFrm_Main::WriteEngineSettings() {
-    FProjectName = vantry::engineio::ProjectBaseName(FDatabaseFile);
+    FProjectName = vantry::ProjectBaseName(FDatabaseFile);
     try {
         vantry::engineio::WriteEngineSettings(FWorkDir, FDatabaseFile);
     } catch (const vantry::engineio::DeckError&) {

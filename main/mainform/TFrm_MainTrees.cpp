@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "TFrm_Main.h"
-#include "main/engineio/EngineSettings.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
@@ -131,7 +130,7 @@ void TFrm_Main::BuildTree(QTreeWidget* tree, const vantry::TreeNode& root,
 
 void TFrm_Main::BuildInputTree() {
     FDatabaseFile = vantry::UnquotePath(FDatabaseFile);
-    FProjectName = vantry::engineio::ProjectBaseName(FDatabaseFile);
+    FProjectName = vantry::ProjectBaseName(FDatabaseFile);
     // Read before anything is cleared: a failing read leaves the tree as it was.
     const vantry::TreeNode nodes =
         vantry::BuildInputTreeNodes(FProjectName, vantry::ReadInputTreeSwitches(ADOConnection1()));

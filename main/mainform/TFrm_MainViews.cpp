@@ -28,8 +28,10 @@
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultPane.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/project/SettingsRows.h"
 #include "main/views/GridWorkbook.h"
 #include "main/views/Reports.h"
@@ -253,11 +255,11 @@ void TFrm_Main::ShowPicturePage() {
 
 void TFrm_Main::LoadReport(int kind) {
     if (!FProjectOpen) {
-        vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
+        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
         return;
     }
     PageControl2->setCurrentIndex(3);
-    FProjectName = ProjectBaseName(FDatabaseFile);
+    FProjectName = vantry::ProjectBaseName(FDatabaseFile);
     ResultPane& host = *FResultPane;
     try {
         FResultPane->Redt->setPlainText(LoadProjectReport(host, kind));
@@ -271,7 +273,7 @@ void TFrm_Main::LoadReport(int kind) {
 
 void TFrm_Main::TreeView2Click() {
     if (!FProjectOpen) {
-        vantry::ui::Inform(this, QStringLiteral("请先打开或新建数据库文件"));
+        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
         return;
     }
     if (FComputing) {
@@ -509,7 +511,7 @@ void TFrm_Main::GenResultClick() {
 
 void TFrm_Main::SaveResultClick() {
     const int kind = FReportKind;
-    const QString name = ReportFileName(ProjectBaseName(FDatabaseFile), kind);
+    const QString name = ReportFileName(vantry::ProjectBaseName(FDatabaseFile), kind);
     const QString chosen = vantry::ui::ChooseFile(
         this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存简支梁程序计算书"),
                QStringLiteral("简支梁程序计算书 (*.txt)"), QStringLiteral("txt"), name});

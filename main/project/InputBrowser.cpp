@@ -8,6 +8,7 @@
 #include "main/project/ProjectTrees.h"
 #include "main/project/QuantityText.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "platform/NumberText.h"
 
 namespace vantry {
@@ -130,7 +131,7 @@ std::vector<ListRow> loadRows(QSqlDatabase db) {
     rows.push_back({QStringLiteral("特载轴位个数"),
                     vehicle.tableExists ? DisplayText(vehicle.axleCount) : QStringLiteral("0")});
 
-    if (ReadControlRow(db).code == QStringLiteral("85桥梁规范")) {
+    if (ReadControlRow(db).code == kCode85) {
         rows.push_back({QStringLiteral("验算荷载等级"), load.checkLoad});
         rows.push_back({QStringLiteral("是否考虑履带车验算荷载"),
                         load.crawler.toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否")});

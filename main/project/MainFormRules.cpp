@@ -1,6 +1,7 @@
 #include "MainFormRules.h"
 
 #include "engines/common/GirderCount.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry {
 
@@ -21,7 +22,7 @@ QString RunTimeText(const QTime& start, const QTime& now) {
 }
 
 ReinforcementMenus MenusForProject(const QString& structureType, const QString& calcInfo) {
-    if (structureType == QStringLiteral("钢筋混凝土结构"))
+    if (structureType == kReinforcedConcrete)
         return {QStringLiteral("普通钢筋信息"), false, false, true};
     if (calcInfo == QStringLiteral("预应力筋设计"))
         return {QStringLiteral("预应力筋设计"), false, true, false};
@@ -31,20 +32,18 @@ ReinforcementMenus MenusForProject(const QString& structureType, const QString& 
 TendonDrawing TendonDrawingForProject(const QString& structureType, const QString& calcInfo,
                                       const QString& sameReinforcement,
                                       const std::function<QString()>& estimateInfo) {
-    if (structureType != QStringLiteral("预应力混凝土结构"))
+    if (structureType != kPrestressed)
         return TendonDrawing::None;
     if (calcInfo == QStringLiteral("预应力筋验算"))
         return TendonDrawing::CheckEdge;
-    if (sameReinforcement == QStringLiteral("相同"))
+    if (sameReinforcement == kAlike)
         return TendonDrawing::DesignEdge;
-    return estimateInfo() == QStringLiteral("不同") ? TendonDrawing::DesignMiddle
-                                                    : TendonDrawing::DesignEdge;
+    return estimateInfo() == kDifferent ? TendonDrawing::DesignMiddle : TendonDrawing::DesignEdge;
 }
 
 std::optional<QString> MissingMiddleGirder(const ControlRow& control,
                                            const TransverseInfoRow& transverse) {
-    if (control.structureType != QStringLiteral("预应力混凝土结构") ||
-        control.reinforcementAlike != QStringLiteral("不同"))
+    if (control.structureType != kPrestressed || control.reinforcementAlike != kDifferent)
         return std::nullopt;
     const int girders = transverse.girderCount.toInt();
     if (engine::rules::HasMiddleGirder(girders))

@@ -7,6 +7,20 @@
 
 namespace vantry {
 
+QString ProjectBaseName(const QString& projectPath) {
+    QStringView name = projectPath;
+    while (name.endsWith(u' '))
+        name.chop(1);
+    name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    for (int dropped = 0; dropped < 4 && !name.isEmpty(); ++dropped) {
+        // A character beyond the first plane is two UTF-16 units.
+        const bool pair = name.size() >= 2 && name.back().isLowSurrogate() &&
+                          name[name.size() - 2].isHighSurrogate();
+        name.chop(pair ? 2 : 1);
+    }
+    return name.toString();
+}
+
 QString UnquotePath(const QString& path) {
     if (!path.startsWith(QLatin1Char('"')))
         return path;

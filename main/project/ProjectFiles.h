@@ -1,8 +1,8 @@
 #pragma once
 // File operations of the project life cycle that need no window: the project path of the
-// command line, absolute project paths, default extensions of typed file names, the byte copy
-// of a project file, the check of a save-as target, and the scratch files removed at open and
-// at exit.
+// command line, absolute project paths, the project base name and the engines' report names,
+// default extensions of typed file names, the byte copy of a project file, the check of a save-as
+// target, and the scratch files removed at open and at exit.
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +36,16 @@ QString ProjectPathFromCommandLine(const QStringList& arguments);
 // from the current directory (and "." steps dropped); ".." steps and symbolic links stay as
 // typed, since resolving them by text could name another file.
 QString AbsoluteProjectPath(const QString& path);
+
+// The project base name: the file name of the project path (after its last '/' or '\'),
+// trailing blanks dropped, less its last four characters (the extension ".vty"); characters,
+// not UTF-16 units. The engines name their reports by the same rule, so the report pages
+// find them under this name.
+QString ProjectBaseName(const QString& projectPath);
+
+// The engines' reports, in the program directory: the project base name followed by these.
+inline const QString kForceReportSuffix = QStringLiteral("内力计算结果.txt");
+inline const QString kDesignReportSuffix = QStringLiteral("配筋计算结果.txt");
 
 // A file name typed without an extension gets "." + extension; any other stays as it is.
 QString WithDefaultExtension(const QString& path, const QString& extension);

@@ -11,16 +11,14 @@
 #include <QVariant>
 #include <vector>
 
+#include "main/project/StoredChoices.h"
+
 namespace vantry {
 
-// Stored choices compared as whole texts.
-inline const QString kPrestressed = QStringLiteral("预应力混凝土结构");
-inline const QString kReinforcedConcrete = QStringLiteral("钢筋混凝土结构");
+// Stored choices compared as whole texts (the others in main/project/StoredChoices.h).
 inline const QString kTendonDesign = QStringLiteral("预应力筋设计");
 inline const QString kTendonCheck = QStringLiteral("预应力筋验算");
 inline const QString kPretensioned = QStringLiteral("先张法");
-inline const QString kAlike = QStringLiteral("相同");
-inline const QString kDifferent = QStringLiteral("不同");
 
 enum class TreeNodeKind {
     Root,    // the tree's root

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "main/tables/StoredTexts.h"
+
 namespace vantry {
 namespace {
 
@@ -26,13 +28,15 @@ T later(T c) {
 
 std::vector<TableDef> define() {
     std::vector<TableDef> t;
-    t.push_back({"控制信息",
-                 TableKind::Settings,
-                 {text("采用规范", "2004桥梁规范"), text("结构类型", "预应力混凝土结构"),
-                  text("计算信息", "预应力筋设计"), text("预应力工艺", "后张法"),
-                  text("预应力构件", "A类构件"), text("边中梁截面是否相同", "相同"),
-                  text("边中梁配筋是否相同", "相同"), num("结构重要性系数", "1.0"),
-                  later(num("简支梁结构基频")), later(num("汽车荷载冲击系数"))}});
+    t.push_back(
+        {"控制信息",
+         TableKind::Settings,
+         {text("采用规范", std::string(stored::kCode2004)),
+          text("结构类型", std::string(stored::kPrestressed)), text("计算信息", "预应力筋设计"),
+          text("预应力工艺", "后张法"), text("预应力构件", "A类构件"),
+          text("边中梁截面是否相同", std::string(stored::kAlike)),
+          text("边中梁配筋是否相同", std::string(stored::kAlike)), num("结构重要性系数", "1.0"),
+          later(num("简支梁结构基频")), later(num("汽车荷载冲击系数"))}});
     t.push_back({"注释信息",
                  TableKind::Settings,
                  {text("桥梁名称", "", 255), text("设计单位", "", 255), text("计算者", "", 50),
@@ -71,10 +75,11 @@ std::vector<TableDef> define() {
     t.push_back(
         {"荷载信息",
          TableKind::Settings,
-         {text("汽车荷载等级", "公路I级", 20), text("验算荷载等级", "挂车-80", 20),
-          integer("是否考虑履带车"), num("人行道人群集度"), num("全桥满布人群集度"),
-          num("人行道恒载"), num("栏杆恒载"), num("边主梁一块横隔板重"), num("中主梁一块横隔板重"),
-          integer("安装方式"), num("现浇重量"), integer("特载轴位个数")}});
+         {text("汽车荷载等级", std::string(stored::kHighwayI), 20),
+          text("验算荷载等级", std::string(stored::kTrailer80), 20), integer("是否考虑履带车"),
+          num("人行道人群集度"), num("全桥满布人群集度"), num("人行道恒载"), num("栏杆恒载"),
+          num("边主梁一块横隔板重"), num("中主梁一块横隔板重"), integer("安装方式"),
+          num("现浇重量"), integer("特载轴位个数")}});
     t.push_back({"上构材料信息",
                  TableKind::Settings,
                  {num("预制梁容重"), num("现浇部分容重"), num("桥面铺装容重"),

@@ -1,5 +1,6 @@
 // Reading the input pictures' data: short-lived queries on the project connection.
 #include "main/views/DiagramData.h"
+#include "main/project/StoredChoices.h"
 
 #include <QSqlRecord>
 
@@ -70,13 +71,13 @@ int SectionCount(QSqlDatabase db) {
 TendonControl LoadTendonControl(QSqlDatabase db) {
     const ControlRow r = ReadControlRow(db);
     TendonControl c;
-    c.prestressed = r.structureType == QStringLiteral("预应力混凝土结构");
+    c.prestressed = r.structureType == kPrestressed;
     c.design = r.calculation == QStringLiteral("预应力筋设计");
     c.check = r.calculation == QStringLiteral("预应力筋验算");
     c.method = r.method == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
                : r.method == QStringLiteral("先张法") ? TendonMethod::Pretensioned
                                                       : TendonMethod::Other;
-    c.sameReinforcement = r.reinforcementAlike == QStringLiteral("相同");
+    c.sameReinforcement = r.reinforcementAlike == kAlike;
     return c;
 }
 

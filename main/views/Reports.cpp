@@ -10,20 +10,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "main/project/ProjectFiles.h"
 #include "platform/Gbk.h"
 
 namespace vantry::views {
 
-QString ProjectBaseName(const QString& databaseFile) {
-    QString name = databaseFile;
-    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf('\\'));
-    name = name.mid(slash + 1);
-    return name.left(std::max<qsizetype>(0, name.size() - 4));
-}
-
 QString ReportFileName(const QString& baseName, int reportKind) {
-    return baseName + (reportKind == 1 ? QStringLiteral("内力计算结果.txt")
-                                       : QStringLiteral("配筋计算结果.txt"));
+    return baseName + (reportKind == 1 ? kForceReportSuffix : kDesignReportSuffix);
 }
 
 QString ReadReport(const std::filesystem::path& path) {

@@ -11,9 +11,9 @@ class QPagedPaintDevice;
 
 namespace vantry::views {
 
-// The project base name: the file name of the project less its extension.
-QString ProjectBaseName(const QString& databaseFile);
-// Report file names: kind 1 the internal-force report, any other the reinforcement report.
+// Report file names from the project base name (ProjectBaseName of
+// main/project/ProjectFiles.h): kind 1 the internal-force report, any other the reinforcement
+// report.
 QString ReportFileName(const QString& baseName, int reportKind);
 
 // The report's text, read as GBK. Throws std::runtime_error with a message for the user when

@@ -9,6 +9,7 @@
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 #include "main/views/Reports.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
@@ -28,7 +29,7 @@ int GirderCount(ResultHost& host) {
 
 int SectionRowCount(ResultHost& host, int girderKind) {
     const QSqlDatabase db = host.connection();
-    const bool alike = ReadControlRow(db).sectionsAlike == QStringLiteral("相同");
+    const bool alike = ReadControlRow(db).sectionsAlike == kAlike;
     const QString table = girderKind == 1 || alike ? QStringLiteral("上构主跨边梁纵向信息")
                                                    : QStringLiteral("上构主跨中梁纵向信息");
     const auto rows = SelectAll(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));

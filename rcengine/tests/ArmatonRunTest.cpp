@@ -119,6 +119,20 @@ TEST_F(ArmatonRun, ACompleteRunWritesReportAndTablesAndEndsWith1000) {
     EXPECT_EQ(query("SELECT 抗剪钢筋位置 FROM 抗剪设计 WHERE 梁号=1 LIMIT 1 OFFSET 1"), "0.7575");
 }
 
+// The report is named as Forsel, Tendra and the main program name theirs: the file name less
+// its last four characters, not bytes, so a name ending in Chinese characters still gives a
+// whole name.
+TEST_F(ArmatonRun, TheReportNameDropsFourCharactersOfTheProjectFileName) {
+    const fs::path chinese = dir_.path() / "桥梁一号二三四五";
+    fs::rename(project_, chinese);
+    project_ = chinese;
+    vantry::Registry(config() / "registry.ini")
+        .write("\\Software\\Vantry\\Current Database File", "1", project_.string());
+    const Outcome o = RunEngine();
+    EXPECT_EQ(o.status, 232) << o.err;
+    EXPECT_TRUE(fs::exists(work() / "桥梁一号配筋计算结果.txt"));
+}
+
 // A report the disk cannot take does not stop the design: the tables are written. The slab's
 // report fits the write buffer, so its loss shows only when the report is closed, and is said.
 TEST_F(ArmatonRun, AReportTheDiskCannotTakeIsSaidAndTheTablesAreStillWritten) {

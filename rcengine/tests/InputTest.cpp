@@ -324,7 +324,7 @@ TEST(ForceFile, FaultsNameTheLine) {
     }
 }
 
-TEST(Results, BarCountsAndReportName) {
+TEST(Results, BarCounts) {
     struct Case {
         double area;
         int d;
@@ -339,12 +339,6 @@ TEST(Results, BarCountsAndReportName) {
     EXPECT_LT(BarCount(4908730.0, 25), 1000000);
     EXPECT_THROW(BarCount(4908750.0, 25), engine::EngineError);
     EXPECT_THROW(BarCount(1e30, 25), engine::EngineError);
-
-    EXPECT_EQ(ProjectBaseName("D:\\a\\bridge.vty"), "bridge");
-    EXPECT_EQ(ProjectBaseName("bridge.vty"), "bridge");
-    EXPECT_EQ(ProjectBaseName("/work/桥;一.vty"), "桥;一");
-    EXPECT_EQ(ProjectBaseName(""), "");
-    EXPECT_EQ(ProjectBaseName("/a/.vt"), "");
 }
 
 }  // namespace

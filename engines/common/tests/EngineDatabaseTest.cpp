@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "main/testsupport/BaseNameCases.h"
 #include "main/testsupport/ProjectFixture.h"
 
 namespace {
@@ -90,11 +91,17 @@ TEST(ReadIniPaths, AFileFarLargerThanFiveKeysIsRefusedBeforeItIsRead) {
     EXPECT_THROW(engine::ReadIniPaths(dir / "Girdova.ini"), engine::EngineError);
 }
 
-TEST(ProjectBaseName, DropsTheDirectoryAndTheExtension) {
-    EXPECT_EQ(engine::ProjectBaseName("/home/a/bridge.vty"), "bridge");
-    EXPECT_EQ(engine::ProjectBaseName("C:\\projects\\桥梁一.vty"), "桥梁一");
-    EXPECT_EQ(engine::ProjectBaseName("/a;b/x.vty   "), "x");     // trailing blanks are no part
-    EXPECT_EQ(engine::ProjectBaseName("/a/桥梁.mdbx"), "桥梁.");  // the last four characters
+TEST(ProjectBaseName, DropsTheDirectoryTrailingBlanksAndFourCharacters) {
+    // The main program's ProjectBaseName is checked against the same table.
+    for (const auto& c : vantry::testing::kBaseNameCases)
+        EXPECT_EQ(engine::ProjectBaseName(c.path), c.base) << c.path;
+}
+
+TEST(ProjectBaseName, NamesTheReports) {
+    EXPECT_EQ(engine::ReportFileName("/data/桥梁一号.vty", engine::kForceReportSuffix),
+              "桥梁一号内力计算结果.txt");
+    EXPECT_EQ(engine::ReportFileName("/data/t30.vty ", engine::kDesignReportSuffix),
+              "t30配筋计算结果.txt");
 }
 
 TEST(ConnectionString, EncodesOnlyWhatCouldEndTheValueOrThePath) {

@@ -37,6 +37,11 @@ TEST(EngineSettings, WritesTheFiveSectionsForTheOpenProject) {
               QStringLiteral("二号桥"));
     EXPECT_EQ(IniFile(EngineSettingsFile()).readString("ForceFileName", "ForceFileName", ""),
               "二号桥内力计算结果.txt");
+    // Trailing blanks are no part of the name, as the engines read it from this file.
+    EXPECT_EQ(WriteEngineSettings(p.programDir(), QStringLiteral("/data/桥梁一号.vty  ")),
+              QStringLiteral("桥梁一号"));
+    EXPECT_EQ(IniFile(EngineSettingsFile()).readString("PeiJinFileName", "PeiJinFileName", ""),
+              "桥梁一号配筋计算结果.txt");
 }
 
 TEST(EngineSettings, AFileThatCannotBeWrittenIsRefusedNamedAndKept) {
@@ -56,21 +61,6 @@ TEST(EngineSettings, AFileThatCannotBeWrittenIsRefusedNamedAndKept) {
     EXPECT_EQ(IniFile(settings).readString("Current Database File", "CurrentDatabaseFile", ""),
               "/data/old.vty");
     std::filesystem::remove(blocker);
-}
-
-TEST(EngineSettings, ProjectBaseName) {
-    struct Case {
-        const char* path;
-        const char* base;
-    } cases[] = {{"/a/b/abc.vty", "abc"},
-                 {"C:\\work\\abc.vty", "abc"},
-                 {"abc.vty", "abc"},
-                 {"/a/b.c/d.vty", "d"},
-                 {"/a/x.y", ""},
-                 {"/a/ab.vty", "ab"},
-                 {"/home/u/桥 梁/大桥.vty", "大桥"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ProjectBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
 }
 
 // ---- ZL.out and ZL1.out ------------------------------------------------------------------

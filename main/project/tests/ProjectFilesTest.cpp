@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "main/testsupport/BaseNameCases.h"
 #include "main/testsupport/ChildProcess.h"
 #include "main/testsupport/ProjectFixture.h"
 
@@ -55,6 +56,13 @@ TEST(ProjectFiles, RelativeProjectPathsAreTakenFromTheCurrentDirectory) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AbsoluteProjectPath(QString::fromUtf8(c.typed)), c.absolute) << c.typed;
+}
+
+// The engines' ProjectBaseName is checked against the same table: they name their reports by
+// it, and the report pages look for them under this name.
+TEST(ProjectFiles, BaseNameDropsTheDirectoryTrailingBlanksAndFourCharacters) {
+    for (const auto& c : vantry::testing::kBaseNameCases)
+        EXPECT_EQ(ProjectBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
 }
 
 TEST(ProjectFiles, ANameTypedWithoutExtensionGetsTheDefaultOne) {

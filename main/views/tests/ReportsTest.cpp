@@ -15,8 +15,6 @@ using namespace vantry::views;
 namespace {
 
 TEST(Reports, NamesFromTheProjectFile) {
-    EXPECT_EQ(ProjectBaseName(QStringLiteral("/home/qiao/A1.vty")), QStringLiteral("A1"));
-    EXPECT_EQ(ProjectBaseName(QStringLiteral("D:\\qiao\\A1.vty")), QStringLiteral("A1"));
     EXPECT_EQ(ReportFileName(QStringLiteral("A1"), 1), QStringLiteral("A1内力计算结果.txt"));
     // Any kind but 1, the 0 of a report never loaded included, is the reinforcement report.
     EXPECT_EQ(ReportFileName(QStringLiteral("A1"), 0), QStringLiteral("A1配筋计算结果.txt"));
