@@ -536,3 +536,21 @@ TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
+
+namespace {
+// The menus, the toolbar and the keys at start and with a project of each kind open; kept in
+// the file LARKSPAN_MENU_DUMP names, when set.
+TEST_F(MainForm, MenuOutlineDump) {
+    Form();
+    QString out = "== start\n" + Driver().menuOutline();
+    int n = 0;
+    for (const char* sql : {"", "update 控制信息 set 计算信息='预应力筋验算';",
+                            "update 控制信息 set 结构类型='钢筋混凝土结构';"}) {
+        Open(MakeProject(dir_.path(), sql, "m" + std::to_string(++n) + ".vty"));
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        out += QStringLiteral("== open %1\n").arg(n) + Driver().menuOutline();
+    }
+    if (const char* file = std::getenv("LARKSPAN_MENU_DUMP"))
+        std::ofstream(file) << out.toStdString();
+}
+}  // namespace
