@@ -552,5 +552,12 @@ TEST_F(MainForm, MenuOutlineDump) {
     }
     if (const char* file = std::getenv("LARKSPAN_MENU_DUMP"))
         std::ofstream(file) << out.toStdString();
+    if (const char* shots = std::getenv("LARKSPAN_MENU_SHOTS")) {
+        form_->show();
+        for (const QString& menu : Driver().menuBarMenus())
+            Driver()
+                .dropDownMenu(menu.toStdString())
+                .save(QString::fromUtf8(shots) + "/" + menu + ".png");
+    }
 }
 }  // namespace
