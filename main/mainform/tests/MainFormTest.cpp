@@ -9,9 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "main/dialogs/TransverseLayout.h"
 #include "main/forms/FileDialogs.h"
+#include "main/mainform/CommandTable.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectRegistry.h"
@@ -538,26 +540,56 @@ TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
 }
 
 namespace {
-// The menus, the toolbar and the keys at start and with a project of each kind open; kept in
-// the file LARKSPAN_MENU_DUMP names, when set.
-TEST_F(MainForm, MenuOutlineDump) {
+// The menus are the command table: each menu, submenu, separator and item in its order, with
+// its caption, key and state at start (Qt reports a hidden item disabled); the window answers
+// every key of the table, and no key belongs to two items.
+TEST_F(MainForm, MenusAreTheCommandTable) {
+    using Kind = vantry::CommandRow::Kind;
+    QString expected;
+    std::set<QString> keys;
+    QString indent;
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable()) {
+        const QString named =
+            QStringLiteral("%1 \"%2\"").arg(row.name, QString::fromUtf8(row.caption));
+        switch (row.kind) {
+            case Kind::Menu:
+                expected += named + "\n";
+                indent = "  ";
+                break;
+            case Kind::Submenu:
+                expected += indent + named + "\n";
+                indent = "    ";
+                break;
+            case Kind::EndSubmenu:
+                indent = "  ";
+                break;
+            case Kind::Separator:
+                expected += indent + "-\n";
+                break;
+            case Kind::Item:
+                expected += indent + named;
+                if (*row.shortcut) {
+                    expected += QStringLiteral(" %1 (widget)").arg(row.shortcut);
+                    EXPECT_TRUE(keys.insert(row.shortcut).second) << row.shortcut;
+                }
+                expected += QString(row.hidden ? " hidden" : "") +
+                            (row.hidden || row.disabled ? " disabled" : "") + "\n";
+                break;
+        }
+    }
     Form();
-    QString out = "== start\n" + Driver().menuOutline();
-    int n = 0;
-    for (const char* sql : {"", "update 控制信息 set 计算信息='预应力筋验算';",
-                            "update 控制信息 set 结构类型='钢筋混凝土结构';"}) {
-        Open(MakeProject(dir_.path(), sql, "m" + std::to_string(++n) + ".vty"));
-        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-        out += QStringLiteral("== open %1\n").arg(n) + Driver().menuOutline();
-    }
-    if (const char* file = std::getenv("LARKSPAN_MENU_DUMP"))
-        std::ofstream(file) << out.toStdString();
-    if (const char* shots = std::getenv("LARKSPAN_MENU_SHOTS")) {
-        form_->show();
-        for (const QString& menu : Driver().menuBarMenus())
-            Driver()
-                .dropDownMenu(menu.toStdString())
-                .save(QString::fromUtf8(shots) + "/" + menu + ".png");
-    }
+    const QString outline = Driver().menuOutline();
+    EXPECT_EQ(outline.left(outline.indexOf(QStringLiteral("PopupMenu1"))).toStdString(),
+              expected.toStdString());
+    EXPECT_TRUE(outline.endsWith("keys " + QStringList(keys.begin(), keys.end()).join(' ') + "\n"))
+        << outline.toStdString();
+}
+
+TEST(CommandTable, TheUserGuideDescribesEveryCommandUnderItsCaption) {
+    const std::string guide = ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / "Girdova.html");
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable())
+        if (*row.help) {
+            EXPECT_NE(guide.find(row.help), std::string::npos) << row.name << " " << row.help;
+        }
 }
 }  // namespace
