@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,23 @@ TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
     EXPECT_EQ(outline(Driver().inputTopNode()), before);
     // The browser still switches to the input page first.
     EXPECT_EQ(Driver().workPage(), 0);
+}
+
+// Of the commands of the input, compute and help menus, the import and the export, only the
+// section designer, the about box, the read-me and the help work without a project.
+TEST_F(TreesForm, OnlyTheProgramsAndTheAboutBoxWorkWithoutAProject) {
+    const std::set<std::string> withoutProject = {"ParameterDesign", "N17", "Y1", "N19"};
+    std::string menu;
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable()) {
+        if (row.kind == vantry::CommandRow::Kind::Menu)
+            menu = row.name;
+        if (row.kind != vantry::CommandRow::Kind::Item)
+            continue;
+        const std::string name = row.name;
+        if (menu == "Pre" || menu == "Compute" || menu == "N16" || name == "N8" || name == "N11") {
+            EXPECT_EQ(row.needsProject, !withoutProject.contains(name)) << name;
+        }
+    }
 }
 
 // Every item the table shows at start can be chosen, unless the table starts it disabled.
