@@ -1,6 +1,5 @@
-// The help files in the program directory: the guides cover every input dialog and every
-// result node, and the template editor's commands, dialogs and formulas; their links lead
-// somewhere.
+// The help files in the program directory: the user guide covers every result node, and the
+// template editor's commands, dialogs and formulas; their links lead somewhere.
 
 #include <gtest/gtest.h>
 
@@ -51,19 +50,17 @@ TEST(HelpFiles, ShipInTheProgramDirectory) {
     }
 }
 
-TEST(HelpFiles, GuideNamesEveryDialogAndResultNode) {
+// The result tree's nodes; the menu commands the guide describes are those of the main
+// window's command table with a help caption (main/mainform/tests/MainFormTest.cpp).
+TEST(HelpFiles, GuideNamesEveryResultNode) {
     const std::string guide = Guide("Girdova.html");
     ASSERT_NE(guide.find("<meta charset=\"utf-8\">"), std::string::npos);
     for (const char* text :
-         {"主控信息",         "注释信息",         "上构横向整体布置", "上构截面参数设计",
-          "上构截面节线设计", "上构纵向信息",     "上构抗扭刚度",     "配筋基本信息",
-          "预应力筋设计",     "材料信息",         "荷载信息",         "数据检查",
-          "简支梁计算",       "生成内力计算书",   "生成配筋计算书",   "横向分配影响线",
-          "横向分配系数",     "最大弯矩",         "最大剪力",         "最大剪力相应弯矩",
-          "截面特性表",       "正截面抗弯验算",   "斜截面抗剪验算",   "正截面抗裂验算",
-          "斜截面抗裂验算",   "持久状况应力验算", "短暂状况应力验算", "钢束重心表",
-          "钢束应力表",       "钢束导线点坐标表", "主梁挠度表",       "材料数量表",
-          "正截面抗弯设计",   "抗裂设计",         "抗剪设计"})
+         {"横向分配影响线",   "横向分配系数",   "最大弯矩",         "最大剪力",
+          "最大剪力相应弯矩", "截面特性表",     "正截面抗弯验算",   "斜截面抗剪验算",
+          "正截面抗裂验算",   "斜截面抗裂验算", "持久状况应力验算", "短暂状况应力验算",
+          "钢束重心表",       "钢束应力表",     "钢束导线点坐标表", "主梁挠度表",
+          "材料数量表",       "正截面抗弯设计", "抗裂设计",         "抗剪设计"})
         EXPECT_NE(guide.find(text), std::string::npos) << text;
     ExpectLinksLeadSomewhere(guide);
 }

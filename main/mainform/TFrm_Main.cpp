@@ -37,6 +37,7 @@
 
 #include "main/dialogs/DialogFont.h"
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/CommandTable.h"
 #include "main/mainform/LayoutParts.h"
 #include "main/mainform/ResultPane.h"
 #include "main/project/InputBrowser.h"
@@ -122,158 +123,62 @@ void TFrm_Main::Bind(QAction* action, void (TFrm_Main::*handler)()) {
             [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
 }
 
-QAction* TFrm_Main::AddMenuItem(QMenu* menu, const char* name, const QString& caption,
-                                const QString& shortcut) {
-    auto* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
+QAction* TFrm_Main::AddMenuItem(QMenu* menu, const vantry::CommandRow& row) {
+    auto* action = menu->addAction(QString::fromUtf8(row.caption));
+    action->setObjectName(QString::fromLatin1(row.name));
+    if (*row.shortcut) {
         // The menu shows the key; the window's own shortcuts run it (RunMenuShortcut), so
         // that hidden items answer their keys as well. While the menu bar has the focus
         // (a menu closed with Escape) the item claims its key too: its shortcut event is
         // taken here and runs the same way, so a key runs one item whoever receives it.
-        action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
+        action->setShortcut(
+            QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
         action->setShortcutContext(Qt::WidgetShortcut);
         action->installEventFilter(this);
     }
+    connect(action, &QAction::triggered, this,
+            [this, &row] { RunHandler([this, &row] { RunCommand(row); }); });
     return action;
 }
 
 // ---- Menus and toolbar ------------------------------------------------------------------
 
 void TFrm_Main::BuildMenus() {
+    using Kind = vantry::CommandRow::Kind;
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    const auto menu = [&](const char* name, const QString& caption) {
-        QMenu* m = bar->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-
-    File = menu("File", QStringLiteral("文件(&F)"));
-    CreateProject = AddMenuItem(File, "CreateProject", QStringLiteral("新建项目(&N)"), "Ctrl+N");
-    OpenProject = AddMenuItem(File, "OpenProject", QStringLiteral("打开项目(&O)"), "Ctrl+O");
-    SaveAsProject = AddMenuItem(File, "SaveAsProject", QStringLiteral("另存项目(&A)"), "Ctrl+A");
-    File->addSeparator();
-    RecentDataBase = File->addMenu(QStringLiteral("最近使用数据库"));
-    RecentDataBase->setObjectName(QStringLiteral("RecentDataBase"));
-    RecentFile1 = AddMenuItem(RecentDataBase, "RecentFile1", QStringLiteral("1"));
-    RecentFile2 = AddMenuItem(RecentDataBase, "RecentFile2", QStringLiteral("2"));
-    RecentFile3 = AddMenuItem(RecentDataBase, "RecentFile3", QStringLiteral("3"));
-    RecentFile4 = AddMenuItem(RecentDataBase, "RecentFile4", QStringLiteral("4"));
-    for (int k = 1; k <= 4; ++k)
-        RecentFileItem(k)->setVisible(false);
-    File->addSeparator();
-    PrintSet = AddMenuItem(File, "PrintSet", QStringLiteral("打印设置(&S)"), "Ctrl+S");
-    Print = AddMenuItem(File, "Print", QStringLiteral("打印(&P)"), "Ctrl+P");
-    File->addSeparator();
-    N8 = AddMenuItem(File, "N8", QStringLiteral("导入盖梁计算程序数据"));
-    N11 = AddMenuItem(File, "N11", QStringLiteral("导出计算数据"));
-    File->addSeparator();
-    Quit = AddMenuItem(File, "Quit", QStringLiteral("退出(&Q)"), "Ctrl+Q");
-
-    Pre = menu("Pre", QStringLiteral("前处理(&P)"));
-    Control = AddMenuItem(Pre, "Control", QStringLiteral("主控信息"), "Ctrl+F1");
-    Notation = AddMenuItem(Pre, "Notation", QStringLiteral("注释信息"), "Ctrl+F2");
-    Pre->addSeparator();
-    Transverse = AddMenuItem(Pre, "Transverse", QStringLiteral("上构横向整体布置"), "Ctrl+F3");
-    ParameterDesign =
-        AddMenuItem(Pre, "ParameterDesign", QStringLiteral("上构截面参数设计"), "Ctrl+F4");
-    Section = AddMenuItem(Pre, "Section", QStringLiteral("上构截面节线设计"), "Ctrl+F5");
-    Menu_BeamSecLoc =
-        AddMenuItem(Pre, "Menu_BeamSecLoc", QStringLiteral("上构纵向信息"), "Ctrl+F6");
-    Twist = AddMenuItem(Pre, "Twist", QStringLiteral("上构抗扭刚度"), "Ctrl+F7");
-    Menu_PreStressInformation =
-        AddMenuItem(Pre, "Menu_PreStressInformation", QStringLiteral("配筋基本信息"), "Ctrl+F8");
-    Menu_PreStress = AddMenuItem(Pre, "Menu_PreStress", QStringLiteral("预应力筋设计"), "Ctrl+F9");
-    Pre->addSeparator();
-    Material = AddMenuItem(Pre, "Material", QStringLiteral("材料信息"), "Ctrl+F10");
-    Load = AddMenuItem(Pre, "Load", QStringLiteral("荷载信息"), "Ctrl+F11");
-
-    Compute = menu("Compute", QStringLiteral("结构计算(&C)"));
-    Menu_DataCheck = AddMenuItem(Compute, "Menu_DataCheck", QStringLiteral("数据检查"), "F6");
-    Menu_Compute = AddMenuItem(Compute, "Menu_Compute", QStringLiteral("简支梁计算"), "F5");
-
-    N15 = menu("N15", QStringLiteral("后处理(&L)"));
-    GenResultForce =
-        AddMenuItem(N15, "GenResultForce", QStringLiteral("生成内力计算书"), "Shift+F1");
-    GenResult = AddMenuItem(N15, "GenResult", QStringLiteral("生成配筋计算书"), "Shift+F2");
-    // Enabled by a finished computation.
-    GenResultForce->setEnabled(false);
-    GenResult->setEnabled(false);
-    N15->addSeparator();
-    NN1 = AddMenuItem(N15, "NN1", QStringLiteral("主梁内力图"));
-    NN2 = AddMenuItem(N15, "NN2", QStringLiteral("正截面抗弯验算"));
-    NN3 = AddMenuItem(N15, "NN3", QStringLiteral("正截面抗裂验算"));
-    NN4 = AddMenuItem(N15, "NN4", QStringLiteral("斜截面抗裂验算"));
-    NN5 = AddMenuItem(N15, "NN5", QStringLiteral("持久状况应力验算"));
-    NN6 = AddMenuItem(N15, "NN6", QStringLiteral("短暂状况应力验算"));
-    N15->addSeparator();
-    Menu_JZLKW = AddMenuItem(N15, "Menu_JZLKW", QStringLiteral("正截面抗弯设计"));
-    Menu_JZLKL = AddMenuItem(N15, "Menu_JZLKL", QStringLiteral("抗裂设计"));
-    Menu_JZLKJ = AddMenuItem(N15, "Menu_JZLKJ", QStringLiteral("抗剪设计"));
-    // Reachable only through their keys.
-    N14 = AddMenuItem(N15, "N14", QStringLiteral("弯矩包络图"), "Shift+F3");
-    N22 = AddMenuItem(N15, "N22", QStringLiteral("剪力包络图"), "Shift+F4");
-    N3 = AddMenuItem(N15, "N3", QStringLiteral("抗弯配筋包络图"), "Shift+F5");
-    KangLiePeiJinBaoLuoTu =
-        AddMenuItem(N15, "KangLiePeiJinBaoLuoTu", QStringLiteral("抗裂配筋包络图"), "Shift+F6");
-    ZongHePeiJinBaoLuoTu =
-        AddMenuItem(N15, "ZongHePeiJinBaoLuoTu", QStringLiteral("综合配筋包络图"), "Shift+F7");
-    N6 = AddMenuItem(N15, "N6", QStringLiteral("斜截面抗剪设计图"), "Shift+F8");
-    for (QAction* hidden : {N14, N22, N3, KangLiePeiJinBaoLuoTu, ZongHePeiJinBaoLuoTu, N6})
-        hidden->setVisible(false);
-
-    N16 = menu("N16", QStringLiteral("帮助(&H)"));
-    N17 = AddMenuItem(N16, "N17", QStringLiteral("关于Vantry(&A)"), "Ctrl+T");
-    Y1 = AddMenuItem(N16, "Y1", QStringLiteral("更新了什么？(&Y)"), "Ctrl+Y");
-    N16->addSeparator();
-    N19 = AddMenuItem(N16, "N19", QStringLiteral("帮助主题(&H)"), "Ctrl+H");
-
-    Bind(CreateProject, &TFrm_Main::CreateProjectClick);
-    Bind(OpenProject, &TFrm_Main::OpenProjectClick);
-    Bind(SaveAsProject, &TFrm_Main::SaveAsProjectClick);
-    Bind(RecentFile1, &TFrm_Main::RecentFile1Click);
-    Bind(RecentFile2, &TFrm_Main::RecentFile2Click);
-    Bind(RecentFile3, &TFrm_Main::RecentFile3Click);
-    Bind(RecentFile4, &TFrm_Main::RecentFile4Click);
-    Bind(PrintSet, &TFrm_Main::PrintSetClick);
-    Bind(Print, &TFrm_Main::PrintClick);
-    Bind(N8, &TFrm_Main::N8Click);
-    Bind(N11, &TFrm_Main::N11Click);
-    Bind(Quit, &TFrm_Main::QuitClick);
-    Bind(Control, &TFrm_Main::ControlClick);
-    Bind(Notation, &TFrm_Main::NotationClick);
-    Bind(Transverse, &TFrm_Main::TransverseClick);
-    Bind(ParameterDesign, &TFrm_Main::ParameterDesignClick);
-    Bind(Section, &TFrm_Main::SectionClick);
-    Bind(Menu_BeamSecLoc, &TFrm_Main::Menu_BeamSecLocClick);
-    Bind(Twist, &TFrm_Main::TwistClick);
-    Bind(Menu_PreStressInformation, &TFrm_Main::Menu_PreStressInformationClick);
-    Bind(Menu_PreStress, &TFrm_Main::Menu_PreStressClick);
-    Bind(Material, &TFrm_Main::MaterialClick);
-    Bind(Load, &TFrm_Main::LoadClick);
-    Bind(Menu_DataCheck, &TFrm_Main::Menu_DataCheckClick);
-    Bind(Menu_Compute, &TFrm_Main::Menu_ComputeClick);
-    Bind(GenResultForce, &TFrm_Main::GenResultForceClick);
-    Bind(GenResult, &TFrm_Main::GenResultClick);
-    Bind(NN1, &TFrm_Main::NN1Click);
-    Bind(NN2, &TFrm_Main::NN2Click);
-    Bind(NN3, &TFrm_Main::NN3Click);
-    Bind(NN4, &TFrm_Main::NN4Click);
-    Bind(NN5, &TFrm_Main::NN5Click);
-    Bind(NN6, &TFrm_Main::NN6Click);
-    Bind(Menu_JZLKW, &TFrm_Main::Menu_JZLKWClick);
-    Bind(Menu_JZLKL, &TFrm_Main::Menu_JZLKLClick);
-    Bind(Menu_JZLKJ, &TFrm_Main::Menu_JZLKJClick);
-    Bind(N14, &TFrm_Main::N14Click);
-    Bind(N22, &TFrm_Main::N22Click);
-    Bind(N3, &TFrm_Main::N3Click);
-    Bind(KangLiePeiJinBaoLuoTu, &TFrm_Main::KangLiePeiJinBaoLuoTuClick);
-    Bind(ZongHePeiJinBaoLuoTu, &TFrm_Main::ZongHePeiJinBaoLuoTuClick);
-    Bind(N6, &TFrm_Main::N6Click);
-    Bind(N17, &TFrm_Main::N17Click);
-    Bind(Y1, &TFrm_Main::Y1Click);
-    Bind(N19, &TFrm_Main::N19Click);
+    const auto rows = CommandTable();
+    FCommandActions.assign(rows.size(), nullptr);
+    QMenu* menu = nullptr;     // the menu of the menu bar the rows fill
+    QMenu* current = nullptr;  // that menu, or its submenu
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const vantry::CommandRow& row = rows[i];
+        switch (row.kind) {
+            case Kind::Menu:
+                current = menu = bar->addMenu(QString::fromUtf8(row.caption));
+                menu->setObjectName(QString::fromLatin1(row.name));
+                break;
+            case Kind::Submenu:
+                current = menu->addMenu(QString::fromUtf8(row.caption));
+                current->setObjectName(QString::fromLatin1(row.name));
+                break;
+            case Kind::EndSubmenu:
+                current = menu;
+                break;
+            case Kind::Separator:
+                current->addSeparator();
+                break;
+            case Kind::Item: {
+                QAction* action = AddMenuItem(current, row);
+                action->setVisible(!row.hidden);
+                action->setEnabled(!row.disabled);
+                if (row.keep)
+                    this->*row.keep = action;
+                FCommandActions[i] = action;
+                break;
+            }
+        }
+    }
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -546,13 +451,9 @@ bool EnabledWhenShown(QAction* action) {
 
 void TFrm_Main::BindShortcuts() {
     std::set<QString> keys;
-    for (QAction* top : menuBar()->actions()) {
-        if (!top->menu())
-            continue;
-        for (QAction* a : top->menu()->actions())
-            if (!a->shortcut().isEmpty())
-                keys.insert(a->shortcut().toString(QKeySequence::PortableText));
-    }
+    for (const vantry::CommandRow& row : CommandTable())
+        if (*row.shortcut)
+            keys.insert(QString::fromLatin1(row.shortcut));
     for (const QString& key : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key, QKeySequence::PortableText), this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -569,24 +470,14 @@ void TFrm_Main::BindShortcuts() {
 bool TFrm_Main::RunMenuShortcut(const QKeySequence& key) {
     // Every item of the main menu in menu order, hidden ones included.
     std::vector<QAction*> items;
-    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            if (a->menu())
-                collect(a->menu());
-            else
-                items.push_back(a);
-        }
-    };
-    for (QAction* top : menuBar()->actions())
-        if (top->menu())
-            collect(top->menu());
     std::vector<vantry::MenuItemKey> keys;
-    keys.reserve(items.size());
-    for (QAction* a : items)
+    for (QAction* a : FCommandActions) {
+        if (!a)
+            continue;
+        items.push_back(a);
         keys.push_back({a->shortcut().toString(QKeySequence::PortableText).toStdString(),
                         EnabledWhenShown(a)});
+    }
     const auto chosen =
         vantry::ItemForShortcut(keys, key.toString(QKeySequence::PortableText).toStdString());
     if (!chosen)

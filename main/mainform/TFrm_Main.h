@@ -18,6 +18,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace vantry::engineio {
 enum class RunEnd;
@@ -47,6 +50,7 @@ class QTreeWidgetItem;
 class ResultPane;
 
 namespace vantry {
+struct CommandRow;
 class DialogHost;
 class ProjectLock;
 struct InputView;
@@ -104,6 +108,13 @@ class TFrm_Main : public QMainWindow {
     // Runs a handler the way the menus do: an error that reaches it is shown in the
     // standard error box. False when it failed.
     bool RunHandler(const std::function<void()>& handler);
+    // The main menu and its commands, in menu order (CommandTable.h).
+    static std::span<const vantry::CommandRow> CommandTable();
+    // The item of the table of that name; throws std::invalid_argument for a name it lacks.
+    static const vantry::CommandRow& Command(std::string_view name);
+    // Runs the command of that item as its menu item does, an error reaching the caller: the
+    // message alone when it needs a project and none is open.
+    void RunCommand(std::string_view name);
 
     // ---- Project connection, registry and recent files ----------------------------------
     void OpenDatabaseFile();
@@ -134,6 +145,8 @@ class TFrm_Main : public QMainWindow {
     void FitTreePane();
 
     // ---- Commands and launchers ---------------------------------------------------------
+    // The commands of the input, check, help and export menus; those that need a project run
+    // their row of the command table (RunCommand), its open-project check included.
     void ControlClick();
     void NotationClick();
     void TransverseClick();
@@ -233,8 +246,9 @@ class TFrm_Main : public QMainWindow {
     void FormClose();
     void ExitProgram();
     void Bind(QAction* action, void (TFrm_Main::*handler)());
-    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
-                         const QString& shortcut = QString());
+    // The item of a row of the command table, bound to RunCommand.
+    QAction* AddMenuItem(QMenu* menu, const vantry::CommandRow& row);
+    void RunCommand(const vantry::CommandRow& row);
     // A tree node with the tree images: a root (parent null) or a child of parent.
     QTreeWidgetItem* AddTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text);
 
@@ -255,8 +269,6 @@ class TFrm_Main : public QMainWindow {
     // opened.
     void RecordOpenedProject();
     void UpgradeDatabaseSchema();
-    // False, after the message, when no project is open.
-    bool ProjectIsOpen();
 
     // ---- Trees and input browser ------------------------------------------------------------
     // The reinforcement menus of a project (MenusForProject), after opening and after the
@@ -280,6 +292,9 @@ class TFrm_Main : public QMainWindow {
     // The input node's view: the list of labels and values, or the data grid.
     void ShowList(const vantry::InputView& view);
     void ShowGrid(const vantry::InputView& view);
+
+    // The export command (N11): writes the input deck and copies it to a file the user chooses.
+    void ExportInputDeckAs();
 
     // ---- Computation ------------------------------------------------------------------------
     // After a run ended by an error: when the results were dropped already, the result tree
@@ -365,38 +380,17 @@ class TFrm_Main : public QMainWindow {
     int FReportKind = 0;
 
     // ---- Components -------------------------------------------------------------------------
-    // Main menu. The items keep the names the program has always given them; the pinyin and
-    // numbered ones are:
-    //   N15 the menu "后处理", N16 the menu "帮助";
-    //   N8  "导入盖梁计算程序数据": imports the superstructure of a cap-beam project (.cap): its
-    //       layouts, torsion array, section types and node lines replace the project's own;
-    //   N11 "导出计算数据": writes the input deck and copies it to a file the user chooses;
-    //   NN1..NN6 jump to the result nodes "最大弯矩" (first girder), "正截面抗弯验算",
-    //       "正截面抗裂验算", "斜截面抗裂验算", "持久状况应力验算", "短暂状况应力验算";
-    //   Menu_JZLKW, Menu_JZLKL, Menu_JZLKJ (抗弯, 抗裂, 抗剪) jump to the reinforced-concrete
-    //       design nodes "正截面抗弯设计", "抗裂设计", "抗剪设计";
-    //   N14 "弯矩包络图", N22 "剪力包络图", N3 "抗弯配筋包络图", KangLiePeiJinBaoLuoTu
-    //       "抗裂配筋包络图", ZongHePeiJinBaoLuoTu "综合配筋包络图", N6 "斜截面抗剪设计图":
-    //       hidden, reached by Shift+F3..F8; each shows the empty picture page;
-    //   N17 the about box, Y1 "更新了什么？" opens ReadMe.txt, N19 the help file Girdova.html.
-    QMenu *File = nullptr, *Pre = nullptr, *Compute = nullptr, *N15 = nullptr, *N16 = nullptr;
-    QMenu* RecentDataBase = nullptr;
-    QAction *CreateProject = nullptr, *OpenProject = nullptr, *SaveAsProject = nullptr;
+    // Main menu, built from the command table (TFrm_MainCommands.cpp), which names every menu
+    // and item. The actions of the table's items in its order (null for its other rows), and
+    // those of the items the window changes after it is built.
+    std::vector<QAction*> FCommandActions;
     QAction *RecentFile1 = nullptr, *RecentFile2 = nullptr, *RecentFile3 = nullptr,
             *RecentFile4 = nullptr;
-    QAction *PrintSet = nullptr, *Print = nullptr, *N8 = nullptr, *N11 = nullptr, *Quit = nullptr;
-    QAction *Control = nullptr, *Notation = nullptr, *Transverse = nullptr,
-            *ParameterDesign = nullptr, *Section = nullptr, *Menu_BeamSecLoc = nullptr,
-            *Twist = nullptr, *Menu_PreStressInformation = nullptr, *Menu_PreStress = nullptr,
-            *Material = nullptr, *Load = nullptr;
-    QAction *Menu_DataCheck = nullptr, *Menu_Compute = nullptr;
+    QAction *Menu_PreStressInformation = nullptr, *Menu_PreStress = nullptr;
     QAction *GenResultForce = nullptr, *GenResult = nullptr;
     QAction *NN1 = nullptr, *NN2 = nullptr, *NN3 = nullptr, *NN4 = nullptr, *NN5 = nullptr,
             *NN6 = nullptr;
     QAction *Menu_JZLKW = nullptr, *Menu_JZLKL = nullptr, *Menu_JZLKJ = nullptr;
-    QAction *N14 = nullptr, *N22 = nullptr, *N3 = nullptr, *KangLiePeiJinBaoLuoTu = nullptr,
-            *ZongHePeiJinBaoLuoTu = nullptr, *N6 = nullptr;
-    QAction *N17 = nullptr, *Y1 = nullptr, *N19 = nullptr;
     // Popup menus: trees ("刷新"), report page, picture page, result grid.
     QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr, *PopupMenu3 = nullptr,
           *PopupMenu4 = nullptr;

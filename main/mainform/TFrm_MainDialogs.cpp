@@ -1,4 +1,5 @@
-// The main window as the data-entry dialogs see it, and the launchers its commands call.
+// The main window as the data-entry dialogs see it, and the launchers of the dialogs that need
+// more than RunModal (DialogLaunchers.h).
 #include <QAction>
 #include <QLabel>
 #include <QSqlRecord>
@@ -8,17 +9,12 @@
 #include "main/forms/TAboutBox.h"
 #include "main/forms/TBeamSecLoc.h"
 #include "main/forms/TFrm_CheckDB.h"
-#include "main/forms/TFrm_JZLControl.h"
-#include "main/forms/TFrm_JZLMaterial.h"
-#include "main/forms/TFrm_Load.h"
-#include "main/forms/TFrm_Notation.h"
 #include "main/forms/TFrm_PreStressCheck.h"
 #include "main/forms/TFrm_PrestressDesign.h"
-#include "main/forms/TFrm_Transverse.h"
-#include "main/forms/TFrm_Twist.h"
 #include "main/forms/TSectionForm.h"
 #include "main/mainform/DialogLaunchers.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 
@@ -96,44 +92,24 @@ class TFrm_Main::MainWindowHost : public vantry::DialogHost {
 
 namespace vantry {
 
-namespace {
-
-template <typename Dialog>
-void runModal(TFrm_Main& form) {
-    const auto host = MainFormHost(form);
-    Dialog dialog(*host, &form);
-    dialog.exec();
-}
-
-}  // namespace
-
 std::unique_ptr<DialogHost> MainFormHost(TFrm_Main& form) {
     return std::make_unique<TFrm_Main::MainWindowHost>(form);
 }
 
-void RunControlDialog(TFrm_Main& form) {
-    runModal<TFrm_JZLControl>(form);
-}
-
-void RunNotationDialog(TFrm_Main& form) {
-    runModal<TFrm_Notation>(form);
-}
-
-void RunTransverseDialog(TFrm_Main& form) {
-    runModal<TFrm_Transverse>(form);
-}
-
 void RunSectionDialog(TFrm_Main& form) {
-    runModal<TSectionForm>(form);
+    form.OpenDatabaseFile();
+    const auto host = MainFormHost(form);
+    {
+        TSectionForm dialog(*host, &form);
+        dialog.exec();
+    }
+    host->rebuildInputTree();
+    host->showInputNode(TreeShortcut::Section);
 }
 
 void RunAboutBox(TFrm_Main& form) {
     TAboutBox box(&form);
     box.exec();
-}
-
-void RunLoadDialog(TFrm_Main& form) {
-    runModal<TFrm_Load>(form);
 }
 
 void RunLongitudinalDialog(TFrm_Main& form) {
@@ -144,20 +120,17 @@ void RunLongitudinalDialog(TFrm_Main& form) {
     dialog.exec();
 }
 
-void RunTorsionDialog(TFrm_Main& form) {
-    runModal<TFrm_Twist>(form);
-}
-
-void RunMaterialDialog(TFrm_Main& form) {
-    runModal<TFrm_JZLMaterial>(form);
-}
-
-void RunPrestressDesignDialog(TFrm_Main& form) {
-    runModal<TFrm_PrestressDesign>(form);
-}
-
-void RunPreStressCheckDialog(TFrm_Main& form) {
-    runModal<TFrm_PreStressCheck>(form);
+void RunReinforcementDialog(TFrm_Main& form) {
+    switch (ReinforcementDialogOfProject(form.ADOConnection1())) {
+        case CommandDialog::PrestressDesign:
+            RunModal<TFrm_PrestressDesign>(form);
+            break;
+        case CommandDialog::PreStressCheck:
+            RunModal<TFrm_PreStressCheck>(form);
+            break;
+        default:
+            break;  // any other mode shows nothing
+    }
 }
 
 void RunDataCheckDialog(TFrm_Main& form, const QString& databaseFile) {

@@ -6,16 +6,6 @@
 #include "main/forms/FileDialogs.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
-#include "main/project/Commands.h"
-#include "platform/ui/MessageBox.h"
-
-void TFrm_Main::N8Click() {
-    if (!FProjectOpen) {
-        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
-        return;
-    }
-    ImportCapProject();
-}
 
 void TFrm_Main::ImportCapProject() {
     const QString path = vantry::ui::ChooseFile(

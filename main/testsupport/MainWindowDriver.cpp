@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -22,9 +23,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
+#include <functional>
 
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/ResultPane.h"
@@ -141,6 +144,47 @@ QStringList MainWindowDriver::menuItems(std::string_view menu) const {
             if (!a->isSeparator())
                 names << a->objectName();
     return names;
+}
+QString MainWindowDriver::menuOutline() const {
+    QString out;
+    const auto line = [&out](int depth, const QAction* a) {
+        if (a->isSeparator()) {
+            out += QString(2 * depth, u' ') + "-\n";
+            return;
+        }
+        out += QString(2 * depth, u' ') + a->objectName() + " \"" + a->text() + "\"";
+        if (!a->shortcut().isEmpty())
+            out += " " + a->shortcut().toString(QKeySequence::PortableText) +
+                   (a->shortcutContext() == Qt::WidgetShortcut ? " (widget)" : "");
+        if (!a->isVisible())
+            out += " hidden";
+        if (!a->isEnabled())
+            out += " disabled";
+        out += "\n";
+    };
+    std::function<void(const QMenu*, int)> menu = [&](const QMenu* m, int depth) {
+        out += QString(2 * depth, u' ') + m->objectName() + " \"" + m->title() + "\"\n";
+        for (const QAction* a : m->actions()) {
+            if (a->menu())
+                menu(a->menu(), depth + 1);
+            else
+                line(depth + 1, a);
+        }
+    };
+    for (const QAction* top : w_.menuBar()->actions())
+        if (top->menu())
+            menu(top->menu(), 0);
+    for (const QMenu* popup : {w_.PopupMenu1, w_.PopupMenu2, w_.PopupMenu3, w_.PopupMenu4})
+        menu(popup, 0);
+    out += w_.ToolBar1->objectName() + "\n";
+    for (const QAction* a : w_.ToolBar1->actions())
+        line(1, a);
+    QStringList keys;
+    for (const QShortcut* s : w_.findChildren<QShortcut*>())
+        keys << s->key().toString(QKeySequence::PortableText) + (s->isEnabled() ? "" : " disabled");
+    keys.sort();
+    out += "keys " + keys.join(u' ') + "\n";
+    return out;
 }
 QImage MainWindowDriver::dropDownMenu(std::string_view menu) {
     QMenu* m = MenuOf(w_, menu);

@@ -68,6 +68,10 @@ class MainWindowDriver {
     // of one (separators left out).
     QStringList menuBarMenus() const;
     QStringList menuItems(std::string_view menu) const;
+    // Every menu of the menu bar, the toolbar and the pop-up menus as an indented outline, one
+    // line an item: object name, caption, key, and whether it is hidden or disabled; "-" a
+    // separator. Then the keys the window itself answers.
+    QString menuOutline() const;
     // The menu dropped down under its title, its picture taken, and closed again.
     QImage dropDownMenu(std::string_view menu);
     // A mouse click on the menu's title in the menu bar.

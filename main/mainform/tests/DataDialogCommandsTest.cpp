@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "main/forms/TFrm_Load.h"
 #include "main/forms/TFrm_SpecialCar.h"
 #include "main/forms/TFrm_Twist.h"
+#include "main/mainform/CommandTable.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/mainform/tests/DialogPictures.h"
 #include "main/testsupport/MainFormCommandTest.h"
@@ -109,6 +111,25 @@ TEST_F(DataDialogCommands, MaterialGradeIsStoredAndShown) {
               "38000.0/C80");
     EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Material));
     EXPECT_EQ(Shown(QStringLiteral("预制梁混凝土强度等级")), QStringLiteral("C80"));
+}
+
+// Every command of the table that shows a dialog opens it on a project, without a message, and
+// the dialog closes again.
+TEST_F(DataDialogCommands, EveryDialogCommandOpensItsDialog) {
+    // The node lines of section 1, which the section dialogs read.
+    vantry::testing::ExecSql(
+        file_,
+        "create table 第1类截面参数 (变宽点序号 int, 初始宽度 double,"
+        " 加浇宽度 double, 至下缘高度 double);"
+        "insert into 第1类截面参数 values (1, 1.6, 0, 1.4), (2, 0.5, 0, 1.2);");
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable()) {
+        if (!row.showsDialog)
+            continue;
+        SCOPED_TRACE(row.name);
+        Run<QDialog>(row.name, [](QDialog& d) { d.reject(); });
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+    }
 }
 
 // Pictures of the dialogs as a user sees them: each label, a text or a sketch, shows its ink

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "main/dialogs/TransverseLayout.h"
 #include "main/forms/FileDialogs.h"
+#include "main/mainform/CommandTable.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectRegistry.h"
@@ -536,3 +538,58 @@ TEST_F(MainForm, TabsChosenWithKeyboardOrWheelShowTheRememberedNodeAgain) {
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
+
+namespace {
+// The menus are the command table: each menu, submenu, separator and item in its order, with
+// its caption, key and state at start (Qt reports a hidden item disabled); the window answers
+// every key of the table, and no key belongs to two items.
+TEST_F(MainForm, MenusAreTheCommandTable) {
+    using Kind = vantry::CommandRow::Kind;
+    QString expected;
+    std::set<QString> keys;
+    QString indent;
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable()) {
+        const QString named =
+            QStringLiteral("%1 \"%2\"").arg(row.name, QString::fromUtf8(row.caption));
+        switch (row.kind) {
+            case Kind::Menu:
+                expected += named + "\n";
+                indent = "  ";
+                break;
+            case Kind::Submenu:
+                expected += indent + named + "\n";
+                indent = "    ";
+                break;
+            case Kind::EndSubmenu:
+                indent = "  ";
+                break;
+            case Kind::Separator:
+                expected += indent + "-\n";
+                break;
+            case Kind::Item:
+                expected += indent + named;
+                if (*row.shortcut) {
+                    expected += QStringLiteral(" %1 (widget)").arg(row.shortcut);
+                    EXPECT_TRUE(keys.insert(row.shortcut).second) << row.shortcut;
+                }
+                expected += QString(row.hidden ? " hidden" : "") +
+                            (row.hidden || row.disabled ? " disabled" : "") + "\n";
+                break;
+        }
+    }
+    Form();
+    const QString outline = Driver().menuOutline();
+    EXPECT_EQ(outline.left(outline.indexOf(QStringLiteral("PopupMenu1"))).toStdString(),
+              expected.toStdString());
+    EXPECT_TRUE(outline.endsWith("keys " + QStringList(keys.begin(), keys.end()).join(' ') + "\n"))
+        << outline.toStdString();
+}
+
+TEST(CommandTable, TheUserGuideDescribesEveryCommandUnderItsCaption) {
+    const std::string guide = ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / "Girdova.html");
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable())
+        if (*row.help) {
+            EXPECT_NE(guide.find(row.help), std::string::npos) << row.name << " " << row.help;
+        }
+}
+}  // namespace

@@ -38,6 +38,7 @@
 #include "main/forms/TFrm_Transverse.h"
 #include "main/forms/TFrm_Twist.h"
 #include "main/forms/TParaForm.h"
+#include "main/mainform/CommandTable.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
@@ -225,17 +226,13 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         Driver().showTreePage(0);
     }
 
-    // The commands of the input and help menus that show a dialog of this program; the
-    // section designer, the help file and the read-me are other programs.
+    // The commands of the table that show a dialog of this program, as far as the project
+    // offers them.
     std::vector<std::string> DialogCommands() const {
-        static const QStringList others = {"ParameterDesign", "Y1", "N19", "Menu_Compute"};
         std::vector<std::string> commands;
-        for (const char* menu : {"Pre", "Compute", "N16"})
-            for (const QString& item : Driver().menuItems(menu)) {
-                const std::string name = item.toStdString();
-                if (Driver().isEnabled(name) && Driver().isVisible(name) && !others.contains(item))
-                    commands.push_back(name);
-            }
+        for (const vantry::CommandRow& row : TFrm_Main::CommandTable())
+            if (row.showsDialog && Driver().isEnabled(row.name) && Driver().isVisible(row.name))
+                commands.push_back(row.name);
         return commands;
     }
 

@@ -7,8 +7,14 @@
 #include <QTreeWidgetItem>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "main/forms/FileDialogs.h"
+#include "main/mainform/CommandTable.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/Commands.h"
 #include "main/testsupport/MainFormTestSupport.h"
@@ -58,29 +64,20 @@ const std::string kTwoSectionsWritten =
     "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 "
     "double);";
 
+// Every command of the table that needs a project, then a click on the input tree.
 TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
     vantry::ui::FileDialogRecorder files;
-    const std::pair<const char*, void (TFrm_Main::*)()> commands[] = {
-        {"ControlClick", &TFrm_Main::ControlClick},
-        {"NotationClick", &TFrm_Main::NotationClick},
-        {"TransverseClick", &TFrm_Main::TransverseClick},
-        {"SectionClick", &TFrm_Main::SectionClick},
-        {"Menu_BeamSecLocClick", &TFrm_Main::Menu_BeamSecLocClick},
-        {"TwistClick", &TFrm_Main::TwistClick},
-        {"Menu_PreStressInformationClick", &TFrm_Main::Menu_PreStressInformationClick},
-        {"Menu_PreStressClick", &TFrm_Main::Menu_PreStressClick},
-        {"MaterialClick", &TFrm_Main::MaterialClick},
-        {"LoadClick", &TFrm_Main::LoadClick},
-        {"Menu_DataCheckClick", &TFrm_Main::Menu_DataCheckClick},
-        {"N11Click", &TFrm_Main::N11Click},
-        {"TreeView1Click", &TFrm_Main::TreeView1Click},
-    };
+    std::vector<std::pair<std::string, std::function<void()>>> commands;
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable())
+        if (row.needsProject)
+            commands.emplace_back(row.name, [this, &row] { form_->RunCommand(row.name); });
+    commands.emplace_back("TreeView1Click", [this] { form_->TreeView1Click(); });
     const std::string before = outline(Driver().inputTopNode());
-    for (const auto& [name, handler] : commands) {
+    for (const auto& [name, run] : commands) {
         SCOPED_TRACE(name);
         messages_.clear();
         Driver().showWorkPage(3);
-        (form_.get()->*handler)();
+        run();
         EXPECT_EQ(messages_.texts(), QStringList{vantry::kOpenProjectFirst});
     }
     EXPECT_TRUE(files.requests().empty());
@@ -90,12 +87,29 @@ TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
     EXPECT_EQ(Driver().workPage(), 0);
 }
 
-TEST_F(TreesForm, EveryDialogCommandIsEnabled) {
-    for (const char* item :
-         {"ParameterDesign", "N11", "Y1", "N19", "Control", "Notation", "Transverse", "Section",
-          "N17", "Menu_BeamSecLoc", "Twist", "Material", "Load", "Menu_PreStressInformation",
-          "Menu_PreStress", "Menu_DataCheck"})
-        EXPECT_TRUE(Driver().isEnabled(item)) << item;
+// Of the commands of the input, compute and help menus, the import and the export, only the
+// section designer, the about box, the read-me and the help work without a project.
+TEST_F(TreesForm, OnlyTheProgramsAndTheAboutBoxWorkWithoutAProject) {
+    const std::set<std::string> withoutProject = {"ParameterDesign", "N17", "Y1", "N19"};
+    std::string menu;
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable()) {
+        if (row.kind == vantry::CommandRow::Kind::Menu)
+            menu = row.name;
+        if (row.kind != vantry::CommandRow::Kind::Item)
+            continue;
+        const std::string name = row.name;
+        if (menu == "Pre" || menu == "Compute" || menu == "N16" || name == "N8" || name == "N11") {
+            EXPECT_EQ(row.needsProject, !withoutProject.contains(name)) << name;
+        }
+    }
+}
+
+// Every item the table shows at start can be chosen, unless the table starts it disabled.
+TEST_F(TreesForm, EveryShownItemIsEnabledUnlessTheTableSaysOtherwise) {
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable())
+        if (row.kind == vantry::CommandRow::Kind::Item && !row.hidden) {
+            EXPECT_EQ(Driver().isEnabled(row.name), !row.disabled) << row.name;
+        }
 }
 
 TEST_F(TreesForm, MissingSectionDesignerIsReported) {
