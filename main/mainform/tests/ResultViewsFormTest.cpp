@@ -321,6 +321,43 @@ TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
     EXPECT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
 }
 
+// A resize of the diagram panel draws again the diagram of the node the click showed, also
+// after the input page's panel was resized and named the input tree's node as the current
+// one: the redraw follows what the click resolved, not the caption of the current node.
+TEST_F(ResultViews, AResizeRedrawsTheDiagramOfTheNodeTheClickShowed) {
+    MainWindowDriver f = openExample("tgirder30", kResultRows);
+    f.window().BuildResultTree();
+    const auto ink = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                n += image.pixelColor(x, y) != QColor(Qt::white);
+        return n;
+    };
+    struct Case {
+        Node node;
+        const char* section;  // a section picked after the click, or none
+    };
+    for (const Case& c :
+         {Case{Node::BendingCheck, nullptr}, Case{Node::CrackCheck, nullptr},
+          Case{Node::InclinedCrack, "1/4截面"}, Case{Node::PersistentStress, nullptr},
+          Case{Node::PersistentStress, "1/4截面"}}) {
+        ASSERT_NE(f.node(c.node), nullptr);
+        SCOPED_TRACE(f.node(c.node)->text(0).toStdString() + (c.section ? c.section : ""));
+        click(f.node(c.node));
+        if (c.section)
+            f.choose(2, QString::fromUtf8(c.section));
+        const QImage drawn = f.diagram();
+        ASSERT_GT(ink(drawn), 100);
+        f.selectInputNode(f.inputTopNode(0));
+        f.window().Panel8Resize();
+        ASSERT_EQ(f.treeOf(f.shownNode()), 0);  // the input node is the current one now
+        f.window().Panel6Resize();
+        EXPECT_EQ(f.diagram(), drawn);
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
 TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {
     MainWindowDriver f = openExample("slab10");
     QImage picture(40, 30, QImage::Format_RGB32);
