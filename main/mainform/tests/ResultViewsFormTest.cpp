@@ -23,6 +23,15 @@ using Node = MainWindowDriver::Node;
 
 namespace {
 
+// The pixels of a picture that are not white, every second one in both directions.
+int Ink(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            n += image.pixelColor(x, y) != QColor(Qt::white);
+    return n;
+}
+
 class ResultViews : public vantry::testing::MainFormTest {
   protected:
     MainWindowDriver openExample(const std::string& name, const std::string& sql = {}) {
@@ -327,13 +336,6 @@ TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
 TEST_F(ResultViews, AResizeRedrawsTheDiagramOfTheNodeTheClickShowed) {
     MainWindowDriver f = openExample("tgirder30", kResultRows);
     f.window().BuildResultTree();
-    const auto ink = [](const QImage& image) {
-        int n = 0;
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2)
-                n += image.pixelColor(x, y) != QColor(Qt::white);
-        return n;
-    };
     struct Case {
         Node node;
         const char* section;  // a section picked after the click, or none
@@ -348,13 +350,37 @@ TEST_F(ResultViews, AResizeRedrawsTheDiagramOfTheNodeTheClickShowed) {
         if (c.section)
             f.choose(2, QString::fromUtf8(c.section));
         const QImage drawn = f.diagram();
-        ASSERT_GT(ink(drawn), 100);
+        ASSERT_GT(Ink(drawn), 100);
         f.selectInputNode(f.inputTopNode(0));
         f.window().Panel8Resize();
         ASSERT_EQ(f.treeOf(f.shownNode()), 0);  // the input node is the current one now
         f.window().Panel6Resize();
         EXPECT_EQ(f.diagram(), drawn);
     }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+// On the shown window a resize of the diagram's panel reaches the pane, which draws the
+// node's diagram again on the new size.
+TEST_F(ResultViews, AResizeOfTheShownWindowKeepsTheDiagramOfTheNodeShown) {
+    MainWindowDriver f = openExample("tgirder30", kResultRows);
+    f.window().show();
+    QApplication::processEvents();
+    f.window().BuildResultTree();
+    // The input page shown once, as after opening a project on the shown window.
+    f.clickInputNode(f.inputTopNode(0));
+    QApplication::processEvents();
+    f.mouseClickResultNode(f.node(Node::BendingCheck));
+    QApplication::processEvents();
+    const QImage before = f.diagram();
+    ASSERT_GT(Ink(before), 100);
+    f.window().resize(f.window().width() + 170, f.window().height() + 80);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();  // the window's own resize step runs once it is laid out
+    const QImage after = f.diagram();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_EQ(after.size(), f.resultSplit().diagramWidget);
+    EXPECT_GT(Ink(after), 100);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
