@@ -1,18 +1,22 @@
-// The result pages of the main window's work area and the window as the result views see
-// it.
+// The result pages of the main window's work area: what a click on a result node shows,
+// the selectors and the redraw of the node's diagram, and the window as the result views see
+// it. The plain logic of ResultNodes decides; the pane applies it to its widgets.
 #include "main/mainform/ResultPane.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,13 +25,87 @@
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/LayoutParts.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/InputBrowser.h"
+#include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/views/GridWorkbook.h"
 #include "main/views/Reports.h"
-#include "main/views/ResultNodes.h"
+#include "main/views/ResultPage.h"
 
-using vantry::mainform::Bar;
+using namespace vantry::views;
 using vantry::mainform::Panel;
 using vantry::mainform::Tight;
+
+namespace {
+
+// Colours 最大应力 of the tendon stress table: green below 0.65 fpk, red otherwise, both
+// dark enough to read on the grid's white.
+const QColor kLowStressGreen(0, 128, 0);
+const QColor kHighStressRed(192, 0, 0);
+
+// The reports line up their columns by characters, every character that GBK stores in two
+// bytes (Chinese, full-width signs) as wide as two others. Such characters get the spacing
+// that makes them exactly two fixed-pitch cells wide in the shown font.
+void AlignDoubleWidthCharacters(QTextEdit& edit) {
+    const QFontMetricsF metrics(edit.font());
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    QTextDocument& doc = *edit.document();
+    const QString text = doc.toPlainText();
+    QHash<QChar, qreal> extraOf;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (int i = 0; i < text.size();) {
+        if (text[i].unicode() < 0x80 || text[i].isSurrogate()) {
+            ++i;
+            continue;
+        }
+        auto extra = [&](QChar c) {
+            auto it = extraOf.find(c);
+            if (it == extraOf.end())
+                it = extraOf.insert(c, 2 * cell - metrics.horizontalAdvance(c));
+            return *it;
+        };
+        const qreal e = extra(text[i]);
+        int j = i + 1;
+        while (j < text.size() && text[j].unicode() >= 0x80 && !text[j].isSurrogate() &&
+               qFuzzyCompare(1 + extra(text[j]), 1 + e))
+            ++j;
+        if (!qFuzzyIsNull(e)) {
+            QTextCharFormat wide;
+            wide.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            wide.setFontLetterSpacing(e);
+            cursor.setPosition(i);
+            cursor.setPosition(j, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(wide);
+        }
+        i = j;
+    }
+    cursor.endEditBlock();
+}
+
+}  // namespace
+
+// Colours the column 最大应力 of the tendon stress table by the tendons' strength.
+class ResultPane::TendonStressDelegate : public QStyledItemDelegate {
+  public:
+    explicit TendonStressDelegate(ResultPane& pane, QObject* parent)
+        : QStyledItemDelegate(parent), pane_(pane) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!pane_.shown_ || pane_.shown_->text != QStringLiteral("钢束应力表") ||
+            index.column() != 6)
+            return;
+        option->palette.setColor(QPalette::Text,
+                                 TendonStressIsLow(index.data().toDouble(), pane_.tendonFpk_)
+                                     ? kLowStressGreen
+                                     : kHighStressRed);
+    }
+
+  private:
+    ResultPane& pane_;
+};
 
 ResultPane::ResultPane(TFrm_Main& window, QTabWidget* workArea)
     : window_(window), workArea_(workArea) {
@@ -39,50 +117,31 @@ ResultPane::ResultPane(TFrm_Main& window, QTabWidget* workArea)
 QSqlDatabase ResultPane::connection() {
     return window_.ADOConnection1();
 }
-std::filesystem::path ResultPane::programDir() {
+std::filesystem::path ResultPane::workDir() {
     return window_.FWorkDir;
 }
 QString ResultPane::projectBaseName() {
     return vantry::ProjectBaseName(window_.FDatabaseFile);
 }
-QTreeWidgetItem* ResultPane::selectedResultNode() {
-    return window_.TreeView2->currentItem();
-}
-QWidget* ResultPane::resultPage(int index) {
-    return workArea_->widget(index);
-}
-void ResultPane::showResultPage(int index) {
-    workArea_->setCurrentIndex(index);
-}
-void ResultPane::setStatusHint(const QString& text) {
-    window_.StatusPanels[0]->setText(text);
-}
 
 // Page 1 "数据表": the result table, its selectors and the diagram below it.
 void ResultPane::BuildTablePage() {
-    ResultTabSheet2 = Panel(workArea_, "ResultTabSheet2");
-    workArea_->addTab(ResultTabSheet2, QStringLiteral("数据表"));
-    Splitter3 = new QSplitter(Qt::Vertical, ResultTabSheet2);
+    QWidget* page = Panel(workArea_, "ResultTabSheet2");
+    workArea_->addTab(page, QStringLiteral("数据表"));
+    Splitter3 = new QSplitter(Qt::Vertical, page);
     Splitter3->setObjectName(QStringLiteral("Splitter3"));
-    Tight<QVBoxLayout>(ResultTabSheet2)->addWidget(Splitter3);
+    Tight<QVBoxLayout>(page)->addWidget(Splitter3);
     Panel5 = Panel(Splitter3, "Panel5");
     Panel6 = Panel(Splitter3, "Panel6");
     Splitter3->addWidget(Panel5);
     Splitter3->addWidget(Panel6);
-    auto* panel5Layout = Tight<QHBoxLayout>(Panel5);
-    Panel9 = Panel(Panel5, "Panel9");
-    Splitter5 = Bar(Panel5, "Splitter5");
-    Panel10 = Panel(Panel5, "Panel10");
-    panel5Layout->addWidget(Panel9, 1);
-    panel5Layout->addWidget(Splitter5);
-    panel5Layout->addWidget(Panel10, 1);
-    auto* panel9Layout = Tight<QVBoxLayout>(Panel9);
-    PanelOut = Panel(Panel9, "PanelOut");
-    auto* outLayout = Tight<QHBoxLayout>(PanelOut);
+    auto* panel5Layout = Tight<QVBoxLayout>(Panel5);
+    QWidget* captionBar = Panel(Panel5, "PanelOut");
+    auto* outLayout = Tight<QHBoxLayout>(captionBar);
     outLayout->setContentsMargins(4, 2, 4, 2);
     outLayout->setSpacing(4);
     const auto label = [&](const char* name, const QString& text) {
-        auto* l = new QLabel(text, PanelOut);
+        auto* l = new QLabel(text, captionBar);
         l->setObjectName(QString::fromLatin1(name));
         outLayout->addWidget(l);
         return l;
@@ -91,7 +150,7 @@ void ResultPane::BuildTablePage() {
     // by a caller that sets it, redraws the page. A refill of the section list is quiet.
     const auto combo = [&](const char* name, const QStringList& items, int first,
                            void (TFrm_Main::*handler)()) {
-        auto* c = new QComboBox(PanelOut);
+        auto* c = new QComboBox(captionBar);
         c->setObjectName(QString::fromLatin1(name));
         c->addItems(items);
         c->setCurrentIndex(first);
@@ -105,8 +164,7 @@ void ResultPane::BuildTablePage() {
     };
     LabelOut = label("LabelOut", QString());
     Lbl_Style = label("Lbl_Style", QStringLiteral(" 荷载类别："));
-    ComboBox1 =
-        combo("ComboBox1", vantry::views::LoadCombinations(), 9, &TFrm_Main::ComboBox1Change);
+    ComboBox1 = combo("ComboBox1", LoadCombinations(), 9, &TFrm_Main::ComboBox1Change);
     ComboBox2 =
         combo("ComboBox2",
               {QStringLiteral("支点截面"), QStringLiteral("1/8截面"), QStringLiteral("1/4截面"),
@@ -114,9 +172,10 @@ void ResultPane::BuildTablePage() {
               0, &TFrm_Main::ComboBox2Change);
     ComboBox2->setPlaceholderText(QStringLiteral("全部截面"));  // the stress checks before a pick
     Lbl_Stress = label("Lbl_Stress", QStringLiteral(" 应力类别："));
-    ComboBox3 = combo("ComboBox3", vantry::views::StressKinds(), 0, &TFrm_Main::ComboBox3Change);
+    ComboBox3 = combo("ComboBox3", StressKinds(), 0, &TFrm_Main::ComboBox3Change);
     outLayout->addStretch(1);
-    DBGrid2 = vantry::mainform::NewGrid(Panel9, "DBGrid2", window_.ADOQuery1);
+    DBGrid2 = vantry::mainform::NewGrid(Panel5, "DBGrid2", window_.ADOQuery1);
+    DBGrid2->setItemDelegate(new TendonStressDelegate(*this, DBGrid2));
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(DBGrid2, &QWidget::customContextMenuRequested, &window_,
                      [this](const QPoint& pos) {
@@ -126,45 +185,34 @@ void ResultPane::BuildTablePage() {
                      [window = &window_](int c) {
                          window->RunHandler([window, c] { window->DBGrid2TitleClick(c); });
                      });
-    panel9Layout->addWidget(PanelOut);
-    panel9Layout->addWidget(DBGrid2, 1);
-    auto* panel10Layout = Tight<QVBoxLayout>(Panel10);
-    Image4 = new vantry::ui::ImageCanvas(Panel10);
-    Image4->setObjectName(QStringLiteral("Image4"));
-    CheckBox1 = new QCheckBox(Panel10);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    RadioGroup2 = new QGroupBox(Panel10);
-    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    panel10Layout->addWidget(Image4, 1);
-    panel10Layout->addWidget(CheckBox1);
-    panel10Layout->addWidget(RadioGroup2);
+    panel5Layout->addWidget(captionBar);
+    panel5Layout->addWidget(DBGrid2, 1);
     Image2 = new vantry::ui::ImageCanvas(Panel6);
     Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->resize(810, 171);  // it follows its panel from the first layout on
     Tight<QVBoxLayout>(Panel6)->addWidget(Image2);
+    // The diagram is drawn again on the panel's new size.
+    Panel6->installEventFilter(this);
 }
-// Page 2 "图形结果".
+// Page 2 "图形结果": a picture nothing draws on, blank since start-up.
 void ResultPane::BuildPicturePage() {
-    ResultTabSheet3 = Panel(workArea_, "ResultTabSheet3");
-    workArea_->addTab(ResultTabSheet3, QStringLiteral("图形结果"));
-    PanelImage = Panel(ResultTabSheet3, "PanelImage");
-    Tight<QVBoxLayout>(ResultTabSheet3)->addWidget(PanelImage);
-    auto* imageLayout = Tight<QVBoxLayout>(PanelImage);
-    Image1 = new vantry::ui::ImageCanvas(PanelImage);
+    QWidget* page = Panel(workArea_, "ResultTabSheet3");
+    workArea_->addTab(page, QStringLiteral("图形结果"));
+    QWidget* panel = Panel(page, "PanelImage");
+    Tight<QVBoxLayout>(page)->addWidget(panel);
+    Image1 = new vantry::ui::ImageCanvas(panel);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         Image1, &QWidget::customContextMenuRequested, &window_,
         [this](const QPoint& pos) { window_.PopupMenu3->popup(Image1->mapToGlobal(pos)); });
-    RadioGroup1 = new QGroupBox(PanelImage);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    imageLayout->addWidget(Image1, 1);
-    imageLayout->addWidget(RadioGroup1);
+    Tight<QVBoxLayout>(panel)->addWidget(Image1, 1);
 }
 // Page 3 "计算书": the reports and the input deck.
 void ResultPane::BuildReportPage() {
-    ResultTabSheet4 = Panel(workArea_, "ResultTabSheet4");
-    workArea_->addTab(ResultTabSheet4, QStringLiteral("计算书"));
-    Redt = new QTextEdit(ResultTabSheet4);
+    QWidget* page = Panel(workArea_, "ResultTabSheet4");
+    workArea_->addTab(page, QStringLiteral("计算书"));
+    Redt = new QTextEdit(page);
     Redt->setObjectName(QStringLiteral("Redt"));
     // A fixed-pitch font: the reports line their columns up by characters.
     QFont reportFont = vantry::DialogFont(16);
@@ -180,5 +228,264 @@ void ResultPane::BuildReportPage() {
     QObject::connect(
         Redt, &QWidget::customContextMenuRequested, &window_,
         [this](const QPoint& pos) { window_.PopupMenu2->popup(Redt->mapToGlobal(pos)); });
-    Tight<QVBoxLayout>(ResultTabSheet4)->addWidget(Redt);
+    Tight<QVBoxLayout>(page)->addWidget(Redt);
+}
+
+bool ResultPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel6 && event->type() == QEvent::Resize)
+        window_.RunHandler([this] { window_.Panel6Resize(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void ResultPane::resetPictures() {
+    Image1->resetBitmap();
+    Image2->resetBitmap();
+}
+
+// ---- The node on show -----------------------------------------------------------------------
+
+void ResultPane::openQuery(const QString& sql) {
+    QSqlQueryModel& query = *window_.ADOQuery1;
+    vantry::CloseQuery(query);
+    ForgetGridSort(query);
+    // The grid's titles are the table's own column names.
+    vantry::LoadWholeQuery(query, connection(), sql);
+    DBGrid2->resizeColumnsToContents();
+}
+
+void ResultPane::layOut(ResultLayout layout) {
+    for (QWidget* w : {static_cast<QWidget*>(Lbl_Style), static_cast<QWidget*>(Lbl_Stress),
+                       static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                       static_cast<QWidget*>(ComboBox3)})
+        w->hide();
+    if (layout == ResultLayout::GridOnly) {
+        Panel6->hide();
+        return;
+    }
+    Panel6->show();
+    // Panel5 247 high, the diagram panel the rest below the splitter's handle.
+    const int rest = Splitter3->height() - Splitter3->handleWidth() - 247;
+    Splitter3->setSizes({247, std::max(1, rest)});
+    if (layout == ResultLayout::GridAboveDiagram)
+        return;
+    ComboBox2->show();
+    Lbl_Style->setText(QStringLiteral("截面位置"));
+    Lbl_Style->show();
+    if (layout == ResultLayout::SectionAndStress) {
+        ComboBox3->show();
+        Lbl_Stress->show();
+    }
+}
+
+void ResultPane::fillSections(int girderKind) {
+    const QStringList items = SectionItems(SectionRowCount(*this, girderKind));
+    const QSignalBlocker quiet(ComboBox2);
+    ComboBox2->clear();
+    ComboBox2->addItems(items);
+    ComboBox2->setCurrentIndex(0);
+}
+
+void ResultPane::titleTendonPointColumns() {
+    static const QStringList titles = {QStringLiteral("X1(m)"),   QStringLiteral("Y1(m)"),
+                                       QStringLiteral("X2(m)"),   QStringLiteral("Y2(m)"),
+                                       QStringLiteral("X3(m)"),   QStringLiteral("Y3(m)"),
+                                       QStringLiteral("X4(m)"),   QStringLiteral("Y4(m)"),
+                                       QStringLiteral("半径(m)"), QStringLiteral("起弯角(°)")};
+    QSqlQueryModel& query = *window_.ADOQuery1;
+    const int columns = query.columnCount();
+    for (int c = 2; c < std::min(12, columns); ++c)
+        query.setHeaderData(c, Qt::Horizontal, titles[c - 2]);
+    // Narrow columns, yet never narrower than their titles.
+    const QFontMetrics metrics(DBGrid2->horizontalHeader()->font());
+    for (int c = 0; c < std::min(12, columns); ++c) {
+        const int title =
+            metrics.horizontalAdvance(query.headerData(c, Qt::Horizontal).toString()) + 12;
+        DBGrid2->setColumnWidth(c, std::max(c < 2 ? 30 : 58, title));
+    }
+}
+
+void ResultPane::showNode(const QTreeWidgetItem& node) {
+    const QString parent = node.parent() ? node.parent()->text(0) : QString();
+    shown_ = ShownNode{node.text(0), parent, {}};
+    window_.ResetImageBitmaps();
+    vantry::CloseQuery(*window_.ADOQuery1);
+    LabelOut->setText(QString());
+    {
+        // The page comes to the front first: the layout divides its present height, not the
+        // stale one of a page not shown since the window was resized. The panels take their
+        // sizes now, not once the click has returned, so the diagram below is drawn once, on
+        // a picture of the panel's final size, and no resize of the layout draws it (or
+        // raises its error) a second time.
+        const QScopedValueRollback laying(layingOut_, true);
+        workArea_->setCurrentIndex(1);
+        layOut(LayoutOfNode(shown_->text));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    window_.ResetImageBitmaps();
+
+    shown_->view =
+        ResolveResultNode(shown_->text, parent, GirderCount(*this), window_.FComputeBeamCount);
+    const ResultNodeView& v = shown_->view;
+    if (v.matched) {
+        QString sql = v.sql;
+        if (v.fillSections) {
+            fillSections(v.girderKind);
+            if (v.diagram == ResultDiagram::PrincipalTension)
+                sql = sql.arg(
+                    ComboBox2->currentText().replace(QLatin1Char('\''), QStringLiteral("''")));
+        }
+        if (v.readTendonFpk)
+            tendonFpk_ = TendonFpk(*this);
+        if (v.gridFillsPage)
+            Panel6->hide();
+        openQuery(sql);
+        LabelOut->setText(v.label);
+        // A girder's forces: the force kinds' column at least 86 wide.
+        if (parent == QStringLiteral("内力计算结果") && window_.ADOQuery1->columnCount() > 1)
+            DBGrid2->setColumnWidth(1, std::max(86, DBGrid2->columnWidth(1)));
+        if (v.titleTendonPoints)
+            titleTendonPointColumns();
+        drawNodeDiagram();
+        if (v.diagram == ResultDiagram::InfluenceLine)
+            return;
+    }
+    showForces();
+}
+
+void ResultPane::drawNodeDiagram() {
+    const ResultNodeView& v = shown_->view;
+    switch (v.diagram) {
+        case ResultDiagram::InfluenceLine:
+            drawInfluenceLine();
+            break;
+        case ResultDiagram::BendingCapacity:
+            drawBendingCapacityDiagram(v.girderKind);
+            break;
+        case ResultDiagram::PrincipalTension:
+            drawPrincipalTensionProfile(ComboBox2->currentText(), v.girderKind);
+            break;
+        case ResultDiagram::CrackCheck:
+            drawCrackCheckDiagram(v.girderKind);
+            break;
+        case ResultDiagram::StressCheck:
+            drawStressCheckDiagram(v.diagramTable, v.girderKind);
+            break;
+        case ResultDiagram::None:
+            break;
+    }
+}
+
+void ResultPane::showForces() {
+    if (!shown_)
+        return;
+    const ForceKind force = ForceKindOfNode(shown_->text);
+    if (force.kind.isEmpty())
+        return;
+    ComboBox1->show();
+    Lbl_Style->show();
+    Lbl_Style->setText(QStringLiteral("荷载类别："));
+    const QString combination = ComboBox1->currentText();
+    if (!IsLoadCombination(combination))
+        return;
+    openQuery(ForceTableSql(combination, force.kind, shown_->parent));
+    LabelOut->setText(shown_->parent + combination + force.suffix);
+    drawForceDiagram();
+}
+
+void ResultPane::sectionChanged() {
+    if (!shown_)
+        return;
+    const QString& text = shown_->text;
+    const int kind = shown_->girderKind();
+    const QString section = ComboBox2->currentText();
+    const QString stress = ComboBox3->currentText();
+    const QString sql = SectionChangeSql(text, kind, section, stress);
+    if (kind == 0 || sql.isEmpty())
+        return;
+    openQuery(sql);
+    if (text == QStringLiteral("斜截面抗裂验算")) {
+        LabelOut->setText(text + QStringLiteral("表"));
+        drawPrincipalTensionProfile(section, kind);
+    } else {
+        LabelOut->setText(text);
+        drawSectionStressProfile(section, stress, kind);
+    }
+}
+
+void ResultPane::stressChanged() {
+    if (!shown_)
+        return;
+    const QString& text = shown_->text;
+    const int kind = shown_->girderKind();
+    const QString section = ComboBox2->currentText();
+    const QString stress = ComboBox3->currentText();
+    const QString sql = StressChangeSql(text, kind, section, stress);
+    if (kind == 0 || sql.isEmpty())
+        return;
+    openQuery(sql);
+    LabelOut->setText(text);
+    if (section.isEmpty())
+        return;  // every section: the diagram along the span stays
+    drawSectionStressProfile(section, stress, kind);
+}
+
+void ResultPane::redrawDiagram() {
+    // A node whose table is not open (its table missing) has no diagram to redraw.
+    if (!shown_ || layingOut_ || window_.ADOQuery1->columnCount() == 0)
+        return;
+    const ResultNodeView& v = shown_->view;
+    if (v.diagram == ResultDiagram::StressCheck && !stressAlongSpan_)
+        drawSectionStressProfile(ComboBox2->currentText(), ComboBox3->currentText(), v.girderKind);
+    else if (v.diagram == ResultDiagram::None)
+        drawForceDiagram();  // the forces of a force node; any other node, a blank picture
+    else
+        drawNodeDiagram();
+}
+
+void ResultPane::clear() {
+    forgetNode();
+    window_.ResetImageBitmaps();
+    vantry::CloseQuery(*window_.ADOQuery1);
+    LabelOut->setText(QString());
+}
+
+void ResultPane::forgetNode() {
+    shown_.reset();
+}
+
+void ResultPane::resetSelectors() {
+    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) {
+        const QSignalBlocker quiet(c);
+        c->setCurrentIndex(c == ComboBox1 ? c->findText(QStringLiteral("基本组合")) : 0);
+    }
+}
+
+void ResultPane::splitPage(int tableHeight) {
+    Splitter3->setSizes({tableHeight, std::max(0, Splitter3->height() - tableHeight)});
+}
+
+void ResultPane::describeGrid(GridExport& grid) const {
+    grid.fontName = DBGrid2->font().family();
+    grid.fontSize = DBGrid2->font().pointSizeF() > 0 ? DBGrid2->font().pointSizeF() : 9;
+    for (int c = 0; c < window_.ADOQuery1->columnCount(); ++c)
+        grid.columnWidths.push_back(DBGrid2->columnWidth(c));
+}
+
+// ---- Pages 2 and 3 --------------------------------------------------------------------------
+
+const QImage& ResultPane::picture() const {
+    return Image1->picture();
+}
+
+void ResultPane::showReport(int reportKind) {
+    Redt->setPlainText(LoadProjectReport(*this, reportKind));
+    AlignDoubleWidthCharacters(*Redt);
+}
+
+void ResultPane::showText(const QString& text) {
+    Redt->setPlainText(text);
+}
+
+QString ResultPane::reportText() const {
+    return Redt->toPlainText();
 }

@@ -1,20 +1,22 @@
 #pragma once
 // The result pages of the main window's work area: page 1 "数据表" (the result table, its
-// selectors and the diagram below it), page 2 "图形结果" and page 3 "计算书", with their
-// widgets under the names the window's handlers use. It is the window as the result views
-// see it (ResultHost): the project connection, the engines' directory, the project base
-// name, the result tree's node, the work-area pages and the status hint.
+// selectors and the diagram below it), page 2 "图形结果" and page 3 "计算书". The pane owns
+// their widgets and shows a node of the result tree: it resolves the node once, when it is
+// clicked, keeps what the click resolved, and draws the node's diagram from that, on the
+// click and again whenever the diagram's panel changes size. It is the window as the result
+// views see it (ResultHost).
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <filesystem>
+#include <optional>
 
 #include "main/views/ResultHost.h"
+#include "main/views/ResultNodes.h"
 
-class QCheckBox;
 class QComboBox;
-class QFrame;
-class QGroupBox;
+class QImage;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -24,52 +26,124 @@ class QTreeWidgetItem;
 class QWidget;
 class TFrm_Main;
 
+namespace vantry::testing {
+class MainWindowDriver;
+}
 namespace vantry::ui {
 class ImageCanvas;
 }
+namespace vantry::views {
+struct GridExport;
+}
 
-class ResultPane : public vantry::ResultHost {
+class ResultPane : public QObject, public vantry::ResultHost {
+    // The tests read what the pages show through it.
+    friend class vantry::testing::MainWindowDriver;
+
   public:
     // Adds the three pages to workArea, the window's PageControl2, after its input page.
     ResultPane(TFrm_Main& window, QTabWidget* workArea);
 
     QSqlDatabase connection() override;
-    std::filesystem::path programDir() override;
+    std::filesystem::path workDir() override;
     QString projectBaseName() override;
-    QTreeWidgetItem* selectedResultNode() override;
-    QWidget* resultPage(int index) override;
-    void showResultPage(int index) override;
-    void setStatusHint(const QString& text) override;
 
-    // Page 1 "数据表". Splitter3 holds Panel5 (the table) above Panel6 (Image2, the diagram);
-    // Panel5 holds Panel9 (the caption bar PanelOut and DBGrid2) and, beside the plain bar
-    // Splitter5, Panel10 (Image4, CheckBox1, RadioGroup2), which is kept hidden.
-    QWidget* ResultTabSheet2 = nullptr;
+    // ---- Page 1 "数据表" ----------------------------------------------------------------
+    // Shows a node of the result tree: the page comes to the front laid out for it, its
+    // table opens in the grid under its caption, and its diagram is drawn. A missing result
+    // table throws DatabaseError once the page is laid out.
+    void showNode(const QTreeWidgetItem& node);
+    // The forces of the node shown for the chosen load combination; any other node: nothing.
+    void showForces();
+    // A pick in the section or the stress selector: the table and the profile of the section.
+    void sectionChanged();
+    void stressChanged();
+    // Draws the diagram of the node shown again, on the panel's new size. Nothing while the
+    // page is laid out for a click (the click draws), or without a node or an open table.
+    void redrawDiagram();
+    // No node on show: the page without table, caption or diagram, or the tree the node
+    // was in is gone.
+    void clear();
+    void forgetNode();
+    // The selectors as the program starts with them.
+    void resetSelectors();
+    // The table above the diagram tableHeight high, the diagram the rest.
+    void splitPage(int tableHeight);
+    // The font and column widths of the grid, for its export.
+    void describeGrid(vantry::views::GridExport& grid) const;
+    // Which stress diagram the page shows (the check along the span, or one section's
+    // profile), and the tendons' characteristic strength that colours the tendon stress table.
+    bool stressAlongSpan() const { return stressAlongSpan_; }
+    double tendonFpk() const { return tendonFpk_; }
+
+    // ---- Page 2 "图形结果" and page 3 "计算书" ----------------------------------------------
+    const QImage& picture() const;
+    // A report file of the engines, its double-width characters lined up; throws when the
+    // file cannot be read.
+    void showReport(int reportKind);
+    // A text as it stands (the input deck).
+    void showText(const QString& text);
+    QString reportText() const;
+
+    // Fresh blank bitmaps of the current sizes for the pictures of the pages.
+    void resetPictures();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    class TendonStressDelegate;
+    // The node on show as the click resolved it.
+    struct ShownNode {
+        QString text;    // the node's caption
+        QString parent;  // its parent's caption
+        vantry::views::ResultNodeView view;
+        int girderKind() const { return vantry::views::GirderKindOfGroup(parent); }
+    };
+
+    void BuildTablePage();
+    void BuildPicturePage();
+    void BuildReportPage();
+
+    void openQuery(const QString& sql);
+    void layOut(vantry::views::ResultLayout layout);
+    void fillSections(int girderKind);
+    void titleTendonPointColumns();
+    // The node's diagram as its click draws it.
+    void drawNodeDiagram();
+
+    // The diagrams on Image2 (ResultDiagrams.cpp), for the node shown. girderKind: 1 edge
+    // girder, 2 middle girder. Each clears the picture first; a missing result table,
+    // column or row then throws DatabaseError.
+    void drawInfluenceLine();
+    void drawForceDiagram();
+    void drawBendingCapacityDiagram(int girderKind);
+    void drawCrackCheckDiagram(int girderKind);
+    void drawStressCheckDiagram(const QString& table, int girderKind);
+    void drawPrincipalTensionProfile(const QString& section, int girderKind);
+    void drawSectionStressProfile(const QString& section, const QString& stress, int girderKind);
+
+    TFrm_Main& window_;
+    QTabWidget* workArea_;
+    std::optional<ShownNode> shown_;
+    bool stressAlongSpan_ = false;
+    double tendonFpk_ = 0;
+    // Set while showNode lays the page out: the resizes of Panel6 meanwhile only give the
+    // pictures fresh bitmaps, the click draws the diagram itself.
+    bool layingOut_ = false;
+
+    // Page 1 "数据表". Splitter3 holds Panel5 (the caption bar PanelOut above DBGrid2) above
+    // Panel6 (Image2, the diagram).
     QSplitter* Splitter3 = nullptr;
-    QWidget *Panel5 = nullptr, *Panel9 = nullptr, *PanelOut = nullptr, *Panel10 = nullptr,
-            *Panel6 = nullptr;
-    QFrame* Splitter5 = nullptr;
+    QWidget *Panel5 = nullptr, *Panel6 = nullptr;
     // The table's caption, and the captions of the selectors: ComboBox1 the load
     // combination, ComboBox2 the section, ComboBox3 the stress kind.
     QLabel *LabelOut = nullptr, *Lbl_Style = nullptr, *Lbl_Stress = nullptr;
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QTableView* DBGrid2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QGroupBox* RadioGroup2 = nullptr;
-    vantry::ui::ImageCanvas *Image2 = nullptr, *Image4 = nullptr;
+    vantry::ui::ImageCanvas* Image2 = nullptr;
     // Page 2 "图形结果".
-    QWidget *ResultTabSheet3 = nullptr, *PanelImage = nullptr;
     vantry::ui::ImageCanvas* Image1 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
     // Page 3 "计算书".
-    QWidget* ResultTabSheet4 = nullptr;
     QTextEdit* Redt = nullptr;
-
-  private:
-    void BuildTablePage();
-    void BuildPicturePage();
-    void BuildReportPage();
-
-    TFrm_Main& window_;
-    QTabWidget* workArea_;
 };

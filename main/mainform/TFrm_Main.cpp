@@ -420,11 +420,10 @@ void TFrm_Main::BuildStatusBar() {
     }
 }
 
-// Image1 to Image5 follow their panels; the resize handlers redraw them. The timer
-// shows the running time.
+// The pictures follow their panels; the resize handlers redraw them (ResultPane those of
+// the result pages). The timer shows the running time.
 void TFrm_Main::FollowPanelSizes() {
-    for (QWidget* w : {static_cast<QWidget*>(FResultPane->Panel6), static_cast<QWidget*>(Panel8),
-                       static_cast<QWidget*>(Panel12)})
+    for (QWidget* w : {Panel8, Panel12})
         w->installEventFilter(this);
 
     Timer1 = new QTimer(this);
@@ -514,12 +513,8 @@ void TFrm_Main::FormCreate() {
     FWorkDir = vantry::WorkDir();
     ResetImageBitmaps();
     PageControl2->tabBar()->hide();
-    FResultPane->Panel10->hide();
-    FResultPane->Splitter5->hide();
     FProjectOpen = false;
-    FResultPane->RadioGroup1->hide();
     Image3->resize(816, 171);
-    FResultPane->Image2->resize(810, 171);
     ResetImageBitmaps();
 
     vantry::Registry registry;
@@ -559,16 +554,12 @@ void TFrm_Main::FormCreate() {
     root = AddTreeNode(TreeView2, nullptr, QStringLiteral("计算结果"));
     for (const char* child : {"横向分布影响线", "横向分布系数", "内力计算结果", "主梁验算结果"})
         FCurrentNode = AddTreeNode(TreeView2, root, QString::fromUtf8(child));
-
-    QPainter(&FResultPane->Image1->picture())
-        .fillRect(FResultPane->Image1->picture().rect(), Qt::white);
-    FResultPane->Image1->update();
 }
 
 void TFrm_Main::ResetImageBitmaps() {
-    for (vantry::ui::ImageCanvas* image :
-         {FResultPane->Image1, FResultPane->Image2, Image3, FResultPane->Image4, Image5})
-        image->resetBitmap();
+    FResultPane->resetPictures();
+    Image3->resetBitmap();
+    Image5->resetBitmap();
 }
 
 bool TFrm_Main::OpenCommandLineProject(const QStringList& arguments) {
@@ -603,7 +594,7 @@ void TFrm_Main::FormResize() {
     Splitter2->setSizes({upper, std::max(0, total - upper)});
     const int half = PageControl2->height() / 2;
     Splitter4->setSizes({half, std::max(0, Splitter4->height() - half)});
-    FResultPane->Splitter3->setSizes({half, std::max(0, FResultPane->Splitter3->height() - half)});
+    FResultPane->splitPage(half);
     FitTreePane();  // the tree pane's frame is known once the window is laid out
 }
 
@@ -641,8 +632,6 @@ bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == PageControl2)
             RunHandler([this] { PageControl2Resize(); });
-        else if (watched == FResultPane->Panel6)
-            RunHandler([this] { Panel6Resize(); });
         else if (watched == Panel8)
             RunHandler([this] { Panel8Resize(); });
         else if (watched == Panel12)

@@ -61,9 +61,6 @@ enum class TreeShortcut;
 namespace vantry::ui {
 class ImageCanvas;
 }
-namespace vantry::views {
-struct ResultNodeView;
-}
 class TFrm_Main;
 namespace vantry {
 // The window as the data-entry dialogs see it (DialogLaunchers.h).
@@ -77,7 +74,8 @@ class TFrm_Main : public QMainWindow {
     Q_OBJECT
     // The tests drive the window through it and read what the window shows.
     friend class vantry::testing::MainWindowDriver;
-    // The result pages are the window as the result views see it.
+    // The result pages show the result tree's nodes, and are the window as the result views
+    // see it.
     friend class ResultPane;
     // The window as the data-entry dialogs see it (TFrm_MainDialogs.cpp).
     friend std::unique_ptr<vantry::DialogHost> vantry::MainFormHost(TFrm_Main& form);
@@ -223,12 +221,10 @@ class TFrm_Main : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The window's side of the computation driver and of the data-entry dialogs, and the
-    // colours of the tendon stress table (TFrm_MainCompute.cpp, TFrm_MainDialogs.cpp,
-    // TFrm_MainViews.cpp).
+    // The window's side of the computation driver and of the data-entry dialogs
+    // (TFrm_MainCompute.cpp, TFrm_MainDialogs.cpp).
     class FormHost;
     class MainWindowHost;
-    class TendonStressDelegate;
 
     // ---- Building the window --------------------------------------------------------------
     // The window's widgets, one step per pane and page of the work area.
@@ -309,30 +305,11 @@ class TFrm_Main : public QMainWindow {
     // The selectors as the program starts with them: a project opens with nothing of the
     // one before.
     void ResetResultSelectors();
-    void OpenResultQuery(const QString& sql);
-    void LayoutResultPanels();
-    void FillSectionCombo(int kind);
-    void TitleTendonPointColumns();
-    void DrawNodeDiagram(const vantry::views::ResultNodeView& view, const QString& text);
-    void ShowForceTable();
     void JumpToResultNode(QTreeWidgetItem* node);
     // The hidden envelope items: the picture page "图形结果" with nothing drawn, no node
     // selected.
     void ShowPicturePage();
     void LoadReport(int kind);
-
-    // The result diagrams drawn on the picture below the result grid (Image2), for the node
-    // shown (ResultDiagrams.cpp). girderKind: 1 edge girder, 2 middle girder. Each clears the
-    // picture first; a missing result table, column or row then throws DatabaseError.
-    void DrawInfluenceLine(const QString& girder);
-    void DrawForceDiagram(const QString& combination);
-    void DrawBendingCapacityDiagram(int girderKind);
-    void DrawCrackCheckDiagram(int girderKind);
-    void DrawStressCheckDiagram(const QString& table, int girderKind);
-    void DrawPrincipalTensionProfile(const QString& section, int girderKind);
-    void DrawSectionStressProfile(const QString& section, const QString& stress, int girderKind);
-    // The node on show, as the along-span diagrams take it from the result tree.
-    QTreeWidgetItem* CurrentResultNode();
 
     // ---- State ------------------------------------------------------------------------------
     std::filesystem::path FProgramDir;  // directory of the running executable
@@ -372,11 +349,7 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FCrackDesignNode = nullptr;
     QTreeWidgetItem* FShearDesignNode = nullptr;
 
-    // The result views' state: which stress diagram Image2 shows (true: the check along the
-    // span, false: the profile of one section), the tendons' characteristic strength for
-    // colouring the tendon stress table, and the kind of the report last loaded.
-    bool FStressAlongSpan = false;
-    double FTendonFpk = 0;
+    // The kind of the report last loaded.
     int FReportKind = 0;
 
     // ---- Components -------------------------------------------------------------------------
@@ -414,8 +387,7 @@ class TFrm_Main : public QMainWindow {
     QTreeWidget* TreeView1 = nullptr;    // input tree
     QTreeWidget* TreeView2 = nullptr;    // result tree
     QTabWidget* PageControl2 = nullptr;  // work area; tabs hidden, the program selects pages
-    QWidget *ResultTabSheet1 = nullptr, *ResultTabSheet2 = nullptr, *ResultTabSheet3 = nullptr,
-            *ResultTabSheet4 = nullptr;
+    QWidget* ResultTabSheet1 = nullptr;  // page 0; ResultPane adds the result pages
     // Page 0 "原始数据".
     QSplitter* Splitter4 = nullptr;  // Panel7 above Panel8
     QWidget *Panel7 = nullptr, *Panel11 = nullptr, *PanelPreOut = nullptr, *Panel12 = nullptr,
@@ -434,16 +406,13 @@ class TFrm_Main : public QMainWindow {
     // The query behind DBGrid1 and DBGrid2 (DataSource1); it reads on ADOConnection1.
     QSqlQueryModel* ADOQuery1 = nullptr;
 
-    // The result pages of the work area (1 "数据表", 2 "图形结果", 3 "计算书") and their
-    // widgets; the result views reach the window through it.
+    // The result pages of the work area (1 "数据表", 2 "图形结果", 3 "计算书"): the node on
+    // show, its table and diagram, the reports; the result views reach the window through it.
     std::unique_ptr<ResultPane> FResultPane;
 
-    QString FOpenDatabaseFile;    // the file ADOConnection1 is open on
-    QIcon FRootIcon, FNodeIcon;   // tree images: root; other nodes, plain and selected
-    bool FResizePending = false;  // a FormResize waits for the layouts
-    // ShowResultNode lays the page out and then draws the node's diagram itself: the resizes
-    // of Panel6 meanwhile only give the pictures fresh bitmaps.
-    bool FLayingOutResultPage = false;
+    QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
+    QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
+    bool FResizePending = false;    // a FormResize waits for the layouts
     int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
     // Keeps other programs from opening FOpenDatabaseFile while it is open here.
     std::shared_ptr<vantry::ProjectLock> FProjectLock;

@@ -44,7 +44,7 @@ void TFrm_Main::ShowInputDeck() {
     QString text = QString::fromStdString(
         vantry::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size())));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    FResultPane->Redt->setPlainText(text);
+    FResultPane->showText(text);
 }
 
 void TFrm_Main::ToolButton_CopyClick() {

@@ -14,6 +14,7 @@
 
 #include "TFrm_Main.h"
 #include "main/forms/ImageCanvas.h"
+#include "main/mainform/ResultPane.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
@@ -104,6 +105,8 @@ void TFrm_Main::ForgetNodesOf(QTreeWidget* tree) {
     for (QTreeWidgetItem** node : {&FCurrentNode, &FLastInputNode, &FLastResultNode})
         if (*node && (*node)->treeWidget() == tree)
             *node = nullptr;
+    if (tree == TreeView2)
+        FResultPane->forgetNode();
 }
 
 void TFrm_Main::AddNodes(QTreeWidget* tree, QTreeWidgetItem* parent, const vantry::TreeNode& n,

@@ -538,10 +538,10 @@ QImage MainWindowDriver::diagram() const {
     return w_.FResultPane->Image2->picture();
 }
 bool MainWindowDriver::stressAlongSpan() const {
-    return w_.FStressAlongSpan;
+    return w_.FResultPane->stressAlongSpan();
 }
 double MainWindowDriver::tendonStrength() const {
-    return w_.FTendonFpk;
+    return w_.FResultPane->tendonFpk();
 }
 QImage MainWindowDriver::picture() const {
     return w_.FResultPane->Image1->picture();

@@ -41,13 +41,13 @@ double TendonFpk(ResultHost& host) {
 }
 
 QString LoadProjectReport(ResultHost& host, int reportKind) {
-    return ReadReport(host.programDir() /
+    return ReadReport(host.workDir() /
                       ReportFileName(host.projectBaseName(), reportKind).toStdString());
 }
 
 bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target) {
     QFile source(QString::fromStdString(
-        (host.programDir() / ReportFileName(host.projectBaseName(), reportKind).toStdString())
+        (host.workDir() / ReportFileName(host.projectBaseName(), reportKind).toStdString())
             .string()));
     if (!source.open(QIODevice::ReadOnly))
         return false;

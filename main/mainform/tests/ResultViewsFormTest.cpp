@@ -23,6 +23,15 @@ using Node = MainWindowDriver::Node;
 
 namespace {
 
+// The pixels of a picture that are not white, every second one in both directions.
+int Ink(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            n += image.pixelColor(x, y) != QColor(Qt::white);
+    return n;
+}
+
 class ResultViews : public vantry::testing::MainFormTest {
   protected:
     MainWindowDriver openExample(const std::string& name, const std::string& sql = {}) {
@@ -319,6 +328,60 @@ TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
     f.window().resize(f.window().width() + 40, f.window().height() + 30);
     QApplication::processEvents();
     EXPECT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+}
+
+// A resize of the diagram panel draws again the diagram of the node the click showed, also
+// after the input page's panel was resized and named the input tree's node as the current
+// one: the redraw follows what the click resolved, not the caption of the current node.
+TEST_F(ResultViews, AResizeRedrawsTheDiagramOfTheNodeTheClickShowed) {
+    MainWindowDriver f = openExample("tgirder30", kResultRows);
+    f.window().BuildResultTree();
+    struct Case {
+        Node node;
+        const char* section;  // a section picked after the click, or none
+    };
+    for (const Case& c :
+         {Case{Node::BendingCheck, nullptr}, Case{Node::CrackCheck, nullptr},
+          Case{Node::InclinedCrack, "1/4截面"}, Case{Node::PersistentStress, nullptr},
+          Case{Node::PersistentStress, "1/4截面"}}) {
+        ASSERT_NE(f.node(c.node), nullptr);
+        SCOPED_TRACE(f.node(c.node)->text(0).toStdString() + (c.section ? c.section : ""));
+        click(f.node(c.node));
+        if (c.section)
+            f.choose(2, QString::fromUtf8(c.section));
+        const QImage drawn = f.diagram();
+        ASSERT_GT(Ink(drawn), 100);
+        f.selectInputNode(f.inputTopNode(0));
+        f.window().Panel8Resize();
+        ASSERT_EQ(f.treeOf(f.shownNode()), 0);  // the input node is the current one now
+        f.window().Panel6Resize();
+        EXPECT_EQ(f.diagram(), drawn);
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+// On the shown window a resize of the diagram's panel reaches the pane, which draws the
+// node's diagram again on the new size.
+TEST_F(ResultViews, AResizeOfTheShownWindowKeepsTheDiagramOfTheNodeShown) {
+    MainWindowDriver f = openExample("tgirder30", kResultRows);
+    f.window().show();
+    QApplication::processEvents();
+    f.window().BuildResultTree();
+    // The input page shown once, as after opening a project on the shown window.
+    f.clickInputNode(f.inputTopNode(0));
+    QApplication::processEvents();
+    f.mouseClickResultNode(f.node(Node::BendingCheck));
+    QApplication::processEvents();
+    const QImage before = f.diagram();
+    ASSERT_GT(Ink(before), 100);
+    f.window().resize(f.window().width() + 170, f.window().height() + 80);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();  // the window's own resize step runs once it is laid out
+    const QImage after = f.diagram();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_EQ(after.size(), f.resultSplit().diagramWidget);
+    EXPECT_GT(Ink(after), 100);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
 TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {

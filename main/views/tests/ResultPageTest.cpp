@@ -25,12 +25,8 @@ class TestHost : public vantry::ResultHost {
     QSqlDatabase db;
     std::filesystem::path dir;
     QSqlDatabase connection() override { return db; }
-    std::filesystem::path programDir() override { return dir; }
+    std::filesystem::path workDir() override { return dir; }
     QString projectBaseName() override { return QStringLiteral("A1"); }
-    QTreeWidgetItem* selectedResultNode() override { return nullptr; }
-    QWidget* resultPage(int) override { return nullptr; }
-    void showResultPage(int) override {}
-    void setStatusHint(const QString&) override {}
 };
 
 std::string Bytes(const QString& path) {
