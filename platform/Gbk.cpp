@@ -21,11 +21,36 @@ class Converter {
     // replacement empty: throw on a bad sequence; else write it and skip one input byte
     // (for UTF-8 input, the whole character).
     std::string run(std::string_view in, std::string_view replacement, bool utf8Input) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state
+        // ASCII is the same bytes in both encodings: a report line is mostly figures and
+        // blanks, which need no trip through iconv.
+        std::size_t done = 0;
         std::string out;
+        if (utf8Input) {
+            out.reserve(in.size() + 8);
+            // Only the runs of other characters go through iconv, each whole (no byte of
+            // a UTF-8 character but its first is ASCII). A run that iconv refuses is taken
+            // again below with the rest of the text, as the whole text would have been.
+            while (done < in.size()) {
+                const std::size_t ascii = AsciiEnd(in, done);
+                out.append(in.data() + done, ascii - done);
+                done = ascii;
+                if (done == in.size())
+                    break;
+                const std::size_t other = OtherEnd(in, done);
+                if (!convertRun(in.substr(done, other - done), out))
+                    break;
+                done = other;
+            }
+            if (done == in.size())
+                return out;
+        } else if (AsciiEnd(in, 0) == in.size()) {
+            // In GBK an ASCII byte may end a character: only an all-ASCII text is passed on.
+            return std::string(in);
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state
         out.reserve(in.size() * 2 + 8);
-        char* src = const_cast<char*>(in.data());
-        size_t left = in.size();
+        char* src = const_cast<char*>(in.data() + done);
+        size_t left = in.size() - done;
         char buffer[4096];
         while (left > 0) {
             char* dst = buffer;
@@ -57,6 +82,39 @@ class Converter {
     }
 
   private:
+    static std::size_t AsciiEnd(std::string_view in, std::size_t from) {
+        while (from < in.size() && static_cast<unsigned char>(in[from]) < 0x80)
+            ++from;
+        return from;
+    }
+    static std::size_t OtherEnd(std::string_view in, std::size_t from) {
+        while (from < in.size() && static_cast<unsigned char>(in[from]) >= 0x80)
+            ++from;
+        return from;
+    }
+
+    // Appends the conversion of `run` to out; false, with out as it was, when iconv
+    // refuses a byte of it.
+    bool convertRun(std::string_view run, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        const std::size_t before = out.size();
+        char* src = const_cast<char*>(run.data());
+        size_t left = run.size();
+        char buffer[4096];
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            const int why = r == static_cast<size_t>(-1) ? errno : 0;
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r == static_cast<size_t>(-1) && why != E2BIG) {
+                out.resize(before);
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The message of a strict conversion that stops at byte `pos` (counted from 0) of its
     // input, which holds `value`; `cut` when the text ends inside a character.
     static std::string Refusal(size_t pos, unsigned char value, bool utf8Input, bool cut) {
