@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace vantry {
 namespace {
@@ -23,29 +25,28 @@ class Converter {
     std::string run(std::string_view in, std::string_view replacement, bool utf8Input) {
         // ASCII is the same bytes in both encodings: a report line is mostly figures and
         // blanks, which need no trip through iconv.
-        std::size_t done = 0;
+        std::size_t done = AsciiEnd(in, 0);
+        if (done == in.size())
+            return std::string(in);
         std::string out;
         if (utf8Input) {
-            out.reserve(in.size() + 8);
-            // Only the runs of other characters go through iconv, each whole (no byte of
-            // a UTF-8 character but its first is ASCII). A run that iconv refuses is taken
-            // again below with the rest of the text, as the whole text would have been.
-            while (done < in.size()) {
-                const std::size_t ascii = AsciiEnd(in, done);
-                out.append(in.data() + done, ascii - done);
-                done = ascii;
-                if (done == in.size())
-                    break;
-                const std::size_t other = OtherEnd(in, done);
-                if (!convertRun(in.substr(done, other - done), out))
-                    break;
-                done = other;
-            }
-            if (done == in.size())
+            // The ASCII before the first other character and after the last one is copied;
+            // the part between goes through iconv in one piece (no byte of a UTF-8 character
+            // but its first is ASCII, so neither end cuts one). When iconv refuses a byte of
+            // it, the rest of the text is taken again below, as the whole text would have
+            // been.
+            std::size_t last = in.size();
+            while (static_cast<unsigned char>(in[last - 1]) < 0x80)
+                --last;
+            out.reserve(in.size() + (last - done) / 2 + 8);
+            out.append(in.data(), done);
+            if (convertRun(in.substr(done, last - done), out)) {
+                out.append(in.data() + last, in.size() - last);
                 return out;
-        } else if (AsciiEnd(in, 0) == in.size()) {
+            }
+        } else {
             // In GBK an ASCII byte may end a character: only an all-ASCII text is passed on.
-            return std::string(in);
+            done = 0;
         }
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state
         out.reserve(in.size() * 2 + 8);
@@ -82,13 +83,16 @@ class Converter {
     }
 
   private:
+    // The first byte at or after `from` that is not ASCII, eight bytes at a time.
     static std::size_t AsciiEnd(std::string_view in, std::size_t from) {
+        while (from + 8 <= in.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, in.data() + from, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0)
+                break;
+            from += 8;
+        }
         while (from < in.size() && static_cast<unsigned char>(in[from]) < 0x80)
-            ++from;
-        return from;
-    }
-    static std::size_t OtherEnd(std::string_view in, std::size_t from) {
-        while (from < in.size() && static_cast<unsigned char>(in[from]) >= 0x80)
             ++from;
         return from;
     }

@@ -536,6 +536,11 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
     }
     if (database.empty())
         return dbc->fail("08001", "the connection string names no database");
+    // SQLite's memory statistics, which nothing here reads, take a global lock around every
+    // allocation; they can be switched off only before SQLite starts (later the call
+    // fails and changes nothing).
+    static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(memoryStatistics);
     // Never created: read-write of an existing file only. One thread uses a connection
     // (see the header), so SQLite need not lock it around every call.
     sqlite3* db = nullptr;
