@@ -23,8 +23,8 @@ endfunction()
 
 # The engines are console programs that the main program starts for every computation and
 # that end within a few hundredths of a second, so their start-up is a good part of a run:
-# loading and relocating libstdc++ and libsqlite3 cost about as much as writing a result
-# table. larkspan_engine_program(target) links a release engine with libstdc++, libgcc and,
+# loading and relocating libstdc++ and libsqlite3 took a fifth of Forsel's instructions.
+# larkspan_engine_program(target) links a release engine with libstdc++, libgcc and,
 # where the static library is installed, SQLite inside it, leaving only the C library to
 # load. Sanitizer builds keep the shared libraries: the sanitizers replace operator new and
 # the allocator there.
