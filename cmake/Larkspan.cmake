@@ -20,3 +20,29 @@ function(larkspan_test)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# The engines are console programs that the main program starts for every computation and
+# that end within a few hundredths of a second, so their start-up is a good part of a run:
+# loading and relocating libstdc++ and libsqlite3 took a fifth of Forsel's instructions.
+# larkspan_engine_program(target) links a release engine with libstdc++, libgcc and,
+# where the static library is installed, SQLite inside it, leaving only the C library to
+# load. Sanitizer builds keep the shared libraries: the sanitizers replace operator new and
+# the allocator there.
+find_library(LARKSPAN_SQLITE_STATIC NAMES libsqlite3.a)
+# SQLite for a library of the engines: the static library in a program marked
+# LARKSPAN_STATIC_RUNTIME, the shared one in every other (the tests, the section designer).
+add_library(larkspan_sqlite INTERFACE)
+set(larkspan_static_sqlite
+    "$<AND:$<BOOL:$<TARGET_PROPERTY:LARKSPAN_STATIC_RUNTIME>>,$<BOOL:${LARKSPAN_SQLITE_STATIC}>>")
+target_link_libraries(larkspan_sqlite INTERFACE
+    "$<${larkspan_static_sqlite}:${LARKSPAN_SQLITE_STATIC};Threads::Threads;${CMAKE_DL_LIBS};m>"
+    "$<$<NOT:${larkspan_static_sqlite}>:SQLite::SQLite3>")
+
+function(larkspan_engine_program target)
+    if(LARKSPAN_SANITIZE)
+        return()
+    endif()
+    set_property(TARGET ${target} PROPERTY LARKSPAN_STATIC_RUNTIME ON)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc LINKER:-O1
+        LINKER:--as-needed)
+endfunction()

@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 
 namespace vantry {
 namespace {
@@ -21,11 +24,35 @@ class Converter {
     // replacement empty: throw on a bad sequence; else write it and skip one input byte
     // (for UTF-8 input, the whole character).
     std::string run(std::string_view in, std::string_view replacement, bool utf8Input) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state
+        // ASCII is the same bytes in both encodings: a report line is mostly figures and
+        // blanks, which need no trip through iconv.
+        std::size_t done = AsciiEnd(in, 0);
+        if (done == in.size())
+            return std::string(in);
         std::string out;
+        if (utf8Input) {
+            // The ASCII before the first other character and after the last one is copied,
+            // and the part between character by character (no byte of a UTF-8 character
+            // but its first is ASCII, so neither end cuts one). When a character is not
+            // whole or iconv refuses it, the rest of the text is taken again below, as the
+            // whole text would have been.
+            std::size_t last = in.size();
+            while (static_cast<unsigned char>(in[last - 1]) < 0x80)
+                --last;
+            out.reserve(in.size() + (last - done) / 2 + 8);
+            out.append(in.data(), done);
+            if (appendCharacters(in.substr(done, last - done), out)) {
+                out.append(in.data() + last, in.size() - last);
+                return out;
+            }
+        } else {
+            // In GBK an ASCII byte may end a character: only an all-ASCII text is passed on.
+            done = 0;
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state
         out.reserve(in.size() * 2 + 8);
-        char* src = const_cast<char*>(in.data());
-        size_t left = in.size();
+        char* src = const_cast<char*>(in.data() + done);
+        size_t left = in.size() - done;
         char buffer[4096];
         while (left > 0) {
             char* dst = buffer;
@@ -57,6 +84,88 @@ class Converter {
     }
 
   private:
+    // The first byte at or after `from` that is not ASCII, eight bytes at a time.
+    static std::size_t AsciiEnd(std::string_view in, std::size_t from) {
+        while (from + 8 <= in.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, in.data() + from, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0)
+                break;
+            from += 8;
+        }
+        while (from < in.size() && static_cast<unsigned char>(in[from]) < 0x80)
+            ++from;
+        return from;
+    }
+
+    // Appends the conversion of UTF-8 text to out, ASCII as it is and every other character
+    // as iconv converted it the first time it came (the code page has no state, so a
+    // character is always the same bytes); false, with out as it was, for a character that
+    // is not whole or that iconv refuses.
+    bool appendCharacters(std::string_view text, std::string& out) {
+        const std::size_t before = out.size();
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead < 0x80) {
+                out += static_cast<char>(lead);
+                ++i;
+                continue;
+            }
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            std::uint32_t key = lead;
+            bool whole = length != 0 && i + length <= text.size();
+            for (std::size_t k = 1; whole && k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                whole = (next & 0xC0) == 0x80;
+                key = key << 8 | next;
+            }
+            if (!whole) {
+                out.resize(before);
+                return false;
+            }
+            auto known = converted_.find(key);
+            if (known == converted_.end()) {
+                std::string bytes;
+                if (!convertRun(text.substr(i, length), bytes)) {
+                    out.resize(before);
+                    return false;
+                }
+                if (converted_.size() >= kMostCharacters) {
+                    out += bytes;
+                    i += length;
+                    continue;
+                }
+                known = converted_.emplace(key, std::move(bytes)).first;
+            }
+            out += known->second;
+            i += length;
+        }
+        return true;
+    }
+
+    // Appends the conversion of `run` to out; false, with out as it was, when iconv
+    // refuses a byte of it.
+    bool convertRun(std::string_view run, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        const std::size_t before = out.size();
+        char* src = const_cast<char*>(run.data());
+        size_t left = run.size();
+        char buffer[4096];
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            const int why = r == static_cast<size_t>(-1) ? errno : 0;
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r == static_cast<size_t>(-1) && why != E2BIG) {
+                out.resize(before);
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The message of a strict conversion that stops at byte `pos` (counted from 0) of its
     // input, which holds `value`; `cut` when the text ends inside a character.
     static std::string Refusal(size_t pos, unsigned char value, bool utf8Input, bool cut) {
@@ -68,7 +177,10 @@ class Converter {
         return at + (cut ? "的GBK字符不完整" : "不是GBK编码的字符");
     }
 
+    // A report uses a few hundred characters; any text more than this many is not kept.
+    static constexpr std::size_t kMostCharacters = 8192;
     iconv_t cd_;
+    std::unordered_map<std::uint32_t, std::string> converted_;  // UTF-8 bytes -> converted
 };
 
 // One converter per direction and thread, opened on first use: opening one looks the code

@@ -99,7 +99,7 @@ void EngineTextFile::open() {
     // library would take a buffer of the file system's block size, 4 KiB).
     if (flush_ == LineFlush::AtClose) {
         if (!buffer_)
-            buffer_ = std::make_unique<char[]>(kBufferSize);
+            buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
         std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     }
 }

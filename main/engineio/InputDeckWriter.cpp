@@ -79,6 +79,8 @@ DeckSummary InputDeckWriter::write() {
     s.torsion = ReadTorsionRow(db_);
     s.material = ReadMaterialRow(db_);
     s.load = ReadLoadRow(db_);
+    // The export asks after dozens of tables and creates or drops none.
+    const TableNamesSnapshot tables(db_);
 
     DeckSummary summary;
     try {

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -22,7 +24,8 @@
 
 namespace vantry {
 namespace {
-const QString kCheckConnection = QStringLiteral("compaction-check");
+// The name under which the copy is attached to the project's connection for its check.
+const QString kCopySchema = QStringLiteral("compaction_copy");
 
 QString ErrorText(const std::error_code& ec) {
     return QString::fromStdString(ec.message());
@@ -34,13 +37,29 @@ std::filesystem::path JournalOf(const std::filesystem::path& scratch) {
     return journal;
 }
 
-// The tables of a database, by name, with the number of rows of each.
-std::vector<std::pair<QString, qint64>> TableRows(QSqlDatabase db) {
+// The tables of the database `schema` of db's connection ("main" or an attached one), by
+// name, with the number of rows of each: the counts of many tables in one statement, whose
+// columns stay far below SQLite's limit of 2000.
+std::vector<std::pair<QString, qint64>> TableRows(QSqlDatabase db, const QString& schema) {
+    const QString prefix = QuoteIdentifier(schema) + '.';
+    std::vector<QString> names;
+    for (const auto& r : SelectAll(db, QStringLiteral("select name from %1sqlite_master where "
+                                                      "type='table' and name not like 'sqlite_%'")
+                                           .arg(prefix)))
+        names.push_back(r.value(0).toString());
     std::vector<std::pair<QString, qint64>> tables;
-    for (const QString& name : TableNames(db)) {
-        const auto count =
-            SelectAll(db, QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(name)));
-        tables.emplace_back(name, count.empty() ? 0 : count.front().value(0).toLongLong());
+    constexpr std::size_t kTablesPerStatement = 200;
+    for (std::size_t from = 0; from < names.size(); from += kTablesPerStatement) {
+        const std::size_t to = std::min(names.size(), from + kTablesPerStatement);
+        QStringList counts;
+        for (std::size_t i = from; i < to; ++i)
+            counts << QStringLiteral("(select count(*) from %1%2)")
+                          .arg(prefix, QuoteIdentifier(names[i]));
+        const auto rows = SelectAll(db, QStringLiteral("select ") + counts.join(','));
+        for (std::size_t i = from; i < to; ++i)
+            tables.emplace_back(
+                names[i],
+                rows.empty() ? 0 : rows.front().value(static_cast<int>(i - from)).toLongLong());
     }
     std::sort(tables.begin(), tables.end());
     return tables;
@@ -48,27 +67,30 @@ std::vector<std::pair<QString, qint64>> TableRows(QSqlDatabase db) {
 
 // The copy is used only when SQLite finds it whole and it holds the project's tables with
 // as many rows each: an empty file (what a VACUUM that wrote nothing leaves) passes
-// SQLite's own check.
-void CheckCopy(const std::vector<std::pair<QString, qint64>>& projectTables,
+// SQLite's own check. The copy is attached read-only to the project's connection for it, so
+// that no second connection is opened and closed.
+void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& projectTables,
                const std::filesystem::path& copy) {
+    QUrl url = QUrl::fromLocalFile(FromPath(copy));
+    url.setQuery(QStringLiteral("mode=ro"));
     QString verdict;
     std::vector<std::pair<QString, qint64>> copyTables;
-    {
-        QSqlDatabase db = OpenProjectDatabase(FromPath(copy), kCheckConnection);
+    Exec(db, QStringLiteral("attach database ? as %1").arg(kCopySchema), {url.toString()});
+    try {
+        const auto rows =
+            SelectAll(db, QStringLiteral("pragma %1.integrity_check").arg(kCopySchema));
+        verdict = rows.empty() ? QString() : rows.front().value(0).toString();
+        if (verdict == QStringLiteral("ok"))
+            copyTables = TableRows(db, kCopySchema);
+    } catch (...) {
         try {
-            const auto rows = SelectAll(db, QStringLiteral("pragma integrity_check"));
-            verdict = rows.empty() ? QString() : rows.front().value(0).toString();
-            if (verdict == QStringLiteral("ok"))
-                copyTables = TableRows(db);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            CloseProjectDatabase(kCheckConnection);
-            throw;
+            Exec(db, QStringLiteral("detach database %1").arg(kCopySchema));
+        } catch (const DatabaseError&) {
+            // The failed check is the one to report.
         }
-        db.close();
+        throw;
     }
-    CloseProjectDatabase(kCheckConnection);
+    Exec(db, QStringLiteral("detach database %1").arg(kCopySchema));
     if (verdict != QStringLiteral("ok"))
         throw DatabaseError(QStringLiteral("压缩后的数据库文件 %1 未通过完整性检查: %2")
                                 .arg(FromPath(copy), verdict));
@@ -211,15 +233,14 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
     bool closed = false;
     try {
         step(CompactionStep::WriteCopy);
-        std::vector<std::pair<QString, qint64>> projectTables;
         {
             // No handle of the connection may outlive this block: it is closed below.
             const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
             Exec(db, QStringLiteral("vacuum into ?"), {FromPath(scratch)});
-            projectTables = TableRows(db);
+            const auto projectTables = TableRows(db, QStringLiteral("main"));
+            step(CompactionStep::CheckCopy);
+            CheckCopy(db, projectTables, scratch);
         }
-        step(CompactionStep::CheckCopy);
-        CheckCopy(projectTables, scratch);
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
 

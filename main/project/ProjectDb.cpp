@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
 #include "platform/Gbk.h"
@@ -194,7 +195,30 @@ std::vector<QString> TableNames(QSqlDatabase db) {
     return names;
 }
 
+namespace {
+thread_local TableNamesSnapshot* gInnermostSnapshot = nullptr;
+}  // namespace
+
+TableNamesSnapshot::TableNamesSnapshot(QSqlDatabase db)
+    : connection_(db.connectionName()), names_(TableNames(db)), outer_(gInnermostSnapshot) {
+    std::sort(names_.begin(), names_.end());
+    gInnermostSnapshot = this;
+}
+
+TableNamesSnapshot::~TableNamesSnapshot() {
+    gInnermostSnapshot = outer_;
+}
+
+std::optional<bool> TableNamesSnapshot::Lookup(const QString& connection, const QString& name) {
+    for (const TableNamesSnapshot* s = gInnermostSnapshot; s != nullptr; s = s->outer_)
+        if (s->connection_ == connection)
+            return std::binary_search(s->names_.begin(), s->names_.end(), name);
+    return std::nullopt;
+}
+
 bool TableExists(QSqlDatabase db, const QString& name) {
+    if (const auto known = TableNamesSnapshot::Lookup(db.connectionName(), name))
+        return *known;
     // sqlite_master keeps names as created and compares them with "=" byte for byte (its
     // column has no collation), while SQLite's own lookup of a table ignores ASCII case. One
     // row looked up: the deck export asks for dozens of tables, and reading every name of

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -46,9 +47,30 @@ QString ProjectDatabasePassword();
 QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionName);
 void CloseProjectDatabase(const QString& connectionName);
 
-// Whether the database holds a table of exactly this name (case-sensitive), asked anew.
+// Whether the database holds a table of exactly this name (case-sensitive), asked anew
+// (within a TableNamesSnapshot of the connection, answered from it).
 bool TableExists(QSqlDatabase db, const QString& name);
 std::vector<QString> TableNames(QSqlDatabase db);
+
+// While it lives, TableExists on db's connection answers from the table names read once
+// when it was made, as TableNames reads them, in place of one query a name: for a reader
+// that asks after dozens of tables and creates, drops and renames none meanwhile (the deck
+// export). Snapshots nest; each thread has its own.
+class TableNamesSnapshot {
+  public:
+    explicit TableNamesSnapshot(QSqlDatabase db);
+    ~TableNamesSnapshot();
+    TableNamesSnapshot(const TableNamesSnapshot&) = delete;
+    TableNamesSnapshot& operator=(const TableNamesSnapshot&) = delete;
+
+    // The answer for name on connection, or nothing when no snapshot of it lives.
+    static std::optional<bool> Lookup(const QString& connection, const QString& name);
+
+  private:
+    QString connection_;
+    std::vector<QString> names_;  // sorted
+    TableNamesSnapshot* outer_;
+};
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
 // The one way to add a column that older project files lack: nothing when the table has a
 // column of that name (compared as SQLite does, without regard to ASCII case), else

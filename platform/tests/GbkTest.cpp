@@ -42,6 +42,26 @@ TEST(Gbk, AFailedConversionLeavesNothingForTheNext) {
     EXPECT_EQ(GbkToUtf8(gbk), text);
 }
 
+TEST(Gbk, ABrokenCharacterAmidAsciiIsTakenAsInTheWholeText) {
+    // E7 AE begins a three-byte character that the "A" breaks off: the lossy conversion
+    // writes '?' and skips the three bytes the lead byte announces (the "A" with them), and
+    // the strict one names the lead byte as a character GBK lacks, not as a cut one.
+    const std::string text =
+        "梁 \xE7\xAE"
+        "AB 梁 1.5";
+    EXPECT_EQ(Utf8ToGbkLossy(text), Utf8ToGbk("梁 ") + "?B " + Utf8ToGbk("梁") + " 1.5");
+    try {
+        Utf8ToGbk(text);
+        ADD_FAILURE() << "converted";
+    } catch (const EncodingError& e) {
+        EXPECT_EQ(std::string(e.what()), "文字第4字节处(0xE7)的字符不能转换为GBK编码");
+    }
+    // Plain ASCII, control bytes included, is the same bytes either way.
+    const std::string ascii("A\0\r\n\t~ 1.5", 10);
+    EXPECT_EQ(Utf8ToGbk(ascii), ascii);
+    EXPECT_EQ(GbkToUtf8(ascii), ascii);
+}
+
 TEST(Gbk, ARefusalNamesTheBytePositionAndValue) {
     struct Case {
         const char* what;

@@ -536,10 +536,17 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
     }
     if (database.empty())
         return dbc->fail("08001", "the connection string names no database");
-    // Never created: read-write of an existing file only.
+    // SQLite's memory statistics, which nothing here reads, take a global lock around every
+    // allocation; they can be switched off only before SQLite starts (later the call
+    // fails and changes nothing).
+    static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(memoryStatistics);
+    // Never created: read-write of an existing file only. One thread uses a connection
+    // (see the header), so SQLite need not lock it around every call.
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+        sqlite3_open_v2(database.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         SQLRETURN result = dbc->fail("08001", MessageOf(db, rc) + ": " + database, rc);
         sqlite3_close(db);

@@ -44,6 +44,43 @@ TEST(ProjectDb, OpensAProjectAndTellsTablesApartByExactName) {
     CloseProjectDatabase(kConn);
 }
 
+// The deck export's snapshot answers as the query does, for its own connection only and only
+// while it lives.
+TEST(ProjectDb, ATableNamesSnapshotAnswersAsTheQueryForItsConnectionWhileItLives) {
+    TempDir dir;
+    const auto file = MakeProject(dir.path(),
+                                  "create table Abc (x int); create view 视图 as select 1; create "
+                                  "table 序号 (n integer primary key autoincrement);");
+    const QString other = QStringLiteral("project-db-test-other");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        QSqlDatabase second = OpenProjectDatabase(q(file), other);
+        const QStringList names = {QStringLiteral("控制信息"), QStringLiteral("Abc"),
+                                   QStringLiteral("abc"),      QStringLiteral("视图"),
+                                   QStringLiteral("序号"),     QStringLiteral("sqlite_sequence"),
+                                   QStringLiteral("新表")};
+        std::vector<bool> live;
+        for (const QString& name : names)
+            live.push_back(TableExists(db, name));
+        {
+            const TableNamesSnapshot snapshot(db);
+            for (int i = 0; i < names.size(); ++i)
+                EXPECT_EQ(TableExists(db, names[i]), live[i]) << names[i].toStdString();
+            Exec(second, QStringLiteral("create table 新表 (x int)"));
+            EXPECT_FALSE(TableExists(db, QStringLiteral("新表")));     // as it was
+            EXPECT_TRUE(TableExists(second, QStringLiteral("新表")));  // asked anew
+            {
+                const TableNamesSnapshot inner(db);
+                EXPECT_TRUE(TableExists(db, QStringLiteral("新表")));
+            }
+            EXPECT_FALSE(TableExists(db, QStringLiteral("新表")));
+        }
+        EXPECT_TRUE(TableExists(db, QStringLiteral("新表")));
+    }
+    CloseProjectDatabase(other);
+    CloseProjectDatabase(kConn);
+}
+
 TEST(ProjectDb, MissingOrDamagedFilesFailAtOpenAndNothingIsCreated) {
     TempDir dir;
     const auto missing = dir / "none.vty";
