@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "engines/common/DeckReader.h"
 #include "engines/common/EngineError.h"
 #include "engines/tendra/Deflection.h"
+#include "engines/tendra/PrestressedBeamMain.h"
 #include "engines/tendra/Shear.h"
+#include "engines/tendra/Stages.h"
 
 namespace {
 
@@ -134,6 +141,54 @@ TEST(Deflection, ElevenDeflectionsFromLoadsAndPrestress) {
     in.initialMoment.fill(0);
     in.effectiveMoment.fill(0);
     EXPECT_EQ(Deflections(in)[1], 0.0f);
+}
+
+TEST(ShearAndDeflectionStage, TakesTheDecksMaterialsInTheirUnitsFromThePreparedRun) {
+    // tgirder30.dat as PrepareRun leaves it: C50, fpd 1260 MPa, Ec 34500 MPa, bars 0.001608 m²
+    // of 280 MPa at 0.05 m, stirrups 0.0001571 m² of 195 MPa, span 29.2 m. The girder: a
+    // web 0.2 m wide and 2.0 m high, compression depth 0.2 m, one straight tendon of 0.001 m²
+    // at 0.1 m, a design shear of 1 t and no moment with it.
+    std::ifstream file(std::filesystem::path(DECK_TEST_DATA) / "tgirder30.dat", std::ios::binary);
+    engine::DeckReader deck(std::string(std::istreambuf_iterator<char>(file), {}), "input.dat");
+    TendraRun run =
+        PrepareRun(ReadTendraDeck(deck, [](const TendraDeck&) {}), engine::GirderForces(3));
+    GirderKindResult r;
+    for (int s = 0; s < 5; ++s) {
+        SectionResult section;
+        section.section = s + 1;
+        section.x = 3.65f * static_cast<float>(s);
+        section.compressionDepth = 0.2f;
+        for (auto& p : section.properties)
+            p.fill(1.0f);
+        r.sections.push_back(section);
+    }
+    TendonGuide tendon;
+    tendon.area = 0.001f;
+    r.tendons = {tendon};
+    r.tendonAt = [](int, float) { return TendonPoint{0.1f, 0.0f, true}; };
+    r.sectionAt = [](float) {
+        SectionAtX a;
+        a.height = 2.0f;
+        a.narrowestWeb = 0.2f;
+        return a;
+    };
+    r.shearPositionX = {0.0f};
+    r.shearPositionCount = 1;
+    r.shearEnvelope[11].fill(1.0f);
+    r.momentEnvelope[8][4] = 100.0f;  // the precast girder's weight at mid-span, t·m
+
+    ShearAndDeflection(run, 1, r);
+
+    // Tension steel centroid a = (0.001608·0.05·280·100 + 0.001·0.1·126000) /
+    // (0.001608·280·100 + 0.001·126000) = 14.8512/171.024 = 0.0868369 m (fpd in t/m² beside
+    // fsd·100), h0 = 1.913163 m; P = 100·0.002608/(0.2·h0) = 0.681594; at 50 cm
+    // ρsv = 157.1 mm²/(500 mm·200 mm) = 0.001571;
+    // VR = 0.061875·0.2·h0·10⁴·√((2 + 0.6·P)·√50·ρsv·195) = 540.828 kN (C50 as 50).
+    ASSERT_EQ(r.shear.size(), 1u);
+    EXPECT_FLOAT_EQ(r.shear[0].stirrupSpacing, 50.0f);
+    EXPECT_NEAR(r.shear[0].resistance, 540.828, 0.01);
+    // 5·100·29.2²/(40.8·3450000·1) = 3.0287 mm with Ec in t/m².
+    EXPECT_NEAR(r.deflections[0], 0.0030287, 1e-7);
 }
 
 }  // namespace

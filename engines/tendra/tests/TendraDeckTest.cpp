@@ -179,6 +179,12 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     // The edge block's first station 0.35 m before the support.
     ASSERT_EQ(lines[8], "0,3.6,14.6,");
     lines[8] = "-0.35,3.6,14.6,";
+    // A cast-in-place part of 31000 MPa beside the precast 34500, and a value 14 that is not
+    // 0.65 × fpk (the engine computes its own).
+    ASSERT_EQ(lines[7], "26,25,24,34500,34500,1,");
+    lines[7] = "26,25,24,34500,31000,1,";
+    ASSERT_EQ(lines[48], "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,390,1209,1860,");
+    lines[48] = "32.4,50,32.4,22.4,22.4,2.65,2.65,2.65,2.65,1260,1395,0,390,1000,1860,";
     TendraDeck d = Read(Join(lines));
     engine::GirderForces forces(3);
     forces.moment(2, 12, 5) = 1234.5f;
@@ -199,13 +205,20 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     // Forces × 0.1: kN·m to t·m, kN to t.
     EXPECT_FLOAT_EQ(run.forces.moment(2, 12, 5), 123.45f);
     EXPECT_FLOAT_EQ(run.forces.shear(3, 9, 1), -8.0f);
-    // Strengths in t/m²: 0.65 × 1860 = 1209 MPa → 120900; σcon 1395 MPa → 139500; Ep
-    // 195000 MPa → 19500000; Ec 34500 MPa → 3450000; the pedestal's Δt 0 °C → 0.
+    // Strengths in t/m²: 0.65 × 1860 = 1209 MPa → 120900; σcon 1395 MPa → 139500; fcd
+    // 22.4 → 2240; ftk 2.65 → 265; fpd 1260 → 126000; f'pd 390 → 39000; Ep 195000 MPa →
+    // 19500000; Ec 34500 and 31000 MPa → 3450000 and 3100000; the pedestal's Δt 0 °C → 0.
     EXPECT_FLOAT_EQ(run.strengths.tendonStressLimit, 120900.0f);
     EXPECT_FLOAT_EQ(run.strengths.tendonFpk, 186000.0f);
     EXPECT_FLOAT_EQ(run.strengths.controlStress, 139500.0f);
+    EXPECT_FLOAT_EQ(run.strengths.concreteFcd, 2240.0f);
+    EXPECT_FLOAT_EQ(run.strengths.concreteFtk, 265.0f);
+    EXPECT_FLOAT_EQ(run.strengths.tendonDesignStrength, 126000.0f);
+    EXPECT_FLOAT_EQ(run.strengths.compressionTendonStrength, 39000.0f);
     EXPECT_FLOAT_EQ(run.strengths.tendonModulus, 19500000.0f);
     EXPECT_FLOAT_EQ(run.strengths.precastModulus, 3450000.0f);
+    EXPECT_FLOAT_EQ(run.strengths.castModulus, 3100000.0f);
+    EXPECT_FLOAT_EQ(run.deck.material.castModulus(), 31000.0f);
     EXPECT_FLOAT_EQ(run.strengths.halfTemperatureLoss, 0.0f);
     // Five areas of 0.000973: their mean is the tendons' mean area.
     EXPECT_FLOAT_EQ(run.meanTendonArea, 0.000973f);
