@@ -18,6 +18,7 @@
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
+#include "main/project/TensioningBatch.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -514,6 +515,7 @@ class Run {
         progress(QStringLiteral("预应力钢束信息检查......"));
         tendonTableRanges();
         missingTendons();
+        deckTendonRefusals();
         if (control_.method != kPostTensioned)
             return;
         layers(Girder::Edge);
@@ -531,11 +533,28 @@ class Run {
             ranges(QString::fromUtf8(tendons));
     }
 
+    // What the deck writer refuses of the tendons, in its words: a tensioning batch the
+    // batch files cannot take, and a bend-up count below 1 where the deck counts the anchor
+    // rows by it (a negative count outside the engine's range has its range line already).
+    void deckTendonRefusals() {
+        if (const auto batch = DeckBatchRefusal(db_, control_))
+            refuse(*batch);
+        const QVariant perBend = ReadPrestressDesignRow(db_).perBend;
+        if (const auto bends = BendCountRefusal(control_, perBend)) {
+            const auto ranged = StoredValueProblems(db_, PrestressDesignTable());
+            if (std::none_of(ranged.begin(), ranged.end(), [](const EnteredValueProblem& p) {
+                    return p.column == QStringLiteral("预应力钢束每次起弯数");
+                }))
+                refuse(*bends);
+        }
+    }
+
     // The tendons' refusals without the layer checks' own lines: the layer tables of a
     // post-tensioned project that exist, each against its rules.
     void tendonRefusals() {
         tendonTableRanges();
         missingTendons();
+        deckTendonRefusals();
         if (control_.method != kPostTensioned)
             return;
         std::vector<Girder> girders = {Girder::Edge};

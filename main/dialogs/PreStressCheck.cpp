@@ -9,7 +9,6 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
-#include "main/project/TensioningBatch.h"
 
 namespace vantry {
 
@@ -86,30 +85,6 @@ std::optional<QString> SupportCheck(const std::vector<TendonRow>& rows, bool pos
         if (r.x1.isNull() || r.x1.toDouble() <= 0)
             return std::nullopt;
     return kPretensionedNeedsSupport;
-}
-
-std::optional<QString> BatchCheck(QSqlDatabase db) {
-    std::vector<Girder> girders = {Girder::Edge};
-    if (ReadControlRow(db).reinforcementAlike == kDifferent)
-        girders.push_back(Girder::Middle);
-    for (const Girder girder : girders) {
-        const QString table = checkTable(true, girder);
-        if (!TableExists(db, table))
-            continue;
-        const auto rows = SelectAll(db, QStringLiteral("Select * From %1 Order By %2, rowid")
-                                            .arg(q(CheckedTableName(table)), q(kTendonNumberKey)));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const auto why = TensioningBatchProblem(FieldValue(rows[i], table, kBatchColumn),
-                                                    static_cast<int>(rows.size()));
-            if (!why)
-                continue;
-            const QVariant number = rows[i].value(kTendonNumberKey);
-            return QStringLiteral("%1第%2号钢束的张拉批次%3")
-                .arg(girder == Girder::Edge ? QStringLiteral("边梁") : QStringLiteral("中梁"),
-                     number.isNull() ? QString::number(i + 1) : number.toString(), *why);
-        }
-    }
-    return std::nullopt;
 }
 
 void SetTendonCountsToOne(QSqlDatabase db) {

@@ -50,12 +50,6 @@ struct TendonRow {
 // (from 1). Pretensioned: no row with X1 of at most 0.
 std::optional<QString> SupportCheck(const std::vector<TendonRow>& rows, bool postTensioned);
 
-// The message that stops the close of a post-tensioned project when a 张拉批次 is no whole
-// number from 1 to the tendons of its girder (its table's rows: the close sets 根数 to 1),
-// none when all pass: the edge girder's table, and the middle girder's when the girders are
-// reinforced differently. Names the girder, the tendon by its 钢束编号 and the field.
-std::optional<QString> BatchCheck(QSqlDatabase db);
-
 // 根数 := 1 on every row of both post-tensioned check tables, in one transaction.
 void SetTendonCountsToOne(QSqlDatabase db);
 

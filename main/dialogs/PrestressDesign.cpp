@@ -150,15 +150,6 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
         if (it != s.changedBound.end())
             design.push_back({c.name, numberOrNull(it->second, c.integer)});
     }
-    // The tendon drawing of post-tensioned design divides by the bend count.
-    const PrestressControl& c = s.control;
-    if (c.structure == kPrestressed && c.calculation == kTendonDesign &&
-        c.method == kPostTensioned) {
-        const auto it = s.allBound.find(QStringLiteral("预应力钢束每次起弯数"));
-        const QString bends = it == s.allBound.end() ? QString() : it->second;
-        if (bends.trimmed().isEmpty() || TextToInt(bends) < 1)
-            throw DialogError(kBendsBelowOne);
-    }
     std::vector<std::pair<QString, ColumnValues>> tables = {{kRebarTable, rebar}};
     if (!design.empty())
         tables.push_back({kDesignTable, design});

@@ -25,7 +25,6 @@ inline const QString kEstimateAlikeColumn = QStringLiteral("边中梁钢束预�
 inline const QString kLayerKey = QStringLiteral("层数");
 inline const QString kLayerTypeColumn = QStringLiteral("本层钢束类型");
 inline const QString kLayerCountColumn = QStringLiteral("本层钢束总数");
-inline const QString kBendsBelowOne = QStringLiteral("钢束每次弯起数不能小于1!");
 inline const QString kLayerHint =
     QStringLiteral("双击本层钢束总数列名下的表格，定义钢束的详细信息!");
 
@@ -107,11 +106,9 @@ struct ReinforcementSave {
     RebarTexts rebar;
     std::optional<bool> estimateAlike;  // none: the check box is hidden
     BoundTexts changedBound;            // only the columns typed into
-    BoundTexts allBound;                // every bound field, for the bend count check
 };
 // Converts every entry first (ConversionError names the first bad text, nothing written),
-// refuses a bend count below 1 in post-tensioned design (DialogError kBendsBelowOne), then
-// writes the tables in one transaction.
+// then writes the tables in one transaction.
 void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& save);
 
 // ---- Tendon estimate -----------------------------------------------------------------------

@@ -20,12 +20,15 @@ namespace vantry::engineio {
 void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control);
 
 // 张拉批次 of every row of a post-tensioned check table: a whole number from 1 to the
-// tendons of the table (Σ 根数). Refused with DeckError naming table and tendon number.
+// tendons of the table (Σ 根数). Refused with DeckError naming table and tendon number
+// (TensioningBatchRefusal).
 void CheckTensioningBatches(const std::vector<QSqlRecord>& rows, const QString& table);
 
-// The batch check of the tables the batch files are written from: the edge girder's, and
-// the middle girder's when the girders are reinforced differently. Only for a post-tensioned
-// prestressed project in check mode: the batch files are read for no other.
+// 张拉批次 of the tables the batch files are written from (DeckBatchRefusal: a whole number
+// from 1 to the tendons of the table, Σ 根数), refused with DeckError naming table and tendon
+// number: the edge girder's, and the middle girder's when the girders are reinforced
+// differently. Only for a post-tensioned prestressed project in check mode: the batch files
+// are read for no other.
 void CheckDeckBatches(QSqlDatabase db, const ControlRow& control);
 
 }  // namespace vantry::engineio

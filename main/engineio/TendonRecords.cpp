@@ -14,6 +14,7 @@
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/engineio/RecordFields.h"
+#include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
@@ -132,9 +133,7 @@ double TendonRecords::bendAngle(const CheckRow& row, int kind) const {
 int TendonRecords::anchorCount(int kind) const {
     const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
-        throw DeckError(QStringLiteral("预应力筋设计中的预应力钢束每次起弯数应大于0，而不是%1")
-                            .arg(perBend)
-                            .toStdString());
+        throw DeckError(BendCountBelowOneText(design_.perBend).toStdString());
     const QString table = QStringLiteral("后张法") + kindText(kind) + QStringLiteral("钢束信息");
     int anchors = 0;
     for (const auto& layer : ordered(db_, table, QStringLiteral("[层数]"))) {

@@ -392,12 +392,6 @@ void TFrm_PreStressCheck::Button2Click() {
         vantry::ui::Inform(this, *message);
         return;
     }
-    if (method == vantry::kPostTensioned) {
-        if (const auto message = vantry::BatchCheck(FHost.connection())) {
-            vantry::ui::Inform(this, *message);
-            return;
-        }
-    }
     vantry::SetTendonCountsToOne(FHost.connection());
     accept();
 }

@@ -547,19 +547,10 @@ void TFrm_PrestressDesign::Button1Click() {
                   Edt_HG->text()};
     if (!CheckBox1->isHidden())
         save.estimateAlike = CheckBox1->isChecked();
-    for (const auto& [column, edits] : FBound) {
-        save.allBound[column] = edits.front()->text();
+    for (const auto& [column, edits] : FBound)
         if (FBoundChanged.count(column))
             save.changedBound[column] = edits.front()->text();
-    }
-    try {
-        vantry::SaveReinforcement(db, save);
-    } catch (const vantry::ConversionError&) {
-        throw;
-    } catch (const vantry::DialogError& e) {
-        vantry::ui::Inform(this, e.message());
-        return;
-    }
+    vantry::SaveReinforcement(db, save);
     FBoundChanged.clear();
     if (const auto message = vantry::CheckDesignLayers(db, save.control)) {
         vantry::ui::Inform(this, *message);

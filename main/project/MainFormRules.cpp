@@ -55,4 +55,22 @@ std::optional<QString> MissingMiddleGirder(const ControlRow& control,
         .arg(engine::rules::kFewestGirdersWithMiddle);
 }
 
+QString BendCountBelowOneText(const QVariant& perBend) {
+    const bool empty = perBend.isNull() || perBend.toString().trimmed().isEmpty();
+    return QStringLiteral("预应力筋设计中的预应力钢束每次起弯数应大于0，而不是%1")
+        .arg(empty ? QStringLiteral("空值") : perBend.toString().trimmed());
+}
+
+std::optional<QString> BendCountRefusal(const ControlRow& control, const QVariant& perBend) {
+    if (control.method != QStringLiteral("后张法") || control.reinforcementAlike != kDifferent)
+        return std::nullopt;
+    const bool empty = perBend.isNull() || perBend.toString().trimmed().isEmpty();
+    bool number = true;
+    // An empty count is the deck's 0.
+    const double value = empty ? 0.0 : perBend.toString().trimmed().toDouble(&number);
+    if (!number || value >= 1)
+        return std::nullopt;
+    return BendCountBelowOneText(perBend);
+}
+
 }  // namespace vantry

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -43,5 +44,18 @@ TendonDrawing TendonDrawingForProject(const QString& structureType, const QStrin
 // dropped.
 std::optional<QString> MissingMiddleGirder(const ControlRow& control,
                                            const TransverseInfoRow& transverse);
+
+// 预应力钢束每次起弯数 below 1 (an empty value, 0 or less), by which the anchor rows of a
+// post-tensioned girder cannot be counted: "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是…"
+// with the value as stored ("空值" for an empty one).
+QString BendCountBelowOneText(const QVariant& perBend);
+
+// Why the deck cannot be written with the stored 预应力钢束每次起弯数: it counts the anchor rows
+// of the middle girder's own tendon records by it, written for a post-tensioned project whose
+// girders are reinforced differently (边中梁配筋是否相同 不同), so a count below 1 is refused
+// there. None for any other project, and for a text that is no number (the deck's check of
+// its numbers names that). The data check reports it and a computation is refused with it
+// before anything is written or dropped.
+std::optional<QString> BendCountRefusal(const ControlRow& control, const QVariant& perBend);
 
 }  // namespace vantry

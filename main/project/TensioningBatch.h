@@ -1,13 +1,19 @@
 #pragma once
-// The rule for a post-tensioned tendon's tensioning batch (张拉批次), shared by the tendon
-// check dialog and the writer of the batch files: a whole number from 1 to the number of
-// tendons of the girder. Tendra runs its anchoring check once per batch, so a batch beyond
-// the tendons would only make it run long for nothing.
+// The rule for a post-tensioned tendon's tensioning batch (张拉批次), read by the writer of the
+// batch files: a whole number from 1 to the number of tendons of the girder. Tendra runs its
+// anchoring check once per batch, so a batch beyond the tendons would only make it run long
+// for nothing. The data check names a batch the writer refuses, in the writer's words, and a
+// computation refuses it before anything is written.
 
+#include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <cmath>
 #include <optional>
+#include <vector>
+
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -29,5 +35,17 @@ inline std::optional<QString> TensioningBatchProblem(const QVariant& batch, int 
     }
     return std::nullopt;
 }
+
+// The first batch of a post-tensioned check table's rows (in the order the batch files take
+// them) that is no whole number from 1 to the table's tendons (Σ 根数), named by table and
+// tendon number; none when every batch is one.
+std::optional<QString> TensioningBatchRefusal(const std::vector<QSqlRecord>& rows,
+                                              const QString& table);
+
+// The batch files' tables of the project, each read as the writer reads it: the edge
+// girder's, and the middle girder's when the girders are reinforced differently; only for a
+// post-tensioned prestressed project in check mode, the batch files being read for no other.
+// The first refusal, or none.
+std::optional<QString> DeckBatchRefusal(QSqlDatabase db, const ControlRow& control);
 
 }  // namespace vantry

@@ -158,8 +158,8 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         // Group 5: an inner change point left of every tendon (group 4 names its distance,
         // which no girder can have).
         {"check mode, inner point left of the tendons",
-         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1,钢束面积) values (1,-0.5,0.001),"
-                 "(2,-0.2,0.001);"
+         check + "insert into 后张法边梁钢束验算信息 (钢束编号,X1,钢束面积,根数,张拉批次) values "
+                 "(1,-0.5,0.001,1,1),(2,-0.2,0.001,1,2);"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.6 where 截面变化点序号=2;"
                  "update 上构主跨边梁纵向信息 set 距左支点的距离=-9 where 截面变化点序号=1;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.6",

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "DialogTestSupport.h"
@@ -202,107 +203,113 @@ TEST_F(PreStressCheck, ClosingChecksAndTendonCounts) {
 }
 
 // 关闭 makes no range test of its own: a tendon value the engines would refuse, typed into
-// the grid, is stored as typed and the dialog closes with 根数 set to 1; the data check names
-// it by table, row as the grid shows it (by 钢束编号) and range, and a computation refuses it
-// in the same words.
+// the grid or left empty, is stored as typed and the dialog closes with 根数 set to 1; the
+// data check names it by table, row as the grid shows it (by 钢束编号) and range, or, for a
+// tensioning batch, in the words of the writer of the batch files (the tendons of a girder
+// counted after the close: one a row), and a computation refuses it in the same words.
 TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
     struct Case {
         const char* method;
-        std::string rows;  // SQL for the edge table of the method
-        int row, column;   // the cell typed into, none for a row of -1
-        const char* text;
-        const char* stored;  // select of the typed cell
-        const char* line;    // the data check's line and the computation's refusal
+        const char* alike;
+        std::string rows;                                 // SQL for the check tables
+        std::function<void(TFrm_PreStressCheck&)> enter;  // typed or added in the dialog
+        const char* stored;    // select of what was entered, none: not compared
+        const char* expected;  // as SQLite shows it
+        const char* line;      // the data check's line and the computation's refusal; none:
+                               // no tensioning batch is named
     };
     const std::string post = "insert into 后张法边梁钢束验算信息 values ";
     const std::string pre = "insert into 先张法边梁钢束验算信息 values ";
+    const auto type = [](int row, int column, const char* text) {
+        return [=](TFrm_PreStressCheck& f) { f.ADOQuery1->setCellText(row, column, Q(text)); };
+    };
+    const auto nothing = [](TFrm_PreStressCheck&) {};
+    // Edge tendons 1 and 2, middle tendon 1, with the batches given.
+    const auto batches = [](const std::string& edge, const std::string& middle) {
+        return "insert into 后张法边梁钢束验算信息 values "
+               "(1,-0.3,0.4,4,0.1,20,0.001,0.005,3,1),(2,-0.2,0.4,4,0.2,20,0.001,0.005,3," +
+               edge +
+               ");"
+               "insert into 后张法中梁钢束验算信息 values "
+               "(1,-0.3,0.4,4,0.1,20,0.001,0.005,2," +
+               middle + ");";
+    };
     const Case cases[] = {
-        {"后张法",
-         post + "(1,-0.3,0.4,4,0.1,20,0.001,0.005,1,1),(2,-0.3,0.4,4,0.2,20,0.001,0.005,1,2);", 1,
-         2, "-0.1", "select Y1 from 后张法边梁钢束验算信息 where 钢束编号=2",
+        {"后张法", "相同",
+         post + "(1,-0.3,0.4,4,0.1,20,0.001,0.005,1,1),(2,-0.3,0.4,4,0.2,20,0.001,0.005,1,2);",
+         type(1, 2, "-0.1"), "select Y1 from 后张法边梁钢束验算信息 where 钢束编号=2", "-0.1",
          "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
-        {"先张法", pre + "(1,0,0.1,8,0.1,0.0001,4);", 0, 5, "",
-         "select ifnull(钢束面积,'') from 先张法边梁钢束验算信息",
+        {"先张法", "相同", pre + "(1,0,0.1,8,0.1,0.0001,4);", type(0, 5, ""),
+         "select ifnull(钢束面积,'') from 先张法边梁钢束验算信息", "",
          "先张法边梁钢束验算信息第1行的钢束面积(m2)应大于0，而不是空值"},
         // The grid's second row is the tendon numbered 2, whatever the stored order.
-        {"先张法", pre + "(2,0,0.1,8,0.1,0.0001,1),(1,0,0.1,8,0.1,0.0001,1);", 1, 2, "60",
-         "select Y1 from 先张法边梁钢束验算信息 where 钢束编号=2",
+        {"先张法", "相同", pre + "(2,0,0.1,8,0.1,0.0001,1),(1,0,0.1,8,0.1,0.0001,1);",
+         type(1, 2, "60"), "select Y1 from 先张法边梁钢束验算信息 where 钢束编号=2", "60.0",
          "先张法边梁钢束验算信息第2行的Y1(m)应在-50到50之间，而不是60"},
         // More tendons than the engine holds for a girder, each row within its own count.
-        {"先张法", pre + "(1,0,0.1,8,0.1,0.0001,1),(2,0,0.1,8,0.1,0.0001,1);", 0, 6, "40",
-         "select 根数 from 先张法边梁钢束验算信息 where 钢束编号=1",
+        {"先张法", "相同", pre + "(1,0,0.1,8,0.1,0.0001,1),(2,0,0.1,8,0.1,0.0001,1);",
+         type(0, 6, "40"), "select 根数 from 先张法边梁钢束验算信息 where 钢束编号=1", "40",
          "先张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
         // The close makes every post-tensioned row one tendon: 41 rows are 41 tendons.
-        {"后张法",
+        {"后张法", "相同",
          "with recursive n(k) as (select 1 union all select k+1 from n where k<41) "
          "insert into 后张法边梁钢束验算信息 select k,-0.3,0.4,4,0.1,20,0.001,0.005,null,k from n;",
-         -1, 0, "", "select count(*) from 后张法边梁钢束验算信息 where 根数=1",
+         nothing, "select count(*) from 后张法边梁钢束验算信息 where 根数=1", "41",
          "后张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
+        // Tensioning batches: a whole number from 1 to the girder's two tendons.
+        {"后张法", "相同", batches("1", "1"), type(1, 9, "0"),
+         "select 张拉批次 from 后张法边梁钢束验算信息 where 钢束编号=2", "0",
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“0”应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "相同", batches("2147483647", "1"), nothing, nullptr, nullptr,
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“2147483647”应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "相同", batches("1e9", "1"), nothing, nullptr, nullptr,
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“1000000000”应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "相同", batches("1e30", "1"), nothing, nullptr, nullptr,
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“1e+30”应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "相同", batches("-5", "1"), nothing, nullptr, nullptr,
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“-5”应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "相同", batches("0.5", "1"), nothing, nullptr, nullptr,
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“0.5”应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "相同", batches("null", "1"), nothing, nullptr, nullptr,
+         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次为空，应为1到2之间的整数，"
+         "无法写入张拉批次文件"},
+        // A row added by the up-down carries only its number: its batch is empty.
+        {"后张法", "相同", batches("2", "1"), [](TFrm_PreStressCheck& f) { f.UpDown1->step(+1); },
+         "select ifnull(张拉批次,'') from 后张法边梁钢束验算信息 where 钢束编号=3", "",
+         "表“后张法边梁钢束验算信息”中第3号钢束的张拉批次为空，应为1到3之间的整数，"
+         "无法写入张拉批次文件"},
+        // The middle table is not the project's while the girders are reinforced alike.
+        {"后张法", "相同", batches("2", "7"), nothing, nullptr, nullptr, nullptr},
+        {"后张法", "不同", batches("2", "7"), nothing, nullptr, nullptr,
+         "表“后张法中梁钢束验算信息”中第1号钢束的张拉批次“7”应为1到1之间的整数，"
+         "无法写入张拉批次文件"},
+        {"后张法", "不同", batches("2", "1"), nothing, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.rows);
         form_.reset();
         host_.reset();
         TearDown();
-        Start(CheckMode(c.method, "相同") + c.rows);
-        if (c.row >= 0)
-            form_->ADOQuery1->setCellText(c.row, c.column, Q(c.text));
+        Start(CheckMode(c.method, c.alike) + c.rows);
+        c.enter(*form_);
         EXPECT_TRUE(Close());
         EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
-        const std::string stored = Query(c.stored);
-        if (c.row < 0) {
-            EXPECT_EQ(stored, "41");
-        } else if (*c.text == 0) {
-            EXPECT_EQ(stored, "");
-        } else {
-            EXPECT_EQ(std::stod(stored), std::stod(c.text));  // the number typed
+        if (c.stored) {
+            EXPECT_EQ(Query(c.stored), c.expected);
         }
-        EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
-        EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
-    }
-}
-
-// A tensioning batch that is no whole number from 1 to the girder's tendons stops the close
-// with the girder, the tendon and the field; 根数 is not rewritten then.
-TEST_F(PreStressCheck, BatchesOutsideTheTendonsStopTheClose) {
-    struct Case {
-        const char* alike;
-        const char* edge;    // batch of edge tendon 2 (of 2)
-        const char* middle;  // batch of middle tendon 1 (of 1)
-        const char* message;
-    } cases[] = {
-        {"相同", "2147483647", "1", "边梁第2号钢束的张拉批次“2147483647”应为1到2之间的整数"},
-        {"相同", "1e9", "1", "边梁第2号钢束的张拉批次“1000000000”应为1到2之间的整数"},
-        {"相同", "1e30", "1", "边梁第2号钢束的张拉批次“1e+30”应为1到2之间的整数"},
-        {"相同", "0", "1", "边梁第2号钢束的张拉批次“0”应为1到2之间的整数"},
-        {"相同", "-5", "1", "边梁第2号钢束的张拉批次“-5”应为1到2之间的整数"},
-        {"相同", "0.5", "1", "边梁第2号钢束的张拉批次“0.5”应为1到2之间的整数"},
-        {"相同", "null", "1", "边梁第2号钢束的张拉批次为空，应为1到2之间的整数"},
-        {"相同", "2", "7", nullptr},  // the middle table is not the project's then
-        {"不同", "2", "7", "中梁第1号钢束的张拉批次“7”应为1到1之间的整数"},
-        {"不同", "1", "1", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.alike) + " " + c.edge + " " + c.middle);
-        messages_.clear();
-        form_.reset();
-        host_.reset();
-        TearDown();
-        Start(CheckMode("后张法", c.alike) +
-              "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y2,根数,张拉批次) values "
-              "(1,-0.3,0.1,3,1),(2,-0.2,0.2,3," +
-              c.edge +
-              ");"
-              "insert into 后张法中梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values (1,-0.3,2," +
-              c.middle +
-              ");"
-              "update 后张法边梁钢束验算信息 set 钢束面积=0.001;"
-              "update 后张法中梁钢束验算信息 set 钢束面积=0.001;");
-        const bool closed = Close();
-        EXPECT_EQ(closed, c.message == nullptr);
-        if (c.message) {
-            EXPECT_EQ(messages_.texts(), QStringList{Q(c.message)});
-            EXPECT_EQ(Query("select group_concat(根数) from 后张法边梁钢束验算信息"), "3,3");
+        if (c.line) {
+            EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
+            EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
+        } else {
+            EXPECT_EQ(DataCheckLines(db_, QStringLiteral("张拉批次")), QStringList());
+            for (const QString& refusal : EngineRefusals(db_))
+                EXPECT_FALSE(refusal.contains(QStringLiteral("张拉批次"))) << refusal.toStdString();
         }
     }
 }

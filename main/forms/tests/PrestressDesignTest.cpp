@@ -242,12 +242,6 @@ TEST_F(PrestressDesign, BadEntriesKeepTheDialogOpenWithNothingWritten) {
           "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,0);" +
           LayerTableSql("边梁", 1, "(1,-0.5,0.0014,0.005)"));
     form_->Edt_P_GJMJ->setText(QStringLiteral("2"));
-    for (const char* bends : {"0", "-1", ""}) {
-        SCOPED_TRACE(bends);
-        form_->SetBoundText(QStringLiteral("预应力钢束每次起弯数"), Q(bends));
-        EXPECT_FALSE(Ok());
-        EXPECT_EQ(messages_.texts().back(), kBendsBelowOne);
-    }
     form_->SetBoundText(QStringLiteral("预应力钢束每次起弯数"), QStringLiteral("2"));
     form_->Edt_P_ZXJL->setText(QStringLiteral("abc"));
     EXPECT_THROW(form_->Button1Click(), ConversionError);
@@ -375,15 +369,26 @@ TEST_F(PrestressDesign, EstimateRowsOutsideTheEnginesRulesAreLeftToTheDataCheck)
 }
 
 // 确定 stores the bound fields of 预应力筋设计 and the fields of 普通钢筋信息 as typed, a value
-// the engines would refuse too; the data check names it and a computation refuses it.
+// the engines would refuse too; the data check names it and a computation refuses it. A
+// bend-up count below 1 is refused where the deck counts the middle girder's anchor rows by
+// it (girders reinforced differently), in the deck's words; a negative one is outside the
+// engine's range for every prestressed project.
 TEST_F(PrestressDesign, OkStoresTypedValuesTheDataCheckAndAComputationRefuse) {
     struct Case {
         const char* method;
         std::function<void(TFrm_PrestressDesign&)> type;
         const char* stored;    // select of the typed value
         const char* expected;  // as SQLite shows it
-        const char* line;      // the data check's line and the computation's refusal
+        const char* line;      // the data check's line and the computation's refusal; none:
+                               // nothing names the bend-up count
+        const char* alike = "相同";
     };
+    const auto bends = [](const char* text) {
+        return [=](TFrm_PrestressDesign& f) {
+            f.SetBoundText(QStringLiteral("预应力钢束每次起弯数"), Q(text));
+        };
+    };
+    const char* bendsStored = "select ifnull(预应力钢束每次起弯数,'') from 预应力筋设计";
     const Case cases[] = {
         {"后张法",
          [](TFrm_PrestressDesign& f) {
@@ -397,17 +402,31 @@ TEST_F(PrestressDesign, OkStoresTypedValuesTheDataCheckAndAComputationRefuse) {
          "select 台座温差 from 预应力筋设计", "500.0", "台座温差(℃)应在-200到200之间，而不是500"},
         {"后张法", [](TFrm_PrestressDesign& f) { f.Edt_P_GJMJ->setText(QStringLiteral("0")); },
          "select 箍筋面积 from 普通钢筋信息", "0.0", "箍筋面积(cm2)应大于0，而不是0"},
+        {"后张法", bends("0"), bendsStored, "0",
+         "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是0", "不同"},
+        {"后张法", bends(""), bendsStored, "",
+         "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是空值", "不同"},
+        {"后张法", bends("-1"), bendsStored, "-1", "预应力钢束每次起弯数应在0到40之间，而不是-1",
+         "不同"},
+        {"后张法", bends("-1"), bendsStored, "-1", "预应力钢束每次起弯数应在0到40之间，而不是-1"},
+        {"后张法", bends("0"), bendsStored, "0", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        Restart(Control("预应力混凝土结构", "预应力筋设计", c.method, "相同"));
+        SCOPED_TRACE(std::string(c.stored) + " " + c.expected + " " + c.alike);
+        Restart(Control("预应力混凝土结构", "预应力筋设计", c.method, c.alike));
         form_->Edt_P_ZXJL->setText(QStringLiteral("0.1"));
         c.type(*form_);
         EXPECT_TRUE(Ok());
         EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
         EXPECT_EQ(Query(c.stored), c.expected);
-        EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
-        EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
+        if (c.line) {
+            EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
+            EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
+        }
+        // A bend-up count is named once at most: by its rule or by the deck's anchor rows.
+        if (c.stored == bendsStored) {
+            EXPECT_EQ(DataCheckLines(db_, QStringLiteral("每次起弯数")).size(), c.line ? 1 : 0);
+        }
     }
 }
 

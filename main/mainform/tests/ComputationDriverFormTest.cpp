@@ -519,7 +519,7 @@ TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
         "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
         "insert into 内力表 values ('1号梁','支点截面','弯矩',0);"
         "update 控制信息 set 计算信息='预应力筋验算';"
-        "update 后张法边梁钢束验算信息 set 张拉批次=0 where 钢束编号=3;");
+        "update 后张法边梁钢束验算信息 set 钢束面积='x' where 钢束编号=3;");
     ASSERT_NE(f.node(Node::Moment), nullptr);
     fakeEngine("Forsel.dll", "touch engine-ran");
     fakeEngine("Tendra.dll", "touch engine-ran");
@@ -527,7 +527,7 @@ TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
     f.compute();
 
     ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
-    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("张拉批次")));
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("钢束面积")));
     EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
     EXPECT_EQ(query("select count(*) from 内力表"), "1");
     EXPECT_GT(f.resultTopLevelCount(), 0);
@@ -569,6 +569,15 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         {"update 控制信息 set 计算信息='预应力筋验算';"
          "update 后张法边梁钢束验算信息 set Y1=-0.1 where 钢束编号=2;",
          "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
+        // What the deck writer would refuse of the tendons: a tensioning batch the batch
+        // files cannot take (a tendon added in 钢束验算 has none), and a bend-up count by
+        // which the middle girder's anchor rows cannot be counted.
+        {"update 控制信息 set 计算信息='预应力筋验算';"
+         "update 后张法边梁钢束验算信息 set 张拉批次=null where 钢束编号=4;",
+         "表“后张法边梁钢束验算信息”中第4号钢束的张拉批次为空，应为1到5之间的整数，"
+         "无法写入张拉批次文件"},
+        {"update 预应力筋设计 set 预应力钢束每次起弯数=0;",
+         "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "main/engineio/DeckRecords.h"
@@ -79,6 +80,36 @@ TEST_F(MainDiagramsTest, AnchorCountsAreThoseOfTheProjectDrawn) {
         EXPECT_FALSE(shown == drawnWith(kind, other));
     }
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+// 配筋信息 stores a bend-up count of 0 or less as typed: no group count divides by it, each
+// layer is bent up as one group (edge girder 3 anchors, middle girder 2), and the drawing
+// ends without failure or message.
+TEST_F(MainDiagramsTest, ABendUpCountOfZeroOrLessDrawsOneGroupPerLayer) {
+    OpenTGirder();
+    QSqlDatabase db = form_->ADOConnection1();
+    const views::TendonControl control = views::LoadTendonControl(db);
+    const std::vector<views::ChangePoint> points = views::LoadChangePoints(db);
+    for (const char* bends : {"0", "-1"}) {
+        SCOPED_TRACE(bends);
+        Exec(db, QStringLiteral("update 预应力筋设计 set 预应力钢束每次起弯数=%1")
+                     .arg(QString::fromUtf8(bends)));
+        for (const auto& [kind, anchors] : {std::pair{1, 3}, std::pair{2, 2}}) {
+            SCOPED_TRACE(kind);
+            form_->DrawTendonLayoutDesign(kind);
+            const QImage shown = Driver().inputPicture();
+            EXPECT_TRUE(anyColour(shown, views::kDiagramRed));
+            QImage expected = shown;
+            QPainter painter(&expected);
+            views::DrawTendonLayoutDesign(
+                painter, expected.size(), points, views::LoadDesignLayers(db, kind, control.method),
+                views::LoadDesignParams(db, kind, control.method), anchors,
+                views::TendonCaption(kind, control.sameReinforcement));
+            painter.end();
+            EXPECT_TRUE(shown == expected);
+        }
+    }
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
 TEST_F(MainDiagramsTest, ResizeRedrawsTheTransverseLayoutOfTheSelectedNode) {
