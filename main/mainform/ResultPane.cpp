@@ -349,7 +349,7 @@ void ResultPane::showNode(const QTreeWidgetItem& node) {
         if (v.diagram == ResultDiagram::InfluenceLine)
             return;
     }
-    showForces();
+    showKeptForces();
 }
 
 void ResultPane::drawNodeDiagram() {
@@ -375,7 +375,15 @@ void ResultPane::drawNodeDiagram() {
     }
 }
 
-void ResultPane::showForces() {
+void ResultPane::showForces(const QTreeWidgetItem& node) {
+    if (ForceKindOfNode(node.text(0)).kind.isEmpty())
+        return;
+    // A force node draws the forces alone: nothing else of its view is resolved.
+    shown_ = ShownNode{node.text(0), node.parent() ? node.parent()->text(0) : QString(), {}};
+    showKeptForces();
+}
+
+void ResultPane::showKeptForces() {
     if (!shown_)
         return;
     const ForceKind force = ForceKindOfNode(shown_->text);

@@ -53,8 +53,11 @@ class ResultPane : public QObject, public vantry::ResultHost {
     // table opens in the grid under its caption, and its diagram is drawn. A missing result
     // table throws DatabaseError once the page is laid out.
     void showNode(const QTreeWidgetItem& node);
-    // The forces of the node shown for the chosen load combination; any other node: nothing.
-    void showForces();
+    // The forces of node for the chosen load combination, node then being the one on show;
+    // any other node: nothing. The node is the tree's selected one, which a drag of the mouse
+    // over the tree moves without a click: the forces follow the selection, not the node the
+    // last click showed.
+    void showForces(const QTreeWidgetItem& node);
     // A pick in the section or the stress selector: the table and the profile of the section.
     void sectionChanged();
     void stressChanged();
@@ -109,6 +112,8 @@ class ResultPane : public QObject, public vantry::ResultHost {
     void layOut(vantry::views::ResultLayout layout);
     void fillSections(int girderKind);
     void titleTendonPointColumns();
+    // The forces of the node on show; any other node: nothing.
+    void showKeptForces();
     // The node's diagram as its click draws it.
     void drawNodeDiagram();
 

@@ -108,7 +108,7 @@ void TFrm_Main::ComboBox1Change() {
     if (!FCurrentNode)
         return;
     FLastResultNode = FCurrentNode;
-    FResultPane->showForces();
+    FResultPane->showForces(*FCurrentNode);
 }
 
 void TFrm_Main::ComboBox2Change() {

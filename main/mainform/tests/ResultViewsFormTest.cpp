@@ -384,6 +384,40 @@ TEST_F(ResultViews, AResizeOfTheShownWindowKeepsTheDiagramOfTheNodeShown) {
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
 }
 
+// A drag of the mouse over the result tree moves its selection without a click. A change of
+// the load combination then shows the forces of the selected node, and a resize keeps them;
+// a selected node without forces leaves the page as it is.
+TEST_F(ResultViews, TheLoadCombinationShowsTheForcesOfTheSelectedNode) {
+    MainWindowDriver f = openExample("tgirder30", kResultRows);
+    f.window().BuildResultTree();
+    QTreeWidgetItem* moments = f.node(Node::Moment);
+    ASSERT_NE(moments, nullptr);
+    QTreeWidgetItem* shears = f.resultNode(QStringLiteral("最大剪力"), moments->parent()->text(0));
+    ASSERT_NE(shears, nullptr);
+    click(moments);
+    ASSERT_EQ(f.resultCaption(), QStringLiteral("1号梁基本组合最大弯矩表"));
+
+    f.selectResultNode(shears);
+    f.choose(1, QStringLiteral("汽车"));
+    EXPECT_EQ(f.resultCaption(), QStringLiteral("1号梁汽车最大剪力表"));
+    f.choose(1, QStringLiteral("基本组合"));
+    EXPECT_EQ(f.resultCaption(), QStringLiteral("1号梁基本组合最大剪力表"));
+    EXPECT_EQ(f.tableColumn(1),
+              (QStringList{QStringLiteral("500"), QStringLiteral("400"), QStringLiteral("300"),
+                           QStringLiteral("200"), QStringLiteral("50")}));
+    EXPECT_EQ(f.lastResultNode(), shears);
+    const QImage drawn = f.diagram();
+    ASSERT_GT(Ink(drawn), 100);
+    f.window().Panel6Resize();
+    EXPECT_EQ(f.diagram(), drawn);
+
+    f.selectResultNode(f.node(Node::BendingCheck));
+    f.choose(1, QStringLiteral("汽车"));
+    EXPECT_EQ(f.resultCaption(), QStringLiteral("1号梁基本组合最大剪力表"));
+    EXPECT_EQ(f.tableColumn(1).value(0), QStringLiteral("500"));
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
 TEST_F(ResultViews, SavedPictureHasTheFormatItsNameSays) {
     MainWindowDriver f = openExample("slab10");
     QImage picture(40, 30, QImage::Format_RGB32);
