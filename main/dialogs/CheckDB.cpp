@@ -474,6 +474,18 @@ class Run {
         }
     }
 
+    static QString incompleteLayer(const QString& layerTable) {
+        return layerTable + QStringLiteral("数据定义不全，请检查数据");
+    }
+    // A layer of distinct tendons whose table holds more or fewer rows than its 本层钢束总数:
+    // the deck lists the table's tendons after the count, and the engine would give the
+    // layers after it other layers' tendons, or stop on a line of the wrong length.
+    static bool tendonsMiscounted(const QSqlRecord& layer, const std::vector<QSqlRecord>& tendons) {
+        return TextField(layer, kLayerTypeColumn) == kDifferent &&
+               static_cast<int>(DoubleField(layer, kLayerCountColumn)) !=
+                   static_cast<int>(tendons.size());
+    }
+
     // The layer tables of one girder against its estimate rows, each by its 层数.
     void layers(Girder girder) {
         // In the order the grid shows them: by 层数.
@@ -499,10 +511,10 @@ class Run {
             const double lastArea =
                 tendons.empty() ? 0.0 : DoubleField(tendons.back(), QStringLiteral("钢束面积"));
             if (TextField(layer, kLayerTypeColumn) == kDifferent) {
-                if (static_cast<int>(DoubleField(layer, kLayerCountColumn)) !=
-                        static_cast<int>(tendons.size()) ||
-                    lastArea <= 0)
-                    error(name + QStringLiteral("数据定义不全，请检查数据"));
+                if (tendonsMiscounted(layer, tendons))
+                    refuse(incompleteLayer(name));
+                else if (lastArea <= 0)
+                    error(incompleteLayer(name));
             } else if (edge ? lastArea <= 0 : tendons.empty()) {
                 error(QStringLiteral("没有定义") + name + QStringLiteral("数据"));
             }
@@ -550,7 +562,8 @@ class Run {
     }
 
     // The tendons' refusals without the layer checks' own lines: the layer tables of a
-    // post-tensioned project that exist, each against its rules.
+    // post-tensioned project that exist, each against its rules, and a layer of distinct
+    // tendons counted otherwise than its table holds.
     void tendonRefusals() {
         tendonTableRanges();
         missingTendons();
@@ -567,8 +580,11 @@ class Run {
                 if (j.isNull() || j.toInt() < 1)
                     continue;
                 const QString name = LayerTable(girder, j.toInt());
-                if (TableExists(db_, name))
-                    ranges(name);
+                if (!TableExists(db_, name))
+                    continue;
+                ranges(name);
+                if (tendonsMiscounted(layer, rowsOf(db_, name)))
+                    refuse(incompleteLayer(name));
             }
     }
 

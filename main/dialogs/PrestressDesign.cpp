@@ -193,14 +193,10 @@ std::optional<QString> CheckLayerTables(QSqlDatabase db, Girder girder) {
     const QString estimate = *EstimateTable(kPostTensioned, girder);
     const auto layers =
         SelectAll(db, QStringLiteral("Select * From %1 Order By rowid").arg(q(estimate)));
-    for (const QSqlRecord& layer : layers) {
-        // A layer is known by its number, wherever its row stands.
-        if (layer.value(kLayerKey).isNull())
-            return kFirstColumnEmpty;
-        const int j = IntField(layer, kLayerKey);
-        if (j < 1)
-            return QStringLiteral("没有定义") + LayerTable(girder, j);
-        const QString name = LayerTable(girder, j);
+    // The i-th row as stored goes with the i-th layer table, whatever its 层数 holds.
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const QSqlRecord& layer = layers[i];
+        const QString name = LayerTable(girder, static_cast<int>(i) + 1);
         if (!TableExists(db, name))
             return QStringLiteral("没有定义") + name;
         const auto tendons =

@@ -127,8 +127,9 @@ std::map<int, QString> EstimateTitles(const QString& method);
 // The edge grid opens nothing for n = 0; the middle grid nothing when the rows come to 0.
 std::optional<int> LayerEditorRows(Girder girder, const QString& layerType, int count);
 
-// The layer check of OK for one girder: every row of the estimate table, in stored order,
-// against the layer table of its 层数. The message of the first failure, none when all pass.
+// The layer check of OK for one girder: the rows of the estimate table in stored order, the
+// i-th against the i-th layer table (its 层数 is not read). The message of the first failure,
+// none when all pass; a null 钢束面积 counts as 0.
 std::optional<QString> CheckLayerTables(QSqlDatabase db, Girder girder);
 // Both girders as OK runs them: only for post-tensioned design of a prestressed structure;
 // the middle girder only when edge and middle reinforcement and estimates both differ.

@@ -271,17 +271,39 @@ TEST_F(PrestressDesign, LayerCheckOfPostTensionedDesign) {
         {"different, last area 0",
          est + "(1,'不同',0.1,2,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0,0)"),
          "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
+        {"different, last area null",
+         est + "(1,'不同',0.1,2,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,null,0)"),
+         "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
         {"alike, missing table", est + "(1,'相同',0.1,5,0);", "没有定义边梁第1层钢束信息"},
         {"alike, area 0", est + "(1,'相同',0.1,5,0);" + LayerTableSql("边梁", 1, "(1,-1,null,0)"),
          "没有定义边梁第1层钢束信息"},
-        // Layers are known by 层数: the only row is layer 2 and its table is complete.
-        {"by layer number",
-         est + "(2,'相同',0.1,5,0);" + LayerTableSql("边梁", 2, "(1,-1,0.001,0)"), nullptr},
-        {"second layer missing",
-         est + "(2,'相同',0.1,5,0),(1,'相同',0.1,5,0);" +
+        {"two layers, complete",
+         est + "(1,'不同',0.1,2,0),(2,'相同',0.2,4,0);" +
+             LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)") +
              LayerTableSql("边梁", 2, "(1,-1,0.001,0)"),
+         nullptr},
+        {"second table missing",
+         est + "(1,'相同',0.1,5,0),(2,'相同',0.2,5,0);" +
+             LayerTableSql("边梁", 1, "(1,-1,0.001,0)"),
+         "没有定义边梁第2层钢束信息"},
+        // A row goes with the layer table of its place in the table, not of its 层数.
+        {"layer 2 stored first, tables by place",
+         est + "(2,'不同',0.1,1,0),(1,'不同',0.1,2,0);" +
+             LayerTableSql("边梁", 1, "(1,-1,0.001,0)") +
+             LayerTableSql("边梁", 2, "(1,-1,0.001,0),(2,-1,0.001,0)"),
+         nullptr},
+        {"layer 2 stored first, tables by number",
+         est + "(2,'不同',0.1,1,0),(1,'不同',0.1,2,0);" +
+             LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)") +
+             LayerTableSql("边梁", 2, "(1,-1,0.001,0)"),
+         "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
+        {"only row numbered 2",
+         est + "(2,'相同',0.1,5,0);" + LayerTableSql("边梁", 2, "(1,-1,0.001,0)"),
          "没有定义边梁第1层钢束信息"},
-        {"layer without number", est + "(null,'相同',0.1,5,0);", "第一列不可为空值。"},
+        {"layer without number, complete",
+         est + "(null,'相同',0.1,5,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0)"), nullptr},
+        {"layer without number, no table", est + "(null,'相同',0.1,5,0);",
+         "没有定义边梁第1层钢束信息"},
         // The middle girder counts only when reinforcement and estimates both differ.
         {"middle skipped",
          "update 控制信息 set 边中梁配筋是否相同='不同';"

@@ -578,6 +578,12 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
          "无法写入张拉批次文件"},
         {"update 预应力筋设计 set 预应力钢束每次起弯数=0;",
          "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是0"},
+        // Layers of distinct tendons whose tables hold 2 and 1 rows for counts of 1 and 2:
+        // the deck's 4 tendons add up, and the engine would give layer 2 layer 1's second.
+        {"update 后张法边梁钢束信息 set 本层钢束类型='不同', 本层钢束总数=1 where 层数=1;"
+         "update 后张法边梁钢束信息 set 本层钢束类型='不同' where 层数=2;"
+         "insert into 边梁第1层钢束信息 values (2, -0.4, 0.000973, 0.00385);",
+         "边梁第1层钢束信息数据定义不全，请检查数据"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
