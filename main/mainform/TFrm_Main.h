@@ -168,7 +168,10 @@ class TFrm_Main : public QMainWindow {
     // ---- Input deck and computation -----------------------------------------------------
     bool ExportInputData();
     void WriteEngineSettings();
+    // The computation command (F5) as its menu item runs it, the open-project check included;
+    // ComputeProject is what the row runs once a project is open.
     void Menu_ComputeClick();
+    void ComputeProject();
     vantry::engineio::RunEnd RunComputation();
     void ToolButton_CutClick();   // ShowInputDeck
     void ToolButton_CopyClick();  // AppendSectionProfiles
@@ -187,6 +190,7 @@ class TFrm_Main : public QMainWindow {
                               int upperY);
     void DrawSectionShape(const QString& table, vantry::ui::ImageCanvas* image);
     void TitleTendonInfoColumns();
+    // The report commands as their menu items run them, the open-project check included.
     void GenResultForceClick();
     void GenResultClick();
     void NN1Click();
@@ -309,6 +313,8 @@ class TFrm_Main : public QMainWindow {
     // The hidden envelope items: the picture page "图形结果" with nothing drawn, no node
     // selected.
     void ShowPicturePage();
+    // The report of that kind (1 forces, 2 reinforcement) on the report page; the commands'
+    // rows check for an open project first.
     void LoadReport(int kind);
 
     // ---- State ------------------------------------------------------------------------------

@@ -155,18 +155,18 @@ std::span<const vantry::CommandRow> TFrm_Main::CommandTable() {
         Menu("Compute", "结构计算(&C)"),
         DataDialog("Menu_DataCheck", "数据检查", "F6",
                    [](TFrm_Main& f) { vantry::RunDataCheckDialog(f, f.FDatabaseFile); }),
-        Item("Menu_Compute", "简支梁计算", "F5", Call<&TFrm_Main::Menu_ComputeClick>)
+        Item("Menu_Compute", "简支梁计算", "F5", Call<&TFrm_Main::ComputeProject>)
             .Project()
             .InGuide(),
 
         Menu("N15", "后处理(&L)"),
         // Enabled by a finished computation.
-        Item("GenResultForce", "生成内力计算书", "Shift+F1", Call<&TFrm_Main::GenResultForceClick>)
+        Item("GenResultForce", "生成内力计算书", "Shift+F1", [](TFrm_Main& f) { f.LoadReport(1); })
             .Project()
             .Disabled()
             .Keep(&TFrm_Main::GenResultForce)
             .InGuide(),
-        Item("GenResult", "生成配筋计算书", "Shift+F2", Call<&TFrm_Main::GenResultClick>)
+        Item("GenResult", "生成配筋计算书", "Shift+F2", [](TFrm_Main& f) { f.LoadReport(2); })
             .Project()
             .Disabled()
             .Keep(&TFrm_Main::GenResult)

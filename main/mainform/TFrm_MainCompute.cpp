@@ -96,10 +96,10 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
 };
 
 void TFrm_Main::Menu_ComputeClick() {
-    if (!FProjectOpen) {
-        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
-        return;
-    }
+    RunCommand("Menu_Compute");
+}
+
+void TFrm_Main::ComputeProject() {
     // A read-only project (an installed example) is computed as a copy of the user's.
     if (!OfferCopyOfReadOnlyProject())
         return;

@@ -61,10 +61,6 @@ void TFrm_Main::ShowPicturePage() {
 }
 
 void TFrm_Main::LoadReport(int kind) {
-    if (!FProjectOpen) {
-        vantry::ui::Inform(this, vantry::kOpenProjectFirst);
-        return;
-    }
     PageControl2->setCurrentIndex(3);
     FProjectName = vantry::ProjectBaseName(FDatabaseFile);
     try {
@@ -204,10 +200,10 @@ void TFrm_Main::SaveImageClick() {
 }
 
 void TFrm_Main::GenResultForceClick() {
-    LoadReport(1);
+    RunCommand("GenResultForce");
 }
 void TFrm_Main::GenResultClick() {
-    LoadReport(2);
+    RunCommand("GenResult");
 }
 
 void TFrm_Main::SaveResultClick() {

@@ -585,6 +585,81 @@ TEST_F(MainForm, MenusAreTheCommandTable) {
         << outline.toStdString();
 }
 
+// The menus a user sees at start, written out by hand rather than from the command table:
+// every menu, item, caption, key, separator and the items hidden or disabled until a project
+// or a computation changes them; and the keys the window answers.
+TEST_F(MainForm, MenusAtStartAreTheProgramsMenus) {
+    const char* expected =
+        "File \"文件(&F)\"\n"
+        "  CreateProject \"新建项目(&N)\" Ctrl+N (widget)\n"
+        "  OpenProject \"打开项目(&O)\" Ctrl+O (widget)\n"
+        "  SaveAsProject \"另存项目(&A)\" Ctrl+A (widget)\n"
+        "  -\n"
+        "  RecentDataBase \"最近使用数据库\"\n"
+        "    RecentFile1 \"1\" hidden disabled\n"
+        "    RecentFile2 \"2\" hidden disabled\n"
+        "    RecentFile3 \"3\" hidden disabled\n"
+        "    RecentFile4 \"4\" hidden disabled\n"
+        "  -\n"
+        "  PrintSet \"打印设置(&S)\" Ctrl+S (widget)\n"
+        "  Print \"打印(&P)\" Ctrl+P (widget)\n"
+        "  -\n"
+        "  N8 \"导入盖梁计算程序数据\"\n"
+        "  N11 \"导出计算数据\"\n"
+        "  -\n"
+        "  Quit \"退出(&Q)\" Ctrl+Q (widget)\n"
+        "Pre \"前处理(&P)\"\n"
+        "  Control \"主控信息\" Ctrl+F1 (widget)\n"
+        "  Notation \"注释信息\" Ctrl+F2 (widget)\n"
+        "  -\n"
+        "  Transverse \"上构横向整体布置\" Ctrl+F3 (widget)\n"
+        "  ParameterDesign \"上构截面参数设计\" Ctrl+F4 (widget)\n"
+        "  Section \"上构截面节线设计\" Ctrl+F5 (widget)\n"
+        "  Menu_BeamSecLoc \"上构纵向信息\" Ctrl+F6 (widget)\n"
+        "  Twist \"上构抗扭刚度\" Ctrl+F7 (widget)\n"
+        "  Menu_PreStressInformation \"配筋基本信息\" Ctrl+F8 (widget)\n"
+        "  Menu_PreStress \"预应力筋设计\" Ctrl+F9 (widget)\n"
+        "  -\n"
+        "  Material \"材料信息\" Ctrl+F10 (widget)\n"
+        "  Load \"荷载信息\" Ctrl+F11 (widget)\n"
+        "Compute \"结构计算(&C)\"\n"
+        "  Menu_DataCheck \"数据检查\" F6 (widget)\n"
+        "  Menu_Compute \"简支梁计算\" F5 (widget)\n"
+        "N15 \"后处理(&L)\"\n"
+        "  GenResultForce \"生成内力计算书\" Shift+F1 (widget) disabled\n"
+        "  GenResult \"生成配筋计算书\" Shift+F2 (widget) disabled\n"
+        "  -\n"
+        "  NN1 \"主梁内力图\"\n"
+        "  NN2 \"正截面抗弯验算\"\n"
+        "  NN3 \"正截面抗裂验算\"\n"
+        "  NN4 \"斜截面抗裂验算\"\n"
+        "  NN5 \"持久状况应力验算\"\n"
+        "  NN6 \"短暂状况应力验算\"\n"
+        "  -\n"
+        "  Menu_JZLKW \"正截面抗弯设计\"\n"
+        "  Menu_JZLKL \"抗裂设计\"\n"
+        "  Menu_JZLKJ \"抗剪设计\"\n"
+        "  N14 \"弯矩包络图\" Shift+F3 (widget) hidden disabled\n"
+        "  N22 \"剪力包络图\" Shift+F4 (widget) hidden disabled\n"
+        "  N3 \"抗弯配筋包络图\" Shift+F5 (widget) hidden disabled\n"
+        "  KangLiePeiJinBaoLuoTu \"抗裂配筋包络图\" Shift+F6 (widget) hidden disabled\n"
+        "  ZongHePeiJinBaoLuoTu \"综合配筋包络图\" Shift+F7 (widget) hidden disabled\n"
+        "  N6 \"斜截面抗剪设计图\" Shift+F8 (widget) hidden disabled\n"
+        "N16 \"帮助(&H)\"\n"
+        "  N17 \"关于Vantry(&A)\" Ctrl+T (widget)\n"
+        "  Y1 \"更新了什么？(&Y)\" Ctrl+Y (widget)\n"
+        "  -\n"
+        "  N19 \"帮助主题(&H)\" Ctrl+H (widget)\n";
+    const char* keys =
+        "keys Ctrl+A Ctrl+F1 Ctrl+F10 Ctrl+F11 Ctrl+F2 Ctrl+F3 Ctrl+F4 Ctrl+F5 Ctrl+F6 Ctrl+F7 "
+        "Ctrl+F8 Ctrl+F9 Ctrl+H Ctrl+N Ctrl+O Ctrl+P Ctrl+Q Ctrl+S Ctrl+T Ctrl+Y F5 F6 Shift+F1 "
+        "Shift+F2 Shift+F3 Shift+F4 Shift+F5 Shift+F6 Shift+F7 Shift+F8\n";
+    Form();
+    const QString outline = Driver().menuOutline();
+    EXPECT_EQ(outline.left(outline.indexOf(QStringLiteral("PopupMenu1"))).toStdString(), expected);
+    EXPECT_TRUE(outline.endsWith(QString::fromUtf8(keys))) << outline.toStdString();
+}
+
 TEST(CommandTable, TheUserGuideDescribesEveryCommandUnderItsCaption) {
     const std::string guide = ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / "Girdova.html");
     for (const vantry::CommandRow& row : TFrm_Main::CommandTable())

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <cstdlib>
@@ -85,6 +87,25 @@ TEST_F(TreesForm, CommandsWithoutAProjectOnlyShowTheMessage) {
     EXPECT_EQ(outline(Driver().inputTopNode()), before);
     // The browser still switches to the input page first.
     EXPECT_EQ(Driver().workPage(), 0);
+}
+
+// The same through the keys: each enabled item's key, and F5 typed into the shown window.
+TEST_F(TreesForm, KeysWithoutAProjectOnlyShowTheMessage) {
+    for (const vantry::CommandRow& row : TFrm_Main::CommandTable()) {
+        if (!row.needsProject || !*row.shortcut || row.disabled)
+            continue;
+        SCOPED_TRACE(row.name);
+        messages_.clear();
+        EXPECT_TRUE(form_->RunMenuShortcut(QKeySequence(QString::fromLatin1(row.shortcut))));
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::kOpenProjectFirst});
+    }
+    messages_.clear();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F5);
+    EXPECT_EQ(messages_.texts(), QStringList{vantry::kOpenProjectFirst});
+    EXPECT_FALSE(std::filesystem::exists(programDir_ / "input.dat"));
 }
 
 // Of the commands of the input, compute and help menus, the import and the export, only the
