@@ -460,8 +460,7 @@ class Run {
     void missingTendons() {
         if (control_.structureType != kPrestressed)
             return;
-        const QString method =
-            control_.method == QStringLiteral("先张法") ? QStringLiteral("先张法") : kPostTensioned;
+        const QString method = control_.method == kPretensioned ? kPretensioned : kPostTensioned;
         const bool design = control_.calculation == kTendonDesign;
         const QString list = design ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");
         QStringList girders = {QStringLiteral("边梁")};

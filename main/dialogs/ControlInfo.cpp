@@ -9,7 +9,7 @@ namespace vantry {
 
 namespace {
 const QStringList kCodes = {kCode85, kCode2004};
-const QStringList kMembers = {QStringLiteral("A类构件"), QStringLiteral("全预应力构件")};
+const QStringList kMembers = {kMemberA, kFullyPrestressed};
 
 // The item whose stored text the value is, or the default.
 int pick(const QStringList& stored, const QString& value, int fallback) {
@@ -26,13 +26,13 @@ QStringList StructureStyleItems() {
     return {kPrestressed, kReinforcedConcrete};
 }
 QStringList ComputeMethodItems() {
-    return {QStringLiteral("预应力筋设计"), QStringLiteral("预应力筋验算")};
+    return {kTendonDesign, kTendonCheck};
 }
 QStringList AlikeItems() {
     return {kAlike, kDifferent};
 }
 QStringList PreStressMethodItems() {
-    return {QStringLiteral("先张法"), QStringLiteral("后张法")};
+    return {kPretensioned, kPostTensioned};
 }
 
 ControlChoices LoadControlChoices(QSqlDatabase db) {

@@ -51,9 +51,9 @@ class Lookup {
             case EnteredWhen::Prestressed:
                 return prestressed;
             case EnteredWhen::Pretensioned:
-                return prestressed && control("预应力工艺") == QStringLiteral("先张法");
+                return prestressed && control("预应力工艺") == kPretensioned;
             case EnteredWhen::PostTensioned:
-                return prestressed && control("预应力工艺") == QStringLiteral("后张法");
+                return prestressed && control("预应力工艺") == kPostTensioned;
             case EnteredWhen::ReinforcedConcrete:
                 return control("结构类型") == kReinforcedConcrete;
             case EnteredWhen::PartlyCast:
@@ -75,9 +75,8 @@ class Lookup {
                                   when == EnteredWhen::PostTensionedMiddleCheck;
                 const bool middle = when == EnteredWhen::PostTensionedMiddleCheck ||
                                     when == EnteredWhen::PretensionedMiddleCheck;
-                return prestressed && control("计算信息") == QStringLiteral("预应力筋验算") &&
-                       control("预应力工艺") ==
-                           (post ? QStringLiteral("后张法") : QStringLiteral("先张法")) &&
+                return prestressed && control("计算信息") == kTendonCheck &&
+                       control("预应力工艺") == (post ? kPostTensioned : kPretensioned) &&
                        (!middle || control("边中梁配筋是否相同") == kDifferent);
             }
             case EnteredWhen::PostTensionedDesign:
@@ -88,9 +87,8 @@ class Lookup {
                                   when == EnteredWhen::PostTensionedMiddleDesign;
                 const bool middle = when == EnteredWhen::PostTensionedMiddleDesign ||
                                     when == EnteredWhen::PretensionedMiddleDesign;
-                if (!prestressed || control("计算信息") != QStringLiteral("预应力筋设计") ||
-                    control("预应力工艺") !=
-                        (post ? QStringLiteral("后张法") : QStringLiteral("先张法")))
+                if (!prestressed || control("计算信息") != kTendonDesign ||
+                    control("预应力工艺") != (post ? kPostTensioned : kPretensioned))
                     return false;
                 return !middle ||
                        (control("边中梁配筋是否相同") == kDifferent &&

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "DialogConventions.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry {
 
-inline const QString kPostTensioned = QStringLiteral("后张法");
 inline const QString kDesignTable = QStringLiteral("预应力筋设计");
 inline const QString kRebarTable = QStringLiteral("普通钢筋信息");
 inline const QString kEstimateAlikeColumn = QStringLiteral("边中梁钢束预估信息");

@@ -24,7 +24,6 @@ const QString kNotInstalled = QStringLiteral("计算模块未正确安装或运�
 const QString kErrorCaption = QStringLiteral("错误");
 const QString kForceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
 const QString kDesignFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
-const QString kTendonCheck = QStringLiteral("预应力筋验算");
 
 // The longest memo line a progress line gives, in bytes of the file.
 constexpr std::size_t kPieceBytes = 255;

@@ -165,16 +165,15 @@ void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
         checkTable(db, QString::fromStdString(SectionNodeTableName(type)));
 
     // The tendons of the method and mode the deck is written for.
-    const QString method = control.method == QStringLiteral("先张法") ? QStringLiteral("先张法")
-                                                                      : QStringLiteral("后张法");
+    const QString method = control.method == kPretensioned ? kPretensioned : kPostTensioned;
     QStringList girders = {QStringLiteral("边梁")};
     if (control.reinforcementAlike == kDifferent)
         girders << QStringLiteral("中梁");
-    if (control.calculation == QStringLiteral("预应力筋设计")) {
+    if (control.calculation == kTendonDesign) {
         for (const QString& girder : girders) {
             const QString layers = method + girder + QStringLiteral("钢束信息");
             checkTable(db, layers);
-            if (method != QStringLiteral("后张法") || !TableExists(db, layers))
+            if (method != kPostTensioned || !TableExists(db, layers))
                 continue;
             for (const auto& r : rowsOf(db, layers, QStringLiteral("rowid"))) {
                 const int layer = IntField(r, QStringLiteral("层数"));
@@ -183,7 +182,7 @@ void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
                                                           : MiddleLayerTableName(layer)));
             }
         }
-    } else if (control.calculation == QStringLiteral("预应力筋验算")) {
+    } else if (control.calculation == kTendonCheck) {
         for (const QString& girder : girders)
             checkTable(db, method + girder + QStringLiteral("钢束验算信息"));
     }

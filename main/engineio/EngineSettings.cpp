@@ -81,7 +81,7 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
 
 void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir) {
     const ControlRow control = ReadControlRow(db);
-    const bool post = control.method == QStringLiteral("后张法");
+    const bool post = control.method == kPostTensioned;
     writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out", post);
     if (control.reinforcementAlike == kDifferent)
         writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out", post);

@@ -112,7 +112,7 @@ DeckSummary InputDeckWriter::write() {
         writeGirderKindRecord(s, summary.computeBeamCount, deck);  // record 14
         writeEdgeTendonBlock(s, deck);                             // record 15
         writeSpanGapRecord(s, deck);                               // record 16
-        if (s.control.calculation == QStringLiteral("预应力筋验算"))
+        if (s.control.calculation == kTendonCheck)
             writeEdgeTendonGeometryBlock(s, deck);  // record 17
         deck.endLine();
         if (s.control.reinforcementAlike == kDifferent)
@@ -196,7 +196,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
         SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble())
             ? 1
             : 0);
-    deck.literal(s.control.calculation == QStringLiteral("预应力筋设计") ? "0," : "1,");
+    deck.literal(s.control.calculation == kTendonDesign ? "0," : "1,");
     deck.integer(s.transverse.laneCount.toInt());
     deck.integer(s.transverse.girderCount.toInt());
     deck.literal(s.control.reinforcementAlike == kAlike ? "1," : "2,");
@@ -209,7 +209,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
-    deck.literal(s.control.member == QStringLiteral("A类构件") ? "0," : "1,");
+    deck.literal(s.control.member == kMemberA ? "0," : "1,");
     deck.integer(s.longitudinal.diaphragmCount.toInt());
     const QString& vehicle = s.load.vehicle;
     deck.literal(vehicle == kHighwayI || vehicle == kHighwayII ? "0," : "1,");

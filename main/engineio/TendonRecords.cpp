@@ -54,20 +54,20 @@ TendonRecords::TendonRecords(QSqlDatabase db, ControlRow control, LongitudinalRo
       design_(ReadPrestressDesignRow(db_)),
       mode_(control_.calculation),
       method_(control_.method) {
-    if (method_ != QStringLiteral("后张法") && method_ != QStringLiteral("先张法"))
+    if (method_ != kPostTensioned && method_ != kPretensioned)
         throw DeckError(QStringLiteral("控制信息中的预应力工艺应为“后张法”或“先张法”，而不是“%1”")
                             .arg(method_)
                             .toStdString());
 }
 
 bool TendonRecords::design() const {
-    return mode_ == QStringLiteral("预应力筋设计");
+    return mode_ == kTendonDesign;
 }
 bool TendonRecords::check() const {
-    return mode_ == QStringLiteral("预应力筋验算");
+    return mode_ == kTendonCheck;
 }
 bool TendonRecords::postTensioned() const {
-    return method_ == QStringLiteral("后张法");
+    return method_ == kPostTensioned;
 }
 
 QString TendonRecords::layerTable(int kind) const {

@@ -24,7 +24,7 @@ QString RunTimeText(const QTime& start, const QTime& now) {
 ReinforcementMenus MenusForProject(const QString& structureType, const QString& calcInfo) {
     if (structureType == kReinforcedConcrete)
         return {QStringLiteral("普通钢筋信息"), false, false, true};
-    if (calcInfo == QStringLiteral("预应力筋设计"))
+    if (calcInfo == kTendonDesign)
         return {QStringLiteral("预应力筋设计"), false, true, false};
     return {QStringLiteral("预应力筋验算"), true, true, false};
 }
@@ -34,7 +34,7 @@ TendonDrawing TendonDrawingForProject(const QString& structureType, const QStrin
                                       const std::function<QString()>& estimateInfo) {
     if (structureType != kPrestressed)
         return TendonDrawing::None;
-    if (calcInfo == QStringLiteral("预应力筋验算"))
+    if (calcInfo == kTendonCheck)
         return TendonDrawing::CheckEdge;
     if (sameReinforcement == kAlike)
         return TendonDrawing::DesignEdge;
@@ -62,7 +62,7 @@ QString BendCountBelowOneText(const QVariant& perBend) {
 }
 
 std::optional<QString> BendCountRefusal(const ControlRow& control, const QVariant& perBend) {
-    if (control.method != QStringLiteral("后张法") || control.reinforcementAlike != kDifferent)
+    if (control.method != kPostTensioned || control.reinforcementAlike != kDifferent)
         return std::nullopt;
     const bool empty = perBend.isNull() || perBend.toString().trimmed().isEmpty();
     bool number = true;

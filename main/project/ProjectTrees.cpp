@@ -45,7 +45,7 @@ int SectionTypeOfNode(const QString& text, int sectionCount) {
 }
 
 QString TendonTable(const QString& calculation, const QString& method, int girderKind) {
-    const QString process = method == kPretensioned ? kPretensioned : QStringLiteral("后张法");
+    const QString process = method == kPretensioned ? kPretensioned : kPostTensioned;
     const QString girder = girderKind == 2 ? QStringLiteral("中梁") : QStringLiteral("边梁");
     const QString what =
         calculation == kTendonDesign ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");

@@ -15,11 +15,6 @@
 
 namespace vantry {
 
-// Stored choices compared as whole texts (the others in main/project/StoredChoices.h).
-inline const QString kTendonDesign = QStringLiteral("预应力筋设计");
-inline const QString kTendonCheck = QStringLiteral("预应力筋验算");
-inline const QString kPretensioned = QStringLiteral("先张法");
-
 enum class TreeNodeKind {
     Root,    // the tree's root
     Group,   // a node that only groups others (no view of its own)

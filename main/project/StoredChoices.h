@@ -25,6 +25,18 @@ inline const QString kCode85 = stored::ToQString(stored::kCode85);
 inline const QString kPrestressed = stored::ToQString(stored::kPrestressed);
 inline const QString kReinforcedConcrete = stored::ToQString(stored::kReinforcedConcrete);
 
+// 控制信息.计算信息
+inline const QString kTendonDesign = stored::ToQString(stored::kTendonDesign);
+inline const QString kTendonCheck = stored::ToQString(stored::kTendonCheck);
+
+// 控制信息.预应力工艺
+inline const QString kPostTensioned = stored::ToQString(stored::kPostTensioned);
+inline const QString kPretensioned = stored::ToQString(stored::kPretensioned);
+
+// 控制信息.预应力构件
+inline const QString kMemberA = stored::ToQString(stored::kMemberA);
+inline const QString kFullyPrestressed = stored::ToQString(stored::kFullyPrestressed);
+
 // 边中梁截面是否相同, 边中梁配筋是否相同, 边中梁钢束预估信息, 本层钢束类型
 inline const QString kAlike = stored::ToQString(stored::kAlike);
 inline const QString kDifferent = stored::ToQString(stored::kDifferent);

@@ -32,9 +32,8 @@ std::optional<QString> TensioningBatchRefusal(const std::vector<QSqlRecord>& row
 }
 
 std::optional<QString> DeckBatchRefusal(QSqlDatabase db, const ControlRow& control) {
-    if (control.structureType != kPrestressed ||
-        control.calculation != QStringLiteral("预应力筋验算") ||
-        control.method != QStringLiteral("后张法"))
+    if (control.structureType != kPrestressed || control.calculation != kTendonCheck ||
+        control.method != kPostTensioned)
         return std::nullopt;
     QStringList tables = {QStringLiteral("后张法边梁钢束验算信息")};
     if (control.reinforcementAlike == kDifferent)

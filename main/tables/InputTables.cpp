@@ -32,8 +32,10 @@ std::vector<TableDef> define() {
         {"控制信息",
          TableKind::Settings,
          {text("采用规范", std::string(stored::kCode2004)),
-          text("结构类型", std::string(stored::kPrestressed)), text("计算信息", "预应力筋设计"),
-          text("预应力工艺", "后张法"), text("预应力构件", "A类构件"),
+          text("结构类型", std::string(stored::kPrestressed)),
+          text("计算信息", std::string(stored::kTendonDesign)),
+          text("预应力工艺", std::string(stored::kPostTensioned)),
+          text("预应力构件", std::string(stored::kMemberA)),
           text("边中梁截面是否相同", std::string(stored::kAlike)),
           text("边中梁配筋是否相同", std::string(stored::kAlike)), num("结构重要性系数", "1.0"),
           later(num("简支梁结构基频")), later(num("汽车荷载冲击系数"))}});
@@ -92,7 +94,8 @@ std::vector<TableDef> define() {
                   num("最大裂缝宽度"), num("剪力筋重叠宽"), num("混凝土箍筋承担剪力比"),
                   later(num("纵向受拉钢筋面积"))}});
     {
-        ColumnDef estimate{"边中梁钢束预估信息", "varchar(6)", "'相同'", true};
+        ColumnDef estimate{"边中梁钢束预估信息", "varchar(6)",
+                           "'" + std::string(stored::kAlike) + "'", true};
         t.push_back(
             {"预应力筋设计",
              TableKind::Settings,

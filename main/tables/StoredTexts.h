@@ -15,6 +15,18 @@ inline constexpr std::string_view kCode85 = "85桥梁规范";
 inline constexpr std::string_view kPrestressed = "预应力混凝土结构";
 inline constexpr std::string_view kReinforcedConcrete = "钢筋混凝土结构";
 
+// 控制信息.计算信息
+inline constexpr std::string_view kTendonDesign = "预应力筋设计";
+inline constexpr std::string_view kTendonCheck = "预应力筋验算";
+
+// 控制信息.预应力工艺
+inline constexpr std::string_view kPostTensioned = "后张法";
+inline constexpr std::string_view kPretensioned = "先张法";
+
+// 控制信息.预应力构件
+inline constexpr std::string_view kMemberA = "A类构件";
+inline constexpr std::string_view kFullyPrestressed = "全预应力构件";
+
 // 控制信息.边中梁截面是否相同 and 边中梁配筋是否相同, 预应力筋设计.边中梁钢束预估信息, a
 // tendon layer's 本层钢束类型
 inline constexpr std::string_view kAlike = "相同";

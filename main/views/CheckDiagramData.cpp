@@ -6,6 +6,7 @@
 
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry::views {
 namespace {
@@ -114,7 +115,7 @@ FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
 CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
     const QString table = QStringLiteral("正常使用极限状态正截面抗裂验算表");
     CrackDiagramData d;
-    d.fullyPrestressed = ReadControlRow(db).member == QStringLiteral("全预应力构件");
+    d.fullyPrestressed = ReadControlRow(db).member == kFullyPrestressed;
     for (int i = 0; i < 5; ++i) {
         const auto rows = sectionRows(db, table, kSections[i], kind);
         if (rows.empty())

@@ -72,11 +72,11 @@ TendonControl LoadTendonControl(QSqlDatabase db) {
     const ControlRow r = ReadControlRow(db);
     TendonControl c;
     c.prestressed = r.structureType == kPrestressed;
-    c.design = r.calculation == QStringLiteral("预应力筋设计");
-    c.check = r.calculation == QStringLiteral("预应力筋验算");
-    c.method = r.method == QStringLiteral("后张法")   ? TendonMethod::PostTensioned
-               : r.method == QStringLiteral("先张法") ? TendonMethod::Pretensioned
-                                                      : TendonMethod::Other;
+    c.design = r.calculation == kTendonDesign;
+    c.check = r.calculation == kTendonCheck;
+    c.method = r.method == kPostTensioned  ? TendonMethod::PostTensioned
+               : r.method == kPretensioned ? TendonMethod::Pretensioned
+                                           : TendonMethod::Other;
     c.sameReinforcement = r.reinforcementAlike == kAlike;
     return c;
 }
