@@ -30,6 +30,25 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// A stored value between double quotes reads without them, as the system's profile reader
+// takes it: that is how a value keeps blanks at its ends (a project file named "a.vty ").
+std::string_view unquote(std::string_view s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
+// Quotes a value that would not read back as written: one with blanks at an end, or one that
+// is itself between quotes.
+std::string quoted(std::string value) {
+    const bool edgeBlank =
+        !value.empty() && (std::string_view(" \t").find(value.front()) != std::string_view::npos ||
+                           std::string_view(" \t").find(value.back()) != std::string_view::npos);
+    if (edgeBlank || unquote(value).size() != value.size())
+        return '"' + value + '"';
+    return value;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -61,8 +80,8 @@ std::vector<IniFile::Section> IniFile::load() const {
         const auto eq = view.find('=');
         if (eq == std::string_view::npos)
             continue;
-        sections.back().entries.push_back(
-            {std::string(trim(view.substr(0, eq))), std::string(trim(view.substr(eq + 1)))});
+        sections.back().entries.push_back({std::string(trim(view.substr(0, eq))),
+                                           std::string(unquote(trim(view.substr(eq + 1))))});
     }
     return sections;
 }
@@ -80,7 +99,7 @@ bool IniFile::save(const std::vector<Section>& sections) const {
         for (const auto& s : sections) {
             out << '[' << s.name << "]\n";
             for (const auto& e : s.entries)
-                out << e.key << '=' << e.value << '\n';
+                out << e.key << '=' << quoted(e.value) << '\n';
             out << '\n';
         }
         out.flush();

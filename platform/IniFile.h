@@ -20,7 +20,8 @@ class IniFile {
     const std::filesystem::path& path() const { return path_; }
 
     // The value of key in section, or defaultValue when the file, the section or the key is
-    // missing. Surrounding blanks of the stored value are dropped.
+    // missing. Surrounding blanks of the stored value are dropped; a value stored between
+    // double quotes reads without them (the writer quotes one with blanks at an end).
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     std::optional<std::string> find(std::string_view section, std::string_view key) const;

@@ -54,6 +54,23 @@ TEST_F(IniFileTest, ValuesKeepBlanksAndChineseTextAndSectionsKeepBackslashes) {
     EXPECT_NE(all.find("[Software\\Vantry\\Recent File List]"), std::string::npos);
 }
 
+// Blanks at a value's ends and a value between quotes read back as written (between quotes in
+// the file); a quoted value written by hand reads without its quotes.
+TEST_F(IniFileTest, ValuesReadBackAsWrittenWhateverTheirEnds) {
+    IniFile ini(dir_ / "c.ini");
+    const std::string values[] = {"/d/slab10.vty ", " lead", "\ttab\t",     "\"quoted\"", "\"",
+                                  "a \"b\" c",      "",      "/d/plain.vty"};
+    for (const std::string& value : values) {
+        ASSERT_TRUE(ini.writeString("S", "k", value));
+        EXPECT_EQ(ini.readString("S", "k", "None"), value);
+        ASSERT_TRUE(ini.writeString("S", "other", "x"));
+        EXPECT_EQ(IniFile(dir_ / "c.ini").readString("S", "k", "None"), value);
+    }
+    std::ofstream(dir_ / "hand.ini") << "[S]\nk = \" a b \" \nplain =  x y  \n";
+    EXPECT_EQ(IniFile(dir_ / "hand.ini").readString("S", "k", ""), " a b ");
+    EXPECT_EQ(IniFile(dir_ / "hand.ini").readString("S", "plain", ""), "x y");
+}
+
 TEST_F(IniFileTest, TwoProgramsSeeOneFile) {
     IniFile writer(dir_ / "Girdova.ini");
     IniFile reader(dir_ / "Girdova.ini");

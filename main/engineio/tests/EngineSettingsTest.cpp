@@ -37,9 +37,13 @@ TEST(EngineSettings, WritesTheFiveSectionsForTheOpenProject) {
               QStringLiteral("二号桥"));
     EXPECT_EQ(IniFile(EngineSettingsFile()).readString("ForceFileName", "ForceFileName", ""),
               "二号桥内力计算结果.txt");
-    // Trailing blanks are no part of the name, as the engines read it from this file.
+    // A file name ending in blanks reaches the engines whole, so that they open that file and
+    // no other; the blanks are no part of the base name, on either side.
     EXPECT_EQ(WriteEngineSettings(p.programDir(), QStringLiteral("/data/桥梁一号.vty  ")),
               QStringLiteral("桥梁一号"));
+    EXPECT_EQ(IniFile(EngineSettingsFile())
+                  .readString("Current Database File", "CurrentDatabaseFile", "None"),
+              "/data/桥梁一号.vty  ");
     EXPECT_EQ(IniFile(EngineSettingsFile()).readString("PeiJinFileName", "PeiJinFileName", ""),
               "桥梁一号配筋计算结果.txt");
 }
