@@ -29,6 +29,14 @@ endfunction()
 # load. Sanitizer builds keep the shared libraries: the sanitizers replace operator new and
 # the allocator there.
 find_library(LARKSPAN_SQLITE_STATIC NAMES libsqlite3.a)
+if(NOT LARKSPAN_SANITIZE)
+    if(LARKSPAN_SQLITE_STATIC)
+        message(STATUS "Release engines: SQLite linked in from ${LARKSPAN_SQLITE_STATIC}")
+    else()
+        message(STATUS "Release engines: no libsqlite3.a found, SQLite stays a shared library "
+                       "(libsqlite3-dev installs it)")
+    endif()
+endif()
 # SQLite for a library of the engines: the static library in a program marked
 # LARKSPAN_STATIC_RUNTIME, the shared one in every other (the tests, the section designer).
 add_library(larkspan_sqlite INTERFACE)

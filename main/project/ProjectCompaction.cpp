@@ -75,7 +75,18 @@ void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& p
     url.setQuery(QStringLiteral("mode=ro"));
     QString verdict;
     std::vector<std::pair<QString, qint64>> copyTables;
-    Exec(db, QStringLiteral("attach database ? as %1").arg(kCopySchema), {url.toString()});
+    {
+        // A copy SQLite cannot open is named as such: the connection's own file is sound.
+        QSqlQuery attach(db);
+        bool attached = attach.prepare(QStringLiteral("attach database ? as %1").arg(kCopySchema));
+        if (attached) {
+            attach.addBindValue(url.toString());
+            attached = attach.exec();
+        }
+        if (!attached)
+            throw DatabaseError(DatabaseFailureText(FromPath(copy), attach.lastError(),
+                                                    QStringLiteral("无法打开")));
+    }
     try {
         const auto rows =
             SelectAll(db, QStringLiteral("pragma %1.integrity_check").arg(kCopySchema));

@@ -1,6 +1,10 @@
 #include "platform/Gbk.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <optional>
+#include <random>
 
 using namespace vantry;
 
@@ -90,4 +94,77 @@ TEST(Gbk, ARefusalNamesTheBytePositionAndValue) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.what;
         }
     }
+}
+
+// A character converted once is remembered: text of random characters (Chinese, Latin,
+// characters GBK lacks, bytes that are no UTF-8) converts as iconv converts it whole, also
+// after many more distinct characters than are remembered, and is refused where iconv
+// refuses it.
+TEST(Gbk, RandomTextConvertsAsIconvConvertsItWhole) {
+    const iconv_t cd = iconv_open("CP936", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    const auto whole = [&](std::string text) -> std::optional<std::string> {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::string out(text.size() * 2 + 8, '\0');
+        char* src = text.data();
+        size_t left = text.size();
+        char* dst = out.data();
+        size_t room = out.size();
+        if (iconv(cd, &src, &left, &dst, &room) == static_cast<size_t>(-1))
+            return std::nullopt;
+        out.resize(out.size() - room);
+        return out;
+    };
+    const auto utf8 = [](char32_t c) {
+        std::string u;
+        if (c < 0x80) {
+            u += static_cast<char>(c);
+        } else if (c < 0x800) {
+            u += static_cast<char>(0xC0 | c >> 6);
+            u += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            u += static_cast<char>(0xE0 | c >> 12);
+            u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            u += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            u += static_cast<char>(0xF0 | c >> 18);
+            u += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            u += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return u;
+    };
+    std::mt19937 random(2004);
+    int refused = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+            switch (random() % 6) {
+                case 0:
+                    text += static_cast<char>(0x20 + random() % 0x5F);
+                    break;
+                case 1:
+                    text += utf8(0xA0 + random() % 0x500);
+                    break;  // Latin, Greek, ...
+                case 2:     // Chinese
+                case 3:
+                    text += utf8(0x4E00 + random() % 0x51A6);
+                    break;
+                case 4:
+                    text += utf8(0x1F300 + random() % 0x100);
+                    break;  // no GBK code
+                default:
+                    text += static_cast<char>(0x80 + random() % 0x80);  // no UTF-8
+            }
+        }
+        SCOPED_TRACE(::testing::PrintToString(text));
+        if (const auto expected = whole(text)) {
+            EXPECT_EQ(Utf8ToGbk(text), *expected);
+        } else {
+            ++refused;
+            EXPECT_THROW(Utf8ToGbk(text), EncodingError);
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(refused, 100);
 }

@@ -252,13 +252,17 @@ TEST_F(ProjectCompaction, LeftOversGoUnlessTheirProcessRunsOrACompactionIsWritin
 TEST_F(ProjectCompaction, ACopyThatIsNotTheProjectIsNeverPutInItsPlace) {
     const auto bytes = ReadBytes(file_);
     const auto scratch = OwnScratch(file_);
+    const std::string garbageMessage =
+        "无法打开数据库文件 " + scratch.string() + "：文件不是数据库";
     struct Case {
         const char* what;
         std::function<void()> spoil;  // what happens to the copy before it is checked
         const char* message;          // part of the error's text
     };
     const Case cases[] = {
-        {"garbage", [&] { std::ofstream(scratch) << std::string(8192, 'x'); }, ""},
+        // Named as the copy: the project file itself is sound.
+        {"garbage", [&] { std::ofstream(scratch) << std::string(8192, 'x'); },
+         garbageMessage.c_str()},
         // What a VACUUM that wrote nothing leaves: SQLite's own check finds it "ok".
         {"empty", [&] { fs::resize_file(scratch, 0); }, "表或记录数"},
         {"rows lost",
