@@ -52,6 +52,14 @@ void writeBatchFile(QSqlDatabase db, const QString& checkTable,
 }  // namespace
 
 QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile) {
+    // The engines connect to the project path without its trailing blanks: for a file named
+    // "a.vty " they would compute and overwrite "a.vty", another project or none.
+    if (databaseFile.endsWith(QLatin1Char(' ')))
+        throw DeckError(
+            QStringLiteral("项目文件名“%1”以空格结尾，计算模块会打开去掉空格后的另一个文件，"
+                           "请将项目另存为不以空格结尾的文件名后再计算")
+                .arg(databaseFile)
+                .toStdString());
     const QString baseName = ProjectBaseName(databaseFile);
     // The program directory as the main form holds it: with a closing separator.
     std::string dir = programDir.string();

@@ -37,15 +37,19 @@ TEST(EngineSettings, WritesTheFiveSectionsForTheOpenProject) {
               QStringLiteral("二号桥"));
     EXPECT_EQ(IniFile(EngineSettingsFile()).readString("ForceFileName", "ForceFileName", ""),
               "二号桥内力计算结果.txt");
-    // A file name ending in blanks reaches the engines whole, so that they open that file and
-    // no other; the blanks are no part of the base name, on either side.
-    EXPECT_EQ(WriteEngineSettings(p.programDir(), QStringLiteral("/data/桥梁一号.vty  ")),
-              QStringLiteral("桥梁一号"));
+    // A file name ending in blanks is refused and the file kept: the engines would connect to
+    // the name without them, another project.
+    try {
+        WriteEngineSettings(p.programDir(), QStringLiteral("/data/桥梁一号.vty  "));
+        ADD_FAILURE() << "a project named with trailing blanks was handed to the engines";
+    } catch (const DeckError& e) {
+        EXPECT_NE(std::string(e.what()).find("以空格结尾"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(IniFile(EngineSettingsFile())
                   .readString("Current Database File", "CurrentDatabaseFile", "None"),
-              "/data/桥梁一号.vty  ");
+              "二号桥.vty");
     EXPECT_EQ(IniFile(EngineSettingsFile()).readString("PeiJinFileName", "PeiJinFileName", ""),
-              "桥梁一号配筋计算结果.txt");
+              "二号桥配筋计算结果.txt");
 }
 
 TEST(EngineSettings, AFileThatCannotBeWrittenIsRefusedNamedAndKept) {
