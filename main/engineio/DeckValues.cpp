@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
@@ -66,7 +68,10 @@ enum class ColumnKind { Text, Number, WholeNumber };
 // The kind of each column by its declared type, as SQLite gives it affinity: "int",
 // "integer" and the section designer's "LONG" hold whole numbers, "double", "float", "real"
 // and "numeric" numbers.
-std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table) {
+// The names come in the table's column order (into `names` when given): one pragma read
+// serves both the kinds and the key order of a table of rows.
+std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table,
+                                          std::vector<QString>* names = nullptr) {
     std::map<QString, ColumnKind> kinds;
     for (const auto& r :
          SelectAll(db, QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table)))) {
@@ -78,7 +83,10 @@ std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table)
                  type.contains(QStringLiteral("DOUB")) ||
                  type.startsWith(QStringLiteral("NUMERIC")))
             kind = ColumnKind::Number;
-        kinds[r.value(QStringLiteral("name")).toString()] = kind;
+        QString name = r.value(QStringLiteral("name")).toString();
+        if (names != nullptr)
+            names->push_back(name);
+        kinds[std::move(name)] = kind;
     }
     return kinds;
 }
@@ -116,14 +124,13 @@ void checkTable(QSqlDatabase db, const QString& table) {
     if (!TableExists(db, table))
         return;
     const TableDef* def = FindInputTable(table.toStdString());
+    std::vector<QString> columns;
+    const auto kinds = columnKinds(db, table, &columns);
     QString order = QStringLiteral("rowid");
-    if (def == nullptr || def->kind == TableKind::Items) {
-        const auto columns = ColumnNames(db, table);
-        if (!columns.empty())
-            order = QuoteIdentifier(columns.front()) + QStringLiteral(", rowid");
-    }
+    if ((def == nullptr || def->kind == TableKind::Items) && !columns.empty())
+        order = QuoteIdentifier(columns.front()) + QStringLiteral(", rowid");
     const auto rows = rowsOf(db, table, order);
-    checkNumberColumns(rows, table, columnKinds(db, table));
+    checkNumberColumns(rows, table, kinds);
     // Node lines are numbered from 1 bottom to top: the deck lists them in that order.
     if (table.endsWith(QStringLiteral("类截面参数"))) {
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -2,6 +2,8 @@
 // station by station, with the node lines of the section type that applies from there on.
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "main/engineio/DeckRecords.h"
@@ -15,39 +17,59 @@ namespace {
 
 const QString kSectionInfo = QStringLiteral("截面信息");
 
-// The 截面信息 row of a section type; an empty record (read as zeros) when there is none.
-QSqlRecord sectionInfo(QSqlDatabase db, int sectionType) {
-    const auto rows = SelectAll(
-        db,
-        QStringLiteral("select * from %1 where %2=?")
-            .arg(QuoteIdentifier(kSectionInfo), QuoteIdentifier(QStringLiteral("截面类型编号"))),
-        {sectionType});
-    return rows.empty() ? QSqlRecord() : rows.front();
-}
+// The 截面信息 row and the node lines of each section type, each read once: the blocks
+// below go over the stations several times, and stations share their section types.
+class SectionTypes {
+  public:
+    explicit SectionTypes(QSqlDatabase db) : db_(std::move(db)) {}
 
-// The node lines of a section type, bottom to top. Their number must be the node-line count
-// of the section type (组合后节线数, 0 without a 截面信息 row): the engines read as many
-// node lines as that count says.
-std::vector<QSqlRecord> nodeLines(QSqlDatabase db, int sectionType) {
-    const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
-    if (!TableExists(db, table))
-        throw DeckError(QStringLiteral("截面类型%1的节线表“%2”不存在，无法写入截面数据")
-                            .arg(sectionType)
-                            .arg(table)
-                            .toStdString());
-    auto rows = SelectAll(
-        db, QStringLiteral("select * from %1 order by %2")
-                .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号"))));
-    const int count = IntField(sectionInfo(db, sectionType), QStringLiteral("组合后节线数"));
-    if (static_cast<size_t>(std::max(count, 0)) != rows.size() || count < 0)
-        throw DeckError(QStringLiteral("截面信息中截面类型%1的组合后节线数为%2，而节线表“%3”有%4行")
-                            .arg(sectionType)
-                            .arg(count)
-                            .arg(table)
-                            .arg(rows.size())
-                            .toStdString());
-    return rows;
-}
+    // The 截面信息 row of a section type; an empty record (read as zeros) when there is none.
+    const QSqlRecord& info(int sectionType) {
+        const auto known = infos_.find(sectionType);
+        if (known != infos_.end())
+            return known->second;
+        const auto rows = SelectAll(db_,
+                                    QStringLiteral("select * from %1 where %2=?")
+                                        .arg(QuoteIdentifier(kSectionInfo),
+                                             QuoteIdentifier(QStringLiteral("截面类型编号"))),
+                                    {sectionType});
+        return infos_.emplace(sectionType, rows.empty() ? QSqlRecord() : rows.front())
+            .first->second;
+    }
+
+    // The node lines of a section type, bottom to top. Their number must be the node-line
+    // count of the section type (组合后节线数, 0 without a 截面信息 row): the engines read as
+    // many node lines as that count says.
+    const std::vector<QSqlRecord>& nodeLines(int sectionType) {
+        const auto known = nodes_.find(sectionType);
+        if (known != nodes_.end())
+            return known->second;
+        const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
+        if (!TableExists(db_, table))
+            throw DeckError(QStringLiteral("截面类型%1的节线表“%2”不存在，无法写入截面数据")
+                                .arg(sectionType)
+                                .arg(table)
+                                .toStdString());
+        auto rows = SelectAll(
+            db_, QStringLiteral("select * from %1 order by %2")
+                     .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号"))));
+        const int count = IntField(info(sectionType), QStringLiteral("组合后节线数"));
+        if (static_cast<size_t>(std::max(count, 0)) != rows.size() || count < 0)
+            throw DeckError(
+                QStringLiteral("截面信息中截面类型%1的组合后节线数为%2，而节线表“%3”有%4行")
+                    .arg(sectionType)
+                    .arg(count)
+                    .arg(table)
+                    .arg(rows.size())
+                    .toStdString());
+        return nodes_.emplace(sectionType, std::move(rows)).first->second;
+    }
+
+  private:
+    QSqlDatabase db_;
+    std::map<int, QSqlRecord> infos_;
+    std::map<int, std::vector<QSqlRecord>> nodes_;
+};
 
 }  // namespace
 
@@ -59,6 +81,7 @@ void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& d
     const auto typeOf = [](const QSqlRecord& station) {
         return IntField(station, QStringLiteral("截面类型号"));
     };
+    SectionTypes types(db);
 
     // StationRecord: the distance of every station from the left support (m).
     for (const auto& station : stations)
@@ -68,7 +91,7 @@ void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& d
     // NodeCountRecords: node lines after compositing, then before compositing (the same
     // count again for a section that is not composite). Counts go out as integral reals.
     for (const auto& station : stations) {
-        const QSqlRecord info = sectionInfo(db, typeOf(station));
+        const QSqlRecord& info = types.info(typeOf(station));
         const double after = DoubleField(info, QStringLiteral("组合后节线数"));
         deck.real(after);
         deck.real(TextField(info, QStringLiteral("组合截面")) == QStringLiteral("否")
@@ -80,7 +103,7 @@ void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& d
 
     // ChordWidthRecords: effective top and bottom widths (m).
     for (const auto& station : stations) {
-        const QSqlRecord info = sectionInfo(db, typeOf(station));
+        const QSqlRecord& info = types.info(typeOf(station));
         deck.real(DoubleField(info, QStringLiteral("上缘计算宽度")));
         deck.real(DoubleField(info, QStringLiteral("下缘计算宽度")));
         deck.endLine();
@@ -91,7 +114,7 @@ void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& d
     // however many its 组合后节线数 announces.
     for (const QString& column : {QStringLiteral("至下缘高度"), QStringLiteral("初始宽度")}) {
         for (const auto& station : stations) {
-            for (const auto& node : nodeLines(db, typeOf(station)))
+            for (const auto& node : types.nodeLines(typeOf(station)))
                 deck.real(DoubleField(node, column));
             deck.endLine();
         }

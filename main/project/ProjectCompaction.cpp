@@ -1,5 +1,6 @@
 #include "ProjectCompaction.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -108,6 +109,50 @@ void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& p
     if (copyTables != projectTables)
         throw DatabaseError(
             QStringLiteral("压缩后的数据库文件 %1 与项目文件的表或记录数不同").arg(FromPath(copy)));
+}
+
+// Writes the compacted copy of db's project into the empty file copy. Until it takes the
+// project's place the copy is a scratch file, which a crash leaves to be deleted: SQLite
+// writes it, and its journal, without waiting for the disk (SyncCopy does that once, for the
+// whole file, before the rename). A failed VACUUM INTO throws with SQLite's reason.
+void WriteCopy(QSqlDatabase db, const std::filesystem::path& copy) {
+    const auto level = SelectAll(db, QStringLiteral("pragma main.synchronous"));
+    const QString restore = QStringLiteral("pragma main.synchronous=%1")
+                                .arg(level.empty() ? 2 : level.front().value(0).toInt());
+    bool relaxed = false;
+    try {
+        Exec(db, QStringLiteral("pragma main.synchronous=off"));
+        relaxed = true;
+    } catch (const DatabaseError&) {
+        // Inside a transaction SQLite keeps the level, and VACUUM says why it cannot run.
+    }
+    try {
+        Exec(db, QStringLiteral("vacuum into ?"), {FromPath(copy)});
+    } catch (...) {
+        try {
+            if (relaxed)
+                Exec(db, restore);
+        } catch (const DatabaseError&) {
+            // The failed VACUUM is the one to report.
+        }
+        throw;
+    }
+    if (relaxed)
+        Exec(db, restore);
+}
+
+// Puts the copy on the disk before it replaces the project: a crash after the rename must
+// find the compacted project whole.
+void SyncCopy(const std::filesystem::path& copy) {
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw ProjectFileError(
+            QStringLiteral("无法写入压缩后的数据库文件 %1: %2")
+                .arg(FromPath(copy), ErrorText(std::error_code(error, std::generic_category()))));
 }
 
 constexpr std::string_view kScratchStart = "_$$$.";
@@ -247,13 +292,14 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
         {
             // No handle of the connection may outlive this block: it is closed below.
             const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-            Exec(db, QStringLiteral("vacuum into ?"), {FromPath(scratch)});
+            WriteCopy(db, scratch);
             const auto projectTables = TableRows(db, QStringLiteral("main"));
             step(CompactionStep::CheckCopy);
             CheckCopy(db, projectTables, scratch);
         }
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
+        SyncCopy(scratch);
 
         step(CompactionStep::CloseConnection);
         CloseProjectDatabase(connectionName);

@@ -53,6 +53,9 @@ void ExpectConnectionWorks(const QString& connection = kConn) {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(SelectAll(db, QStringLiteral("select * from 第1类截面参数")).size(), 300u);
+    // The copy is written without syncs; the project's own writes keep SQLite's default
+    // (FULL) afterwards, whatever step stopped the compaction.
+    EXPECT_EQ(SelectAll(db, QStringLiteral("pragma synchronous")).front().value(0).toInt(), 2);
 }
 
 // The names in dir, sorted.
@@ -316,7 +319,8 @@ TEST_F(ProjectCompaction, ACopyThatSQLiteRefusesToWriteStopsWithItsReason) {
         });
         ADD_FAILURE() << "compacted inside a transaction";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("transaction")))
+        EXPECT_TRUE(e.message().contains(QStringLiteral("VACUUM")) &&
+                    e.message().contains(QStringLiteral("transaction")))
             << e.message().toStdString();
     }
     db.rollback();
