@@ -45,7 +45,6 @@ EngineStrengths StrengthsOf(const TendraDeck& deck) {
     e.tendonDesignStrength = Tm2(f.tendonDesignStrength());
     e.controlStress = Tm2(f.controlStress());
     e.compressionTendonStrength = Tm2(f.compressionTendonStrength());
-    e.tendonStressLimit = Tm2(0.65f * f.tendonFpk());
     e.tendonFpk = Tm2(f.tendonFpk());
     e.halfTemperatureLoss = Tm2(f.bedTemperatureDifference());
     e.tendonModulus = Tm2(deck.prestressMaterial.tendonModulus());

@@ -53,7 +53,6 @@ struct EngineStrengths {
     float tendonDesignStrength = 0;       // fpd, t/m²
     float controlStress = 0;              // σcon, t/m²
     float compressionTendonStrength = 0;  // f'pd, t/m²
-    float tendonStressLimit = 0;          // 0.65·fpk, t/m²
     float tendonFpk = 0;                  // fpk, t/m²
     // The bed temperature difference Δt (°C) × 100: half the loss σl3 = 2·Δt, t/m²
     float halfTemperatureLoss = 0;

@@ -78,7 +78,6 @@ tendra::TendraRun MakeRun(const std::vector<Line>& section, int precast,
     run.strengths.tendonDesignStrength = 126000.0f;
     run.strengths.controlStress = 139500.0f;
     run.strengths.compressionTendonStrength = 39000.0f;
-    run.strengths.tendonStressLimit = 120900.0f;
     run.strengths.tendonFpk = 186000.0f;
     run.strengths.tendonModulus = 1.95e7f;
     run.strengths.precastModulus = 3.45e6f;

@@ -205,10 +205,9 @@ TEST(TendraDeck, PrepareRunConvertsUnitsOnceAndTakesTheOverhang) {
     // Forces × 0.1: kN·m to t·m, kN to t.
     EXPECT_FLOAT_EQ(run.forces.moment(2, 12, 5), 123.45f);
     EXPECT_FLOAT_EQ(run.forces.shear(3, 9, 1), -8.0f);
-    // Strengths in t/m²: 0.65 × 1860 = 1209 MPa → 120900; σcon 1395 MPa → 139500; fcd
-    // 22.4 → 2240; ftk 2.65 → 265; fpd 1260 → 126000; f'pd 390 → 39000; Ep 195000 MPa →
-    // 19500000; Ec 34500 and 31000 MPa → 3450000 and 3100000; the pedestal's Δt 0 °C → 0.
-    EXPECT_FLOAT_EQ(run.strengths.tendonStressLimit, 120900.0f);
+    // Strengths in t/m²: fpk 1860 MPa → 186000; σcon 1395 MPa → 139500; fcd 22.4 → 2240;
+    // ftk 2.65 → 265; fpd 1260 → 126000; f'pd 390 → 39000; Ep 195000 MPa → 19500000;
+    // Ec 34500 and 31000 MPa → 3450000 and 3100000; the pedestal's Δt 0 °C → 0.
     EXPECT_FLOAT_EQ(run.strengths.tendonFpk, 186000.0f);
     EXPECT_FLOAT_EQ(run.strengths.controlStress, 139500.0f);
     EXPECT_FLOAT_EQ(run.strengths.concreteFcd, 2240.0f);
