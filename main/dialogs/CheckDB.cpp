@@ -573,18 +573,33 @@ class Run {
         if (control_.reinforcementAlike == kDifferent)
             girders.push_back(Girder::Middle);
         for (const Girder girder : girders)
-            for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder),
-                                                  QStringLiteral("%1, rowid").arg(q(kLayerKey)))) {
-                const QVariant j = field(layer, kLayerKey);
-                if (j.isNull() || j.toInt() < 1)
-                    continue;
-                const QString name = LayerTable(girder, j.toInt());
-                if (!TableExists(db_, name))
-                    continue;
+            for (const auto& [layer, j, name] :
+                 existingLayers(girder, QStringLiteral("%1, rowid").arg(q(kLayerKey)))) {
                 ranges(name);
                 if (tendonsMiscounted(layer, rowsOf(db_, name)))
                     refuse(incompleteLayer(name));
             }
+    }
+
+    struct ExistingLayer {
+        QSqlRecord row;  // the layer's estimate row
+        int number;      // its 层数
+        QString table;   // its layer table
+    };
+
+    // The girder's estimate rows with a 层数 of 1 or more whose layer table exists, in `order`;
+    // the others are reported by layers().
+    std::vector<ExistingLayer> existingLayers(Girder girder, const QString& order = {}) {
+        std::vector<ExistingLayer> found;
+        for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder), order)) {
+            const QVariant j = field(layer, kLayerKey);
+            if (j.isNull() || j.toInt() < 1)
+                continue;
+            QString name = LayerTable(girder, j.toInt());
+            if (TableExists(db_, name))
+                found.push_back({layer, j.toInt(), std::move(name)});
+        }
+        return found;
     }
 
     void anchors(Girder girder) {
@@ -592,18 +607,12 @@ class Run {
             girder == Girder::Edge
                 ? QStringLiteral("边梁第%1层第%2号钢束左锚点距支点距离不能大于０!")
                 : QStringLiteral("中梁第%1层第%2号钢束左锚点距支点距离不能大于０!");
-        for (const QSqlRecord& layer : rowsOf(db_, *EstimateTable(kPostTensioned, girder))) {
-            const QVariant j = field(layer, kLayerKey);
-            if (j.isNull() || j.toInt() < 1)
-                continue;
-            const QString name = LayerTable(girder, j.toInt());
-            if (!TableExists(db_, name))
-                continue;
+        for (const auto& [layer, j, name] : existingLayers(girder)) {
             const auto tendons = rowsOf(
                 db_, name, QStringLiteral("%1, rowid").arg(q(QStringLiteral("本层钢束编号"))));
             for (size_t k = 0; k < tendons.size(); ++k)
                 if (DoubleField(tendons[k], QStringLiteral("左锚点至支点距离")) > 0)
-                    error(message.arg(j.toInt()).arg(k + 1));
+                    error(message.arg(j).arg(k + 1));
         }
     }
 

@@ -215,7 +215,7 @@ TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
         std::function<void(TFrm_PreStressCheck&)> enter;  // typed or added in the dialog
         const char* stored;    // select of what was entered, none: not compared
         const char* expected;  // as SQLite shows it
-        const char* line;      // the data check's line and the computation's refusal; none:
+        std::string line;      // the data check's line and the computation's refusal; empty:
                                // no tensioning batch is named
     };
     const std::string post = "insert into 后张法边梁钢束验算信息 values ";
@@ -224,6 +224,11 @@ TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
         return [=](TFrm_PreStressCheck& f) { f.ADOQuery1->setCellText(row, column, Q(text)); };
     };
     const auto nothing = [](TFrm_PreStressCheck&) {};
+    // The refusal of a batch of the edge girder's tendon 2, shown as given.
+    const auto batchRefused = [](const std::string& shown) {
+        return "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“" + shown +
+               "”应为1到2之间的整数，无法写入张拉批次文件";
+    };
     // Edge tendons 1 and 2, middle tendon 1, with the batches given.
     const auto batches = [](const std::string& edge, const std::string& middle) {
         return "insert into 后张法边梁钢束验算信息 values "
@@ -258,24 +263,14 @@ TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
          "后张法边梁钢束验算信息的根数之和应在0到40之间，而不是41（超出本程序的容量）"},
         // Tensioning batches: a whole number from 1 to the girder's two tendons.
         {"后张法", "相同", batches("1", "1"), type(1, 9, "0"),
-         "select 张拉批次 from 后张法边梁钢束验算信息 where 钢束编号=2", "0",
-         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“0”应为1到2之间的整数，"
-         "无法写入张拉批次文件"},
+         "select 张拉批次 from 后张法边梁钢束验算信息 where 钢束编号=2", "0", batchRefused("0")},
         {"后张法", "相同", batches("2147483647", "1"), nothing, nullptr, nullptr,
-         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“2147483647”应为1到2之间的整数，"
-         "无法写入张拉批次文件"},
+         batchRefused("2147483647")},
         {"后张法", "相同", batches("1e9", "1"), nothing, nullptr, nullptr,
-         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“1000000000”应为1到2之间的整数，"
-         "无法写入张拉批次文件"},
-        {"后张法", "相同", batches("1e30", "1"), nothing, nullptr, nullptr,
-         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“1e+30”应为1到2之间的整数，"
-         "无法写入张拉批次文件"},
-        {"后张法", "相同", batches("-5", "1"), nothing, nullptr, nullptr,
-         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“-5”应为1到2之间的整数，"
-         "无法写入张拉批次文件"},
-        {"后张法", "相同", batches("0.5", "1"), nothing, nullptr, nullptr,
-         "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次“0.5”应为1到2之间的整数，"
-         "无法写入张拉批次文件"},
+         batchRefused("1000000000")},
+        {"后张法", "相同", batches("1e30", "1"), nothing, nullptr, nullptr, batchRefused("1e+30")},
+        {"后张法", "相同", batches("-5", "1"), nothing, nullptr, nullptr, batchRefused("-5")},
+        {"后张法", "相同", batches("0.5", "1"), nothing, nullptr, nullptr, batchRefused("0.5")},
         {"后张法", "相同", batches("null", "1"), nothing, nullptr, nullptr,
          "表“后张法边梁钢束验算信息”中第2号钢束的张拉批次为空，应为1到2之间的整数，"
          "无法写入张拉批次文件"},
@@ -285,11 +280,11 @@ TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
          "表“后张法边梁钢束验算信息”中第3号钢束的张拉批次为空，应为1到3之间的整数，"
          "无法写入张拉批次文件"},
         // The middle table is not the project's while the girders are reinforced alike.
-        {"后张法", "相同", batches("2", "7"), nothing, nullptr, nullptr, nullptr},
+        {"后张法", "相同", batches("2", "7"), nothing, nullptr, nullptr, ""},
         {"后张法", "不同", batches("2", "7"), nothing, nullptr, nullptr,
          "表“后张法中梁钢束验算信息”中第1号钢束的张拉批次“7”应为1到1之间的整数，"
          "无法写入张拉批次文件"},
-        {"后张法", "不同", batches("2", "1"), nothing, nullptr, nullptr, nullptr},
+        {"后张法", "不同", batches("2", "1"), nothing, nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -303,7 +298,7 @@ TEST_F(PreStressCheck, ClosingStoresWhatTheDataCheckAndAComputationRefuse) {
         if (c.stored) {
             EXPECT_EQ(Query(c.stored), c.expected);
         }
-        if (c.line) {
+        if (!c.line.empty()) {
             EXPECT_EQ(DataCheckLines(db_, Q(c.line)), QStringList{Q(c.line)});
             EXPECT_TRUE(ComputationRefuses(db_, Q(c.line)));
         } else {

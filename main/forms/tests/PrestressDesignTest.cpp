@@ -260,6 +260,9 @@ TEST_F(PrestressDesign, LayerCheckOfPostTensionedDesign) {
         const char* message;  // nullptr: OK closes
     };
     const std::string est = "insert into 后张法边梁钢束信息 values ";
+    const char* const incomplete =
+        "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!";
+    const char* const undefined = "没有定义边梁第1层钢束信息";
     const Case cases[] = {
         {"different, complete",
          est + "(1,'不同',0.1,3,0);" +
@@ -267,16 +270,16 @@ TEST_F(PrestressDesign, LayerCheckOfPostTensionedDesign) {
          nullptr},
         {"different, short",
          est + "(1,'不同',0.1,3,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)"),
-         "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
+         incomplete},
         {"different, last area 0",
          est + "(1,'不同',0.1,2,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0,0)"),
-         "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
+         incomplete},
         {"different, last area null",
          est + "(1,'不同',0.1,2,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,null,0)"),
-         "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
-        {"alike, missing table", est + "(1,'相同',0.1,5,0);", "没有定义边梁第1层钢束信息"},
+         incomplete},
+        {"alike, missing table", est + "(1,'相同',0.1,5,0);", undefined},
         {"alike, area 0", est + "(1,'相同',0.1,5,0);" + LayerTableSql("边梁", 1, "(1,-1,null,0)"),
-         "没有定义边梁第1层钢束信息"},
+         undefined},
         {"two layers, complete",
          est + "(1,'不同',0.1,2,0),(2,'相同',0.2,4,0);" +
              LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)") +
@@ -296,14 +299,12 @@ TEST_F(PrestressDesign, LayerCheckOfPostTensionedDesign) {
          est + "(2,'不同',0.1,1,0),(1,'不同',0.1,2,0);" +
              LayerTableSql("边梁", 1, "(1,-1,0.001,0),(2,-1,0.001,0)") +
              LayerTableSql("边梁", 2, "(1,-1,0.001,0)"),
-         "边梁第1层钢束信息不全,双击本层钢束总数列名下的表格，定义钢束的详细信息!"},
+         incomplete},
         {"only row numbered 2",
-         est + "(2,'相同',0.1,5,0);" + LayerTableSql("边梁", 2, "(1,-1,0.001,0)"),
-         "没有定义边梁第1层钢束信息"},
+         est + "(2,'相同',0.1,5,0);" + LayerTableSql("边梁", 2, "(1,-1,0.001,0)"), undefined},
         {"layer without number, complete",
          est + "(null,'相同',0.1,5,0);" + LayerTableSql("边梁", 1, "(1,-1,0.001,0)"), nullptr},
-        {"layer without number, no table", est + "(null,'相同',0.1,5,0);",
-         "没有定义边梁第1层钢束信息"},
+        {"layer without number, no table", est + "(null,'相同',0.1,5,0);", undefined},
         // The middle girder counts only when reinforcement and estimates both differ.
         {"middle skipped",
          "update 控制信息 set 边中梁配筋是否相同='不同';"
