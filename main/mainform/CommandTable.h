@@ -38,35 +38,21 @@ struct CommandRow {
     const char* help = "";
 
     // For writing the table: each returns the row with one more property.
-    constexpr CommandRow Project() const {
-        CommandRow r = *this;
-        r.needsProject = true;
-        return r;
-    }
-    constexpr CommandRow Dialog() const {
-        CommandRow r = *this;
-        r.showsDialog = true;
-        return r;
-    }
-    constexpr CommandRow Hidden() const {
-        CommandRow r = *this;
-        r.hidden = true;
-        return r;
-    }
-    constexpr CommandRow Disabled() const {
-        CommandRow r = *this;
-        r.disabled = true;
-        return r;
-    }
+    constexpr CommandRow Project() const { return With(&CommandRow::needsProject, true); }
+    constexpr CommandRow Dialog() const { return With(&CommandRow::showsDialog, true); }
+    constexpr CommandRow Hidden() const { return With(&CommandRow::hidden, true); }
+    constexpr CommandRow Disabled() const { return With(&CommandRow::disabled, true); }
     constexpr CommandRow Keep(QAction* TFrm_Main::*member) const {
-        CommandRow r = *this;
-        r.keep = member;
-        return r;
+        return With(&CommandRow::keep, member);
     }
     // Described in the user guide under its caption.
-    constexpr CommandRow InGuide() const {
+    constexpr CommandRow InGuide() const { return With(&CommandRow::help, caption); }
+
+  private:
+    template <typename T>
+    constexpr CommandRow With(T CommandRow::*field, T value) const {
         CommandRow r = *this;
-        r.help = caption;
+        r.*field = value;
         return r;
     }
 };

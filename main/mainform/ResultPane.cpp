@@ -400,41 +400,41 @@ void ResultPane::showKeptForces() {
     drawForceDiagram();
 }
 
-void ResultPane::sectionChanged() {
+bool ResultPane::openPickedTable(QString (*sql)(const QString&, int, const QString&,
+                                                const QString&)) {
     if (!shown_)
+        return false;
+    const int kind = shown_->girderKind();
+    const QString query =
+        sql(shown_->text, kind, ComboBox2->currentText(), ComboBox3->currentText());
+    if (kind == 0 || query.isEmpty())
+        return false;
+    openQuery(query);
+    return true;
+}
+
+void ResultPane::sectionChanged() {
+    if (!openPickedTable(SectionChangeSql))
         return;
     const QString& text = shown_->text;
-    const int kind = shown_->girderKind();
     const QString section = ComboBox2->currentText();
-    const QString stress = ComboBox3->currentText();
-    const QString sql = SectionChangeSql(text, kind, section, stress);
-    if (kind == 0 || sql.isEmpty())
-        return;
-    openQuery(sql);
     if (text == QStringLiteral("斜截面抗裂验算")) {
         LabelOut->setText(text + QStringLiteral("表"));
-        drawPrincipalTensionProfile(section, kind);
+        drawPrincipalTensionProfile(section, shown_->girderKind());
     } else {
         LabelOut->setText(text);
-        drawSectionStressProfile(section, stress, kind);
+        drawSectionStressProfile(section, ComboBox3->currentText(), shown_->girderKind());
     }
 }
 
 void ResultPane::stressChanged() {
-    if (!shown_)
+    if (!openPickedTable(StressChangeSql))
         return;
-    const QString& text = shown_->text;
-    const int kind = shown_->girderKind();
+    LabelOut->setText(shown_->text);
     const QString section = ComboBox2->currentText();
-    const QString stress = ComboBox3->currentText();
-    const QString sql = StressChangeSql(text, kind, section, stress);
-    if (kind == 0 || sql.isEmpty())
-        return;
-    openQuery(sql);
-    LabelOut->setText(text);
     if (section.isEmpty())
         return;  // every section: the diagram along the span stays
-    drawSectionStressProfile(section, stress, kind);
+    drawSectionStressProfile(section, ComboBox3->currentText(), shown_->girderKind());
 }
 
 void ResultPane::redrawDiagram() {

@@ -112,6 +112,10 @@ class ResultPane : public QObject, public vantry::ResultHost {
     void layOut(vantry::views::ResultLayout layout);
     void fillSections(int girderKind);
     void titleTendonPointColumns();
+    // Opens the table of the node on show for the section and stress picked, by sql
+    // (SectionChangeSql or StressChangeSql); false, opening nothing, without a node or for a
+    // node that has no such table.
+    bool openPickedTable(QString (*sql)(const QString&, int, const QString&, const QString&));
     // The forces of the node on show; any other node: nothing.
     void showKeptForces();
     // The node's diagram as its click draws it.

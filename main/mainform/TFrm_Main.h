@@ -27,10 +27,7 @@ enum class RunEnd;
 }
 
 class QAction;
-class QComboBox;
-class QCheckBox;
 class QFrame;
-class QGroupBox;
 class QKeySequence;
 class QLabel;
 class QMenu;
@@ -42,7 +39,6 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
-class QTextEdit;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
@@ -383,7 +379,7 @@ class TFrm_Main : public QMainWindow {
     QAction *ShowDeckButton = nullptr, *AppendProfilesButton = nullptr, *ExportDeckButton = nullptr;
 
     // Layout. The Splitter members are the Qt splitters that hold the panels they divide;
-    // Splitter5 and Splitter6 are plain bars beside panels that are shown and hidden.
+    // Splitter6 is a plain bar beside panels that are shown and hidden.
     QSplitter* Splitter2 = nullptr;  // Panel1 above Panel2
     QWidget* Panel1 = nullptr;
     QSplitter* Splitter1 = nullptr;  // Panel3 | Panel4

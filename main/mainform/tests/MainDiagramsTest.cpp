@@ -99,8 +99,11 @@ TEST_F(MainDiagramsTest, ABendUpCountOfZeroOrLessDrawsOneGroupPerLayer) {
             form_->DrawTendonLayoutDesign(kind);
             const QImage shown = Driver().inputPicture();
             EXPECT_TRUE(anyColour(shown, views::kDiagramRed));
+            // Drawn afresh on a cleared picture, not over the shown one: a stroke the window
+            // drew beyond the expected drawing shows as a difference.
             QImage expected = shown;
             QPainter painter(&expected);
+            views::ClearDiagram(painter, expected.size());
             views::DrawTendonLayoutDesign(
                 painter, expected.size(), points, views::LoadDesignLayers(db, kind, control.method),
                 views::LoadDesignParams(db, kind, control.method), anchors,
