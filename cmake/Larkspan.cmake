@@ -42,9 +42,8 @@ if(NOT LARKSPAN_SANITIZE)
             message(STATUS "Release engines: linked -static-pie, SQLite from "
                            "${LARKSPAN_SQLITE_STATIC}")
         else()
-            message(STATUS "Release engines: the C library cannot be linked statically (libc6-dev "
-                           "without libc.a?), the engines load it; SQLite linked in from "
-                           "${LARKSPAN_SQLITE_STATIC}")
+            message(STATUS "Release engines: the C library cannot be linked statically, the "
+                           "engines load it; SQLite linked in from ${LARKSPAN_SQLITE_STATIC}")
         endif()
     else()
         message(STATUS "Release engines: no libsqlite3.a found, the engines load SQLite and the "
