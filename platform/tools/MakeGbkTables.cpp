@@ -17,7 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/GbkTables.h"
+
 namespace {
+
+using vantry::gbktables::kLeadByte;
+using vantry::gbktables::kNoBytes;
 
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "MakeGbkTables: %s\n", why.c_str());
@@ -75,17 +80,8 @@ std::string Utf8(char32_t c) {
     return u;
 }
 
-// The character of the BMP that UTF-8 text holds alone (iconv writes well-formed UTF-8).
-char16_t OneBmpCharacter(const std::string& bytes, const std::string& from) {
-    for (char32_t c = 0x80; c < 0x10000; ++c) {
-        if ((c & 0xF800) == 0xD800)
-            continue;
-        if (Utf8(c) == bytes)
-            return static_cast<char16_t>(c);
-    }
-    Fail(Hex(from) + "is not one character of the BMP: " + Hex(bytes));
-}
-
+// The one character of the BMP that iconv wrote as UTF-8 for the GBK bytes `from`. Anything
+// else stops the build, and so does U+FFFF, which marks a lead byte in kSingle.
 char16_t DecodeUtf8Bmp(const std::string& bytes, const std::string& from) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     char32_t c = 0;
@@ -93,8 +89,10 @@ char16_t DecodeUtf8Bmp(const std::string& bytes, const std::string& from) {
         c = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
     else if (bytes.size() == 3 && (b(0) & 0xF0) == 0xE0)
         c = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
-    if (c < 0x80 || Utf8(c) != bytes || c == 0xFFFF)
-        return OneBmpCharacter(bytes, from);  // fails with the reason
+    if (c < 0x80 || Utf8(c) != bytes)
+        Fail(Hex(from) + "is not one character of the BMP: " + Hex(bytes));
+    if (c == kLeadByte)
+        Fail(Hex(from) + "is U+FFFF, which the tables cannot hold");
     return static_cast<char16_t>(c);
 }
 
@@ -139,7 +137,7 @@ int main(int argc, char** argv) {
             Fail("unexpected answer for " + Hex(alone));
         if (a.error == EILSEQ)
             continue;
-        single[lead - 0x80] = 0xFFFF;  // a lead byte
+        single[lead - 0x80] = kLeadByte;
         for (int trail = 0; trail < 0x100; ++trail) {
             const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
             const Answer p = Convert(decoder, pair);
@@ -170,7 +168,7 @@ int main(int argc, char** argv) {
             if (a.error == EILSEQ && a.consumed == 0)
                 continue;
             if (a.error == 0 && a.consumed == text.size() && a.out.empty()) {
-                block[low] = 0xFFFF;  // iconv passes over it (the tag characters)
+                block[low] = kNoBytes;  // iconv passes over it (the tag characters)
                 continue;
             }
             const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(a.out[i]); };
@@ -178,6 +176,8 @@ int main(int argc, char** argv) {
                 byte(0) == 0 || (a.out.size() == 2 && byte(0) < 0x81))
                 Fail("unexpected answer for " + Hex(text));
             block[low] = a.out.size() == 1 ? byte(0) : byte(0) << 8 | byte(1);
+            if (block[low] == kNoBytes)
+                Fail(Hex(text) + "is GBK FF FF, which the tables cannot hold");
         }
         auto known = blockIndex.find(block);
         if (known == blockIndex.end()) {
