@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/Gbk.h"
+#include "platform/tools/TextBytes.h"
 
 using namespace vantry;
 
@@ -96,30 +97,6 @@ std::string Strict(Convert convert, const std::string& in) {
     }
 }
 
-void AppendUtf8(char32_t c, std::string& u) {
-    if (c < 0x80) {
-        u += static_cast<char>(c);
-    } else if (c < 0x800) {
-        u += static_cast<char>(0xC0 | c >> 6);
-        u += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        u += static_cast<char>(0xE0 | c >> 12);
-        u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        u += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        u += static_cast<char>(0xF0 | c >> 18);
-        u += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        u += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string Utf8(char32_t c) {
-    std::string u;
-    AppendUtf8(c, u);
-    return u;
-}
-
 const std::string kFffd = "\xEF\xBF\xBD";
 
 class GbkAsIconv : public ::testing::Test {
@@ -139,16 +116,6 @@ class GbkAsIconv : public ::testing::Test {
     void ExpectFromGbk(const std::string& text) {
         EXPECT_EQ(Strict(GbkToUtf8, text), fromGbk_.run(text, {}, false)) << Hex(text);
         EXPECT_EQ(GbkToUtf8Lossy(text), fromGbk_.run(text, kFffd, false)) << Hex(text);
-    }
-
-    static std::string Hex(const std::string& bytes) {
-        std::string text;
-        char byte[4];
-        for (const char c : bytes) {
-            std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-            text += byte;
-        }
-        return text;
     }
 
     Reference toGbk_{"CP936", "UTF-8"};

@@ -18,25 +18,18 @@
 #include <vector>
 
 #include "platform/GbkTables.h"
+#include "platform/tools/TextBytes.h"
 
 namespace {
 
+using vantry::Hex;
+using vantry::Utf8;
 using vantry::gbktables::kLeadByte;
 using vantry::gbktables::kNoBytes;
 
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "MakeGbkTables: %s\n", why.c_str());
     std::exit(1);
-}
-
-std::string Hex(const std::string& bytes) {
-    std::string text;
-    char byte[4];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-        text += byte;
-    }
-    return text;
 }
 
 struct Answer {
@@ -58,26 +51,6 @@ Answer Convert(iconv_t cd, std::string in) {
         Fail("iconv failed on " + Hex(in));
     out.resize(out.size() - room);
     return {static_cast<std::size_t>(src - in.data()), error, out};
-}
-
-std::string Utf8(char32_t c) {
-    std::string u;
-    if (c < 0x80) {
-        u += static_cast<char>(c);
-    } else if (c < 0x800) {
-        u += static_cast<char>(0xC0 | c >> 6);
-        u += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        u += static_cast<char>(0xE0 | c >> 12);
-        u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        u += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        u += static_cast<char>(0xF0 | c >> 18);
-        u += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        u += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return u;
 }
 
 // The one character of the BMP that iconv wrote as UTF-8 for the GBK bytes `from`. Anything
