@@ -1,4 +1,5 @@
 #include "platform/Gbk.h"
+#include "platform/tools/TextBytes.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -115,25 +116,6 @@ TEST(Gbk, RandomTextConvertsAsIconvConvertsItWhole) {
         out.resize(out.size() - room);
         return out;
     };
-    const auto utf8 = [](char32_t c) {
-        std::string u;
-        if (c < 0x80) {
-            u += static_cast<char>(c);
-        } else if (c < 0x800) {
-            u += static_cast<char>(0xC0 | c >> 6);
-            u += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            u += static_cast<char>(0xE0 | c >> 12);
-            u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            u += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            u += static_cast<char>(0xF0 | c >> 18);
-            u += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            u += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            u += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        return u;
-    };
     std::mt19937 random(2004);
     int refused = 0;
     for (int round = 0; round < 4000; ++round) {
@@ -144,14 +126,14 @@ TEST(Gbk, RandomTextConvertsAsIconvConvertsItWhole) {
                     text += static_cast<char>(0x20 + random() % 0x5F);
                     break;
                 case 1:
-                    text += utf8(0xA0 + random() % 0x500);
+                    text += Utf8(0xA0 + random() % 0x500);
                     break;  // Latin, Greek, ...
                 case 2:     // Chinese
                 case 3:
-                    text += utf8(0x4E00 + random() % 0x51A6);
+                    text += Utf8(0x4E00 + random() % 0x51A6);
                     break;
                 case 4:
-                    text += utf8(0x1F300 + random() % 0x100);
+                    text += Utf8(0x1F300 + random() % 0x100);
                     break;  // no GBK code
                 default:
                     text += static_cast<char>(0x80 + random() % 0x80);  // no UTF-8
