@@ -95,8 +95,10 @@ void EngineTextFile::open() {
     file_ = std::fopen(path_.c_str(), "wb");
     if (file_ == nullptr)
         throw EngineError("不能创建文件 " + path_.string() + ": " + std::strerror(errno));
-    // A report of thousands of lines in a few writes, not one system call per line (the C
-    // library would take a buffer of the file system's block size, 4 KiB).
+    // A report of thousands of lines in blocks, not one system call per line. The block is
+    // small: every page of a buffer is new memory to the process, and touching a page for the
+    // first time costs more than the few more writes of a smaller block (the C library's own
+    // buffer would be the file system's block size, 4 KiB).
     if (flush_ == LineFlush::AtClose) {
         if (!buffer_)
             buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
