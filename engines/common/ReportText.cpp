@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,13 +18,59 @@ std::string Blanks(std::size_t count) {
     return std::string(count, ' ');
 }
 
+namespace {
+
+// The value rounded to `decimals` decimals, as std::to_chars writes it in fixed notation:
+// the binary value itself rounded, an exact half to the even digit. A report's values are
+// done here by whole numbers; only a value too large or too small for that, or more than
+// nine decimals, goes through the general conversion.
+std::to_chars_result FixedText(char* first, char* last, double value, int decimals) {
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kPower[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
+    constexpr double kWholeLimit = 4503599627370496.0;  // 2^52: below it a double's ulp <= 1/2
+    if (decimals < 0 || decimals > 9 || !(std::abs(value) < 1e300) || last - first < 40)
+        return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    const double scale = kScale[decimals];
+    // value · scale exactly: the rounded product and its error (both exact in a double).
+    const double product = value * scale;
+    if (!(std::abs(product) < kWholeLimit))
+        return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    const double error = std::fma(value, scale, -product);
+    double whole = std::nearbyint(product);  // an exact half of the product to the even one
+    const double offset = product - whole;   // exact; within ±1/2
+    // The product stood exactly halfway only when its error is 0; otherwise the error says
+    // on which side of the half the exact value lies.
+    if (offset == 0.5 && error > 0.0)
+        whole += 1.0;
+    else if (offset == -0.5 && error < 0.0)
+        whole -= 1.0;
+    std::uint64_t digits = static_cast<std::uint64_t>(std::abs(whole));
+    char* p = first;
+    if (std::signbit(value))
+        *p++ = '-';
+    const std::uint64_t power = kPower[decimals];
+    p = std::to_chars(p, last, digits / power).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        digits %= power;
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        p += decimals;
+    }
+    return {p, std::errc()};
+}
+
+}  // namespace
+
 std::string FormatF(double value, int width, int decimals) {
     const std::size_t w = static_cast<std::size_t>(width > 0 ? width : 0);
     if (!std::isfinite(value))
         return std::string(w, '*');
     char text[400];
-    auto [end, ec] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    auto [end, ec] = FixedText(text, text + sizeof text, value, decimals);
     if (ec != std::errc())
         return std::string(w, '*');
     std::string digits(text, end);
