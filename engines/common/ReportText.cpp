@@ -37,15 +37,18 @@ std::to_chars_result FixedText(char* first, char* last, double value, int decima
     if (!(std::abs(product) < kWholeLimit))
         return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
     const double error = std::fma(value, scale, -product);
-    double whole = std::nearbyint(product);  // an exact half of the product to the even one
-    const double offset = product - whole;   // exact; within ±1/2
-    // The product stood exactly halfway only when its error is 0; otherwise the error says
-    // on which side of the half the exact value lies.
-    if (offset == 0.5 && error > 0.0)
-        whole += 1.0;
-    else if (offset == -0.5 && error < 0.0)
-        whole -= 1.0;
-    std::uint64_t digits = static_cast<std::uint64_t>(std::abs(whole));
+    // Rounded by hand, not by the floating-point unit, so that the digits do not depend on
+    // its rounding mode: floor and the subtraction are exact, and the product, rounded in any
+    // direction, never lies across a half from the exact value.
+    const double magnitude = std::abs(product);
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;  // exact, in [0, 1)
+    // How far the exact |value·scale| lies above the magnitude (below it if negative).
+    const double beyond = std::signbit(product) ? -error : error;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole);
+    // Halfway only when the product is a half and its error 0: then to the even digit.
+    if (fraction > 0.5 || (fraction == 0.5 && (beyond > 0.0 || (beyond == 0.0 && digits % 2 != 0))))
+        ++digits;
     char* p = first;
     if (std::signbit(value))
         *p++ = '-';

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,43 @@ TEST(ReportText, FormatFDigitsAreTheExactlyRoundedValue) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// A report's digits do not depend on the floating-point unit's rounding direction: a value a
+// hair from a half, one that carries into a new digit, exact binary halves and a tiny negative
+// value, each under every direction.
+TEST(ReportText, FormatFDigitsHoldInEveryRoundingMode) {
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* text;
+    };
+    static constexpr Case kCases[] = {
+        {2770.7850000000012, 6, 0, "  2771"},
+        {0.347900390625, 12, 9, " 0.347900391"},
+        {-1.829999999999999, 6, 2, " -1.83"},
+        {0.18199998140335083, 9, 6, " 0.182000"},
+        {-999.99950000000024, 10, 3, " -1000.000"},
+        {-0.00040449999999999986, 12, 8, " -0.00040450"},
+        {-4.957811938766099e-12, 12, 9, " 0.000000000"},
+        {0.5, 3, 0, "  0"},
+        {2.5, 3, 0, "  2"},
+        {-0.125, 6, 2, " -0.12"},
+        {0.1, 4, 1, " 0.1"},
+        {99.995, 7, 2, " 100.00"},
+    };
+    struct RestoreRounding {
+        int mode = std::fegetround();
+        ~RestoreRounding() { std::fesetround(mode); }
+    } restore;
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const Case& c : kCases)
+            EXPECT_EQ(engine::FormatF(c.value, c.width, c.decimals), c.text)
+                << c.value << " as F" << c.width << "." << c.decimals << " in rounding mode "
+                << mode;
+    }
+}
+
 TEST(ReportText, FormatIRightAlignsAndFillsWithAsterisks) {
     EXPECT_EQ(engine::FormatI(1, 3), "  1");
     EXPECT_EQ(engine::FormatI(-5, 3), " -5");
@@ -161,6 +199,23 @@ TEST(ReportText, AFailedWriteThrowsAtTheLineOrAtTheLatestByTheClose) {
         EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(report.isOpen());
+}
+
+TEST(ReportText, ALongReportOnAFullDiskFailsAtTheLineThatFillsItsBlock) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // 2000 lines of 52 bytes, 104 000 bytes: more than a block, so one of the lines must reach
+    // the disk and fail before the close.
+    engine::EngineTextFile report("/dev/full");
+    const std::string text(50, '9');
+    int written = 0;
+    try {
+        for (; written < 2000; ++written)
+            report.line(text);
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(written, 2000) << "every line of a full disk's report was taken";
 }
 
 }  // namespace
