@@ -23,10 +23,6 @@ constexpr int kDecimals = 2;
     throw engine::EngineError("力文件 " + name + " 第" + std::to_string(line) + "行: " + what);
 }
 
-}  // namespace
-
-namespace {
-
 // 10^scale as std::pow gives it, each power worked out once: a force file has a thousand
 // fields, nearly all with the same few scales.
 double PowerOfTen(int scale) {
