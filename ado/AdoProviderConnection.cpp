@@ -183,6 +183,11 @@ void Connection::Open(const std::string& connect, long /*options*/) {
     const std::string uri = std::string(path[0] == '/' ? "file://" : "file:") +
                             PercentEncode(path) + (readOnly ? "?mode=ro" : "?mode=rw");
     const int flags = SQLITE_OPEN_URI | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // No first block of twenty pages for every page cache, a query's passing one for an IN
+    // list or a sort too: a cache takes its pages one by one as they are read. Only before
+    // SQLite starts; later the call fails and changes nothing.
+    static const int firstPageBlock = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    static_cast<void>(firstPageBlock);
     if (sqlite3_open_v2(uri.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         try {
             RaiseDb("不能打开 " + path);

@@ -12,26 +12,39 @@
 
 namespace engine {
 
-float TruncateTowardZero(float value, int decimals) {
-    static constexpr std::int64_t kPowersOfTen[] = {1,
-                                                    10,
-                                                    100,
-                                                    1000,
-                                                    10000,
-                                                    100000,
-                                                    1000000,
-                                                    10000000,
-                                                    100000000,
-                                                    1000000000,
-                                                    10000000000,
-                                                    100000000000,
-                                                    1000000000000,
-                                                    10000000000000,
-                                                    100000000000000,
-                                                    1000000000000000,
-                                                    10000000000000000,
-                                                    100000000000000000,
-                                                    1000000000000000000};
+namespace {
+
+constexpr std::int64_t kPowersOfTen[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000};
+
+// A value cut to its decimals: whole · 10^-decimals, with the sign apart.
+struct Cut {
+    bool negative = false;
+    std::int64_t whole = 0;
+    int decimals = 0;
+    double magnitude() const {
+        return static_cast<double>(whole) / static_cast<double>(kPowersOfTen[decimals]);
+    }
+};
+
+Cut CutOf(float value, int decimals) {
     constexpr int kLastPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
     constexpr int kCarriedDigits = 7;  // significant decimal digits a float carries
     if (decimals < 0 || decimals > 9)
@@ -98,10 +111,33 @@ float TruncateTowardZero(float value, int decimals) {
                  : std::numeric_limits<std::int32_t>::max();
     if (whole > limit)
         throw outOfRange();
-    if (whole == 0)
+    return {negative, whole, decimals};
+}
+
+float ToFloat(const Cut& cut) {
+    if (cut.whole == 0)
         return 0.0f;
-    const double cut = static_cast<double>(whole) / static_cast<double>(kPowersOfTen[decimals]);
-    return static_cast<float>(negative ? -cut : cut);
+    return static_cast<float>(cut.negative ? -cut.magnitude() : cut.magnitude());
+}
+
+}  // namespace
+
+float TruncateTowardZero(float value, int decimals) {
+    return ToFloat(CutOf(value, decimals));
+}
+
+double StoredCut(float value, int decimals) {
+    const Cut cut = CutOf(value, decimals);
+    // A cut of at most six significant digits is the float's shortest text itself: six
+    // digits are what a float always keeps, so the decimal reads back unchanged from the
+    // float nearest it, and no shorter text reads as that float. Its double is the quotient:
+    // numerator and denominator are exact, the division rounds once, as reading the text does.
+    if (cut.whole < 1000000) {
+        if (cut.whole == 0)
+            return 0.0;
+        return cut.negative ? -cut.magnitude() : cut.magnitude();
+    }
+    return StoredReal(ToFloat(cut));
 }
 
 double StoredReal(float value) {

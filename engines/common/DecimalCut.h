@@ -18,4 +18,8 @@ float TruncateTowardZero(float value, int decimals);
 // read back as a double, so 0.699f is stored as 0.699 and not as 0.699000012874603.
 double StoredReal(float value);
 
+// StoredReal(TruncateTowardZero(value, decimals)), the double a result table receives for a
+// value; a cut of at most six significant digits is reached without a second decimal text.
+double StoredCut(float value, int decimals);
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "platform/Gbk.h"
 
@@ -62,8 +63,16 @@ bool ParseValue(const std::string& token, float& out) {
             c = 'e';
     // strtod follows the C locale's decimal point only if the locale is changed; the engines
     // never change it, but an istringstream imbued with the classic locale is safe either way.
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    // One stream serves every value: making a stream and giving it its locale cost several
+    // times what reading the value does.
+    struct ClassicStream {
+        std::istringstream in;
+        ClassicStream() { in.imbue(std::locale::classic()); }
+    };
+    thread_local ClassicStream stream;
+    std::istringstream& in = stream.in;
+    in.clear();
+    in.str(std::move(text));
     double value = 0.0;
     in >> value;
     if (in.fail() || !in.eof())

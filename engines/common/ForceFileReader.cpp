@@ -23,13 +23,33 @@ constexpr int kDecimals = 2;
     throw engine::EngineError("力文件 " + name + " 第" + std::to_string(line) + "行: " + what);
 }
 
+// 10^scale as std::pow gives it, each power worked out once: a force file has a thousand
+// fields, nearly all with the same few scales.
+double PowerOfTen(int scale) {
+    constexpr int kLowest = -40;
+    constexpr int kHighest = 40;
+    if (scale < kLowest || scale > kHighest)
+        return std::pow(10.0, scale);
+    thread_local double power[kHighest - kLowest + 1] = {};
+    thread_local bool known[kHighest - kLowest + 1] = {};
+    const auto i = static_cast<std::size_t>(scale - kLowest);
+    if (!known[i]) {
+        power[i] = std::pow(10.0, scale);
+        known[i] = true;
+    }
+    return power[i];
+}
+
 }  // namespace
 
 std::optional<float> ParseF92(std::string_view field) {
-    std::string text;
+    // The field without its blanks.
+    std::string text(field.size(), ' ');
+    std::size_t kept = 0;
     for (char c : field)
         if (c != ' ')
-            text += c;
+            text[kept++] = c;
+    text.resize(kept);
     if (text.empty())
         return std::nullopt;
     std::size_t i = 0;
@@ -76,7 +96,7 @@ std::optional<float> ParseF92(std::string_view field) {
     }
     // Without a decimal point the last two digits are the decimals.
     const int scale = exponent - (point ? fraction : kDecimals);
-    const double value = mantissa * std::pow(10.0, scale);
+    const double value = mantissa * PowerOfTen(scale);
     if (!std::isfinite(value) || std::abs(value) > 3.0e38)
         return std::nullopt;
     return static_cast<float>(negative ? -value : value);

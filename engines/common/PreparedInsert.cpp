@@ -117,7 +117,7 @@ void PreparedInsert::setReal(int param, float value) {
         throw EngineError("结果表 " + p_->table + " 第" + std::to_string(rows_ + 1) + "行第" +
                           std::to_string(param) + "列的结果值 " + std::to_string(value) +
                           " 不是有限数, 请检查原始数据");
-    p_->real[i] = StoredReal(TruncateTowardZero(value, p_->decimals));
+    p_->real[i] = StoredCut(value, p_->decimals);
 }
 
 void PreparedInsert::setInteger(int param, int value) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,13 +18,62 @@ std::string Blanks(std::size_t count) {
     return std::string(count, ' ');
 }
 
+namespace {
+
+// The value rounded to `decimals` decimals, as std::to_chars writes it in fixed notation:
+// the binary value itself rounded, an exact half to the even digit. A report's values are
+// done here by whole numbers; only a value too large or too small for that, or more than
+// nine decimals, goes through the general conversion.
+std::to_chars_result FixedText(char* first, char* last, double value, int decimals) {
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kPower[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
+    constexpr double kWholeLimit = 4503599627370496.0;  // 2^52: below it a double's ulp <= 1/2
+    if (decimals < 0 || decimals > 9 || !(std::abs(value) < 1e300) || last - first < 40)
+        return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    const double scale = kScale[decimals];
+    // value · scale exactly: the rounded product and its error (both exact in a double).
+    const double product = value * scale;
+    if (!(std::abs(product) < kWholeLimit))
+        return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    const double error = std::fma(value, scale, -product);
+    // Rounded by hand, not by the floating-point unit, so that the digits do not depend on
+    // its rounding mode: floor and the subtraction are exact, and the product, rounded in any
+    // direction, never lies across a half from the exact value.
+    const double magnitude = std::abs(product);
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;  // exact, in [0, 1)
+    // How far the exact |value·scale| lies above the magnitude (below it if negative).
+    const double beyond = std::signbit(product) ? -error : error;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole);
+    // Halfway only when the product is a half and its error 0: then to the even digit.
+    if (fraction > 0.5 || (fraction == 0.5 && (beyond > 0.0 || (beyond == 0.0 && digits % 2 != 0))))
+        ++digits;
+    char* p = first;
+    if (std::signbit(value))
+        *p++ = '-';
+    const std::uint64_t power = kPower[decimals];
+    p = std::to_chars(p, last, digits / power).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        digits %= power;
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        p += decimals;
+    }
+    return {p, std::errc()};
+}
+
+}  // namespace
+
 std::string FormatF(double value, int width, int decimals) {
     const std::size_t w = static_cast<std::size_t>(width > 0 ? width : 0);
     if (!std::isfinite(value))
         return std::string(w, '*');
     char text[400];
-    auto [end, ec] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    auto [end, ec] = FixedText(text, text + sizeof text, value, decimals);
     if (ec != std::errc())
         return std::string(w, '*');
     std::string digits(text, end);
@@ -95,8 +145,10 @@ void EngineTextFile::open() {
     file_ = std::fopen(path_.c_str(), "wb");
     if (file_ == nullptr)
         throw EngineError("不能创建文件 " + path_.string() + ": " + std::strerror(errno));
-    // A report of thousands of lines in a few writes, not one system call per line (the C
-    // library would take a buffer of the file system's block size, 4 KiB).
+    // A report of thousands of lines in blocks, not one system call per line. The block is
+    // small: every page of a buffer is new memory to the process, and touching a page for the
+    // first time costs more than the few more writes of a smaller block (the C library's own
+    // buffer would be the file system's block size, 4 KiB).
     if (flush_ == LineFlush::AtClose) {
         if (!buffer_)
             buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);

@@ -58,7 +58,7 @@ class EngineTextFile {
 
   private:
     void open();
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kBufferSize = 8 * 1024;
     std::filesystem::path path_;
     LineFlush flush_;
     std::unique_ptr<char[]> buffer_;  // outlives file_: closed before it goes

@@ -541,6 +541,12 @@ SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* inString, SQLSMALLI
     // fails and changes nothing).
     static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     static_cast<void>(memoryStatistics);
+    // Nor the page caches' first block: by default every cache, a query's passing one for an
+    // IN list or a sort too, takes room for twenty pages at its first page and writes a
+    // header into each, new memory touched for pages a run mostly never reads. Without it,
+    // a cache takes its pages one by one as they are read.
+    static const int firstPageBlock = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    static_cast<void>(firstPageBlock);
     // Never created: read-write of an existing file only. One thread uses a connection
     // (see the header), so SQLite need not lock it around every call.
     sqlite3* db = nullptr;

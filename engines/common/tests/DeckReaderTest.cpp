@@ -46,6 +46,18 @@ TEST(DeckReader, RealsInTheNotationsTheDeckWriterUses) {
     EXPECT_EQ(v, (std::vector<float>{29.5f, 100.0f, 1e-05f, -0.001f, 1.5e6f, 2.5f, 0.5f}));
 }
 
+// A value that is not a number, whatever it leaves unread or however it fails, has no say in
+// the values read after it, in the same deck or in another.
+TEST(DeckReader, ARealThatIsNotANumberLeavesTheNextOnesAsTheyAre) {
+    for (const char* bad : {"abc", "1.5x", "1e", "-", "1e39", "2.5.1", "0x10"}) {
+        SCOPED_TRACE(bad);
+        DeckReader deck = Deck(std::string("1,") + bad + ",\n");
+        EXPECT_THROW(deck.readReals(2, "R", engine::kOneLine), engine::DeckError);
+        DeckReader next = Deck("2.5,-3D1,.5,7,\n");
+        EXPECT_EQ(next.readReals(4, "S"), (std::vector<float>{2.5f, -30.0f, 0.5f, 7.0f}));
+    }
+}
+
 TEST(DeckReader, TextLinesAreWholeLinesEvenWhenBlankOrEmpty) {
     DeckReader deck = Deck(
         "大桥\r\n    \r\n\r\n一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一\n5,\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -283,6 +284,41 @@ TEST(TruncateTowardZero, CutsTheValueTheFloatStandsForTowardZero) {
     EXPECT_THROW(engine::TruncateTowardZero(std::nanf(""), 3), engine::EngineError);
     EXPECT_THROW(engine::TruncateTowardZero(std::numeric_limits<float>::infinity(), 2),
                  engine::EngineError);
+}
+
+// What a result table receives: StoredCut must give the very double that the shortest text of
+// the cut float gives, bit for bit, on its own way for cuts of six digits or fewer and on the
+// text's way beyond. Values near every cut of a sample of whole numbers at every decimal count
+// (just below, on and above it: both sides of a cut), the six-to-seven digit boundary, values
+// a float cannot carry to their last digit, both signs and zero.
+TEST(StoredCut, IsTheStoredRealOfTheCutValue) {
+    std::vector<std::pair<float, int>> values;
+    double scale = 1.0;
+    for (int decimals = 0; decimals <= 9; ++decimals, scale *= 10.0) {
+        for (long long whole = 1; whole < 3000000; whole += whole < 2000 ? 1 : 7919) {
+            const auto value = static_cast<float>(static_cast<double>(whole) / scale);
+            for (const float v : {value, std::nextafter(value, 0.0f), std::nextafter(value, 1e9f)})
+                for (const float signed_ : {v, -v})
+                    values.emplace_back(signed_, decimals);
+        }
+        for (const float v : {999999.0f, 999999.9f, 1000000.0f, 99999.99f, 0.999999f, 1.0e-7f, 0.0f,
+                              -0.0f, 16777217.0f, 0.3333333f, 2147483.5f})
+            values.emplace_back(v, decimals);
+    }
+    int mismatches = 0;
+    for (const auto& [value, decimals] : values) {
+        double expected = 0.0;
+        try {
+            expected = engine::StoredReal(engine::TruncateTowardZero(value, decimals));
+        } catch (const engine::EngineError&) {
+            EXPECT_THROW(engine::StoredCut(value, decimals), engine::EngineError) << value;
+            continue;
+        }
+        const double stored = engine::StoredCut(value, decimals);
+        if (std::memcmp(&stored, &expected, sizeof stored) != 0 && ++mismatches <= 10)
+            ADD_FAILURE() << value << " to " << decimals << ": " << stored << ", not " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(PreparedInsert, WritesTrimmedKeysCutRealsAndIntegers) {

@@ -1,8 +1,11 @@
 // The DR reader on hand-written force files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engines/common/EngineError.h"
 #include "engines/common/ForceFileReader.h"
@@ -31,6 +34,31 @@ TEST(ParseF92, FieldsAsTheFortranReadTakesThem) {
         ASSERT_EQ(value.has_value(), c.value.has_value()) << "[" << c.field << "]";
         if (c.value) {
             EXPECT_FLOAT_EQ(*value, *c.value) << "[" << c.field << "]";
+        }
+    }
+}
+
+// Every power of ten a field can carry, read again and again in changing order, as a force
+// file's fields come: each the value the C library reads from the same text.
+TEST(ParseF92, EveryExponentReadsTheValueItWrites) {
+    std::vector<int> exponents;
+    for (int k = -50; k <= 45; ++k)
+        exponents.push_back(k);
+    for (int k = 45; k >= -50; k -= 3)
+        exponents.push_back(k);
+    for (const int k : exponents) {
+        for (const char* digits : {"1.25", "-9.5", "125"}) {
+            const std::string field = std::string(digits) + "E" + std::to_string(k);
+            const double expected =
+                std::strtod(field.c_str(), nullptr) *
+                (std::string(digits).find('.') == std::string::npos ? 0.01 : 1.0);
+            const auto value = ParseF92(field);
+            if (std::abs(expected) > 3.0e38) {
+                EXPECT_FALSE(value.has_value()) << field;
+                continue;
+            }
+            ASSERT_TRUE(value.has_value()) << field;
+            EXPECT_FLOAT_EQ(*value, static_cast<float>(expected)) << field;
         }
     }
 }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engines/common/EngineError.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -40,6 +45,85 @@ TEST(ReportText, FormatFRoundsRightAlignsAndFillsWithAsterisks) {
     for (const FieldCase& c : cases)
         EXPECT_EQ(engine::FormatF(c.value, c.width, c.decimals), c.expected)
             << c.value << " as F" << c.width << "." << c.decimals;
+}
+
+// The digits of Fw.d are the binary value rounded to d decimals, an exact half to the even
+// digit, as the C library's %.*f writes them. Compared in a field wide enough for every value:
+// halves that are exact in binary (0.125, 2.5, -0.375), values a hair either side of a half,
+// the single-precision values the engines compute with, products near 2^52 and beyond it,
+// tiny values, more decimals than nine, and values spread over every magnitude.
+TEST(ReportText, FormatFDigitsAreTheExactlyRoundedValue) {
+    std::vector<std::pair<double, int>> values;
+    for (int decimals = 0; decimals <= 11; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        for (double half : {0.5, 1.5, 2.5, 12.5, 0.125, 0.375, 1e15 + 0.5, 4503599627370495.5}) {
+            for (double v : {half / scale, std::nextafter(half / scale, 0.0),
+                             std::nextafter(half / scale, 1e300)})
+                for (double s : {v, -v})
+                    values.emplace_back(s, decimals);
+        }
+        for (double v : {0.0, -0.0, 1e-320, 4503599627370496.0 / scale, 9007199254740993.0 / scale,
+                         1e-300, 99.995, 1.005, 2.675})
+            values.emplace_back(v, decimals);
+    }
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> exponent(-12.0, 17.0);
+    std::uniform_int_distribution<int> decimals(0, 10);
+    for (int i = 0; i < 100000; ++i) {
+        double v = std::pow(10.0, exponent(random)) * (i % 2 == 0 ? 1.0 : -1.0);
+        if (i % 3 == 0)
+            v = static_cast<double>(static_cast<float>(v));
+        values.emplace_back(v, decimals(random));
+    }
+    int mismatches = 0;
+    for (const auto& [value, d] : values) {
+        char text[512];
+        std::snprintf(text, sizeof text, "%.*f", d, value);
+        std::string expected = text;
+        if (expected.front() == '-' && expected.find_first_not_of("-0.") == std::string::npos)
+            expected.erase(0, 1);
+        expected.insert(0, 400 - expected.size(), ' ');
+        if (engine::FormatF(value, 400, d) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << text << " as F400." << d;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A report's digits do not depend on the floating-point unit's rounding direction: a value a
+// hair from a half, one that carries into a new digit, exact binary halves and a tiny negative
+// value, each under every direction.
+TEST(ReportText, FormatFDigitsHoldInEveryRoundingMode) {
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* text;
+    };
+    static constexpr Case kCases[] = {
+        {2770.7850000000012, 6, 0, "  2771"},
+        {0.347900390625, 12, 9, " 0.347900391"},
+        {-1.829999999999999, 6, 2, " -1.83"},
+        {0.18199998140335083, 9, 6, " 0.182000"},
+        {-999.99950000000024, 10, 3, " -1000.000"},
+        {-0.00040449999999999986, 12, 8, " -0.00040450"},
+        {-4.957811938766099e-12, 12, 9, " 0.000000000"},
+        {0.5, 3, 0, "  0"},
+        {2.5, 3, 0, "  2"},
+        {-0.125, 6, 2, " -0.12"},
+        {0.1, 4, 1, " 0.1"},
+        {99.995, 7, 2, " 100.00"},
+    };
+    struct RestoreRounding {
+        int mode = std::fegetround();
+        ~RestoreRounding() { std::fesetround(mode); }
+    } restore;
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const Case& c : kCases)
+            EXPECT_EQ(engine::FormatF(c.value, c.width, c.decimals), c.text)
+                << c.value << " as F" << c.width << "." << c.decimals << " in rounding mode "
+                << mode;
+    }
 }
 
 TEST(ReportText, FormatIRightAlignsAndFillsWithAsterisks) {
@@ -115,6 +199,23 @@ TEST(ReportText, AFailedWriteThrowsAtTheLineOrAtTheLatestByTheClose) {
         EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(report.isOpen());
+}
+
+TEST(ReportText, ALongReportOnAFullDiskFailsAtTheLineThatFillsItsBlock) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // 2000 lines of 52 bytes, 104 000 bytes: more than a block, so one of the lines must reach
+    // the disk and fail before the close.
+    engine::EngineTextFile report("/dev/full");
+    const std::string text(50, '9');
+    int written = 0;
+    try {
+        for (; written < 2000; ++written)
+            report.line(text);
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(written, 2000) << "every line of a full disk's report was taken";
 }
 
 }  // namespace
