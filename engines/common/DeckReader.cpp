@@ -272,14 +272,14 @@ void DeckReader::checkValue(std::string_view record, std::size_t i, double value
         return;
     std::string what = std::string(record) + "第" + std::to_string(firstPosition + i + 1) + "个值";
     if (!rule.name.empty())
-        what += "(" + std::string(rule.name) + ")";
+        what.append("(").append(rule.name).append(")");
     what += "为" + ValueText(value);
     what += fixed ? ",应为" + ValueText(rule.low)
                   : ",应在" + ValueText(rule.low) + "与" + ValueText(rule.high) + "之间";
     // A note on the upper limit says nothing about a value below the lower one.
     const bool upperNote = rule.note == deck::kBeyondAnyBridge || rule.note == deck::kEngineLimit;
     if (!rule.note.empty() && !(upperNote && value < rule.low))
-        what += "," + std::string(rule.note);
+        what.append(",").append(rule.note);
     fail(lineOf(i), what);
 }
 
@@ -289,7 +289,7 @@ void DeckReader::checkWholeNumber(std::string_view record, std::size_t i, double
         return;
     std::string what = std::string(record) + "第" + std::to_string(i + 1) + "个值";
     if (!rule.name.empty())
-        what += "(" + std::string(rule.name) + ")";
+        what.append("(").append(rule.name).append(")");
     what += "为" + ValueText(value) + ",应为整数";
     fail(lineOf(i), what);
 }

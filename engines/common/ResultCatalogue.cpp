@@ -10,7 +10,9 @@ std::string TrimTrailingBlanks(std::string_view text) {
 }
 
 std::string QuoteName(std::string_view name) {
-    return "[" + std::string(name) + "]";
+    std::string quoted = "[";
+    quoted.append(name).append("]");
+    return quoted;
 }
 
 std::string CreateTableSql(const TableDefinition& table) {

@@ -132,7 +132,9 @@ std::vector<TableDef> define() {
 }
 
 std::string quote(std::string_view name) {
-    return "[" + std::string(name) + "]";
+    std::string quoted = "[";
+    quoted.append(name).append("]");
+    return quoted;
 }
 
 std::string numbered(const char* pattern, int n) {
