@@ -6,6 +6,7 @@
 #include <exception>
 #include <system_error>
 
+#include "DeckText.h"
 #include "EngineSettings.h"
 #include "InputDeckWriter.h"
 #include "engines/common/ResultCatalogue.h"
@@ -223,6 +224,7 @@ RunEnd ComputationDriver::run() {
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
     host_.writeEngineSettings();
+    ReplacedDeckFilesHold replacedDecks;
     // The deck (which stores the compute date in the notes) and all drops in one
     // transaction: one commit, and its syncs of the file, for the lot. The deck comes before
     // the drops: a deck refused for a value no engine could take rolls back with its date and
@@ -250,6 +252,8 @@ RunEnd ComputationDriver::run() {
     auto forsel = startEngine("Forsel.dll", {});
     if (!forsel)
         return RunEnd::EngineNotStarted;
+    // The last run's decks freed while Forsel reads the new one.
+    replacedDecks.release();
 
     // The batch files are written while Forsel runs; only the second engine reads them. An
     // error here ends the run, but only after Forsel has ended.
