@@ -1,6 +1,5 @@
 #include "DeckText.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -84,42 +83,10 @@ void WriteDeckFile(const std::filesystem::path& dir, const std::string& fileName
         if (!out)
             fail("写入失败");
     }
-    // Taken before the rename: what it replaces, when there is anything (a deck never
-    // written before has nothing to hold). A path descriptor holds the file without opening
-    // it: no FIFO or device under the name is read or waited for.
-    const int replaced = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     std::error_code ec;
     fs::rename(temp, target, ec);
-    if (replaced >= 0 && !ReplacedDeckFilesHold::Hold(replaced))
-        ::close(replaced);
     if (ec)
         fail(ec.message());
-}
-
-namespace {
-thread_local ReplacedDeckFilesHold* gInnermostHold = nullptr;
-}  // namespace
-
-ReplacedDeckFilesHold::ReplacedDeckFilesHold() : outer_(gInnermostHold) {
-    gInnermostHold = this;
-}
-
-ReplacedDeckFilesHold::~ReplacedDeckFilesHold() {
-    release();
-    gInnermostHold = outer_;
-}
-
-void ReplacedDeckFilesHold::release() {
-    for (const int descriptor : descriptors_)
-        ::close(descriptor);
-    descriptors_.clear();
-}
-
-bool ReplacedDeckFilesHold::Hold(int descriptor) {
-    if (gInnermostHold == nullptr)
-        return false;
-    gInnermostHold->descriptors_.push_back(descriptor);
-    return true;
 }
 
 }  // namespace vantry::engineio

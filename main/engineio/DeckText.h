@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vantry::engineio {
 
@@ -36,31 +35,8 @@ class DeckText {
 
 // Writes bytes to dir/fileName through a temporary file in the same directory that is
 // renamed over the target only when it is complete. Throws DeckError when the file cannot
-// be written; the target is then left as it was. Within a ReplacedDeckFilesHold the file
-// it replaces is held open.
+// be written; the target is then left as it was.
 void WriteDeckFile(const std::filesystem::path& dir, const std::string& fileName,
                    const std::string& bytes);
-
-// While it lives, the files WriteDeckFile replaces are held open on this thread, so that the
-// file system frees them only when release() (or the end of the hold) closes them. Freeing
-// the last deck, whose blocks the file system has written by then, cost a rename over it
-// half a millisecond or more; the driver releases the hold once Forsel runs, and it frees
-// them while it waits for the engine anyway. Holds nest; the innermost one holds.
-class ReplacedDeckFilesHold {
-  public:
-    ReplacedDeckFilesHold();
-    ~ReplacedDeckFilesHold();
-    ReplacedDeckFilesHold(const ReplacedDeckFilesHold&) = delete;
-    ReplacedDeckFilesHold& operator=(const ReplacedDeckFilesHold&) = delete;
-
-    // Closes the files held so far.
-    void release();
-    // Holds descriptor, an open file, until release.
-    static bool Hold(int descriptor);
-
-  private:
-    std::vector<int> descriptors_;
-    ReplacedDeckFilesHold* outer_;
-};
 
 }  // namespace vantry::engineio

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -616,57 +615,6 @@ TEST(InputDeck, RewritingReplacesTheWholeDeck) {
         << std::string(5000, 'x');  // longer than the deck: nothing of it may remain
     WriteDeck(p);
     EXPECT_EQ(p.deck(), DataFile("small_tgirder.dat"));
-}
-
-// Whether this process has the file of `info` open (a descriptor of it, path ones too).
-bool HeldOpen(const struct stat& info) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        struct stat held {};
-        const int fd = std::stoi(entry.path().filename().string());
-        if (::fstat(fd, &held) == 0 && held.st_dev == info.st_dev && held.st_ino == info.st_ino)
-            return true;
-    }
-    return false;
-}
-
-// The deck a rewrite replaces stays open while a hold lives (the innermost of nested ones),
-// until its release or its end; outside any hold it is closed at once.
-TEST(InputDeck, TheReplacedDeckStaysOpenUntilItsHoldEnds) {
-    const vantry::testing::TempDir dir;
-    const auto deck = dir.path() / "input.dat";
-    // Writes text as the deck; the file that holds it now.
-    const auto write = [&](const std::string& text) {
-        WriteDeckFile(dir.path(), "input.dat", text);
-        EXPECT_EQ(ReadBytes(deck), text);
-        struct stat info {};
-        EXPECT_EQ(::stat(deck.c_str(), &info), 0);
-        return info;
-    };
-    {
-        const ReplacedDeckFilesHold hold;
-        write("1");  // a first deck: nothing to hold
-    }
-    const auto second = write("2");
-    const auto third = write("3");
-    EXPECT_FALSE(HeldOpen(second));
-    {
-        const ReplacedDeckFilesHold outer;
-        const auto fourth = write("4");
-        EXPECT_TRUE(HeldOpen(third));
-        {
-            ReplacedDeckFilesHold inner;
-            write("5");
-            EXPECT_TRUE(HeldOpen(fourth));
-            inner.release();
-            EXPECT_FALSE(HeldOpen(fourth));
-            EXPECT_TRUE(HeldOpen(third));
-        }
-        EXPECT_TRUE(HeldOpen(third));
-    }
-    EXPECT_FALSE(HeldOpen(third));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
 }
 
 TEST(InputDeck, MissingSettingsTableLeavesTheDeckAndDateUntouched) {
