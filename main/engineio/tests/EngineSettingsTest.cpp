@@ -103,6 +103,17 @@ TEST(EngineSettings, AFileThatNamesTheProjectAlreadyIsLeftAsItIs) {
         {"another project", whole + "[PeiJinFileName]\nPeiJinFileName=x配筋计算结果.txt\n", true},
         {"a value in other case",
          std::string(whole).replace(whole.find("Input.dat"), 9, "input.dat") + peiJin, true},
+        // A key found twice is read, by the engines too, where it comes first.
+        {"the right key first, a stale one after",
+         whole + peiJin + "[PeiJinFileName]\nPeiJinFileName=x配筋计算结果.txt\n", false},
+        {"a stale key first, the right one after",
+         whole + "[PeiJinFileName]\nPeiJinFileName=x配筋计算结果.txt\n" + peiJin, true},
+        // Another program's line ends, blanks and quotes, read away as the engines read them.
+        {"CR LF, blanks and quotes",
+         "[Current Directory]\r\nCurrentDir = " + dir +
+             "\r\n[Current Data File]\r\nInputDataFile=\"Input.dat\"\r\n" +
+             whole.substr(whole.find("[Current Database File]")) + peiJin,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +135,22 @@ TEST(EngineSettings, AFileThatNamesTheProjectAlreadyIsLeftAsItIs) {
         EXPECT_EQ(ini.readString("Current Data File", "InputDataFile", ""), "Input.dat");
         EXPECT_EQ(ini.readString("PeiJinFileName", "PeiJinFileName", ""), "abc配筋计算结果.txt");
     }
+
+    // A project name beginning with a blank: its report names are written between quotes,
+    // found as written the next time, and rewritten where they stand unquoted (the blank then
+    // reads away).
+    const QString blank = QStringLiteral("/data/桥梁/ abc.vty");
+    const std::string quoted = "\" abc内力计算结果.txt\"";
+    std::filesystem::remove(settings);
+    WriteEngineSettings(p.programDir(), blank);
+    ASSERT_NE(ReadBytes(settings).find("ForceFileName=" + quoted), std::string::npos);
+    std::filesystem::create_directory(blocker);
+    EXPECT_NO_THROW(WriteEngineSettings(p.programDir(), blank));
+    std::string unquoted = ReadBytes(settings);
+    unquoted.replace(unquoted.find(quoted), quoted.size(), " abc内力计算结果.txt");
+    std::ofstream(settings, std::ios::binary) << unquoted;
+    EXPECT_THROW(WriteEngineSettings(p.programDir(), blank), DeckError);
+    std::filesystem::remove(blocker);
 }
 
 // ---- ZL.out and ZL1.out ------------------------------------------------------------------
