@@ -1,10 +1,14 @@
 #include "ComputationDriver.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QSqlRecord>
 #include <QTime>
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <system_error>
+#include <vector>
 
 #include "EngineSettings.h"
 #include "InputDeckWriter.h"
@@ -24,6 +28,32 @@ const QString kNotInstalled = QStringLiteral("计算模块未正确安装或运�
 const QString kErrorCaption = QStringLiteral("错误");
 const QString kForceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
 const QString kDesignFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
+
+// The files at the given paths held open until release() or the end of the hold, so that a
+// file renamed over one of them or a removal leaves freeing its blocks to the close. A path
+// descriptor holds a file without opening it: no FIFO or device is read or waited for, and
+// a symbolic link is held itself; a missing path holds nothing.
+class HeldFiles {
+  public:
+    explicit HeldFiles(std::initializer_list<std::filesystem::path> paths) {
+        descriptors_.reserve(paths.size());
+        for (const auto& path : paths)
+            if (const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); fd >= 0)
+                descriptors_.push_back(fd);
+    }
+    HeldFiles(const HeldFiles&) = delete;
+    HeldFiles& operator=(const HeldFiles&) = delete;
+    ~HeldFiles() { release(); }
+
+    void release() {
+        for (const int fd : descriptors_)
+            ::close(fd);
+        descriptors_.clear();
+    }
+
+  private:
+    std::vector<int> descriptors_;
+};
 
 // The longest memo line a progress line gives, in bytes of the file.
 constexpr std::size_t kPieceBytes = 255;
@@ -223,6 +253,10 @@ RunEnd ComputationDriver::run() {
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
     host_.writeEngineSettings();
+    // The last run's decks, held until Forsel runs: the file system frees their blocks then,
+    // while the engine reads the new deck, not in the renames of the new files over them
+    // (half a millisecond or more).
+    HeldFiles lastDecks({workDir_ / "input.dat", workDir_ / "input1.dat"});
     // The deck (which stores the compute date in the notes) and all drops in one
     // transaction: one commit, and its syncs of the file, for the lot. The deck comes before
     // the drops: a deck refused for a value no engine could take rolls back with its date and
@@ -250,6 +284,7 @@ RunEnd ComputationDriver::run() {
     auto forsel = startEngine("Forsel.dll", {});
     if (!forsel)
         return RunEnd::EngineNotStarted;
+    lastDecks.release();
 
     // The batch files are written while Forsel runs; only the second engine reads them. An
     // error here ends the run, but only after Forsel has ended.

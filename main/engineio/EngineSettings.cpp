@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "main/engineio/DeckText.h"
 #include "main/engineio/DeckValues.h"
@@ -49,6 +52,19 @@ void writeBatchFile(QSqlDatabase db, const QString& checkTable,
     WriteDeckFile(programDir, fileName, file.bytes());
 }
 
+// Whether the file holds every value as written: a key missing, in a missing section or
+// file, reads as "\n", which no stored value can be (a value is one line).
+bool HoldsValues(const IniFile& file, std::span<const IniFile::Value> values) {
+    std::vector<IniFile::Value> wanted(values.begin(), values.end());
+    for (IniFile::Value& w : wanted)
+        w.value = "\n";
+    const std::vector<std::string> stored = file.readStrings(wanted);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (stored[i] != values[i].value)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile) {
@@ -80,6 +96,11 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
     // A file left as it was would send the engines to the project it names, whose results
     // they would then overwrite.
     IniFile settings(EngineSettingsFile());
+    // Computed again, the project finds the file as it would write it, and leaves it so: a
+    // rewrite (a new file renamed over the old one) costs the file system far more than the
+    // read that tells.
+    if (HoldsValues(settings, values))
+        return baseName;
     if (!settings.writeStrings(values))
         throw DeckError(QStringLiteral("无法写入计算模块的设置文件 %1，计算模块找不到当前项目")
                             .arg(QString::fromStdString(settings.path().string()))

@@ -28,6 +28,37 @@ namespace {
 // The name under which the copy is attached to the project's connection for its check.
 const QString kCopySchema = QStringLiteral("compaction_copy");
 
+// The pages SQLite keeps in memory for the project and for the copy while the copy is
+// written and checked. Each is read through about once; caches that grew to hold both whole
+// took their memory afresh, a page fault per 4 KiB, each dearer than reading a page again
+// from the system's file cache (half the faults of the process's part of a computation).
+constexpr int kCompactionCachePages = 16;
+
+// The project connection's page cache held at kCompactionCachePages while it lives, and
+// given back its size after.
+class SmallPageCache {
+  public:
+    explicit SmallPageCache(QSqlDatabase db) : db_(std::move(db)) {
+        const auto size = SelectAll(db_, QStringLiteral("pragma main.cache_size"));
+        restore_ = QStringLiteral("pragma main.cache_size=%1")
+                       .arg(size.empty() ? -2000 : size.front().value(0).toInt());
+        Exec(db_, QStringLiteral("pragma main.cache_size=%1").arg(kCompactionCachePages));
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+    ~SmallPageCache() {
+        try {
+            Exec(db_, restore_);
+        } catch (const DatabaseError&) {
+            // The connection is closed and opened anew after the compaction in any case.
+        }
+    }
+
+  private:
+    QSqlDatabase db_;
+    QString restore_;
+};
+
 QString ErrorText(const std::error_code& ec) {
     return QString::fromStdString(ec.message());
 }
@@ -89,6 +120,8 @@ void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& p
                                                     QStringLiteral("无法打开")));
     }
     try {
+        Exec(db,
+             QStringLiteral("pragma %1.cache_size=%2").arg(kCopySchema).arg(kCompactionCachePages));
         const auto rows =
             SelectAll(db, QStringLiteral("pragma %1.integrity_check").arg(kCopySchema));
         verdict = rows.empty() ? QString() : rows.front().value(0).toString();
@@ -292,6 +325,8 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
         {
             // No handle of the connection may outlive this block: it is closed below.
             const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            // The copy SQLite writes takes the connection's cache size.
+            const SmallPageCache cache(db);
             WriteCopy(db, scratch);
             const auto projectTables = TableRows(db, QStringLiteral("main"));
             step(CompactionStep::CheckCopy);

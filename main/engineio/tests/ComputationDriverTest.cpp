@@ -761,6 +761,98 @@ TEST_F(DriverTest, LastLinesWrittenJustBeforeTheEndAreShown) {
     EXPECT_TRUE(host.log.contains(QStringLiteral("  end")));
 }
 
+namespace {
+// Whether this process has the file of `info` open (a descriptor of it, path ones too).
+bool HeldOpen(const struct stat& info) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        struct stat held {};
+        const int fd = std::stoi(entry.path().filename().string());
+        if (::fstat(fd, &held) == 0 && held.st_dev == info.st_dev && held.st_ino == info.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Engines inside the test that note, as each starts, which of the given files the process
+// holds open; Forsel is missing when told.
+class HoldWatchLauncher : public EngineLauncher {
+  public:
+    HoldWatchLauncher(fs::path dir, std::vector<struct stat> files)
+        : dir_(std::move(dir)), files_(std::move(files)) {}
+    bool forselMissing = false;
+    std::vector<std::vector<bool>> heldAtStart;  // per start, per file
+    std::unique_ptr<EngineProcess> start(const fs::path& program, const fs::path&) override {
+        std::vector<bool> held;
+        for (const auto& file : files_)
+            held.push_back(HeldOpen(file));
+        heldAtStart.push_back(held);
+        const bool first = program.filename() == "Forsel.dll";
+        if (first && forselMissing)
+            return nullptr;
+        return std::make_unique<LastWordProcess>(dir_ / (first ? "process1.txt" : "process2.txt"),
+                                                 "  end\r\n", kEngineSuccess);
+    }
+
+  private:
+    fs::path dir_;
+    std::vector<struct stat> files_;
+};
+}  // namespace
+
+// The last run's input.dat and input1.dat stay open from before the new ones replace them
+// until Forsel has started (their blocks are freed while the driver waits for it, not in
+// the renames); the second engine starts with neither held, and however the run ends no
+// descriptor of them is left.
+TEST_F(DriverTest, TheLastRunsDecksAreHeldUntilForselStarts) {
+    struct Case {
+        const char* what;
+        bool forselMissing;
+        bool dropFails;
+        int starts;
+    };
+    const Case cases[] = {
+        {"completed", false, false, 2},
+        {"Forsel missing", true, false, 1},
+        {"a drop fails before Forsel", false, true, 0},
+    };
+    open(std::string(kRc) + "create table 内力表 (x int);");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The old files keep a second name, so that their inodes cannot pass to new files.
+        std::vector<struct stat> old;
+        for (const char* name : {"input.dat", "input1.dat"}) {
+            Touch(dir / name, std::string("old ") + name);
+            const fs::path keep = dir / (std::string("kept-") + name);
+            fs::remove(keep);
+            fs::create_hard_link(dir / name, keep);
+            old.emplace_back();
+            ASSERT_EQ(::stat(keep.c_str(), &old.back()), 0);
+        }
+        Exec(host.db, QStringLiteral("create table if not exists 内力表 (x int)"));
+        host.failingDrop = c.dropFails ? QStringLiteral("内力表") : QString();
+        HoldWatchLauncher engines(dir.path(), old);
+        engines.forselMissing = c.forselMissing;
+        ComputationDriver driver(host, engines, dir.path());
+        driver.setPollInterval(std::chrono::milliseconds(1));
+        if (c.dropFails) {
+            EXPECT_THROW(driver.run(), std::runtime_error);
+        } else {
+            EXPECT_EQ(driver.run(), c.forselMissing ? RunEnd::EngineNotStarted : RunEnd::Completed);
+        }
+        ASSERT_EQ(engines.heldAtStart.size(), static_cast<std::size_t>(c.starts));
+        if (c.starts > 0) {
+            EXPECT_EQ(engines.heldAtStart[0], (std::vector<bool>{true, true}));
+        }
+        if (c.starts > 1) {
+            EXPECT_EQ(engines.heldAtStart[1], (std::vector<bool>{false, false}));
+        }
+        // Replaced by this run's deck in every case, which is written before the drops.
+        EXPECT_NE(ReadBytes(dir / "input.dat"), "old input.dat");
+        EXPECT_FALSE(HeldOpen(old[0]));
+        EXPECT_FALSE(HeldOpen(old[1]));
+    }
+}
+
 // A failed engine's box gives the engine's own reason: the last line it wrote to its
 // standard error, where the engines write why they stopped.
 TEST_F(DriverTest, FailureBoxesGiveTheEnginesLastErrorLine) {

@@ -71,6 +71,88 @@ TEST(EngineSettings, AFileThatCannotBeWrittenIsRefusedNamedAndKept) {
     std::filesystem::remove(blocker);
 }
 
+// The same project computed again leaves a file that already names it as it is; any key
+// missing or different has the file written anew. A settings file that cannot be written
+// tells which happened: only a rewrite fails.
+TEST(EngineSettings, AFileThatNamesTheProjectAlreadyIsLeftAsItIs) {
+    TestProject p("");
+    const QString project = QStringLiteral("/data/桥梁/abc.vty");
+    const std::filesystem::path settings = EngineSettingsFile();
+    std::filesystem::create_directories(settings.parent_path());
+    std::filesystem::path blocker = settings;
+    blocker += ".tmp" + std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::string file;  // the file found, {} for none
+        bool rewritten;
+    };
+    const std::string dir = p.programDir().string() + "/";
+    const std::string whole = "[Current Directory]\nCurrentDir=" + dir +
+                              "\n[Current Data File]\nInputDataFile=Input.dat\n"
+                              "[Current Database File]\nCurrentDatabaseFile=/data/桥梁/abc.vty\n"
+                              "[ForceFileName]\nForceFileName=abc内力计算结果.txt\n";
+    const std::string peiJin = "[PeiJinFileName]\nPeiJinFileName=abc配筋计算结果.txt\n";
+    const Case cases[] = {
+        {"as written", whole + peiJin, false},
+        // Sections and keys are found without regard to ASCII case, as they are written.
+        {"other case, other order",
+         "; comment\n[peijinfilename]\npeijinFileName=abc配筋计算结果.txt\n" + whole, false},
+        {"no file", {}, true},
+        {"a key missing", whole, true},
+        {"a key empty", whole + "[PeiJinFileName]\nPeiJinFileName=\n", true},
+        {"another project", whole + "[PeiJinFileName]\nPeiJinFileName=x配筋计算结果.txt\n", true},
+        {"a value in other case",
+         std::string(whole).replace(whole.find("Input.dat"), 9, "input.dat") + peiJin, true},
+        // A key found twice is read, by the engines too, where it comes first.
+        {"the right key first, a stale one after",
+         whole + peiJin + "[PeiJinFileName]\nPeiJinFileName=x配筋计算结果.txt\n", false},
+        {"a stale key first, the right one after",
+         whole + "[PeiJinFileName]\nPeiJinFileName=x配筋计算结果.txt\n" + peiJin, true},
+        // Another program's line ends, blanks and quotes, read away as the engines read them.
+        {"CR LF, blanks and quotes",
+         "[Current Directory]\r\nCurrentDir = " + dir +
+             "\r\n[Current Data File]\r\nInputDataFile=\"Input.dat\"\r\n" +
+             whole.substr(whole.find("[Current Database File]")) + peiJin,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(settings);
+        if (!c.file.empty())
+            std::ofstream(settings, std::ios::binary) << c.file;
+        std::filesystem::create_directory(blocker);
+        bool failed = false;
+        try {
+            WriteEngineSettings(p.programDir(), project);
+        } catch (const DeckError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.rewritten);
+        std::filesystem::remove(blocker);
+        // Written or not, the file names the project.
+        WriteEngineSettings(p.programDir(), project);
+        const IniFile ini(settings);
+        EXPECT_EQ(ini.readString("Current Data File", "InputDataFile", ""), "Input.dat");
+        EXPECT_EQ(ini.readString("PeiJinFileName", "PeiJinFileName", ""), "abc配筋计算结果.txt");
+    }
+
+    // A project name beginning with a blank: its report names are written between quotes,
+    // found as written the next time, and rewritten where they stand unquoted (the blank then
+    // reads away).
+    const QString blank = QStringLiteral("/data/桥梁/ abc.vty");
+    const std::string quoted = "\" abc内力计算结果.txt\"";
+    std::filesystem::remove(settings);
+    WriteEngineSettings(p.programDir(), blank);
+    ASSERT_NE(ReadBytes(settings).find("ForceFileName=" + quoted), std::string::npos);
+    std::filesystem::create_directory(blocker);
+    EXPECT_NO_THROW(WriteEngineSettings(p.programDir(), blank));
+    std::string unquoted = ReadBytes(settings);
+    unquoted.replace(unquoted.find(quoted), quoted.size(), " abc内力计算结果.txt");
+    std::ofstream(settings, std::ios::binary) << unquoted;
+    EXPECT_THROW(WriteEngineSettings(p.programDir(), blank), DeckError);
+    std::filesystem::remove(blocker);
+}
+
 // ---- ZL.out and ZL1.out ------------------------------------------------------------------
 
 const std::string kCheckMode =

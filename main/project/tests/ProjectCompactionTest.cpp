@@ -56,6 +56,9 @@ void ExpectConnectionWorks(const QString& connection = kConn) {
     // The copy is written without syncs; the project's own writes keep SQLite's default
     // (FULL) afterwards, whatever step stopped the compaction.
     EXPECT_EQ(SelectAll(db, QStringLiteral("pragma synchronous")).front().value(0).toInt(), 2);
+    // Nor the small page cache it writes and checks the copy with: a connection's default.
+    EXPECT_EQ(SelectAll(db, QStringLiteral("pragma cache_size")).front().value(0).toString(),
+              QString::fromStdString(QueryText(":memory:", "pragma cache_size")));
 }
 
 // The names in dir, sorted.
