@@ -310,7 +310,8 @@ void WriteTendonReport(TendraRun& run, int, GirderKindResult& result) {
         });
         for (std::size_t p = 0; p < 5; ++p)
             for (const bool isX : {true, false}) {
-                const std::string name = (isX ? "X" : "Y") + std::to_string(p + 1);
+                std::string name = isX ? "X" : "Y";
+                name += std::to_string(p + 1);
                 four(Blanks(12) + name + Blanks(2), 14, [&](const TendonGuide& t, int) {
                     return static_cast<double>(isX ? t.px[p] : t.py[p]);
                 });
