@@ -66,6 +66,8 @@ cleanup() {
 }
 trap cleanup EXIT
 tar -C "$root" -xf "$base"
+# mktemp made the root (and the tarball's ".") rwx------: the users inside must enter it.
+chmod 755 "$root"
 mount_in() { # type source target [options]
     mkdir -p "$root/$3"
     mount -t "$1" ${4:+-o "$4"} "$2" "$root/$3"
