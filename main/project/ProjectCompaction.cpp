@@ -34,29 +34,38 @@ const QString kCopySchema = QStringLiteral("compaction_copy");
 // from the system's file cache (half the faults of the process's part of a computation).
 constexpr int kCompactionCachePages = 16;
 
-// The project connection's page cache held at kCompactionCachePages while it lives, and
-// given back its size after.
-class SmallPageCache {
+// A pragma of the project's connection set for a while and given back its value when the
+// hold ends, whatever step stops. Where SQLite refuses the setting (the synchronous level
+// inside a transaction) the connection keeps its own, and there is nothing to give back.
+class HeldPragma {
   public:
-    explicit SmallPageCache(QSqlDatabase db) : db_(std::move(db)) {
-        const auto size = SelectAll(db_, QStringLiteral("pragma main.cache_size"));
-        restore_ = QStringLiteral("pragma main.cache_size=%1")
-                       .arg(size.empty() ? -2000 : size.front().value(0).toInt());
-        Exec(db_, QStringLiteral("pragma main.cache_size=%1").arg(kCompactionCachePages));
-    }
-    SmallPageCache(const SmallPageCache&) = delete;
-    SmallPageCache& operator=(const SmallPageCache&) = delete;
-    ~SmallPageCache() {
+    HeldPragma(QSqlDatabase db, const QString& pragma, const QString& value) : db_(std::move(db)) {
+        const auto now = SelectAll(db_, QStringLiteral("pragma %1").arg(pragma));
+        if (now.empty())
+            return;
+        restore_ = QStringLiteral("pragma %1=%2").arg(pragma, now.front().value(0).toString());
         try {
-            Exec(db_, restore_);
+            Exec(db_, QStringLiteral("pragma %1=%2").arg(pragma, value));
+            held_ = true;
         } catch (const DatabaseError&) {
-            // The connection is closed and opened anew after the compaction in any case.
+        }
+    }
+    HeldPragma(const HeldPragma&) = delete;
+    HeldPragma& operator=(const HeldPragma&) = delete;
+    ~HeldPragma() {
+        try {
+            if (held_)
+                Exec(db_, restore_);
+        } catch (const DatabaseError&) {
+            // The step that stopped is the one to report; a completed compaction closes the
+            // connection and opens it anew in any case.
         }
     }
 
   private:
     QSqlDatabase db_;
     QString restore_;
+    bool held_ = false;
 };
 
 QString ErrorText(const std::error_code& ec) {
@@ -149,29 +158,8 @@ void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& p
 // writes it, and its journal, without waiting for the disk (SyncCopy does that once, for the
 // whole file, before the rename). A failed VACUUM INTO throws with SQLite's reason.
 void WriteCopy(QSqlDatabase db, const std::filesystem::path& copy) {
-    const auto level = SelectAll(db, QStringLiteral("pragma main.synchronous"));
-    const QString restore = QStringLiteral("pragma main.synchronous=%1")
-                                .arg(level.empty() ? 2 : level.front().value(0).toInt());
-    bool relaxed = false;
-    try {
-        Exec(db, QStringLiteral("pragma main.synchronous=off"));
-        relaxed = true;
-    } catch (const DatabaseError&) {
-        // Inside a transaction SQLite keeps the level, and VACUUM says why it cannot run.
-    }
-    try {
-        Exec(db, QStringLiteral("vacuum into ?"), {FromPath(copy)});
-    } catch (...) {
-        try {
-            if (relaxed)
-                Exec(db, restore);
-        } catch (const DatabaseError&) {
-            // The failed VACUUM is the one to report.
-        }
-        throw;
-    }
-    if (relaxed)
-        Exec(db, restore);
+    const HeldPragma noSyncs(db, QStringLiteral("main.synchronous"), QStringLiteral("off"));
+    Exec(db, QStringLiteral("vacuum into ?"), {FromPath(copy)});
 }
 
 // Puts the copy on the disk before it replaces the project: a crash after the rename must
@@ -326,7 +314,8 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
             // No handle of the connection may outlive this block: it is closed below.
             const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
             // The copy SQLite writes takes the connection's cache size.
-            const SmallPageCache cache(db);
+            const HeldPragma smallCache(db, QStringLiteral("main.cache_size"),
+                                        QString::number(kCompactionCachePages));
             WriteCopy(db, scratch);
             const auto projectTables = TableRows(db, QStringLiteral("main"));
             step(CompactionStep::CheckCopy);
