@@ -22,6 +22,10 @@ class DeckText;
 // 上构主跨中梁纵向信息): stations, node counts, chord widths, node heights and widths.
 void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck);
 
+// The node-line table of a section type (第%d类截面参数); DeckError when it does not exist,
+// saying the deck cannot write `what` without it.
+QString SectionNodeTable(QSqlDatabase db, int sectionType, const QString& what);
+
 // The edge and middle torsion records, by the control row's 边中梁截面是否相同.
 void WriteTorsionRecords(const ControlRow& control, const TorsionRow& torsion, DeckText& deck);
 

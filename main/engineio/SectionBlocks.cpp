@@ -44,12 +44,7 @@ class SectionTypes {
         const auto known = nodes_.find(sectionType);
         if (known != nodes_.end())
             return known->second;
-        const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
-        if (!TableExists(db_, table))
-            throw DeckError(QStringLiteral("截面类型%1的节线表“%2”不存在，无法写入截面数据")
-                                .arg(sectionType)
-                                .arg(table)
-                                .toStdString());
+        const QString table = SectionNodeTable(db_, sectionType, QStringLiteral("截面数据"));
         auto rows = SelectAll(
             db_, QStringLiteral("select * from %1 order by %2")
                      .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号"))));
@@ -72,6 +67,16 @@ class SectionTypes {
 };
 
 }  // namespace
+
+QString SectionNodeTable(QSqlDatabase db, int sectionType, const QString& what) {
+    const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
+    if (!TableExists(db, table))
+        throw DeckError(QStringLiteral("截面类型%1的节线表“%2”不存在，无法写入%3")
+                            .arg(sectionType)
+                            .arg(table, what)
+                            .toStdString());
+    return table;
+}
 
 void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck) {
     const auto stations = SelectAll(

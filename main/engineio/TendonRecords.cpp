@@ -305,12 +305,7 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
     deck.integer(static_cast<long long>(stations.size()) - 1);
     deck.endLine();
     const int supportType = integer(stations.front(), "截面类型号");
-    const QString nodeTable = QString::fromStdString(SectionNodeTableName(supportType));
-    if (!TableExists(db_, nodeTable))
-        throw DeckError(QStringLiteral("截面类型%1的节线表“%2”不存在，无法写入钢束验算数据")
-                            .arg(supportType)
-                            .arg(nodeTable)
-                            .toStdString());
+    const QString nodeTable = SectionNodeTable(db_, supportType, QStringLiteral("钢束验算数据"));
     double H = 0;  // height of the support section, m
     const auto nodes =
         SelectAll(db_, QStringLiteral("select * from %1").arg(QuoteIdentifier(nodeTable)));
