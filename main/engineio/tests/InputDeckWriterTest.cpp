@@ -701,6 +701,13 @@ TEST(InputDeck, ValuesThatAreNoNumbersAreRefusedNamingTableRowAndColumn) {
         EXPECT_EQ(Refusal(c.sql), c.message + tail) << c.sql;
 }
 
+// A section type whose node-line table is gone is refused naming both, before anything is
+// written: the engines would read node lines the deck cannot give.
+TEST(InputDeck, ASectionTypeWithoutItsNodeLineTableIsRefusedNamingIt) {
+    EXPECT_EQ(Refusal("DROP TABLE [第1类截面参数];"),
+              "截面类型1的节线表“第1类截面参数”不存在，无法写入截面数据");
+}
+
 // F5 with a batch no tendon has is refused at the deck, before an engine starts: Tendra would
 // run its anchoring check once for every batch.
 TEST(InputDeck, TensioningBatchesOfACheckAreRefusedAtTheDeck) {
