@@ -19,28 +19,23 @@ std::string DrLine(const ForceArray& f, int g, int r) {
     return line;
 }
 
-void ApplySpecialVehicleReplacement(ForceArray& f) {
-    const int girders = f.extent(1);
-    for (int g = 1; g <= girders; ++g) {
+void ApplySpecialVehicleToDesignRows(GirderForces& forces, float gamma0) {
+    for (int g = 1; g <= forces.girderCount(); ++g) {
         for (int s = 1; s <= kForceSections; ++s) {
-            const float value = f(g, row::SpecialLoad, s) + f(g, row::AllDeadLoad, s);
-            for (int r : {row::ServiceCharacteristic, row::UltimateBasic, row::ShortTermCombination,
-                          row::LongTermCombination}) {
-                f(g, r, s) = value;
-            }
+            GovernBySpecialVehicle(forces, g, s, gamma0);
         }
     }
 }
 
-std::vector<std::string> DrLines(GirderForces& forces, int specialAxleCount) {
+std::vector<std::string> DrLines(GirderForces& forces, int specialAxleCount, float gamma0) {
     std::vector<std::string> lines;
     const int girders = forces.girderCount();
     lines.reserve(static_cast<std::size_t>(3 * kLoadCaseRows * girders));
+    if (specialAxleCount > 1) {
+        ApplySpecialVehicleToDesignRows(forces, gamma0);
+    }
     for (ForceKind kind : kForceKinds) {
-        ForceArray& f = forces.of(kind);
-        if (specialAxleCount > 1) {
-            ApplySpecialVehicleReplacement(f);
-        }
+        const ForceArray& f = forces.of(kind);
         for (int g = 1; g <= girders; ++g) {
             for (int r = 1; r <= kLoadCaseRows; ++r) {
                 lines.push_back(DrLine(f, g, r));
@@ -50,8 +45,9 @@ std::vector<std::string> DrLines(GirderForces& forces, int specialAxleCount) {
     return lines;
 }
 
-void WriteDr(const std::filesystem::path& path, GirderForces& forces, int specialAxleCount) {
-    const std::vector<std::string> lines = DrLines(forces, specialAxleCount);
+void WriteDr(const std::filesystem::path& path, GirderForces& forces, int specialAxleCount,
+             float gamma0) {
+    const std::vector<std::string> lines = DrLines(forces, specialAxleCount, gamma0);
     engine::EngineTextFile file(path);
     for (const std::string& line : lines) {
         file.line(line);

@@ -1,11 +1,31 @@
 #include "engines/forsel/ImpactAndCombinations.h"
 
+#include <array>
 #include <cmath>
 
 namespace forsel {
 namespace {
 constexpr float kPi = 3.14159F;    // π of the frequency formula
 constexpr float kGravity = 9.81F;  // m/s²
+
+constexpr std::array kDesignRows{row::ServiceCharacteristic, row::UltimateBasic,
+                                 row::ShortTermCombination, row::LongTermCombination};
+
+// The special vehicle's value of design row r from rows 8 and 16 of one array.
+float SpecialValue(const ForceArray& f, int g, int r, int s, float gamma0) {
+    const SpecialCombinations c =
+        SpecialVehicleCombinations(f(g, row::SpecialLoad, s), f(g, row::AllDeadLoad, s));
+    switch (r) {
+        case row::UltimateBasic:
+            return gamma0 * c.ultimate;
+        case row::ServiceCharacteristic:
+            return c.service;
+        case row::ShortTermCombination:
+            return c.shortTerm;
+        default:
+            return c.longTerm;
+    }
+}
 }  // namespace
 
 float FundamentalFrequency(float span, float area, float inertia, float modulusMPa,
@@ -73,6 +93,20 @@ SpecialCombinations SpecialVehicleCombinations(float special, float allDead) {
     c.shortTerm = 0.7F * special + allDead;
     c.longTerm = 0.4F * special + allDead;
     return c;
+}
+
+void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0) {
+    for (int r : kDesignRows) {
+        const float moment = SpecialValue(forces.moment, g, r, s, gamma0);
+        if (moment > forces.moment(g, r, s)) {
+            forces.moment(g, r, s) = moment;
+        }
+        const float shear = SpecialValue(forces.shear, g, r, s, gamma0);
+        if (shear > forces.shear(g, r, s)) {
+            forces.shear(g, r, s) = shear;
+            forces.shearMoment(g, r, s) = SpecialValue(forces.shearMoment, g, r, s, gamma0);
+        }
+    }
 }
 
 }  // namespace forsel

@@ -47,4 +47,12 @@ struct SpecialCombinations {
 };
 SpecialCombinations SpecialVehicleCombinations(float special, float allDead);
 
+// With a special vehicle the design rows 11, 12, 14 and 17 of girder g at section s each
+// hold the larger of the code combination and the special vehicle's combination, the latter
+// factored as SpecialVehicleCombinations has it and 基本组合 scaled by γ0 as the code's is.
+// Larger is algebraic, as the load cases' own maxima are taken: in Moment the larger moment;
+// in Shear the larger shear, and ShearMoment takes the moment of the same combination, so
+// that each shear keeps the moment that goes with it. Equal values keep the code's.
+void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0);
+
 }  // namespace forsel

@@ -151,7 +151,7 @@ void ComputeInternalForces(ForselRun& run) {
     }
 
     const std::filesystem::path dr = run.files->cjxs.path().parent_path() / "DR";
-    WriteDr(dr, effects.forces, specialAxles);
+    WriteDr(dr, effects.forces, specialAxles, input.gamma0());
 
     run.pool.moment = std::move(effects.forces.moment);
     run.pool.shear = std::move(effects.forces.shear);

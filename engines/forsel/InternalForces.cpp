@@ -286,7 +286,7 @@ class LoadCaseBuilder {
     void assemble(LoadEffects& effects) {
         GirderForces& f = effects.forces;
         effects.dynamics.assign(static_cast<std::size_t>(nb_), DynamicFactor{});
-        const float gamma0 = in_.importanceFactorTimes100 / 100.0F;
+        const float gamma0 = in_.gamma0();
         for (int g = 1; g <= nb_; ++g) {
             const SectionAreas mid = sections_(in_.span / 2.0F, g);
             const DynamicFactor dynamic =

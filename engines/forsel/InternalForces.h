@@ -54,6 +54,7 @@ struct InternalForceInput {
     std::vector<float> middleStations;  // station abscissae of the middle girder, m
 
     int computedGirders() const { return coefficients.extent(1); }
+    float gamma0() const { return importanceFactorTimes100 / 100.0F; }  // importance factor
     float etaMid(int g, int k) const { return coefficients(g, 1, k); }
     float etaSup(int g, int k) const { return coefficients(g, 2, k); }
     int lanesOf(int g) const { return governingLanes.at(static_cast<std::size_t>(g - 1)); }

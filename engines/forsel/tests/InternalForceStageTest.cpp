@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "engines/common/EngineError.h"
+#include "engines/forsel/ForceReport.h"
 #include "engines/forsel/Stages.h"
 #include "engines/forsel/tests/TestFiles.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -144,6 +146,42 @@ TEST_F(InternalForceStage, SingleGirderOutputsAgreeWithHandCalculations) {
     EXPECT_TRUE(has(std::string(36, ' ') + "***相应弯矩***(KNm)"));
     EXPECT_TRUE(has(std::string(25, ' ') + "*****横隔弯矩*****"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "fort.26"));
+}
+
+TEST_F(InternalForceStage, SpecialVehicleGovernsDrWhereLargerAndTheTableKeepsTheCode) {
+    MakeRun(1, 1, 1, 0);
+    run_.deck.control.importanceTimes100 = 110;  // γ0 = 1.1
+    // Two 1000 kN axles 1.4 m apart.
+    run_.deck.control.value(16) = 2;
+    run_.deck.specialVehicle.axleLoad = engine::RealArray1(2);
+    run_.deck.specialVehicle.axleLoad.fill(1000.0F);
+    run_.deck.specialVehicle.axlePosition = engine::RealArray1(2);
+    run_.deck.specialVehicle.axlePosition(2) = 1.4F;
+    ComputeInternalForces(run_);
+    Finish();
+
+    // Mid-span: one axle over the section (ordinate 5), the other 1.4 m away (4.3):
+    // r8 = 1000·(5 + 4.3) = 9300; r16 = 625. The special vehicle's 基本组合
+    // 1.1·(1.4·9300 + 1.2·625) = 1.1·13770 = 15147 exceeds the code's
+    // 1.1·3736.5248 = 4110.177 (the single-girder case above) and goes to DR.
+    const std::vector<std::string> dr = GbkLines(dir_ / "DR");
+    ASSERT_EQ(dr.size(), 51U);
+    EXPECT_EQ(dr[7].substr(40), "  9300.00");
+    EXPECT_EQ(dr[11].substr(40), " 15147.00");
+    // 正常使用: 9300 + 625 = 9925 against the code's 1.2366563·1725 + 625 = 2758.23.
+    EXPECT_EQ(dr[10].substr(40), "  9925.00");
+    // 内力表 keeps the code's combination, cut to two decimals.
+    EXPECT_EQ(QueryText(project_,
+                        "SELECT [基本组合] FROM [内力表] WHERE [截面位置]='跨中截面' AND "
+                        "[内力种类]='弯矩'"),
+              "4110.17");
+    // The report's 基本组合 row shows 1.4·r8 + 1.2·r16 = 13770 without γ0.
+    const std::vector<std::string> report = GbkLines(dir_ / "report.txt");
+    const std::string basic = std::string(5, ' ') + LoadCaseLabel(row::UltimateBasic);
+    const auto line = std::find_if(report.begin(), report.end(),
+                                   [&](const std::string& l) { return l.rfind(basic, 0) == 0; });
+    ASSERT_NE(line, report.end());
+    EXPECT_EQ(line->substr(line->size() - 9), " 13770.00");
 }
 
 TEST_F(InternalForceStage, SymmetricFourGirderDeckComputesTwoGirders) {

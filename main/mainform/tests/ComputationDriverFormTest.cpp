@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "main/dialogs/CheckDB.h"
@@ -420,6 +421,63 @@ TEST_F(ComputeCommand, TGirderRunsForselThenTendraToTheEnd) {
                   "边梁,中梁")
             << table;
     EXPECT_TRUE(fs::exists(programDir_ / "tgirder30配筋计算结果.txt"));
+}
+
+// A special vehicle as its dialog stores it: one lane of four 250 kN axles at 0, 1.4, 7.4 and
+// 8.8 m, 1.8 m between the outer wheels of an axle, two wheels 0.6 m wide.
+const char* const kSpecialVehicle =
+    "CREATE TABLE 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+    "GT6 double,GT7 double,特载轴位个数 double);"
+    "INSERT INTO 特载信息 VALUES (1.8, 2, 0.6, 1.3, 0.5, 0.5, 1, 4);"
+    "CREATE TABLE 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+    "INSERT INTO 特载轴位个数 VALUES (1, 0, 250), (2, 1.4, 250), (3, 7.4, 250), (4, 8.8, 250);"
+    "UPDATE 荷载信息 SET 特载轴位个数=4;";
+
+// Adding a special vehicle never lowers the forces the engines design for. On the T girder
+// the vehicle is lighter than the code's lane load at mid-span: the edge girder is designed
+// for the code's 基本组合 that 内力表 shows, not for the special vehicle's smaller one.
+TEST_F(ComputeCommand, ASpecialVehicleLeavesTendraTheCodeCombinationWhereThatIsLarger) {
+    MainWindowDriver f = openExample(kSpecialVehicle);
+    const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(tendra));
+    fs::copy_file(tendra, programDir_ / "Tendra.dll");
+
+    f.compute();
+
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const std::string midSpan =
+        " from 内力表 where 梁号='1号梁' and 截面位置='跨中截面' and 内力种类='弯矩'";
+    ASSERT_GT(std::stod(query("select 特载" + midSpan)), 0.0);
+    const double codeBasic = std::stod(query("select 基本组合" + midSpan));
+    const double designed =
+        std::stod(query("select 作用效应 from 承载能力极限状态抗弯验算表 where 梁号='边梁' and "
+                        "截面='跨中截面'"));
+    EXPECT_GE(designed, codeBasic);
+}
+
+// On the slab the special vehicle's 基本组合 governs at mid-span: Armaton's steel there is
+// at least what it is without the vehicle.
+TEST_F(ComputeCommand, ASpecialVehicleNeverLowersArmatonsSteel) {
+    MainWindowDriver f = openExample({}, "slab10");
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(useForselOfTheBuild());
+    ASSERT_TRUE(fs::exists(armaton));
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+    const std::string steel =
+        "select 下缘钢筋面积 from 正截面抗弯设计 where 梁号=1 and 截面='1/2截面'";
+
+    f.compute();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    const double without = std::stod(query(steel));
+
+    vantry::testing::ExecSql(project_, kSpecialVehicle);
+    f.compute();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    ASSERT_GT(std::stod(query("select 特载 from 内力表 where 梁号='1号梁' and "
+                              "截面位置='跨中截面' and 内力种类='弯矩'")),
+              0.0);
+    EXPECT_GE(std::stod(query(steel)), without);
 }
 
 // The toolbar's deck buttons: ToolButton_Cut shows the deck last written on the report page,
