@@ -34,23 +34,7 @@ constexpr std::array<const char*, kForceSections> kSectionNames{"支点截面", 
 // The value a printed row shows; with a special vehicle the combination rows show the
 // special-vehicle combinations.
 float PrintedValue(const ForceArray& f, int g, int r, int s, bool special) {
-    if (special) {
-        const SpecialCombinations c =
-            SpecialVehicleCombinations(f(g, row::SpecialLoad, s), f(g, row::AllDeadLoad, s));
-        switch (r) {
-            case row::UltimateBasic:
-                return c.ultimate;
-            case row::ServiceCharacteristic:
-                return c.service;
-            case row::ShortTermCombination:
-                return c.shortTerm;
-            case row::LongTermCombination:
-                return c.longTerm;
-            default:
-                break;
-        }
-    }
-    return f(g, r, s);
+    return special ? SpecialVehicleValue(f, g, r, s) : f(g, r, s);
 }
 
 void AppendTable(ReportLines& out, const ForceArray& f, int g, bool special) {

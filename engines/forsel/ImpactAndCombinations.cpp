@@ -1,31 +1,11 @@
 #include "engines/forsel/ImpactAndCombinations.h"
 
-#include <array>
 #include <cmath>
 
 namespace forsel {
 namespace {
 constexpr float kPi = 3.14159F;    // π of the frequency formula
 constexpr float kGravity = 9.81F;  // m/s²
-
-constexpr std::array kDesignRows{row::ServiceCharacteristic, row::UltimateBasic,
-                                 row::ShortTermCombination, row::LongTermCombination};
-
-// The special vehicle's value of design row r from rows 8 and 16 of one array.
-float SpecialValue(const ForceArray& f, int g, int r, int s, float gamma0) {
-    const SpecialCombinations c =
-        SpecialVehicleCombinations(f(g, row::SpecialLoad, s), f(g, row::AllDeadLoad, s));
-    switch (r) {
-        case row::UltimateBasic:
-            return gamma0 * c.ultimate;
-        case row::ServiceCharacteristic:
-            return c.service;
-        case row::ShortTermCombination:
-            return c.shortTerm;
-        default:
-            return c.longTerm;
-    }
-}
 }  // namespace
 
 float FundamentalFrequency(float span, float area, float inertia, float modulusMPa,
@@ -95,16 +75,38 @@ SpecialCombinations SpecialVehicleCombinations(float special, float allDead) {
     return c;
 }
 
+float SpecialVehicleValue(const ForceArray& f, int g, int r, int s) {
+    const SpecialCombinations c =
+        SpecialVehicleCombinations(f(g, row::SpecialLoad, s), f(g, row::AllDeadLoad, s));
+    switch (r) {
+        case row::UltimateBasic:
+            return c.ultimate;
+        case row::ServiceCharacteristic:
+            return c.service;
+        case row::ShortTermCombination:
+            return c.shortTerm;
+        case row::LongTermCombination:
+            return c.longTerm;
+        default:
+            return f(g, r, s);
+    }
+}
+
 void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0) {
     for (int r : kDesignRows) {
-        const float moment = SpecialValue(forces.moment, g, r, s, gamma0);
+        // γ0 scales the whole of 基本组合, as in the code's.
+        const float factor = r == row::UltimateBasic ? gamma0 : 1.0F;
+        const auto special = [&](const ForceArray& f) {
+            return factor * SpecialVehicleValue(f, g, r, s);
+        };
+        const float moment = special(forces.moment);
         if (moment > forces.moment(g, r, s)) {
             forces.moment(g, r, s) = moment;
         }
-        const float shear = SpecialValue(forces.shear, g, r, s, gamma0);
+        const float shear = special(forces.shear);
         if (shear > forces.shear(g, r, s)) {
             forces.shear(g, r, s) = shear;
-            forces.shearMoment(g, r, s) = SpecialValue(forces.shearMoment, g, r, s, gamma0);
+            forces.shearMoment(g, r, s) = special(forces.shearMoment);
         }
     }
 }

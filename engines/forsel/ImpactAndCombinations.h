@@ -1,6 +1,8 @@
 #pragma once
 // Vehicle impact factor 1 + μ and the code combinations of the load cases.
 
+#include <array>
+
 #include "engines/forsel/ForceArrays.h"
 
 namespace forsel {
@@ -37,8 +39,8 @@ DynamicFactor ImpactFactor(int vehicleFamilyFlag, float span, const MidSpanSecti
 // factor (ControlRecord value 17 / 100).
 void FormCombinations(GirderForces& forces, int g, int s, float impact, float gamma0);
 
-// The values the special-vehicle combinations take in place of the code combinations where
-// a special vehicle is present, from row 8 and row 16 of one array.
+// The special vehicle's combinations from row 8 and row 16 of one array: the report prints
+// them in place of the code combinations, and DR holds them where they are the larger.
 struct SpecialCombinations {
     float ultimate = 0.0F;   // 基本组合: 1.4·r8 + 1.2·r16
     float service = 0.0F;    // 正常使用状态标准值组合: r8 + r16
@@ -46,6 +48,16 @@ struct SpecialCombinations {
     float longTerm = 0.0F;   // 作用长期效应组合: 0.4·r8 + r16
 };
 SpecialCombinations SpecialVehicleCombinations(float special, float allDead);
+
+// The design rows the special vehicle's combinations stand for: 11, 12, 14 and 17.
+inline constexpr std::array<int, 4> kDesignRows{row::ServiceCharacteristic, row::UltimateBasic,
+                                                row::ShortTermCombination,
+                                                row::LongTermCombination};
+
+// Row r of one array at girder g and section s as the special vehicle gives it: its
+// combination for a design row (基本组合 without γ0, as the report prints it), the row itself
+// for any other.
+float SpecialVehicleValue(const ForceArray& f, int g, int r, int s);
 
 // With a special vehicle the design rows 11, 12, 14 and 17 of girder g at section s each
 // hold the larger of the code combination and the special vehicle's combination, the latter
