@@ -434,8 +434,9 @@ const char* const kSpecialVehicle =
     "UPDATE 荷载信息 SET 特载轴位个数=4;";
 
 // Adding a special vehicle never lowers the forces the engines design for. On the T girder
-// the vehicle is lighter than the code's lane load at mid-span: the edge girder is designed
-// for the code's 基本组合 that 内力表 shows, not for the special vehicle's smaller one.
+// the vehicle outweighs the lane load at mid-span, but its 基本组合 (1.4·特载 + 1.2·全部恒载组合,
+// γ0 = 1 here) stays below the code's, which adds the impact factor and the crowd: the edge
+// girder is designed for the code's 基本组合 that 内力表 shows, not for the vehicle's.
 TEST_F(ComputeCommand, ASpecialVehicleLeavesTendraTheCodeCombinationWhereThatIsLarger) {
     MainWindowDriver f = openExample(kSpecialVehicle);
     const fs::path tendra = fs::path(LARKSPAN_BIN_DIR) / "Tendra.dll";
@@ -450,6 +451,7 @@ TEST_F(ComputeCommand, ASpecialVehicleLeavesTendraTheCodeCombinationWhereThatIsL
         " from 内力表 where 梁号='1号梁' and 截面位置='跨中截面' and 内力种类='弯矩'";
     ASSERT_GT(std::stod(query("select 特载" + midSpan)), 0.0);
     const double codeBasic = std::stod(query("select 基本组合" + midSpan));
+    ASSERT_LT(std::stod(query("select 1.4*特载 + 1.2*全部恒载组合" + midSpan)), codeBasic);
     const double designed =
         std::stod(query("select 作用效应 from 承载能力极限状态抗弯验算表 where 梁号='边梁' and "
                         "截面='跨中截面'"));
@@ -474,9 +476,9 @@ TEST_F(ComputeCommand, ASpecialVehicleNeverLowersArmatonsSteel) {
     vantry::testing::ExecSql(project_, kSpecialVehicle);
     f.compute();
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
-    ASSERT_GT(std::stod(query("select 特载 from 内力表 where 梁号='1号梁' and "
-                              "截面位置='跨中截面' and 内力种类='弯矩'")),
-              0.0);
+    const std::string midSpan =
+        " from 内力表 where 梁号='1号梁' and 截面位置='跨中截面' and 内力种类='弯矩'";
+    ASSERT_GT(std::stod(query("select 1.4*特载 + 1.2*全部恒载组合 - 基本组合" + midSpan)), 0.0);
     EXPECT_GE(std::stod(query(steel)), without);
 }
 
