@@ -78,7 +78,7 @@ void CMainFrame::InitialUpdate() {
     m_form->OnInitialUpdate();
 }
 
-bool CMainFrame::SaveModified() {
+bool CMainFrame::SaveModified(bool writeOnYes) {
     if (!m_form->ConfirmLeave())
         return false;
     if (!m_doc.IsModified())
@@ -89,11 +89,13 @@ bool CMainFrame::SaveModified() {
         kTitle, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
-    return answer != QMessageBox::Yes || SaveProjectDatabase(m_doc, m_strDatabasePath);
+    return answer != QMessageBox::Yes || !writeOnYes ||
+           SaveProjectDatabase(m_doc, m_strDatabasePath);
 }
 
 void CMainFrame::OnFileNew() {
-    if (!SaveModified())
+    // The sections stay held and are written on leaving: Yes writes nothing now.
+    if (!SaveModified(false))
         return;
     NewSectionDocument(m_doc);
     InitialUpdate();
@@ -101,7 +103,8 @@ void CMainFrame::OnFileNew() {
 
 void CMainFrame::OnFileOpen() {
     const QString chosen = m_chooseOpenFile ? m_chooseOpenFile() : QString();
-    if (chosen.isEmpty() || !SaveModified())
+    // The project is read again over the sections held: Yes writes them first.
+    if (chosen.isEmpty() || !SaveModified(true))
         return;
     // Whatever file was chosen, the project is the registered one; the caption names the file.
     if (!ReopenSectionDocument(m_doc, m_strDatabasePath))

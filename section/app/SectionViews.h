@@ -198,8 +198,9 @@ class CMainFrame : public QWidget {
     // sections kept, the four panes shown afresh. Ctrl+O: a file chosen (any file), then the
     // registered library and project read again in place of what is held, the panes shown
     // afresh and the caption naming the file chosen. Both first ask about a section being
-    // edited and, when the document is modified, whether to save: Yes writes the sections
-    // into the project; Cancel, or a write that fails, leaves everything as it was.
+    // edited and, when the document is modified, whether to save: for Ctrl+O, Yes writes the
+    // sections into the project (for Ctrl+N they stay held and are written on leaving);
+    // Cancel, or a write that fails, leaves everything as it was.
     void OnFileNew();
     void OnFileOpen();
     // Chooses the file of Ctrl+O; "" when cancelled. Tests replace it.
@@ -223,8 +224,9 @@ class CMainFrame : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The question before Ctrl+N and Ctrl+O; false when the user stays.
-    bool SaveModified();
+    // The question before Ctrl+N and Ctrl+O; false when the user stays. Yes writes the
+    // project only when `writeOnYes`.
+    bool SaveModified(bool writeOnYes);
     // The four panes shown afresh from the document.
     void InitialUpdate();
     void SetCaption(const QString& file);

@@ -306,9 +306,8 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
 }
 
 // Ctrl+N reads the library again and starts from the first template of the first category;
-// the sections stay and nothing is written unless the user says so. Once modified, the
-// question comes first: Cancel changes nothing, No goes on without writing, Yes writes the
-// sections into the project.
+// the sections stay and nothing is written. Once modified, the question comes first: Cancel
+// changes nothing; No and Yes go on, neither writing (the sections are written on leaving).
 TEST_F(SectionAppNavigation, CtrlNReadsTheLibraryAgainAndKeepsTheSections) {
     frame->show();
     QApplication::setActiveWindow(frame.get());
@@ -347,10 +346,13 @@ TEST_F(SectionAppNavigation, CtrlNReadsTheLibraryAgainAndKeepsTheSections) {
     EXPECT_EQ(doc.m_nCurType1, 1);
     EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
     EXPECT_EQ(doc.m_listSections.size(), 2u);
+    frame->m_picker->ShowTemplate(2, 1);
     messages.queueAnswer(QMessageBox::Yes);
     ctrlN();
     EXPECT_EQ(messages.messages().size(), 3u);
-    EXPECT_EQ(QueryText(project, "select group_concat(截面类型编号) from 截面信息"), "2,5");
+    EXPECT_EQ(doc.m_nCurType1, 1);
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+    EXPECT_EQ(doc.m_listSections.size(), 2u);
 }
 
 // Ctrl+O takes any file and reads the registered project again in place of the sections held
