@@ -11,8 +11,7 @@
 # logic: the same ranges where a value is entered as where an engine reads it, the same
 # carriageway refused), the result tables' catalogue
 # (the driver drops and the result views show the tables by the names and columns the engines
-# create them with) and the rule of the girders to compute (the deck writer); the section
-# designer's core uses the deck's value rules too (a node line it saves is one the engines read).
+# create them with) and the rule of the girders to compute (the deck writer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +30,7 @@ rcengine/helper    Qt  platform/ui platform
 templates          -   platform
 templates/ornav    -   templates platform
 templates/profilo  Qt  templates platform/ui platform
-section            -   templates ado platform engines/common/DeckRecords.h
+section            -   templates ado platform
 section/tools      -   section templates ado platform
 section/app        Qt  section templates/profilo templates ado platform/ui platform
 main/tables        -   .

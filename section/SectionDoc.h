@@ -188,10 +188,13 @@ class CSectionDoc {
     // empty and gives false with `fault` naming table, row and value: no table 截面信息; a
     // 截面信息 without rows while 截面类型, 截面坐标 or node-line tables hold rows (a new
     // project has none of them); a section number that is no whole number from 1 to
-    // kMaxSectionNo, or one that repeats; a text or a non-finite value in a number column
-    // of 截面信息 or of a section's node-line table, or as a listed section's 字段值 of
-    // 截面类型 or X, Y of 截面坐标 (an empty cell or a blank text reads as 0). The work is
-    // bounded by the rows, whatever the numbers.
+    // kMaxSectionNo, or one that repeats; a text, a blob or a non-finite value in a number
+    // column of 截面信息 or of a section's node-line table (an empty cell or a blank text
+    // reads as 0 there); a column missing from a node-line table, 截面类型 or 截面坐标; in
+    // 截面类型 and 截面坐标 a section number that is no finite number, or a listed section's
+    // row holding anything but a finite number in 截面类型1, 截面类型2, 字段值, or in
+    // 多边形编号, 坐标点编号, X, Y (empty included). The work is bounded by the rows,
+    // whatever the numbers.
     bool ReadSectionTables(std::string& fault);
 
     bool IsModified() const { return m_bModified; }

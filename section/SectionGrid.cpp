@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engines/common/DeckRecords.h"
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
 
@@ -602,14 +601,6 @@ std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) 
                 "第%d条节线（至下缘高度 %.3f m）的初始宽度为 %.3f m，不大于 0：截面轮廓退化，"
                 "不能保存。请检查截面参数。",
                 k, n.m_dBottomDistance, n.m_dWidth);
-        // The ranges the engines read node lines by (heights from the soffit up, widths).
-        for (const auto& [rule, value] :
-             {std::pair{&engine::deck::kNodeHeightRule, n.m_dBottomDistance},
-              std::pair{&engine::deck::kNodeWidthRule, n.m_dWidth}})
-            if (!engine::deck::InRange(*rule, value))
-                return Format(
-                    "第%d条节线的%s应在%g到%g之间，而不是%.3f，不能保存。请检查截面参数。", k,
-                    std::string(rule->name).c_str(), rule->low, rule->high, value);
         if (i > 0 && n.m_dBottomDistance < lines[i - 1].m_dBottomDistance)
             return Format("第%d条节线的至下缘高度 %.3f m 低于第%d条节线的 %.3f m，不能保存。", k,
                           n.m_dBottomDistance, k - 1, lines[i - 1].m_dBottomDistance);

@@ -100,10 +100,10 @@ class CSectionGrid {
 std::string FormatValue(double v);
 
 // Why a section's outline cannot be a girder's: a node line of no width, node-line heights
-// going down, a self-intersecting polygon, a value that is no number, no node lines at all, a
-// node line outside the range the engines read it by.
-// "" when the outline is sound. `geometry`, when given, is the evaluated template the node
-// lines were derived from (its polygons are checked for self-intersection).
+// going down, a self-intersecting polygon, a value that is no number, no node lines at all.
+// "" when the outline is sound. The ranges the engines take (heights, widths) are the data
+// check's, as for the main program's dialogs. `geometry`, when given, is the evaluated template the
+// node lines were derived from (its polygons are checked for self-intersection).
 std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry = nullptr);
 
 // Why the polygons of a section given point by point (each closed by a copy of its first

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -94,6 +95,24 @@ void NewSectionDocument(CSectionDoc& doc) {
     doc.m_nCurType1 = 1;
     doc.m_nCurType2 = 1;
     doc.SetModifiedFlag();
+}
+
+bool ReopenSectionDocument(CSectionDoc& doc, const std::string& databasePath) {
+    auto templates = std::exchange(doc.m_listTemplates, {});
+    auto sections = std::exchange(doc.m_listSections, {});
+    const int type1 = doc.m_nCurType1;
+    const int type2 = doc.m_nCurType2;
+    const int current = doc.m_nCurSection;
+    const bool modified = doc.IsModified();
+    if (OpenSectionDocument(doc, databasePath))
+        return true;
+    doc.m_listTemplates = std::move(templates);
+    doc.m_listSections = std::move(sections);
+    doc.m_nCurType1 = type1;
+    doc.m_nCurType2 = type2;
+    doc.m_nCurSection = current;
+    doc.SetModifiedFlag(modified);
+    return false;
 }
 
 bool SaveProjectDatabase(CSectionDoc& doc, const std::string& databasePath) {

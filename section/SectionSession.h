@@ -45,6 +45,12 @@ bool OpenSectionDocument(CSectionDoc& doc, const std::string& databasePath);
 // sections as they are.
 void NewSectionDocument(CSectionDoc& doc);
 
+// The open command: the registered library and the project read again as at opening, in
+// place of what the document holds. When the project cannot be read (after its message) the
+// document keeps its templates, sections and selection, and false is returned: emptied, it
+// would write a project without sections when the user leaves.
+bool ReopenSectionDocument(CSectionDoc& doc, const std::string& databasePath);
+
 // Writes every section into the project; false when there is no project path or the write
 // failed (after its message).
 bool SaveProjectDatabase(CSectionDoc& doc, const std::string& databasePath);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <set>
@@ -108,28 +109,56 @@ bool IsNodeLineTable(const std::string& name, int* number = nullptr, bool* hbt =
     return true;
 }
 
-// "" when the column of the current row holds a finite number or nothing (a row the main
-// program's section dialog added holds only its number; a blank text is as empty); else what
-// is wrong, naming table, row and column. A text or an infinity there would be read as 0 or
-// go on into the sections, and the save at the end would fail on it.
-std::string NumberFault(CAdoRecordSet& rs, const std::string& table, int row, const char* column) {
+// What a column of the section tables must hold. A cell that does not is refused at
+// opening: read as 0 (or as nothing), it would be written back so at 退出.
+enum class Holds {
+    // 截面信息: a row the main program's section dialog added holds only its number, so a
+    // cell may be empty (nothing, or a blank text); the table is the main program's own,
+    // with every column.
+    NumberOrEmpty,
+    // Node-line tables: the column must be there; a cell may be empty, as the rows the main
+    // program's node-line editor adds hold only their key (and 加浇宽度 it never shows).
+    NumberOrEmptyCell,
+    // 截面类型 and 截面坐标: only this program writes them, always with a number.
+    Number,
+    // A text column that must be there (字段名称).
+    Text,
+};
+
+// "" when the column of the current row holds what `holds` allows; else what is wrong,
+// naming table, row and column. A text that is no number, an infinity or a blob would be
+// read as 0 or go on into the sections, and the save at the end would fail on it or write
+// a 0 in its place.
+std::string CellFault(CAdoRecordSet& rs, const std::string& table, int row, const char* column,
+                      Holds holds) {
     const FieldPtr field = rs.GetField(column);
-    if (!field)
+    if (!field) {
+        if (holds == Holds::NumberOrEmpty)
+            return "";
+        return "表 " + table + " 缺少列 " + column;
+    }
+    if (holds == Holds::Text)
         return "";
+    const bool mayBeEmpty = holds != Holds::Number;
     const CVariant v = field->Value();
     std::string shown;
     switch (v.vt) {
         case VT_NULL:
         case VT_EMPTY:
-            return "";
+            if (mayBeEmpty)
+                return "";
+            break;
         case VT_BSTR:
         case VT_LPSTR:
         case VT_LPWSTR: {
             shown = v.strVal;
             // A number stored as text, blanks around it or not, reads as that number.
             const std::size_t first = shown.find_first_not_of(" \t\r\n");
-            if (first == std::string::npos)
-                return "";
+            if (first == std::string::npos) {
+                if (mayBeEmpty)
+                    return "";
+                break;
+            }
             const std::string number =
                 shown.substr(first, shown.find_last_not_of(" \t\r\n") + 1 - first);
             char* end = nullptr;
@@ -137,6 +166,14 @@ std::string NumberFault(CAdoRecordSet& rs, const std::string& table, int row, co
             if (end == number.c_str() + number.size() && std::isfinite(d))
                 return "";
             break;
+        }
+        case VT_ARRAY | VT_UI1:
+        case VT_BLOB:
+        case VT_BLOB_OBJECT: {
+            char text[320];
+            std::snprintf(text, sizeof text, "表 %s 第 %d 行：%s 存有二进制数据，应为有限的数值",
+                          table.c_str(), row, column);
+            return text;
         }
         default: {
             const double d = VariantToDouble(v);
@@ -149,6 +186,15 @@ std::string NumberFault(CAdoRecordSet& rs, const std::string& table, int row, co
     char head[256];
     std::snprintf(head, sizeof head, "表 %s 第 %d 行：%s ", table.c_str(), row, column);
     return head + ("\"" + shown + "\" 应为有限的数值");
+}
+
+// The first fault of `columns` in the current row; "" when there is none.
+std::string RowFault(CAdoRecordSet& rs, const std::string& table, int row,
+                     std::initializer_list<const char*> columns, Holds holds) {
+    for (const char* column : columns)
+        if (std::string fault = CellFault(rs, table, row, column, holds); !fault.empty())
+            return fault;
+    return "";
 }
 
 }  // namespace
@@ -418,12 +464,12 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
                     Numbered(" 与第 %d 行重复", it->second.second);
             return false;
         }
-        for (const char* column :
-             {"组合前节线数", "组合后节线数", "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"}) {
-            fault = NumberFault(m_adoRecordSet, "截面信息", row, column);
-            if (!fault.empty())
-                return false;
-        }
+        fault = RowFault(
+            m_adoRecordSet, "截面信息", row,
+            {"组合前节线数", "组合后节线数", "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"},
+            Holds::NumberOrEmpty);
+        if (!fault.empty())
+            return false;
         auto s = std::make_unique<COrnavObj>();
         s->m_nSectionNo = no;
         s->m_nStoredNo = no;
@@ -471,14 +517,22 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
     };
 
     // A parameter value or a coordinate that is no finite number would make its row's insert
-    // fail at the save, and the section would come back without it.
+    // fail at the save, and the section would come back without it; an empty one would come
+    // back as 0. A row's section number is read first: rows of sections not listed are
+    // skipped (and go at the save).
     int typeRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面类型 ", [&] {
         ++typeRow;
+        fault = RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面编号"}, Holds::Number);
+        if (fault.empty())
+            fault = CellFault(m_adoRecordSet, "截面类型", typeRow, "字段名称", Holds::Text);
+        if (!fault.empty())
+            return false;
         COrnavObj* s = section("截面编号");
         if (!s)
             return true;
-        fault = NumberFault(m_adoRecordSet, "截面类型", typeRow, "字段值");
+        fault = RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面类型1", "截面类型2", "字段值"},
+                         Holds::Number);
         if (!fault.empty())
             return false;
         if (s->m_nKind == kKindUnset) {
@@ -506,14 +560,16 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
     int pointRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面坐标", [&] {
         ++pointRow;
+        fault = RowFault(m_adoRecordSet, "截面坐标", pointRow, {"截面编号"}, Holds::Number);
+        if (!fault.empty())
+            return false;
         COrnavObj* s = section("截面编号");
         if (!s)
             return true;
-        for (const char* column : {"X", "Y"}) {
-            fault = NumberFault(m_adoRecordSet, "截面坐标", pointRow, column);
-            if (!fault.empty())
-                return false;
-        }
+        fault = RowFault(m_adoRecordSet, "截面坐标", pointRow,
+                         {"多边形编号", "坐标点编号", "X", "Y"}, Holds::Number);
+        if (!fault.empty())
+            return false;
         if (s->m_nKind == kKindUnset)
             s->m_nKind = kKindPolygon;
         const int number = static_cast<int>(LongField(m_adoRecordSet, "多边形编号"));
@@ -547,11 +603,11 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         int lineRow = 0;
         bool opened = ForEachRow(m_adoRecordSet, "select * from " + Quoted(table), [&] {
             ++lineRow;
-            for (const char* column : {"变宽点序号", "初始宽度", "加浇宽度", "至下缘高度"}) {
-                fault = NumberFault(m_adoRecordSet, table, lineRow, column);
-                if (!fault.empty())
-                    return false;
-            }
+            fault = RowFault(m_adoRecordSet, table, lineRow,
+                             {"变宽点序号", "初始宽度", "加浇宽度", "至下缘高度"},
+                             Holds::NumberOrEmptyCell);
+            if (!fault.empty())
+                return false;
             CNodeLine line;
             line.m_nIndex = static_cast<int>(LongField(m_adoRecordSet, "变宽点序号"));
             line.m_dWidth = DoubleField(m_adoRecordSet, "初始宽度");

@@ -1,12 +1,15 @@
 // The main frame of the designer: the four panes in their splitters, the keys that move the
-// focus between them, and leaving, which writes the project once.
+// focus between them, the new and open commands, and leaving, which writes the project once.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/ui/ChineseUi.h"
+#include "platform/ui/MessageBox.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViewText.h"
 #include "section/app/SectionViews.h"
@@ -16,8 +19,7 @@ namespace section::app {
 CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     : m_doc(doc), m_strDatabasePath(std::move(databasePath)) {
     setObjectName(QStringLiteral("CMainFrame"));
-    const QString file = QString::fromStdString(m_strDatabasePath).section(QLatin1Char('/'), -1);
-    setWindowTitle(file + QStringLiteral(" - ") + kTitle);
+    SetCaption(QString::fromStdString(m_strDatabasePath));
     m_wndSplitter = new QSplitter(Qt::Horizontal, this);
     m_wndLeftSplitter = new QSplitter(Qt::Vertical, m_wndSplitter);
     m_wndRightSplitter = new QSplitter(Qt::Vertical, m_wndSplitter);
@@ -35,6 +37,19 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     connect(nextPane, &QShortcut::activated, this, [this] { NextPane(true); });
     auto* previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(previousPane, &QShortcut::activated, this, [this] { NextPane(false); });
+    auto* newDocument = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    connect(newDocument, &QShortcut::activated, this, [this] { OnFileNew(); });
+    auto* openDocument = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(openDocument, &QShortcut::activated, this, [this] { OnFileOpen(); });
+    m_chooseOpenFile = [this] {
+        QFileDialog dialog(this, QStringLiteral("打开"));
+        vantry::ui::ShowFileDialogInDefaultLocale(dialog);
+        dialog.setNameFilter(QStringLiteral("所有文件 (*)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().front();
+    };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndSplitter);
@@ -49,10 +64,53 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     m_gridView->Grid().m_onShowTemplate = [this](int t1, int t2) {
         m_picker->ShowTemplate(t1, t2);
     };
+    InitialUpdate();
+}
+
+void CMainFrame::SetCaption(const QString& file) {
+    setWindowTitle(file.section(QLatin1Char('/'), -1) + QStringLiteral(" - ") + kTitle);
+}
+
+void CMainFrame::InitialUpdate() {
     m_picker->OnInitialUpdate();
     m_gridView->Grid().SelectPage(0);
     m_gridView->Refresh();
     m_form->OnInitialUpdate();
+}
+
+bool CMainFrame::SaveModified(bool writeOnYes) {
+    if (!m_form->ConfirmLeave())
+        return false;
+    if (!m_doc.IsModified())
+        return true;
+    const QString file = QString::fromStdString(m_strDatabasePath).section(QLatin1Char('/'), -1);
+    const auto answer = vantry::ui::ShowMessage(
+        this, vantry::ui::MessageKind::Question, QStringLiteral("是否保存对 %1 的更改?").arg(file),
+        kTitle, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer != QMessageBox::Yes || !writeOnYes ||
+           SaveProjectDatabase(m_doc, m_strDatabasePath);
+}
+
+void CMainFrame::OnFileNew() {
+    // The sections stay held and are written on leaving: Yes writes nothing now.
+    if (!SaveModified(false))
+        return;
+    NewSectionDocument(m_doc);
+    InitialUpdate();
+}
+
+void CMainFrame::OnFileOpen() {
+    const QString chosen = m_chooseOpenFile ? m_chooseOpenFile() : QString();
+    // The project is read again over the sections held: Yes writes them first.
+    if (chosen.isEmpty() || !SaveModified(true))
+        return;
+    // Whatever file was chosen, the project is the registered one; the caption names the file.
+    if (!ReopenSectionDocument(m_doc, m_strDatabasePath))
+        return;
+    InitialUpdate();
+    SetCaption(chosen);
 }
 
 int CMainFrame::FocusPane() const {

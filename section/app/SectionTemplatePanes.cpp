@@ -86,6 +86,8 @@ COrnavTabView::COrnavTabView(CSectionDoc& doc, CCrossValueView2& gridView, CBitm
 
 void COrnavTabView::OnInitialUpdate() {
     const QSignalBlocker block(m_tabCategory);
+    // The library may have been read again (Ctrl+N, Ctrl+O): the thumbnails are drawn anew.
+    m_bImagesToBuild.fill(true);
     const int category = std::clamp(m_doc.m_nCurType1, 1, 4);
     m_doc.m_nCurType1 = category;
     m_tabCategory->setCurrentIndex(category - 1);

@@ -194,6 +194,17 @@ class CMainFrame : public QWidget {
     void NextPane(bool forward);
     // The pane holding the focus (0 to 3 in the order above); −1 when none does.
     int FocusPane() const;
+    // Ctrl+N: the library read again and its first template of the first category, the
+    // sections kept, the four panes shown afresh. Ctrl+O: a file chosen (any file), then the
+    // registered library and project read again in place of what is held, the panes shown
+    // afresh and the caption naming the file chosen. Both first ask about a section being
+    // edited and, when the document is modified, whether to save: for Ctrl+O, Yes writes the
+    // sections into the project (for Ctrl+N they stay held and are written on leaving);
+    // Cancel, or a write that fails, leaves everything as it was.
+    void OnFileNew();
+    void OnFileOpen();
+    // Chooses the file of Ctrl+O; "" when cancelled. Tests replace it.
+    std::function<QString()> m_chooseOpenFile;
     // Writes the project once; later calls do nothing. A write refused by the project's lock
     // (the main program's data dialog) leaves the designer with its sections, to be written
     // by the next call: false then.
@@ -213,6 +224,13 @@ class CMainFrame : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The question before Ctrl+N and Ctrl+O; false when the user stays. Yes writes the
+    // project only when `writeOnYes`.
+    bool SaveModified(bool writeOnYes);
+    // The four panes shown afresh from the document.
+    void InitialUpdate();
+    void SetCaption(const QString& file);
+
     CSectionDoc& m_doc;
     std::string m_strDatabasePath;
     bool m_bSaved = false;

@@ -1,6 +1,7 @@
 // The section tables written into and read from a project database.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -217,6 +218,14 @@ TEST_F(SectionTables, FailedWriteLeavesTheProjectUnchanged) {
     EXPECT_TRUE(Exists("截面参数"));
     EXPECT_FALSE(Exists("第1类截面参数"));
     EXPECT_FALSE(Exists("截面类型"));
+    // The failed save has given its write lock back: the main program can write the project
+    // while the designer stays open, before any later save of the designer.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(project.c_str(), &other), SQLITE_OK);
+    const int written = sqlite3_exec(other, "insert into 截面信息 values(5,'否',0,1,1.0,1.0,0.0)",
+                                     nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(written, SQLITE_OK);
 
     // The next save goes through on the same connection.
     doc.m_listSections.pop_back();
@@ -379,6 +388,66 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
          ""},
         // A table of a section deleted by an earlier version stays an orphan, as before.
         {"orphan node-line table", NodeLineTableSql(7, "(1,1.0,0,0)"), ""},
+        // A column missing, a blob, an empty cell: 退出 would write a 0 in its place.
+        {"node-line table without 至下缘高度",
+         "drop table [第1类截面参数]; create table [第1类截面参数]([变宽点序号] LONG,初始宽度 "
+         "double,加浇宽度 double); insert into [第1类截面参数] values(1,1.0,0),(2,1.0,0);",
+         "表 第1类截面参数 缺少列 至下缘高度"},
+        {"blob as node-line width",
+         "update [第1类截面参数] set 初始宽度=x'00ff' where 变宽点序号=2;",
+         "表 第1类截面参数 第 2 行：初始宽度 存有二进制数据，应为有限的数值"},
+        {"blob in 截面信息", "update 截面信息 set 上缘计算宽度=x'01';",
+         "表 截面信息 第 1 行：上缘计算宽度 存有二进制数据，应为有限的数值"},
+        // The rows the main program's node-line editor adds hold only their key, and it never
+        // shows 加浇宽度: empty node-line cells read as 0, as its deck reads them.
+        {"node-line rows of the main program's editor",
+         "insert into [第1类截面参数](变宽点序号) values(3);"
+         "update [第1类截面参数] set 加浇宽度=NULL, 至下缘高度=' ' where 变宽点序号=2;",
+         ""},
+        {"截面类型 without 字段值",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50)); insert into 截面类型 values(1,1,1,1,'H');",
+         "表 截面类型 缺少列 字段值"},
+        {"截面类型 without 字段名称",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段值 float); insert into 截面类型 values(1,1,1,1,1.5);",
+         "表 截面类型 缺少列 字段名称"},
+        {"NULL parameter value",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,1,1,1,'B',NULL);",
+         "表 截面类型 第 2 行：字段值 \"\" 应为有限的数值"},
+        {"empty text as template number",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,'','H',1.5);",
+         "表 截面类型 第 1 行：截面类型2 \"\" 应为有限的数值"},
+        {"NULL section number of a parameter",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,NULL,1,1,'B',0.5);",
+         "表 截面类型 第 2 行：截面编号 \"\" 应为有限的数值"},
+        {"blob as a parameter value",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,1,'H',x'3f');",
+         "表 截面类型 第 1 行：字段值 存有二进制数据，应为有限的数值"},
+        {"截面坐标 without Y",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double);"
+         "insert into 截面坐标 values(1,1,1,0);",
+         "表 截面坐标 缺少列 Y"},
+        {"NULL coordinate",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(1,1,1,0,0),(1,1,2,NULL,1);",
+         "表 截面坐标 第 2 行：X \"\" 应为有限的数值"},
+        {"empty point number",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(1,1,'',0,0);",
+         "表 截面坐标 第 1 行：坐标点编号 \"\" 应为有限的数值"},
+        {"blob as polygon number",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(1,x'01',1,0,0);",
+         "表 截面坐标 第 1 行：多边形编号 存有二进制数据，应为有限的数值"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -352,13 +352,11 @@ TEST(OutlineCheck, RefusesWhatNoGirderHas) {
     EXPECT_NE(OutlineRefusal(lines({{0.5, 0}, {0.2, 1.0}, {1.8, 0.5}})).find("第3条节线"),
               std::string::npos);
     EXPECT_NE(OutlineRefusal(lines({})), "");
-    // Node lines beyond what the engines read: the rule's name and range.
-    EXPECT_EQ(OutlineRefusal(lines({{0.5, 0}, {120, 2.0}})),
-              "第2条节线的初始宽度(m)应在0到100之间，而不是120.000，不能保存。请检查截面参数。");
-    EXPECT_EQ(OutlineRefusal(lines({{0.5, 0}, {0.5, 51}})),
-              "第2条节线的至下缘高度(m)应在0到50之间，而不是51.000，不能保存。请检查截面参数。");
-    EXPECT_NE(OutlineRefusal(lines({{0.5, -0.1}, {0.5, 1.0}})).find("第1条节线的至下缘高度(m)"),
-              std::string::npos);
+    // Values beyond the ranges the engines read (a width over 100 m, a height over 50 m or
+    // below the soffit) enclose a section: 保存 takes them, the data check names them.
+    EXPECT_EQ(OutlineRefusal(lines({{0.5, 0}, {120, 2.0}})), "");
+    EXPECT_EQ(OutlineRefusal(lines({{0.5, 0}, {0.5, 51}})), "");
+    EXPECT_EQ(OutlineRefusal(lines({{0.5, -0.1}, {0.5, 1.0}})), "");
     // A bow tie: the square's two upper corners swapped.
     COrnavObj geometry;
     CPolygonGeometry bowTie;

@@ -12,6 +12,7 @@
 
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
@@ -260,6 +261,11 @@ TEST_F(SectionApp, PreviewScalesTheLargestDimensionToTenUnits) {
 
 class SectionAppNavigation : public SectionApp {
   protected:
+    // A key with Ctrl, where the focus is.
+    void Key(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame.get(), key, Qt::ControlModifier);
+    }
     void SetUp() override {
         sql =
             "INSERT INTO 截面信息 VALUES(2,'否',0,2,1,1,0),(5,'否',0,2,2,2,0),"
@@ -297,6 +303,124 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
     frame->close();
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "2");
+}
+
+// Ctrl+N reads the library again and starts from the first template of the first category;
+// the sections stay and nothing is written. Once modified, the question comes first: Cancel
+// changes nothing; No and Yes go on, neither writing (the sections are written on leaving).
+TEST_F(SectionAppNavigation, CtrlNReadsTheLibraryAgainAndKeepsTheSections) {
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->m_ctlTemplateList->setFocus();
+    const auto ctrlN = [&] { Key(Qt::Key_N); };
+    const std::string bytes = vantry::testing::ReadBytes(project);
+    ASSERT_FALSE(doc.IsModified());
+    frame->m_picker->ShowTemplate(2, 1);
+    const std::size_t templates = doc.m_listTemplates.size();
+    doc.m_listTemplates.clear();  // read again, the library gives them back
+
+    ctrlN();
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(doc.m_listTemplates.size(), templates);
+    EXPECT_EQ(doc.m_nCurType1, 1);
+    EXPECT_EQ(doc.m_nCurType2, 1);
+    EXPECT_EQ(frame->m_picker->m_tabCategory->currentIndex(), 0);
+    EXPECT_EQ(frame->m_picker->m_ctlTemplateList->count(), 1);
+    EXPECT_EQ(doc.m_listSections.size(), 3u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+
+    frame->m_form->OnNext();
+    frame->m_form->OnNext();
+    frame->m_form->OnDelete();  // section 9
+    frame->m_picker->ShowTemplate(2, 1);
+    messages.queueAnswer(QMessageBox::Cancel);
+    ctrlN();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, vantry::ui::MessageKind::Question);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("更改")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(doc.m_nCurType1, 2);
+    messages.queueAnswer(QMessageBox::No);
+    ctrlN();
+    EXPECT_EQ(doc.m_nCurType1, 1);
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+    EXPECT_EQ(doc.m_listSections.size(), 2u);
+    frame->m_picker->ShowTemplate(2, 1);
+    messages.queueAnswer(QMessageBox::Yes);
+    ctrlN();
+    EXPECT_EQ(messages.messages().size(), 3u);
+    EXPECT_EQ(doc.m_nCurType1, 1);
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+    EXPECT_EQ(doc.m_listSections.size(), 2u);
+}
+
+// Ctrl+O takes any file and reads the registered project again in place of the sections held
+// (never beside them); the caption names the file chosen. A section being edited and a
+// modified document are asked about first. A project that can no longer be read leaves the
+// sections as they were.
+TEST_F(SectionAppNavigation, CtrlOReadsTheRegisteredProjectAgain) {
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->m_ctlTemplateList->setFocus();
+    const auto chosen = dir.path() / "other.txt";
+    std::ofstream(chosen) << "not a project";
+    QString choice;
+    frame->m_chooseOpenFile = [&] { return choice; };
+    const std::string bytes = vantry::testing::ReadBytes(project);
+    const auto numbers = [&] {
+        std::string list;
+        for (const auto& s : doc.m_listSections)
+            list += (list.empty() ? "" : ",") + std::to_string(s->m_nSectionNo);
+        return list;
+    };
+
+    // The dialog cancelled: nothing.
+    frame->m_form->OnDelete();  // section 2
+    Key(Qt::Key_O);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(numbers(), "5,9");
+
+    choice = QString::fromStdString(chosen.string());
+    messages.queueAnswer(QMessageBox::No);
+    Key(Qt::Key_O);
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(numbers(), "2,5,9");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("other.txt - 参数法截面设计"));
+    EXPECT_EQ(frame->m_form->m_editNumber->text(), QStringLiteral("2"));
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+
+    // A section being edited: its question first; Cancel stays with the typed section.
+    messages.clear();
+    frame->m_form->OnAdd();
+    messages.queueAnswer(QMessageBox::Cancel);
+    frame->OnFileOpen();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("正在编辑")));
+    EXPECT_TRUE(frame->m_form->IsEditing());
+
+    // No to the edit, Yes to the document: the deletion is written, then read back.
+    messages.clear();
+    frame->m_form->OnNext();
+    frame->m_form->OnDelete();  // section 5
+    messages.queueAnswer(QMessageBox::Yes);
+    frame->OnFileOpen();
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(numbers(), "2,9");
+    EXPECT_EQ(QueryText(project, "select group_concat(截面类型编号) from 截面信息"), "2,9");
+
+    // The project damaged meanwhile: its fault is named and the sections stay.
+    messages.clear();
+    vantry::testing::ExecSql(project, "drop table 截面信息");
+    frame->m_form->OnDelete();  // section 2
+    messages.queueAnswer(QMessageBox::No);
+    frame->OnFileOpen();
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("缺少表 截面信息")));
+    EXPECT_EQ(numbers(), "9");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.m_listTemplates.empty());
 }
 
 }  // namespace
