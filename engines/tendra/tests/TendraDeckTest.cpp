@@ -276,12 +276,13 @@ TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
     EXPECT_FLOAT_EQ(run.meanTendonArea, 0.0012f);
 
     // Value 2 above 5 is the mark of the area line, which the deck writer writes as 10; at 5
-    // or less it is an area, within the areas' range and above 0.
+    // or less (5 itself included) it is an area, within the areas' range and above 0.
     const struct {
         const char* value2;
         const char* message;
     } refused[] = {
         {"7", "预应力材料数据第2个值(钢束面积标志)为7,应为10,此值由程序写入,不应改动"},
+        {"5", "预应力材料数据第2个值(钢束面积(m2))为5,应在0与1之间"},
         {"3", "预应力材料数据第2个值(钢束面积(m2))为3,应在0与1之间"},
         {"0", "预应力材料数据第2个值(钢束面积(m2))为0,应大于0"},
         {"-1", "预应力材料数据第2个值(钢束面积(m2))为-1,应在0与1之间"},
