@@ -122,9 +122,9 @@ double TrapezoidCentroid(double a, double b, double t);
 // The compression zone of depth x of an outline of height H = outline top.
 CompressionZoneResult CompressionZone(const Outline& outline, double x);
 
-// Bars of diameter d (mm) needed for an area A (cm²): 0 for no area, exactly k for k
-// bars' area. More than kMaxBarCount bars throw EngineError: no girder holds them, and the
-// count must fit its integer column.
+// Bars of diameter d (mm) for an area A (cm²): the whole bars of A, plus 1 (1 for no area,
+// k + 1 for exactly k bars' area). More than kMaxBarCount bars throw EngineError: no girder holds
+// them, and the count must fit its integer column.
 inline constexpr double kMaxBarCount = 1e6;
 int BarCount(double area, int diameterMm);
 

@@ -63,14 +63,9 @@ double LimitXiB(const std::string& grade, const std::string& steel) {
 
 int BarCount(double area, int diameterMm) {
     constexpr double kPi = 3.1415926;
-    if (!(area > 0.0))
-        return 0;
-    const double bars = area * 400.0 / (kPi * diameterMm * diameterMm);
-    // An area that is a whole number of bars up to the rounding of a stored single-precision
-    // value takes exactly that many.
-    const double whole = std::round(bars);
-    const double count =
-        std::abs(bars - whole) <= 1e-6 * std::max(1.0, whole) ? whole : std::ceil(bars);
+    // One bar more than the whole bars the area holds: a whole number of bars' area takes
+    // one more, and no area still one.
+    const double count = std::trunc(area * 400.0 / (kPi * diameterMm * diameterMm)) + 1.0;
     if (!(count <= kMaxBarCount))
         throw engine::EngineError("钢筋面积" + GeneralNumber(area) + " cm2需要" +
                                   GeneralNumber(count) + "根直径" + std::to_string(diameterMm) +

@@ -113,6 +113,14 @@ extern const std::array<DeckValueRule, 11> kPrestressControlRules;
 // Record 12: 23 reals.
 inline constexpr std::string_view kPrestressMaterialRecord = "预应力材料数据";
 extern const std::array<DeckValueRule, 23> kPrestressMaterialRules;
+// Value 2 of record 12: above kAreaLineMarkAbove it announces the tendon blocks' area lines
+// (the deck writer writes 10 there); at or below it, it is the area of every tendon (within
+// kTendonAreaRule) and the edge girder's block has no area line. Its entry in
+// kPrestressMaterialRules spans both; PrestressMaterialRules gives the rules of a record
+// whose value 2 is value2.
+inline constexpr float kAreaLineMarkAbove = 5.0f;
+extern const DeckValueRule kAreaLineMarkRule;
+std::array<DeckValueRule, 23> PrestressMaterialRules(float value2);
 // The anchor spacing lists that value 9 or 11 of record 12, when it is 100, announces.
 inline constexpr std::string_view kAnchorSpacingList = "锚头间距表";
 extern const DeckValueRule kAnchorSpacingCountRule;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engines/common/DeckRecords.h"
 #include "engines/common/GeneralRecords.h"
 #include "engines/common/OneBased.h"
 
@@ -57,10 +58,11 @@ struct PrestressControlRecords : DeckValues<int, 11> {
 struct PrestressMaterialRecord : DeckValues<float, 23> {
     // Mean duct area of a tendon (m²): 孔道面积 post-tensioned, 每根钢束面积 pre-tensioned
     float meanDuctArea() const { return value(1); }
-    // Area of every tendon (m²) when the deck has no area line. The deck writes 10 here,
-    // which announces the area line; the tendons' mean area is then TendraRun::meanTendonArea.
+    // Area of every tendon (m²) when the edge girder's block has no area line. The deck
+    // writer writes 10 here, which announces the area line; the tendons' mean area is then
+    // TendraRun::meanTendonArea.
     float meanTendonArea() const { return value(2); }
-    bool areaLinePresent() const { return value(2) > 5.0f; }
+    bool areaLinePresent() const { return value(2) > engine::deck::kAreaLineMarkAbove; }
     float tendonModulus() const { return value(3); }          // 预应力钢束弹性模量 (MPa)
     float relaxationCoefficient() const { return value(4); }  // 预应力钢束松弛系数 ζ
     float ductFriction() const { return value(5); }           // 孔道摩阻系数 μ

@@ -19,16 +19,24 @@ namespace {
 
 constexpr std::size_t kTitleWidth = 128;  // bytes of a title line
 
+// The values of the last read as a record, each checked against its rule.
 template <class Record, std::size_t N>
-Record ReadRecord(DeckReader& deck, std::string_view title,
-                  const std::array<engine::DeckValueRule, N>& valueRules) {
+Record CheckedRecord(const DeckReader& deck, std::string_view title,
+                     const std::vector<float>& values,
+                     const std::array<engine::DeckValueRule, N>& valueRules) {
     static_assert(Record::count() == static_cast<int>(N));
     Record record;
-    const auto values = rules::ReadCheckedRecord<float>(deck, title, valueRules);
+    rules::CheckValues<float>(deck, title, values, valueRules);
     rules::CheckPhysicalBounds(deck, title, values, valueRules);
     for (int i = 1; i <= Record::count(); ++i)
         record.value(i) = values[static_cast<std::size_t>(i - 1)];
     return record;
+}
+
+template <class Record, std::size_t N>
+Record ReadRecord(DeckReader& deck, std::string_view title,
+                  const std::array<engine::DeckValueRule, N>& valueRules) {
+    return CheckedRecord<Record>(deck, title, deck.readReals(N, title), valueRules);
 }
 
 [[noreturn]] void FailAtNextLine(const DeckReader& deck, const std::string& what) {
@@ -130,8 +138,12 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     for (int i = 1; i <= 11; ++i)
         out.prestressControl.value(i) = line1[static_cast<std::size_t>(i - 1)];
 
-    out.prestressMaterial = ReadRecord<PrestressMaterialRecord>(
-        deck, rules::kPrestressMaterialRecord, rules::kPrestressMaterialRules);
+    // Value 2 is the area of every tendon or the mark of the area line; its rule follows.
+    const auto material =
+        deck.readReals(rules::kPrestressMaterialRules.size(), rules::kPrestressMaterialRecord);
+    out.prestressMaterial =
+        CheckedRecord<PrestressMaterialRecord>(deck, rules::kPrestressMaterialRecord, material,
+                                               rules::PrestressMaterialRules(material[1]));
     const std::string spacingTitle(rules::kAnchorSpacingList);
     if (out.prestressMaterial.firstSpacingListPresent())
         out.firstSpacings = ReadSpacingList(deck, spacingTitle + "1");
@@ -155,9 +167,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
                         ",没有中梁,边中梁配筋不同须有三片及以上主梁");
 
     const bool check = out.checkMode();
-    const bool areaLine = out.prestressMaterial.areaLinePresent();
-    out.edgeTendons = ReadTendonBlock(deck, rules::kEdgeTendonBlock,
-                                      out.prestressControl.layerCount(), areaLine, check);
+    out.edgeTendons =
+        ReadTendonBlock(deck, rules::kEdgeTendonBlock, out.prestressControl.layerCount(),
+                        out.prestressMaterial.areaLinePresent(), check);
 
     const auto gap = deck.readReals(1, rules::kSpanGapRecord);
     deck.checkValue(rules::kSpanGapRecord, 0, gap[0], rules::kSpanGapRule);
@@ -182,8 +194,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
         if (check && layers > rules::kMaxTendonLayers)
             FailAtNextLine(deck, std::string(rules::kMiddleTendonBlock) + "的层数" +
                                      std::string(rules::kEngineLimit));
+        // The middle girder's block always carries its area line, whatever value 2 says.
         middle.block = ReadTendonBlock(deck, rules::kMiddleTendonBlock,
-                                       check && layers == 0 ? 1 : layers, areaLine, check);
+                                       check && layers == 0 ? 1 : layers, true, check);
         CheckAnchorsWithinSpan(deck, std::string(rules::kMiddleTendonBlock) + "的锚点位置",
                                middle.block.anchor.values(), middle.block.anchorLine, 1,
                                out.spanGap);

@@ -107,13 +107,13 @@ TEST_F(ArmatonRun, ACompleteRunWritesReportAndTablesAndEndsWith1000) {
     EXPECT_EQ(query("SELECT group_concat(截面, ',') FROM 正截面抗弯设计 WHERE 梁号=2"),
               "1/8截面,1/4截面,3/8截面,1/2截面");
     EXPECT_EQ(query("SELECT group_concat(梁号, ',') FROM 抗裂设计"), "1,2,3,4");
-    // Single reinforcement keeps no top steel and no top bars; the bottom bars of 25 mm
-    // cover the area: n = ceil(A / 4.9087).
+    // Single reinforcement keeps no top steel, which counts one bar (0 + 1); the bottom bars
+    // of 25 mm are the whole bars of the area plus one: n = ⌊A / 4.9087⌋ + 1.
     EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计 WHERE 上缘钢筋面积=0 AND "
-                    "上缘钢筋根数=0"),
+                    "上缘钢筋根数=1"),
               "16");
-    EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计 WHERE 下缘钢筋根数 < 下缘钢筋面积 / "
-                    "4.9087 OR 下缘钢筋根数 - 1 >= 下缘钢筋面积 / 4.9087"),
+    EXPECT_EQ(query("SELECT count(*) FROM 正截面抗弯设计 WHERE 下缘钢筋根数 <= 下缘钢筋面积 / "
+                    "4.9087 OR 下缘钢筋根数 - 1 > 下缘钢筋面积 / 4.9087"),
               "0");
     // The shear rows: girder by girder, bent bars 0.505 m apart from h0/2 = 0.2525 m.
     EXPECT_EQ(query("SELECT 抗剪钢筋位置 FROM 抗剪设计 WHERE 梁号=1 LIMIT 1 OFFSET 1"), "0.7575");

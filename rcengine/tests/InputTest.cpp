@@ -325,14 +325,23 @@ TEST(ForceFile, FaultsNameTheLine) {
 }
 
 TEST(Results, BarCounts) {
+    // n = the integer part of A · 400 / (π · d²) plus 1, π = 3.1415926; one bar of 20 mm is
+    // 3.1415926 cm², of 25 mm 4.9087384 cm².
     struct Case {
         double area;
         int d;
         int bars;
     } cases[] = {
-        {0.0, 20, 0},       {3.0, 20, 1},          {3.2, 20, 2},
-        {3.1415926, 20, 1}, {6.2831852, 20, 2},    {static_cast<float>(4 * 3.1415926), 20, 4},
-        {4.9087384, 25, 1}, {100000.0, 25, 20372}, {-1.0, 20, 0}};
+        {0.0, 20, 1},           // no area: 0 + 1
+        {3.0, 20, 1},           // 0.955 bars: 0 + 1
+        {3.2, 20, 2},           // 1.019: 1 + 1
+        {3.1415926, 20, 2},     // exactly 1 bar: 1 + 1
+        {6.2831852, 20, 3},     // exactly 2: 2 + 1
+        {12.5663704, 20, 5},    // exactly 4: 4 + 1
+        {4.9087384, 25, 1},     // 0.99999999 of a 25 mm bar: 0 + 1
+        {100000.0, 25, 20372},  // 20371.83: 20371 + 1
+        {-1.0, 20, 1},          // -0.318, cut toward zero: 0 + 1
+    };
     for (const Case& c : cases)
         EXPECT_EQ(BarCount(c.area, c.d), c.bars) << c.area;
     // A count no girder holds is not converted: a million bars of 25 mm are 4908738 cm².

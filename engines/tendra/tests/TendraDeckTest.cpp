@@ -245,17 +245,52 @@ TEST(TendraDeck, ThePretensionedDecksMaterialsReachTheLossesInTonnesPerSquareMet
     EXPECT_FLOAT_EQ(run.deck.strength.concreteFtk(), 2.65f);
 }
 
+// tgirder30.dat with value 2 of the prestress material record an area of 5 or less: the edge
+// girder's block has no area line, so the span gap follows its anchors; the middle girder's
+// block keeps its own area line.
+std::vector<std::string> WithoutTheEdgeAreaLine(const char* value2) {
+    std::vector<std::string> lines = Lines(ReadBytes(kDecks / "tgirder30.dat"));
+    const std::string material = lines[47];
+    EXPECT_EQ(material.substr(0, 11), "0.00385,10,");
+    lines[47] = "0.00385," + std::string(value2) + material.substr(10);
+    EXPECT_EQ(lines[57], "0.000973,0.000973,0.000973,0.000973,0.000973,");
+    lines.erase(lines.begin() + 57);
+    return lines;
+}
+
 TEST(TendraDeck, WithoutTheAreaLineEveryTendonTakesValueTwo) {
-    // The deck writer always writes 10 (the area line follows) and the reader refuses any
-    // other value; a deck without the area line is taken as every tendon of value 2's area.
-    TendraDeck d = ReadFile("tgirder30.dat");
-    d.prestressMaterial.value(2) = 5.0f;
-    d.edgeTendons.area = engine::RealArray1();
+    const TendraDeck d = Read(Join(WithoutTheEdgeAreaLine("0.0012")));
+    EXPECT_FALSE(d.prestressMaterial.areaLinePresent());
+    EXPECT_FLOAT_EQ(d.prestressMaterial.meanTendonArea(), 0.0012f);
+    EXPECT_EQ(d.edgeTendons.tendonCount, 5);
+    EXPECT_EQ(d.edgeTendons.area.size(), 0u);
+    EXPECT_FLOAT_EQ(d.edgeTendons.anchor(5), -0.4f);
+    EXPECT_FLOAT_EQ(d.spanGap, -0.4f);  // the line after the anchors
+    ASSERT_TRUE(d.middle.has_value());
+    ASSERT_EQ(d.middle->block.area.size(), 4u);
+    EXPECT_FLOAT_EQ(d.middle->block.area(4), 0.000973f);
     const tendra::TendraRun run = tendra::PrepareRun(d, engine::GirderForces(3));
-    EXPECT_FLOAT_EQ(run.tendonArea(1), 5.0f);
-    EXPECT_FLOAT_EQ(run.meanTendonArea, 5.0f);
-    EXPECT_FLOAT_EQ(run.overhang, 0.0f);
-    EXPECT_FALSE(run.overhangFlag);
+    ASSERT_EQ(run.tendonArea.size(), 5u);
+    for (int t = 1; t <= 5; ++t)
+        EXPECT_FLOAT_EQ(run.tendonArea(t), 0.0012f) << t;
+    EXPECT_FLOAT_EQ(run.meanTendonArea, 0.0012f);
+
+    // Value 2 above 5 is the mark of the area line, which the deck writer writes as 10; at 5
+    // or less (5 itself included) it is an area, within the areas' range and above 0.
+    const struct {
+        const char* value2;
+        const char* message;
+    } refused[] = {
+        {"7", "预应力材料数据第2个值(钢束面积标志)为7,应为10,此值由程序写入,不应改动"},
+        {"5", "预应力材料数据第2个值(钢束面积(m2))为5,应在0与1之间"},
+        {"3", "预应力材料数据第2个值(钢束面积(m2))为3,应在0与1之间"},
+        {"0", "预应力材料数据第2个值(钢束面积(m2))为0,应大于0"},
+        {"-1", "预应力材料数据第2个值(钢束面积(m2))为-1,应在0与1之间"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(ErrorOf(Join(WithoutTheEdgeAreaLine(c.value2))),
+                  std::string("input.dat 第48行: ") + c.message)
+            << c.value2;
 }
 
 TEST(TendraDeck, BlankTitleLinesAndARealImportanceFactorDoNotShiftReading) {
@@ -382,10 +417,6 @@ TEST(TendraDeck, ValuesNoGirderCanHaveAreRefusedNamingRecordValueAndLine) {
          "0,10,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,0.4,0.001608,0.05,280,"
          "0.001608,0.05,280,0.0001571,195,6.08",
          "预应力材料数据第1个值(平均钢束面积(m2))为0,应大于0"},
-        {"tgirder30.dat", 48,
-         "0.00385,0,195000,0.3,0.25,0.0015,0.006,0.2,0.35,0.3,0.25,2,0.00025,0.4,0.001608,0.05,"
-         "280,0.001608,0.05,280,0.0001571,195,6.08",
-         "预应力材料数据第2个值(钢束面积标志)为0,应为10,此值由程序写入,不应改动"},
         {"tgirder30.dat", 58, "0.000973,0,0.000973,0.000973,0.000973,",
          "边梁钢束数据的钢束面积第2个值(钢束面积(m2))为0,应大于0"},
         {"tgirder30.dat", 22, "0.5,0,0.5,0.5,1.6,1.6,",

@@ -402,6 +402,43 @@ TEST_F(TendraRun, ForcesGivenInTheDeckGiveTheResultsOfTheSameForcesInDr) {
     EXPECT_NE(err_.find("片梁"), std::string::npos) << err_;
 }
 
+TEST_F(TendraRun, ADeckWithoutTheAreaLineComputesAsTheDeckWithIt) {
+    // tgirder30.dat's edge tendons all have 0.000973 m² on the area line; without the line,
+    // value 2 of the prestress material record gives every tendon that area.
+    const std::string deck = ReadBytes(kDecks / "tgirder30.dat");
+    const std::string mark = "\r\n0.00385,10,";
+    const std::string areas = "\r\n0.000973,0.000973,0.000973,0.000973,0.000973,\r\n";
+    ASSERT_NE(deck.find(mark), std::string::npos);
+    ASSERT_NE(deck.find(areas), std::string::npos);
+    std::string without = deck;
+    without.replace(without.find(areas), areas.size(), "\r\n");
+    without.replace(without.find(mark), mark.size(), "\r\n0.00385,0.000973,");
+
+    auto run = [&](const std::string& input) {
+        std::filesystem::remove_all(work());
+        std::filesystem::create_directories(work());
+        std::ofstream(work() / "input.dat", std::ios::binary) << input;
+        std::ofstream(work() / "DR", std::ios::binary) << DrFor(3);
+        EXPECT_EQ(Run(), vantry::kEngineSuccess % 256) << err_;
+        std::string tables;
+        for (const char* table : {"钢束应力表", "承载能力极限状态抗弯验算表", "持久状况应力验算表"})
+            tables += std::string(table) + ":" +
+                      Query("SELECT group_concat(" +
+                            Query("SELECT group_concat('quote([' || name || '])', ' || '','' || ') "
+                                  "FROM pragma_table_info('" +
+                                  std::string(table) + "')") +
+                            ", '|') FROM [" + table + "]") +
+                      "\n";
+        return tables;
+    };
+    const std::string withLine = run(deck);
+    const std::string withoutLine = run(without);
+    EXPECT_EQ(withoutLine, withLine);
+    // Rows of both girder kinds reached every table.
+    EXPECT_NE(withLine.find("'边梁'"), std::string::npos);
+    EXPECT_NE(withLine.find("'中梁'"), std::string::npos);
+}
+
 TEST_F(TendraRun, StationsWhoseNodeLinesCannotCorrespondStopTheRunNamingThem) {
     // The edge girder's third station 2.1 m deep with seven node lines against the second's
     // 2.0 m with six: no line of the one goes over into a line of the other.
