@@ -67,12 +67,18 @@ class CGeoPoint : public CGeoEntity {
 class CGeoTaggedPoint : public CGeoPoint {
   public:
     CGeoTaggedPoint() = default;
-    CGeoTaggedPoint(double x, double y, int tag) : CGeoPoint(x, y), m_nTag(tag) {}
+    CGeoTaggedPoint(double x, double y, int tag) : CGeoPoint(x, y), m_nTag(tag), m_dLevel(y) {}
+    CGeoTaggedPoint(double x, double y, int tag, double level)
+        : CGeoPoint(x, y), m_nTag(tag), m_dLevel(level) {}
     CGeoTaggedPoint(const CGeoTaggedPoint&) = default;
     CGeoTaggedPoint& operator=(const CGeoTaggedPoint&) = default;
     ~CGeoTaggedPoint() override = default;
 
     int m_nTag = 0;
+    // The height of the cut that found it (metres): an end point on a level lies within 1e-7
+    // of it, and crossings of levels closer together than the node lines' tolerance pair
+    // only with those of their own level. Neither order nor equality looks at it.
+    double m_dLevel = 0.0;
 };
 
 // A line through two points it owns.

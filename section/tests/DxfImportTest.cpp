@@ -302,6 +302,64 @@ TEST_F(DxfImport, TwoThousandVerticesImportInUnderASecond) {
     EXPECT_NEAR(widest, 3.0, 1e-5);
 }
 
+// A closed polyline on the layer 截面 of n vertices on a circle of radius r about the
+// origin, the first at `phase` radians, coordinates written with ten decimals.
+std::string CircleDxf(int n, double r, double phase) {
+    std::string s = "0\nLWPOLYLINE\n8\n截面\n90\n" + std::to_string(n) + "\n70\n1\n";
+    char text[96];
+    for (int i = 0; i < n; ++i) {
+        const double a = phase + 2 * M_PI * i / n;
+        std::snprintf(text, sizeof text, "10\n%.10f\n20\n%.10f\n", r * std::cos(a),
+                      r * std::sin(a));
+        s += text;
+    }
+    return Dxf(s);
+}
+
+// Dense circles of radius 0.9 m, with a vertex at the top and bottom and half a step off
+// them: vertex heights near top and bottom lie closer together than the node lines'
+// tolerance of 2e-5 m (with 10,000 vertices the first few are 1.8e-7 m apart). Every node
+// line has the circle's width at its height, 2·√(r² − (r − h)²), within 2 cm (the width grows
+// by 1.2 cm over the lowest and highest 2e-5 m, 2·√(2·0.9·2e-5)); the lowest and highest
+// are a few centimetres wide, and the node lines enclose π·0.81 m² within 0.5 %. (Summed over
+// the vertex heights near the bottom, the lowest node line was 1.80 m wide with 10,000
+// vertices, 6.13 m with 15,000; 30,000 gave a negative width.)
+TEST_F(DxfImport, DenseCirclesGiveTheCircleWidths) {
+    const double r = 0.9;
+    struct Case {
+        int n;
+        double phase;  // of the first vertex, in steps of 2π/n
+    } cases[] = {{10000, 0.0}, {15000, 0.0}, {15000, 0.5}, {30000, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " vertices, phase " + std::to_string(c.phase));
+        CSectionDoc fresh;
+        messages.clear();
+        const auto path = Write(CircleDxf(c.n, r, c.phase * 2 * M_PI / c.n));
+        const double before = ProcessCpuSeconds();
+        ASSERT_EQ(ImportDxfOutline(fresh, path), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_LT(ProcessCpuSeconds() - before, 20.0) << "CPU seconds";
+        const COrnavObj& s = *fresh.m_listSections.back();
+        const auto& lines = s.m_listNodeLines;
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NEAR(s.m_dHeight, 2 * r, 1e-6);
+        EXPECT_LT(lines.front().m_dWidth, 0.2);
+        EXPECT_LT(lines.back().m_dWidth, 0.2);
+        double area = 0.0;
+        int wrong = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double h = lines[i].m_dBottomDistance;
+            const double circle = 2 * std::sqrt(std::max(0.0, r * r - (r - h) * (r - h)));
+            if (!(std::abs(lines[i].m_dWidth - circle) < 0.02) && wrong++ < 3)
+                ADD_FAILURE() << "node line " << i + 1 << " at " << h << " m is "
+                              << lines[i].m_dWidth << " m wide, the circle " << circle << " m";
+            if (i > 0)
+                area += (lines[i].m_dWidth + lines[i - 1].m_dWidth) / 2 *
+                        (h - lines[i - 1].m_dBottomDistance);
+        }
+        EXPECT_NEAR(area, M_PI * r * r, 0.005 * M_PI * r * r);
+    }
+}
+
 // A comb of 1,500 long slanted teeth: every edge of a tooth spans the others across, so its
 // crossing check would weigh some 8 million pairs of edges (quadratic in the vertices, half
 // a minute at 12,000 vertices). It is refused before any pair is weighed, in well under a
