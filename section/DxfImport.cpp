@@ -146,6 +146,8 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
         polyline.m_nLine = pairs[i].line;
         bool onLayer = false;
         long long flag = -1;
+        long long count = -1;  // group 90: the number of vertices
+        int countLine = 0;
         bool pendingX = false;
         CDxfEntry vertex;
         for (++i; i < pairs.size() && pairs[i].code != 0; ++i) {
@@ -162,8 +164,12 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
                         error = LineMessage(p.line + 1, "应为整数");
                         return false;
                     }
-                    if (p.code == 70)
+                    if (p.code == 70) {
                         flag = n;
+                    } else {
+                        count = n;
+                        countLine = p.line + 1;
+                    }
                     break;
                 case 10:
                 case 20:
@@ -218,8 +224,19 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
         // Only closed polylines of the section layer count. The flag is bit-coded: a closed
         // polyline drawn with linetype generation (128) is as closed as one without, and an
         // inner void dropped for it would leave the section solid.
-        if (onLayer && (flag & 1) != 0)
-            polylines.push_back(std::move(polyline));
+        if (!onLayer || (flag & 1) == 0)
+            continue;
+        // A file cut short within the polyline has fewer vertices than group 90 counts; read
+        // as it stands it would become a smaller section.
+        const auto vertices =
+            std::count_if(polyline.m_listEntries.begin(), polyline.m_listEntries.end(),
+                          [](const CDxfEntry& e) { return !e.m_bBulge; });
+        if (count >= 0 && vertices != count) {
+            error = LineMessage(countLine, "多段线的顶点数(组码 90)为 " + std::to_string(count) +
+                                               "，读到 " + std::to_string(vertices) + " 个顶点");
+            return false;
+        }
+        polylines.push_back(std::move(polyline));
     }
     return true;
 }

@@ -514,6 +514,37 @@ TEST_F(DxfImport, FileWithoutEndMarkerImports) {
     }
 }
 
+// A file cut short within its polyline (vertices missing, no ENDSEC, no EOF) is refused
+// naming the line of the vertex count (group 90) and both numbers, as is a polyline with
+// more vertices than counted; nothing is added.
+TEST_F(DxfImport, PolylineWithOtherVerticesThanCountedIsRefused) {
+    const std::string whole =
+        Dxf(Polyline({{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}, {0, 1}}));
+    const long countLine =
+        std::count(whole.begin(), whole.begin() + static_cast<long>(whole.find("\n90\n")), '\n') +
+        3;
+    // Cut after the third vertex's y value.
+    std::size_t cut = 0;
+    for (int k = 0; k < 3; ++k)
+        cut = whole.find("\n20\n", cut + 1);
+    cut = whole.find('\n', cut + 4) + 1;
+    std::string more = whole;
+    more.replace(more.find("\n90\n8\n"), 6, "\n90\n7\n");
+    const struct {
+        std::string text;
+        const char* read;
+    } cases[] = {{whole.substr(0, cut), "8，读到 3"}, {more, "7，读到 8"}};
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_EQ(ImportDxfOutline(doc, Write(c.text)), 0);
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{std::string(kDxfReadErrorMessage) + "\n第 " +
+                                           std::to_string(countLine) +
+                                           " 行：多段线的顶点数(组码 90)为 " + c.read + " 个顶点"});
+        EXPECT_TRUE(doc.m_listSections.empty());
+    }
+}
+
 // Outlines that enclose no girder section are refused with "读入数据出错!", the line of the
 // polyline at fault and the reason; nothing is added.
 TEST_F(DxfImport, OutlinesThatAreNoSectionsAreRefused) {
