@@ -71,8 +71,9 @@ struct Pair {
 };
 
 // The file as group-code pairs, up to and without the end marker "0 / EOF", or to the end
-// of the file when it has none.
-bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& error) {
+// of the file when it has none (`ended` false).
+bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, bool& ended, std::string& error) {
+    ended = false;
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -95,8 +96,10 @@ bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& err
         }
         pair.value = Trim(lines[i + 1]);
         pair.line = line;
-        if (pair.code == 0 && pair.value == "EOF")
+        if (pair.code == 0 && pair.value == "EOF") {
+            ended = true;
             return true;
+        }
         pairs.push_back(pair);
     }
     return true;
@@ -134,7 +137,8 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
                       std::string& error) {
     polylines.clear();
     std::vector<Pair> pairs;
-    if (!ReadPairs(text, pairs, error))
+    bool ended = false;
+    if (!ReadPairs(text, pairs, ended, error))
         return false;
     std::size_t i = 0;
     while (i < pairs.size()) {
@@ -237,6 +241,20 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
             return false;
         }
         polylines.push_back(std::move(polyline));
+    }
+    // Without its end marker the file may have been cut short: where it ends inside a
+    // section (0 / SECTION not followed by 0 / ENDSEC), a polyline, a number or a whole
+    // outline after the last one read may be missing, and the rest would import as another
+    // section.
+    if (!ended && !pairs.empty()) {
+        bool inSection = false;
+        for (const Pair& p : pairs)
+            if (p.code == 0 && (p.value == "SECTION" || p.value == "ENDSEC"))
+                inSection = p.value == "SECTION";
+        if (inSection) {
+            error = LineMessage(pairs.back().line + 1, "文件在段结束(0 / ENDSEC)之前中断");
+            return false;
+        }
     }
     return true;
 }

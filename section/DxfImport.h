@@ -8,8 +8,8 @@
 // 10 and 20) or the bulge (group 42) of the segment that starts at the vertex before it. The layer
 // name is accepted as UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that
 // is no integer, a number that does not read, a value missing, a polyline with another number
-// of vertices than its group 90 counts, as in a file cut short) is refused with a message that
-// names the line.
+// of vertices than its group 90 counts, a file without its end marker that ends inside a
+// section, as one cut short does) is refused with a message that names the line.
 //
 // Outlines that enclose no girder section are refused with the reason, as 保存 refuses them:
 // a polyline without area (fewer than three distinct vertices, points on one line, no width

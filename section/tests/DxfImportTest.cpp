@@ -545,6 +545,42 @@ TEST_F(DxfImport, PolylineWithOtherVerticesThanCountedIsRefused) {
     }
 }
 
+// A file cut short anywhere before the end of its last section (inside a pair, a number,
+// a polyline, or between the outer box and its void) is refused naming a line, never read
+// as other outlines; once its section is closed the file reads whole or is refused.
+TEST_F(DxfImport, FileCutBeforeItsSectionEndsIsRefused) {
+    const std::string whole = Dxf(Polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}) +
+                                  Polyline({{1, 1}, {2.5, 1}, {2.5, 2.25}, {1, 2.25}}));
+    std::vector<CDxfPolyline> full;
+    std::string error;
+    ASSERT_TRUE(ReadDxfPolylines(whole, full, error));
+    ASSERT_EQ(full.size(), 2u);
+    const std::size_t closed = whole.rfind("0\nENDSEC") + std::string("0\nENDSEC").size();
+    for (std::size_t n = whole.find("LWPOLYLINE"); n <= whole.size(); ++n) {
+        std::vector<CDxfPolyline> read;
+        error.clear();
+        const bool ok = ReadDxfPolylines(std::string_view(whole).substr(0, n), read, error);
+        if (n < closed) {
+            ASSERT_FALSE(ok) << "cut after " << n << " bytes: " << read.size() << " polylines";
+        }
+        if (n == closed || n == whole.size()) {
+            ASSERT_TRUE(ok) << n << ": " << error;
+        }
+        if (!ok) {
+            ASSERT_NE(error.find("行"), std::string::npos) << n;
+            continue;
+        }
+        ASSERT_EQ(read.size(), full.size()) << n;
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            ASSERT_EQ(read[k].m_listEntries.size(), full[k].m_listEntries.size()) << n;
+            for (std::size_t i = 0; i < read[k].m_listEntries.size(); ++i) {
+                EXPECT_EQ(read[k].m_listEntries[i].m_x, full[k].m_listEntries[i].m_x) << n;
+                EXPECT_EQ(read[k].m_listEntries[i].m_y, full[k].m_listEntries[i].m_y) << n;
+            }
+        }
+    }
+}
+
 // Outlines that enclose no girder section are refused with "读入数据出错!", the line of the
 // polyline at fault and the reason; nothing is added.
 TEST_F(DxfImport, OutlinesThatAreNoSectionsAreRefused) {
