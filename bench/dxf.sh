@@ -27,7 +27,9 @@ outline() {
         }' > "$scratch/$name.dxf"
 }
 circle() { outline "circle$1" -v n="$1" 'BEGIN { for (i = 0; i < n; i++) print 1.5 * cos(6.283185307179586 * i / n), 1.5 * sin(6.283185307179586 * i / n) }'; }
-zigzag() { outline "zigzag$1" -v n="$1" 'BEGIN { for (i = 0; i < n; i++) print 0.01 * i, (i % 2 ? 1 + 0.0001 * i : 0); print 0.01 * n, -0.5; print 0, -0.5 }'; }
+# The highest tooth (the last, n even) ends in a flat top: a pointed top is a node line of no
+# width, which the import refuses.
+zigzag() { outline "zigzag$1" -v n="$1" 'BEGIN { for (i = 0; i < n; i++) print 0.01 * i, (i % 2 ? 1 + 0.0001 * i : 0); print 0.01 * n - 0.005, 1 + 0.0001 * (n - 1); print 0.01 * n, -0.5; print 0, -0.5 }'; }
 
 files=()
 for n in 2000 8000 32000; do circle "$n" && files+=("$scratch/circle$n.dxf"); done

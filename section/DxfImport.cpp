@@ -71,8 +71,9 @@ struct Pair {
 };
 
 // The file as group-code pairs, up to and without the end marker "0 / EOF", or to the end
-// of the file when it has none.
-bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& error) {
+// of the file when it has none (`ended` false).
+bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, bool& ended, std::string& error) {
+    ended = false;
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -95,8 +96,10 @@ bool ReadPairs(std::string_view text, std::vector<Pair>& pairs, std::string& err
         }
         pair.value = Trim(lines[i + 1]);
         pair.line = line;
-        if (pair.code == 0 && pair.value == "EOF")
+        if (pair.code == 0 && pair.value == "EOF") {
+            ended = true;
             return true;
+        }
         pairs.push_back(pair);
     }
     return true;
@@ -134,7 +137,8 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
                       std::string& error) {
     polylines.clear();
     std::vector<Pair> pairs;
-    if (!ReadPairs(text, pairs, error))
+    bool ended = false;
+    if (!ReadPairs(text, pairs, ended, error))
         return false;
     std::size_t i = 0;
     while (i < pairs.size()) {
@@ -146,6 +150,8 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
         polyline.m_nLine = pairs[i].line;
         bool onLayer = false;
         long long flag = -1;
+        long long count = -1;  // group 90: the number of vertices
+        int countLine = 0;
         bool pendingX = false;
         CDxfEntry vertex;
         for (++i; i < pairs.size() && pairs[i].code != 0; ++i) {
@@ -162,8 +168,12 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
                         error = LineMessage(p.line + 1, "应为整数");
                         return false;
                     }
-                    if (p.code == 70)
+                    if (p.code == 70) {
                         flag = n;
+                    } else {
+                        count = n;
+                        countLine = p.line + 1;
+                    }
                     break;
                 case 10:
                 case 20:
@@ -218,8 +228,33 @@ bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polyline
         // Only closed polylines of the section layer count. The flag is bit-coded: a closed
         // polyline drawn with linetype generation (128) is as closed as one without, and an
         // inner void dropped for it would leave the section solid.
-        if (onLayer && (flag & 1) != 0)
-            polylines.push_back(std::move(polyline));
+        if (!onLayer || (flag & 1) == 0)
+            continue;
+        // A file cut short within the polyline has fewer vertices than group 90 counts; read
+        // as it stands it would become a smaller section.
+        const auto vertices =
+            std::count_if(polyline.m_listEntries.begin(), polyline.m_listEntries.end(),
+                          [](const CDxfEntry& e) { return !e.m_bBulge; });
+        if (count >= 0 && vertices != count) {
+            error = LineMessage(countLine, "多段线的顶点数(组码 90)为 " + std::to_string(count) +
+                                               "，读到 " + std::to_string(vertices) + " 个顶点");
+            return false;
+        }
+        polylines.push_back(std::move(polyline));
+    }
+    // Without its end marker the file may have been cut short: where it ends inside a
+    // section (0 / SECTION not followed by 0 / ENDSEC), a polyline, a number or a whole
+    // outline after the last one read may be missing, and the rest would import as another
+    // section.
+    if (!ended && !pairs.empty()) {
+        bool inSection = false;
+        for (const Pair& p : pairs)
+            if (p.code == 0 && (p.value == "SECTION" || p.value == "ENDSEC"))
+                inSection = p.value == "SECTION";
+        if (inSection) {
+            error = LineMessage(pairs.back().line + 1, "文件在段结束(0 / ENDSEC)之前中断");
+            return false;
+        }
     }
     return true;
 }

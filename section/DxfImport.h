@@ -1,14 +1,15 @@
 #pragma once
 // Outlines of girder sections drawn in a CAD program: the closed lightweight polylines
-// (LWPOLYLINE, group 70 = 1) of the layer "截面" of a DXF text file become one polygon
+// (LWPOLYLINE, bit 1 of group 70 set) of the layer "截面" of a DXF text file become one polygon
 // section of the document.
 //
 // The file is read as pairs of lines, a group code and its value, up to the end marker
 // "0 / EOF" or to the end of the file. A polyline keeps its entries in file order: a vertex (groups
 // 10 and 20) or the bulge (group 42) of the segment that starts at the vertex before it. The layer
 // name is accepted as UTF-8 or GBK bytes. A file that is not a complete DXF text (a group code that
-// is no integer, a number that does not read, a value missing) is refused with a message that
-// names the line.
+// is no integer, a number that does not read, a value missing, a polyline with another number
+// of vertices than its group 90 counts, a file without its end marker that ends inside a
+// section, as one cut short does) is refused with a message that names the line.
 //
 // Outlines that enclose no girder section are refused with the reason, as 保存 refuses them:
 // a polyline without area (fewer than three distinct vertices, points on one line, no width

@@ -24,6 +24,14 @@ Coefficients CoefficientsOf(const CGeoLine& line) {
 
 }  // namespace
 
+std::vector<templates::PlanePoint> PlanePoints(const std::vector<CGeoPoint>& points) {
+    std::vector<templates::PlanePoint> out;
+    out.reserve(points.size());
+    for (const CGeoPoint& p : points)
+        out.push_back(p);
+    return out;
+}
+
 double Distance(const CGeoPoint& a, const CGeoPoint& b) {
     const double dx = a.m_x - b.m_x;
     const double dy = a.m_y - b.m_y;

@@ -1,13 +1,18 @@
 #pragma once
 // The plane geometry kernel of the section designer: point and line entities, a point with a
 // tag that the node-line derivation sorts, and free functions for distances, intersections,
-// horizontal cuts and the ordinate of a drawing file's bulge arc. Coordinates are doubles in
+// horizontal cuts and the ordinate of a drawing file's bulge arc. The tests of outlines (sides,
+// crossings, area, inside) are the template library's (templates/PlaneGeometry.h), which
+// the template checks use as well. Coordinates are doubles in
 // metres, x to the right and y upward (windows flip y only when they draw).
 //
 // The same header holds the small numeric helpers and the cell-stepping functions of the
 // parameter grid.
 
 #include <cstdint>
+#include <vector>
+
+#include "templates/PlaneGeometry.h"
 
 namespace section {
 
@@ -55,6 +60,9 @@ class CGeoPoint : public CGeoEntity {
     CGeoPoint& operator=(const CGeoPoint&) = default;
     ~CGeoPoint() override = default;
 
+    // The position alone, for the outline tests of templates/PlaneGeometry.h.
+    operator templates::PlanePoint() const { return {m_x, m_y}; }
+
     double m_x = 0.0;
     double m_y = 0.0;
     double m_x0 = 0.0;  // a saved position
@@ -67,12 +75,18 @@ class CGeoPoint : public CGeoEntity {
 class CGeoTaggedPoint : public CGeoPoint {
   public:
     CGeoTaggedPoint() = default;
-    CGeoTaggedPoint(double x, double y, int tag) : CGeoPoint(x, y), m_nTag(tag) {}
+    CGeoTaggedPoint(double x, double y, int tag) : CGeoPoint(x, y), m_nTag(tag), m_dLevel(y) {}
+    CGeoTaggedPoint(double x, double y, int tag, double level)
+        : CGeoPoint(x, y), m_nTag(tag), m_dLevel(level) {}
     CGeoTaggedPoint(const CGeoTaggedPoint&) = default;
     CGeoTaggedPoint& operator=(const CGeoTaggedPoint&) = default;
     ~CGeoTaggedPoint() override = default;
 
     int m_nTag = 0;
+    // The height of the cut that found it (metres): an end point on a level lies within 1e-7
+    // of it, and crossings of levels closer together than the node lines' tolerance pair
+    // only with those of their own level. Neither order nor equality looks at it.
+    double m_dLevel = 0.0;
 };
 
 // A line through two points it owns.
@@ -85,6 +99,9 @@ class CGeoLine : public CGeoEntity {
     int m_nPointCount = 2;
     CGeoPoint m_pt[2];
 };
+
+// The positions of the points, in order.
+std::vector<templates::PlanePoint> PlanePoints(const std::vector<CGeoPoint>& points);
 
 // √((x₁−x₂)² + (y₁−y₂)²).
 double Distance(const CGeoPoint& a, const CGeoPoint& b);

@@ -29,12 +29,12 @@ SegmentCrossing CrossSegment(const CGeoPoint& p, const CGeoPoint& q, double leve
         return c;
     if (x.m_y != p.m_y && x.m_y != q.m_y) {
         c.count = 2;
-        c.cut[0] = CGeoTaggedPoint(x.m_x, x.m_y, 0);
-        c.cut[1] = CGeoTaggedPoint(x.m_x, x.m_y, 1);
+        c.cut[0] = CGeoTaggedPoint(x.m_x, x.m_y, 0, level);
+        c.cut[1] = CGeoTaggedPoint(x.m_x, x.m_y, 1, level);
         return c;
     }
     c.count = 1;
-    c.cut[0] = CGeoTaggedPoint(x.m_x, x.m_y, (p.m_y > x.m_y || q.m_y > x.m_y) ? 0 : 1);
+    c.cut[0] = CGeoTaggedPoint(x.m_x, x.m_y, (p.m_y > x.m_y || q.m_y > x.m_y) ? 0 : 1, level);
     c.repeat = true;
     return c;
 }
@@ -386,12 +386,17 @@ bool CSectionDoc::CutAtVertexLevels(const COrnavObj& t, std::size_t limit) {
     return true;
 }
 
-// Walks the crossings level by level, bottom up. Per level the width above (tag 0) and the
-// width below (tag 1) are the sums of the intervals between the first and second, third and
-// fourth, ... crossings of that tag from left to right. Closing a level appends one node line
-// when both widths agree; otherwise the width below and then the width above (a step gives
-// two node lines at one height), except at the bottom, which has nothing below. After the
-// last level the width below the top is appended.
+// Walks the crossings level by level, bottom up. A level is the crossings within the node
+// lines' tolerance (NearlyEqual) of its lowest crossing; those within it of the topmost
+// crossing make the top level. Per level the width above is the sum of the intervals between
+// the first and second, third and fourth, ... crossings of tag 0 from left to right, and the
+// width below that of tag 1. A dense outline has vertex heights closer together than the
+// tolerance, so that one level holds the crossings of several cuts: the width below is then
+// that of its lowest cut and the width above that of its highest (summed over the cuts, the
+// widths of a circle's lowest level would add up to metres). Closing a level appends one node
+// line when both widths agree; otherwise the width below and then the width above (a step
+// gives two node lines at one height), except at the bottom, which has nothing below. After
+// the last level the width below the top is appended.
 void CSectionDoc::NodeLinesFromPolygons(int sectionNo) {
     if (COrnavObj* s = FindSection(sectionNo))
         NodeLinesFromPolygons(*s);
@@ -412,14 +417,49 @@ void CSectionDoc::NodeLinesFromPolygons(COrnavObj& section) {
         s->m_listNodeLines.push_back(line);
     };
 
+    // The width of one tag among the crossings [first, last) of the cut at `level`.
+    const auto widthOf = [&](std::size_t first, std::size_t last, int tag, double level) {
+        double width = 0.0;
+        const CGeoTaggedPoint* pending = nullptr;
+        for (std::size_t i = first; i < last; ++i) {
+            const CGeoTaggedPoint& cut = m_listCuts[i];
+            if ((cut.m_nTag == 0 ? 0 : 1) != tag || !(std::fabs(cut.m_dLevel - level) < kEps))
+                continue;
+            if (pending) {
+                width += cut.m_x - pending->m_x;
+                pending = nullptr;
+            } else {
+                pending = &cut;
+            }
+        }
+        return width;
+    };
+    // The widths above and below the level of crossings [first, last).
+    const auto widthsOf = [&](std::size_t first, std::size_t last, double& above, double& below) {
+        double lowest = m_listCuts[first].m_dLevel;
+        double highest = lowest;
+        for (std::size_t i = first; i < last; ++i) {
+            lowest = std::min(lowest, m_listCuts[i].m_dLevel);
+            highest = std::max(highest, m_listCuts[i].m_dLevel);
+        }
+        above = widthOf(first, last, 0, highest);
+        below = widthOf(first, last, 1, lowest);
+    };
+
     double h0 = 0.0;
     double above = 0.0;
     double below = 0.0;
-    const CGeoTaggedPoint* pending[2] = {nullptr, nullptr};
     const double y0 = m_listCuts.empty() ? 0.0 : m_listCuts.front().m_y;
-    for (const CGeoTaggedPoint& cut : m_listCuts) {
-        const double h = cut.m_y - y0;
-        if (!NearlyEqual(h0, h)) {
+    double top = 0.0;
+    for (const CGeoTaggedPoint& cut : m_listCuts)
+        top = std::max(top, cut.m_y - y0);
+    std::size_t first = 0;  // the first crossing of the level being walked
+    double start = 0.0;     // its height
+    for (std::size_t i = 0; i < m_listCuts.size(); ++i) {
+        const double h = m_listCuts[i].m_y - y0;
+        const bool topBegins = NearlyEqual(h, top) && !NearlyEqual(start, top);
+        if (i > first && (!NearlyEqual(start, h) || topBegins)) {
+            widthsOf(first, i, above, below);
             if (NearlyEqual(above, below)) {
                 append(h0, above);
             } else {
@@ -427,19 +467,14 @@ void CSectionDoc::NodeLinesFromPolygons(COrnavObj& section) {
                     append(h0, below);
                 append(h0, above);
             }
-            above = below = 0.0;
-            pending[0] = pending[1] = nullptr;
-        }
-        const int tag = cut.m_nTag == 0 ? 0 : 1;
-        double& width = tag == 0 ? above : below;
-        if (pending[tag]) {
-            width += cut.m_x - pending[tag]->m_x;
-            pending[tag] = nullptr;
-        } else {
-            pending[tag] = &cut;
+            first = i;
+            start = h;
         }
         h0 = h;
     }
+    below = 0.0;
+    if (first < m_listCuts.size())
+        widthsOf(first, m_listCuts.size(), above, below);
     append(h0, below);
 
     s->m_strComposite = "否";

@@ -8,6 +8,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
+#include "templates/PlaneGeometry.h"
 
 namespace section {
 
@@ -342,23 +343,6 @@ std::string CSectionGrid::CommitSection(int sectionNo) {
 
 namespace {
 
-// Orientation of r against the line p→q: +1 left, −1 right, 0 on it (within a tolerance
-// scaled to the lengths involved).
-int Side(const CGeoPoint& p, const CGeoPoint& q, const CGeoPoint& r) {
-    const double cross = (q.m_x - p.m_x) * (r.m_y - p.m_y) - (q.m_y - p.m_y) * (r.m_x - p.m_x);
-    const double scale =
-        std::hypot(q.m_x - p.m_x, q.m_y - p.m_y) * std::hypot(r.m_x - p.m_x, r.m_y - p.m_y);
-    if (std::abs(cross) <= 1e-9 * scale)
-        return 0;
-    return cross > 0 ? 1 : -1;
-}
-
-// Whether two segments cross at a point inside both (touching and overlapping do not count).
-bool ProperlyCross(const CGeoPoint& a, const CGeoPoint& b, const CGeoPoint& c, const CGeoPoint& d) {
-    const int s1 = Side(a, b, c), s2 = Side(a, b, d), s3 = Side(c, d, a), s4 = Side(c, d, b);
-    return s1 * s2 < 0 && s3 * s4 < 0;
-}
-
 std::string Format(const char* format, auto... values) {
     char text[256];
     std::snprintf(text, sizeof text, format, values...);
@@ -376,53 +360,10 @@ std::optional<std::pair<std::size_t, std::size_t>> SelfCrossing(const std::vecto
         for (std::size_t j = i + 2; j < edges; ++j) {
             if (closed && i == 0 && j == edges - 1)
                 continue;  // the closing edge meets the first one
-            if (ProperlyCross(p[i], p[i + 1], p[j], p[j + 1]))
+            if (templates::SegmentsCross(p[i], p[i + 1], p[j], p[j + 1]))
                 return std::pair{i, j};
         }
     return std::nullopt;
-}
-
-// Whether segments a–b and c–d lie on one line and share a piece of it longer than a
-// millionth of the shorter one.
-bool OverlapAlongALine(const CGeoPoint& a, const CGeoPoint& b, const CGeoPoint& c,
-                       const CGeoPoint& d) {
-    if (Side(a, b, c) != 0 || Side(a, b, d) != 0)
-        return false;
-    const double dx = b.m_x - a.m_x, dy = b.m_y - a.m_y;
-    const double len = std::hypot(dx, dy);
-    if (len == 0.0)
-        return false;
-    // Positions along a–b, in its length.
-    const double tc = ((c.m_x - a.m_x) * dx + (c.m_y - a.m_y) * dy) / len;
-    const double td = ((d.m_x - a.m_x) * dx + (d.m_y - a.m_y) * dy) / len;
-    const double shared = std::min(len, std::max(tc, td)) - std::max(0.0, std::min(tc, td));
-    return shared > 1e-6 * std::min(len, std::abs(td - tc));
-}
-
-// Twice the signed area of a closed polygon (last point repeating the first).
-double DoubleArea(const std::vector<CGeoPoint>& p) {
-    double a = 0.0;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-        a += p[i].m_x * p[i + 1].m_y - p[i + 1].m_x * p[i].m_y;
-    return a;
-}
-
-// Whether q lies inside the closed polygon p or on its edges (within tol).
-bool InsideOrOn(const std::vector<CGeoPoint>& p, const CGeoPoint& q, double tol) {
-    bool inside = false;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-        const CGeoPoint& a = p[i];
-        const CGeoPoint& b = p[i + 1];
-        const double dx = b.m_x - a.m_x, dy = b.m_y - a.m_y;
-        const double len2 = dx * dx + dy * dy;
-        double t = len2 > 0 ? ((q.m_x - a.m_x) * dx + (q.m_y - a.m_y) * dy) / len2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        if (std::hypot(a.m_x + t * dx - q.m_x, a.m_y + t * dy - q.m_y) <= tol)
-            return true;
-        if ((a.m_y > q.m_y) != (b.m_y > q.m_y) && q.m_x < a.m_x + (q.m_y - a.m_y) * dx / dy)
-            inside = !inside;
-    }
-    return inside;
 }
 
 }  // namespace
@@ -518,9 +459,11 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
     const auto consider = [&](const Edge& a, const Edge& b) {
         const auto& p = polygons[a.polygon].m_listGeoPoint;
         const auto& q = polygons[b.polygon].m_listGeoPoint;
-        const bool crosses = ProperlyCross(p[a.index], p[a.index + 1], q[b.index], q[b.index + 1]);
-        if (!crosses && (a.polygon == b.polygon || !OverlapAlongALine(p[a.index], p[a.index + 1],
-                                                                      q[b.index], q[b.index + 1])))
+        const bool crosses =
+            templates::SegmentsCross(p[a.index], p[a.index + 1], q[b.index], q[b.index + 1]);
+        if (!crosses &&
+            (a.polygon == b.polygon ||
+             !templates::OverlapAlongALine(p[a.index], p[a.index + 1], q[b.index], q[b.index + 1])))
             return;
         CPolygonRefusal r;
         if (!crosses) {
@@ -557,11 +500,11 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
             minY = std::min(minY, q.m_y);
             maxY = std::max(maxY, q.m_y);
         }
-        if (std::abs(DoubleArea(p)) / 2.0 <= 1e-9 * (maxX - minX) * (maxY - minY))
+        if (std::abs(templates::SignedArea(PlanePoints(p))) <= 1e-9 * (maxX - minX) * (maxY - minY))
             return CPolygonRefusal{k, "多段线的顶点在一条直线上，不围成面积"};
     }
     if (outer < polygons.size()) {
-        const std::vector<CGeoPoint>& o = polygons[outer].m_listGeoPoint;
+        const std::vector<templates::PlanePoint> o = PlanePoints(polygons[outer].m_listGeoPoint);
         const double tol = 1e-9 * size;
         for (std::size_t k = 0; k < polygons.size(); ++k) {
             if (k == outer)
@@ -572,10 +515,11 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
             // which its node lines show.
             const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
             for (std::size_t i = 0; i + 1 < p.size() && i < 64; ++i) {
-                const CGeoPoint mid((p[i].m_x + p[i + 1].m_x) / 2, (p[i].m_y + p[i + 1].m_y) / 2);
-                if (InsideOrOn(o, mid, tol) != InsideOrOn(o, mid, -1.0))
+                const templates::PlanePoint mid{(p[i].m_x + p[i + 1].m_x) / 2,
+                                                (p[i].m_y + p[i + 1].m_y) / 2};
+                if (templates::Inside(o, mid, tol) != templates::Inside(o, mid))
                     continue;  // on an edge of the outer polygon
-                if (!InsideOrOn(o, mid, -1.0))
+                if (!templates::Inside(o, mid))
                     return CPolygonRefusal{k, "多段线不在外轮廓之内", outer};
                 break;
             }

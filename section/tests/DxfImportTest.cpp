@@ -302,6 +302,64 @@ TEST_F(DxfImport, TwoThousandVerticesImportInUnderASecond) {
     EXPECT_NEAR(widest, 3.0, 1e-5);
 }
 
+// A closed polyline on the layer 截面 of n vertices on a circle of radius r about the
+// origin, the first at `phase` radians, coordinates written with ten decimals.
+std::string CircleDxf(int n, double r, double phase) {
+    std::string s = "0\nLWPOLYLINE\n8\n截面\n90\n" + std::to_string(n) + "\n70\n1\n";
+    char text[96];
+    for (int i = 0; i < n; ++i) {
+        const double a = phase + 2 * M_PI * i / n;
+        std::snprintf(text, sizeof text, "10\n%.10f\n20\n%.10f\n", r * std::cos(a),
+                      r * std::sin(a));
+        s += text;
+    }
+    return Dxf(s);
+}
+
+// Dense circles of radius 0.9 m, with a vertex at the top and bottom and half a step off
+// them: vertex heights near top and bottom lie closer together than the node lines'
+// tolerance of 2e-5 m (with 10,000 vertices the first few are 1.8e-7 m apart). Every node
+// line has the circle's width at its height, 2·√(r² − (r − h)²), within 2 cm (the width grows
+// by 1.2 cm over the lowest and highest 2e-5 m, 2·√(2·0.9·2e-5)); the lowest and highest
+// are a few centimetres wide, and the node lines enclose π·0.81 m² within 0.5 %. (Summed over
+// the vertex heights near the bottom, the lowest node line was 1.80 m wide with 10,000
+// vertices, 6.13 m with 15,000; 30,000 gave a negative width.)
+TEST_F(DxfImport, DenseCirclesGiveTheCircleWidths) {
+    const double r = 0.9;
+    struct Case {
+        int n;
+        double phase;  // of the first vertex, in steps of 2π/n
+    } cases[] = {{10000, 0.0}, {15000, 0.0}, {15000, 0.5}, {30000, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " vertices, phase " + std::to_string(c.phase));
+        CSectionDoc fresh;
+        messages.clear();
+        const auto path = Write(CircleDxf(c.n, r, c.phase * 2 * M_PI / c.n));
+        const double before = ProcessCpuSeconds();
+        ASSERT_EQ(ImportDxfOutline(fresh, path), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_LT(ProcessCpuSeconds() - before, 20.0) << "CPU seconds";
+        const COrnavObj& s = *fresh.m_listSections.back();
+        const auto& lines = s.m_listNodeLines;
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NEAR(s.m_dHeight, 2 * r, 1e-6);
+        EXPECT_LT(lines.front().m_dWidth, 0.2);
+        EXPECT_LT(lines.back().m_dWidth, 0.2);
+        double area = 0.0;
+        int wrong = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double h = lines[i].m_dBottomDistance;
+            const double circle = 2 * std::sqrt(std::max(0.0, r * r - (r - h) * (r - h)));
+            if (!(std::abs(lines[i].m_dWidth - circle) < 0.02) && wrong++ < 3)
+                ADD_FAILURE() << "node line " << i + 1 << " at " << h << " m is "
+                              << lines[i].m_dWidth << " m wide, the circle " << circle << " m";
+            if (i > 0)
+                area += (lines[i].m_dWidth + lines[i - 1].m_dWidth) / 2 *
+                        (h - lines[i - 1].m_dBottomDistance);
+        }
+        EXPECT_NEAR(area, M_PI * r * r, 0.005 * M_PI * r * r);
+    }
+}
+
 // A comb of 1,500 long slanted teeth: every edge of a tooth spans the others across, so its
 // crossing check would weigh some 8 million pairs of edges (quadratic in the vertices, half
 // a minute at 12,000 vertices). It is refused before any pair is weighed, in well under a
@@ -453,6 +511,73 @@ TEST_F(DxfImport, FileWithoutEndMarkerImports) {
         const COrnavObj& s = *fresh.m_listSections.back();
         EXPECT_NEAR(s.m_dHeight, 1.0, 1e-9);
         EXPECT_NEAR(s.m_dBottomWidth, 2.0, 1e-9);
+    }
+}
+
+// A file cut short within its polyline (vertices missing, no ENDSEC, no EOF) is refused
+// naming the line of the vertex count (group 90) and both numbers, as is a polyline with
+// more vertices than counted; nothing is added.
+TEST_F(DxfImport, PolylineWithOtherVerticesThanCountedIsRefused) {
+    const std::string whole =
+        Dxf(Polyline({{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}, {0, 1}}));
+    const long countLine =
+        std::count(whole.begin(), whole.begin() + static_cast<long>(whole.find("\n90\n")), '\n') +
+        3;
+    // Cut after the third vertex's y value.
+    std::size_t cut = 0;
+    for (int k = 0; k < 3; ++k)
+        cut = whole.find("\n20\n", cut + 1);
+    cut = whole.find('\n', cut + 4) + 1;
+    std::string more = whole;
+    more.replace(more.find("\n90\n8\n"), 6, "\n90\n7\n");
+    const struct {
+        std::string text;
+        const char* read;
+    } cases[] = {{whole.substr(0, cut), "8，读到 3"}, {more, "7，读到 8"}};
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_EQ(ImportDxfOutline(doc, Write(c.text)), 0);
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{std::string(kDxfReadErrorMessage) + "\n第 " +
+                                           std::to_string(countLine) +
+                                           " 行：多段线的顶点数(组码 90)为 " + c.read + " 个顶点"});
+        EXPECT_TRUE(doc.m_listSections.empty());
+    }
+}
+
+// A file cut short anywhere before the end of its last section (inside a pair, a number,
+// a polyline, or between the outer box and its void) is refused naming a line, never read
+// as other outlines; once its section is closed the file reads whole or is refused.
+TEST_F(DxfImport, FileCutBeforeItsSectionEndsIsRefused) {
+    const std::string whole = Dxf(Polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}) +
+                                  Polyline({{1, 1}, {2.5, 1}, {2.5, 2.25}, {1, 2.25}}));
+    std::vector<CDxfPolyline> full;
+    std::string error;
+    ASSERT_TRUE(ReadDxfPolylines(whole, full, error));
+    ASSERT_EQ(full.size(), 2u);
+    const std::size_t closed = whole.rfind("0\nENDSEC") + std::string("0\nENDSEC").size();
+    for (std::size_t n = whole.find("LWPOLYLINE"); n <= whole.size(); ++n) {
+        std::vector<CDxfPolyline> read;
+        error.clear();
+        const bool ok = ReadDxfPolylines(std::string_view(whole).substr(0, n), read, error);
+        if (n < closed) {
+            ASSERT_FALSE(ok) << "cut after " << n << " bytes: " << read.size() << " polylines";
+        }
+        if (n == closed || n == whole.size()) {
+            ASSERT_TRUE(ok) << n << ": " << error;
+        }
+        if (!ok) {
+            ASSERT_NE(error.find("行"), std::string::npos) << n;
+            continue;
+        }
+        ASSERT_EQ(read.size(), full.size()) << n;
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            ASSERT_EQ(read[k].m_listEntries.size(), full[k].m_listEntries.size()) << n;
+            for (std::size_t i = 0; i < read[k].m_listEntries.size(); ++i) {
+                EXPECT_EQ(read[k].m_listEntries[i].m_x, full[k].m_listEntries[i].m_x) << n;
+                EXPECT_EQ(read[k].m_listEntries[i].m_y, full[k].m_listEntries[i].m_y) << n;
+            }
+        }
     }
 }
 

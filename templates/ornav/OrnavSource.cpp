@@ -10,6 +10,7 @@
 
 #include "platform/Gbk.h"
 #include "templates/FormulaEvaluator.h"
+#include "templates/PlaneGeometry.h"
 #include "templates/ornav/PictureFont.h"
 
 namespace ornav {
@@ -65,48 +66,7 @@ double ValueAtDefaults(const COrnavObj& t, const std::string& formula, const std
     return ev.m_dResult;
 }
 
-double Cross(const Vertex& o, const Vertex& a, const Vertex& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 constexpr double kEps = 1e-9;
-
-bool OnSegment(const Vertex& p, const Vertex& a, const Vertex& b) {
-    return std::fabs(Cross(a, b, p)) <= kEps && p.x >= std::min(a.x, b.x) - kEps &&
-           p.x <= std::max(a.x, b.x) + kEps && p.y >= std::min(a.y, b.y) - kEps &&
-           p.y <= std::max(a.y, b.y) + kEps;
-}
-
-// Whether the closed segments a-b and c-d have a point in common.
-bool SegmentsMeet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b);
-    const double d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-    if (((d1 > kEps && d2 < -kEps) || (d1 < -kEps && d2 > kEps)) &&
-        ((d3 > kEps && d4 < -kEps) || (d3 < -kEps && d4 > kEps)))
-        return true;
-    return OnSegment(a, c, d) || OnSegment(b, c, d) || OnSegment(c, a, b) || OnSegment(d, a, b);
-}
-
-double SignedArea(const std::vector<Vertex>& p) {
-    double a = 0.0;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-        a += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
-    return a / 2.0;
-}
-
-bool Inside(const Vertex& q, const std::vector<Vertex>& p) {
-    bool in = false;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-        const Vertex& a = p[i];
-        const Vertex& b = p[i + 1];
-        if ((a.y > q.y) != (b.y > q.y)) {
-            const double x = a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (x > q.x)
-                in = !in;
-        }
-    }
-    return in;
-}
 
 // A raster of 24-bit pixels on which the template draws itself; device y runs downward.
 class PictureDC : public templates::CDC {
@@ -478,7 +438,7 @@ void CheckTemplate(const COrnavObj& t, const std::string& origin) {
         if (p.size() < 4 || std::fabs(p.front().x - p.back().x) > kEps ||
             std::fabs(p.front().y - p.back().y) > kEps)
             Fail(origin, which + " is not closed (its last vertex must repeat the first)");
-        if (std::fabs(SignedArea(p)) <= kEps)
+        if (std::fabs(templates::SignedArea(p)) <= kEps)
             Fail(origin, which + " has no area");
         const std::size_t n = p.size() - 1;  // edges
         for (std::size_t i = 0; i < n; ++i) {
@@ -492,12 +452,12 @@ void CheckTemplate(const COrnavObj& t, const std::string& origin) {
                     const Vertex& s = j == i + 1 ? p[i + 1] : p[i];
                     const Vertex& a = j == i + 1 ? p[i] : p[i + 1];
                     const Vertex& b = j == i + 1 ? p[j + 1] : p[j];
-                    if (std::fabs(Cross(s, a, b)) <= kEps &&
+                    if (std::fabs(templates::Cross(s, a, b)) <= kEps &&
                         (a.x - s.x) * (b.x - s.x) + (a.y - s.y) * (b.y - s.y) > 0)
                         Fail(origin, which + " folds back on itself at a vertex");
                     continue;
                 }
-                if (SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]))
+                if (templates::SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1], kEps))
                     Fail(origin, which + " crosses itself (edges " + std::to_string(i + 1) +
                                      " and " + std::to_string(j + 1) + ")");
             }
@@ -507,10 +467,11 @@ void CheckTemplate(const COrnavObj& t, const std::string& origin) {
         for (std::size_t b = a + 1; b < polys.size(); ++b) {
             for (std::size_t i = 0; i + 1 < polys[a].size(); ++i)
                 for (std::size_t j = 0; j + 1 < polys[b].size(); ++j)
-                    if (SegmentsMeet(polys[a][i], polys[a][i + 1], polys[b][j], polys[b][j + 1]))
+                    if (templates::SegmentsMeet(polys[a][i], polys[a][i + 1], polys[b][j],
+                                                polys[b][j + 1], kEps))
                         Fail(origin, "polygons " + std::to_string(a + 1) + " and " +
                                          std::to_string(b + 1) + " meet");
-            if (a == 0 && !Inside(polys[b][0], polys[0]))
+            if (a == 0 && !templates::Inside(polys[0], polys[b][0]))
                 Fail(origin, "void " + std::to_string(b) + " lies outside the outline");
         }
 

@@ -42,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "templates/PlaneGeometry.h"
 #include "templates/TemplateLibrary.h"
 
 namespace ornav {
@@ -54,10 +55,7 @@ class SourceError : public std::runtime_error {
 };
 
 // One vertex at the default values (centimetres).
-struct Vertex {
-    double x = 0.0;
-    double y = 0.0;
-};
+using Vertex = templates::PlanePoint;
 
 // A dimension line of the picture: the parameter it names and formulas for where it runs.
 struct Dimension {
