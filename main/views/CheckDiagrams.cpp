@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/common/ResultCatalogue.h"
 #include "main/views/Diagrams.h"
+#include "main/views/ResultNodes.h"
 
 namespace vantry::views {
 namespace {
@@ -357,13 +359,13 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
 
 QStringList StressLimitTexts(const QString& table, double fck, double ftk) {
     QStringList out;
-    if (table == QStringLiteral("持久状况应力验算表"))
+    if (table == ResultTableName(engine::results::kServiceStressTable))
         out << QStringLiteral("持久状况受压区混凝土最大压应力不超过") +
                    QString::asprintf("%f", 0.5 * fck);
     else
         out << QStringLiteral("短暂状况受压区混凝土最大压应力不超过") +
                    QString::asprintf("%f", 0.7 * fck);
-    if (table == QStringLiteral("短暂状况应力验算表"))
+    if (table == ResultTableName(engine::results::kTransientStressTable))
         out << QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过") +
                    QString::asprintf("%f", 1.15 * ftk);
     return out;
