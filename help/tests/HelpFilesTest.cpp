@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 
+#include "engines/common/DeckRecords.h"
+#include "engines/forsel/DistributionCoefficients.h"
+#include "main/dialogs/TransverseLayout.h"
 #include "main/testsupport/TestFiles.h"
 #include "templates/FormulaEvaluator.h"
 
@@ -63,6 +66,25 @@ TEST(HelpFiles, GuideNamesEveryResultNode) {
           "材料数量表",       "正截面抗弯设计", "抗裂设计",         "抗剪设计"})
         EXPECT_NE(guide.find(text), std::string::npos) << text;
     ExpectLinksLeadSomewhere(guide);
+}
+
+// What the guide says of lanes is what the program does: the layout dialog proposes up to
+// as many lanes as the widest carriageway gives, the deck takes up to the engines' lane
+// limit, and Forsel's lane factors stop short of it.
+TEST(HelpFiles, GuideStatesTheLaneCountsTheProgramHolds) {
+    const std::string guide = Guide("Girdova.html");
+    const int proposed = vantry::LaneCountFromWidth(engine::deck::kMaxDeckWidth);
+    const int deck = engine::deck::kMaxLanes;
+    const auto factors = std::to_string(forsel::kLaneFactor.size());
+    for (const std::string& text :
+         {"最多给出" + std::to_string(proposed) + "道",
+          "行车道数可以改为1至" + std::to_string(deck) + "道",
+          "最多" + std::to_string(engine::deck::kMaxGirders) + "片梁、" + std::to_string(deck) +
+              "个车道",
+          "车道横向折减系数只到" + factors + "个车道：行车道数多于" + factors + "时，若第" +
+              std::to_string(forsel::kLaneFactor.size() + 1) +
+              "辆并排车辆会起控制作用，Forsel 拒绝计算"})
+        EXPECT_NE(guide.find(text), std::string::npos) << text;
 }
 
 TEST(HelpFiles, ProfiloGuideNamesItsCommandsDialogsAndFormulas) {

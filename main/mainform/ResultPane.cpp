@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSplitter>
+#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -94,8 +95,8 @@ class ResultPane::TendonStressDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!pane_.shown_ || pane_.shown_->text != QStringLiteral("钢束应力表") ||
-            index.column() != 6)
+        if (!pane_.shown_ ||
+            !IsTendonMaxStressColumn(pane_.shown_->text, pane_.gridField(index.column())))
             return;
         option->palette.setColor(QPalette::Text,
                                  TendonStressIsLow(index.data().toDouble(), pane_.tendonFpk_)
@@ -112,6 +113,10 @@ ResultPane::ResultPane(TFrm_Main& window, QTabWidget* workArea)
     BuildTablePage();
     BuildPicturePage();
     BuildReportPage();
+}
+
+QString ResultPane::gridField(int column) const {
+    return window_.ADOQuery1->record().fieldName(column);
 }
 
 QSqlDatabase ResultPane::connection() {

@@ -109,6 +109,8 @@ class ResultPane : public QObject, public vantry::ResultHost {
     void BuildReportPage();
 
     void openQuery(const QString& sql);
+    // The field a column of the result grid shows.
+    QString gridField(int column) const;
     void layOut(vantry::views::ResultLayout layout);
     void fillSections(int girderKind);
     void titleTendonPointColumns();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ReadOnlyProject.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
@@ -101,9 +102,13 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    // mode=rw: an existing file only, never a new empty one.
+    // mode=rw: an existing file only, never a new empty one. A read-only project (an
+    // installed example) is opened read-only, for root too: no write reaches it, and no
+    // journal goes beside it.
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(ProjectIsReadOnly(info.absoluteFilePath().toStdString())
+                     ? QStringLiteral("mode=ro")
+                     : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString());
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     db.setPassword(ProjectDatabasePassword());

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "ReadOnlyProject.h"
 #include "platform/FileLock.h"
 
 namespace vantry {
@@ -55,6 +56,8 @@ std::shared_ptr<ProjectLock> LockProject(const std::filesystem::path& project) {
         if (auto lock = it->second.lock())
             return lock;
     std::optional<FileLock> lock;
+    if (ProjectIsReadOnly(project))
+        return std::make_shared<ProjectLock>(std::string(), std::move(lock));
     try {
         lock = FileLock::TryLock(file);
         if (!lock)

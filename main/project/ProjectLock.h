@@ -20,8 +20,9 @@ std::filesystem::path ProjectLockFile(const std::filesystem::path& project);
 
 // The lock of project for this program, shared by every holder in the program (which thus
 // never stands in its own way) and released with the last of them. Nullptr when another
-// program holds it. Where no lock file can be made (a directory without write rights, where
-// the project cannot be written either) the project is used without a lock.
+// program holds it. A read-only project (ProjectIsReadOnly: an installed example among
+// them) is used without a lock and no lock file goes beside it, for nothing writes it; so is
+// one where no lock file can be made (a directory without write rights).
 std::shared_ptr<ProjectLock> LockProject(const std::filesystem::path& project);
 
 }  // namespace vantry

@@ -9,10 +9,24 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ProgramDir.h"
+#include "platform/WorkDir.h"
+
 namespace vantry {
 namespace {
 bool Writable(const std::filesystem::path& path, int mode) {
     return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// Whether file lies in folder, both with symbolic links resolved (the launcher on the PATH is
+// a link into the program directory, and a path may name the examples through a link).
+bool LiesIn(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto fileFolder = std::filesystem::weakly_canonical(file, ec).parent_path();
+    if (ec)
+        return false;
+    const auto canonicalFolder = std::filesystem::weakly_canonical(folder, ec);
+    return !ec && fileFolder == canonicalFolder;
 }
 
 // The most copies of one name proposed; beyond them the plain name is proposed again and
@@ -20,10 +34,21 @@ bool Writable(const std::filesystem::path& path, int mode) {
 constexpr int kMostCopies = 99;
 }  // namespace
 
+std::optional<std::filesystem::path> InstalledExamplesFolder(
+    const std::filesystem::path& programDir) {
+    std::error_code ec;
+    if (!std::filesystem::exists(programDir / kInstalledMark, ec))
+        return std::nullopt;
+    return (programDir / LARKSPAN_EXAMPLES_FROM_PROGRAM_DIR).lexically_normal();
+}
+
 bool ProjectIsReadOnly(const std::filesystem::path& projectFile) {
     struct stat st {};
     if (::stat(projectFile.c_str(), &st) != 0)
         return false;
+    if (const auto examples = InstalledExamplesFolder(ProgramDir());
+        examples && LiesIn(projectFile, *examples))
+        return true;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return true;
     if (!Writable(projectFile, W_OK))

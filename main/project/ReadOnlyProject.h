@@ -6,11 +6,20 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 
 namespace vantry {
 
-// Whether projectFile cannot be changed here: the file or its folder (where the journal and
-// the compaction's copy are written) is not writable for this user, or the file carries no
+// The folder of an installed copy's example projects, found from its program directory by
+// the install layout (the examples' folder relative to the program directory); nothing for
+// a program directory that is no installed copy (no install mark), as the build tree.
+std::optional<std::filesystem::path> InstalledExamplesFolder(
+    const std::filesystem::path& programDir);
+
+// Whether projectFile cannot be changed here: it lies in the installed examples' folder of
+// this program (InstalledExamplesFolder of ProgramDir(); the package's files, whatever this
+// user's rights, root's included), the file or its folder (where the journal and the
+// compaction's copy are written) is not writable for this user, or the file carries no
 // write permission at all (a mark respected even by a user who could override it, as root).
 // A missing file is not read-only: opening it fails with its own message.
 bool ProjectIsReadOnly(const std::filesystem::path& projectFile);

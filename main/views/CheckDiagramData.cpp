@@ -4,12 +4,16 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+#include "engines/common/ResultCatalogue.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
+#include "main/views/ResultNodes.h"
 
 namespace vantry::views {
 namespace {
+
+namespace results = engine::results;
 
 const QStringList kSections{QStringLiteral("支点截面"), QStringLiteral("1/8截面"),
                             QStringLiteral("1/4截面"), QStringLiteral("3/8截面"),
@@ -34,7 +38,8 @@ std::vector<QSqlRecord> sectionRows(QSqlDatabase db, const QString& table, const
 
 std::vector<QSqlRecord> nodeLineRows(QSqlDatabase db, const QString& section, int kind) {
     return SelectAll(db,
-                     QStringLiteral("Select * From [节线特性表] where [梁号]=? and [截面位置]=?"),
+                     QStringLiteral("Select * From %1 where [梁号]=? and [截面位置]=?")
+                         .arg(QuoteIdentifier(ResultTableName(results::kNodeLineTable))),
                      {GirderKindKey(kind), section});
 }
 
@@ -55,6 +60,12 @@ std::vector<ProfilePoint> pair(const std::vector<QSqlRecord>& lines,
         pts.push_back(p);
     }
     return pts;
+}
+
+// The two stress check tables, of the persistent and the transient situation.
+bool IsStressCheckTable(const QString& table) {
+    return table == ResultTableName(results::kServiceStressTable) ||
+           table == ResultTableName(results::kTransientStressTable);
 }
 
 }  // namespace
@@ -83,13 +94,15 @@ std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString&
     } else {
         return std::nullopt;
     }
-    const auto rows =
-        SelectAll(db, QStringLiteral("SELECT * FROM [内力表] where [内力种类]=? and [梁号]=?"),
-                  {kind, girder});
+    const QString table = ResultTableName(results::kInternalForceTable);
+    const auto rows = SelectAll(db,
+                                QStringLiteral("SELECT * FROM %1 where [内力种类]=? and [梁号]=?")
+                                    .arg(QuoteIdentifier(table)),
+                                {kind, girder});
     if (rows.size() < 5)
-        missing(QStringLiteral("内力表中%1的%2不足五行").arg(girder, kind));
+        missing(QStringLiteral("%1中%2的%3不足五行").arg(table, girder, kind));
     if (rows.front().indexOf(column) < 0)
-        missing(QStringLiteral("内力表中没有%1列").arg(column));
+        missing(QStringLiteral("%1中没有%2列").arg(table, column));
     for (int i = 0; i < 5; ++i)
         d.values[i] = DoubleField(rows[i], column);
     d.span = LoadSpan(db);
@@ -97,12 +110,12 @@ std::optional<ForceDiagramData> LoadForceDiagram(QSqlDatabase db, const QString&
 }
 
 FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
+    const QString table = ResultTableName(results::kBendingCheckTable);
     const auto rows =
-        SelectAll(db, QStringLiteral("SELECT * FROM [承载能力极限状态抗弯验算表] where [梁号]=?"),
+        SelectAll(db, QStringLiteral("SELECT * FROM %1 where [梁号]=?").arg(QuoteIdentifier(table)),
                   {GirderKindKey(kind)});
     if (rows.size() < 5)
-        missing(QStringLiteral("承载能力极限状态抗弯验算表中%1的数据不足五行")
-                    .arg(GirderKindKey(kind)));
+        missing(QStringLiteral("%1中%2的数据不足五行").arg(table, GirderKindKey(kind)));
     FlexureDiagramData d;
     for (int i = 0; i < 5; ++i) {
         d.effect[i] = real(rows[i], "作用效应");
@@ -113,7 +126,7 @@ FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
 }
 
 CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
-    const QString table = QStringLiteral("正常使用极限状态正截面抗裂验算表");
+    const QString table = ResultTableName(results::kNormalCrackTable);
     CrackDiagramData d;
     d.fullyPrestressed = ReadControlRow(db).member == kFullyPrestressed;
     for (int i = 0; i < 5; ++i) {
@@ -131,8 +144,7 @@ CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
 }
 
 StressDiagramData LoadStressDiagram(QSqlDatabase db, const QString& table, int kind) {
-    if (table != QStringLiteral("持久状况应力验算表") &&
-        table != QStringLiteral("短暂状况应力验算表"))
+    if (!IsStressCheckTable(table))
         missing(QStringLiteral("%1不是应力验算表").arg(table));
     StressDiagramData d;
     d.table = table;
@@ -152,8 +164,7 @@ std::vector<ProfilePoint> LoadStressProfile(QSqlDatabase db, const QString& node
                                             const QString& section, const QString& column,
                                             int kind) {
     const QString table = node + QStringLiteral("表");
-    if (table != QStringLiteral("持久状况应力验算表") &&
-        table != QStringLiteral("短暂状况应力验算表"))
+    if (!IsStressCheckTable(table))
         missing(QStringLiteral("%1不是应力验算表").arg(table));
     static const QStringList kColumns{QStringLiteral("砼正应力"), QStringLiteral("砼剪应力"),
                                       QStringLiteral("砼主拉应力"), QStringLiteral("砼主压应力")};
@@ -167,15 +178,17 @@ std::vector<ProfilePoint> LoadPrincipalTensionProfile(QSqlDatabase db, const QSt
                                                       int kind) {
     const auto lines = nodeLineRows(db, section, kind);
     return pair(lines,
-                sectionRows(db, QStringLiteral("正常使用极限状态斜截面抗裂验算表"), section, kind),
+                sectionRows(db, ResultTableName(results::kInclinedCrackTable), section, kind),
                 lines.size(), QStringLiteral("主拉应力"));
 }
 
 InfluenceLineData LoadInfluenceLine(QSqlDatabase db, const QString& girderKey) {
     InfluenceLineData d;
-    for (const QSqlRecord& r : SelectAll(
-             db, QStringLiteral("select * from [横向分配影响线] where [梁号]=? order by [横坐标]"),
-             {girderKey}))
+    for (const QSqlRecord& r :
+         SelectAll(db,
+                   QStringLiteral("select * from %1 where [梁号]=? order by [横坐标]")
+                       .arg(QuoteIdentifier(ResultTableName(results::kInfluenceLineTable))),
+                   {girderKey}))
         d.points.push_back({real(r, "横坐标"), real(r, "影响线值")});
     d.shape = ReadTorsionRow(db).shape;
     d.girders = static_cast<int>(ReadTransverseInfoRow(db).girderCount.toDouble());

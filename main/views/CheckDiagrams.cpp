@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/common/ResultCatalogue.h"
 #include "main/views/Diagrams.h"
+#include "main/views/ResultNodes.h"
 
 namespace vantry::views {
 namespace {
@@ -210,19 +212,16 @@ void spanAxes(QPainter& p, QSize size, const SpanFrame& f, int base, bool bottom
     p.drawLine(w - m + 40, base, w - m + 28, base + 4);
     p.drawLine(w - m + 40, base, w - m + 28, base - 4);
     const QFontMetrics fm = p.fontMetrics();
-    // The caption starts under the arrow tip, one line below the station texts so that it
-    // does not cover the span's end value; a wide font moves it left to stay in the picture.
+    // The caption starts under the arrow tip, 5 px below the axis; a wide font moves it left
+    // to stay in the picture. The station texts keep clear of it: the span's end value moves
+    // by its height where it would cover the caption.
     const QString caption = QStringLiteral("主梁位置");
     const int captionWidth = fm.horizontalAdvance(caption);
     const int captionX = std::min(w - m + 23, w - captionWidth - 2);
-    DiagramText(p, captionX, base + 5 + fm.height(), caption, kDiagramGreen);
-    clear.Take(caption, QRect(captionX, base + 5 + fm.height(), captionWidth, fm.height()));
-    for (int i = 0; i < 9; ++i) {
-        const QString station = DiagramNumber(i * f.span * 0.125);
-        DiagramText(p, f.x(i) + 2, base + 2, station, kDiagramGreen);
-        clear.Take(station, QRect(inside(p, f.x(i) + 2, station), base + 2,
-                                  fm.horizontalAdvance(station), fm.height()));
-    }
+    DiagramText(p, captionX, base + 5, caption, kDiagramGreen);
+    clear.Take(caption, QRect(captionX, base + 5, captionWidth, fm.height()));
+    for (int i = 0; i < 9; ++i)
+        clear.Write(f.x(i) + 2, base + 2, DiagramNumber(i * f.span * 0.125), kDiagramGreen, 1);
     p.drawLine(m, 30, m, h - 30);
     p.drawLine(m, 30, m + 4, 42);
     p.drawLine(m, 30, m - 4, 42);
@@ -360,13 +359,13 @@ bool DrawCrackCheckDiagram(QPainter& painter, QSize size, const CrackDiagramData
 
 QStringList StressLimitTexts(const QString& table, double fck, double ftk) {
     QStringList out;
-    if (table == QStringLiteral("持久状况应力验算表"))
+    if (table == ResultTableName(engine::results::kServiceStressTable))
         out << QStringLiteral("持久状况受压区混凝土最大压应力不超过") +
                    QString::asprintf("%f", 0.5 * fck);
     else
         out << QStringLiteral("短暂状况受压区混凝土最大压应力不超过") +
                    QString::asprintf("%f", 0.7 * fck);
-    if (table == QStringLiteral("短暂状况应力验算表"))
+    if (table == ResultTableName(engine::results::kTransientStressTable))
         out << QStringLiteral("短暂状况受拉区混凝土最大拉应力不超过") +
                    QString::asprintf("%f", 1.15 * ftk);
     return out;

@@ -8,9 +8,8 @@ namespace {
 
 namespace results = engine::results;
 
-// A table name of the engines' catalogue.
 QString Table(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return ResultTableName(name);
 }
 
 QString Quoted(const QString& text) {
@@ -58,6 +57,14 @@ bool IsLoadCombination(const QString& text) {
 }
 bool IsStressKind(const QString& text) {
     return StressKinds().contains(text);
+}
+
+QString ResultTableName(std::string_view catalogueName) {
+    return QString::fromUtf8(catalogueName.data(), static_cast<qsizetype>(catalogueName.size()));
+}
+
+bool IsTendonMaxStressColumn(const QString& nodeText, const QString& field) {
+    return nodeText == Table(results::kTendonStressTable) && field == QStringLiteral("最大应力");
 }
 
 ResultLayout LayoutOfNode(const QString& text) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace vantry::views {
 
@@ -31,6 +32,10 @@ struct ResultNodeView {
     ResultDiagram diagram = ResultDiagram::None;
     QString diagramTable;  // for the stress check diagram
 };
+
+// A table name of the engines' result catalogue (engine::results::k...Table) as the views
+// query it.
+QString ResultTableName(std::string_view catalogueName);
 
 // The page layout for a node text (the parent is not looked at).
 ResultLayout LayoutOfNode(const QString& text);
@@ -88,4 +93,7 @@ namespace vantry::views {
 inline bool TendonStressIsLow(double stress, double fpk) {
     return stress < 0.65 * fpk;
 }
+// Whether a grid column is the one TendonStressIsLow colours: the field 最大应力 of the
+// tendon stress table, in the grid of the node named as that table.
+bool IsTendonMaxStressColumn(const QString& nodeText, const QString& field);
 }  // namespace vantry::views

@@ -364,6 +364,12 @@ void CParamDlg::showEvent(QShowEvent* event) {
         return;
     m_bInitialised = true;
     m_sizer.Init(10);
+    // With a template to show, the grown dialog is set back to 200 × 200 at the screen's
+    // corner, which its minimum raises to the designed size, and centred on its parent;
+    // without one it keeps the size and place the growth gave it.
+    if (!m_editor.Owner())
+        return;
+    setGeometry(0, 0, 200, 200);
     CentreOn(this, parentWidget());
 }
 

@@ -6,8 +6,15 @@
 #include <fstream>
 #include <string>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "main/project/ProjectDb.h"
+#include "main/project/ProjectLock.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/ScopedEnv.h"
+#include "platform/ProgramDir.h"
+#include "platform/WorkDir.h"
 
 namespace fs = std::filesystem;
 using vantry::testing::ScopedEnv;
@@ -44,6 +51,71 @@ TEST(ReadOnlyProject, TheFileItsMarkOrItsFolderMakeItReadOnly) {
         fs::permissions(sub, fs::perms::owner_all);
     }
     EXPECT_FALSE(vantry::ProjectIsReadOnly(dir / "missing.vty"));
+}
+
+namespace {
+// An installed copy under a prefix in dir, as the install lays it out: the program directory
+// with its mark, and the examples' folder with a project the running user may write (as the
+// package's files are to root). The program answers from that program directory meanwhile.
+struct FakeInstall {
+    FakeInstall() {
+        fs::create_directories(programDir);
+        std::ofstream(programDir / vantry::kInstalledMark) << "";
+        fs::create_directories(examples);
+        example = vantry::testing::MakeProject(examples, {}, "tgirder30.vty");
+        vantry::OverrideProgramDir(programDir);
+    }
+    ~FakeInstall() { vantry::OverrideProgramDir({}); }
+    std::string listing() const {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(examples))
+            names += entry.path().filename().string() + "\n";
+        return names;
+    }
+    TempDir dir;
+    fs::path programDir = dir / "usr/lib/larkspan";
+    fs::path examples = dir / "usr/share/larkspan/examples";
+    fs::path example;
+};
+}  // namespace
+
+// Root may write the package's files: an example there must still be computed as a copy,
+// and neither the open nor its lock may write into the package's folder.
+TEST(ReadOnlyProject, AnInstalledExampleIsReadOnlyWhateverTheRightsAndNothingGoesBesideIt) {
+    FakeInstall install;
+    ASSERT_EQ(vantry::InstalledExamplesFolder(install.programDir), install.examples);
+    EXPECT_TRUE(vantry::ProjectIsReadOnly(install.example));
+    // Named through a link, or through the launcher's way up from the program directory.
+    fs::create_symlink(install.examples, install.dir / "examples");
+    EXPECT_TRUE(vantry::ProjectIsReadOnly(install.dir / "examples" / "tgirder30.vty"));
+    EXPECT_TRUE(vantry::ProjectIsReadOnly(install.programDir / ".." / ".." / "share" / "larkspan" /
+                                          "examples" / "tgirder30.vty"));
+
+    const std::string before = install.listing();
+    {
+        const auto lock = vantry::LockProject(install.example);
+        ASSERT_NE(lock, nullptr);
+        QSqlDatabase db = vantry::OpenProjectDatabase(
+            QString::fromStdString(install.example.string()), QStringLiteral("example"));
+        QSqlQuery write(db);
+        EXPECT_FALSE(write.exec(QStringLiteral("create table 写入 (a)")));
+        EXPECT_EQ(install.listing(), before);
+        db.close();
+    }
+    vantry::CloseProjectDatabase(QStringLiteral("example"));
+    EXPECT_EQ(install.listing(), before);
+    EXPECT_EQ(vantry::testing::QueryText(install.example,
+                                         "select count(*) from sqlite_master where name='写入'"),
+              "0");
+
+    // A copy elsewhere, and the same layout without the mark (a build tree), are the user's
+    // as their rights say.
+    fs::create_directories(install.dir / "home");
+    fs::copy_file(install.example, install.dir / "home" / "tgirder30.vty");
+    EXPECT_FALSE(vantry::ProjectIsReadOnly(install.dir / "home" / "tgirder30.vty"));
+    fs::remove(install.programDir / vantry::kInstalledMark);
+    EXPECT_EQ(vantry::InstalledExamplesFolder(install.programDir), std::nullopt);
+    EXPECT_FALSE(vantry::ProjectIsReadOnly(install.example));
 }
 
 TEST(ReadOnlyProject, TheCopyIsProposedUnderAFreeNameInTheDocumentsOrTheHomeFolder) {

@@ -361,9 +361,10 @@ TEST(StressDiagram, TopUpwardBottomDownward) {
 // and stress diagrams H/2 = 200): each is among the diagram's texts and its ink, in its
 // colour, starts where the diagram puts it: the vertical axis' captions 14 px right of it
 // (x 64) at its top and bottom, the legend lines in the bottom right corner 15 px apart
-// (x = W − 130, W − 215, W − 163; y = H − 30, H − 15), the span axis' caption below the axis
-// and its station texts (y = 200 + 5 + a line of about 13 px), ending 2 px inside the right
-// edge (four characters of about 11 px: x = 500 − 2 − 43 ≈ 455).
+// (x = W − 130, W − 215, W − 163; y = H − 30, H − 15), the span axis' caption 5 px below the
+// axis (y = 205), ending 2 px inside the right edge (four characters of about 11 px:
+// x = 500 − 2 − 43 ≈ 455). The box each text is reported with starts there too, within 3 px
+// (the caption's ink alone does not tell it from the green station text beside it).
 TEST(CheckDiagrams, FixedCaptionsInTheirPlacesAndColours) {
     struct Caption {
         const char* text;
@@ -378,14 +379,14 @@ TEST(CheckDiagrams, FixedCaptionsInTheirPlacesAndColours) {
     const Caption crack[] = {
         {"压应力", {64, 28}, green},
         {"拉应力", {64, 362}, green},
-        {"主梁位置", {456, 218}, green},
+        {"主梁位置", {456, 205}, green},
         {"蓝色代表短期效应组合截面下缘正应力", {285, 370}, kDiagramBlue},
         {"栗色代表长期效应组合截面下缘正应力", {285, 385}, kMaroon},
     };
     const Caption stress[] = {
         {"截面上缘", {64, 22}, green},
         {"截面下缘", {64, 370}, green},
-        {"主梁位置", {456, 218}, green},
+        {"主梁位置", {456, 205}, green},
         {"红色线段代表截面上缘正应力", {337, 370}, kDiagramRed},
         {"蓝色线段代表截面下缘正应力", {337, 385}, kDiagramBlue},
     };
@@ -399,9 +400,11 @@ TEST(CheckDiagrams, FixedCaptionsInTheirPlacesAndColours) {
         }
         for (const Caption& c : captions) {
             const QString text = QString::fromUtf8(c.text);
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
-                return t.first == text;
-            })) << c.text;
+            const auto reported = std::find_if(texts.begin(), texts.end(),
+                                               [&](const auto& t) { return t.first == text; });
+            ASSERT_NE(reported, texts.end()) << c.text;
+            EXPECT_LE((reported->second.topLeft() - c.at).manhattanLength(), 3)
+                << c.text << " reported at " << reported->second.x() << "," << reported->second.y();
             // The first character, give or take a few pixels.
             EXPECT_TRUE(TextInk(image, QRect(c.at - QPoint(2, 2), QSize(16, 16)), c.colour))
                 << c.text;

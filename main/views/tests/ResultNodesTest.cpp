@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "engines/common/ResultCatalogue.h"
 #include "main/views/ResultNodes.h"
@@ -231,6 +232,27 @@ TEST(ResultNodes, TendonStressColourLimit) {
     EXPECT_TRUE(TendonStressIsLow(1208.9, 1860));
     EXPECT_FALSE(TendonStressIsLow(1209, 1860));
     EXPECT_FALSE(TendonStressIsLow(0, 0));
+}
+
+// The coloured column is found by its name in the grid of 钢束应力表, wherever the grid puts
+// it, and the name is a column of the catalogue's table.
+TEST(ResultNodes, TendonStressColouredColumn) {
+    const struct {
+        const char* node;
+        const char* field;
+        bool coloured;
+    } cases[] = {
+        {"钢束应力表", "最大应力", true},
+        {"钢束应力表", "永存应力", false},
+        {"钢束重心表", "最大应力", false},
+        {"钢束应力", "最大应力", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTendonMaxStressColumn(QString::fromUtf8(c.node), QString::fromUtf8(c.field)),
+                  c.coloured)
+            << c.node << " " << c.field;
+    const auto columns = engine::results::ColumnNames(engine::results::kTendonStressTable);
+    EXPECT_NE(std::find(columns.begin(), columns.end(), "最大应力"), columns.end());
 }
 
 }  // namespace

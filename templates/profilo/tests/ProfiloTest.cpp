@@ -660,6 +660,36 @@ TEST_F(ProfiloTest, PicturePaneOpensOneModelessDialogOfAKind) {
     EXPECT_FALSE(f.m_pLineDlg);
 }
 
+// The parameter dialog grows by a fifth of its size on each side as it opens; with a
+// template to show it is then set back to its designed size and centred on its parent,
+// without one it stays grown.
+TEST_F(ProfiloTest, ParameterDialogOpensAtItsDesignedSizeOnlyWithATemplate) {
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    for (bool withTemplate : {false, true}) {
+        SCOPED_TRACE(withTemplate ? "a template" : "no template");
+        if (withTemplate)
+            Form()->OnAddType();
+        CParamDlg params(Doc(), Form());
+        params.show();
+        QApplication::processEvents();
+        const QSize designed = params.m_sizer.DesignedSize();
+        ASSERT_GT(designed.width(), 0);
+        if (withTemplate) {
+            EXPECT_EQ(params.size(), designed);
+            const QPoint centre = Form()->window()->geometry().center();
+            // Placed by its frame: a few pixels of the frame's own size either way.
+            EXPECT_LE((params.geometry().center() - centre).manhattanLength(), 8);
+        } else {
+            // 10 % of the placement, by 50: a fifth of the width and height on each side.
+            EXPECT_EQ(params.width(), designed.width() + 2 * (10 * designed.width() / 50));
+            EXPECT_EQ(params.height(), designed.height() + 2 * (10 * designed.height() / 50));
+        }
+        params.reject();
+    }
+    f.ActiveDocument()->SetModifiedFlag(false);
+}
+
 // The point dialogs of a modeless polygon dialog close with it, however it is closed; the
 // next polygon dialog starts without them.
 TEST_F(ProfiloTest, PointDialogsCloseWithTheirModelessPolygonDialog) {
