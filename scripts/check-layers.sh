@@ -7,11 +7,13 @@
 #
 # The table follows the CMake targets' links; a folder added to the tree is added here too (a
 # source in a folder the table does not know is refused). Of the engines' folders the main
-# program uses four headers alone: the deck's value rules and its node layout (the dialogs'
+# program uses these headers alone: the deck's value rules and its node layout (the dialogs'
 # logic: the same ranges where a value is entered as where an engine reads it, the same
 # carriageway refused), the result tables' catalogue
 # (the driver drops and the result views show the tables by the names and columns the engines
-# create them with) and the rule of the girders to compute (the deck writer).
+# create them with), the rule of the girders to compute (the deck writer) and the deck read
+# back as the engines read it (the driver refuses what an engine would refuse of the written
+# deck before anything is dropped, naming the reader's DeckError).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,13 +38,13 @@ section/app        Qt  section templates/profilo templates ado platform/ui platf
 main/tables        -   .
 main/testsupport   Qt  (tests only)
 main/project       Qt  main/tables platform engines/common/RcConcreteGrades.h engines/common/GirderCount.h
-main/engineio      Qt  main/project main/tables platform engines/common/ResultCatalogue.h engines/common/GirderCount.h
+main/engineio      Qt  main/project main/tables platform engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h
 main/dialogs       Qt  main/project main/tables platform engines/common/DeckRecords.h engines/common/DeckLayout.h
 main/forms         Qt  main/dialogs main/project main/tables platform/ui platform
 main/views         Qt  main/project main/tables platform engines/common/ResultCatalogue.h
 main/mainform      Qt  main/views main/forms main/dialogs main/engineio main/project main/tables platform/ui platform
 examples           -   main/testsupport main/tables platform
-bench/f5           Qt  main/engineio main/project main/tables platform
+bench/f5           Qt  main/engineio main/dialogs main/project main/tables platform
 '
 
 { git ls-files -z '*.cpp' '*.h' | xargs -0 grep -H '^#include ' || true; } |

@@ -8,13 +8,15 @@
 // Prints one line of seconds: deck drops forsel second compaction tail tree whole, where
 // "deck" runs from the key press to the written deck, "drops" on to the committed drops,
 // "whole" from the key press to the compacted project and "tree" is the result tree read
-// afterwards. Exit status 0 only for a completed run.
+// afterwards. Exit status 0 only for a completed run; a run refused (as the window refuses
+// it, before anything is written or dropped) prints the refusal on stderr and ends with 1.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "main/dialogs/CheckDB.h"
 #include "main/engineio/ComputationDriver.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -68,6 +70,10 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void deckWritten(const vantry::engineio::DeckSummary& summary) override {
         computeBeamCount = summary.computeBeamCount;
         deckEnd = Clock::now();
+    }
+    // What the window refuses before anything is written or dropped, refused here alike.
+    std::optional<QString> inputRefusal() override {
+        return vantry::FirstEngineRefusal(database());
     }
     void compactProjectDatabase() override {
         compactionStart = Clock::now();

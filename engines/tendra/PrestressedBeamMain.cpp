@@ -7,8 +7,8 @@
 #include "engines/common/ForceFileReader.h"
 #include "engines/common/ReportText.h"
 #include "engines/common/SettingsAndWorkingDirectory.h"
+#include "engines/common/TendraDeckReader.h"
 #include "engines/tendra/RowGathering.h"
-#include "engines/tendra/TendraDeckReader.h"
 #include "platform/ExitCode.h"
 #include "platform/Gbk.h"
 
@@ -19,15 +19,6 @@ using engine::FormatI;
 
 std::string ReportFileName(const std::string& databasePath) {
     return engine::ReportFileName(databasePath, engine::kDesignReportSuffix);
-}
-
-TendraDeck ReadTendraDeck(engine::DeckReader& deck,
-                          const std::function<void(const TendraDeck&)>& readForces) {
-    TendraDeck out;
-    ReadDeckHead(deck, out);
-    readForces(out);
-    ReadDeckTail(deck, out);
-    return out;
 }
 
 namespace {

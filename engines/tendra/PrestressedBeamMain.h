@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engines/common/DeckReader.h"
+#include "engines/common/TendraDeckReader.h"
 #include "engines/tendra/Stages.h"
 #include "engines/tendra/TendraState.h"
 
@@ -17,11 +18,6 @@ namespace tendra {
 
 // The report of a run: the project base name followed by "配筋计算结果.txt".
 std::string ReportFileName(const std::string& databasePath);
-
-// The whole deck in file order, with DR read where the records say (after the load record):
-// records 1 to 9, then `readForces` for the NB computed girders, then records 10 to 20.
-TendraDeck ReadTendraDeck(engine::DeckReader& deck,
-                          const std::function<void(const TendraDeck&)>& readForces);
 
 // The run from the deck as read and the forces of DR (kN, kN·m), which both keep their units:
 // tendon areas and their mean (the area line, or PrestressMaterialRecord value 2 for every

@@ -17,7 +17,7 @@
 #include "engines/common/ForceArrays.h"
 #include "engines/common/OneBased.h"
 #include "engines/common/ReportText.h"
-#include "engines/tendra/TendraDeck.h"
+#include "engines/common/TendraDeck.h"
 
 namespace tendra {
 

@@ -701,4 +701,11 @@ std::vector<QString> EngineRefusals(QSqlDatabase db) {
     return Run(db, none).engineRefusals();
 }
 
+std::optional<QString> FirstEngineRefusal(QSqlDatabase db) {
+    const std::vector<QString> refusals = EngineRefusals(db);
+    if (refusals.empty())
+        return std::nullopt;
+    return refusals.front();
+}
+
 }  // namespace vantry

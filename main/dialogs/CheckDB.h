@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vantry {
@@ -29,5 +30,9 @@ CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append);
 // refuses the first before anything is written or dropped. Throws DatabaseError as the data
 // check does.
 std::vector<QString> EngineRefusals(QSqlDatabase db);
+
+// The first of EngineRefusals, or none: what the compute command refuses before anything is
+// written or dropped, in the window and in the driver run without one (tools/f5_driver).
+std::optional<QString> FirstEngineRefusal(QSqlDatabase db);
 
 }  // namespace vantry

@@ -12,6 +12,8 @@
 
 #include "EngineSettings.h"
 #include "InputDeckWriter.h"
+#include "engines/common/DeckCheck.h"
+#include "engines/common/DeckReader.h"
 #include "engines/common/ResultCatalogue.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/project/MainFormRules.h"
@@ -178,9 +180,9 @@ void ComputationDriver::showLines(const std::vector<std::string>& lines, bool se
     }
 }
 
-void ComputationDriver::showFailure(const QString& text, const EngineProcess& engine) {
-    const QString reason = QString::fromStdString(engine.lastErrorLine()).trimmed();
-    host_.showMessage(reason.isEmpty() ? text : text + u'\n' + reason);
+void ComputationDriver::showFailure(const QString& text) {
+    // The engine's own reason stands in its report, which the report pages show.
+    host_.showMessage(text);
 }
 
 std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
@@ -257,22 +259,32 @@ RunEnd ComputationDriver::run() {
     // while the engine reads the new deck, not in the renames of the new files over them
     // (half a millisecond or more).
     HeldFiles lastDecks({workDir_ / "input.dat", workDir_ / "input1.dat"});
+    const bool prestressed = control.structureType == kPrestressed;
     // The deck (which stores the compute date in the notes) and all drops in one
     // transaction: one commit, and its syncs of the file, for the lot. The deck comes before
     // the drops: a deck refused for a value no engine could take rolls back with its date and
-    // leaves the results of the last computation whole.
-    InTransaction(host_.database(), [&] {
-        DeckContext deckContext;
-        deckContext.computeDate = InputDeckWriter::ComputeDateText(host_.now());
-        host_.deckWritten(InputDeckWriter(host_.database(), workDir_, deckContext).write());
-        // One read of the catalogue; names compared exactly, as SQLite keeps them.
-        const std::vector<QString> present = TableNames(host_.database());
-        for (const QString& table : ResultTablesToDrop())
-            if (std::find(present.begin(), present.end(), table) != present.end())
-                host_.dropTable(table);
-    });
-
-    const bool prestressed = control.structureType == kPrestressed;
+    // leaves the results of the last computation whole. So does a deck an engine would
+    // refuse: it is read back as the engines read it before anything is dropped.
+    try {
+        InTransaction(host_.database(), [&] {
+            DeckContext deckContext;
+            deckContext.computeDate = InputDeckWriter::ComputeDateText(host_.now());
+            const DeckSummary summary =
+                InputDeckWriter(host_.database(), workDir_, deckContext).write();
+            engine::deck::CheckDeckAsEnginesRead(
+                workDir_, prestressed ? engine::deck::SecondEngine::Prestressed
+                                      : engine::deck::SecondEngine::ReinforcedConcrete);
+            host_.deckWritten(summary);
+            // One read of the catalogue; names compared exactly, as SQLite keeps them.
+            const std::vector<QString> present = TableNames(host_.database());
+            for (const QString& table : ResultTablesToDrop())
+                if (std::find(present.begin(), present.end(), table) != present.end())
+                    host_.dropTable(table);
+        });
+    } catch (const engine::DeckError& e) {
+        host_.showMessage(QString::fromStdString(e.what()));
+        return RunEnd::Refused;
+    }
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();
 
@@ -305,7 +317,7 @@ RunEnd ComputationDriver::run() {
     if (batchError)
         std::rethrow_exception(batchError);
     if (!EngineSucceeded(first)) {
-        showFailure(kForceFailed, *forsel);
+        showFailure(kForceFailed);
         return RunEnd::FirstEngineFailed;
     }
     forsel.reset();
@@ -333,7 +345,7 @@ RunEnd ComputationDriver::run() {
             if (outcome.code == kTendonsTooHigh)
                 text = QStringLiteral("简支梁钢束布置过高!");
         }
-        showFailure(text, *second);
+        showFailure(text);
         return RunEnd::SecondEngineFailed;
     }
     second.reset();

@@ -76,8 +76,9 @@ class ComputationHost {
 
 enum class RunEnd {
     Completed,         // both engines succeeded; compacted, cleaned up
-    Refused,           // design code and vehicle load grade do not belong together, or a
-                       // structure type without an engine
+    Refused,           // design code and vehicle load grade do not belong together, a
+                       // structure type without an engine, or input an engine would refuse
+                       // (the deck read back as the engines read it included)
     EngineNotStarted,  // an engine program could not be started
     FirstEngineFailed,
     SecondEngineFailed,
@@ -132,8 +133,8 @@ class ComputationDriver {
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;
-    // The failure message of an engine with the engine's own reason on a line below it.
-    void showFailure(const QString& text, const EngineProcess& engine);
+    // The failure message of an engine.
+    void showFailure(const QString& text);
 
     ComputationHost& host_;
     EngineLauncher& launcher_;

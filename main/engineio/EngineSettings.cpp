@@ -76,6 +76,13 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
                            "请将项目另存为不以空格结尾的文件名后再计算")
                 .arg(databaseFile)
                 .toStdString());
+    // A value of the settings file is one line: the engines would read the path up to its
+    // first line break, another project's or none.
+    if (databaseFile.contains(QLatin1Char('\n')) || databaseFile.contains(QLatin1Char('\r')))
+        throw DeckError(QStringLiteral("项目文件路径“%1”中有换行，计算模块读不到完整的路径，"
+                                       "请将项目另存到不含换行的路径后再计算")
+                            .arg(databaseFile)
+                            .toStdString());
     const QString baseName = ProjectBaseName(databaseFile);
     // The program directory as the main form holds it: with a closing separator.
     std::string dir = programDir.string();

@@ -11,7 +11,8 @@ namespace vantry::engineio {
 
 // Writes Girdova.ini for the open project and returns the project base name (ProjectBaseName
 // of main/project/ProjectFiles.h). A file that cannot be written throws DeckError naming it
-// (and is left as it was).
+// (and is left as it was); so does a project path the engines would not find as it is (one
+// ending in a blank or holding a line break), before anything is written.
 QString WriteEngineSettings(const std::filesystem::path& programDir, const QString& databaseFile);
 
 // Writes ZL.out, and ZL1.out when edge and middle girders are reinforced differently, from

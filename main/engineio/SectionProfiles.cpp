@@ -49,9 +49,10 @@ void sortByHeight(std::vector<ProfilePoint>& profile) {
 std::vector<ProfilePoint> profileOf(QSqlDatabase db, int sectionType) {
     const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
     std::vector<ProfilePoint> profile;
-    for (const auto& row : SelectAll(
-             db, QStringLiteral("select * from %1 order by %2")
-                     .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号")))))
+    // In the table's stored order: the pairs a height is interpolated in are consecutive
+    // rows as stored.
+    for (const auto& row :
+         SelectAll(db, QStringLiteral("select * from %1").arg(QuoteIdentifier(table))))
         profile.push_back({DoubleField(row, QStringLiteral("至下缘高度")),
                            DoubleField(row, QStringLiteral("初始宽度"))});
     return profile;

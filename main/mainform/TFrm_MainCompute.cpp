@@ -78,10 +78,7 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
         form_.FComputeBeamCount = summary.computeBeamCount;
     }
     std::optional<QString> inputRefusal() override {
-        const auto refusals = vantry::EngineRefusals(form_.ADOConnection1());
-        if (refusals.empty())
-            return std::nullopt;
-        return refusals.front();
+        return vantry::FirstEngineRefusal(form_.ADOConnection1());
     }
     void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
     void showResultPages() override {

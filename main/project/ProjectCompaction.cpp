@@ -162,9 +162,12 @@ void WriteCopy(QSqlDatabase db, const std::filesystem::path& copy) {
     Exec(db, QStringLiteral("vacuum into ?"), {FromPath(copy)});
 }
 
+using StepHook = std::function<void(CompactionStep)>;
+
 // Puts the copy on the disk before it replaces the project: a crash after the rename must
-// find the compacted project whole.
-void SyncCopy(const std::filesystem::path& copy) {
+// find the compacted project whole. The step is announced here, with the sync itself.
+void SyncCopy(const std::filesystem::path& copy, const StepHook& step) {
+    step(CompactionStep::SyncCopy);
     const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     const int error = errno;
@@ -174,6 +177,18 @@ void SyncCopy(const std::filesystem::path& copy) {
         throw ProjectFileError(
             QStringLiteral("无法写入压缩后的数据库文件 %1: %2")
                 .arg(FromPath(copy), ErrorText(std::error_code(error, std::generic_category()))));
+}
+
+// Puts the folder of the renamed project on the disk: until then the rename may be lost on
+// power loss, and the folder hold the old project again. A file system that cannot sync a
+// folder keeps the old project whole, so a failure here is not one of the compaction.
+void SyncFolder(const std::filesystem::path& project, const StepHook& step) {
+    step(CompactionStep::SyncFolder);
+    const int fd = ::open(project.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 constexpr std::string_view kScratchStart = "_$$$.";
@@ -275,7 +290,7 @@ void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
 
 void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
                         const std::function<void(CompactionStep)>& beforeStep) {
-    const auto step = [&](CompactionStep s) {
+    const StepHook step = [&](CompactionStep s) {
         if (beforeStep)
             beforeStep(s);
     };
@@ -323,7 +338,7 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
         }
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
-        SyncCopy(scratch);
+        SyncCopy(scratch, step);
 
         step(CompactionStep::CloseConnection);
         CloseProjectDatabase(connectionName);
@@ -333,6 +348,7 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
         if (ec)
             throw ProjectFileError(QStringLiteral("无法用压缩后的文件替换 %1: %2")
                                        .arg(FromPath(project), ErrorText(ec)));
+        SyncFolder(project, step);
     } catch (...) {
         std::filesystem::remove(JournalOf(scratch), ec);
         scratchLock->ReleaseAndRemove();

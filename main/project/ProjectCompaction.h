@@ -18,8 +18,10 @@ enum class CompactionStep {
     RemoveLeftOver,  // the scratch files stopped compactions left are deleted
     WriteCopy,       // VACUUM INTO the scratch file
     CheckCopy,       // integrity check of the scratch file
+    SyncCopy,        // the scratch file put on the disk, before it replaces the project
     CloseConnection,
-    Replace,  // rename of the scratch file over the project
+    Replace,     // rename of the scratch file over the project
+    SyncFolder,  // the project's folder put on the disk, so that the rename lasts
 };
 
 // The scratch file of a project for the process `pid`: "_$$$.<project file name>.<pid>.MDB"

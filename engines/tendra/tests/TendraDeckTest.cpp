@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engines/common/DeckReader.h"
+#include "engines/common/TendraDeckReader.h"
 #include "engines/tendra/Losses.h"
 #include "engines/tendra/PrestressedBeamMain.h"
-#include "engines/tendra/TendraDeckReader.h"
 
 namespace {
 

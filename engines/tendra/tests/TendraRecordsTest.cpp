@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engines/common/DeckReader.h"
+#include "engines/common/TendraDeck.h"
+#include "engines/common/TendraDeckReader.h"
 #include "engines/tendra/TendonArrangement.h"
-#include "engines/tendra/TendraDeck.h"
-#include "engines/tendra/TendraDeckReader.h"
 #include "engines/tendra/TendraState.h"
 #include "main/testsupport/ProjectFixture.h"
 

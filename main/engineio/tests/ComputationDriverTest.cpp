@@ -853,9 +853,9 @@ TEST_F(DriverTest, TheLastRunsDecksAreHeldUntilForselStarts) {
     }
 }
 
-// A failed engine's box gives the engine's own reason: the last line it wrote to its
-// standard error, where the engines write why they stopped.
-TEST_F(DriverTest, FailureBoxesGiveTheEnginesLastErrorLine) {
+// A failed engine's box gives the failure message alone, whatever the engine wrote to its
+// standard error (its reason stands in its report).
+TEST_F(DriverTest, FailureBoxesGiveTheFailureMessageAlone) {
     struct Case {
         const char* forsel;
         const char* tendra;
@@ -863,14 +863,11 @@ TEST_F(DriverTest, FailureBoxesGiveTheEnginesLastErrorLine) {
     } cases[] = {
         {"exit 232",
          "echo 'Tendra: 正在读取' >&2; echo 'Tendra: 张拉批次文件ZL.out中没有批次数' >&2; exit 2",
-         "简支梁配筋计算失败,请检查原始数据!\nTendra: 张拉批次文件ZL.out中没有批次数"},
+         "简支梁配筋计算失败,请检查原始数据!"},
         {"exit 232", "printf 'Tendra: 验算截面1的结果不是有限数\\r\\n\\r\\n' >&2; kill -9 $$",
-         "简支梁配筋计算失败,请检查原始数据!\nTendra: 验算截面1的结果不是有限数"},
-        {"exit 232", "exit 2", "简支梁配筋计算失败,请检查原始数据!"},
+         "简支梁配筋计算失败,请检查原始数据!"},
         {"echo 'Forsel: 输入数据文件input.dat第3行: 主梁计算跨径(m)为-19.5' >&2; exit 2",
-         "exit 232",
-         "简支梁内力计算失败,请检查原始数据!\nForsel: 输入数据文件input.dat第3行: "
-         "主梁计算跨径(m)为-19.5"},
+         "exit 232", "简支梁内力计算失败,请检查原始数据!"},
     };
     open();
     for (const auto& c : cases) {
@@ -919,13 +916,12 @@ TEST_F(DriverTest, AnEngineWritingMuchToStandardErrorIsNotHeldUp) {
     ComputationDriver driver(host, launcher, dir.path());
     driver.setPollInterval(std::chrono::hours(1));
     EXPECT_EQ(driver.run(), RunEnd::FirstEngineFailed);
-    EXPECT_EQ(host.messages,
-              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 最后一行")});
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
 }
 
 // The engines' standard error is passed on to the main program's own. When that is a pipe
 // whose reader has gone, the main program goes on (no SIGPIPE ends it) and the failure box
-// still gives the engine's reason.
+// still shows.
 TEST_F(DriverTest, AStandardErrorNobodyReadsDoesNotEndTheMainProgram) {
     open();
     WriteEngine(dir.path(), "Forsel.dll", "echo 'Forsel: 原因' >&2; exit 2");
@@ -939,8 +935,7 @@ TEST_F(DriverTest, AStandardErrorNobodyReadsDoesNotEndTheMainProgram) {
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);
     EXPECT_EQ(end, RunEnd::FirstEngineFailed);
-    EXPECT_EQ(host.messages,
-              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\nForsel: 原因")});
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
 }
 
 // The main program killed while its engine runs: the engine still holds the working

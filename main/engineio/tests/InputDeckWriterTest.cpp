@@ -1101,13 +1101,26 @@ TEST(SectionProfiles, AppendedToTheDeckEachTime) {
     const std::string deck = p.deck();
     AppendSectionProfiles(p.db(), p.programDir());
     AppendSectionProfiles(p.db(), p.programDir());
-    // Profile 1: 0, 0.25, 1.2, 1.35 (widths 0.4, 0.16, 0.16, 1.6); profile 2: 0 and 1.35.
-    // Profile 2 gets 0.25 (0.4 + 0.25·(0.2 − 0.4)/1.35 = 0.362963) and 1.2
-    // (0.4 + 1.2·(−0.2)/1.35 = 0.222222); profile 1 gets nothing.
+    // Profile 1: 0, 0.25, 1.2, 1.35 (widths 0.4, 0.16, 0.16, 1.6); profile 2 as stored: 1.35,
+    // then 0. Its consecutive stored rows enclose no height from below (1.35 < h < 0), so
+    // profile 2 gets nothing, and profile 1 has 0 and 1.35 already: both written sorted.
     const std::string profiles =
-        "0     0.4\r\n0.25     0.362963\r\n1.2     0.222222\r\n1.35     0.2\r\n"
+        "0     0.4\r\n1.35     0.2\r\n"
         "0     0.4\r\n0.25     0.16\r\n1.2     0.16\r\n1.35     1.6\r\n";
     EXPECT_EQ(p.deck(), deck + profiles + profiles);
+
+    // Stored in ascending height, profile 2 gets 0.25 (0.4 + 0.25·(0.2 − 0.4)/1.35 =
+    // 0.362963) and 1.2 (0.4 + 1.2·(−0.2)/1.35 = 0.222222), whatever the 变宽点序号 say.
+    TestProject ascending(kSmallProject + R"sql(
+        CREATE TABLE [第2类截面参数] (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);
+        INSERT INTO [第2类截面参数] VALUES (2, 0.4, 0, 0), (1, 0.2, 0, 1.35);)sql");
+    WriteDeck(ascending);
+    const std::string ascendingDeck = ascending.deck();
+    AppendSectionProfiles(ascending.db(), ascending.programDir());
+    EXPECT_EQ(ascending.deck(),
+              ascendingDeck +
+                  "0     0.4\r\n0.25     0.362963\r\n1.2     0.222222\r\n1.35     0.2\r\n"
+                  "0     0.4\r\n0.25     0.16\r\n1.2     0.16\r\n1.35     1.6\r\n");
 
     TestProject missing(kSmallProject);
     EXPECT_ANY_THROW(AppendSectionProfiles(missing.db(), missing.programDir()));

@@ -1,13 +1,18 @@
 // The compute command on the main window: a whole run on an example project with the real
 // Forsel of the build (a fake one when it has not been built) and a fake second engine.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/dialogs/CheckDB.h"
@@ -673,6 +678,117 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         }
         EXPECT_TRUE(red.contains(QString::fromUtf8(c.message))) << red.join('|').toStdString();
     }
+}
+
+namespace {
+
+// tools/f5_driver on a project with the engines of a program directory: its exit status and
+// what it wrote to its standard error.
+std::pair<int, std::string> RunF5Driver(const fs::path& programDir, const fs::path& project,
+                                        const fs::path& errors) {
+    const std::string program =
+        (fs::path(LARKSPAN_BIN_DIR) / ".." / "tools" / "f5_driver").string();
+    std::vector<std::string> args{program, programDir.string(), project.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return {-1, "cannot start " + program};
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errors)};
+}
+
+}  // namespace
+
+// Input the data check does not name but an engine would refuse from the deck alone is
+// refused before anything is dropped: the deck is read back as the engines read it, inside
+// the transaction of the deck and the drops, and its error rolls both back. The window and
+// tools/f5_driver refuse it alike; the project keeps its bytes and no engine runs.
+TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
+    struct Case {
+        const char* example;
+        const char* sql;
+        const char* named;  // in the refusal
+    };
+    const Case cases[] = {
+        {"tgirder30", "update 截面信息 set 上缘计算宽度=99999 where 截面类型编号=1;",
+         "上缘计算宽度"},
+        {"tgirder30", "update 截面信息 set 下缘计算宽度=null where 截面类型编号=2;", "计算宽度"},
+        {"tgirder30", "update 控制信息 set 计算信息=' 12 ';", "预应力材料数据"},
+        {"tgirder30", "delete from 上构主跨边梁纵向信息;", "边梁截面变化点数"},
+        {"slab10", "delete from 上构主跨横向信息;", "行车道数"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        form_.reset();
+        MainWindowDriver f =
+            openExample(std::string(c.sql) + "create table 内力表 (x int);", c.example);
+        ASSERT_EQ(vantry::FirstEngineRefusal(form_->ADOConnection1()), std::nullopt);
+        fakeEngine("Forsel.dll", "touch engine-ran; exit 232");
+        fakeEngine("Tendra.dll", "touch engine-ran; exit 232");
+        fakeEngine("Armaton.dll", "touch engine-ran; exit 232");
+        const std::string before = ReadBytes(project_);
+
+        f.compute();
+
+        ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
+        EXPECT_TRUE(messages_.texts()[0].contains(QString::fromUtf8(c.named)))
+            << messages_.texts()[0].toStdString();
+        messages_.clear();
+        EXPECT_TRUE(ReadBytes(project_) == before);
+        EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+        EXPECT_FALSE(f.computing());
+        form_.reset();
+
+        const auto [status, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+        EXPECT_EQ(status, 1) << errors;
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+        EXPECT_TRUE(ReadBytes(project_) == before);
+        EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+        fs::remove(project_);
+    }
+}
+
+// A project path with a line break is refused before anything is written, in the window and
+// by tools/f5_driver: the engines read the path of Girdova.ini up to the line's end.
+TEST_F(ComputeCommand, AProjectPathWithALineBreakIsRefusedBeforeAnythingIsWritten) {
+    openExample("create table 内力表 (x int);", "tgirder30");
+    const fs::path broken = dir_ / "桥\n一号.vty";
+    fs::rename(project_, broken);
+    project_ = broken;
+    form_ = std::make_unique<TFrm_Main>();
+    files_.queueAnswer(QString::fromStdString(project_.string()));
+    Driver().trigger("OpenProject");
+    messages_.clear();
+    fakeEngine("Forsel.dll", "touch engine-ran; exit 232");
+    const std::string before = ReadBytes(project_);
+
+    Driver().compute();
+
+    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("换行")))
+        << messages_.texts()[0].toStdString();
+    EXPECT_TRUE(ReadBytes(project_) == before);
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
+    form_.reset();
+
+    const auto [status, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+    EXPECT_EQ(status, 1) << errors;
+    EXPECT_NE(errors.find("换行"), std::string::npos) << errors;
+    EXPECT_TRUE(ReadBytes(project_) == before);
+    EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+    EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
 }
 
 // A project whose row of the deck's cross layout lacks a column is not opened: the open names

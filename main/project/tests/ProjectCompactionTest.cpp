@@ -136,7 +136,7 @@ TEST_F(ProjectCompaction, AFailureAtAnyStepLeavesTheProjectAsItWasAndOpen) {
     const auto bytes = ReadBytes(file_);
     for (auto failing :
          {CompactionStep::RemoveLeftOver, CompactionStep::WriteCopy, CompactionStep::CheckCopy,
-          CompactionStep::CloseConnection, CompactionStep::Replace}) {
+          CompactionStep::SyncCopy, CompactionStep::CloseConnection, CompactionStep::Replace}) {
         SCOPED_TRACE(static_cast<int>(failing));
         EXPECT_THROW(CompactProjectFile(kConn, file_,
                                         [&](CompactionStep s) {
@@ -148,6 +148,35 @@ TEST_F(ProjectCompaction, AFailureAtAnyStepLeavesTheProjectAsItWasAndOpen) {
         EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
         ExpectConnectionWorks();
     }
+}
+
+// The copy is put on the disk before it replaces the project, and the folder after the
+// rename: each sync announces its step itself, and what the folder holds at each step shows
+// where in the run it came.
+TEST_F(ProjectCompaction, TheCopyIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
+    const auto scratch = OwnScratch(file_);
+    const auto sizeBefore = fs::file_size(file_);
+    std::vector<CompactionStep> steps;
+    std::vector<bool> copyPresent;
+    std::vector<bool> projectReplaced;
+    CompactProjectFile(kConn, file_, [&](CompactionStep s) {
+        steps.push_back(s);
+        copyPresent.push_back(fs::exists(scratch));
+        projectReplaced.push_back(fs::file_size(file_) < sizeBefore);
+    });
+    EXPECT_EQ(steps, (std::vector<CompactionStep>{
+                         CompactionStep::RemoveLeftOver, CompactionStep::WriteCopy,
+                         CompactionStep::CheckCopy, CompactionStep::SyncCopy,
+                         CompactionStep::CloseConnection, CompactionStep::Replace,
+                         CompactionStep::SyncFolder}));
+    ASSERT_EQ(steps.size(), 7u);
+    // The copy is synced while it is the scratch file, the folder once the project is it.
+    EXPECT_TRUE(copyPresent[3]);
+    EXPECT_FALSE(projectReplaced[3]);
+    EXPECT_TRUE(copyPresent[5]);
+    EXPECT_FALSE(copyPresent[6]);
+    EXPECT_TRUE(projectReplaced[6]);
+    ExpectConnectionWorks();
 }
 
 TEST_F(ProjectCompaction, AScratchNameThatCannotBeFreedStopsBeforeAnythingIsWritten) {

@@ -5,12 +5,18 @@
 // throws engine::DeckError naming the record and the line, so that nothing is computed from a
 // half-read deck.
 
+#include <functional>
 #include <string_view>
 
 #include "engines/common/DeckReader.h"
-#include "engines/tendra/TendraDeck.h"
+#include "engines/common/TendraDeck.h"
 
 namespace tendra {
+
+// The whole deck in file order, with DR read where the records say (after the load record):
+// records 1 to 9, then `readForces` for the NB computed girders, then records 10 to 20.
+TendraDeck ReadTendraDeck(engine::DeckReader& deck,
+                          const std::function<void(const TendraDeck&)>& readForces);
 
 // Records 1 to 9: the title lines (dropped), the control, geometry and material records,
 // both section blocks (first station abscissae as read), both torsion records and the load

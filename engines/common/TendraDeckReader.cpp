@@ -1,4 +1,4 @@
-#include "engines/tendra/TendraDeckReader.h"
+#include "engines/common/TendraDeckReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +105,15 @@ void CheckAnchorsWithinSpan(const DeckReader& deck, const std::string& record,
 }
 
 }  // namespace
+
+TendraDeck ReadTendraDeck(DeckReader& deck,
+                          const std::function<void(const TendraDeck&)>& readForces) {
+    TendraDeck out;
+    ReadDeckHead(deck, out);
+    readForces(out);
+    ReadDeckTail(deck, out);
+    return out;
+}
 
 void ReadDeckHead(DeckReader& deck, TendraDeck& out) {
     out.titles = rules::ReadTitleLines(deck, kTitleWidth);

@@ -1,0 +1,41 @@
+#pragma once
+// Reading the reinforced-concrete engine's input: input.dat (records 1 to 9, through the
+// engines' deck reader and its range rules) and the values of input1.dat, as Armaton reads
+// them and the main program reads them back before a computation.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engines/common/DeckReader.h"
+#include "engines/common/DeckRecords.h"
+#include "engines/common/GeneralRecords.h"
+#include "engines/common/SectionGeometry.h"
+
+namespace engine::deck {
+
+// Records 2 to 9 of input.dat as the reinforced-concrete design reads them; the special
+// vehicle records that follow are not read.
+struct RcDeck {
+    ControlRecord control;
+    GeometryRecord geometry;
+    MaterialRecord material;
+    SectionBlock edge;    // edge girder stations
+    SectionBlock middle;  // middle girder stations
+    TorsionRecord edgeTorsion;
+    TorsionRecord middleTorsion;
+    LoadRecord load;
+};
+
+// Reads records 1 to 9. Values 1 to 16 of the control record are whole numbers read among
+// reals; the stages to run and the girder spacings, which the shared readers of records 2
+// and 3 check further, are not this design's and are not refused here. The edge block is
+// held to the bounds of a designed outline, the middle block only when a middle girder is
+// designed (three girders or more).
+RcDeck ReadRcDeck(DeckReader& deck);
+
+// Lines 3 to 9 of input1.dat, one value each, each within its rule of kRebarRules; the two
+// grade lines before them are read by the caller.
+std::array<float, kRebarRules.size()> ReadRebarValues(DeckReader& file);
+
+}  // namespace engine::deck
