@@ -45,8 +45,9 @@ ControlRow ReadControlRow(QSqlDatabase db) {
     c.sectionsAlike = r.text("边中梁截面是否相同");
     c.reinforcementAlike = r.text("边中梁配筋是否相同");
     c.importance = r.value("结构重要性系数");
-    c.frequency = r.value("简支梁结构基频");
-    c.impact = r.value("汽车荷载冲击系数");
+    // Added by the open's upgrade; read as null by what runs before it.
+    c.frequency = r.later("简支梁结构基频");
+    c.impact = r.later("汽车荷载冲击系数");
     return c;
 }
 
