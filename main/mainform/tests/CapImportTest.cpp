@@ -187,6 +187,8 @@ TEST_F(CapImportCommand, ImportRebuildsTheTrees) {
     const auto capConnection = [] { return QSqlDatabase::database(kCapConnection, false); };
     EXPECT_TRUE(capConnection().isOpen());
     EXPECT_TRUE(capConnection().databaseName().contains(QStringLiteral("桥墩.cap")));
+    // It holds no lock and no unfinished read: the cap-beam program can still write its file.
+    EXPECT_NO_THROW(vantry::testing::ExecSql(cap, "create table 盖梁程序的表 (a int);"));
 
     files.queueAnswer(QString());  // cancelled: nothing happens
     form_->N8Click();
