@@ -112,8 +112,8 @@ TEST(HelpFiles, ProfiloGuideNamesItsCommandsDialogsAndFormulas) {
     ExpectLinksLeadSomewhere(guide);
 }
 
-// The template editor's guide tells formula writers what a formula is worth and what the
-// status line says of a wrong one: every "<code>formula</code> = value" of the guide is the
+// The template editor's guide tells formula writers what a formula is worth and which error
+// makes a wrong one worth 0: every "<code>formula</code> = value" of the guide is the
 // evaluator's value, and every example of a row of the error table gets that row's message.
 TEST(HelpFiles, ProfiloGuideFormulaExamplesAreWhatTheEvaluatorSays) {
     std::string guide = Guide("Profilo.html");

@@ -126,9 +126,11 @@ class Run {
         error(line);
     }
 
-    // The columns a table of the project lacks, of those the deck and the engines read
-    // (the columns older files lack are added where the program adds them, and read as
-    // empty until then). A table the project lacks is named where it is read.
+    // The columns a table of the project lacks, of those the deck and the engines read,
+    // also those older files lack until the reinforcement dialog adds them (the deck writes
+    // them whatever the project); the check tables' 张拉批次, which the tendon check dialog
+    // adds, is a database error where the batch rule reads it. A table the project lacks is
+    // named where it is read.
     void missingColumns() {
         const auto lacking = [&](const QString& table, const QStringList& columns) {
             if (!TableExists(db_, table))
@@ -141,7 +143,7 @@ class Run {
         for (const TableDef& def : InputTables()) {
             QStringList columns;
             for (const ColumnDef& c : def.columns)
-                if (!c.addedLater)
+                if (!c.addedLater || def.kind == TableKind::Settings)
                     columns << QString::fromStdString(c.name);
             lacking(QString::fromStdString(def.name), columns);
         }
@@ -361,12 +363,10 @@ class Run {
     void groupTorsion() {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
         const TorsionRow r = ReadTorsionRow(db_);
+        // Zero tests: an empty HBT5 or ZHBT5 is not 0.
         bool missing = isZero(r.edge[4]);  // HBT5
-        // The torsion dialog leaves the middle girder's values empty while the sections are
-        // alike; once they differ, the deck would carry zeros for them, so an empty ZHBT5
-        // counts as missing too.
         if (control_.sectionsAlike == kDifferent)
-            missing = missing || isZero(r.middle[4]) || isEmpty(r.middle[4]);  // ZHBT5
+            missing = missing || isZero(r.middle[4]);  // ZHBT5
         if (missing)
             error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
         ranges(TorsionTable());

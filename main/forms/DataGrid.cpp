@@ -48,8 +48,19 @@ class DataGridDelegate : public QStyledItemDelegate {
             }
             editor = edit;
         }
-        editor->installEventFilter(grid_);
         return editor;
+    }
+
+    // Enter in a cell editor: the grid takes the text and closes the editor itself, before
+    // the base class sees the key. The base class would take the text a second time, later,
+    // from an editor the grid has already closed.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key()))
+            if (auto* editor = qobject_cast<QWidget*>(watched)) {
+                grid_->EditorEnter(editor, static_cast<QKeyEvent*>(event)->key());
+                return true;
+            }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -261,24 +272,14 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     emit DblClick();
 }
 
-bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in a cell editor: the text is taken, the editor closed, and the grid's key
-    // handler sees the Enter as if no editor had been open.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key->key())) {
-            if (auto* editor = qobject_cast<QWidget*>(watched)) {
-                // The delegate may have taken the text and closed the editor already.
-                if (state() == QAbstractItemView::EditingState) {
-                    commitData(editor);
-                    closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
-                emit KeyDown(key->key());
-                return true;
-            }
-        }
+void DataGrid::EditorEnter(QWidget* editor, int key) {
+    // The text is taken, the editor closed, and the grid's key handler sees the Enter as if
+    // no editor had been open.
+    if (state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
-    return QTableView::eventFilter(watched, event);
+    emit KeyDown(key);
 }
 
 UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)

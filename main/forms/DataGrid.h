@@ -83,10 +83,11 @@ class DataGrid : public QTableView {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class DataGridDelegate;
+    // Enter pressed in the cell editor.
+    void EditorEnter(QWidget* editor, int key);
     void currentRowLeft(const QModelIndex& current, const QModelIndex& previous);
 
     TableModel* model_ = nullptr;

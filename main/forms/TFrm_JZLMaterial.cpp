@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "main/forms/NumberField.h"
-
 using vantry::RunDialogHandler;
 
 TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
@@ -55,8 +53,6 @@ TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
         {"桥面铺装容重(kN/m^3)", Edt_DeckGravity}};
     int r = 0;
     for (auto [caption, w] : rows) {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            vantry::CheckNumberWhenLeft(e, QString::fromUtf8(caption));
         grid->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
         grid->addWidget(w, r++, 1);
     }
@@ -102,13 +98,10 @@ void TFrm_JZLMaterial::FormActivate() {
     for (int i = 0; i < vantry::kMaterialFieldCount; ++i)
         edits[i]->setText(e.texts[i]);
     FStoredGrade = e.storedGrade;
+    // A modulus of no grade (a new project's 0) picks nothing, and 确定 then writes it back
+    // as stored: the pickers show the grades the stored moduli stand for, and only those.
     ModulusToGrade(ComboBox1, Edt_PrestressE);
     ModulusToGrade(ComboBox2, Edt_CastE);
-    // A modulus of no grade (a new project's 0) picks nothing: the picker then shows the
-    // stored grade, the one 确定 keeps and the deck's strengths come from, and the modulus
-    // stays as stored until a grade is picked.
-    if (ComboBox1->currentIndex() < 0)
-        ComboBox1->setCurrentIndex(ComboBox1->findText(FStoredGrade));
 }
 
 void TFrm_JZLMaterial::ComboBox1Change() {

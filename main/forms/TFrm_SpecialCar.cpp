@@ -10,7 +10,6 @@
 
 #include "TParaForm.h"
 #include "main/dialogs/DialogConventions.h"
-#include "main/forms/NumberField.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;
@@ -61,10 +60,6 @@ TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
                                                         {"车道数GT(7)", Edt_GT7},
                                                         {"特载轴位个数", Edt_Count}};
     for (int r = 0; r < 4; ++r) {
-        vantry::CheckNumberWhenLeft(left[r].second, QString::fromUtf8(left[r].first));
-        vantry::CheckNumberWhenLeft(
-            right[r].second, QString::fromUtf8(right[r].first),
-            right[r].second == Edt_Count ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
         grid->addWidget(new QLabel(QString::fromUtf8(left[r].first), this), r, 0);
         grid->addWidget(left[r].second, r, 1);
         grid->addWidget(new QLabel(QString::fromUtf8(right[r].first), this), r, 3);
@@ -93,8 +88,8 @@ TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
     connect(Btn_ok, &QPushButton::clicked, this,
             [this] { RunDialogHandler(this, [this] { Btn_okClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
-    // A count being typed that is no whole number leaves the button as it was; it is
-    // reported when the entry is left.
+    // A count being typed that is no whole number leaves the button as it was; 确定 and
+    // 详细... report it.
     connect(Edt_Count, &QLineEdit::textChanged, this, [this] {
         RunDialogHandler(this, [this] {
             try {

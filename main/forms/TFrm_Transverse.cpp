@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "main/dialogs/DialogConventions.h"
-#include "main/forms/NumberField.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;
@@ -63,21 +62,14 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
         grid->setContentsMargins(8, 4, 8, 4);
         grid->setVerticalSpacing(3);
         int row = 0;
-        auto checked = [&](const char* caption, QLineEdit* e) {
-            const bool count = e == Edt_ZLaneCount || e == Edt_ZBeamCount;
-            vantry::CheckNumberWhenLeft(
-                e, QString::fromUtf8(caption).trimmed(),
-                count ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
-            return e;
-        };
         for (auto [caption, e] : left) {
             grid->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 0);
-            grid->addWidget(checked(caption, e), row++, 1);
+            grid->addWidget(e, row++, 1);
         }
         row = 0;
         for (auto [caption, e] : right) {
             grid->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 2);
-            grid->addWidget(checked(caption, e), row++, 3);
+            grid->addWidget(e, row++, 3);
         }
         grid->setColumnMinimumWidth(1, 70);
         grid->setColumnStretch(0, 1);
@@ -105,7 +97,7 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
             [this] { RunDialogHandler(this, [this] { Btn_OKClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
     // A text on its way to a number ("-", "1e") proposes nothing; a text that is no number
-    // is reported when the entry is left.
+    // is reported by 确定.
     connect(Edt_ZCarriageWay, &QLineEdit::textChanged, this, [this] {
         RunDialogHandler(this, [this] {
             try {

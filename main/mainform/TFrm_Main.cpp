@@ -35,6 +35,7 @@
 #include <set>
 #include <utility>
 
+#include "main/dialogs/CapImport.h"
 #include "main/dialogs/DialogFont.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/CommandTable.h"
@@ -100,6 +101,7 @@ TFrm_Main::~TFrm_Main() {
     if (ADOQuery1)
         vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
+    vantry::CloseCapDatabase();
 }
 
 QSqlDatabase TFrm_Main::ADOConnection1() const {

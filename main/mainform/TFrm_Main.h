@@ -271,9 +271,6 @@ class TFrm_Main : public QMainWindow {
     // control dialog's save.
     void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
     void ClearResultTree();
-    // Refreshes the input tree once the section designer started with that process id ends.
-    void WatchSectionDesigner(qint64 pid);
-    void RefreshAfterSectionDesigner();
     void ArrangeInputPanels();
     // Row of StringGrid1: the label in the fixed first column, the value beside it.
     void SetStringGridRow(int row, const QString& label, const QString& value);

@@ -2,12 +2,10 @@
 // that are not a dialog's launcher: the section designer, the help file, the read-me and the
 // export of the input deck.
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <span>
@@ -274,46 +272,10 @@ void TFrm_Main::N17Click() {
 
 void TFrm_Main::ParameterDesignClick() {
     // The section designer finds the project through the registry; it is not waited for.
-    qint64 pid = 0;
-    if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir), &pid)) {
+    // What it saves shows once the input tree is built again (the section types command
+    // reconnects and builds it).
+    if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir)))
         vantry::ui::Warn(this, *problem);
-        return;
-    }
-    WatchSectionDesigner(pid);
-}
-
-void TFrm_Main::WatchSectionDesigner(qint64 pid) {
-    // The sections it saved are shown once it ends: polled, since it is not this program's
-    // child and must outlive it.
-    auto* watch = new QTimer(this);
-    watch->setInterval(1000);
-    connect(watch, &QTimer::timeout, this, [this, watch, pid] {
-        if (vantry::ProcessRunning(pid))
-            return;
-        // Not under a dialog or a computation: they own the project until they end.
-        if (QApplication::activeModalWidget() || FComputing)
-            return;
-        watch->stop();
-        watch->deleteLater();
-        RunHandler([this] { RefreshAfterSectionDesigner(); });
-    });
-    watch->start();
-}
-
-void TFrm_Main::RefreshAfterSectionDesigner() {
-    if (!FProjectOpen || !ADOConnection1().isOpen())
-        return;
-    const QString shown = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
-    vantry::CloseQuery(*ADOQuery1);
-    BuildInputTree();
-    TreeView1->expandAll();
-    // The node shown before, found again by its text, is shown with what the designer wrote.
-    const auto found = TreeView1->findItems(shown, Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty())
-        return;
-    TreeView1->setCurrentItem(found.front());
-    if (PageControl1->currentIndex() == 0)
-        TreeView1Click();
 }
 
 void TFrm_Main::Y1Click() {

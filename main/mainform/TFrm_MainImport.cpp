@@ -13,14 +13,9 @@ void TFrm_Main::ImportCapProject() {
                QStringLiteral("盖梁计算程序数据库 (*.cap)"), QStringLiteral("cap"), QString()});
     if (path.isEmpty())
         return;
-    // ADOConnection2 is open for the import only: no reader is left on the cap-beam file.
-    struct CapConnection {
-        ~CapConnection() { vantry::CloseCapDatabase(); }
-    } closeAfterwards;
-    {
-        QSqlDatabase cap = vantry::OpenCapDatabase(path);
-        vantry::ImportCapTables(ADOConnection1(), cap);
-    }
+    // ADOConnection2 stays open on the cap-beam file until the next import or the end of
+    // the program.
+    vantry::ImportCapTables(ADOConnection1(), vantry::OpenCapDatabase(path));
     BuildInputTree();
     TreeView1->expandAll();
     ClearImage(Image3);

@@ -328,9 +328,9 @@ void TFrm_Main::SetUpProjectView() {
     const auto menus = vantry::MenusForProject(structureType, calcInfo);
     ApplyReinforcementMenus(menus);
 
-    const auto drawing = vantry::TendonDrawingForProject(
-        structureType, calcInfo, control.reinforcementAlike,
-        [&] { return vantry::ReadPrestressDesignRow(db).estimateAlike; });
+    const auto drawing =
+        vantry::TendonDrawingForProject(structureType, calcInfo, control.reinforcementAlike,
+                                        [&] { return vantry::ReadEstimateChoiceForLoad(db); });
     switch (drawing) {
         case vantry::TendonDrawing::None:
             break;

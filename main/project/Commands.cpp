@@ -1,13 +1,10 @@
 #include "Commands.h"
 
-#include <sys/types.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <cerrno>
-#include <csignal>
 
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
@@ -52,21 +49,16 @@ QUrl ReadMeUrl(const QString& programDir) {
     return QUrl::fromLocalFile(programFile(programDir, QStringLiteral("ReadMe.txt")));
 }
 
-std::optional<QString> StartSectionDesigner(const QString& programDir, qint64* pid) {
+std::optional<QString> StartSectionDesigner(const QString& programDir) {
     const QString program = SectionDesignerProgram(programDir);
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return QStringLiteral("找不到截面设计程序 %1").arg(QDir::toNativeSeparators(program));
     // Started in the program directory, where it looks for the template library when the
     // registry names none.
-    if (!QProcess::startDetached(program, {}, programDir, pid))
+    if (!QProcess::startDetached(program, {}, programDir))
         return QStringLiteral("无法启动截面设计程序 %1").arg(QDir::toNativeSeparators(program));
     return std::nullopt;
-}
-
-bool ProcessRunning(qint64 pid) {
-    // Signal 0 tests for the process without touching it; EPERM still means it exists.
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 bool CopyInputDeck(const QString& deck, const QString& target) {

@@ -48,12 +48,9 @@ QString SectionDesignerProgram(const QString& programDir);  // section.dll
 QUrl HelpUrl(const QString& programDir);                    // Girdova.html, the user guide
 QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt, what is new
 
-// Starts the section designer without waiting (it outlives this program), giving its process
-// id when pid is given. Returns the message to show when the program is missing or does not
-// start.
-std::optional<QString> StartSectionDesigner(const QString& programDir, qint64* pid = nullptr);
-// Whether a process of that id still runs.
-bool ProcessRunning(qint64 pid);
+// Starts the section designer without waiting (it outlives this program). Returns the
+// message to show when the program is missing or does not start.
+std::optional<QString> StartSectionDesigner(const QString& programDir);
 
 // Copies the input deck over the chosen file (an existing file is replaced whole, or kept
 // as it was when the copy fails). False when the copy fails.

@@ -249,12 +249,11 @@ QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& 
     const int i = row.indexOf(column);
     if (i >= 0)
         return row.value(i);
-    if (const TableDef* def = FindInputTable(table.toStdString())) {
-        for (const auto& c : def->columns)
-            if (c.addedLater && QString::fromStdString(c.name) == column)
-                return {};
-    }
     throw DatabaseError(QStringLiteral("表 %1 中没有字段 %2").arg(table, column));
+}
+
+QVariant LaterFieldValue(const QSqlRecord& row, const QString& table, const QString& column) {
+    return row.isEmpty() || row.indexOf(column) >= 0 ? FieldValue(row, table, column) : QVariant();
 }
 
 int SectionCount(QSqlDatabase db) {
@@ -276,7 +275,7 @@ InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db) {
     // Only this case looks at the estimate choice.
     if (s.structureType == kPrestressed && s.calculation == kTendonDesign &&
         s.reinforcementAlike != kAlike) {
-        s.estimateAlike = ReadPrestressDesignRow(db).estimateAlike;
+        s.estimateAlike = ReadEstimateChoiceForLoad(db);
     }
     return s;
 }

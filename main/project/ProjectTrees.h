@@ -105,11 +105,13 @@ InputTreeSwitches ReadInputTreeSwitches(QSqlDatabase db);
 // 控制信息 and 上构主跨横向信息; computeBeamCount is the caller's.
 ResultTreeSwitches ReadResultTreeSwitches(QSqlDatabase db, int computeBeamCount);
 
-// A field of a row read with "select *": a column that older project files may lack (and
-// that the dialog editing it adds) reads as null while it is missing; an empty record (a
-// settings table without a row) reads as null; any other missing column throws
-// DatabaseError.
+// A field of a row read with "select *": an empty record (a settings table without a row)
+// reads as null; a missing column throws DatabaseError, also one that older project files
+// lack until the dialog editing it adds it.
 QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& column);
+// The same for a column that older project files lack until a dialog adds it, where a field
+// error is not wanted: null while it is missing.
+QVariant LaterFieldValue(const QSqlRecord& row, const QString& table, const QString& column);
 
 // Number of rows of 截面信息.
 int SectionCount(QSqlDatabase db);

@@ -13,6 +13,9 @@ class RowReader {
     RowReader(QSqlDatabase db, const QString& table) : table_(table), row_(FirstRow(db, table)) {}
     QVariant value(const char* column) const { return value(QString::fromUtf8(column)); }
     QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
+    QVariant later(const char* column) const {
+        return LaterFieldValue(row_, table_, QString::fromUtf8(column));
+    }
     QString text(const char* column) const {
         const QVariant v = value(column);
         return v.isNull() ? QString() : v.toString();
@@ -42,8 +45,9 @@ ControlRow ReadControlRow(QSqlDatabase db) {
     c.sectionsAlike = r.text("边中梁截面是否相同");
     c.reinforcementAlike = r.text("边中梁配筋是否相同");
     c.importance = r.value("结构重要性系数");
-    c.frequency = r.value("简支梁结构基频");
-    c.impact = r.value("汽车荷载冲击系数");
+    // Added by the open's upgrade; read as null by what runs before it.
+    c.frequency = r.later("简支梁结构基频");
+    c.impact = r.later("汽车荷载冲击系数");
     return c;
 }
 
@@ -185,6 +189,11 @@ PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
     return d;
 }
 
+QString ReadEstimateChoiceForLoad(QSqlDatabase db) {
+    const QVariant v = RowReader(db, PrestressDesignTable()).later("边中梁钢束预估信息");
+    return v.isNull() ? QString() : v.toString();
+}
+
 const QString& RebarTable() {
     static const QString name = QStringLiteral("普通钢筋信息");
     return name;
@@ -195,7 +204,9 @@ RebarRow ReadRebarRow(QSqlDatabase db) {
     RebarRow b;
     b.longGrade = r.text("纵向受拉钢筋等级");
     b.longDiameter = r.value("纵向受拉钢筋直径");
-    b.longArea = r.value("纵向受拉钢筋面积");
+    // Older files lack it until the reinforcement dialog adds it; the views that read this
+    // row without showing it open them all the same.
+    b.longArea = r.later("纵向受拉钢筋面积");
     b.centroidToBottom = r.value("重心至梁底的距离");
     b.stirrupGrade = r.text("箍筋等级");
     b.stirrupArea = r.value("箍筋面积");

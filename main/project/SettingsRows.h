@@ -147,6 +147,10 @@ struct PrestressDesignRow {
 
 const QString& PrestressDesignTable();  // "预应力筋设计"
 PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db);
+// 边中梁钢束预估信息 as the project's load reads it (input tree, tendon drawing): empty while an
+// older file lacks the column, which the reinforcement dialog adds. As a field error it
+// would stop the load, and with it the way to that dialog.
+QString ReadEstimateChoiceForLoad(QSqlDatabase db);
 
 // The row of "普通钢筋信息": the ordinary reinforcement.
 struct RebarRow {

@@ -129,12 +129,6 @@ void CElementDlg::Build(const std::vector<QString>& labels,
     }
     buttonRow->addStretch();
     top->addLayout(buttonRow);
-    m_status = new QLabel(this);
-    m_status->setWordWrap(true);
-    m_status->setObjectName(QStringLiteral("status"));
-    m_status->setStyleSheet(QStringLiteral("color: #a04000;"));
-    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
-    top->addWidget(m_status);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeList(); });
     m_nObserver = m_doc.AddObserver([this] { Refresh(); });
     Refresh();
@@ -172,11 +166,8 @@ templates::ElementFields CElementDlg::FieldTexts() const {
 
 bool CElementDlg::Guarded(const std::function<bool()>& edit) {
     try {
-        const bool done = edit();
-        // A formula without a value is taken (it counts 0): the status line says why.
-        if (done && m_status)
-            m_status->setText(QString::fromStdString(m_editor.Warning()));
-        return done;
+        // A formula without a value is taken: it counts 0.
+        return edit();
     } catch (const templates::EditError& e) {
         ShowAppMessage(this, QString::fromStdString(e.what()));
         return false;

@@ -55,8 +55,6 @@ class CElementDlg : public QDialog {
 
     QListWidget* m_list = nullptr;
     std::vector<QLineEdit*> m_fields;
-    // The dialog's status line: what the evaluator said about the formulas just entered.
-    QLabel* m_status = nullptr;
     templates::CElementEditor m_editor;
 
   protected:

@@ -190,7 +190,7 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
           "边梁变截面1没有钢束通过，请检查数据", "没有定义先张法边梁钢束信息!"}},
-        // Group 6: an empty HBT5 is not 0; an empty ZHBT5 is missing once the sections differ.
+        // Group 6: zero tests, an empty HBT5 or ZHBT5 is not 0.
         {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
         {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},
         {"middle torsion empty while alike",
@@ -199,7 +199,8 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"middle torsion empty while different",
          "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set "
          "ZHBT5=null",
-         {"没有定义主梁抗扭刚度数组!"}},
+         {}},
+
         {"middle torsion 0",
          "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set HBT5=0, "
          "ZHBT5=0",
@@ -357,7 +358,7 @@ TEST_F(DataCheck, PrestressedWithoutTendons) {
     }
 }
 
-TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikeIsMissingOnceTheSectionsDiffer) {
+TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikePassesOnceTheSectionsDiffer) {
     RedLines("");
     // Saved while the sections are alike, the torsion row keeps no middle-girder values.
     const HbtTexts edge = {"1.6", "0.25", "0", "0", "0.18", "0.2", "0.5", "0"};
@@ -365,15 +366,16 @@ TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikeIsMissingOnceTheSectionsDiffer
     ASSERT_EQ(Query("select count(*) from 上构主跨抗扭刚度数组 where ZHBT5 is null"), "1");
     EXPECT_EQ(Run(), QStringList());
 
+    // Sections made different: the empty ZHBT5 still passes the zero test.
     ControlChoices control = LoadControlChoices(db_);
     control.section = 1;  // 不同
     SaveControlChoices(db_, control);
-    EXPECT_EQ(Run(), QStringList{"没有定义主梁抗扭刚度数组!"});
-
-    // Entering the middle girder's values in the torsion dialog clears the line.
-    const HbtTexts middle = {"1.6", "0.25", "0", "0", "0.16", "0.18", "0.5", "0"};
-    SaveTorsion(db_, QStringLiteral("T梁"), edge, middle);
     EXPECT_EQ(Run(), QStringList());
+
+    // A ZHBT5 of 0 entered in the torsion dialog fails it.
+    const HbtTexts middle = {"1.6", "0.25", "0", "0", "0", "0.18", "0.5", "0"};
+    SaveTorsion(db_, QStringLiteral("T梁"), edge, middle);
+    EXPECT_EQ(Run(), QStringList{"没有定义主梁抗扭刚度数组!"});
 }
 
 TEST_F(DataCheck, ClosingLineTakesTheColourOfTheLastLine) {

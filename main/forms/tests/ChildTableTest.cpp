@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <string>
@@ -248,6 +250,51 @@ TEST_F(ChildTables, EnterInTheLastCellAddsOneRowWithTheNextKeyAndNoRowLacksItsKe
     EXPECT_EQ(editor.ADOQuery1->recordCount(), 3);
     EXPECT_TRUE(editor.BitBtn1Click());
     EXPECT_EQ(Query("select group_concat(变宽点序号, ',') from 第1类截面参数"), "1,2");
+}
+
+// Enter in a cell editor: the grid takes the typed text and closes the editor once, and the
+// view is not asked later to take it again from the editor it has closed.
+QStringList* viewWarnings = nullptr;
+void RecordViewWarnings(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (viewWarnings && text.contains(QStringLiteral("QAbstractItemView")))
+        *viewWarnings << text;
+}
+
+TEST_F(ChildTables, EnterInACellEditorStoresTheTypedValue) {
+    Open();
+    QStringList warnings;
+    viewWarnings = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(RecordViewWarnings);
+    {
+        TParaForm editor(QStringLiteral("特载轴位个数"), 2, 2, 1, db_, nullptr);
+        editor.show();
+        DataGrid* grid = editor.DBGrid1;
+        const auto typeAndEnter = [&](int row, const char* column, const char* text) {
+            const QModelIndex at =
+                grid->model()->index(row, editor.ADOQuery1->fieldIndex(QString::fromUtf8(column)));
+            grid->setCurrentIndex(at);
+            grid->edit(at);
+            auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+            ASSERT_NE(cell, nullptr);
+            cell->setText(QString::fromUtf8(text));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(cell, &enter);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(grid->indexWidget(at), nullptr);  // the editor is closed
+        };
+        typeAndEnter(0, "坐标", "1.4");  // not the last column: taken into the row
+        EXPECT_EQ(editor.ADOQuery1->text(0, 1), QStringLiteral("1.4"));
+        typeAndEnter(0, "轴重", "140");  // the last column: on to the next row, this one posted
+        EXPECT_EQ(grid->selectedRow(), 1);
+        EXPECT_EQ(editor.ADOQuery1->state(), TableModel::State::Browse);
+        EXPECT_TRUE(editor.BitBtn1Click());  // 关闭 keeps what was posted
+    }
+    EXPECT_EQ(Rows("特载轴位个数", "编号", "轴重"), "1:140.0 2:-");
+    EXPECT_EQ(Rows("特载轴位个数", "编号", "坐标"), "1:1.4 2:-");
+    qInstallMessageHandler(before);
+    viewWarnings = nullptr;
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Every data dialog holds what it writes until it closes: 确定 keeps it, 取消 and Escape
-// leave the project file byte for byte as it was. Also the typed row counts.
+// leave the project file byte for byte as it was (one row per data dialog with 取消). Also
+// the typed row counts.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +18,15 @@
 #include "main/dialogs/TableModel.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_JZLControl.h"
+#include "main/forms/TFrm_JZLMaterial.h"
 #include "main/forms/TFrm_Load.h"
+#include "main/forms/TFrm_Notation.h"
 #include "main/forms/TFrm_PreStressCheck.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TFrm_SpecialCar.h"
+#include "main/forms/TFrm_Transverse.h"
+#include "main/forms/TFrm_Twist.h"
 #include "main/forms/TParaForm.h"
 
 using namespace vantry;
@@ -109,6 +116,71 @@ std::vector<DialogCase> Cases() {
          "Button1",
          "select [起弯角°] || '|' || 预应力钢束每次起弯数 from 后张法边梁钢束信息, 预应力筋设计",
          "12.0|2"},
+        {"控制信息", "",
+         [](DialogHost& h) { return std::make_unique<TFrm_JZLControl>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             static_cast<TFrm_JZLControl&>(d).Edt_zyxx->setText(QStringLiteral("1.1"));
+         },
+         "Button1", "select 结构重要性系数 from 控制信息", "1.1"},
+        {"注释信息", "", [](DialogHost& h) { return std::make_unique<TFrm_Notation>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             static_cast<TFrm_Notation&>(d).Edt_TrxName->setText(QStringLiteral("长江大桥"));
+         },
+         "Btn_OK", "select 桥梁名称 from 注释信息", "长江大桥"},
+        {"上构横向整体布置", "",
+         [](DialogHost& h) { return std::make_unique<TFrm_Transverse>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             auto& f = static_cast<TFrm_Transverse&>(d);
+             f.Edt_ZCarriageWay->setText(QStringLiteral("9"));
+             f.Edt_ZH1->setText(QStringLiteral("0.08"));
+             f.Edt_ZH2->setText(QStringLiteral("0.06"));
+         },
+         "Btn_OK", "select 车行道宽度 || '|' || 行车道数 from 上构主跨横向信息", "9.0|2"},
+        {"荷载信息", "", [](DialogHost& h) { return std::make_unique<TFrm_Load>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             static_cast<TFrm_Load&>(d).DBEdt_Person->setText(QStringLiteral("3.5"));
+         },
+         "Btn_OK", "select 人行道人群集度 from 荷载信息", "3.5"},
+        // The axle rows, which its child-table editor writes, go with the rest.
+        {"特载信息", "",
+         [](DialogHost& h) { return std::make_unique<TFrm_SpecialCar>(h.connection(), nullptr); },
+         [](DataEntryDialog& d) {
+             auto& f = static_cast<TFrm_SpecialCar&>(d);
+             f.Edt_GT1->setText(QStringLiteral("1.8"));
+             f.Edt_Count->setText(QStringLiteral("2"));
+             f.ShowChildEditor = [](TParaForm& axles) {
+                 axles.show();
+                 ASSERT_EQ(axles.ADOQuery1->recordCount(), 2);
+                 const int load = axles.ADOQuery1->fieldIndex(QStringLiteral("轴重"));
+                 axles.ADOQuery1->setCellText(0, load, QStringLiteral("140"));
+                 axles.ADOQuery1->setCellText(1, load, QStringLiteral("120"));
+                 axles.ADOQuery1->post();
+                 axles.BitBtn1->click();
+                 EXPECT_FALSE(axles.isVisible());
+             };
+             f.Btn_SpecialCarClick();
+         },
+         "Btn_ok",
+         "select (select GT1 || '|' || 特载轴位个数 from 特载信息) || '|' || "
+         "(select group_concat(编号 || ':' || 轴重, ',') from "
+         "(select * from 特载轴位个数 order by 编号))",
+         "1.8|2.0|1:140.0,2:120.0"},
+        {"上构抗扭刚度", "", [](DialogHost& h) { return std::make_unique<TFrm_Twist>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             static_cast<TFrm_Twist&>(d).SetCell(1, 5, QStringLiteral("0.18"));
+         },
+         "Btn_OK", "select HBT5 from 上构主跨抗扭刚度数组", "0.18"},
+        {"材料信息", "",
+         [](DialogHost& h) { return std::make_unique<TFrm_JZLMaterial>(h, nullptr); },
+         [](DataEntryDialog& d) {
+             auto& f = static_cast<TFrm_JZLMaterial&>(d);
+             f.ComboBox1->setCurrentIndex(7);  // C50
+             f.ComboBox1Change();
+             f.ComboBox2->setCurrentIndex(3);  // C30
+             f.ComboBox2Change();
+         },
+         "Btn_Ok", "select 预制梁弹性模量 || '|' || 现浇部分弹性模量 from 上构材料信息",
+         "34500.0|30000.0"},
     };
 }
 

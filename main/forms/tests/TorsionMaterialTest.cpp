@@ -320,25 +320,51 @@ TEST_F(MaterialDialog, PickingC80StoresItsModulusAndShowsItAgain) {
     EXPECT_EQ(again.ComboBox2->currentText(), QStringLiteral("C15"));
 }
 
-// A modulus of no grade: the precast picker shows the stored grade, and 确定 writes the
-// modulus back and keeps the grade.
-TEST_F(MaterialDialog, AModulusWithoutAGradeIsWrittenBackAndTheStoredGradeKept) {
-    // 34000 lies between C45 and C50; 38000 is C80, which the cast-in-place list lacks.
-    Start(
-        "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
-        " 预制梁弹性模量=34000, 现浇部分弹性模量=38000, 预制梁混凝土强度等级='C45';");
-    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("C45"));
-    EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
-    form_->Btn_OkClick();
-    EXPECT_EQ(Row(), "1:26.0,25.0,24.0,34000.0,38000.0,1.0,C45");
+// What the pickers show is what 确定 stores: a modulus of no grade shows no grade and is
+// written back as stored; the stored precast grade, which the pickers never show, stays.
+TEST_F(MaterialDialog, AModulusWithoutAGradeShowsNoGradeAndIsWrittenBackWithTheStoredGrade) {
+    const struct {
+        const char *name, *sql, *stored;
+    } cases[] = {
+        // 34000 lies between C45 and C50; 38000 is C80, which the cast-in-place list lacks.
+        {"between grades",
+         "update 上构材料信息 set 预制梁容重=26, 现浇部分容重=25, 桥面铺装容重=24,"
+         " 预制梁弹性模量=34000, 现浇部分弹性模量=38000, 预制梁混凝土强度等级='C45';",
+         "34000.0,38000.0,1.0,C45"},
+        // A new project: moduli of 0 and the grade C50.
+        {"new project", "", "0.0,0.0,1.0,C50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.sql);
+        EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
+        EXPECT_EQ(form_->ComboBox1->currentText(), QString());
+        EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
+        form_->Btn_OkClick();
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(Query("select 预制梁弹性模量 || ',' || 现浇部分弹性模量 || ',' || "
+                        "抗弯弹性模量折减系数 || ',' || 预制梁混凝土强度等级 from 上构材料信息"),
+                  c.stored);
+        TearDown();
+    }
 }
 
-// A new project's row: moduli of 0 and the grade C50, which the precast picker shows.
-TEST_F(MaterialDialog, ANewProjectShowsItsStoredGrade) {
+// A new project: the grade picked is shown and stored with its modulus, and the next showing
+// shows it again.
+TEST_F(MaterialDialog, ANewProjectStoresTheGradesPicked) {
     Start();
-    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("C50"));
-    EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
-    EXPECT_EQ(form_->Edt_PrestressE->text(), QStringLiteral("0"));
+    form_->ComboBox1->setCurrentIndex(7);
+    form_->ComboBox1Change();
+    form_->ComboBox2->setCurrentIndex(1);
+    form_->ComboBox2Change();
+    form_->Btn_OkClick();
+    EXPECT_EQ(Query("select 预制梁弹性模量 || ',' || 现浇部分弹性模量 || ',' || "
+                    "预制梁混凝土强度等级 from 上构材料信息"),
+              "34500.0,25500.0,C50");
+    TFrm_JZLMaterial again(*host_, nullptr);
+    again.FormActivate();
+    EXPECT_EQ(again.ComboBox1->currentText(), QStringLiteral("C50"));
+    EXPECT_EQ(again.ComboBox2->currentText(), QStringLiteral("C20"));
 }
 
 TEST_F(MaterialDialog, AnEmptyTableCannotBeSavedUntilBothGradesArePicked) {

@@ -101,7 +101,10 @@ TEST_F(TransverseTyping, EveryKeyReachesTheEntryAndANegativeWidthIsTypedWithoutA
     EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZLeftSidewalk);
 }
 
-TEST_F(TransverseTyping, LettersAreReportedWhenTheEntryIsLeftAndKeepTextAndFocus) {
+// Numbers are checked by 确定, not when an entry is left: leaving an entry with letters asks
+// nothing, and 确定 names the first text that is no number, keeps every entry and writes
+// nothing.
+TEST_F(TransverseTyping, LettersAreLeftWithoutAMessageAndReportedByOk) {
     ShowActive();
     struct Case {
         QLineEdit* TFrm_Transverse::*edit;
@@ -109,53 +112,28 @@ TEST_F(TransverseTyping, LettersAreReportedWhenTheEntryIsLeftAndKeepTextAndFocus
         const char* message;
     };
     const Case cases[] = {
-        {&TFrm_Transverse::Edt_ZCarriageWay, "abc", "车行道宽度(m)：“abc”不是有效的数值。"},
-        {&TFrm_Transverse::Edt_ZL1, "1,5", "边梁中轴线至左边缘距离(m)：“1,5”不是有效的数值。"},
-        {&TFrm_Transverse::Edt_ZBeamCount, "5.5", "主梁片数：“5.5”不是有效的整数。"},
+        {&TFrm_Transverse::Edt_ZCarriageWay, "abc", "“abc”不是有效的数值"},
+        {&TFrm_Transverse::Edt_ZL1, "1,5", "“1,5”不是有效的数值"},
+        {&TFrm_Transverse::Edt_ZBeamCount, "5.5", "“5.5”不是有效的整数"},
     };
+    const std::string before = Row();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         messages_.clear();
         QLineEdit* edit = form_.get()->*c.edit;
         Type(edit, QString::fromUtf8(c.typed));
-        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));  // no key swallowed on the way
-        EXPECT_TRUE(messages_.texts().isEmpty());
         Leave(form_->Edt_ZH1);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(messages_.texts().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZH1);
+        form_->Btn_OK->click();
         EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
-        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(Row(), before);
         edit->setText(QStringLiteral("1"));
     }
-    // Leaving for 取消 asks nothing: the dialog is being given up.
-    messages_.clear();
-    Type(form_->Edt_ZCarriageWay, QStringLiteral("x"));
-    form_->Btn_Cancel->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(messages_.texts().isEmpty());
-}
-
-TEST_F(TransverseTyping, TwoEntriesWithLettersGiveOneMessageNotABoxAfterTheOther) {
-    // The focus the check hands back to the first entry leaves the second one: that is no
-    // leaving by the user, so the second entry's letters are not reported until it is left.
-    ShowActive();
-    form_->Edt_ZH1->setText(QStringLiteral("x"));
-    Type(form_->Edt_ZCarriageWay, QStringLiteral("abc"));
-    Leave(form_->Edt_ZH1);
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(messages_.texts(),
-              QStringList{QString::fromUtf8("车行道宽度(m)：“abc”不是有效的数值。")});
-    EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZCarriageWay);
-    // The user mends the first entry and goes to the second, then leaves that one too.
-    messages_.clear();
-    Type(form_->Edt_ZCarriageWay, QStringLiteral("9"));
-    Leave(form_->Edt_ZH1);
-    EXPECT_TRUE(messages_.texts().isEmpty());
-    Leave(form_->Edt_ZH2);
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(messages_.texts().size(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), form_->Edt_ZH1);
 }
 
 TEST_F(TransverseDialog, OpensWithTheStoredLaneCountNotTheProposal) {

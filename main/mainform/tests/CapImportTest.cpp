@@ -183,10 +183,17 @@ TEST_F(CapImportCommand, ImportRebuildsTheTrees) {
     EXPECT_EQ(Driver().inputNodeCount(QStringLiteral("第3类截面参数")), 0);
     EXPECT_EQ(Driver().inputNodeCount(QStringLiteral("第2类截面参数")), 1);
     EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "9");
+    // ADOConnection2 stays open on the cap-beam file.
+    const auto capConnection = [] { return QSqlDatabase::database(kCapConnection, false); };
+    EXPECT_TRUE(capConnection().isOpen());
+    EXPECT_TRUE(capConnection().databaseName().contains(QStringLiteral("桥墩.cap")));
+    // It holds no lock and no unfinished read: the cap-beam program can still write its file.
+    EXPECT_NO_THROW(vantry::testing::ExecSql(cap, "create table 盖梁程序的表 (a int);"));
 
     files.queueAnswer(QString());  // cancelled: nothing happens
     form_->N8Click();
     EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "9");
+    EXPECT_TRUE(capConnection().isOpen());
 }
 
 TEST_F(CapImportCommand, NeedsAnOpenProject) {

@@ -681,7 +681,7 @@ TEST_F(ProgramWalk, NewProjectFromNewToEveryResultNode) {
         EXPECT_EQ(grid.CommitSection(1), "");
         doc.DeriveTemplateNodeLines(1);
         ASSERT_TRUE(section::SaveProjectDatabase(doc, project.string()));
-        form_->LoadProjectView();  // the trees are refreshed when the designer ends
+        form_->LoadProjectView();  // the trees show the designer's sections once built again
     }
 
     fill("Menu_BeamSecLoc", [](QDialog& d) {

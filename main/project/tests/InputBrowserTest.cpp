@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QSqlRecord>
+#include <functional>
 
 #include "TreesTestSupport.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
+#include "main/project/StoredChoices.h"
+#include "main/project/TensioningBatch.h"
 
 namespace vantry {
 namespace {
@@ -387,11 +391,36 @@ TEST(InputBrowser, EmptyProjectShowsEveryNode) {
     }
 }
 
-TEST(InputBrowser, EstimateColumnOfAnOlderFileReadsEmpty) {
-    OpenFixture p("alter table 预应力筋设计 drop column 边中梁钢束预估信息;");
-    const InputView v = DescribeInputNode(p.db(), QStringLiteral("预应力钢筋设计信息"));
-    ASSERT_EQ(v.rows.size(), 8u);
-    EXPECT_TRUE(v.rows[7].value.isEmpty());
+// Columns older files lack until a dialog adds them: a field error where a view or the deck
+// reads them, but the input tree (built when the project loads) takes a missing estimate
+// choice as empty, and a post-tensioned check table's missing 张拉批次 stops the batch rule.
+TEST(InputBrowser, ColumnsOfAnOlderFileAreFieldErrorsOutsideTheTree) {
+    OpenFixture p(
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+        " 边中梁配筋是否相同='不同';"
+        "alter table 预应力筋设计 drop column 边中梁钢束预估信息;"
+        "alter table 后张法边梁钢束验算信息 drop column 张拉批次;"
+        "insert into 后张法边梁钢束验算信息 (钢束编号,Y2,根数) values (1,0.1,1);");
+    const auto fieldError = [](const std::function<void()>& read, const char* column) {
+        try {
+            read();
+            ADD_FAILURE() << "no error for " << column;
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(column)))
+                << e.message().toStdString();
+        }
+    };
+    fieldError([&] { DescribeInputNode(p.db(), QStringLiteral("预应力钢筋设计信息")); },
+               "边中梁钢束预估信息");
+    fieldError([&] { ReadPrestressDesignRow(p.db()); }, "边中梁钢束预估信息");
+    EXPECT_EQ(ReadInputTreeSwitches(p.db()).estimateAlike, QString());
+    EXPECT_EQ(ReadEstimateChoiceForLoad(p.db()), QString());
+
+    ControlRow check = ReadControlRow(p.db());
+    check.calculation = kTendonCheck;
+    check.method = kPostTensioned;
+    check.reinforcementAlike = kAlike;
+    fieldError([&] { DeckBatchRefusal(p.db(), check); }, "张拉批次");
 }
 
 TEST(InputBrowser, MissingTemplateTableOrColumnIsAnError) {

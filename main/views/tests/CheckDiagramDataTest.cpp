@@ -36,7 +36,8 @@ class ResultFixture : public ::testing::Test {
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check_data"));
         db_.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(db_.open());
-        // The settings rows with every column their readers read.
+        // The settings rows with every column their readers read, 控制信息 as an opened project
+        // has it (the open's upgrade adds its last two columns).
         for (const char* table :
              {"上构主跨纵向信息", "上构材料信息", "上构主跨横向信息", "上构主跨抗扭刚度数组"})
             Exec(db_,
@@ -46,9 +47,10 @@ class ResultFixture : public ::testing::Test {
                  "insert into 上构材料信息 (预制梁混凝土强度等级) values ('C50')",
                  "create table 控制信息 (采用规范 text, 结构类型 text, 计算信息 text, "
                  "边中梁截面是否相同 text, 边中梁配筋是否相同 text, 预应力构件 text, "
-                 "预应力工艺 text, 结构重要性系数 double)",
+                 "预应力工艺 text, 结构重要性系数 double, 简支梁结构基频 double, 汽车荷载冲击系数 "
+                 "double)",
                  "insert into 控制信息 values ('2004桥梁规范', '预应力混凝土结构', '预应力筋验算', "
-                 "'相同', '相同', '部分预应力A类构件', '后张法', 1.1)",
+                 "'相同', '相同', '部分预应力A类构件', '后张法', 1.1, null, null)",
                  "insert into 上构主跨横向信息 (主梁片数) values (5)",
                  "insert into 上构主跨抗扭刚度数组 (主梁截面形式) values ('T梁')",
                  "create table 承载能力极限状态抗弯验算表 (梁号 text, 截面 text, 结构抗力 double, "

@@ -41,16 +41,18 @@ class ResultPage : public ::testing::Test {
         host_.db.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(host_.db.open());
         host_.dir = dir_.path().toStdString();
-        // The settings rows with every column their readers read.
+        // The settings rows with every column their readers read, 控制信息 as an opened project
+        // has it (the open's upgrade adds its last two columns).
         for (const char* table : {"上构主跨横向信息", "预应力筋设计"})
             vantry::Exec(host_.db, QString::fromStdString(
                                        vantry::CreateTableSql(*vantry::FindInputTable(table))));
         for (const char* sql : {
                  "create table 控制信息 (采用规范 text, 结构类型 text, 计算信息 text, "
                  "边中梁截面是否相同 text, 边中梁配筋是否相同 text, 预应力构件 text, "
-                 "预应力工艺 text, 结构重要性系数 double)",
+                 "预应力工艺 text, 结构重要性系数 double, 简支梁结构基频 double, 汽车荷载冲击系数 "
+                 "double)",
                  "insert into 控制信息 values ('2004桥梁规范','预应力混凝土','设计','不同','不同',"
-                 "'部分预应力A类构件','后张法',1.1)",
+                 "'部分预应力A类构件','后张法',1.1,null,null)",
                  "insert into 上构主跨横向信息 (主梁片数) values (5)",
                  "insert into 预应力筋设计 (预应力钢束抗拉强度标准值) values (1860)",
                  "create table 上构主跨边梁纵向信息 (截面位置 double)",

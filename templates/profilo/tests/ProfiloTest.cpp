@@ -462,9 +462,9 @@ TEST_F(ProfiloTest, SavingOverAReadOnlyLibraryShowsWhyAndKeepsIt) {
     EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
 }
 
-// An element may use a parameter before it exists: the dialog takes it, the status line says
-// what the evaluator found, and the value counts 0 ("{ 0.00}") until the parameter is there.
-TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenWithAWarning) {
+// An element may use a parameter before it exists: the dialog takes it without a message, and
+// the value counts 0 ("{ 0.00}") until the parameter is there.
+TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenAndCountsZero) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
     f.OnFileNew();
@@ -476,7 +476,6 @@ TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenWithAWarning) {
     EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('|').toStdString();
     ASSERT_EQ(lines.m_list->count(), 1);
     EXPECT_EQ(lines.m_list->item(0)->text(), QStringLiteral("{ #X#,1,0,0}"));
-    EXPECT_TRUE(lines.m_status->text().contains(QStringLiteral("#X#不是本模板的参数")));
 
     CParamDlg params(Doc(), Form());
     params.m_editTop->setText(QStringLiteral("#X#"));
@@ -488,17 +487,14 @@ TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenWithAWarning) {
     EXPECT_EQ(params.m_resultTop->text(), QStringLiteral("{ 0.00}"));
     EXPECT_EQ(params.m_resultBottom->text(), QStringLiteral("{ 0.00}"));
     EXPECT_EQ(params.m_resultHeight->text(), QStringLiteral("{ 1.00}"));
-    EXPECT_TRUE(params.m_status->text().contains(QStringLiteral("#X#不是本模板的参数")));
-    EXPECT_TRUE(params.m_status->text().contains(QStringLiteral("有错误")));
-    Screenshot(params, "formula-warning");
-    // X defined: 计算 again gives its value and the warning goes.
+    Screenshot(params, "formula-without-value");
+    // X defined: 计算 again gives its value.
     Enter(params, {QStringLiteral("X"), QStringLiteral("2.4")});
     params.OnAdd();
     params.m_editBottom->setText(QStringLiteral("#X#/2"));
     params.OnCalculate();
     EXPECT_EQ(params.m_resultTop->text(), QStringLiteral("{ 2.40}"));
     EXPECT_EQ(params.m_resultBottom->text(), QStringLiteral("{ 1.20}"));
-    EXPECT_EQ(params.m_status->text(), QString());
 
     rec.clear();
     Enter(params, {QStringLiteral("H 1"), QStringLiteral("0")});
