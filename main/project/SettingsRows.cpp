@@ -2,6 +2,8 @@
 
 #include "ProjectDb.h"
 #include "ProjectTrees.h"
+#include "main/project/StoredChoices.h"
+#include "main/tables/TableNames.h"
 
 namespace vantry {
 
@@ -27,7 +29,7 @@ class RowReader {
 }  // namespace
 
 const QString& ControlTable() {
-    static const QString name = QStringLiteral("控制信息");
+    static const QString name = stored::ToQString(tables::kControl);
     return name;
 }
 
@@ -48,7 +50,7 @@ ControlRow ReadControlRow(QSqlDatabase db) {
 }
 
 const QString& LoadTable() {
-    static const QString name = QStringLiteral("荷载信息");
+    static const QString name = stored::ToQString(tables::kLoad);
     return name;
 }
 
@@ -71,7 +73,7 @@ LoadRow ReadLoadRow(QSqlDatabase db) {
 }
 
 const QString& TransverseTable() {
-    static const QString name = QStringLiteral("上构主跨横向信息");
+    static const QString name = stored::ToQString(tables::kTransverse);
     return name;
 }
 
@@ -98,7 +100,7 @@ TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
 }
 
 const QString& MaterialTable() {
-    static const QString name = QStringLiteral("上构材料信息");
+    static const QString name = stored::ToQString(tables::kMaterial);
     return name;
 }
 
@@ -116,7 +118,7 @@ MaterialRow ReadMaterialRow(QSqlDatabase db) {
 }
 
 const QString& LongitudinalTable() {
-    static const QString name = QStringLiteral("上构主跨纵向信息");
+    static const QString name = stored::ToQString(tables::kLongitudinal);
     return name;
 }
 
@@ -133,7 +135,7 @@ LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
 }
 
 const QString& TorsionTable() {
-    static const QString name = QStringLiteral("上构主跨抗扭刚度数组");
+    static const QString name = stored::ToQString(tables::kTorsion);
     return name;
 }
 
@@ -157,7 +159,7 @@ int GirderNodeCount(const QString& shape) {
 }
 
 const QString& PrestressDesignTable() {
-    static const QString name = QStringLiteral("预应力筋设计");
+    static const QString name = stored::ToQString(tables::kPrestressDesign);
     return name;
 }
 
@@ -186,7 +188,7 @@ PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
 }
 
 const QString& RebarTable() {
-    static const QString name = QStringLiteral("普通钢筋信息");
+    static const QString name = stored::ToQString(tables::kRebar);
     return name;
 }
 
@@ -206,7 +208,7 @@ RebarRow ReadRebarRow(QSqlDatabase db) {
 }
 
 const QString& NotesTable() {
-    static const QString name = QStringLiteral("注释信息");
+    static const QString name = stored::ToQString(tables::kNotes);
     return name;
 }
 
@@ -223,7 +225,7 @@ NotesRow ReadNotesRow(QSqlDatabase db) {
 }
 
 const QString& SpecialVehicleTable() {
-    static const QString name = QStringLiteral("特载信息");
+    static const QString name = stored::ToQString(tables::kSpecialVehicle);
     return name;
 }
 
