@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "DialogConventions.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -142,8 +143,8 @@ void writeCopy(QSqlDatabase project, const SourceTable& t) {
 
 const std::vector<QString>& CapFixedTables() {
     static const std::vector<QString> tables = {QStringLiteral("上构主跨横向信息"),
-                                                QStringLiteral("上构主跨边梁纵向信息"),
-                                                QStringLiteral("上构主跨中梁纵向信息"),
+                                                EdgeStationsTable(),
+                                                MiddleStationsTable(),
                                                 QStringLiteral("上构主跨纵向信息"),
                                                 QStringLiteral("上构主跨抗扭刚度数组"),
                                                 QStringLiteral("截面类型"),

@@ -13,6 +13,7 @@
 #include "EngineRules.h"
 #include "PrestressDesign.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
@@ -211,9 +212,9 @@ class Run {
     void sectionRanges() {
         // The node lines of every section type a change point takes, as the deck reads them.
         std::vector<int> types;
-        QStringList stations = {QStringLiteral("上构主跨边梁纵向信息")};
+        QStringList stations = {EdgeStationsTable()};
         if (control_.sectionsAlike == kDifferent)
-            stations << QStringLiteral("上构主跨中梁纵向信息");
+            stations << MiddleStationsTable();
         for (const QString& table : stations) {
             if (!TableExists(db_, table))
                 continue;  // the next group names it
@@ -238,7 +239,7 @@ class Run {
             int lines;
         };
         std::vector<Point> points;
-        const auto rows = rowsOf(db_, QStringLiteral("上构主跨边梁纵向信息"));
+        const auto rows = rowsOf(db_, EdgeStationsTable());
         for (const QSqlRecord& r : rows) {
             const int type = static_cast<int>(DoubleField(r, QStringLiteral("截面类型号")));
             const auto lines =
@@ -260,9 +261,9 @@ class Run {
     // numbers; the middle girder's only when its sections differ.
     void changePointRanges() {
         std::vector<std::pair<QString, QString>> girders = {
-            {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("边梁")}};
+            {EdgeStationsTable(), QStringLiteral("边梁")}};
         if (control_.sectionsAlike == kDifferent)
-            girders.push_back({QStringLiteral("上构主跨中梁纵向信息"), QStringLiteral("中梁")});
+            girders.push_back({MiddleStationsTable(), QStringLiteral("中梁")});
         for (const auto& [table, girder] : girders) {
             const auto rows = rowsOf(
                 db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
@@ -352,9 +353,8 @@ class Run {
                 if (DoubleField(rows[i], QStringLiteral("距左支点的距离")) < start)
                     error(message.arg(i));
         };
-        inner(QStringLiteral("上构主跨边梁纵向信息"), edge,
-              QStringLiteral("边梁变截面%1没有钢束通过，请检查数据"));
-        inner(QStringLiteral("上构主跨中梁纵向信息"), middle,
+        inner(EdgeStationsTable(), edge, QStringLiteral("边梁变截面%1没有钢束通过，请检查数据"));
+        inner(MiddleStationsTable(), middle,
               QStringLiteral("中梁变截面%1没有钢束通过，请检查数据"));
     }
 

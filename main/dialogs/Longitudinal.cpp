@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "main/dialogs/DialogFont.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
@@ -112,16 +113,17 @@ int MidSpanSectionType(QSqlDatabase db, const QString& table) {
 }
 
 MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
-    return {MidSpanSectionType(db, kEdgePointsTable), MidSpanSectionType(db, kMiddlePointsTable)};
+    return {MidSpanSectionType(db, EdgeStationsTable()),
+            MidSpanSectionType(db, MiddleStationsTable())};
 }
 
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
     const QString alike = ReadControlRow(db).sectionsAlike;
     if (alike == kAlike)
-        return checkGirder(db, kEdgePointsTable, span, QStringLiteral("主梁"));
-    if (auto m = checkGirder(db, kEdgePointsTable, span, QStringLiteral("边梁")))
+        return checkGirder(db, EdgeStationsTable(), span, QStringLiteral("主梁"));
+    if (auto m = checkGirder(db, EdgeStationsTable(), span, QStringLiteral("边梁")))
         return m;
-    return checkGirder(db, kMiddlePointsTable, span, QStringLiteral("中梁"));
+    return checkGirder(db, MiddleStationsTable(), span, QStringLiteral("中梁"));
 }
 
 QString ShapeOfCategory(int category) {
@@ -142,13 +144,13 @@ QString ShapeOfCategory(int category) {
 std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& shown) {
     const TorsionRow array = ReadTorsionRow(db);
     bool refill = allZero(array.edge);
-    const int e = MidSpanSectionType(db, kEdgePointsTable);
+    const int e = MidSpanSectionType(db, EdgeStationsTable());
     refill = refill || e != shown.edge;
     // Whether edge and middle girders differ is taken from the transverse layout here.
     const bool differ = ReadTransverseInfoRow(db).edgeMiddleAlike == QStringLiteral("否");
     int n = 0;
     if (differ) {
-        n = MidSpanSectionType(db, kMiddlePointsTable);
+        n = MidSpanSectionType(db, MiddleStationsTable());
         refill = refill || allZero(array.middle) || n != shown.middle;
     }
     if (!refill)

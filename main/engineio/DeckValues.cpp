@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/engineio/InputDeckWriter.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/StoredChoices.h"
@@ -152,16 +153,16 @@ void checkTable(QSqlDatabase db, const QString& table) {
 void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
     for (const char* table : {"控制信息", "上构主跨横向信息", "上构主跨纵向信息", "上构材料信息",
                               "上构主跨抗扭刚度数组", "荷载信息", "特载信息", "特载轴位个数",
-                              "预应力筋设计", "普通钢筋信息", "截面信息", "上构主跨边梁纵向信息"})
+                              "预应力筋设计", "普通钢筋信息", "截面信息"})
         checkTable(db, QString::fromUtf8(table));
+    checkTable(db, EdgeStationsTable());
     const bool sectionsDiffer = control.sectionsAlike == kDifferent;
     if (sectionsDiffer)
-        checkTable(db, QStringLiteral("上构主跨中梁纵向信息"));
+        checkTable(db, MiddleStationsTable());
 
     // The node lines of every section type a change point names.
     std::set<int> types;
-    for (const QString& stations :
-         {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("上构主跨中梁纵向信息")}) {
+    for (const QString& stations : {EdgeStationsTable(), MiddleStationsTable()}) {
         if ((stations.contains(QStringLiteral("中梁")) && !sectionsDiffer) ||
             !TableExists(db, stations))
             continue;

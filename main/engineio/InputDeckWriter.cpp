@@ -12,14 +12,12 @@
 #include "main/engineio/DeckText.h"
 #include "main/engineio/DeckValues.h"
 #include "main/engineio/RecordFields.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
 namespace {
-
-const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
-const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
 
 int rowCount(QSqlDatabase db, const QString& table) {
     const auto rows =
@@ -96,15 +94,15 @@ DeckSummary InputDeckWriter::write() {
         writeMaterialRecord(s, deck);    // record 4
         // With sections alike the middle block repeats the edge stations.
         const QString& middleStations =
-            s.control.sectionsAlike == kAlike ? kEdgeStations : kMiddleStations;
-        WriteSectionBlock(db_, kEdgeStations, deck);      // record 5
-        WriteSectionBlock(db_, middleStations, deck);     // record 6
-        WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
-        WriteLoadRecord(s.control, s.load, deck);         // record 9
-        WriteSpecialVehicleRecords(db_, deck);            // record 10
-        writePrestressControlRecords(s, deck);            // record 11
-        writePrestressMaterialRecord(s, deck);            // record 12
-        writeStrengthRecord(s, deck);                     // record 13
+            s.control.sectionsAlike == kAlike ? EdgeStationsTable() : MiddleStationsTable();
+        WriteSectionBlock(db_, EdgeStationsTable(), deck);  // record 5
+        WriteSectionBlock(db_, middleStations, deck);       // record 6
+        WriteTorsionRecords(s.control, s.torsion, deck);    // records 7, 8
+        WriteLoadRecord(s.control, s.load, deck);           // record 9
+        WriteSpecialVehicleRecords(db_, deck);              // record 10
+        writePrestressControlRecords(s, deck);              // record 11
+        writePrestressMaterialRecord(s, deck);              // record 12
+        writeStrengthRecord(s, deck);                       // record 13
 
         summary.computeBeamCount =
             ComputeBeamCount(s.transverse.girderCount.toInt(), s.transverse.leftSidewalk.toDouble(),
@@ -203,9 +201,9 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(GirderNodeCount(s.torsion.shape));  // known: shapeCodes names any other
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
-    const int edgeStations = rowCount(db_, kEdgeStations);
+    const int edgeStations = rowCount(db_, EdgeStationsTable());
     const int middleStations =
-        sameSection == kDifferent ? rowCount(db_, kMiddleStations) : edgeStations;
+        sameSection == kDifferent ? rowCount(db_, MiddleStationsTable()) : edgeStations;
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
@@ -271,7 +269,7 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
     // Flange thickness t (m) of the section at mid-span: the last edge station's type.
     const auto stations =
         SelectAll(db_, QStringLiteral("select * from %1 order by %2")
-                           .arg(QuoteIdentifier(kEdgeStations),
+                           .arg(QuoteIdentifier(EdgeStationsTable()),
                                 QuoteIdentifier(QStringLiteral("截面变化点序号"))));
     double t = 0;
     if (!stations.empty()) {

@@ -1,5 +1,6 @@
 #include "ProjectTrees.h"
 
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
@@ -134,7 +135,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         super.children.push_back(node(QStringLiteral("横向布置"), TreeNodeKind::List,
                                       TransverseTable(), TreeShortcut::Transverse));
 
-        const QString edgeStations = QStringLiteral("上构主跨边梁纵向信息");
+        const QString& edgeStations = EdgeStationsTable();
         TreeNode longitudinal = group(QStringLiteral("纵向信息"));
         longitudinal.children.push_back(node(QStringLiteral("纵向尺寸"), TreeNodeKind::List,
                                              LongitudinalTable(), TreeShortcut::Longitudinal));
@@ -142,8 +143,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
             longitudinal.children.push_back(
                 node(QStringLiteral("边梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
             longitudinal.children.push_back(node(QStringLiteral("中梁截面变化点信息"),
-                                                 TreeNodeKind::Grid,
-                                                 QStringLiteral("上构主跨中梁纵向信息")));
+                                                 TreeNodeKind::Grid, MiddleStationsTable()));
         } else {
             longitudinal.children.push_back(
                 node(QStringLiteral("主梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
