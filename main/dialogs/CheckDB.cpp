@@ -212,10 +212,10 @@ class Run {
     void sectionRanges() {
         // The node lines of every section type a change point takes, as the deck reads them.
         std::vector<int> types;
-        QStringList stations = {EdgeStationsTable()};
-        if (control_.sectionsAlike == kDifferent)
-            stations << MiddleStationsTable();
-        for (const QString& table : stations) {
+        for (const int girder : {1, 2}) {
+            if (!HasOwnStations(girder, control_.sectionsAlike))
+                continue;
+            const QString& table = StationTable(girder, control_.sectionsAlike);
             if (!TableExists(db_, table))
                 continue;  // the next group names it
             for (const QSqlRecord& r : rowsOf(db_, table)) {
@@ -260,10 +260,11 @@ class Run {
     // Each change point's distance within the engines' range, in the order of the points'
     // numbers; the middle girder's only when its sections differ.
     void changePointRanges() {
-        std::vector<std::pair<QString, QString>> girders = {
-            {EdgeStationsTable(), QStringLiteral("边梁")}};
-        if (control_.sectionsAlike == kDifferent)
-            girders.push_back({MiddleStationsTable(), QStringLiteral("中梁")});
+        std::vector<std::pair<QString, QString>> girders;
+        for (const int kind : {1, 2})
+            if (HasOwnStations(kind, control_.sectionsAlike))
+                girders.push_back({StationTable(kind, control_.sectionsAlike),
+                                   kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁")});
         for (const auto& [table, girder] : girders) {
             const auto rows = rowsOf(
                 db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));

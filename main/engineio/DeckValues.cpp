@@ -156,15 +156,14 @@ void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
                               "预应力筋设计", "普通钢筋信息", "截面信息"})
         checkTable(db, QString::fromUtf8(table));
     checkTable(db, EdgeStationsTable());
-    const bool sectionsDiffer = control.sectionsAlike == kDifferent;
-    if (sectionsDiffer)
+    if (HasOwnStations(2, control.sectionsAlike))
         checkTable(db, MiddleStationsTable());
 
     // The node lines of every section type a change point names.
     std::set<int> types;
-    for (const QString& stations : {EdgeStationsTable(), MiddleStationsTable()}) {
-        if ((stations.contains(QStringLiteral("中梁")) && !sectionsDiffer) ||
-            !TableExists(db, stations))
+    for (const int girder : {1, 2}) {
+        const QString& stations = StationTable(girder, control.sectionsAlike);
+        if (!HasOwnStations(girder, control.sectionsAlike) || !TableExists(db, stations))
             continue;
         for (const auto& r : rowsOf(db, stations, QStringLiteral("rowid")))
             types.insert(IntField(r, QStringLiteral("截面类型号")));

@@ -30,8 +30,7 @@ int GirderCount(ResultHost& host) {
 
 int SectionRowCount(ResultHost& host, int girderKind) {
     const QSqlDatabase db = host.connection();
-    const bool alike = ReadControlRow(db).sectionsAlike == kAlike;
-    const QString table = girderKind == 1 || alike ? EdgeStationsTable() : MiddleStationsTable();
+    const QString& table = StationTable(girderKind, ReadControlRow(db).sectionsAlike);
     const auto rows = SelectAll(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }
