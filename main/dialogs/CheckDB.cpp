@@ -157,7 +157,7 @@ class Run {
             return names;
         };
         lacking(SpecialVehicleTable(), declared(kSpecialVehicleColumns));
-        lacking(QStringLiteral("特载轴位个数"), declared(kAxleTableColumns));
+        lacking(AxleTable(), declared(kAxleTableColumns));
         for (const QString& table : TableNames(db_)) {
             static const QRegularExpression nodes(QStringLiteral("^第[1-9][0-9]*类截面参数$"));
             static const QRegularExpression layers(
@@ -437,7 +437,7 @@ class Run {
         ranges(LoadTable());
         erection();
         ranges(SpecialVehicleTable());
-        ranges(QStringLiteral("特载轴位个数"));
+        ranges(AxleTable());
     }
 
     // The diaphragms' erection: the deck has a value for precast (0), cast in place (100)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -47,7 +48,7 @@ QString FloatToText(double value) {
 QString CheckedTableName(const QString& name) {
     if (FindInputTable(name.toStdString()))
         return name;
-    if (name == QStringLiteral("特载轴位个数") || name == QStringLiteral("特载信息") ||
+    if (name == AxleTable() || name == QStringLiteral("特载信息") ||
         name == QStringLiteral("截面类型"))
         return name;
     // A number from 1 up, written without leading zeros.

@@ -12,6 +12,7 @@
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/project/TensioningBatch.h"
 #include "main/tables/InputTables.h"
@@ -151,11 +152,11 @@ void checkTable(QSqlDatabase db, const QString& table) {
 }  // namespace
 
 void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
-    for (const char* table : {"控制信息", "上构主跨横向信息", "上构主跨纵向信息", "上构材料信息",
-                              "上构主跨抗扭刚度数组", "荷载信息", "特载信息", "特载轴位个数",
-                              "预应力筋设计", "普通钢筋信息", "截面信息"})
-        checkTable(db, QString::fromUtf8(table));
-    checkTable(db, EdgeStationsTable());
+    for (const QString& table :
+         {ControlTable(), TransverseTable(), LongitudinalTable(), MaterialTable(), TorsionTable(),
+          LoadTable(), SpecialVehicleTable(), AxleTable(), PrestressDesignTable(), RebarTable(),
+          SectionsTable(), EdgeStationsTable()})
+        checkTable(db, table);
     if (HasOwnStations(2, control.sectionsAlike))
         checkTable(db, MiddleStationsTable());
 
