@@ -12,6 +12,7 @@
 #include "DialogConventions.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -142,13 +143,9 @@ void writeCopy(QSqlDatabase project, const SourceTable& t) {
 }  // namespace
 
 const std::vector<QString>& CapFixedTables() {
-    static const std::vector<QString> tables = {QStringLiteral("上构主跨横向信息"),
-                                                EdgeStationsTable(),
-                                                MiddleStationsTable(),
-                                                QStringLiteral("上构主跨纵向信息"),
-                                                QStringLiteral("上构主跨抗扭刚度数组"),
-                                                QStringLiteral("截面类型"),
-                                                QStringLiteral("截面信息")};
+    static const std::vector<QString> tables = {
+        TransverseTable(), EdgeStationsTable(),        MiddleStationsTable(), LongitudinalTable(),
+        TorsionTable(),    QStringLiteral("截面类型"), SectionsTable()};
     return tables;
 }
 

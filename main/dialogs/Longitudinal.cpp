@@ -200,7 +200,7 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
-    std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
+    std::vector<std::pair<QString, ColumnValues>> tables = {{LongitudinalTable(), row}};
     if (auto refill = TorsionRefill(db, shown))
         tables.push_back({TorsionTable(), *refill});
     UpdateSettingsRows(db, tables);

@@ -14,10 +14,10 @@
 
 #include "DialogConventions.h"
 #include "main/project/InputTableNames.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
-inline const QString kLongitudinalTable = QStringLiteral("上构主跨纵向信息");
 inline const QString kChangePointKey = QStringLiteral("截面变化点序号");
 
 // The entries bound to 上构主跨纵向信息, in the order of the dialog.

@@ -154,8 +154,8 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
 
     if (s.structureType == kPrestressed) {
         TreeNode prestress = group(QStringLiteral("预应力钢筋信息"));
-        prestress.children.push_back(node(QStringLiteral("预应力钢筋设计信息"), TreeNodeKind::List,
-                                          QStringLiteral("预应力筋设计")));
+        prestress.children.push_back(
+            node(QStringLiteral("预应力钢筋设计信息"), TreeNodeKind::List, PrestressDesignTable()));
         std::vector<TreeNode> layouts = tendonLayoutNodes(s);
         if (!layouts.empty())
             layouts.front().shortcut = TreeShortcut::Reinforcement;
@@ -164,7 +164,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         root.children.push_back(std::move(prestress));
     } else {
         root.children.push_back(node(QStringLiteral("普通钢筋信息"), TreeNodeKind::List,
-                                     QStringLiteral("普通钢筋信息"), TreeShortcut::Reinforcement));
+                                     RebarTable(), TreeShortcut::Reinforcement));
     }
 
     root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List, MaterialTable(),
