@@ -117,10 +117,7 @@ std::optional<QString> rangeBreach(const engine::DeckValueRule& rule, double sca
     const double high = std::max(rule.low / scale, rule.high / scale) + 0.0;
     QString message = QStringLiteral("%1%2应在%3到%4之间，而不是%5")
                           .arg(what, name, RuleNumber(low), RuleNumber(high), shown);
-    // A note on the upper limit ("实际桥梁不会超过此数") says nothing about a value too small.
-    const bool upperNote =
-        rule.note == engine::deck::kBeyondAnyBridge || rule.note == engine::deck::kEngineLimit;
-    if (!rule.note.empty() && (!upperNote || deck > rule.high))
+    if (engine::deck::NoteExplains(rule, deck))
         message += QStringLiteral("（%1）").arg(text(rule.note));
     return message;
 }
