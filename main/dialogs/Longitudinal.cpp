@@ -78,10 +78,6 @@ bool allZero(const std::array<QVariant, 8>& dimensions) {
 
 }  // namespace
 
-QString LongitudinalColumn(LongitudinalField field) {
-    return QString::fromUtf8(kColumns.at(static_cast<size_t>(field)));
-}
-
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db) {
     const LongitudinalRow l = ReadLongitudinalRow(db);
     // In the order of kColumns.

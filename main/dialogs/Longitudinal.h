@@ -31,7 +31,6 @@ enum class LongitudinalField {
 };
 inline constexpr int kLongitudinalFieldCount = 6;
 using LongitudinalTexts = std::array<QString, kLongitudinalFieldCount>;
-QString LongitudinalColumn(LongitudinalField field);
 
 // The stored row as text; empty for no value. Throws DatabaseError.
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db);
