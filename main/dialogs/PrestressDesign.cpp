@@ -159,12 +159,9 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
 // ---- Tendon estimate -----------------------------------------------------------------------
 
 std::optional<QString> EstimateTable(const QString& method, Girder girder) {
-    const bool edge = girder == Girder::Edge;
-    if (method == kPostTensioned)
-        return edge ? QStringLiteral("后张法边梁钢束信息") : QStringLiteral("后张法中梁钢束信息");
-    if (method == kPretensioned)
-        return edge ? QStringLiteral("先张法边梁钢束信息") : QStringLiteral("先张法中梁钢束信息");
-    return std::nullopt;
+    if (method != kPostTensioned && method != kPretensioned)
+        return std::nullopt;
+    return TendonTable(kTendonDesign, method, static_cast<int>(girder));
 }
 
 QString LayerTable(Girder girder, int layer) {
