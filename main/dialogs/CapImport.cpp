@@ -214,7 +214,7 @@ void ImportCapTables(QSqlDatabase project, QSqlDatabase cap) {
                 converted(t, static_cast<int>(r), t.columns[i],
                           t.rows[r].value(static_cast<int>(i)));
 
-    const int projectTypes = RecordCount(project, QStringLiteral("截面信息"));
+    const int projectTypes = RecordCount(project, SectionsTable());
     InTransaction(project, [&] {
         for (int k = 1; k <= projectTypes; ++k)
             for (const std::string& name : {SectionNodeTableName(k), SectionHbtTableName(k)}) {

@@ -204,7 +204,7 @@ class Run {
 
     void groupSections() {
         progress(QStringLiteral("主梁截面信息检查......"));
-        if (RecordCount(db_, QStringLiteral("截面信息")) == 0)
+        if (RecordCount(db_, SectionsTable()) == 0)
             error(QStringLiteral("没有定义主梁截面信息!"));
         sectionRanges();
     }
@@ -334,10 +334,8 @@ class Run {
                         start, DoubleField(tendons.front(), QStringLiteral("左锚点至支点距离")));
             }
         } else if (post || !design) {
-            const QString table = post ? (edge ? QStringLiteral("后张法边梁钢束验算信息")
-                                               : QStringLiteral("后张法中梁钢束验算信息"))
-                                       : (edge ? QStringLiteral("先张法边梁钢束验算信息")
-                                               : QStringLiteral("先张法中梁钢束验算信息"));
+            const QString table =
+                TendonTable(kTendonCheck, post ? kPostTensioned : kPretensioned, edge ? 1 : 2);
             for (const QSqlRecord& r : rowsOf(db_, table))
                 start = std::min(start, DoubleField(r, QStringLiteral("X1")));
         }
@@ -497,8 +495,7 @@ class Run {
             const QVariant j = field(layer, kLayerKey);
             if (j.isNull() || j.toInt() < 1) {
                 error(QStringLiteral("%1第%2行的层数没有定义，请检查数据")
-                          .arg(edge ? QStringLiteral("后张法边梁钢束信息")
-                                    : QStringLiteral("后张法中梁钢束信息"))
+                          .arg(TendonTable(kTendonDesign, kPostTensioned, edge ? 1 : 2))
                           .arg(i + 1));
                 continue;
             }

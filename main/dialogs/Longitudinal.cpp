@@ -94,7 +94,7 @@ LongitudinalTexts LoadLongitudinal(QSqlDatabase db) {
 }
 
 int SectionTypeCount(QSqlDatabase db) {
-    return RecordCount(db, QStringLiteral("截面信息"));
+    return RecordCount(db, SectionsTable());
 }
 
 QStringList SectionTypeItems(int count) {

@@ -273,7 +273,7 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
     if (!stations.empty()) {
         const auto info = SelectAll(db_,
                                     QStringLiteral("select * from %1 where %2=?")
-                                        .arg(QuoteIdentifier(QStringLiteral("截面信息")),
+                                        .arg(QuoteIdentifier(SectionsTable()),
                                              QuoteIdentifier(QStringLiteral("截面类型编号"))),
                                     {integer(stations.back(), "截面类型号")});
         if (!info.empty())

@@ -259,8 +259,7 @@ QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& 
 
 int SectionCount(QSqlDatabase db) {
     const auto rows = SelectAll(
-        db,
-        QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(QStringLiteral("截面信息"))));
+        db, QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(SectionsTable())));
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }
 

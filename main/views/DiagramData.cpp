@@ -66,7 +66,8 @@ std::vector<ChangePoint> LoadChangePoints(QSqlDatabase db) {
 }
 
 int SectionCount(QSqlDatabase db) {
-    return static_cast<int>(SelectAll(db, QStringLiteral("Select * From 截面信息")).size());
+    return static_cast<int>(
+        SelectAll(db, QStringLiteral("Select * From %1").arg(SectionsTable())).size());
 }
 
 TendonControl LoadTendonControl(QSqlDatabase db) {
