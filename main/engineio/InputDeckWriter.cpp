@@ -93,15 +93,15 @@ DeckSummary InputDeckWriter::write() {
         writeGeometryRecord(s, deck);    // record 3
         writeMaterialRecord(s, deck);    // record 4
         // With sections alike the middle block repeats the edge stations.
-        const QString& middleStations = StationTable(2, s.control.sectionsAlike);
-        WriteSectionBlock(db_, StationTable(1, s.control.sectionsAlike), deck);  // record 5
-        WriteSectionBlock(db_, middleStations, deck);                            // record 6
-        WriteTorsionRecords(s.control, s.torsion, deck);                         // records 7, 8
-        WriteLoadRecord(s.control, s.load, deck);                                // record 9
-        WriteSpecialVehicleRecords(db_, deck);                                   // record 10
-        writePrestressControlRecords(s, deck);                                   // record 11
-        writePrestressMaterialRecord(s, deck);                                   // record 12
-        writeStrengthRecord(s, deck);                                            // record 13
+        const QString& middleStations = ListedStationTable(2, s.control.sectionsAlike);
+        WriteSectionBlock(db_, EdgeStationsTable(), deck);  // record 5
+        WriteSectionBlock(db_, middleStations, deck);       // record 6
+        WriteTorsionRecords(s.control, s.torsion, deck);    // records 7, 8
+        WriteLoadRecord(s.control, s.load, deck);           // record 9
+        WriteSpecialVehicleRecords(db_, deck);              // record 10
+        writePrestressControlRecords(s, deck);              // record 11
+        writePrestressMaterialRecord(s, deck);              // record 12
+        writeStrengthRecord(s, deck);                       // record 13
 
         summary.computeBeamCount =
             ComputeBeamCount(s.transverse.girderCount.toInt(), s.transverse.leftSidewalk.toDouble(),

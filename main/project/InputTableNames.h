@@ -15,8 +15,8 @@ inline const QString& EdgeStationsTable() {
     static const QString name = stored::ToQString(tables::kEdgeStations);
     return name;
 }
-// The middle girder's change points, read only when its sections differ from the edge
-// girder's (StationTable).
+// The middle girder's change points, read when its sections differ from the edge girder's
+// (StationTable, ListedStationTable).
 inline const QString& MiddleStationsTable() {
     static const QString name = stored::ToQString(tables::kMiddleStations);
     return name;
@@ -42,6 +42,12 @@ inline bool HasOwnStations(int girderKind, const QString& sectionsAlike) {
 inline const QString& StationTable(int girderKind, const QString& sectionsAlike) {
     return girderKind != 1 && HasOwnStations(girderKind, sectionsAlike) ? MiddleStationsTable()
                                                                         : EdgeStationsTable();
+}
+// The station table a girder kind's section block in the deck and its result page list: the
+// edge girder's for kind 1 and when 边中梁截面是否相同 is "相同", the middle girder's for any
+// other value. Not HasOwnStations' rule: the two differ for a text neither "相同" nor "不同".
+inline const QString& ListedStationTable(int girderKind, const QString& sectionsAlike) {
+    return girderKind == 1 || sectionsAlike == kAlike ? EdgeStationsTable() : MiddleStationsTable();
 }
 
 }  // namespace vantry

@@ -30,7 +30,7 @@ int GirderCount(ResultHost& host) {
 
 int SectionRowCount(ResultHost& host, int girderKind) {
     const QSqlDatabase db = host.connection();
-    const QString& table = StationTable(girderKind, ReadControlRow(db).sectionsAlike);
+    const QString& table = ListedStationTable(girderKind, ReadControlRow(db).sectionsAlike);
     const auto rows = SelectAll(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }
