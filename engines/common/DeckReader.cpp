@@ -264,21 +264,16 @@ std::size_t DeckReader::lineOf(std::size_t i) const {
 
 void DeckReader::checkValue(std::string_view record, std::size_t i, double value,
                             const DeckValueRule& rule, std::size_t firstPosition) const {
-    // A fixed value (low equal to high) is compared as the single-precision number the deck
-    // read gives: 0.3 is no float.
-    const bool fixed = rule.low == rule.high;
-    if (fixed ? static_cast<float>(value) == static_cast<float>(rule.low)
-              : std::isfinite(value) && value >= rule.low && value <= rule.high)
+    if (deck::InRange(rule, value))
         return;
+    const bool fixed = deck::IsFixed(rule);
     std::string what = std::string(record) + "第" + std::to_string(firstPosition + i + 1) + "个值";
     if (!rule.name.empty())
         what.append("(").append(rule.name).append(")");
     what += "为" + ValueText(value);
     what += fixed ? ",应为" + ValueText(rule.low)
                   : ",应在" + ValueText(rule.low) + "与" + ValueText(rule.high) + "之间";
-    // A note on the upper limit says nothing about a value below the lower one.
-    const bool upperNote = rule.note == deck::kBeyondAnyBridge || rule.note == deck::kEngineLimit;
-    if (!rule.note.empty() && !(upperNote && value < rule.low))
+    if (deck::NoteExplains(rule, value))
         what.append(",").append(rule.note);
     fail(lineOf(i), what);
 }

@@ -10,6 +10,7 @@
 // no surfacing, no special vehicle, no diaphragm.
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -175,9 +176,23 @@ extern const DeckValueRule kGivenResultRule;
 // rules, so a value the engines would refuse is refused where it is entered, named as the
 // rule names it. Plain C++ without the reader: main links only these tables.
 
-// Whether a value lies in the rule's range, both ends included (never for a NaN).
+// Whether the rule asks for one value only (a low equal to its high: kWriterFixed).
+inline bool IsFixed(const DeckValueRule& rule) {
+    return rule.low == rule.high;
+}
+// Whether a value keeps its rule, for the engines' reader and the data check alike: a fixed
+// value compared as the single-precision number the deck read gives (0.3 is no float), any
+// other finite and in the range, both ends included (never for a NaN).
 inline bool InRange(const DeckValueRule& rule, double value) {
-    return value >= rule.low && value <= rule.high;
+    if (IsFixed(rule))
+        return static_cast<float>(value) == static_cast<float>(rule.low);
+    return std::isfinite(value) && value >= rule.low && value <= rule.high;
+}
+// Whether the rule's note belongs to the refusal of a value outside it: a note on the upper
+// limit (kBeyondAnyBridge, kEngineLimit) says nothing about a value below the lower one.
+inline bool NoteExplains(const DeckValueRule& rule, double value) {
+    const bool upperNote = rule.note == kBeyondAnyBridge || rule.note == kEngineLimit;
+    return !rule.note.empty() && !(upperNote && value < rule.low);
 }
 // 主梁计算跨径 of the longitudinal layout (record 3, value 1).
 inline const DeckValueRule& SpanRule() {

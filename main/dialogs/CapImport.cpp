@@ -10,7 +10,9 @@
 #include <cmath>
 
 #include "DialogConventions.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -141,13 +143,9 @@ void writeCopy(QSqlDatabase project, const SourceTable& t) {
 }  // namespace
 
 const std::vector<QString>& CapFixedTables() {
-    static const std::vector<QString> tables = {QStringLiteral("上构主跨横向信息"),
-                                                QStringLiteral("上构主跨边梁纵向信息"),
-                                                QStringLiteral("上构主跨中梁纵向信息"),
-                                                QStringLiteral("上构主跨纵向信息"),
-                                                QStringLiteral("上构主跨抗扭刚度数组"),
-                                                QStringLiteral("截面类型"),
-                                                QStringLiteral("截面信息")};
+    static const std::vector<QString> tables = {
+        TransverseTable(), EdgeStationsTable(),        MiddleStationsTable(), LongitudinalTable(),
+        TorsionTable(),    QStringLiteral("截面类型"), SectionsTable()};
     return tables;
 }
 
@@ -216,7 +214,7 @@ void ImportCapTables(QSqlDatabase project, QSqlDatabase cap) {
                 converted(t, static_cast<int>(r), t.columns[i],
                           t.rows[r].value(static_cast<int>(i)));
 
-    const int projectTypes = RecordCount(project, QStringLiteral("截面信息"));
+    const int projectTypes = RecordCount(project, SectionsTable());
     InTransaction(project, [&] {
         for (int k = 1; k <= projectTypes; ++k)
             for (const std::string& name : {SectionNodeTableName(k), SectionHbtTableName(k)}) {

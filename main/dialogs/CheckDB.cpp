@@ -13,6 +13,7 @@
 #include "EngineRules.h"
 #include "PrestressDesign.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
@@ -158,7 +159,7 @@ class Run {
             return names;
         };
         lacking(SpecialVehicleTable(), declared(kSpecialVehicleColumns));
-        lacking(QStringLiteral("特载轴位个数"), declared(kAxleTableColumns));
+        lacking(AxleTable(), declared(kAxleTableColumns));
         for (const QString& table : TableNames(db_)) {
             static const QRegularExpression nodes(QStringLiteral("^第[1-9][0-9]*类截面参数$"));
             static const QRegularExpression layers(
@@ -205,7 +206,7 @@ class Run {
 
     void groupSections() {
         progress(QStringLiteral("主梁截面信息检查......"));
-        if (RecordCount(db_, QStringLiteral("截面信息")) == 0)
+        if (RecordCount(db_, SectionsTable()) == 0)
             error(QStringLiteral("没有定义主梁截面信息!"));
         sectionRanges();
     }
@@ -213,10 +214,10 @@ class Run {
     void sectionRanges() {
         // The node lines of every section type a change point takes, as the deck reads them.
         std::vector<int> types;
-        QStringList stations = {QStringLiteral("上构主跨边梁纵向信息")};
-        if (control_.sectionsAlike == kDifferent)
-            stations << QStringLiteral("上构主跨中梁纵向信息");
-        for (const QString& table : stations) {
+        for (const int girder : {1, 2}) {
+            if (!HasOwnStations(girder, control_.sectionsAlike))
+                continue;
+            const QString& table = StationTable(girder, control_.sectionsAlike);
             if (!TableExists(db_, table))
                 continue;  // the next group names it
             for (const QSqlRecord& r : rowsOf(db_, table)) {
@@ -240,7 +241,7 @@ class Run {
             int lines;
         };
         std::vector<Point> points;
-        const auto rows = rowsOf(db_, QStringLiteral("上构主跨边梁纵向信息"));
+        const auto rows = rowsOf(db_, EdgeStationsTable());
         for (const QSqlRecord& r : rows) {
             const int type = static_cast<int>(DoubleField(r, QStringLiteral("截面类型号")));
             const auto lines =
@@ -261,10 +262,11 @@ class Run {
     // Each change point's distance within the engines' range, in the order of the points'
     // numbers; the middle girder's only when its sections differ.
     void changePointRanges() {
-        std::vector<std::pair<QString, QString>> girders = {
-            {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("边梁")}};
-        if (control_.sectionsAlike == kDifferent)
-            girders.push_back({QStringLiteral("上构主跨中梁纵向信息"), QStringLiteral("中梁")});
+        std::vector<std::pair<QString, QString>> girders;
+        for (const int kind : {1, 2})
+            if (HasOwnStations(kind, control_.sectionsAlike))
+                girders.push_back({StationTable(kind, control_.sectionsAlike),
+                                   kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁")});
         for (const auto& [table, girder] : girders) {
             const auto rows = rowsOf(
                 db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
@@ -334,10 +336,8 @@ class Run {
                         start, DoubleField(tendons.front(), QStringLiteral("左锚点至支点距离")));
             }
         } else if (post || !design) {
-            const QString table = post ? (edge ? QStringLiteral("后张法边梁钢束验算信息")
-                                               : QStringLiteral("后张法中梁钢束验算信息"))
-                                       : (edge ? QStringLiteral("先张法边梁钢束验算信息")
-                                               : QStringLiteral("先张法中梁钢束验算信息"));
+            const QString table =
+                TendonTable(kTendonCheck, post ? kPostTensioned : kPretensioned, edge ? 1 : 2);
             for (const QSqlRecord& r : rowsOf(db_, table))
                 start = std::min(start, DoubleField(r, QStringLiteral("X1")));
         }
@@ -354,9 +354,8 @@ class Run {
                 if (DoubleField(rows[i], QStringLiteral("距左支点的距离")) < start)
                     error(message.arg(i));
         };
-        inner(QStringLiteral("上构主跨边梁纵向信息"), edge,
-              QStringLiteral("边梁变截面%1没有钢束通过，请检查数据"));
-        inner(QStringLiteral("上构主跨中梁纵向信息"), middle,
+        inner(EdgeStationsTable(), edge, QStringLiteral("边梁变截面%1没有钢束通过，请检查数据"));
+        inner(MiddleStationsTable(), middle,
               QStringLiteral("中梁变截面%1没有钢束通过，请检查数据"));
     }
 
@@ -436,7 +435,7 @@ class Run {
         ranges(LoadTable());
         erection();
         ranges(SpecialVehicleTable());
-        ranges(QStringLiteral("特载轴位个数"));
+        ranges(AxleTable());
     }
 
     // The diaphragms' erection: the deck has a value for precast (0), cast in place (100)
@@ -496,8 +495,7 @@ class Run {
             const QVariant j = field(layer, kLayerKey);
             if (j.isNull() || j.toInt() < 1) {
                 error(QStringLiteral("%1第%2行的层数没有定义，请检查数据")
-                          .arg(edge ? QStringLiteral("后张法边梁钢束信息")
-                                    : QStringLiteral("后张法中梁钢束信息"))
+                          .arg(TendonTable(kTendonDesign, kPostTensioned, edge ? 1 : 2))
                           .arg(i + 1));
                 continue;
             }

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "DialogConventions.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
@@ -23,8 +24,8 @@ ChildTableLayout ChildTableFor(const QString& kind, int key, int girderMode) {
         layout.titles = {QString(), QStringLiteral("节线宽度(m)"), QString(),
                          QStringLiteral("至截面下缘高度(m)")};
         layout.hiddenColumns = {2};
-    } else if (kind == QStringLiteral("特载轴位个数")) {
-        layout.table = QStringLiteral("特载轴位个数");  // one table for every special vehicle
+    } else if (kind == AxleTable()) {
+        layout.table = AxleTable();  // one table for every special vehicle
         layout.keyColumn = QStringLiteral("编号");
         layout.columns = fromView(kAxleTableColumns);
     } else if (kind == QStringLiteral("本层钢束总数") && (girderMode == 1 || girderMode == 2)) {

@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry {
@@ -47,8 +49,7 @@ QString FloatToText(double value) {
 QString CheckedTableName(const QString& name) {
     if (FindInputTable(name.toStdString()))
         return name;
-    if (name == QStringLiteral("特载轴位个数") || name == QStringLiteral("特载信息") ||
-        name == QStringLiteral("截面类型"))
+    if (name == AxleTable() || name == SpecialVehicleTable() || name == QStringLiteral("截面类型"))
         return name;
     // A number from 1 up, written without leading zeros.
     static const QRegularExpression numbered(QStringLiteral(

@@ -7,6 +7,7 @@
 #include "main/dialogs/DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
 
@@ -42,7 +43,7 @@ class Lookup {
 
     bool applies(EnteredWhen when) const {
         const auto control = [&](const char* column) {
-            return value(QStringLiteral("控制信息"), QString::fromUtf8(column)).toString();
+            return value(ControlTable(), QString::fromUtf8(column)).toString();
         };
         const bool prestressed = control("结构类型") == kPrestressed;
         switch (when) {
@@ -57,16 +58,13 @@ class Lookup {
             case EnteredWhen::ReinforcedConcrete:
                 return control("结构类型") == kReinforcedConcrete;
             case EnteredWhen::PartlyCast:
-                return value(QStringLiteral("荷载信息"), QStringLiteral("安装方式")).toInt() == 50;
+                return value(LoadTable(), QStringLiteral("安装方式")).toInt() == 50;
             case EnteredWhen::SpecialVehicle:
-                return value(QStringLiteral("特载信息"), QStringLiteral("特载轴位个数"))
-                           .toDouble() > 0;
+                return value(SpecialVehicleTable(), QStringLiteral("特载轴位个数")).toDouble() > 0;
             case EnteredWhen::TwoGirders:
-                return value(QStringLiteral("上构主跨横向信息"), QStringLiteral("主梁片数"))
-                           .toDouble() >= 2;
+                return value(TransverseTable(), QStringLiteral("主梁片数")).toDouble() >= 2;
             case EnteredWhen::ThreeGirders:
-                return value(QStringLiteral("上构主跨横向信息"), QStringLiteral("主梁片数"))
-                           .toDouble() >= 3;
+                return value(TransverseTable(), QStringLiteral("主梁片数")).toDouble() >= 3;
             case EnteredWhen::PostTensionedCheck:
             case EnteredWhen::PretensionedCheck:
             case EnteredWhen::PostTensionedMiddleCheck:
@@ -92,7 +90,7 @@ class Lookup {
                     return false;
                 return !middle ||
                        (control("边中梁配筋是否相同") == kDifferent &&
-                        value(QStringLiteral("预应力筋设计"), QStringLiteral("边中梁钢束预估信息"))
+                        value(PrestressDesignTable(), QStringLiteral("边中梁钢束预估信息"))
                                 .toString() == kDifferent);
             }
         }
@@ -119,10 +117,7 @@ std::optional<QString> rangeBreach(const engine::DeckValueRule& rule, double sca
     const double high = std::max(rule.low / scale, rule.high / scale) + 0.0;
     QString message = QStringLiteral("%1%2应在%3到%4之间，而不是%5")
                           .arg(what, name, RuleNumber(low), RuleNumber(high), shown);
-    // A note on the upper limit ("实际桥梁不会超过此数") says nothing about a value too small.
-    const bool upperNote =
-        rule.note == engine::deck::kBeyondAnyBridge || rule.note == engine::deck::kEngineLimit;
-    if (!rule.note.empty() && (!upperNote || deck > rule.high))
+    if (engine::deck::NoteExplains(rule, deck))
         message += QStringLiteral("（%1）").arg(text(rule.note));
     return message;
 }
@@ -308,7 +303,7 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
     const TableDef* def = FindInputTable(table.toStdString());
     // The dialogs' own tables: the special vehicle has one row, the axle table one per axle.
     const bool items =
-        def != nullptr ? def->kind == TableKind::Items : table != QStringLiteral("特载信息");
+        def != nullptr ? def->kind == TableKind::Items : table != SpecialVehicleTable();
     const auto rows = SelectAll(db, ItemsInGridOrder(db, table));
     for (size_t i = 0; i < rows.size() && (items || i == 0); ++i)
         for (const EnteredValue& e : engine::deck::kEnteredValues) {
@@ -336,7 +331,7 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
 QString ItemsInGridOrder(QSqlDatabase db, const QString& table) {
     const TableDef* def = FindInputTable(table.toStdString());
     const bool items =
-        def != nullptr ? def->kind == TableKind::Items : table != QStringLiteral("特载信息");
+        def != nullptr ? def->kind == TableKind::Items : table != SpecialVehicleTable();
     QString order = QStringLiteral("rowid");
     if (items) {
         const auto columns = ColumnNames(db, table);

@@ -60,10 +60,6 @@ Erection ErectionOf(int stored) {
     return Erection::Precast;
 }
 
-QString LoadColumn(LoadField field) {
-    return QString::fromUtf8(kColumns.at(static_cast<size_t>(field)));
-}
-
 bool SpecialVehicleDefined(QSqlDatabase db) {
     // Counts are read as whole numbers, as the computation reads them.
     const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);

@@ -38,7 +38,6 @@ enum class LoadField {
 };
 inline constexpr int kLoadFieldCount = 6;
 using LoadTexts = std::array<QString, kLoadFieldCount>;
-QString LoadColumn(LoadField field);
 
 struct LoadEntries {
     QString code;            // 控制信息.采用规范, read only

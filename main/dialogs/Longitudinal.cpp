@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "main/dialogs/DialogFont.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
@@ -77,10 +78,6 @@ bool allZero(const std::array<QVariant, 8>& dimensions) {
 
 }  // namespace
 
-QString LongitudinalColumn(LongitudinalField field) {
-    return QString::fromUtf8(kColumns.at(static_cast<size_t>(field)));
-}
-
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db) {
     const LongitudinalRow l = ReadLongitudinalRow(db);
     // In the order of kColumns.
@@ -97,7 +94,7 @@ LongitudinalTexts LoadLongitudinal(QSqlDatabase db) {
 }
 
 int SectionTypeCount(QSqlDatabase db) {
-    return RecordCount(db, QStringLiteral("截面信息"));
+    return RecordCount(db, SectionsTable());
 }
 
 QStringList SectionTypeItems(int count) {
@@ -112,16 +109,17 @@ int MidSpanSectionType(QSqlDatabase db, const QString& table) {
 }
 
 MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
-    return {MidSpanSectionType(db, kEdgePointsTable), MidSpanSectionType(db, kMiddlePointsTable)};
+    return {MidSpanSectionType(db, EdgeStationsTable()),
+            MidSpanSectionType(db, MiddleStationsTable())};
 }
 
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
     const QString alike = ReadControlRow(db).sectionsAlike;
     if (alike == kAlike)
-        return checkGirder(db, kEdgePointsTable, span, QStringLiteral("主梁"));
-    if (auto m = checkGirder(db, kEdgePointsTable, span, QStringLiteral("边梁")))
+        return checkGirder(db, EdgeStationsTable(), span, QStringLiteral("主梁"));
+    if (auto m = checkGirder(db, EdgeStationsTable(), span, QStringLiteral("边梁")))
         return m;
-    return checkGirder(db, kMiddlePointsTable, span, QStringLiteral("中梁"));
+    return checkGirder(db, MiddleStationsTable(), span, QStringLiteral("中梁"));
 }
 
 QString ShapeOfCategory(int category) {
@@ -142,13 +140,13 @@ QString ShapeOfCategory(int category) {
 std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& shown) {
     const TorsionRow array = ReadTorsionRow(db);
     bool refill = allZero(array.edge);
-    const int e = MidSpanSectionType(db, kEdgePointsTable);
+    const int e = MidSpanSectionType(db, EdgeStationsTable());
     refill = refill || e != shown.edge;
     // Whether edge and middle girders differ is taken from the transverse layout here.
     const bool differ = ReadTransverseInfoRow(db).edgeMiddleAlike == QStringLiteral("否");
     int n = 0;
     if (differ) {
-        n = MidSpanSectionType(db, kMiddlePointsTable);
+        n = MidSpanSectionType(db, MiddleStationsTable());
         refill = refill || allZero(array.middle) || n != shown.middle;
     }
     if (!refill)
@@ -198,7 +196,7 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
     const double span = row.front().second.isNull() ? 0.0 : row.front().second.toDouble();
     if (const auto message = CheckChangePoints(db, span))
         throw DialogError(*message);
-    std::vector<std::pair<QString, ColumnValues>> tables = {{kLongitudinalTable, row}};
+    std::vector<std::pair<QString, ColumnValues>> tables = {{LongitudinalTable(), row}};
     if (auto refill = TorsionRefill(db, shown))
         tables.push_back({TorsionTable(), *refill});
     UpdateSettingsRows(db, tables);

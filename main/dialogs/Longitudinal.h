@@ -13,12 +13,11 @@
 #include <optional>
 
 #include "DialogConventions.h"
+#include "main/project/InputTableNames.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
-inline const QString kLongitudinalTable = QStringLiteral("上构主跨纵向信息");
-inline const QString kEdgePointsTable = QStringLiteral("上构主跨边梁纵向信息");
-inline const QString kMiddlePointsTable = QStringLiteral("上构主跨中梁纵向信息");
 inline const QString kChangePointKey = QStringLiteral("截面变化点序号");
 
 // The entries bound to 上构主跨纵向信息, in the order of the dialog.
@@ -32,7 +31,6 @@ enum class LongitudinalField {
 };
 inline constexpr int kLongitudinalFieldCount = 6;
 using LongitudinalTexts = std::array<QString, kLongitudinalFieldCount>;
-QString LongitudinalColumn(LongitudinalField field);
 
 // The stored row as text; empty for no value. Throws DatabaseError.
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db);

@@ -19,12 +19,8 @@ QString q(const QString& identifier) {
 }
 
 QString checkTable(bool post, Girder girder) {
-    const bool edge = girder == Girder::Edge;
-    if (post)
-        return edge ? QStringLiteral("后张法边梁钢束验算信息")
-                    : QStringLiteral("后张法中梁钢束验算信息");
-    return edge ? QStringLiteral("先张法边梁钢束验算信息")
-                : QStringLiteral("先张法中梁钢束验算信息");
+    return TendonTable(kTendonCheck, post ? kPostTensioned : kPretensioned,
+                       static_cast<int>(girder));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ std::array<bool, 7> LossRowsShown(bool pretensioned) {
 const std::vector<BoundColumn>& BoundColumns() {
     static const std::vector<BoundColumn> columns = [] {
         std::vector<BoundColumn> c;
-        const TableDef* t = FindInputTable(kDesignTable.toStdString());
+        const TableDef* t = FindInputTable(PrestressDesignTable().toStdString());
         for (const ColumnDef& col : t->columns) {
             const QString name = QString::fromStdString(col.name);
             if (name == kEstimateAlikeColumn)
@@ -91,12 +91,12 @@ const std::vector<BoundColumn>& BoundColumns() {
 }
 
 void UpgradeReinforcementTables(QSqlDatabase db) {
-    EnsureColumn(db, kRebarTable, QStringLiteral("纵向受拉钢筋面积"), QStringLiteral("double"));
-    EnsureColumn(db, kDesignTable, kEstimateAlikeColumn, QStringLiteral("varchar(6)"));
+    EnsureColumn(db, RebarTable(), QStringLiteral("纵向受拉钢筋面积"), QStringLiteral("double"));
+    EnsureColumn(db, PrestressDesignTable(), kEstimateAlikeColumn, QStringLiteral("varchar(6)"));
 }
 
 BoundTexts LoadBoundTexts(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kDesignTable);
+    const QSqlRecord r = FirstRow(db, PrestressDesignTable());
     BoundTexts texts;
     for (const BoundColumn& c : BoundColumns())
         texts[c.name] = textOf(r, c.name);
@@ -108,7 +108,7 @@ bool LoadEstimateAlike(QSqlDatabase db) {
 }
 
 RebarTexts LoadRebarTexts(QSqlDatabase db) {
-    const QSqlRecord r = FirstRow(db, kRebarTable);
+    const QSqlRecord r = FirstRow(db, RebarTable());
     RebarTexts t;
     t.pLongGrade = t.rLongGrade = textOf(r, QStringLiteral("纵向受拉钢筋等级"));
     t.pStirrupGrade = t.rStirrupGrade = textOf(r, QStringLiteral("箍筋等级"));
@@ -150,21 +150,18 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
         if (it != s.changedBound.end())
             design.push_back({c.name, numberOrNull(it->second, c.integer)});
     }
-    std::vector<std::pair<QString, ColumnValues>> tables = {{kRebarTable, rebar}};
+    std::vector<std::pair<QString, ColumnValues>> tables = {{RebarTable(), rebar}};
     if (!design.empty())
-        tables.push_back({kDesignTable, design});
+        tables.push_back({PrestressDesignTable(), design});
     UpdateSettingsRows(db, tables);
 }
 
 // ---- Tendon estimate -----------------------------------------------------------------------
 
 std::optional<QString> EstimateTable(const QString& method, Girder girder) {
-    const bool edge = girder == Girder::Edge;
-    if (method == kPostTensioned)
-        return edge ? QStringLiteral("后张法边梁钢束信息") : QStringLiteral("后张法中梁钢束信息");
-    if (method == kPretensioned)
-        return edge ? QStringLiteral("先张法边梁钢束信息") : QStringLiteral("先张法中梁钢束信息");
-    return std::nullopt;
+    if (method != kPostTensioned && method != kPretensioned)
+        return std::nullopt;
+    return TendonTable(kTendonDesign, method, static_cast<int>(girder));
 }
 
 QString LayerTable(Girder girder, int layer) {

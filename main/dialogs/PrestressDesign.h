@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "DialogConventions.h"
+#include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 
 namespace vantry {
 
-inline const QString kDesignTable = QStringLiteral("预应力筋设计");
-inline const QString kRebarTable = QStringLiteral("普通钢筋信息");
 inline const QString kEstimateAlikeColumn = QStringLiteral("边中梁钢束预估信息");
 inline const QString kLayerKey = QStringLiteral("层数");
 inline const QString kLayerTypeColumn = QStringLiteral("本层钢束类型");

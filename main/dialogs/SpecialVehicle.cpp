@@ -6,6 +6,7 @@
 #include "ChildTable.h"
 #include "DialogConventions.h"
 #include "main/dialogs/DialogFont.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
@@ -13,8 +14,6 @@
 namespace vantry {
 
 namespace {
-
-const QString kAxleKind = QStringLiteral("特载轴位个数");
 
 QString column(int i) {
     return i < 7 ? QStringLiteral("GT%1").arg(i + 1) : QStringLiteral("特载轴位个数");
@@ -52,7 +51,7 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
         throw DialogError(kAxleCountNegative);
     values << static_cast<double>(axles);
 
-    const ChildTableLayout axleTable = ChildTableFor(kAxleKind, 1, 1);
+    const ChildTableLayout axleTable = ChildTableFor(AxleTable(), 1, 1);
     const QString t = QuoteIdentifier(CheckedTableName(SpecialVehicleTable()));
     InTransaction(db, [&] {
         if (TableExists(db, SpecialVehicleTable()))
@@ -78,7 +77,7 @@ void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
 
 StoredSpecialVehicle TakeStoredSpecialVehicle(QSqlDatabase db) {
     StoredSpecialVehicle stored;
-    for (const QString& name : {SpecialVehicleTable(), QStringLiteral("特载轴位个数")}) {
+    for (const QString& name : {SpecialVehicleTable(), AxleTable()}) {
         StoredSpecialVehicle::Table t;
         t.name = CheckedTableName(name);
         t.exists = TableExists(db, t.name);

@@ -38,10 +38,6 @@ QString yesOrNo(const QString& stored) {
 
 }  // namespace
 
-QString TransverseColumn(TransverseField field) {
-    return QString::fromUtf8(kColumns.at(static_cast<size_t>(field)));
-}
-
 int LaneCountFromWidth(double width) {
     // Lower bounds of the bands of 2 to 8 lanes, metres.
     static constexpr std::array<double, 7> kBounds = {7, 10.5, 14, 17.5, 21, 24.5, 28};

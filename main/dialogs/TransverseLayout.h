@@ -30,9 +30,6 @@ enum class TransverseField {
 inline constexpr int kTransverseFieldCount = 13;
 using TransverseTexts = std::array<QString, kTransverseFieldCount>;
 
-// The column of an entry.
-QString TransverseColumn(TransverseField field);
-
 // Lanes proposed for a carriageway of w metres: one lane per 3.5 m band from 7 m, each
 // bound belonging to the upper band, at most 8 (6.9 -> 1, 7 -> 2, 10.5 -> 3, 28 -> 8).
 int LaneCountFromWidth(double width);

@@ -18,8 +18,8 @@ namespace vantry::engineio {
 
 class DeckText;
 
-// One section block from the station table of a girder (上构主跨边梁纵向信息 or
-// 上构主跨中梁纵向信息): stations, node counts, chord widths, node heights and widths.
+// One section block from the station table of a girder (EdgeStationsTable() or
+// MiddleStationsTable()): stations, node counts, chord widths, node heights and widths.
 void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck);
 
 // The node-line table of a section type (第%d类截面参数); DeckError when it does not exist,

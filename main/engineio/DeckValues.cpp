@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "main/engineio/InputDeckWriter.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/project/TensioningBatch.h"
 #include "main/tables/InputTables.h"
@@ -150,20 +152,19 @@ void checkTable(QSqlDatabase db, const QString& table) {
 }  // namespace
 
 void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
-    for (const char* table : {"控制信息", "上构主跨横向信息", "上构主跨纵向信息", "上构材料信息",
-                              "上构主跨抗扭刚度数组", "荷载信息", "特载信息", "特载轴位个数",
-                              "预应力筋设计", "普通钢筋信息", "截面信息", "上构主跨边梁纵向信息"})
-        checkTable(db, QString::fromUtf8(table));
-    const bool sectionsDiffer = control.sectionsAlike == kDifferent;
-    if (sectionsDiffer)
-        checkTable(db, QStringLiteral("上构主跨中梁纵向信息"));
+    for (const QString& table :
+         {ControlTable(), TransverseTable(), LongitudinalTable(), MaterialTable(), TorsionTable(),
+          LoadTable(), SpecialVehicleTable(), AxleTable(), PrestressDesignTable(), RebarTable(),
+          SectionsTable(), EdgeStationsTable()})
+        checkTable(db, table);
+    if (HasOwnStations(2, control.sectionsAlike))
+        checkTable(db, MiddleStationsTable());
 
     // The node lines of every section type a change point names.
     std::set<int> types;
-    for (const QString& stations :
-         {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("上构主跨中梁纵向信息")}) {
-        if ((stations.contains(QStringLiteral("中梁")) && !sectionsDiffer) ||
-            !TableExists(db, stations))
+    for (const int girder : {1, 2}) {
+        const QString& stations = StationTable(girder, control.sectionsAlike);
+        if (!HasOwnStations(girder, control.sectionsAlike) || !TableExists(db, stations))
             continue;
         for (const auto& r : rowsOf(db, stations, QStringLiteral("rowid")))
             types.insert(IntField(r, QStringLiteral("截面类型号")));

@@ -16,6 +16,7 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "platform/IniFile.h"
@@ -118,9 +119,10 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
 void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir) {
     const ControlRow control = ReadControlRow(db);
     const bool post = control.method == kPostTensioned;
-    writeBatchFile(db, QStringLiteral("后张法边梁钢束验算信息"), programDir, "ZL.out", post);
+    writeBatchFile(db, TendonTable(kTendonCheck, kPostTensioned, 1), programDir, "ZL.out", post);
     if (control.reinforcementAlike == kDifferent)
-        writeBatchFile(db, QStringLiteral("后张法中梁钢束验算信息"), programDir, "ZL1.out", post);
+        writeBatchFile(db, TendonTable(kTendonCheck, kPostTensioned, 2), programDir, "ZL1.out",
+                       post);
 }
 
 bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir, QString* why) {

@@ -12,14 +12,12 @@
 #include "main/engineio/DeckText.h"
 #include "main/engineio/DeckValues.h"
 #include "main/engineio/RecordFields.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
 namespace {
-
-const QString kEdgeStations = QStringLiteral("上构主跨边梁纵向信息");
-const QString kMiddleStations = QStringLiteral("上构主跨中梁纵向信息");
 
 int rowCount(QSqlDatabase db, const QString& table) {
     const auto rows =
@@ -95,16 +93,15 @@ DeckSummary InputDeckWriter::write() {
         writeGeometryRecord(s, deck);    // record 3
         writeMaterialRecord(s, deck);    // record 4
         // With sections alike the middle block repeats the edge stations.
-        const QString& middleStations =
-            s.control.sectionsAlike == kAlike ? kEdgeStations : kMiddleStations;
-        WriteSectionBlock(db_, kEdgeStations, deck);      // record 5
-        WriteSectionBlock(db_, middleStations, deck);     // record 6
-        WriteTorsionRecords(s.control, s.torsion, deck);  // records 7, 8
-        WriteLoadRecord(s.control, s.load, deck);         // record 9
-        WriteSpecialVehicleRecords(db_, deck);            // record 10
-        writePrestressControlRecords(s, deck);            // record 11
-        writePrestressMaterialRecord(s, deck);            // record 12
-        writeStrengthRecord(s, deck);                     // record 13
+        const QString& middleStations = ListedStationTable(2, s.control.sectionsAlike);
+        WriteSectionBlock(db_, EdgeStationsTable(), deck);  // record 5
+        WriteSectionBlock(db_, middleStations, deck);       // record 6
+        WriteTorsionRecords(s.control, s.torsion, deck);    // records 7, 8
+        WriteLoadRecord(s.control, s.load, deck);           // record 9
+        WriteSpecialVehicleRecords(db_, deck);              // record 10
+        writePrestressControlRecords(s, deck);              // record 11
+        writePrestressMaterialRecord(s, deck);              // record 12
+        writeStrengthRecord(s, deck);                       // record 13
 
         summary.computeBeamCount =
             ComputeBeamCount(s.transverse.girderCount.toInt(), s.transverse.leftSidewalk.toDouble(),
@@ -203,9 +200,8 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(GirderNodeCount(s.torsion.shape));  // known: shapeCodes names any other
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
-    const int edgeStations = rowCount(db_, kEdgeStations);
-    const int middleStations =
-        sameSection == kDifferent ? rowCount(db_, kMiddleStations) : edgeStations;
+    const int edgeStations = rowCount(db_, StationTable(1, sameSection));
+    const int middleStations = rowCount(db_, StationTable(2, sameSection));
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
@@ -271,13 +267,13 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
     // Flange thickness t (m) of the section at mid-span: the last edge station's type.
     const auto stations =
         SelectAll(db_, QStringLiteral("select * from %1 order by %2")
-                           .arg(QuoteIdentifier(kEdgeStations),
+                           .arg(QuoteIdentifier(EdgeStationsTable()),
                                 QuoteIdentifier(QStringLiteral("截面变化点序号"))));
     double t = 0;
     if (!stations.empty()) {
         const auto info = SelectAll(db_,
                                     QStringLiteral("select * from %1 where %2=?")
-                                        .arg(QuoteIdentifier(QStringLiteral("截面信息")),
+                                        .arg(QuoteIdentifier(SectionsTable()),
                                              QuoteIdentifier(QStringLiteral("截面类型编号"))),
                                     {integer(stations.back(), "截面类型号")});
         if (!info.empty())

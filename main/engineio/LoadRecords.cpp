@@ -8,13 +8,12 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
 namespace {
-
-const QString kAxleTable = QStringLiteral("特载轴位个数");
 
 // Eight torsion dimensions (m), the last without a comma.
 void torsionLine(const std::array<QVariant, 8>& dimensions, DeckText& deck) {
@@ -97,21 +96,23 @@ void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck) {
     const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db);
     if (!vehicle.tableExists || vehicle.axleCount.toDouble() == 0.0)
         return;
-    if (!TableExists(db, kAxleTable))
-        throw DeckError(
-            QStringLiteral("特载信息定义了轴位，但轴位表“特载轴位个数”不存在").toStdString());
+    if (!TableExists(db, AxleTable()))
+        throw DeckError(QStringLiteral("特载信息定义了轴位，但轴位表“%1”不存在")
+                            .arg(AxleTable())
+                            .toStdString());
     for (const QVariant& value : vehicle.gt)
         deck.real(value.toDouble());
     deck.endLine();
     // The axles in the order they were entered. The engines read as many as 特载轴位个数
     // says, so the table must hold exactly that many.
     const auto axles = SelectAll(
-        db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdentifier(kAxleTable)));
+        db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdentifier(AxleTable())));
     const double count = vehicle.axleCount.toDouble();
     if (count != static_cast<double>(axles.size()))
-        throw DeckError(QStringLiteral("特载信息中的特载轴位个数为%1，而轴位表“特载轴位个数”有%2行")
+        throw DeckError(QStringLiteral("特载信息中的特载轴位个数为%1，而轴位表“%3”有%2行")
                             .arg(QString::fromStdString(DeckReal(count)))
                             .arg(axles.size())
+                            .arg(AxleTable())
                             .toStdString());
     for (const auto& axle : axles)
         deck.real(DoubleField(axle, QStringLiteral("轴重")));

@@ -9,13 +9,12 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry::engineio {
 namespace {
-
-const QString kSectionInfo = QStringLiteral("截面信息");
 
 // The 截面信息 row and the node lines of each section type, each read once: the blocks
 // below go over the stations several times, and stations share their section types.
@@ -30,7 +29,7 @@ class SectionTypes {
             return known->second;
         const auto rows = SelectAll(db_,
                                     QStringLiteral("select * from %1 where %2=?")
-                                        .arg(QuoteIdentifier(kSectionInfo),
+                                        .arg(QuoteIdentifier(SectionsTable()),
                                              QuoteIdentifier(QStringLiteral("截面类型编号"))),
                                     {sectionType});
         return infos_.emplace(sectionType, rows.empty() ? QSqlRecord() : rows.front())

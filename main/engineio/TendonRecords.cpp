@@ -14,6 +14,7 @@
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/engineio/RecordFields.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
@@ -297,10 +298,11 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
 
     // Section changes of the edge girder: their count less 1, then half the support
     // section's height followed by the inner change points.
-    const auto stations = ordered(db_, QStringLiteral("上构主跨边梁纵向信息"),
-                                  QStringLiteral("[距左支点的距离], [截面变化点序号]"));
+    const auto stations =
+        ordered(db_, EdgeStationsTable(), QStringLiteral("[距左支点的距离], [截面变化点序号]"));
     if (stations.empty())
-        throw DeckError(QStringLiteral("上构主跨边梁纵向信息中没有截面变化点，无法写入钢束验算数据")
+        throw DeckError(QStringLiteral("%1中没有截面变化点，无法写入钢束验算数据")
+                            .arg(EdgeStationsTable())
                             .toStdString());
     deck.integer(static_cast<long long>(stations.size()) - 1);
     deck.endLine();

@@ -14,6 +14,7 @@
 #include "DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/forms/NumberField.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
@@ -182,10 +183,10 @@ void TBeamSecLoc::FormActivate() {
     const auto edits = Edits();
     for (int i = 0; i < vantry::kLongitudinalFieldCount; ++i)
         edits[i]->setText(texts[i]);
-    OpenPoints(ADOQuery1, DBGrid1, vantry::kEdgePointsTable);
+    OpenPoints(ADOQuery1, DBGrid1, vantry::EdgeStationsTable());
     Edit1->setText(QString::number(ADOQuery1->recordCount()));
     UpDown1->setPosition(ADOQuery1->recordCount());
-    OpenPoints(ADOQuery2, DBGrid2, vantry::kMiddlePointsTable);
+    OpenPoints(ADOQuery2, DBGrid2, vantry::MiddleStationsTable());
     Edit2->setText(QString::number(ADOQuery2->recordCount()));
     UpDown2->setPosition(ADOQuery2->recordCount());
 }
@@ -221,17 +222,18 @@ void TBeamSecLoc::ApplyCount(QLineEdit* edit, vantry::TableModel* query, vantry:
 }
 
 void TBeamSecLoc::UpDown1Click() {
-    ApplyCount(Edit1, ADOQuery1, DBGrid1, vantry::kEdgePointsTable);
+    ApplyCount(Edit1, ADOQuery1, DBGrid1, vantry::EdgeStationsTable());
 }
 
 void TBeamSecLoc::UpDown2Click() {
-    ApplyCount(Edit2, ADOQuery2, DBGrid2, vantry::kMiddlePointsTable);
+    ApplyCount(Edit2, ADOQuery2, DBGrid2, vantry::MiddleStationsTable());
 }
 
 void TBeamSecLoc::Button1Click() {
     ADOQuery1->post();
-    vantry::CopyEdgeTable(FHost.connection(), vantry::kEdgePointsTable, vantry::kMiddlePointsTable);
-    OpenPoints(ADOQuery2, DBGrid2, vantry::kMiddlePointsTable);
+    vantry::CopyEdgeTable(FHost.connection(), vantry::EdgeStationsTable(),
+                          vantry::MiddleStationsTable());
+    OpenPoints(ADOQuery2, DBGrid2, vantry::MiddleStationsTable());
     // The count follows the copy.
     Edit2->setText(QString::number(ADOQuery2->recordCount()));
     UpDown2->setPosition(ADOQuery2->recordCount());

@@ -24,9 +24,11 @@ class TFrm_JZLControl : public vantry::DataEntryDialog {
 
     QComboBox *CB_Code = nullptr, *CB_StructureStyle = nullptr, *CB_ComputeMethod = nullptr,
               *CB_Section = nullptr, *CB_Design = nullptr, *CB_PreStressMethod = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    QLineEdit* Edt_zyxx = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;  // 预应力构件 "A类构件"
+    QRadioButton* RadioButton2 = nullptr;  // 预应力构件 "全预应力构件"
+    QLineEdit* Edt_zyxx = nullptr;         // 结构重要性系数 γ0
+    QPushButton* Button1 = nullptr;        // "确定"
+    QPushButton* Button2 = nullptr;        // "取消"
 
   private:
     void ShowChoices(const vantry::ControlChoices& c);

@@ -48,15 +48,24 @@ class TFrm_PreStressCheck : public vantry::DataEntryDialog {
 
     bool FSketchShown = false;
 
-    vantry::ui::ImageCanvas* Image1 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label4 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    vantry::UpDown *UpDown1 = nullptr, *UpDown2 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button4 = nullptr, *Button6 = nullptr;
-    vantry::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr;
-    vantry::TableModel* ADOQuery1 = nullptr;
+    vantry::ui::ImageCanvas* Image1 = nullptr;  // the sketch of the tendons
+    QTabWidget* PageControl1 = nullptr;         // the girders' pages
+    QWidget* TabSheet1 = nullptr;               // "边梁"
+    QWidget* TabSheet2 = nullptr;               // "中梁"
+    QLabel* Label1 = nullptr;                   // "钢束类型总数"
+    QLabel* Label2 = nullptr;                   // "中梁钢束类型总数"
+    QLabel* Label4 = nullptr;                   // the note on the up and down buttons
+    QLineEdit* Edit1 = nullptr;                 // the edge girder's tendon count
+    QLineEdit* Edit2 = nullptr;                 // the middle girder's tendon count
+    vantry::UpDown* UpDown1 = nullptr;          // steps Edit1
+    vantry::UpDown* UpDown2 = nullptr;          // steps Edit2
+    QPushButton* Button1 = nullptr;             // "示意图切换" of the edge girder
+    QPushButton* Button2 = nullptr;             // "关闭"
+    QPushButton* Button4 = nullptr;             // "示意图切换" of the middle girder
+    QPushButton* Button6 = nullptr;             // "复制边梁钢束数据"
+    vantry::DataGrid* DBGrid1 = nullptr;        // the edge girder's tendons
+    vantry::DataGrid* DBGrid2 = nullptr;        // the middle girder's tendons
+    vantry::TableModel* ADOQuery1 = nullptr;    // the rows of the grid shown
 
     // Whether the page tabs show (edge and middle reinforcement differ).
     bool TabsShown() const;

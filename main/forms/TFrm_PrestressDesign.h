@@ -81,33 +81,55 @@ class TFrm_PrestressDesign : public vantry::DataEntryDialog {
     // How the child-table editor is shown (tests answer it without a modal loop).
     std::function<void(TParaForm&)> ShowChildEditor;
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet6 = nullptr,
-            *TabSheet7 = nullptr, *TabSheet8 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
-    QLabel* Label42 = nullptr;
+    QTabWidget* PageControl1 = nullptr;      // the pages below
+    QWidget* TabSheet1 = nullptr;            // "设计信息" of the post-tensioned design
+    QWidget* TabSheet2 = nullptr;            // "基本信息": the tendons' mechanics, the rebar
+    QWidget* TabSheet3 = nullptr;            // "预应力筋预估信息": the estimated layers
+    QWidget* TabSheet6 = nullptr;            // "普通钢筋信息" of a reinforced-concrete girder
+    QWidget* TabSheet7 = nullptr;            // "设计信息" of the pretensioned design
+    QWidget* TabSheet8 = nullptr;            // "预应力损失计算参数"
+    QPushButton* Button1 = nullptr;          // "确定"
+    QPushButton* Button2 = nullptr;          // "取消"
+    QPushButton* Button3 = nullptr;          // "复制边梁数据" of the estimate page
+    QLabel* Label42 = nullptr;               // caption of 中梁锚头中心竖向最小间距
     QGroupBox* LossGroup = nullptr;          // the frame of the fields of TabSheet8
     std::array<QLabel*, 7> LossLabels{};     // Lbl_1 .. Lbl_7
     std::array<QLineEdit*, 7> LossFields{};  // DBEdt_YS_TZWC, SCXS, XBXS, SSYB, PCXS, MZXS, MJBX
-    QLabel* Label9 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* Image1 = nullptr;
+    QLabel* Label9 = nullptr;                // "备注：" over Memo1
+    QPlainTextEdit* Memo1 = nullptr;         // the remark on the field clicked in TabSheet8
+    QLabel* Image1 = nullptr;                // the picture of that remark
     QImage FRemarkPicture;
 
-    QComboBox *CB_P_ZXSL = nullptr, *CB_P_GJDJ = nullptr, *CB_R_ZXSL = nullptr,
-              *CB_R_GJDJ = nullptr;
-    QLineEdit *Edt_P_SLZJ = nullptr, *Edt_P_ZXJL = nullptr, *Edt_P_GJMJ = nullptr,
-              *Edt_R_SLZJ = nullptr, *Edt_R_ZXJL = nullptr, *Edt_LFKD = nullptr,
-              *Edt_R_GJMJ = nullptr, *Edt_JLJ = nullptr, *Edt_HG = nullptr;
+    // The rebar of a prestressed girder (P_, on TabSheet2) and of a reinforced-concrete one
+    // (R_, on TabSheet6).
+    QComboBox* CB_P_ZXSL = nullptr;   // 纵向受拉钢筋等级, prestressed
+    QComboBox* CB_P_GJDJ = nullptr;   // 箍筋等级, prestressed
+    QComboBox* CB_R_ZXSL = nullptr;   // 纵向受拉钢筋等级, reinforced concrete
+    QComboBox* CB_R_GJDJ = nullptr;   // 箍筋等级, reinforced concrete
+    QLineEdit* Edt_P_SLZJ = nullptr;  // 纵向受拉钢筋面积 (cm²), prestressed
+    QLineEdit* Edt_P_ZXJL = nullptr;  // 重心至梁底的距离 (m), prestressed
+    QLineEdit* Edt_P_GJMJ = nullptr;  // 箍筋面积 (cm²), prestressed
+    QLineEdit* Edt_R_SLZJ = nullptr;  // 纵向受拉钢筋直径 (mm), reinforced concrete
+    QLineEdit* Edt_R_ZXJL = nullptr;  // 重心至梁底的距离 (m), reinforced concrete
+    QLineEdit* Edt_LFKD = nullptr;    // 最大裂缝宽度 (mm)
+    QLineEdit* Edt_R_GJMJ = nullptr;  // 箍筋面积 (cm²), reinforced concrete
+    QLineEdit* Edt_JLJ = nullptr;     // 剪力筋重叠宽 (mm)
+    QLineEdit* Edt_HG = nullptr;      // 混凝土箍筋承担剪力比
 
-    QTabWidget* PageControl2 = nullptr;
-    QWidget *TabSheet4 = nullptr, *TabSheet5 = nullptr;
-    QLabel *Label8 = nullptr, *Label23 = nullptr;
-    QLineEdit *Edt_Beam1 = nullptr, *Edt_Beam2 = nullptr;
-    vantry::UpDown *UpDown1 = nullptr, *UpDown2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    vantry::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr;
-    vantry::TableModel* ADOQuery1 = nullptr;
+    // The estimate page (TabSheet3): the layers of the edge and the middle girder.
+    QTabWidget* PageControl2 = nullptr;  // the girders' tabs, shown when they differ
+    QWidget* TabSheet4 = nullptr;        // "边梁"
+    QWidget* TabSheet5 = nullptr;        // "中梁"
+    QLabel* Label8 = nullptr;   // "预估边梁跨中截面钢束最大层数" (the edge girder's)
+    QLabel* Label23 = nullptr;  // "预估中梁跨中截面钢束最大层数"
+    QLineEdit* Edt_Beam1 = nullptr;           // the edge girder's layer count
+    QLineEdit* Edt_Beam2 = nullptr;           // the middle girder's layer count
+    vantry::UpDown* UpDown1 = nullptr;        // steps Edt_Beam1
+    vantry::UpDown* UpDown2 = nullptr;        // steps Edt_Beam2
+    QCheckBox* CheckBox1 = nullptr;           // "边中梁钢束预估信息相同"
+    vantry::DataGrid* DBGrid1 = nullptr;      // the edge girder's layers
+    vantry::DataGrid* DBGrid2 = nullptr;      // the middle girder's layers
+    vantry::TableModel* ADOQuery1 = nullptr;  // the rows of the grid shown
 
     // Whether PageControl2 shows its tab row (edge and middle estimates differ).
     bool EstimateTabsShown() const;

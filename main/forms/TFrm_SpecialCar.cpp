@@ -10,6 +10,7 @@
 
 #include "TParaForm.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/project/InputTableNames.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;
@@ -129,7 +130,7 @@ void TFrm_SpecialCar::Btn_SpecialCarClick() {
         vantry::ui::Inform(this, vantry::kAxleCountBelowOne);
         return;
     }
-    TParaForm editor(QStringLiteral("特载轴位个数"), n, n, 1, FDb, this);
+    TParaForm editor(vantry::AxleTable(), n, n, 1, FDb, this);
     ShowChildEditor(editor);
 }
 

@@ -8,13 +8,13 @@
 #include "DataGrid.h"
 #include "TParaForm.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
 
 using vantry::RunDialogHandler;
 
 namespace {
-const QString kTable = QStringLiteral("截面信息");
 const QString kKey = QStringLiteral("截面类型编号");
 const QString kChoiceColumn = QStringLiteral("组合截面");
 const QString kCountColumn = QStringLiteral("组合后节线数");
@@ -75,12 +75,12 @@ void TSectionForm::FormCreate() {
 
 void TSectionForm::OpenSectionTable() {
     ADOQuery1->close();
-    ADOQuery1->open(FHost.connection(), kTable, kKey);
+    ADOQuery1->open(FHost.connection(), vantry::SectionsTable(), kKey);
     DBGrid1DrawColumnCell();
 }
 
 void TSectionForm::FormActivate() {
-    if (!vantry::TableExists(FHost.connection(), kTable))
+    if (!vantry::TableExists(FHost.connection(), vantry::SectionsTable()))
         return;
     OpenSectionTable();
     if (ADOQuery1->recordCount() > 0)
@@ -111,7 +111,7 @@ void TSectionForm::UpDown1Click() {
     ADOQuery1->post();
     if (n == ADOQuery1->recordCount())
         return;
-    vantry::ApplyRowCount(FHost.connection(), kTable, kKey, n);
+    vantry::ApplyRowCount(FHost.connection(), vantry::SectionsTable(), kKey, n);
     OpenSectionTable();
 }
 

@@ -69,7 +69,7 @@ void CheckIsProjectFile(const QString& path) {
     bool project = false;
     try {
         QSqlDatabase trial = vantry::OpenProjectDatabase(path, kTrialConnection);
-        project = vantry::TableExists(trial, QStringLiteral("控制信息"));
+        project = vantry::TableExists(trial, vantry::ControlTable());
         trial.close();
     } catch (const vantry::DatabaseError& e) {
         vantry::CloseProjectDatabase(kTrialConnection);

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/QuantityText.h"
@@ -264,11 +265,11 @@ InputView DescribeInputNode(QSqlDatabase db, const QString& t) {
 
     // Change points in the order the table holds them, unsorted.
     if (t == QStringLiteral("主梁截面变化点信息") || t == QStringLiteral("边梁截面变化点信息")) {
-        const QString table = QStringLiteral("上构主跨边梁纵向信息");
+        const QString& table = EdgeStationsTable();
         return grid(t, table, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
     }
     if (t == QStringLiteral("中梁截面变化点信息")) {
-        const QString table = QStringLiteral("上构主跨中梁纵向信息");
+        const QString& table = MiddleStationsTable();
         return grid(t, table, QStringLiteral("SELECT * FROM %1").arg(QuoteIdentifier(table)));
     }
     if (t == QStringLiteral("主梁预应力钢筋布置图") || t == QStringLiteral("边梁预应力钢筋布置图"))

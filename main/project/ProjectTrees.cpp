@@ -1,5 +1,6 @@
 #include "ProjectTrees.h"
 
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
@@ -134,7 +135,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         super.children.push_back(node(QStringLiteral("横向布置"), TreeNodeKind::List,
                                       TransverseTable(), TreeShortcut::Transverse));
 
-        const QString edgeStations = QStringLiteral("上构主跨边梁纵向信息");
+        const QString& edgeStations = EdgeStationsTable();
         TreeNode longitudinal = group(QStringLiteral("纵向信息"));
         longitudinal.children.push_back(node(QStringLiteral("纵向尺寸"), TreeNodeKind::List,
                                              LongitudinalTable(), TreeShortcut::Longitudinal));
@@ -142,8 +143,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
             longitudinal.children.push_back(
                 node(QStringLiteral("边梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
             longitudinal.children.push_back(node(QStringLiteral("中梁截面变化点信息"),
-                                                 TreeNodeKind::Grid,
-                                                 QStringLiteral("上构主跨中梁纵向信息")));
+                                                 TreeNodeKind::Grid, MiddleStationsTable()));
         } else {
             longitudinal.children.push_back(
                 node(QStringLiteral("主梁截面变化点信息"), TreeNodeKind::Grid, edgeStations));
@@ -154,8 +154,8 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
 
     if (s.structureType == kPrestressed) {
         TreeNode prestress = group(QStringLiteral("预应力钢筋信息"));
-        prestress.children.push_back(node(QStringLiteral("预应力钢筋设计信息"), TreeNodeKind::List,
-                                          QStringLiteral("预应力筋设计")));
+        prestress.children.push_back(
+            node(QStringLiteral("预应力钢筋设计信息"), TreeNodeKind::List, PrestressDesignTable()));
         std::vector<TreeNode> layouts = tendonLayoutNodes(s);
         if (!layouts.empty())
             layouts.front().shortcut = TreeShortcut::Reinforcement;
@@ -164,7 +164,7 @@ TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches
         root.children.push_back(std::move(prestress));
     } else {
         root.children.push_back(node(QStringLiteral("普通钢筋信息"), TreeNodeKind::List,
-                                     QStringLiteral("普通钢筋信息"), TreeShortcut::Reinforcement));
+                                     RebarTable(), TreeShortcut::Reinforcement));
     }
 
     root.children.push_back(node(QStringLiteral("材料信息"), TreeNodeKind::List, MaterialTable(),
@@ -258,8 +258,7 @@ QVariant LaterFieldValue(const QSqlRecord& row, const QString& table, const QStr
 
 int SectionCount(QSqlDatabase db) {
     const auto rows = SelectAll(
-        db,
-        QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(QStringLiteral("截面信息"))));
+        db, QStringLiteral("select count(*) from %1").arg(QuoteIdentifier(SectionsTable())));
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }
 

@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "ProjectDb.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry {
 
@@ -9,7 +10,7 @@ std::vector<AddedColumn> AddMissingColumns(QSqlDatabase db) {
     // The two columns of the control row that the computation fills. The other columns that
     // older files lack are added by the dialogs that write them; a column missing otherwise
     // is named by the data check and refused by a computation.
-    const QString table = QStringLiteral("控制信息");
+    const QString& table = ControlTable();
     if (!TableExists(db, table))
         return added;
     for (const char* column : {"简支梁结构基频", "汽车荷载冲击系数"}) {

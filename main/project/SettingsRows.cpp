@@ -2,6 +2,8 @@
 
 #include "ProjectDb.h"
 #include "ProjectTrees.h"
+#include "main/project/StoredChoices.h"
+#include "main/tables/TableNames.h"
 
 namespace vantry {
 
@@ -30,7 +32,7 @@ class RowReader {
 }  // namespace
 
 const QString& ControlTable() {
-    static const QString name = QStringLiteral("控制信息");
+    static const QString name = stored::ToQString(tables::kControl);
     return name;
 }
 
@@ -52,7 +54,7 @@ ControlRow ReadControlRow(QSqlDatabase db) {
 }
 
 const QString& LoadTable() {
-    static const QString name = QStringLiteral("荷载信息");
+    static const QString name = stored::ToQString(tables::kLoad);
     return name;
 }
 
@@ -75,7 +77,7 @@ LoadRow ReadLoadRow(QSqlDatabase db) {
 }
 
 const QString& TransverseTable() {
-    static const QString name = QStringLiteral("上构主跨横向信息");
+    static const QString name = stored::ToQString(tables::kTransverse);
     return name;
 }
 
@@ -102,7 +104,7 @@ TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
 }
 
 const QString& MaterialTable() {
-    static const QString name = QStringLiteral("上构材料信息");
+    static const QString name = stored::ToQString(tables::kMaterial);
     return name;
 }
 
@@ -120,7 +122,7 @@ MaterialRow ReadMaterialRow(QSqlDatabase db) {
 }
 
 const QString& LongitudinalTable() {
-    static const QString name = QStringLiteral("上构主跨纵向信息");
+    static const QString name = stored::ToQString(tables::kLongitudinal);
     return name;
 }
 
@@ -137,7 +139,7 @@ LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
 }
 
 const QString& TorsionTable() {
-    static const QString name = QStringLiteral("上构主跨抗扭刚度数组");
+    static const QString name = stored::ToQString(tables::kTorsion);
     return name;
 }
 
@@ -161,7 +163,7 @@ int GirderNodeCount(const QString& shape) {
 }
 
 const QString& PrestressDesignTable() {
-    static const QString name = QStringLiteral("预应力筋设计");
+    static const QString name = stored::ToQString(tables::kPrestressDesign);
     return name;
 }
 
@@ -195,7 +197,7 @@ QString ReadEstimateChoiceForLoad(QSqlDatabase db) {
 }
 
 const QString& RebarTable() {
-    static const QString name = QStringLiteral("普通钢筋信息");
+    static const QString name = stored::ToQString(tables::kRebar);
     return name;
 }
 
@@ -217,7 +219,7 @@ RebarRow ReadRebarRow(QSqlDatabase db) {
 }
 
 const QString& NotesTable() {
-    static const QString name = QStringLiteral("注释信息");
+    static const QString name = stored::ToQString(tables::kNotes);
     return name;
 }
 
@@ -234,7 +236,7 @@ NotesRow ReadNotesRow(QSqlDatabase db) {
 }
 
 const QString& SpecialVehicleTable() {
-    static const QString name = QStringLiteral("特载信息");
+    static const QString name = stored::ToQString(tables::kSpecialVehicle);
     return name;
 }
 

@@ -35,9 +35,9 @@ std::optional<QString> DeckBatchRefusal(QSqlDatabase db, const ControlRow& contr
     if (control.structureType != kPrestressed || control.calculation != kTendonCheck ||
         control.method != kPostTensioned)
         return std::nullopt;
-    QStringList tables = {QStringLiteral("后张法边梁钢束验算信息")};
+    QStringList tables = {TendonTable(kTendonCheck, kPostTensioned, 1)};
     if (control.reinforcementAlike == kDifferent)
-        tables << QStringLiteral("后张法中梁钢束验算信息");
+        tables << TendonTable(kTendonCheck, kPostTensioned, 2);
     for (const QString& table : tables) {
         if (!TableExists(db, table))
             continue;

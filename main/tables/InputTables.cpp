@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "main/tables/StoredTexts.h"
+#include "main/tables/TableNames.h"
 
 namespace vantry {
 namespace {
@@ -29,7 +30,7 @@ T later(T c) {
 std::vector<TableDef> define() {
     std::vector<TableDef> t;
     t.push_back(
-        {"控制信息",
+        {std::string(tables::kControl),
          TableKind::Settings,
          {text("采用规范", std::string(stored::kCode2004)),
           text("结构类型", std::string(stored::kPrestressed)),
@@ -39,12 +40,12 @@ std::vector<TableDef> define() {
           text("边中梁截面是否相同", std::string(stored::kAlike)),
           text("边中梁配筋是否相同", std::string(stored::kAlike)), num("结构重要性系数", "1.0"),
           later(num("简支梁结构基频")), later(num("汽车荷载冲击系数"))}});
-    t.push_back({"注释信息",
+    t.push_back({std::string(tables::kNotes),
                  TableKind::Settings,
                  {text("桥梁名称", "", 255), text("设计单位", "", 255), text("计算者", "", 50),
                   text("复核者", "", 50), text("计算日期", "", 50)}});
     t.push_back(
-        {"上构主跨横向信息",
+        {std::string(tables::kTransverse),
          TableKind::Settings,
          {num("车行道宽度"), num("左侧人行道宽度"), num("右侧人行道宽度"), integer("行车道数"),
           integer("主梁片数"), num("左栏杆内侧坐标"), num("边梁中轴线至左边缘的距离"),
@@ -52,13 +53,13 @@ std::vector<TableDef> define() {
           text("边梁是否对称", "是", 10), text("边中梁是否相同", "是", 10),
           num("车行道中央处铺装层厚度"), num("路缘石处铺装层厚度"), num("边梁现浇接缝宽"),
           num("中梁现浇接缝宽")}});
-    t.push_back({"上构主跨纵向信息",
+    t.push_back({std::string(tables::kLongitudinal),
                  TableKind::Settings,
                  {num("主梁计算跨径"), num("相邻跨支座之间的距离"),
                   num("主梁支点与跨中横向分配系数变化点到左支点距离"),
                   integer("每片梁的中横隔板数"), num("横隔板的高度"), num("横隔板的厚度")}});
-    for (const char* name : {"上构主跨边梁纵向信息", "上构主跨中梁纵向信息"})
-        t.push_back({name,
+    for (const std::string_view name : {tables::kEdgeStations, tables::kMiddleStations})
+        t.push_back({std::string(name),
                      TableKind::Items,
                      {integer("截面变化点序号"), num("距左支点的距离"), integer("截面类型号")}});
     {
@@ -67,27 +68,27 @@ std::vector<TableDef> define() {
             cols.push_back(num("HBT" + std::to_string(i)));
         for (int i = 1; i <= 8; ++i)
             cols.push_back(num("ZHBT" + std::to_string(i)));
-        t.push_back({"上构主跨抗扭刚度数组", TableKind::Settings, cols});
+        t.push_back({std::string(tables::kTorsion), TableKind::Settings, cols});
     }
     t.push_back(
-        {"截面信息",
+        {std::string(tables::kSections),
          TableKind::Items,
          {integer("截面类型编号"), text("组合截面", "", 5), integer("组合前节线数"),
           integer("组合后节线数"), num("上缘计算宽度"), num("下缘计算宽度"), num("翼缘平均厚度")}});
     t.push_back(
-        {"荷载信息",
+        {std::string(tables::kLoad),
          TableKind::Settings,
          {text("汽车荷载等级", std::string(stored::kHighwayI), 20),
           text("验算荷载等级", std::string(stored::kTrailer80), 20), integer("是否考虑履带车"),
           num("人行道人群集度"), num("全桥满布人群集度"), num("人行道恒载"), num("栏杆恒载"),
           num("边主梁一块横隔板重"), num("中主梁一块横隔板重"), integer("安装方式"),
           num("现浇重量"), integer("特载轴位个数")}});
-    t.push_back({"上构材料信息",
+    t.push_back({std::string(tables::kMaterial),
                  TableKind::Settings,
                  {num("预制梁容重"), num("现浇部分容重"), num("桥面铺装容重"),
                   num("预制梁弹性模量"), num("现浇部分弹性模量"), num("抗弯弹性模量折减系数", "1"),
                   text("预制梁混凝土强度等级", "C50", 10)}});
-    t.push_back({"普通钢筋信息",
+    t.push_back({std::string(tables::kRebar),
                  TableKind::Settings,
                  {text("纵向受拉钢筋等级", "HRB335", 10), integer("纵向受拉钢筋直径"),
                   num("重心至梁底的距离"), text("箍筋等级", "R235", 10), num("箍筋面积"),
@@ -97,7 +98,7 @@ std::vector<TableDef> define() {
         ColumnDef estimate{"边中梁钢束预估信息", "varchar(6)",
                            "'" + std::string(stored::kAlike) + "'", true};
         t.push_back(
-            {"预应力筋设计",
+            {std::string(tables::kPrestressDesign),
              TableKind::Settings,
              {num("预应力钢束抗拉强度标准值"), num("预应力钢束抗拉强度设计值"),
               num("预应力钢束弹性模量"), num("预应力钢束张拉控制应力"),

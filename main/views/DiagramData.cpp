@@ -4,6 +4,7 @@
 
 #include <QSqlRecord>
 
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 
@@ -50,7 +51,7 @@ std::vector<NodeLine> LoadNodeLines(QSqlDatabase db, const QString& table) {
 std::vector<ChangePoint> LoadChangePoints(QSqlDatabase db) {
     std::vector<ChangePoint> points;
     for (const QSqlRecord& r :
-         SelectAll(db, QStringLiteral("Select * From 上构主跨边梁纵向信息"))) {
+         SelectAll(db, QStringLiteral("Select * From %1").arg(EdgeStationsTable()))) {
         const QString table =
             QStringLiteral("第%1类截面参数").arg(IntField(r, QStringLiteral("截面类型号")));
         double height = 0;
@@ -65,7 +66,8 @@ std::vector<ChangePoint> LoadChangePoints(QSqlDatabase db) {
 }
 
 int SectionCount(QSqlDatabase db) {
-    return static_cast<int>(SelectAll(db, QStringLiteral("Select * From 截面信息")).size());
+    return static_cast<int>(
+        SelectAll(db, QStringLiteral("Select * From %1").arg(SectionsTable())).size());
 }
 
 TendonControl LoadTendonControl(QSqlDatabase db) {

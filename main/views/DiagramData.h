@@ -16,8 +16,8 @@ TransverseData LoadTransverse(QSqlDatabase db, int spanKind);
 // The node lines of a section table in 变宽点序号 order.
 std::vector<NodeLine> LoadNodeLines(QSqlDatabase db, const QString& table);
 
-// The change points of 上构主跨边梁纵向信息 in stored order, each with the height of its
-// section type (the last node line's 至下缘高度).
+// The change points of the edge girder (EdgeStationsTable()) in stored order, each with the height
+// of its section type (the last node line's 至下缘高度).
 std::vector<ChangePoint> LoadChangePoints(QSqlDatabase db);
 
 // The rows of 截面信息.

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "main/project/InputBrowser.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
@@ -29,9 +30,7 @@ int GirderCount(ResultHost& host) {
 
 int SectionRowCount(ResultHost& host, int girderKind) {
     const QSqlDatabase db = host.connection();
-    const bool alike = ReadControlRow(db).sectionsAlike == kAlike;
-    const QString table = girderKind == 1 || alike ? QStringLiteral("上构主跨边梁纵向信息")
-                                                   : QStringLiteral("上构主跨中梁纵向信息");
+    const QString& table = ListedStationTable(girderKind, ReadControlRow(db).sectionsAlike);
     const auto rows = SelectAll(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }

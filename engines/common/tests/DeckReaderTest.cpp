@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "main/testsupport/RuleEdgeCases.h"
 #include "platform/Gbk.h"
 
 namespace {
@@ -137,6 +139,41 @@ TEST(DeckReader, AValueOutsideItsRuleIsRefusedWithItsNameValueAndLine) {
     EXPECT_EQ(MessageOf([&] { deck.checkValue("几何数据", 0, -0.001, width); }),
               "input.dat 第2行: 几何数据第1个值(左侧人行道宽度(m))为-0.001,应在0与100之间");
     EXPECT_NE(MessageOf([&] { deck.checkValue("几何数据", 0, std::nan(""), width); }), "no error");
+}
+
+// The entered values at the ends of their rules as the reader judges them: the data check
+// judges the same table (EnteredRangesTest), so the two cannot drift apart.
+TEST(DeckReader, EdgeValuesAreJudgedAsTheDataCheckJudgesThem) {
+    DeckReader deck = Deck("1,\n");
+    deck.readReals(1, "数据");
+    for (const auto& c : vantry::testing::kRuleEdgeCases) {
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value));
+        const auto entry =
+            std::find_if(engine::deck::kEnteredValues.begin(), engine::deck::kEnteredValues.end(),
+                         [&](const auto& e) { return e.table == c.table && e.column == c.column; });
+        ASSERT_NE(entry, engine::deck::kEnteredValues.end());
+        ASSERT_EQ(entry->scale, 1.0);
+        const std::string message =
+            MessageOf([&] { deck.checkValue("数据", 0, c.value, *entry->rule); });
+        EXPECT_EQ(message == "no error", c.inside) << message;
+    }
+}
+
+// A fixed value is compared as the deck's single-precision number; a note on the upper limit
+// is left out of the refusal of a value below the lower one.
+TEST(DeckReader, FixedValuesAndUpperLimitNotes) {
+    DeckReader deck = Deck("1,\n");
+    deck.readReals(1, "数据");
+    const engine::DeckValueRule fixed{"", 0.3, 0.3, engine::deck::kWriterFixed};
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("数据", 0, static_cast<float>(0.3), fixed); }),
+              "no error");
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("数据", 0, 0.31, fixed); }),
+              "input.dat 第1行: 数据第1个值为0.31,应为0.3,此值由程序写入,不应改动");
+    const engine::DeckValueRule lanes{"行车道数", 1, 20, engine::deck::kBeyondAnyBridge};
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("数据", 0, 0, lanes); }),
+              "input.dat 第1行: 数据第1个值(行车道数)为0,应在1与20之间");
+    EXPECT_EQ(MessageOf([&] { deck.checkValue("数据", 0, 21, lanes); }),
+              "input.dat 第1行: 数据第1个值(行车道数)为21,应在1与20之间,实际桥梁不会超过此数");
 }
 
 TEST(DeckReader, AMissingOrUnreadableFileIsAnError) {

@@ -11,6 +11,7 @@
 #include "main/dialogs/EngineRules.h"
 #include "main/dialogs/Materials.h"
 #include "main/dialogs/TorsionArray.h"
+#include "main/testsupport/RuleEdgeCases.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -334,6 +335,21 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
             if (p.column == QString::fromUtf8(c.column) && message.isEmpty())
                 message = p.message;
         EXPECT_EQ(message, QString::fromUtf8(c.message));
+    }
+}
+
+// The entered values at the ends of their rules as the data check judges them: the engines'
+// reader judges the same table (DeckReaderTest), so the two cannot drift apart.
+TEST_F(EnteredRanges, EdgeValuesAreJudgedAsTheEnginesReaderJudgesThem) {
+    Open();
+    for (const auto& c : kRuleEdgeCases) {
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value));
+        UpdateSettingsRow(db_, QString::fromUtf8(c.table),
+                          {{QString::fromUtf8(c.column), c.value}});
+        bool named = false;
+        for (const auto& p : StoredValueProblems(db_, QString::fromUtf8(c.table)))
+            named = named || p.column == QString::fromUtf8(c.column);
+        EXPECT_EQ(!named, c.inside);
     }
 }
 

@@ -80,6 +80,11 @@ TEST_F(ResultPage, ProjectRowsThatDecideTheView) {
     EXPECT_EQ(SectionRowCount(host_, 2), 3);
     vantry::Exec(host_.db, QStringLiteral("update 控制信息 set 边中梁截面是否相同='相同'"));
     EXPECT_EQ(SectionRowCount(host_, 2), 5);
+    // Only "相同" sends the middle girder to the edge girder's table; any other text keeps
+    // its own.
+    vantry::Exec(host_.db, QStringLiteral("update 控制信息 set 边中梁截面是否相同='否'"));
+    EXPECT_EQ(SectionRowCount(host_, 2), 3);
+    EXPECT_EQ(SectionRowCount(host_, 1), 5);
     // No row: 0, so that the colouring marks every stress red and the lists hold the five.
     vantry::Exec(host_.db, QStringLiteral("delete from 预应力筋设计"));
     vantry::Exec(host_.db, QStringLiteral("delete from 上构主跨横向信息"));
