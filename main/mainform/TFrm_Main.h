@@ -129,8 +129,7 @@ class TFrm_Main : public QMainWindow {
 
     // ---- Trees and input browser --------------------------------------------------------
     void BuildInputTree();
-    // After a computation that stopped (FResultsDropped), only the results whose tables
-    // exist.
+    // Built from the input alone, whether or not the results exist.
     void BuildResultTree();
     void TreeView1Click();
     // Widens the tree pane to the longest node text of either tree, up to half the window,
@@ -270,7 +269,6 @@ class TFrm_Main : public QMainWindow {
     // The reinforcement menus of a project (MenusForProject), after opening and after the
     // control dialog's save.
     void ApplyReinforcementMenus(const vantry::ReinforcementMenus& menus);
-    void ClearResultTree();
     void ArrangeInputPanels();
     // Row of StringGrid1: the label in the fixed first column, the value beside it.
     void SetStringGridRow(int row, const QString& label, const QString& value);
@@ -290,9 +288,6 @@ class TFrm_Main : public QMainWindow {
     void ExportInputDeckAs();
 
     // ---- Computation ------------------------------------------------------------------------
-    // After a run ended by an error: when the results were dropped already, the result tree
-    // is emptied as after a failed engine.
-    void ForgetDroppedResults();
     // The deck last written, on the report page.
     void ShowInputDeck();
 
@@ -326,9 +321,6 @@ class TFrm_Main : public QMainWindow {
     QTreeWidgetItem* FCurrentNode = nullptr;
     QTreeWidgetItem* FLastInputNode = nullptr;
     QTreeWidgetItem* FLastResultNode = nullptr;
-    // A computation stopped after dropping the results: the result tree holds only the
-    // results whose tables exist.
-    bool FResultsDropped = false;
     QTreeWidgetItem* FControlNode = nullptr;
     QTreeWidgetItem* FNotationNode = nullptr;
     QTreeWidgetItem* FReinforcementNode = nullptr;

@@ -109,54 +109,19 @@ void TFrm_Main::ComputeProject() {
     } computing{FComputing};
     FComputing = true;
 
-    vantry::engineio::RunEnd end{};
-    try {
-        end = RunComputation();
-    } catch (...) {
-        // Ended by an error (a deck that cannot be written, a database error): once the
-        // previous results are dropped, no result node may stay over their tables.
-        try {
-            ForgetDroppedResults();
-        } catch (...) {
-            // The run's own error is the one to show.
-        }
-        throw;
-    }
+    RunComputation();
 
-    // The result tree and the first girder's moments. A run that stopped has dropped the
-    // previous results and written only some of its own: the tree holds the results whose
-    // tables exist (Forsel's when the second engine stopped), and the page is cleared when
-    // the moments are not among them. A refused run dropped nothing.
-    if (end == vantry::engineio::RunEnd::Completed)
-        FResultsDropped = false;
-    else if (end != vantry::engineio::RunEnd::Refused)
-        FResultsDropped = true;
+    // Whatever the run did, the result tree is rebuilt from the input and the first girder's
+    // moments are shown. When a stopped run left no force table, showing them raises the
+    // database error: it reaches the error box and the rest of the command is skipped, so
+    // the report items stay as they were.
     BuildResultTree();
-    if (FMomentNode) {
-        TreeView2->setCurrentItem(FMomentNode);
-        try {
-            ShowResultNode();
-        } catch (const vantry::DatabaseError&) {
-            // A refused run of a project never computed has no force table to show; its own
-            // message has said why.
-        }
-    } else {
-        ClearResultPage();
-    }
+    TreeView2->setCurrentItem(FMomentNode);
+    ShowResultNode();
     FLastResultNode = FMomentNode;
     FLastInputNode = FControlNode;
     GenResult->setEnabled(true);
     GenResultForce->setEnabled(true);
-}
-
-void TFrm_Main::ForgetDroppedResults() {
-    for (const QString& table : vantry::engineio::ResultTablesToDrop())
-        if (TableExists(table))
-            return;  // stopped before the drop: the results are still there
-    FResultsDropped = true;
-    BuildResultTree();
-    ClearResultPage();
-    FLastResultNode = nullptr;
 }
 
 vantry::engineio::RunEnd TFrm_Main::RunComputation() {

@@ -274,7 +274,6 @@ bool TFrm_Main::OfferCopyOfReadOnlyProject() {
 void TFrm_Main::LoadProjectView() {
     Memo1->clear();
     FComputing = false;
-    FResultsDropped = false;
     ResetResultSelectors();
     if (FDatabaseFile.isEmpty())
         return;

@@ -34,24 +34,6 @@ int treeWidthForTexts(QTreeWidget* tree) {
            tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
-// Keeps of node the results whose table is among `present`, and the groups that hold one;
-// false when nothing of node is left.
-bool KeepPresentResults(vantry::TreeNode& node, const QString& parentText,
-                        const std::vector<QString>& present,
-                        const vantry::ResultTreeSwitches& switches) {
-    auto& children = node.children;
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&](vantry::TreeNode& child) {
-                                      return !KeepPresentResults(child, node.text, present,
-                                                                 switches);
-                                  }),
-                   children.end());
-    if (!children.empty())
-        return true;
-    const QString table = vantry::views::ResultNodeTable(
-        node.text, parentText, switches.girderCount, switches.computeBeamCount);
-    return !table.isEmpty() && std::find(present.begin(), present.end(), table) != present.end();
-}
 }  // namespace
 
 // ---- Trees --------------------------------------------------------------------------------
@@ -145,29 +127,11 @@ void TFrm_Main::BuildInputTree() {
 void TFrm_Main::BuildResultTree() {
     const vantry::ResultTreeSwitches switches =
         vantry::ReadResultTreeSwitches(ADOConnection1(), FComputeBeamCount);
-    vantry::TreeNode nodes = vantry::BuildResultTreeNodes(switches);
-    // A run that stopped dropped the results and wrote only some of its own (Forsel's, when
-    // the second engine stopped): the tree holds the results whose tables exist, until a
-    // computation completes or another project opens.
-    if (FResultsDropped &&
-        !KeepPresentResults(nodes, {}, vantry::TableNames(ADOConnection1()), switches)) {
-        ClearResultTree();
-        return;
-    }
+    const vantry::TreeNode nodes = vantry::BuildResultTreeNodes(switches);
     BuildTree(TreeView2, nodes,
               {&FMomentNode, &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode,
                &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode,
                &FCrackDesignNode, &FShearDesignNode});
-}
-
-void TFrm_Main::ClearResultTree() {
-    for (QTreeWidgetItem** node :
-         {&FMomentNode, &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode,
-          &FPersistentStressNode, &FTransientStressNode, &FBendingDesignNode, &FCrackDesignNode,
-          &FShearDesignNode})
-        *node = nullptr;
-    ForgetNodesOf(TreeView2);
-    TreeView2->clear();
 }
 
 void TFrm_Main::FitTreePane() {

@@ -75,6 +75,17 @@ class ComputeCommand : public vantry::testing::MainFormTest {
         fs::copy_file(real, programDir_ / "Forsel.dll");
         return true;
     }
+    // The boxes of a run, without the database error box of showing the first girder's
+    // moments in a project that holds no readable force table: the command shows them
+    // whatever the run did.
+    QStringList runBoxes() const {
+        QStringList texts;
+        for (const auto& m : messages_.messages())
+            if (m.kind != vantry::ui::MessageKind::Error ||
+                !m.text.contains(QStringLiteral("内力表")))
+                texts << m.text;
+        return texts;
+    }
     QStringList memo() const { return Driver().progressText().split(u'\n', Qt::SkipEmptyParts); }
     std::string query(const std::string& sql) const { return QueryText(project_, sql); }
 
@@ -179,7 +190,11 @@ TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
     EXPECT_EQ(f.workPage(), 1);
 }
 
-TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
+// A run that stops before Forsel has written the forces leaves no 内力表: the result tree is
+// rebuilt from the input all the same and the first girder's 最大弯矩 is selected; showing it
+// raises the database error, which reaches the error box after the stop's own message, and
+// the report items stay off.
+TEST_F(ComputeCommand, StoppedRunsWithoutForcesEndInTheDatabaseErrorWithTheReportsOff) {
     const struct {
         const char* forsel;
         const char* tendra;
@@ -198,32 +213,39 @@ TEST_F(ComputeCommand, StoppedRunsShowTheirMessageAndStillEnableTheReports) {
             "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
             "insert into 内力表 values ('1号梁','支点截面','弯矩',0);");
         ASSERT_NE(f.node(Node::Moment), nullptr);
+        ASSERT_FALSE(f.isEnabled("GenResult"));
         fakeEngine("Forsel.dll", std::string("touch fort.26; ") + c.forsel);
         fakeEngine("Tendra.dll", c.tendra);
 
         f.compute();
 
-        // No result node is left over the dropped tables, and the page shows none.
-        EXPECT_EQ(f.resultTopLevelCount(), 0);
-        EXPECT_EQ(f.node(Node::Moment), nullptr);
-        EXPECT_EQ(f.tableColumns(), 0);
+        EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "0");
+        ASSERT_EQ(messages_.messages().size(), 2u) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(messages_.texts()[0], QString::fromUtf8(c.message));
+        EXPECT_EQ(messages_.messages()[1].kind, vantry::ui::MessageKind::Error);
+        // The whole tree, built from the input, with the moments selected.
+        ASSERT_NE(f.node(Node::Moment), nullptr);
+        EXPECT_EQ(f.currentResultNode(), f.node(Node::Moment));
+        EXPECT_NE(f.resultNode(QStringLiteral("钢束应力表")), nullptr);
+        EXPECT_NE(f.resultNode(QStringLiteral("主梁挠度表")), nullptr);
         f.showTreePage(1);
         f.showTreePage(0);
 
-        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_FALSE(memo().join(u'\n').contains(QStringLiteral("计算完成时间")));
         EXPECT_TRUE(fs::exists(programDir_ / "fort.26"));  // no clean-up after a stop
         EXPECT_FALSE(f.computing());
-        EXPECT_TRUE(f.isEnabled("GenResult"));
+        EXPECT_FALSE(f.isEnabled("GenResult"));
+        EXPECT_FALSE(f.isEnabled("GenResultForce"));
         messages_.clear();
         form_.reset();
         fs::remove(project_);
     }
 }
 
-// Tendra stops after Forsel has written its tables: the result tree is rebuilt from the
-// tables there are, so Forsel's results show and the first girder's 最大弯矩 is selected and
-// shown; Tendra's nodes are not in the tree. The notes show the date this run stored.
+// Tendra stops after Forsel has written its tables: the whole result tree is rebuilt, the
+// first girder's 最大弯矩 is selected and shown with Forsel's forces, and the report items are
+// enabled. Tendra's nodes stay in the tree over tables that do not exist. The notes show the
+// date this run stored.
 TEST_F(ComputeCommand, ATendraStopShowsForselsResultsAndTheRunsDate) {
     MainWindowDriver f = openExample("update 注释信息 set 计算日期='2001/1/1 0:00:00';");
     if (!useForselOfTheBuild())
@@ -242,9 +264,10 @@ TEST_F(ComputeCommand, ATendraStopShowsForselsResultsAndTheRunsDate) {
     EXPECT_NE(f.resultNode(QStringLiteral("2号梁"), QStringLiteral("横向分配影响线")), nullptr);
     EXPECT_NE(f.resultNode(QStringLiteral("跨中")), nullptr);
     for (const char* tendra : {"正截面抗弯验算", "持久状况应力验算", "钢束应力表", "主梁挠度表"})
-        EXPECT_EQ(f.resultNode(QString::fromUtf8(tendra)), nullptr) << tendra;
+        EXPECT_NE(f.resultNode(QString::fromUtf8(tendra)), nullptr) << tendra;
     EXPECT_FALSE(f.computing());
     EXPECT_TRUE(f.isEnabled("GenResult"));
+    EXPECT_TRUE(f.isEnabled("GenResultForce"));
 
     // The notes: the date the deck was written with, stored whatever the run did after.
     const std::string stored = query("select 计算日期 from 注释信息");
@@ -262,7 +285,7 @@ TEST_F(ComputeCommand, EightyFiveCodeWithA2004GradeIsRefusedAndNothingIsTouched)
 
     f.compute();
 
-    EXPECT_EQ(messages_.texts(),
+    EXPECT_EQ(runBoxes(),
               QStringList{QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!")});
     EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "1");
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
@@ -568,7 +591,7 @@ TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
 
     f.compute();
 
-    EXPECT_EQ(messages_.texts(),
+    EXPECT_EQ(runBoxes(),
               QStringList{QStringLiteral(
                   "表“后张法边梁钢束验算信息”中第3号钢束的张拉批次“2147483647”应为1到5之间的"
                   "整数，无法写入张拉批次文件")});
@@ -662,7 +685,7 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
 
         f.compute();
 
-        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(runBoxes(), QStringList{QString::fromUtf8(c.message)});
         messages_.clear();
         EXPECT_TRUE(ReadBytes(project_) == before);
         EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
@@ -744,7 +767,7 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
 
         f.compute();
 
-        ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
+        ASSERT_EQ(runBoxes().size(), 1) << runBoxes().join('|').toStdString();
         EXPECT_TRUE(messages_.texts()[0].contains(QString::fromUtf8(c.named)))
             << messages_.texts()[0].toStdString();
         messages_.clear();
@@ -875,12 +898,12 @@ TEST_F(ComputeCommand, AReadOnlyProjectIsComputedAsACopyOnlyWhenTheUserAgrees) {
                   .readString("Current Database File", "CurrentDatabaseFile", ""),
               copy.string());
     EXPECT_TRUE(ReadBytes(project_) == bytes);
-    ASSERT_EQ(messages_.messages().size(), 2u) << messages_.texts().join('\n').toStdString();
-    EXPECT_EQ(messages_.messages()[1].text, QStringLiteral("简支梁内力计算失败,请检查原始数据!"));
+    ASSERT_EQ(runBoxes().size(), 2) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(runBoxes()[1], QStringLiteral("简支梁内力计算失败,请检查原始数据!"));
 
     // The copy is the user's: computing it again asks nothing.
     messages_.clear();
     f.compute();
-    ASSERT_EQ(messages_.messages().size(), 1u) << messages_.texts().join('\n').toStdString();
+    ASSERT_EQ(runBoxes().size(), 1) << messages_.texts().join('\n').toStdString();
     EXPECT_NE(messages_.messages()[0].kind, vantry::ui::MessageKind::Question);
 }

@@ -563,12 +563,13 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
     EXPECT_TRUE(Driver().projectOpen());
     ClickEveryNode("after a refused open");
 
-    // F5 stops at the missing second engine: the result tree holds what Forsel wrote, the
-    // first girder's moments shown, and no node of the second engine's tables.
+    // F5 stops at the missing second engine: the whole result tree is rebuilt from the input,
+    // the second engine's nodes among it, with the first girder's moments (Forsel's) shown.
     ComputeWithF5();
     EXPECT_EQ(Driver().resultTopLevelCount(), 1);
     EXPECT_NE(Driver().node(Node::Moment), nullptr);
-    EXPECT_EQ(Driver().resultNode(QStringLiteral("正截面抗弯验算")), nullptr);
+    EXPECT_EQ(Driver().currentResultNode(), Driver().node(Node::Moment));
+    EXPECT_NE(Driver().resultNode(QStringLiteral("正截面抗弯验算")), nullptr);
 }
 
 // Types a text into a field as a user does: the old text selected, the new one keyed in;
