@@ -189,10 +189,11 @@ inline bool InRange(const DeckValueRule& rule, double value) {
     return std::isfinite(value) && value >= rule.low && value <= rule.high;
 }
 // Whether the rule's note belongs to the refusal of a value outside it: a note on the upper
-// limit (kBeyondAnyBridge, kEngineLimit) says nothing about a value below the lower one.
+// limit (kBeyondAnyBridge, kEngineLimit) explains only a value above the upper one, not one
+// below the lower one nor a NaN (a stored "nan" the data check reads as a number).
 inline bool NoteExplains(const DeckValueRule& rule, double value) {
     const bool upperNote = rule.note == kBeyondAnyBridge || rule.note == kEngineLimit;
-    return !rule.note.empty() && !(upperNote && value < rule.low);
+    return !rule.note.empty() && (!upperNote || value > rule.high);
 }
 // 主梁计算跨径 of the longitudinal layout (record 3, value 1).
 inline const DeckValueRule& SpanRule() {

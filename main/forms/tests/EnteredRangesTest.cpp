@@ -292,6 +292,10 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
         {"", "上构主跨横向信息", "行车道数", 21,
          "行车道数应在1到20之间，而不是21（实际桥梁不会超过此数）"},
         {"", "上构主跨横向信息", "行车道数", 0, "行车道数应在1到20之间，而不是0"},
+        // A stored "nan" is a number to Qt but above no limit: the upper limit's note does
+        // not explain it.
+        {"", "上构主跨横向信息", "行车道数", QStringLiteral("nan"),
+         "行车道数应在1到20之间，而不是nan"},
         // γ0 enters the deck in percent.
         {"", "控制信息", "结构重要性系数", 2.5, "结构重要性系数应在0.5到2之间，而不是2.5"},
         {"", "控制信息", "结构重要性系数", 2.0, ""},
