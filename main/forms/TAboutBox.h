@@ -23,9 +23,12 @@ class TAboutBox : public QDialog {
     static const QUrl kHomePage;
     static const QUrl kNoticePage;
 
-    QFrame* Panel1 = nullptr;
-    QLabel *ProgramIcon = nullptr, *ProductName = nullptr, *Version = nullptr, *Label1 = nullptr,
-           *Label8 = nullptr;
+    QFrame* Panel1 = nullptr;  // the sunken frame round the picture and the texts
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;  // the program's name and version
+    QLabel* Version = nullptr;      // the maker's name (the version is in ProductName)
+    QLabel* Label1 = nullptr;       // "公司网站" and kHomePage, a link
+    QLabel* Label8 = nullptr;       // "软件更新及技术支持请访问公司网站", a link
     QPushButton* OKButton = nullptr;
 
     // Opens an address in the default browser without waiting; tests replace it.

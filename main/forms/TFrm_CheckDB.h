@@ -20,9 +20,9 @@ class TFrm_CheckDB : public vantry::DataEntryDialog {
 
     QString FDataFile;  // the project's full path, set by the opener
 
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QLineEdit* Edit1 = nullptr;      // "数据文件名": the project's path, read-only
+    QPushButton* Button2 = nullptr;  // "数据检查": runs the checks
+    QTextEdit* RichEdit1 = nullptr;  // the checks' lines, green and red
 
   private:
     vantry::DialogHost& FHost;

@@ -29,7 +29,8 @@ class TFrm_JZLMaterial : public vantry::DataEntryDialog {
               *Edt_DeckGravity = nullptr;
     // The moduli lie under the grade pickers: the user neither sees nor types them.
     QLineEdit *Edt_PrestressE = nullptr, *Edt_CastE = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // "预制梁混凝土强度等级", over Edt_PrestressE
+    QComboBox* ComboBox2 = nullptr;  // "现浇混凝土强度等级", over Edt_CastE
     QPushButton *Btn_Ok = nullptr, *Btn_Cancel = nullptr;
 
   private:

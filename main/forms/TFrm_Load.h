@@ -34,14 +34,25 @@ class TFrm_Load : public vantry::DataEntryDialog {
     // A special vehicle saved from this dialog stays saved when the dialog is cancelled.
     std::function<void()> KeptOnCancel() override;
 
-    QTabWidget* PageControl1 = nullptr;
-    QLineEdit *DBEdt_SideWalk = nullptr, *DBEdt_Handrail = nullptr, *DBEdt_BSlabWeight = nullptr,
-              *DBEdt_ZSlabWeight = nullptr, *DBEdt_CastWeight = nullptr, *DBEdt_Person = nullptr,
-              *DBEdt_FullPerson = nullptr;
-    QLabel *Label_Cast = nullptr, *Label_CheckCar = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
-    QComboBox *CB_Car = nullptr, *CB_CheckCar = nullptr;
-    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;  // "施工阶段荷载", "使用阶段荷载"; opens on the second
+    // The entries, each over its column of 荷载信息 (vantry::LoadLoads).
+    QLineEdit* DBEdt_SideWalk = nullptr;     // "单侧人行道恒载(kN/m^2)"
+    QLineEdit* DBEdt_Handrail = nullptr;     // "单侧栏杆恒载(kN/m)"
+    QLineEdit* DBEdt_BSlabWeight = nullptr;  // "边梁一片中横隔板重(kN)"
+    QLineEdit* DBEdt_ZSlabWeight = nullptr;  // "中梁一片中横隔板重(kN)"
+    QLineEdit* DBEdt_CastWeight = nullptr;   // "现浇部分重：", enabled under 部分现浇
+    QLineEdit* DBEdt_Person = nullptr;       // "人行道人群荷载集度(kN/m^2)"
+    QLineEdit* DBEdt_FullPerson = nullptr;   // "全桥满布人群荷载集度(kN/m^2)"
+    QLabel* Label_Cast = nullptr;            // "现浇部分重：", enabled with DBEdt_CastWeight
+    QLabel* Label_CheckCar = nullptr;        // "验算荷载", enabled with CB_CheckCar
+    // 安装方式, stored 0, 100 and 50.
+    QRadioButton* RadioButton1 = nullptr;  // "预制"
+    QRadioButton* RadioButton2 = nullptr;  // "现浇"
+    QRadioButton* RadioButton3 = nullptr;  // "部分现浇"
+    QComboBox* CB_Car = nullptr;           // "设计荷载": the classes of the code
+    QComboBox* CB_CheckCar = nullptr;      // "验算荷载": the 85 code's trailers
+    QCheckBox* CheckBox1 = nullptr;        // "定义特载信息": enables Btn_SpecialCar
+    QCheckBox* CheckBox2 = nullptr;        // "考虑履带车-50验算荷载"
     QPushButton *Btn_SpecialCar = nullptr, *Btn_OK = nullptr, *Btn_Cancel = nullptr;
 
     // The always-bound entries in the order of vantry::LoadField.

@@ -25,12 +25,18 @@ class TFrm_Transverse : public vantry::DataEntryDialog {
     void EditMouseDown(vantry::TransverseField field);
     void DrawSection();
 
-    QLabel* Image1 = nullptr;
+    QLabel* Image1 = nullptr;  // the schematic of the deck's cross-section
     QImage FSchematic;
     QLineEdit *Edt_ZCarriageWay = nullptr, *Edt_ZLeftSidewalk = nullptr,
-              *Edt_ZRightSideWalk = nullptr, *Edt_ZLaneCount = nullptr, *Edt_ZBeamCount = nullptr,
-              *Edt_ZHandrail = nullptr, *Edt_ZL1 = nullptr, *Edt_ZL2 = nullptr, *Edt_ZL3 = nullptr,
-              *Edt_ZH1 = nullptr, *Edt_ZH2 = nullptr, *Edt_Zt1 = nullptr, *Edt_Zt2 = nullptr;
+              *Edt_ZRightSideWalk = nullptr, *Edt_ZLaneCount = nullptr, *Edt_ZBeamCount = nullptr;
+    QLineEdit* Edt_ZHandrail = nullptr;  // 左栏杆内侧坐标 (m), from the left girder's flange tip
+    QLineEdit* Edt_ZL1 = nullptr;        // 边梁中轴线至左边缘距离 (m)
+    QLineEdit* Edt_ZL2 = nullptr;        // 边中梁中轴线之间的距离 (m)
+    QLineEdit* Edt_ZL3 = nullptr;        // 中梁中轴线之间的距离 (m)
+    QLineEdit* Edt_ZH1 = nullptr;        // 车行道中央处铺装层厚度 (m)
+    QLineEdit* Edt_ZH2 = nullptr;        // 路缘石处铺装层厚度 (m)
+    QLineEdit* Edt_Zt1 = nullptr;        // 边梁现浇接缝宽 (m)
+    QLineEdit* Edt_Zt2 = nullptr;        // 中梁现浇接缝宽 (m), one side's
     QPushButton *Btn_OK = nullptr, *Btn_Cancel = nullptr;
 
     // The entries in the order of vantry::TransverseField.

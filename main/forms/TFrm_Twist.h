@@ -23,10 +23,11 @@ class TFrm_Twist : public vantry::DataEntryDialog {
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
 
-    QLabel* Image1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
-    QPushButton *Btn_OK = nullptr, *Button2 = nullptr;
+    QLabel* Image1 = nullptr;             // the picture of the shape picked
+    QComboBox* ComboBox1 = nullptr;       // "上构截面形式"
+    QTableWidget* StringGrid1 = nullptr;  // HBT[1]..HBT[8] (m), a column per girder kind
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Button2 = nullptr;  // "取消"
 
   private:
     vantry::DialogHost& FHost;

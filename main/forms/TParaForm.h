@@ -40,13 +40,13 @@ class TParaForm : public vantry::DataEntryDialog {
     int FChildRowCount = 0;
     int FGirderMode = 0;
 
-    vantry::DataGrid* DBGrid1 = nullptr;
-    vantry::TableModel* ADOQuery1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    vantry::DataGrid* DBGrid1 = nullptr;      // the rows of the child table
+    vantry::TableModel* ADOQuery1 = nullptr;  // the child table FTableName, keyed on FKeyColumn
+    QLabel* Label1 = nullptr;                 // "记录行数："
+    QLineEdit* Edit1 = nullptr;               // the row count when the editor opened, read-only
     QPushButton *NavInsert = nullptr, *NavDelete = nullptr, *NavPost = nullptr,
                 *NavCancel = nullptr;  // DBNavigator1
-    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;    // "关闭"
 
     // Every way of closing: a pending edit is posted.
     bool FormClose() override;

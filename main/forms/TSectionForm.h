@@ -35,11 +35,12 @@ class TSectionForm : public vantry::DataEntryDialog {
 
     bool FFirstActivationDone = false;
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    vantry::UpDown* UpDown1 = nullptr;
-    vantry::DataGrid* DBGrid1 = nullptr;
-    vantry::TableModel* ADOQuery1 = nullptr;
+    QLabel* Label1 = nullptr;                 // "截面类型总数："
+    QLabel* Label2 = nullptr;                 // the note on a double click on 组合后节线数
+    QLineEdit* Edit1 = nullptr;               // the count of section types
+    vantry::UpDown* UpDown1 = nullptr;        // steps Edit1 and sets the grid's rows to it
+    vantry::DataGrid* DBGrid1 = nullptr;      // the rows of 截面信息, one per section type
+    vantry::TableModel* ADOQuery1 = nullptr;  // the rows of 截面信息
 
     // Shows the child-table editor modally; tests replace it to look at the editor.
     std::function<void(TParaForm&)> ShowChildEditor;

@@ -146,15 +146,18 @@ class ResultPane : public QObject, public vantry::ResultHost {
     // Page 1 "数据表". Splitter3 holds Panel5 (the caption bar PanelOut above DBGrid2) above
     // Panel6 (Image2, the diagram).
     QSplitter* Splitter3 = nullptr;
-    QWidget *Panel5 = nullptr, *Panel6 = nullptr;
-    // The table's caption, and the captions of the selectors: ComboBox1 the load
-    // combination, ComboBox2 the section, ComboBox3 the stress kind.
-    QLabel *LabelOut = nullptr, *Lbl_Style = nullptr, *Lbl_Stress = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
-    QTableView* DBGrid2 = nullptr;
-    vantry::ui::ImageCanvas* Image2 = nullptr;
+    QWidget* Panel5 = nullptr;       // the caption bar and the result table
+    QWidget* Panel6 = nullptr;       // the diagram, hidden for a table that fills the page
+    QLabel* LabelOut = nullptr;      // the table's caption
+    QLabel* Lbl_Style = nullptr;     // "荷载类别：" (ComboBox1) or "截面位置" (ComboBox2)
+    QLabel* Lbl_Stress = nullptr;    // "应力类别："
+    QComboBox* ComboBox1 = nullptr;  // the load combination
+    QComboBox* ComboBox2 = nullptr;  // the section, "支点截面" to "跨中截面"
+    QComboBox* ComboBox3 = nullptr;  // the stress kind
+    QTableView* DBGrid2 = nullptr;   // the result table, on the window's ADOQuery1
+    vantry::ui::ImageCanvas* Image2 = nullptr;  // the node's diagram
     // Page 2 "图形结果".
-    vantry::ui::ImageCanvas* Image1 = nullptr;
+    vantry::ui::ImageCanvas* Image1 = nullptr;  // nothing draws on it: blank
     // Page 3 "计算书".
-    QTextEdit* Redt = nullptr;
+    QTextEdit* Redt = nullptr;  // the report or the input deck shown
 };

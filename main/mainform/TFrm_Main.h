@@ -350,14 +350,26 @@ class TFrm_Main : public QMainWindow {
     std::vector<QAction*> FCommandActions;
     QAction *RecentFile1 = nullptr, *RecentFile2 = nullptr, *RecentFile3 = nullptr,
             *RecentFile4 = nullptr;
-    QAction *Menu_PreStressInformation = nullptr, *Menu_PreStress = nullptr;
-    QAction *GenResultForce = nullptr, *GenResult = nullptr;
-    QAction *NN1 = nullptr, *NN2 = nullptr, *NN3 = nullptr, *NN4 = nullptr, *NN5 = nullptr,
-            *NN6 = nullptr;
-    QAction *Menu_JZLKW = nullptr, *Menu_JZLKL = nullptr, *Menu_JZLKJ = nullptr;
-    // Popup menus: trees ("刷新"), report page, picture page, result grid.
-    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr, *PopupMenu3 = nullptr,
-          *PopupMenu4 = nullptr;
+    QAction* Menu_PreStressInformation = nullptr;  // "配筋基本信息"
+    // "预应力筋设计", "预应力筋验算" or "普通钢筋信息", as the project is.
+    QAction* Menu_PreStress = nullptr;
+    QAction* GenResultForce = nullptr;  // "生成内力计算书"
+    QAction* GenResult = nullptr;       // "生成配筋计算书"
+    // The result items of a prestressed girder: each selects its node of the result tree.
+    QAction* NN1 = nullptr;  // "主梁内力图": the first girder's "最大弯矩"
+    QAction* NN2 = nullptr;  // "正截面抗弯验算"
+    QAction* NN3 = nullptr;  // "正截面抗裂验算"
+    QAction* NN4 = nullptr;  // "斜截面抗裂验算"
+    QAction* NN5 = nullptr;  // "持久状况应力验算"
+    QAction* NN6 = nullptr;  // "短暂状况应力验算"
+    // Those of a reinforced-concrete girder.
+    QAction* Menu_JZLKW = nullptr;  // "正截面抗弯设计"
+    QAction* Menu_JZLKL = nullptr;  // "抗裂设计"
+    QAction* Menu_JZLKJ = nullptr;  // "抗剪设计"
+    QMenu* PopupMenu1 = nullptr;    // the trees' menu: "刷新"
+    QMenu* PopupMenu2 = nullptr;    // the report page's: "保存计算书"
+    QMenu* PopupMenu3 = nullptr;    // the picture page's: "保存图形"
+    QMenu* PopupMenu4 = nullptr;    // the result grid's: "保存为Excel格式数据"
 
     QToolBar* ToolBar1 = nullptr;
     QAction *ToolButton_New = nullptr, *ToolButton_Open = nullptr, *ToolButton_Save = nullptr,
@@ -369,31 +381,37 @@ class TFrm_Main : public QMainWindow {
 
     // Layout. The Splitter members are the Qt splitters that hold the panels they divide;
     // Splitter6 is a plain bar beside panels that are shown and hidden.
-    QSplitter* Splitter2 = nullptr;  // Panel1 above Panel2
-    QWidget* Panel1 = nullptr;
-    QSplitter* Splitter1 = nullptr;  // Panel3 | Panel4
-    QWidget *Panel3 = nullptr, *Panel4 = nullptr;
+    QSplitter* Splitter2 = nullptr;      // Panel1 above Panel2
+    QWidget* Panel1 = nullptr;           // the trees and the work area
+    QSplitter* Splitter1 = nullptr;      // Panel3 | Panel4
+    QWidget* Panel3 = nullptr;           // the trees' pane, at the left
+    QWidget* Panel4 = nullptr;           // the work area's pane
     QTabWidget* PageControl1 = nullptr;  // tabs at the bottom
-    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
+    QWidget* TabSheet1 = nullptr;        // "项目信息": the input tree
+    QWidget* TabSheet2 = nullptr;        // "计算结果": the result tree
     QTreeWidget* TreeView1 = nullptr;    // input tree
     QTreeWidget* TreeView2 = nullptr;    // result tree
     QTabWidget* PageControl2 = nullptr;  // work area; tabs hidden, the program selects pages
-    QWidget* ResultTabSheet1 = nullptr;  // page 0; ResultPane adds the result pages
+    QWidget* ResultTabSheet1 = nullptr;  // page 0 "原始数据"; ResultPane adds the result pages
     // Page 0 "原始数据".
     QSplitter* Splitter4 = nullptr;  // Panel7 above Panel8
-    QWidget *Panel7 = nullptr, *Panel11 = nullptr, *PanelPreOut = nullptr, *Panel12 = nullptr,
-            *Panel8 = nullptr;
-    QFrame* Splitter6 = nullptr;
-    QLabel* LabelPreOut = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    vantry::ui::ImageCanvas *Image3 = nullptr, *Image5 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;  // progress and time messages of a computation
+    QWidget* Panel7 = nullptr;       // Panel11, and Panel12 beside it for a section type
+    QWidget* Panel11 = nullptr;      // the input node's caption bar and its list or table
+    QWidget* PanelPreOut = nullptr;  // the caption bar, holding LabelPreOut
+    QWidget* Panel12 = nullptr;      // the section type's shape (Image5), beside its node lines
+    QWidget* Panel8 = nullptr;       // the drawing below the table (Image3)
+    QFrame* Splitter6 = nullptr;     // the bar between Panel11 and Panel12, shown with Panel12
+    QLabel* LabelPreOut = nullptr;   // the caption of the input node's table
+    QTableWidget* StringGrid1 = nullptr;        // the input node's labels and values
+    QTableView* DBGrid1 = nullptr;              // the input node's table, in StringGrid1's place
+    vantry::ui::ImageCanvas* Image3 = nullptr;  // the tendon or the transverse layout
+    vantry::ui::ImageCanvas* Image5 = nullptr;  // the shape of the section type shown
+    QWidget* Panel2 = nullptr;                  // the messages' pane, below Panel1
+    QPlainTextEdit* Memo1 = nullptr;            // progress and time messages of a computation
     QProgressBar* ProgressBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> StatusPanels{};  // hint, fixed text, running time
-    QTimer* Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;               // each second: the running time in StatusPanels[2]
     // The query behind DBGrid1 and DBGrid2 (DataSource1); it reads on ADOConnection1.
     QSqlQueryModel* ADOQuery1 = nullptr;
 

@@ -61,8 +61,8 @@ class CCrossValueView2 : public QWidget {
     // after the message when it is no number.
     bool CommitCellEdit(int row, int col, const QString& text);
 
-    QTabBar* m_tabPage;
-    QTableWidget* m_grid_;
+    QTabBar* m_tabPage;     // the grid's pages "截面参数" and "截面节线"
+    QTableWidget* m_grid_;  // shows m_grid, the page chosen on m_tabPage
 
   private:
     void OnPageChange(int page);

@@ -85,8 +85,8 @@ class CFormOrnav : public QWidget {
     // The thumbnail of one template (100 × 66 pixels).
     static QImage Thumbnail(const templates::COrnavObj& type);
 
-    QTabBar* m_tabType;
-    CTypeListCtrl* m_listType;
+    QTabBar* m_tabType;         // the four category tabs
+    CTypeListCtrl* m_listType;  // the templates of the category, as thumbnails
     std::shared_ptr<templates::COrnavObj> m_pCopySource;
 
   private:
