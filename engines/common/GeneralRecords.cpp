@@ -90,28 +90,33 @@ MaterialRecord ReadMaterialRecord(DeckReader& deck) {
 
 // The station count comes from ControlRecord, whose rules have bounded it.
 DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title,
-                                  float span, bool chordWidthsUsed) {
+                                  float span, const SectionBlockRules& rules) {
     const auto s = static_cast<std::size_t>(stationCount);
     DeckSectionBlock block;
     block.stations.assign(s, DeckStation{});
     const std::string name(title);
     const std::string abscissaRecord = name + "的截面变化点位置";
     const auto abscissae = deck.readReals(s, abscissaRecord);
-    // The first station may lie before the support: the end overhang.
     for (std::size_t k = 0; k < abscissae.size(); ++k)
         deck.checkValue(abscissaRecord, k, abscissae[k],
-                        k == 0 ? kFirstStationAbscissaRule : kStationAbscissaRule);
-    CheckPhysicalBounds(deck, abscissaRecord, title, "截面变化点位置", abscissae,
-                        kStationAbscissaRule, span);
+                        k == 0 && rules.firstStationOverhang ? kFirstStationAbscissaRule
+                                                             : kStationAbscissaRule);
+    if (rules.physicalBounds)
+        CheckPhysicalBounds(deck, abscissaRecord, title, "截面变化点位置", abscissae,
+                            kStationAbscissaRule, span);
     const std::string countRecord = name + "的节线数";
     const auto counts = deck.readIntegers(2 * s, countRecord, 2);
     for (std::size_t i = 0; i < counts.size(); ++i)
         deck.checkValue(countRecord, i, counts[i], kNodeCountRules[i % 2]);
     const std::string chordRecord = name + "的计算宽度";
     const auto chords = deck.readReals(2 * s, chordRecord, 2);
-    for (std::size_t i = 0; i < chords.size(); ++i)
+    for (std::size_t i = 0; i < chords.size(); ++i) {
         deck.checkValue(chordRecord, i, chords[i], kChordWidthRules[i % 2]);
-    if (chordWidthsUsed)
+        if (!rules.chordWidthRules.empty())
+            deck.checkValue(chordRecord, i, chords[i],
+                            rules.chordWidthRules[i % rules.chordWidthRules.size()]);
+    }
+    if (rules.chordWidthsAboveZero)
         CheckPhysicalBounds(deck, chordRecord, title, kChordWidthList, chords, kChordWidthRules,
                             span);
     for (std::size_t k = 0; k < s; ++k) {
@@ -128,7 +133,8 @@ DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::strin
         const auto heights =
             deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
         CheckValues<float>(deck, record, heights, kNodeHeightRule);
-        CheckPhysicalBounds(deck, record, title, "至下缘高度", heights, kNodeHeightRule, span);
+        if (rules.physicalBounds)
+            CheckPhysicalBounds(deck, record, title, "至下缘高度", heights, kNodeHeightRule, span);
         station.nodeHeight = RealArray1(station.nodeLineCount);
         station.nodeHeight.values().assign(heights.begin(), heights.end());
     }
@@ -137,7 +143,10 @@ DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::strin
         const std::string record = name + "的第" + std::to_string(k + 1) + "截面初始宽度";
         const auto widths = deck.readReals(static_cast<std::size_t>(station.nodeLineCount), record);
         CheckValues<float>(deck, record, widths, kNodeWidthRule);
-        CheckPhysicalBounds(deck, record, title, "初始宽度", widths, kNodeWidthRule, span);
+        if (rules.nodeWidthRule != nullptr)
+            CheckValues<float>(deck, record, widths, *rules.nodeWidthRule);
+        if (rules.physicalBounds)
+            CheckPhysicalBounds(deck, record, title, "初始宽度", widths, kNodeWidthRule, span);
         station.nodeWidth = RealArray1(station.nodeLineCount);
         station.nodeWidth.values().assign(widths.begin(), widths.end());
     }

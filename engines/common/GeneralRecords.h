@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -184,13 +185,28 @@ ControlRecord ReadControlRecord(DeckReader& deck);
 GeometryRecord ReadGeometryRecord(DeckReader& deck, int girderCount);
 // Record 4.
 MaterialRecord ReadMaterialRecord(DeckReader& deck);
+// What an engine holds a section block to besides the ranges every engine declares. The
+// defaults are the internal-force engine's.
+struct SectionBlockRules {
+    // The first station may lie before the support: the end overhang.
+    bool firstStationOverhang = true;
+    // The physical bounds of DeckRecords.h: the stations go along the span (GeometryRecord
+    // value 1) without passing it, the node lines of a station go upwards and have a width.
+    bool physicalBounds = true;
+    // The calculation widths held to their physical bound too (above 0), for an engine that
+    // computes with them.
+    bool chordWidthsAboveZero = false;
+    // A design's own rules, refused in their words: each calculation width's (top and bottom
+    // in turn) checked right after the value's range, the node widths' after the ranges of
+    // all widths of the station. Empty and null for none.
+    std::span<const DeckValueRule> chordWidthRules;
+    const DeckValueRule* nodeWidthRule = nullptr;
+};
+
 // Record 5 or 6 with its station count (ControlRecord value 10 or 11); title is the
-// block's record title. The stations go along the span (GeometryRecord value 1) without
-// passing it; the node lines of a station go upwards and have a width (the physical bounds
-// of DeckRecords.h). An engine that computes with the calculation widths
-// (chordWidthsUsed) holds them to their bound as well: a width above 0.
+// block's record title.
 DeckSectionBlock ReadSectionBlock(DeckReader& deck, int stationCount, std::string_view title,
-                                  float span, bool chordWidthsUsed = false);
+                                  float span, const SectionBlockRules& rules = {});
 // Record 7 or 8.
 TorsionRecord ReadTorsionRecord(DeckReader& deck, std::string_view title);
 // Record 9.

@@ -121,11 +121,13 @@ void ReadDeckHead(DeckReader& deck, TendraDeck& out) {
     out.geometry = rules::ReadGeometryRecord(deck, out.control.girderCount());
     out.material = rules::ReadMaterialRecord(deck);
     // The calculation widths enter the shear and stirrup checks.
-    out.edgeSections = rules::ReadSectionBlock(deck, out.control.edgeStationCount(),
-                                               rules::kEdgeSectionBlock, out.geometry.span(), true);
+    const rules::SectionBlockRules blockRules{.chordWidthsAboveZero = true};
+    out.edgeSections =
+        rules::ReadSectionBlock(deck, out.control.edgeStationCount(), rules::kEdgeSectionBlock,
+                                out.geometry.span(), blockRules);
     out.middleSections =
         rules::ReadSectionBlock(deck, out.control.middleStationCount(), rules::kMiddleSectionBlock,
-                                out.geometry.span(), true);
+                                out.geometry.span(), blockRules);
     out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
     out.load = rules::ReadLoadRecord(deck);

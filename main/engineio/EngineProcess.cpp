@@ -22,17 +22,17 @@ namespace {
 
 // ---- posix_spawn ---------------------------------------------------------------------------
 
-// The last line of an engine's standard error: what it wrote, passed on to the main
-// program's standard error, with the last bytes kept.
-class ErrorTail {
+// An engine's standard error: what it writes, passed on to the main program's standard
+// error.
+class ErrorPipe {
   public:
-    explicit ErrorTail(int fd) : fd_(fd) {}
-    ~ErrorTail() {
+    explicit ErrorPipe(int fd) : fd_(fd) {}
+    ~ErrorPipe() {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    ErrorTail(const ErrorTail&) = delete;
-    ErrorTail& operator=(const ErrorTail&) = delete;
+    ErrorPipe(const ErrorPipe&) = delete;
+    ErrorPipe& operator=(const ErrorPipe&) = delete;
 
     // Reads what is there without waiting; until the end of the pipe once the engine ended.
     void drain(bool ended) {
@@ -41,9 +41,6 @@ class ErrorTail {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n > 0) {
                 passOn(buffer, static_cast<std::size_t>(n));
-                tail_.append(buffer, static_cast<std::size_t>(n));
-                if (tail_.size() > kKept)
-                    tail_.erase(0, tail_.size() - kKept);
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -56,15 +53,6 @@ class ErrorTail {
             }
             return;
         }
-    }
-
-    std::string lastLine() const {
-        const std::size_t end = tail_.find_last_not_of("\r\n \t");
-        if (end == std::string::npos)
-            return {};
-        const std::size_t lineEnd = tail_.find_last_of("\r\n", end);
-        const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
-        return tail_.substr(start, end + 1 - start);
     }
 
     int descriptor() const { return fd_; }
@@ -99,9 +87,7 @@ class ErrorTail {
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
-    static constexpr std::size_t kKept = 4096;
     int fd_;
-    std::string tail_;
     bool passing_ = true;
 };
 
@@ -151,11 +137,9 @@ class SpawnedProcess : public EngineProcess {
         return outcome_;
     }
 
-    std::string lastErrorLine() const override { return errors_.lastLine(); }
-
   private:
     pid_t pid_;
-    ErrorTail errors_;
+    ErrorPipe errors_;
     int pidfd_;
     std::optional<EngineOutcome> outcome_;
 };
@@ -199,7 +183,7 @@ std::unique_ptr<EngineProcess> SpawnLauncher::start(const std::filesystem::path&
     int pipeFds[2] = {-1, -1};
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return nullptr;
-    ErrorTail readEnd(pipeFds[0]);
+    ErrorPipe readEnd(pipeFds[0]);
     const int writeEnd = pipeFds[1];
     bool redirected =
         posix_spawn_file_actions_adddup2(&settings.actions, writeEnd, STDERR_FILENO) == 0 &&

@@ -1,8 +1,8 @@
 #pragma once
 // An engine as a separate process: started by its full path with no window, polled without
-// blocking, its standard error passed on with its last line kept, and the waits between two
-// polls, which sleep until the engine ends, writes to its standard error or changes its
-// progress file. The run that starts the engines in turn is ComputationDriver.
+// blocking, its standard error passed on, and the waits between two polls, which sleep until
+// the engine ends, writes to its standard error or changes its progress file. The run that
+// starts the engines in turn is ComputationDriver.
 
 #include <chrono>
 #include <cstdio>
@@ -22,9 +22,6 @@ class EngineProcess {
   public:
     virtual ~EngineProcess() = default;
     virtual std::optional<EngineOutcome> poll() = 0;
-    // The last line the engine wrote to its standard error (UTF-8, as the engines write
-    // their reason for stopping there), empty when it wrote none.
-    virtual std::string lastErrorLine() const { return {}; }
     // A descriptor that becomes readable when the engine ends, for waiting on it; -1 when
     // there is none (the driver then wakes on its poll interval).
     virtual int endDescriptor() const { return -1; }
@@ -46,8 +43,7 @@ class EngineLauncher {
 
 // The real launcher: posix_spawn of the file itself (no shell, no search path), the main
 // program's environment, no descriptor beyond stdin/stdout/stderr handed on. The engine's
-// standard error goes through a pipe: passed on to the main program's own, its last line
-// kept for the failure message.
+// standard error goes through a pipe, passed on to the main program's own.
 class SpawnLauncher : public EngineLauncher {
   public:
     std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,

@@ -44,21 +44,20 @@ class SilentProcess : public EngineProcess {
 
 }  // namespace
 
-// How a program ends reaches the driver as its engine code, a signal as signalled, and the
-// last line it wrote to its standard error (trailing empty lines skipped) as its reason.
-TEST(EngineProcess, ATinyProgramEndsWithItsCodeAndItsLastErrorLine) {
+// How a program ends reaches the driver as its engine code, a signal as signalled, also
+// after it has written to its standard error.
+TEST(EngineProcess, ATinyProgramEndsWithItsCode) {
     struct Case {
         const char* body;
         bool signalled;
         int code;
-        const char* lastErrorLine;
     } cases[] = {
-        {"exit 232", false, kEngineSuccess, ""},
-        {"exit 235", false, kTendonsTooHigh, ""},
-        {"exit 0", false, 0, ""},
+        {"exit 232", false, kEngineSuccess},
+        {"exit 235", false, kTendonsTooHigh},
+        {"exit 0", false, 0},
         {"echo 'Forsel: reading' >&2; printf 'Forsel: no span\\r\\n\\r\\n' >&2; exit 2", false,
-         kEngineRunError, "Forsel: no span"},
-        {"echo 'Tendra: section 1' >&2; kill -9 $$", true, SIGKILL, "Tendra: section 1"},
+         kEngineRunError},
+        {"echo 'Tendra: section 1' >&2; kill -9 $$", true, SIGKILL},
     };
     TempDir dir;
     FileChangeWatch watch(dir.path(), "process1.txt");
@@ -70,7 +69,6 @@ TEST(EngineProcess, ATinyProgramEndsWithItsCodeAndItsLastErrorLine) {
         EXPECT_TRUE(outcome.started) << c.body;
         EXPECT_EQ(outcome.signalled, c.signalled) << c.body;
         EXPECT_EQ(outcome.code, c.code) << c.body;
-        EXPECT_EQ(process->lastErrorLine(), c.lastErrorLine) << c.body;
         // Once ended, the outcome stays.
         const auto again = process->poll();
         ASSERT_TRUE(again) << c.body;
