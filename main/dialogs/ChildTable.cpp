@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "DialogConventions.h"
+#include "engines/common/DeckRecords.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
@@ -24,10 +25,12 @@ ChildTableLayout ChildTableFor(const QString& kind, int key, int girderMode) {
         layout.titles = {QString(), QStringLiteral("节线宽度(m)"), QString(),
                          QStringLiteral("至截面下缘高度(m)")};
         layout.hiddenColumns = {2};
+        layout.maxRows = engine::deck::kMaxNodeLines;
     } else if (kind == AxleTable()) {
         layout.table = AxleTable();  // one table for every special vehicle
         layout.keyColumn = QStringLiteral("编号");
         layout.columns = fromView(kAxleTableColumns);
+        layout.maxRows = engine::deck::kMaxSpecialAxles;
     } else if (kind == QStringLiteral("本层钢束总数") && (girderMode == 1 || girderMode == 2)) {
         layout.table = QString::fromStdString(girderMode == 1 ? EdgeLayerTableName(key)
                                                               : MiddleLayerTableName(key));
@@ -35,6 +38,7 @@ ChildTableLayout ChildTableFor(const QString& kind, int key, int girderMode) {
         layout.columns = fromView(kLayerTableColumns);
         layout.titles = {QString(), QStringLiteral("左锚点至支点距离(m)"),
                          QStringLiteral("钢束面积(m^2)"), QStringLiteral("孔道面积(m^2)")};
+        layout.maxRows = engine::deck::kMaxTendons;
     } else {
         throw DialogError(QStringLiteral("未知的子表类型: %1 (模式 %2)").arg(kind).arg(girderMode));
     }
@@ -50,6 +54,13 @@ void PrepareChildTable(QSqlDatabase db, const ChildTableLayout& layout, int rowC
 void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableLayout& layout, int rowCount) {
     if (rowCount < 0)
         throw DialogError(QStringLiteral("%1的行数不能小于0: %2").arg(layout.table).arg(rowCount));
+    // A count mistyped by some zeros would add rows for minutes, or for ever, with no way to
+    // stop; no engine reads more than maxRows of them.
+    if (rowCount > layout.maxRows)
+        throw DialogError(QStringLiteral("%1的行数应在0到%2之间，而不是%3")
+                              .arg(layout.table)
+                              .arg(layout.maxRows)
+                              .arg(rowCount));
     const QString t = QuoteIdentifier(CheckedTableName(layout.table));
     const QString key = QuoteIdentifier(layout.keyColumn);
     if (!TableExists(db, layout.table)) {

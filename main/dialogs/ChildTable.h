@@ -17,6 +17,8 @@ struct ChildTableLayout {
     // Grid titles by position (0 = first column); an empty title keeps the column name.
     std::vector<QString> titles;
     std::vector<int> hiddenColumns;
+    // The most rows the engines read from such a table.
+    int maxRows = 0;
 };
 
 // The child table of that kind for the parent row's key and the girder mode (1 edge,
@@ -28,7 +30,7 @@ ChildTableLayout ChildTableFor(const QString& kind, int key, int girderMode);
 // their key; an existing table keeps its rows in key order, renumbered 1..k when its keys
 // are not that already, and then gets rows k+1..rowCount or loses the rows with the largest
 // keys. Nothing is written when the table already holds rows keyed 1..rowCount. A negative
-// count throws DialogError.
+// count, or one above the layout's maxRows, throws DialogError.
 void PrepareChildTable(QSqlDatabase db, const ChildTableLayout& layout, int rowCount);
 // The same inside a transaction the caller holds, so that a table and the count that numbers
 // its rows are written together.

@@ -105,6 +105,41 @@ TEST_F(ChildTables, BadKindsAndCountsOpenNothing) {
               QStringLiteral("中梁第2层钢束信息"));
 }
 
+// A count mistyped by some zeros opens nothing and writes nothing: adding its rows would take
+// minutes or never end. As many rows as an engine reads still open.
+TEST_F(ChildTables, CountsBeyondWhatTheEnginesReadOpenNothing) {
+    Open();
+    struct Case {
+        const char* kind;
+        int girderMode;
+        int largest;
+        const char* table;
+    };
+    for (const Case& c : {Case{"组合后节线数", 1, 100, "第1类截面参数"},
+                          Case{"本层钢束总数", 1, 40, "边梁第1层钢束信息"},
+                          Case{"本层钢束总数", 2, 40, "中梁第1层钢束信息"},
+                          Case{"特载轴位个数", 1, 100, "特载轴位个数"}}) {
+        SCOPED_TRACE(c.table);
+        const QString kind = QString::fromUtf8(c.kind);
+        for (const int mistyped : {c.largest + 1, 2000000000}) {
+            try {
+                TParaForm(kind, 1, mistyped, c.girderMode, db_, nullptr);
+                ADD_FAILURE() << "opened with " << mistyped << " rows";
+            } catch (const DialogError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("%1的行数应在0到%2之间，而不是%3")
+                                           .arg(QString::fromUtf8(c.table))
+                                           .arg(c.largest)
+                                           .arg(mistyped));
+            }
+            EXPECT_EQ(Query(std::string("select count(*) from sqlite_master where name='") +
+                            c.table + "'"),
+                      "0");
+        }
+        TParaForm editor(kind, 1, c.largest, c.girderMode, db_, nullptr);
+        EXPECT_EQ(Query(std::string("select count(*) from ") + c.table), std::to_string(c.largest));
+    }
+}
+
 TEST_F(ChildTables, CloseButtonRefusesAPositiveAnchorDistance) {
     Open();
     TParaForm editor(QStringLiteral("本层钢束总数"), 1, 2, 1, db_, nullptr);

@@ -141,6 +141,33 @@ TEST_F(SectionForm, ClosingWithACountThatDiffersFromTheRowsIsRefused) {
     EXPECT_TRUE(form_->FormClose());
 }
 
+// Closing is the dialog's only way out: the close box keeps a cell still being typed into,
+// also when the count then keeps the dialog open.
+TEST_F(SectionForm, TheCloseBoxKeepsACellStillBeingTypedInto) {
+    Start("insert into 截面信息 values (1,'否',6,6,2.2,0.5,0.2);");
+    form_->show();
+    const auto typeInto = [this](int column, const char* text) {
+        const QModelIndex at = form_->DBGrid1->model()->index(0, column);
+        form_->DBGrid1->setCurrentIndex(at);
+        form_->DBGrid1->edit(at);
+        auto* editor = qobject_cast<QLineEdit*>(form_->DBGrid1->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(text));
+    };
+    form_->Edit1->setText(QStringLiteral("2"));
+    typeInto(Column("上缘计算宽度"), "3.3");
+    form_->close();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(messages_.texts(), QStringList{kSectionCountMismatch});
+    EXPECT_EQ(Query("select 上缘计算宽度 from 截面信息"), "3.3");
+
+    form_->Edit1->setText(QStringLiteral("1"));
+    typeInto(Column("下缘计算宽度"), "0.45");
+    form_->close();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Query("select 上缘计算宽度 || '|' || 下缘计算宽度 from 截面信息"), "3.3|0.45");
+}
+
 TEST_F(SectionForm, WithoutTheTableTheGridStaysEmptyAndTheDialogCloses) {
     Start("drop table 截面信息;");
     EXPECT_FALSE(form_->ADOQuery1->isOpen());
