@@ -45,6 +45,14 @@ std::optional<QString> MissingMiddleGirder(const ControlRow& control,
                                            const TransverseInfoRow& transverse) {
     if (control.structureType != kPrestressed || control.reinforcementAlike != kDifferent)
         return std::nullopt;
+    // A count that is not a number is the deck's to name, by table, row and column: here it
+    // would read as 0.
+    const QString text = transverse.girderCount.toString().trimmed();
+    bool number = true;
+    if (!text.isEmpty())
+        text.toDouble(&number);
+    if (!number)
+        return std::nullopt;
     const int girders = transverse.girderCount.toInt();
     if (engine::rules::HasMiddleGirder(girders))
         return std::nullopt;

@@ -39,7 +39,8 @@ TendonDrawing TendonDrawingForProject(const QString& structureType, const QStrin
 
 // Why a prestressed project cannot be computed with its middle girder reinforced on its own
 // (边中梁配筋是否相同 不同) when it has no middle girder (one or two girders): the prestressed
-// engine would design a girder kind without a girder. None for any other project. The data
+// engine would design a girder kind without a girder. None for any other project, and none
+// for a girder count that is not a number, which the deck's check names as such. The data
 // check reports it and a computation is refused with it before anything is written or
 // dropped.
 std::optional<QString> MissingMiddleGirder(const ControlRow& control,

@@ -365,6 +365,28 @@ TEST_F(DriverTest, DifferentReinforcementWithoutAMiddleGirderIsRefusedBeforeAnyt
     }
 }
 
+// A girder count that is not a number is named as such, by the deck's check of number
+// columns, and not as a count of 0.
+TEST_F(DriverTest, AGirderCountThatIsNotANumberIsNamedAsSuch) {
+    open(
+        "update 控制信息 set 结构类型='预应力混凝土结构', 边中梁配筋是否相同='不同';"
+        "update 上构主跨横向信息 set 主梁片数='五';"
+        "create table 内力表 (x int); insert into 内力表 values (7);");
+    WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+
+    try {
+        run();
+        ADD_FAILURE() << "the deck was written";
+    } catch (const DeckError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
+            QStringLiteral("表“上构主跨横向信息”第1行的主梁片数的值“五”不是数值")))
+            << e.what();
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
+    EXPECT_FALSE(exists("forsel-ran"));
+}
+
 TEST_F(DriverTest, NoResultTableMeansNoDrop) {
     open();
     EXPECT_EQ(run(), RunEnd::EngineNotStarted);  // no engine in the program directory
