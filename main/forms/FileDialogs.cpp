@@ -1,9 +1,7 @@
 #include "FileDialogs.h"
 
-#include <QFileDialog>
-
 #include "main/project/ProjectFiles.h"
-#include "platform/ui/ChineseUi.h"
+#include "platform/ui/FileDialog.h"
 
 namespace vantry::ui {
 namespace {
@@ -30,18 +28,11 @@ QString ChooseFile(QWidget* parent, const FileDialogRequest& request) {
             rec->answers_.pop_front();
         }
     } else {
-        QFileDialog dialog(parent, request.title);
-        ShowFileDialogInDefaultLocale(dialog);
-        dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
-                                                                  : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.kind == FileDialogKind::Save ? QFileDialog::AnyFile
-                                                                : QFileDialog::ExistingFile);
-        dialog.setNameFilter(request.filter);
-        dialog.setDefaultSuffix(request.defaultSuffix);
-        if (!request.initialFile.isEmpty())
-            dialog.selectFile(request.initialFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front();
+        chosen = RunFileDialog(parent, {.save = request.kind == FileDialogKind::Save,
+                                        .title = request.title,
+                                        .filter = request.filter,
+                                        .defaultSuffix = request.defaultSuffix,
+                                        .initialFile = request.initialFile});
     }
     if (chosen.isEmpty() || request.defaultSuffix.isEmpty())
         return chosen;

@@ -1,14 +1,13 @@
 // The section form of the designer (bottom right): the section's number and calculation
 // widths, and the buttons that add, delete, modify, step through, save, preview and import
 // sections and leave the designer.
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/ChineseUi.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
 #include "section/app/SectionViewText.h"
@@ -59,13 +58,7 @@ CCrossCon::CCrossCon(CSectionDoc& doc, CCrossValueView2& gridView, CMainFrame& f
     grid->setRowStretch(4, 1);
 
     m_chooseDxfFile = [this] {
-        QFileDialog dialog(this);
-        vantry::ui::ShowFileDialogInDefaultLocale(dialog);
-        dialog.setNameFilter(QStringLiteral("Dxf(*.dxf)"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().front();
+        return vantry::ui::RunFileDialog(this, {.filter = QStringLiteral("Dxf(*.dxf)")});
     };
 }
 

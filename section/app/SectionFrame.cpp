@@ -2,13 +2,12 @@
 // focus between them, the new and open commands, and leaving, which writes the project once.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "platform/ui/ChineseUi.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViewText.h"
@@ -42,13 +41,8 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     auto* openDocument = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(openDocument, &QShortcut::activated, this, [this] { OnFileOpen(); });
     m_chooseOpenFile = [this] {
-        QFileDialog dialog(this, QStringLiteral("打开"));
-        vantry::ui::ShowFileDialogInDefaultLocale(dialog);
-        dialog.setNameFilter(QStringLiteral("所有文件 (*)"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().front();
+        return vantry::ui::RunFileDialog(
+            this, {.title = QStringLiteral("打开"), .filter = QStringLiteral("所有文件 (*)")});
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #include "templates/profilo/FormOrnav.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -10,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/Gbk.h"
-#include "platform/ui/ChineseUi.h"
+#include "platform/ui/FileDialog.h"
 #include "templates/profilo/ElementDialogs.h"
 #include "templates/profilo/QtDC.h"
 
@@ -49,17 +48,14 @@ constexpr int kTileHeight = 66;
 QString ChooseFile(QWidget* parent, const FileRequest& request) {
     if (Answer())
         return Answer()(request);
-    QFileDialog dialog(parent, request.title);
-    vantry::ui::ShowFileDialogInDefaultLocale(dialog);
-    dialog.setNameFilter(request.filter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.initialFile.isEmpty() && !request.initialFile.contains(QLatin1Char('*')))
-        dialog.selectFile(request.initialFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    // A pattern such as "*.cst" is no file to select.
+    const bool pattern = request.initialFile.contains(QLatin1Char('*'));
+    return vantry::ui::RunFileDialog(parent,
+                                     {.save = request.save,
+                                      .title = request.title,
+                                      .filter = request.filter,
+                                      .defaultSuffix = request.defaultSuffix,
+                                      .initialFile = pattern ? QString() : request.initialFile});
 }
 
 FileAnswer SetFileAnswer(FileAnswer answer) {
