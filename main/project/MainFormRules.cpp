@@ -1,5 +1,8 @@
 #include "MainFormRules.h"
 
+#include <climits>
+#include <cmath>
+
 #include "engines/common/GirderCount.h"
 #include "main/project/StoredChoices.h"
 
@@ -45,15 +48,15 @@ std::optional<QString> MissingMiddleGirder(const ControlRow& control,
                                            const TransverseInfoRow& transverse) {
     if (control.structureType != kPrestressed || control.reinforcementAlike != kDifferent)
         return std::nullopt;
-    // A count that is not a number is the deck's to name, by table, row and column: here it
-    // would read as 0.
+    // A count that is no whole number (a text, a NaN, 2.5, 1e20) is the deck's to name, by table,
+    // row and column: here it would read as another count. Empty is the deck's 0.
     const QString text = transverse.girderCount.toString().trimmed();
     bool number = true;
-    if (!text.isEmpty())
-        text.toDouble(&number);
-    if (!number)
+    const double value = text.isEmpty() ? 0.0 : text.toDouble(&number);
+    if (!number || !std::isfinite(value) || value != std::floor(value) ||
+        std::fabs(value) > INT_MAX)
         return std::nullopt;
-    const int girders = transverse.girderCount.toInt();
+    const int girders = static_cast<int>(value);
     if (engine::rules::HasMiddleGirder(girders))
         return std::nullopt;
     return QStringLiteral(

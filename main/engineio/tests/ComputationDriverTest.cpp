@@ -365,26 +365,37 @@ TEST_F(DriverTest, DifferentReinforcementWithoutAMiddleGirderIsRefusedBeforeAnyt
     }
 }
 
-// A girder count that is not a number is named as such, by the deck's check of number
-// columns, and not as a count of 0.
-TEST_F(DriverTest, AGirderCountThatIsNotANumberIsNamedAsSuch) {
-    open(
-        "update 控制信息 set 结构类型='预应力混凝土结构', 边中梁配筋是否相同='不同';"
-        "update 上构主跨横向信息 set 主梁片数='五';"
-        "create table 内力表 (x int); insert into 内力表 values (7);");
-    WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+// A girder count that is no whole number is named as such, by the deck's check of number
+// columns, and not as a count without a middle girder (a text or a NaN read as 0, 1.5 as 2).
+TEST_F(DriverTest, AGirderCountThatIsNoWholeNumberIsNamedAsSuch) {
+    const struct {
+        const char* stored;
+        const char* why;
+    } cases[] = {{"'五'", "“五”不是数值"}, {"'nan'", "不是有限数"}, {"1.5", "不是整数"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        host.messages.clear();
+        open(std::string(
+                 "update 控制信息 set 结构类型='预应力混凝土结构', 边中梁配筋是否相同='不同';"
+                 "update 上构主跨横向信息 set 主梁片数=") +
+             c.stored + "; create table 内力表 (x int); insert into 内力表 values (7);");
+        WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
 
-    try {
-        run();
-        ADD_FAILURE() << "the deck was written";
-    } catch (const DeckError& e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(
-            QStringLiteral("表“上构主跨横向信息”第1行的主梁片数的值“五”不是数值")))
-            << e.what();
+        try {
+            run();
+            ADD_FAILURE() << "the deck was written";
+        } catch (const DeckError& e) {
+            const QString message = QString::fromStdString(e.what());
+            EXPECT_TRUE(
+                message.startsWith(QStringLiteral("表“上构主跨横向信息”第1行的主梁片数的值")))
+                << e.what();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.why))) << e.what();
+        }
+        EXPECT_TRUE(host.messages.isEmpty());
+        EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
+        EXPECT_FALSE(exists("forsel-ran"));
     }
-    EXPECT_TRUE(host.messages.isEmpty());
-    EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
-    EXPECT_FALSE(exists("forsel-ran"));
 }
 
 TEST_F(DriverTest, NoResultTableMeansNoDrop) {
