@@ -51,8 +51,8 @@ std::vector<ProfilePoint> profileOf(QSqlDatabase db, int sectionType) {
     std::vector<ProfilePoint> profile;
     // In the table's stored order: the pairs a height is interpolated in are consecutive
     // rows as stored.
-    for (const auto& row :
-         SelectAll(db, QStringLiteral("select * from %1").arg(QuoteIdentifier(table))))
+    for (const auto& row : SelectAll(
+             db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdentifier(table))))
         profile.push_back({DoubleField(row, QStringLiteral("至下缘高度")),
                            DoubleField(row, QStringLiteral("初始宽度"))});
     return profile;
