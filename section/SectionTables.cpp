@@ -117,9 +117,11 @@ enum class Holds {
     // with every column.
     NumberOrEmpty,
     // Node-line tables: the column must be there; a cell may be empty, as the rows the main
-    // program's node-line editor adds hold only their key (and 加浇宽度 it never shows).
+    // program's node-line editor adds hold only their key (and 加浇宽度 it never shows). Also
+    // 截面编号 of 截面类型 and 截面坐标: a row without one is of no section and is skipped.
     NumberOrEmptyCell,
-    // 截面类型 and 截面坐标: only this program writes them, always with a number.
+    // The other number columns of 截面类型 and 截面坐标, in rows of a listed section: this
+    // program writes them always with a number.
     Number,
     // A text column that must be there (字段名称).
     Text,
@@ -518,12 +520,15 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
 
     // A parameter value or a coordinate that is no finite number would make its row's insert
     // fail at the save, and the section would come back without it; an empty one would come
-    // back as 0. A row's section number is read first: rows of sections not listed are
-    // skipped (and go at the save).
+    // back as 0. A row's section number is read first: rows of sections not listed, and rows
+    // without a section number (read as 0, which no section has), are skipped and go at the
+    // save. Such a row is no fault of any section, and refusing it would keep the project
+    // shut: the main program has no editor for these two tables.
     int typeRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面类型 ", [&] {
         ++typeRow;
-        fault = RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面编号"}, Holds::Number);
+        fault =
+            RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面编号"}, Holds::NumberOrEmptyCell);
         if (fault.empty())
             fault = CellFault(m_adoRecordSet, "截面类型", typeRow, "字段名称", Holds::Text);
         if (!fault.empty())
@@ -560,7 +565,8 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
     int pointRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面坐标", [&] {
         ++pointRow;
-        fault = RowFault(m_adoRecordSet, "截面坐标", pointRow, {"截面编号"}, Holds::Number);
+        fault =
+            RowFault(m_adoRecordSet, "截面坐标", pointRow, {"截面编号"}, Holds::NumberOrEmptyCell);
         if (!fault.empty())
             return false;
         COrnavObj* s = section("截面编号");

@@ -1,6 +1,5 @@
 #include "templates/ElementEditor.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/Gbk.h"
@@ -35,22 +34,9 @@ std::string Field(const ElementFields& f, std::size_t i) {
 }
 
 // A formula field as the template stores it. A formula that gives no value (a parameter not
-// yet defined, a slip of the pen, no text) is taken all the same and evaluates to 0; what
-// the evaluator says about it joins `warnings`.
-std::string Formula(const COrnavObj& owner, const ElementFields& f, std::size_t i,
-                    std::vector<std::string>& warnings) {
-    std::string text = Stored(Field(f, i));
-    std::string warning = CheckFormula(owner, text);
-    if (!warning.empty() && std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
-        warnings.push_back(std::move(warning));
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
+// yet defined, a slip of the pen, no text) is taken all the same and evaluates to 0.
+std::string Formula(const ElementFields& f, std::size_t i) {
+    return Stored(Field(f, i));
 }
 
 template <class T>
@@ -209,7 +195,6 @@ bool CElementEditor::InsertBefore(int index, const ElementFields& fields) {
 
 void CElementEditor::Store(int index, const ElementFields& f, int mode) {
     const COrnavDoc::TypePtr t = Owner();
-    std::vector<std::string> warnings;
     switch (m_kind) {
         case ElementKind::Param: {
             const std::string name = Field(f, 0);
@@ -227,11 +212,11 @@ void CElementEditor::Store(int index, const ElementFields& f, int mode) {
         }
         case ElementKind::Arc: {
             CCrossArc a;
-            a.m_strCenterX = Formula(*t, f, 0, warnings);
-            a.m_strCenterY = Formula(*t, f, 1, warnings);
-            a.m_strStartAngle = Formula(*t, f, 2, warnings);
-            a.m_strEndAngle = Formula(*t, f, 3, warnings);
-            a.m_strRadius = Formula(*t, f, 4, warnings);
+            a.m_strCenterX = Formula(f, 0);
+            a.m_strCenterY = Formula(f, 1);
+            a.m_strStartAngle = Formula(f, 2);
+            a.m_strEndAngle = Formula(f, 3);
+            a.m_strRadius = Formula(f, 4);
             if (mode == kReplace) {  // the formulas change; the cached values stay
                 CCrossArc& old = t->m_listArc[static_cast<std::size_t>(index)];
                 old.m_strCenterX = a.m_strCenterX;
@@ -246,10 +231,10 @@ void CElementEditor::Store(int index, const ElementFields& f, int mode) {
         }
         case ElementKind::Line: {
             CCrossLine l;
-            l.m_strStartX = Formula(*t, f, 0, warnings);
-            l.m_strStartY = Formula(*t, f, 1, warnings);
-            l.m_strEndX = Formula(*t, f, 2, warnings);
-            l.m_strEndY = Formula(*t, f, 3, warnings);
+            l.m_strStartX = Formula(f, 0);
+            l.m_strStartY = Formula(f, 1);
+            l.m_strEndX = Formula(f, 2);
+            l.m_strEndY = Formula(f, 3);
             if (mode == kReplace) {
                 CCrossLine& old = t->m_listLine[static_cast<std::size_t>(index)];
                 old.m_strStartX = l.m_strStartX;
@@ -267,13 +252,12 @@ void CElementEditor::Store(int index, const ElementFields& f, int mode) {
             break;
         case ElementKind::Point: {
             CPointFormula pf;
-            pf.m_strX = Formula(*t, f, 0, warnings);
-            pf.m_strY = Formula(*t, f, 1, warnings);
+            pf.m_strX = Formula(f, 0);
+            pf.m_strY = Formula(f, 1);
             StoreIn(Polygon()->m_listFormula, index, mode, std::move(pf));
             break;
         }
     }
-    m_warning = Joined(warnings);
     m_doc.NotifyEdited();
 }
 
@@ -322,10 +306,8 @@ bool CElementEditor::Calculate(const std::string& top, const std::string& bottom
         return false;
     const ElementFields f{top, bottom, height};
     std::string formulas[3];
-    std::vector<std::string> warnings;
     for (std::size_t i = 0; i < 3; ++i)  // all three are read before any is taken
-        formulas[i] = Formula(*t, f, i, warnings);
-    m_warning = Joined(warnings);
+        formulas[i] = Formula(f, i);
     t->m_strTopWidth = formulas[0];
     t->m_strBottomWidth = formulas[1];
     t->m_strHeight = formulas[2];

@@ -4,10 +4,9 @@
 // library, looked up again for every call, or (the point list) on one polygon. Texts go in
 // and out as UTF-8; the template keeps them as GBK.
 //
-// Every formula is checked when it is entered (CheckFormula): one that gives no value (a
-// parameter not defined yet, a syntax error, no text) is stored all the same and evaluates
-// to 0, and the evaluator's message is kept as the edit's warning, so that elements can be
-// entered before the parameters they use. A parameter name with a blank, a default that is
+// A formula that gives no value (a parameter not defined yet, a syntax error, no text) is
+// stored all the same and evaluates to 0, so that elements can be entered before the
+// parameters they use. A parameter name with a blank, a default that is
 // no number or a text outside GBK is refused: a refusal throws EditError with the message
 // for the user and changes nothing.
 
@@ -76,9 +75,6 @@ class CElementEditor {
     std::vector<std::string> OutlineResults() const;
     // The template's three outline formulas (UTF-8).
     std::vector<std::string> OutlineFormulas() const;
-    // What the evaluator said about the formulas of the last append, replace, insert or
-    // 计算, one line each; "" when every formula gave a value.
-    const std::string& Warning() const { return m_warning; }
 
     // The entry text of a parameter, arc, line, polygon and point.
     static std::string Entry(const CCrossParam& p);
@@ -94,7 +90,6 @@ class CElementEditor {
     COrnavDoc& m_doc;
     ElementKind m_kind;
     PolygonRef m_polygon;
-    std::string m_warning;
 };
 
 }  // namespace templates

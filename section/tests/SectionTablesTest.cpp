@@ -422,11 +422,30 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
          "字段名称 NCHAR VARYING(50),字段值 float);"
          "insert into 截面类型 values(1,1,1,'','H',1.5);",
          "表 截面类型 第 1 行：截面类型2 \"\" 应为有限的数值"},
+        // A row without a section number is of no section: skipped, whatever else it holds,
+        // as a row of a section not listed (EmptySectionNumbersAreSkippedAndGoAtLeaving).
         {"NULL section number of a parameter",
          "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
          "字段名称 NCHAR VARYING(50),字段值 float);"
-         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,NULL,1,1,'B',0.5);",
-         "表 截面类型 第 2 行：截面编号 \"\" 应为有限的数值"},
+         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,NULL,NULL,NULL,'B',9e999);",
+         ""},
+        {"empty and blank section numbers of points",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values('',1,1,0,0),(' ',x'01',1,'x',0);",
+         ""},
+        {"text as section number of a parameter",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,'一',1,1,'B',0.5);",
+         "表 截面类型 第 2 行：截面编号 \"一\" 应为有限的数值"},
+        {"blob as section number of a point",
+         "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(x'01',1,1,0,0);",
+         "表 截面坐标 第 1 行：截面编号 存有二进制数据，应为有限的数值"},
+        {"截面坐标 without 截面编号",
+         "create table 截面坐标(多边形编号 int,坐标点编号 int,X double,Y double);"
+         "insert into 截面坐标 values(1,1,0,0);",
+         "表 截面坐标 缺少列 截面编号"},
         {"blob as a parameter value",
          "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
          "字段名称 NCHAR VARYING(50),字段值 float);"
@@ -468,6 +487,47 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
         }
         EXPECT_EQ(vantry::testing::ReadBytes(project), before);
     }
+}
+
+// Rows of 截面类型 and 截面坐标 without a section number (NULL, an empty or a blank text) are
+// of no section: the project opens, they are skipped, and leaving drops them, as it drops the
+// rows of sections not listed. The project comes out exactly as the same project without
+// them: section 1 keeps its one parameter, section 2 its four points.
+TEST_F(SectionTables, EmptySectionNumbersAreSkippedAndGoAtLeaving) {
+    const std::string sound =
+        "drop table if exists 截面信息;" + std::string(kCreateSectionInfo) +
+        "insert into 截面信息 values(1,'否',0,2,1.0,1.0,0.1),(2,'否',0,0,1.0,1.0,0.1);" +
+        NodeLineTableSql(1, "(1,1.0,0,0),(2,1.0,0,1.5)") +
+        "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+        "字段名称 NCHAR VARYING(50),字段值 float);"
+        "insert into 截面类型 values(1,1,1,2,'H',1.5);"
+        "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
+        "insert into 截面坐标 values(2,1,1,0,0),(2,1,2,1,0),(2,1,3,1,2),(2,1,4,0,2);";
+    const std::string empty =
+        "insert into 截面类型 values(2,NULL,1,2,'B',0.5),(3,'',NULL,'',NULL,NULL),"
+        "(4,' ',1,2,'C',9e999);"
+        "insert into 截面坐标 values(NULL,1,5,7,7),('',1,1,0,0),(' ',NULL,x'01','x',NULL);";
+    const auto openAndLeave = [&](const std::string& sql) {
+        std::filesystem::remove(project);
+        project = MakeProject(dir.path(), sql);
+        messages.clear();
+        CSectionDoc doc;
+        EXPECT_TRUE(doc.LoadFromDatabase(project.string()));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(doc.m_listSections.size(), 2u);
+        EXPECT_TRUE(doc.SaveToDatabase(project.string()));
+        return vantry::testing::DumpDatabase(project);
+    };
+    const std::string without = openAndLeave(sound);
+    const std::string with = openAndLeave(sound + empty);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(Query("select group_concat(ID||'|'||截面编号||'|'||截面类型1||'|'||截面类型2||'|'||"
+                    "字段名称||'|'||字段值, ';') from 截面类型"),
+              "1|1|1|2|H|1.5");
+    EXPECT_EQ(
+        Query("select group_concat(截面编号||'|'||多边形编号||'|'||坐标点编号||'|'||X||'|'||Y,"
+              "';') from 截面坐标"),
+        "2|1|1|0.0|0.0;2|1|2|1.0|0.0;2|1|3|1.0|2.0;2|1|4|0.0|2.0");
 }
 
 // A file that is there but is no database is named as no project of this program; a missing
