@@ -60,9 +60,12 @@ QString ResultTableName(std::string_view catalogueName) {
     return stored::ToQString(catalogueName);
 }
 
+bool IsTendonStressNode(const QString& nodeText) {
+    return nodeText == ResultTableName(results::kTendonStressTable);
+}
+
 bool IsTendonMaxStressColumn(const QString& nodeText, const QString& field) {
-    return nodeText == ResultTableName(results::kTendonStressTable) &&
-           field == QStringLiteral("最大应力");
+    return IsTendonStressNode(nodeText) && field == QStringLiteral("最大应力");
 }
 
 ResultLayout LayoutOfNode(const QString& text) {
