@@ -83,6 +83,11 @@ void DataEntryDialog::done(int result) {
             QDialog::done(result);
         return;
     }
+    // A dialog that keeps its changes on every way of closing keeps a cell still being typed
+    // into as well, before FormClose checks what was entered. 确定 posts in its own handler
+    // before accepting, so nothing is taken after it.
+    if (result != QDialog::Accepted && ClosingKeepsChanges())
+        TakeOpenEditors();
     bool close = false;
     RunDialogHandler(this, [&] { close = FormClose(); });
     if (close && changes_)
@@ -91,10 +96,19 @@ void DataEntryDialog::done(int result) {
         QDialog::done(result);
 }
 
-void DataEntryDialog::CloseKeepingChanges() {
+void DataEntryDialog::CloseKeepingChanges(const std::function<void()>& post) {
+    TakeOpenEditors();
+    if (!RunDialogHandler(this, post))
+        return;
     if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
         return;
     QDialog::done(QDialog::Rejected);
+}
+
+void DataEntryDialog::TakeOpenEditors() {
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        if (grid->window() == this)  // not the grids of a nested dialog kept as a child
+            grid->TakeOpenEditor();
 }
 
 QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel,

@@ -88,13 +88,18 @@ class DataEntryDialog : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     // Closes without FormClose, keeping what the dialog wrote: the close box and Escape of
-    // a dialog whose only button is 关闭, which close without its steps.
-    void CloseKeepingChanges();
+    // a dialog whose only button is 关闭, which close without its steps. A cell still being
+    // typed into is taken into its row first, then post writes the pending rows; when post
+    // fails its error is shown and the dialog stays open with what was typed.
+    void CloseKeepingChanges(const std::function<void()>& post);
     // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.
     QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
                              const char* cancelName = "Btn_Cancel");
 
   private:
+    // The text of every cell editor still open in the dialog's grids goes to its row.
+    void TakeOpenEditors();
+
     QSqlDatabase project_;
     std::unique_ptr<Savepoint> changes_;
     bool activated_ = false;

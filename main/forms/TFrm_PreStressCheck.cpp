@@ -369,10 +369,7 @@ void TFrm_PreStressCheck::reject() {
     // missing. The row being typed into is posted, a new one and a cell still open included
     // (a new row nothing was typed into is dropped); one that cannot be is named and keeps
     // the dialog open with what was typed: the navigator's cancel gives it up.
-    DBGrid1->TakeOpenEditor();
-    DBGrid2->TakeOpenEditor();
-    if (vantry::RunDialogHandler(this, [this] { ADOQuery1->post(); }))
-        CloseKeepingChanges();
+    CloseKeepingChanges([this] { ADOQuery1->post(); });
 }
 
 void TFrm_PreStressCheck::Button2Click() {

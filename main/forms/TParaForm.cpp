@@ -153,9 +153,7 @@ void TParaForm::reject() {
     // Without the checks of 关闭: a pending edit is posted, a cell still being typed into
     // included, and what was posted stays. A row that cannot be posted is named and keeps
     // the editor open with what was typed; the navigator's cancel gives it up.
-    DBGrid1->TakeOpenEditor();
-    if (RunDialogHandler(this, [this] { ADOQuery1->post(); }))
-        CloseKeepingChanges();
+    CloseKeepingChanges([this] { ADOQuery1->post(); });
 }
 
 bool TParaForm::FormClose() {

@@ -96,8 +96,6 @@ bool TSectionForm::FormClose() {
     // Without the table there is nothing to compare.
     if (!ADOQuery1->isOpen())
         return true;
-    // Closing is the only way out, so a cell still being typed into is kept as well.
-    DBGrid1->TakeOpenEditor();
     ADOQuery1->post();
     const int n = vantry::TextToInt(Edit1->text());
     if (n == ADOQuery1->recordCount())

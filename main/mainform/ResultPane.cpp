@@ -95,7 +95,8 @@ class ResultPane::TendonStressDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!pane_.shown_ ||
+        // The node first: a column's field name is read from a record built for each cell.
+        if (!pane_.shown_ || !IsTendonStressNode(pane_.shown_->text) ||
             !IsTendonMaxStressColumn(pane_.shown_->text, pane_.gridField(index.column())))
             return;
         option->palette.setColor(QPalette::Text,

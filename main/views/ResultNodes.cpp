@@ -1,16 +1,13 @@
 #include "ResultNodes.h"
 
 #include "engines/common/ResultCatalogue.h"
+#include "main/project/StoredChoices.h"
 
 namespace vantry::views {
 
 namespace {
 
 namespace results = engine::results;
-
-QString Table(std::string_view name) {
-    return ResultTableName(name);
-}
 
 QString Quoted(const QString& text) {
     QString t = text;
@@ -25,9 +22,9 @@ bool IsCheckGroup(const QString& parent) {
 
 QString StressTableOfNode(const QString& text) {
     if (text == QStringLiteral("持久状况应力验算"))
-        return Table(results::kServiceStressTable);
+        return ResultTableName(results::kServiceStressTable);
     if (text == QStringLiteral("短暂状况应力验算"))
-        return Table(results::kTransientStressTable);
+        return ResultTableName(results::kTransientStressTable);
     return {};
 }
 
@@ -60,27 +57,31 @@ bool IsStressKind(const QString& text) {
 }
 
 QString ResultTableName(std::string_view catalogueName) {
-    return QString::fromUtf8(catalogueName.data(), static_cast<qsizetype>(catalogueName.size()));
+    return stored::ToQString(catalogueName);
+}
+
+bool IsTendonStressNode(const QString& nodeText) {
+    return nodeText == ResultTableName(results::kTendonStressTable);
 }
 
 bool IsTendonMaxStressColumn(const QString& nodeText, const QString& field) {
-    return nodeText == Table(results::kTendonStressTable) && field == QStringLiteral("最大应力");
+    return IsTendonStressNode(nodeText) && field == QStringLiteral("最大应力");
 }
 
 ResultLayout LayoutOfNode(const QString& text) {
     // Nodes named as their table show the grid alone.
     static const QStringList gridOnly = {QStringLiteral("跨中"),
                                          QStringLiteral("支点"),
-                                         Table(results::kTendonStressTable),
-                                         Table(results::kTendonCentroidTable),
-                                         Table(results::kGuidePointTable),
-                                         Table(results::kSectionPropertyTable),
+                                         ResultTableName(results::kTendonStressTable),
+                                         ResultTableName(results::kTendonCentroidTable),
+                                         ResultTableName(results::kGuidePointTable),
+                                         ResultTableName(results::kSectionPropertyTable),
                                          QStringLiteral("斜截面抗剪验算"),
-                                         Table(results::kDeflectionTable),
-                                         Table(results::kFlexureDesignTable),
-                                         Table(results::kCrackDesignTable),
-                                         Table(results::kShearDesignTable),
-                                         Table(results::kMaterialTable)};
+                                         ResultTableName(results::kDeflectionTable),
+                                         ResultTableName(results::kFlexureDesignTable),
+                                         ResultTableName(results::kCrackDesignTable),
+                                         ResultTableName(results::kShearDesignTable),
+                                         ResultTableName(results::kMaterialTable)};
     if (gridOnly.contains(text))
         return ResultLayout::GridOnly;
     if (text == QStringLiteral("斜截面抗裂验算"))
@@ -108,11 +109,11 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     ResultNodeView v;
     for (int i = 1; i <= girderCount; ++i) {
         if (text == QStringLiteral("%1号梁").arg(i) &&
-            parent == Table(results::kInfluenceLineTable)) {
+            parent == ResultTableName(results::kInfluenceLineTable)) {
             v.matched = true;
-            v.table = Table(results::kInfluenceLineTable);
+            v.table = ResultTableName(results::kInfluenceLineTable);
             v.sql = QStringLiteral("SELECT 横坐标,影响线值 FROM %1 where 梁号='%2' order by 横坐标")
-                        .arg(Table(results::kInfluenceLineTable), Quoted(text));
+                        .arg(ResultTableName(results::kInfluenceLineTable), Quoted(text));
             v.label = text + QStringLiteral("横向分配影响线表");
             v.diagram = ResultDiagram::InfluenceLine;
             return v;
@@ -122,12 +123,12 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
         if (text == QStringLiteral("%1号梁").arg(i) && parent == QStringLiteral("内力计算结果")) {
             v.matched = true;
             v.gridFillsPage = true;
-            v.table = Table(results::kInternalForceTable);
+            v.table = ResultTableName(results::kInternalForceTable);
             v.sql = QStringLiteral(
                         "SELECT 截面位置,内力种类,全部恒载组合,汽车,基本组合,"
                         "正常使用状态标准值组合,作用短期效应组合,作用长期效应组合 FROM "
                         "%1 where 梁号='%2'")
-                        .arg(Table(results::kInternalForceTable), Quoted(text));
+                        .arg(ResultTableName(results::kInternalForceTable), Quoted(text));
             v.label = text + parent;
             return v;
         }
@@ -135,17 +136,17 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     if (text == QStringLiteral("跨中") || text == QStringLiteral("支点")) {
         v.matched = true;
         v.gridFillsPage = true;
-        v.table = Table(results::kDistributionTable);
+        v.table = ResultTableName(results::kDistributionTable);
         v.sql = QStringLiteral("SELECT * FROM %1 where 位置='%2'")
-                    .arg(Table(results::kDistributionTable), text);
+                    .arg(ResultTableName(results::kDistributionTable), text);
         v.label = text + QStringLiteral("横向分配系数数据表");
         return v;
     }
     // Nodes named as their table, all girders at once.
     static const QStringList whole = {
-        Table(results::kFlexureDesignTable), Table(results::kShearDesignTable),
-        Table(results::kCrackDesignTable), Table(results::kDeflectionTable),
-        Table(results::kMaterialTable)};
+        ResultTableName(results::kFlexureDesignTable), ResultTableName(results::kShearDesignTable),
+        ResultTableName(results::kCrackDesignTable), ResultTableName(results::kDeflectionTable),
+        ResultTableName(results::kMaterialTable)};
     if (whole.contains(text)) {
         v.matched = true;
         v.table = text;
@@ -165,34 +166,34 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
     v.matched = true;
     v.label = text;
     if (text == QStringLiteral("斜截面抗剪验算")) {
-        v.sql = all(Table(results::kShearCheckTable));
+        v.sql = all(ResultTableName(results::kShearCheckTable));
         v.label = text + QStringLiteral("表");
     } else if (text == QStringLiteral("正截面抗弯验算")) {
-        v.sql = all(Table(results::kBendingCheckTable));
+        v.sql = all(ResultTableName(results::kBendingCheckTable));
         v.label = text + QStringLiteral("表");
         v.diagram = ResultDiagram::BendingCapacity;
     } else if (text == QStringLiteral("斜截面抗裂验算")) {
         v.fillSections = true;
-        v.table = Table(results::kInclinedCrackTable);
+        v.table = ResultTableName(results::kInclinedCrackTable);
         v.sql = QStringLiteral("SELECT 节线号,主拉应力 FROM %1 where 梁号='%2' and 截面='%3'")
-                    .arg(Table(results::kInclinedCrackTable), key, QStringLiteral("%1"));
+                    .arg(ResultTableName(results::kInclinedCrackTable), key, QStringLiteral("%1"));
         v.label = text + QStringLiteral("表");
         v.diagram = ResultDiagram::PrincipalTension;
     } else if (text == QStringLiteral("正截面抗裂验算")) {
-        v.sql = all(Table(results::kNormalCrackTable));
+        v.sql = all(ResultTableName(results::kNormalCrackTable));
         v.diagram = ResultDiagram::CrackCheck;
     } else if (const QString stressTable = StressTableOfNode(text); !stressTable.isEmpty()) {
         v.fillSections = true;
         v.sql = all(stressTable);
         v.diagram = ResultDiagram::StressCheck;
         v.diagramTable = stressTable;
-    } else if (text == Table(results::kTendonCentroidTable) ||
-               text == Table(results::kSectionPropertyTable)) {
+    } else if (text == ResultTableName(results::kTendonCentroidTable) ||
+               text == ResultTableName(results::kSectionPropertyTable)) {
         v.sql = all(text);
-    } else if (text == Table(results::kTendonStressTable)) {
+    } else if (text == ResultTableName(results::kTendonStressTable)) {
         v.sql = all(text);
         v.readTendonFpk = true;
-    } else if (text == Table(results::kGuidePointTable)) {
+    } else if (text == ResultTableName(results::kGuidePointTable)) {
         v.sql = all(text);
         v.titleTendonPoints = true;
     } else {
@@ -204,7 +205,7 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parent, int
 QString ResultNodeTable(const QString& text, const QString& parentText, int girderCount,
                         int computeBeamCount) {
     if (!ForceKindOfNode(text).kind.isEmpty())
-        return Table(results::kInternalForceTable);
+        return ResultTableName(results::kInternalForceTable);
     return ResolveResultNode(text, parentText, girderCount, computeBeamCount).table;
 }
 
@@ -220,7 +221,7 @@ ForceKind ForceKindOfNode(const QString& text) {
 
 QString ForceTableSql(const QString& combination, const QString& kind, const QString& girder) {
     return QStringLiteral("SELECT 截面位置,%1 FROM %2 where 内力种类='%3' and 梁号='%4'")
-        .arg(combination, Table(results::kInternalForceTable), kind, Quoted(girder));
+        .arg(combination, ResultTableName(results::kInternalForceTable), kind, Quoted(girder));
 }
 
 QStringList SectionItems(int rows) {
@@ -253,7 +254,7 @@ QString SectionChangeSql(const QString& nodeText, int kind, const QString& secti
     const QString key = GirderKeyOfKind(kind);
     if (nodeText == QStringLiteral("斜截面抗裂验算"))
         return QStringLiteral("SELECT * FROM %1 where 梁号='%2' and 截面='%3'")
-            .arg(Table(results::kInclinedCrackTable), key, Quoted(section));
+            .arg(ResultTableName(results::kInclinedCrackTable), key, Quoted(section));
     const QString stressTable = StressTableOfNode(nodeText);
     if (!stressTable.isEmpty() && IsStressKind(stress))
         return QStringLiteral("SELECT 节线,%1 FROM %2 where 梁号='%3' and 截面='%4'")

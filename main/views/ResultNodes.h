@@ -93,6 +93,9 @@ namespace vantry::views {
 inline bool TendonStressIsLow(double stress, double fpk) {
     return stress < 0.65 * fpk;
 }
+// Whether a node's grid is the one with a column TendonStressIsLow colours: the node named
+// as the tendon stress table.
+bool IsTendonStressNode(const QString& nodeText);
 // Whether a grid column is the one TendonStressIsLow colours: the field 最大应力 of the
 // tendon stress table, in the grid of the node named as that table.
 bool IsTendonMaxStressColumn(const QString& nodeText, const QString& field);
