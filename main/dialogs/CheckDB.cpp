@@ -459,14 +459,13 @@ class Run {
     void missingTendons() {
         if (control_.structureType != kPrestressed)
             return;
-        const QString method = control_.method == kPretensioned ? kPretensioned : kPostTensioned;
         const bool design = control_.calculation == kTendonDesign;
-        const QString list = design ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");
-        QStringList girders = {QStringLiteral("边梁")};
+        const QString mode = design ? kTendonDesign : kTendonCheck;
+        std::vector<int> girders = {1};
         if (!design && control_.reinforcementAlike == kDifferent)
-            girders << QStringLiteral("中梁");
-        for (const QString& girder : girders) {
-            const QString table = method + girder + list;
+            girders.push_back(2);
+        for (const int girder : girders) {
+            const QString table = TendonTable(mode, control_.method, girder);
             if (rowsOf(db_, table).empty())
                 refuse(QStringLiteral("没有定义") + table + '!');
         }
@@ -535,11 +534,8 @@ class Run {
     void tendonTableRanges() {
         ranges(PrestressDesignTable());
         ranges(RebarTable());
-        for (const char* tendons :
-             {"后张法边梁钢束信息", "后张法中梁钢束信息", "先张法边梁钢束信息",
-              "先张法中梁钢束信息", "后张法边梁钢束验算信息", "后张法中梁钢束验算信息",
-              "先张法边梁钢束验算信息", "先张法中梁钢束验算信息"})
-            ranges(QString::fromUtf8(tendons));
+        for (const QString& tendons : AllTendonTables())
+            ranges(tendons);
     }
 
     // What the deck writer refuses of the tendons, in its words: a tensioning batch the
@@ -651,11 +647,9 @@ class Run {
                         test(LayerTable(girder, j.toInt()), QStringLiteral("左锚点至支点距离"));
                 }
             } else if (control_.calculation != kTendonDesign) {
-                test(
-                    (post ? kPostTensioned : QStringLiteral("先张法")) +
-                        (girder == Girder::Edge ? QStringLiteral("边梁") : QStringLiteral("中梁")) +
-                        QStringLiteral("钢束验算信息"),
-                    QStringLiteral("X1"));
+                test(TendonTable(kTendonCheck, post ? kPostTensioned : kPretensioned,
+                                 girder == Girder::Edge ? 1 : 2),
+                     QStringLiteral("X1"));
             }
         }
     }

@@ -173,26 +173,24 @@ void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control) {
         checkTable(db, QString::fromStdString(SectionNodeTableName(type)));
 
     // The tendons of the method and mode the deck is written for.
-    const QString method = control.method == kPretensioned ? kPretensioned : kPostTensioned;
-    QStringList girders = {QStringLiteral("边梁")};
+    std::vector<int> girders = {1};
     if (control.reinforcementAlike == kDifferent)
-        girders << QStringLiteral("中梁");
+        girders.push_back(2);
     if (control.calculation == kTendonDesign) {
-        for (const QString& girder : girders) {
-            const QString layers = method + girder + QStringLiteral("钢束信息");
+        for (const int girder : girders) {
+            const QString layers = TendonTable(kTendonDesign, control.method, girder);
             checkTable(db, layers);
-            if (method != kPostTensioned || !TableExists(db, layers))
+            if (control.method == kPretensioned || !TableExists(db, layers))
                 continue;
             for (const auto& r : rowsOf(db, layers, QStringLiteral("rowid"))) {
                 const int layer = IntField(r, QStringLiteral("层数"));
-                checkTable(db, QString::fromStdString(girder == QStringLiteral("边梁")
-                                                          ? EdgeLayerTableName(layer)
-                                                          : MiddleLayerTableName(layer)));
+                checkTable(db, QString::fromStdString(girder == 1 ? EdgeLayerTableName(layer)
+                                                                  : MiddleLayerTableName(layer)));
             }
         }
     } else if (control.calculation == kTendonCheck) {
-        for (const QString& girder : girders)
-            checkTable(db, method + girder + QStringLiteral("钢束验算信息"));
+        for (const int girder : girders)
+            checkTable(db, TendonTable(kTendonCheck, control.method, girder));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectTrees.h"
 #include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
 
@@ -24,10 +25,6 @@ namespace vantry::engineio {
 namespace {
 
 constexpr double kPi = 3.1415926;  // π of the angle formulas
-
-QString kindText(int kind) {
-    return kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁");
-}
 
 std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QString& order) {
     if (!TableExists(db, table))
@@ -72,13 +69,11 @@ bool TendonRecords::postTensioned() const {
 }
 
 QString TendonRecords::layerTable(int kind) const {
-    return (postTensioned() ? QStringLiteral("后张法") : QStringLiteral("先张法")) +
-           kindText(kind) + QStringLiteral("钢束信息");
+    return TendonTable(kTendonDesign, method_, kind);
 }
 
 QString TendonRecords::checkTable(int kind) const {
-    return (postTensioned() ? QStringLiteral("后张法") : QStringLiteral("先张法")) +
-           kindText(kind) + QStringLiteral("钢束验算信息");
+    return TendonTable(kTendonCheck, method_, kind);
 }
 
 std::vector<QSqlRecord> TendonRecords::layers(int kind) const {
@@ -135,7 +130,7 @@ int TendonRecords::anchorCount(int kind) const {
     const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
         throw DeckError(BendCountBelowOneText(design_.perBend).toStdString());
-    const QString table = QStringLiteral("后张法") + kindText(kind) + QStringLiteral("钢束信息");
+    const QString table = TendonTable(kTendonDesign, kPostTensioned, kind);
     int anchors = 0;
     for (const auto& layer : ordered(db_, table, QStringLiteral("[层数]"))) {
         const int total = integer(layer, "本层钢束总数");

@@ -1,9 +1,12 @@
 #include "ProjectTrees.h"
 
+#include <string_view>
+
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 #include "main/tables/InputTables.h"
+#include "main/tables/TableNames.h"
 
 namespace vantry {
 
@@ -46,11 +49,25 @@ int SectionTypeOfNode(const QString& text, int sectionCount) {
 }
 
 QString TendonTable(const QString& calculation, const QString& method, int girderKind) {
-    const QString process = method == kPretensioned ? kPretensioned : kPostTensioned;
-    const QString girder = girderKind == 2 ? QStringLiteral("中梁") : QStringLiteral("边梁");
-    const QString what =
-        calculation == kTendonDesign ? QStringLiteral("钢束信息") : QStringLiteral("钢束验算信息");
-    return process + girder + what;
+    using namespace tables;
+    // [check][pretensioned][middle]
+    static constexpr std::string_view names[2][2][2] = {
+        {{kPostEdgeLayers, kPostMiddleLayers}, {kPreEdgeLayers, kPreMiddleLayers}},
+        {{kPostEdgeTendons, kPostMiddleTendons}, {kPreEdgeTendons, kPreMiddleTendons}}};
+    const bool check = calculation != kTendonDesign;
+    const bool pretensioned = method == kPretensioned;
+    const bool middle = girderKind == 2;
+    return stored::ToQString(names[check][pretensioned][middle]);
+}
+
+const QStringList& AllTendonTables() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const std::string_view name : tables::kTendonTables)
+            list << stored::ToQString(name);
+        return list;
+    }();
+    return names;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -92,6 +93,8 @@ int SectionTypeOfNode(const QString& text, int sectionCount);
 // (… 钢束验算信息); "先张法" picks the pretensioned tables, any other method the
 // post-tensioned ones.
 QString TendonTable(const QString& calculation, const QString& method, int girderKind);
+// The eight tendon tables, in the order the template creates them.
+const QStringList& AllTendonTables();
 
 // The trees from the switches alone.
 TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches& s);

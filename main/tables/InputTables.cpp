@@ -108,24 +108,24 @@ std::vector<TableDef> define() {
               num("预应力钢束松弛系数"), num("台座温差"), num("孔道摩阻系数"), num("锚具变形"),
               num("孔道偏差系数"), num("徐变系数终值"), num("收缩应变终值"), estimate}});
     }
-    for (const char* name : {"后张法边梁钢束信息", "后张法中梁钢束信息"})
-        t.push_back({name,
+    for (const std::string_view name : {tables::kPostEdgeLayers, tables::kPostMiddleLayers})
+        t.push_back({std::string(name),
                      TableKind::Items,
                      {integer("层数"), text("本层钢束类型", "", 10), num("重心至梁底的距离"),
                       integer("本层钢束总数"), num("起弯角°")}});
-    for (const char* name : {"先张法边梁钢束信息", "先张法中梁钢束信息"})
-        t.push_back({name,
+    for (const std::string_view name : {tables::kPreEdgeLayers, tables::kPreMiddleLayers})
+        t.push_back({std::string(name),
                      TableKind::Items,
                      {integer("层数"), num("重心至梁底的距离"), integer("本层钢束总数"),
                       num("每根钢束面积")}});
-    for (const char* name : {"后张法边梁钢束验算信息", "后张法中梁钢束验算信息"})
+    for (const std::string_view name : {tables::kPostEdgeTendons, tables::kPostMiddleTendons})
         t.push_back(
-            {name,
+            {std::string(name),
              TableKind::Items,
              {integer("钢束编号"), num("X1"), num("Y1"), num("X2"), num("Y2"), num("半径"),
               num("钢束面积"), num("孔道面积"), integer("根数"), later(integer("张拉批次"))}});
-    for (const char* name : {"先张法边梁钢束验算信息", "先张法中梁钢束验算信息"})
-        t.push_back({name,
+    for (const std::string_view name : {tables::kPreEdgeTendons, tables::kPreMiddleTendons})
+        t.push_back({std::string(name),
                      TableKind::Items,
                      {integer("钢束编号"), num("X1"), num("Y1"), num("X2"), num("Y2"),
                       num("钢束面积"), integer("根数")}});

@@ -1,9 +1,11 @@
 #pragma once
 // The names of the project's input tables, each spelled here once (UTF-8): the table
-// definitions (InputTables.cpp) create the tables under these names, and
-// main/project/InputTableNames.h gives them to the program as QString for its queries,
-// checks, trees and deck. Plain C++ like the definitions.
+// definitions (InputTables.cpp) create the tables under these names, and main/project gives
+// them to the program as QString for its queries, checks, trees and deck (InputTableNames.h,
+// SettingsRows.h, ProjectTrees.h's TendonTable). The tables named by a number (第%d类截面参数,
+// 边梁第%d层钢束信息, ...) are InputTables.h's. Plain C++ like the definitions.
 
+#include <array>
 #include <string_view>
 
 namespace vantry::tables {
@@ -29,5 +31,22 @@ inline constexpr std::string_view kSections = "截面信息";
 // axles one row each (the table bears the name of the count column of the row).
 inline constexpr std::string_view kSpecialVehicle = "特载信息";
 inline constexpr std::string_view kAxles = "特载轴位个数";
+
+// The tendon tables of the edge (边梁) and middle (中梁) girder, post-tensioned (后张法) and
+// pretensioned (先张法): the layers a design estimates (钢束信息), one row each, and the
+// tendons a check is given (钢束验算信息), one row each. main/project's TendonTable picks one
+// by mode, method and girder.
+inline constexpr std::string_view kPostEdgeLayers = "后张法边梁钢束信息";
+inline constexpr std::string_view kPostMiddleLayers = "后张法中梁钢束信息";
+inline constexpr std::string_view kPreEdgeLayers = "先张法边梁钢束信息";
+inline constexpr std::string_view kPreMiddleLayers = "先张法中梁钢束信息";
+inline constexpr std::string_view kPostEdgeTendons = "后张法边梁钢束验算信息";
+inline constexpr std::string_view kPostMiddleTendons = "后张法中梁钢束验算信息";
+inline constexpr std::string_view kPreEdgeTendons = "先张法边梁钢束验算信息";
+inline constexpr std::string_view kPreMiddleTendons = "先张法中梁钢束验算信息";
+// All eight, in the order the template creates them.
+inline constexpr std::array<std::string_view, 8> kTendonTables = {
+    kPostEdgeLayers,  kPostMiddleLayers,  kPreEdgeLayers,  kPreMiddleLayers,
+    kPostEdgeTendons, kPostMiddleTendons, kPreEdgeTendons, kPreMiddleTendons};
 
 }  // namespace vantry::tables

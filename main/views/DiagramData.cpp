@@ -6,6 +6,7 @@
 
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
 
 namespace vantry::views {
@@ -85,9 +86,8 @@ TendonControl LoadTendonControl(QSqlDatabase db) {
 
 std::vector<DesignLayer> LoadDesignLayers(QSqlDatabase db, int kind, TendonMethod method) {
     const bool post = method == TendonMethod::PostTensioned;
-    const QString table = (post ? QStringLiteral("后张法") : QStringLiteral("先张法")) +
-                          (kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁")) +
-                          QStringLiteral("钢束信息");
+    const QString table =
+        TendonTable(kTendonDesign, post ? kPostTensioned : kPretensioned, kind == 1 ? 1 : 2);
     std::vector<DesignLayer> layers;
     for (const QSqlRecord& r :
          SelectAll(db, QStringLiteral("Select * From %1 order by [重心至梁底的距离]")
@@ -117,9 +117,8 @@ DesignParams LoadDesignParams(QSqlDatabase db, int kind, TendonMethod method) {
 std::vector<CheckTendon> LoadCheckTendons(QSqlDatabase db, int mode, TendonMethod method) {
     const bool pre = method == TendonMethod::Pretensioned;
     const bool edge = mode == 1 || mode == 3;
-    const QString table = (pre ? QStringLiteral("先张法") : QStringLiteral("后张法")) +
-                          (edge ? QStringLiteral("边梁") : QStringLiteral("中梁")) +
-                          QStringLiteral("钢束验算信息");
+    const QString table =
+        TendonTable(kTendonCheck, pre ? kPretensioned : kPostTensioned, edge ? 1 : 2);
     std::vector<CheckTendon> tendons;
     for (const QSqlRecord& r : SelectAll(
              db, QStringLiteral("select * from %1 order by [Y2]").arg(QuoteIdentifier(table)))) {

@@ -179,6 +179,35 @@ TEST(InputTree, LayoutNodesNameTheTendonTableOfModeAndMethod) {
               QStringLiteral("先张法中梁钢束验算信息"));
 }
 
+// Each of the eight names from mode, method and girder kind; a method other than 先张法 reads
+// as post-tensioned and a mode other than design as check.
+TEST(TendonTable, NamesTheTableOfModeMethodAndGirder) {
+    const QString design = QStringLiteral("预应力筋设计");
+    const QString check = QStringLiteral("预应力筋验算");
+    const QString post = QStringLiteral("后张法");
+    const QString pre = QStringLiteral("先张法");
+    struct Case {
+        QString mode, method;
+        int kind;
+        const char* table;
+    } cases[] = {
+        {design, post, 1, "后张法边梁钢束信息"},      {design, post, 2, "后张法中梁钢束信息"},
+        {design, pre, 1, "先张法边梁钢束信息"},       {design, pre, 2, "先张法中梁钢束信息"},
+        {check, post, 1, "后张法边梁钢束验算信息"},   {check, post, 2, "后张法中梁钢束验算信息"},
+        {check, pre, 1, "先张法边梁钢束验算信息"},    {check, pre, 2, "先张法中梁钢束验算信息"},
+        {design, QString(), 2, "后张法中梁钢束信息"}, {QString(), pre, 1, "先张法边梁钢束验算信息"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TendonTable(c.mode, c.method, c.kind), QString::fromUtf8(c.table)) << c.table;
+    EXPECT_EQ(
+        AllTendonTables(),
+        (QStringList{
+            QStringLiteral("后张法边梁钢束信息"), QStringLiteral("后张法中梁钢束信息"),
+            QStringLiteral("先张法边梁钢束信息"), QStringLiteral("先张法中梁钢束信息"),
+            QStringLiteral("后张法边梁钢束验算信息"), QStringLiteral("后张法中梁钢束验算信息"),
+            QStringLiteral("先张法边梁钢束验算信息"), QStringLiteral("先张法中梁钢束验算信息")}));
+}
+
 TEST(InputTree, NoSectionRowsLeavesNoSectionShortcut) {
     OpenFixture p;
     const TreeNode tree = inputTree(p);
