@@ -1,6 +1,6 @@
-// Readers of the three input files: the input deck input.dat and input1.dat's values (their
-// shared readers, engines/common/RcDeckReader.h), input1.dat's grades and the force file DR
-// (fixed fields written by the force engine).
+// Readers of the three input files: the input deck input.dat and input1.dat (their shared
+// readers, engines/common/RcDeckReader.h; the grades this design knows are checked here) and
+// the force file DR (fixed fields written by the force engine).
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
 #include "engines/common/RcDeckReader.h"
@@ -10,17 +10,6 @@ namespace armaton {
 
 namespace rules = engine::deck;
 using engine::DeckError;
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
     engine::DeckReader deck(directory / "input.dat");
@@ -40,16 +29,17 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
 
 void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
     engine::DeckReader file(directory / "input1.dat");
-    m_strConcreteGrade = Trimmed(file.readTextLine("预制梁混凝土强度等级", 200));
+    rules::RebarFile read = rules::ReadRebarFile(file);
+    m_strConcreteGrade = std::move(read.concreteGrade);
     if (!ConcreteFcd(m_strConcreteGrade))
         throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + m_strConcreteGrade +
                         "\"不在C20至C70之间，普通钢筋混凝土梁无法设计");
-    m_strSteelGrade = Trimmed(file.readTextLine("纵向受拉钢筋等级", 200));
+    m_strSteelGrade = std::move(read.steelGrade);
     if (!SteelFsd(m_strSteelGrade))
         throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + m_strSteelGrade +
                         "\"不是R235、HRB335、HRB400或KL400");
 
-    const auto values = rules::ReadRebarValues(file);
+    const auto& values = read.values;
     m_nBarDiameter = static_cast<int>(values[0]);  // 22.7 mm is taken as 22
     m_fTensCover = values[1];
     m_fShearShare = values[2];
@@ -77,25 +67,9 @@ void CBeamDesignEngine::ReadDR(const std::filesystem::path& directory) {
 }
 
 void CBeamDesignEngine::CheckInputsTogether() const {
-    // The tension steel lies within every outline designed: the edge girder's, and the
-    // middle girder's when a middle girder is designed.
-    const bool middleDesigned = m_control.girderCount() >= 3;
-    for (const engine::SectionBlock* block : {&m_edge, &m_middle}) {
-        if (block == &m_middle && !middleDesigned)
-            continue;
-        const char* kind = block == &m_edge ? "边梁" : "中梁";
-        for (std::size_t k = 0; k < block->stations.size(); ++k) {
-            const float top = block->stations[k].heights.back();
-            if (m_fTensCover < top)
-                continue;
-            throw DeckError(std::string(rules::kRebarFile) + " 第" +
-                            std::to_string(rules::kRebarTensionCoverLine) +
-                            "行: " + std::string(rules::kRebarRules[1].name) + "为" +
-                            GeneralNumber(m_fTensCover) + ",不小于" + kind + "第" +
-                            std::to_string(k + 1) + "截面的高度" + GeneralNumber(top) +
-                            " m,钢筋不在截面之内");
-        }
-    }
+    // The tension steel lies within every outline designed (the main program makes the same
+    // check before a computation drops any result).
+    rules::CheckTensionSteelWithinOutlines(m_control, m_edge, m_middle, m_fTensCover);
     // The crack width grows with the mid-span moments of the short- and the long-term
     // combination: a girder without the first has no tension to crack it.
     for (int g = 1; g <= m_nGirders; ++g) {

@@ -47,11 +47,10 @@ void CheckDeckAsEnginesRead(const std::filesystem::path& dir, SecondEngine secon
         return;
     }
     DeckReader deck(deckFile);
-    ReadRcDeck(deck);
+    const RcDeck rc = ReadRcDeck(deck);
     DeckReader rebar(dir / std::string(kRebarFile));
-    rebar.readTextLine("预制梁混凝土强度等级", 200);
-    rebar.readTextLine("纵向受拉钢筋等级", 200);
-    ReadRebarValues(rebar);
+    const RebarFile bars = ReadRebarFile(rebar);
+    CheckTensionSteelWithinOutlines(rc.control, rc.edge, rc.middle, bars.values[1]);
 }
 
 }  // namespace engine::deck

@@ -118,7 +118,8 @@ const std::array<DeckValueRule, 11> kPrestressControlRules = {{
 
 const std::array<DeckValueRule, 23> kPrestressMaterialRules = {{
     {"平均钢束面积(m2)", 0, 1},
-    // The area of every tendon or the area line's mark: PrestressMaterialRules tells which.
+    // The area of every tendon or the area line's mark: no reader uses this entry, as
+    // PrestressMaterialRules puts the rule of the value read in its place.
     {"钢束面积或钢束面积标志", 0, 10},
     {"预应力钢束弹性模量(MPa)", 1000, 1e7},
     {"预应力钢束松弛系数", 0, 1},
@@ -142,7 +143,9 @@ const std::array<DeckValueRule, 23> kPrestressMaterialRules = {{
     {"箍筋抗拉强度设计值(MPa)", 0, 1e4},
     {"钢筋弹性模量比", 6.08, 6.08, kWriterFixed},
 }};
+namespace {
 const DeckValueRule kAreaLineMarkRule = {"钢束面积标志", 10, 10, kWriterFixed};
+}  // namespace
 
 std::array<DeckValueRule, 23> PrestressMaterialRules(float value2) {
     std::array<DeckValueRule, 23> rules = kPrestressMaterialRules;

@@ -117,10 +117,9 @@ extern const std::array<DeckValueRule, 23> kPrestressMaterialRules;
 // Value 2 of record 12: above kAreaLineMarkAbove it announces the tendon blocks' area lines
 // (the deck writer writes 10 there); at or below it, it is the area of every tendon (within
 // kTendonAreaRule) and the edge girder's block has no area line. Its entry in
-// kPrestressMaterialRules spans both; PrestressMaterialRules gives the rules of a record
-// whose value 2 is value2.
+// kPrestressMaterialRules only holds the place; PrestressMaterialRules gives the rules of a
+// record whose value 2 is value2, and is what a reader of record 12 checks it with.
 inline constexpr float kAreaLineMarkAbove = 5.0f;
-extern const DeckValueRule kAreaLineMarkRule;
 std::array<DeckValueRule, 23> PrestressMaterialRules(float value2);
 // The anchor spacing lists that value 9 or 11 of record 12, when it is 100, announces.
 inline constexpr std::string_view kAnchorSpacingList = "锚头间距表";

@@ -1,6 +1,8 @@
 #include "engines/common/RcDeckReader.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace engine::deck {
@@ -21,6 +23,33 @@ SectionBlock ReadBlock(DeckReader& deck, int stationCount, std::string_view titl
         rules.nodeWidthRule = &kRcNodeWidthRule;
     }
     return GeometryBlockOf(ReadSectionBlock(deck, stationCount, title, span, rules), 0.0f);
+}
+
+// A value for a message: at most six significant digits.
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Lines 3 to 9 of input1.dat: one value per line, each within the range a girder's
+// reinforcement can have; zeros that a formula divides by are refused.
+std::array<float, kRebarRules.size()> ReadRebarValues(DeckReader& file) {
+    std::array<float, kRebarRules.size()> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const DeckValueRule& rule = kRebarRules[i];
+        const std::string record(rule.name);
+        values[i] = file.readReals(1, record).at(0);
+        file.checkValue(record, 0, values[i], rule);
+    }
+    return values;
 }
 
 template <class Record>
@@ -57,17 +86,32 @@ RcDeck ReadRcDeck(DeckReader& deck) {
     return out;
 }
 
-std::array<float, kRebarRules.size()> ReadRebarValues(DeckReader& file) {
-    // One value per line, each within the range a girder's reinforcement can have; zeros
-    // that a formula divides by are refused.
-    std::array<float, kRebarRules.size()> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const DeckValueRule& rule = kRebarRules[i];
-        const std::string record(rule.name);
-        values[i] = file.readReals(1, record).at(0);
-        file.checkValue(record, 0, values[i], rule);
+RebarFile ReadRebarFile(DeckReader& file) {
+    RebarFile out;
+    out.concreteGrade = Trimmed(file.readTextLine("预制梁混凝土强度等级", 200));
+    out.steelGrade = Trimmed(file.readTextLine("纵向受拉钢筋等级", 200));
+    out.values = ReadRebarValues(file);
+    return out;
+}
+
+void CheckTensionSteelWithinOutlines(const ControlRecord& control, const SectionBlock& edge,
+                                     const SectionBlock& middle, float cover) {
+    const bool middleDesigned = control.girderCount() >= 3;
+    for (const SectionBlock* block : {&edge, &middle}) {
+        if (block == &middle && !middleDesigned)
+            continue;
+        const char* kind = block == &edge ? "边梁" : "中梁";
+        for (std::size_t k = 0; k < block->stations.size(); ++k) {
+            const float top = block->stations[k].heights.back();
+            if (cover < top)
+                continue;
+            throw DeckError(std::string(kRebarFile) + " 第" +
+                            std::to_string(kRebarTensionCoverLine) +
+                            "行: " + std::string(kRebarRules[1].name) + "为" + Number(cover) +
+                            ",不小于" + kind + "第" + std::to_string(k + 1) + "截面的高度" +
+                            Number(top) + " m,钢筋不在截面之内");
+        }
     }
-    return values;
 }
 
 }  // namespace engine::deck

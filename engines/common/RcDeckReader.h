@@ -34,8 +34,19 @@ struct RcDeck {
 // designed (three girders or more).
 RcDeck ReadRcDeck(DeckReader& deck);
 
-// Lines 3 to 9 of input1.dat, one value each, each within its rule of kRebarRules; the two
-// grade lines before them are read by the caller.
-std::array<float, kRebarRules.size()> ReadRebarValues(DeckReader& file);
+// input1.dat: the two grade lines, trimmed of blanks (which grades the design knows is the
+// engine's to say), and lines 3 to 9, one value each, each within its rule of kRebarRules.
+struct RebarFile {
+    std::string concreteGrade;  // line 1, 预制梁混凝土强度等级
+    std::string steelGrade;     // line 2, 纵向受拉钢筋等级
+    std::array<float, kRebarRules.size()> values{};
+};
+RebarFile ReadRebarFile(DeckReader& file);
+
+// Refuses a tension cover (input1.dat line 4) that is not below the top node line of every
+// station designed: the edge girder's, and the middle girder's when a middle girder is
+// designed (three girders or more). The bars would lie outside the section.
+void CheckTensionSteelWithinOutlines(const ControlRecord& control, const SectionBlock& edge,
+                                     const SectionBlock& middle, float cover);
 
 }  // namespace engine::deck

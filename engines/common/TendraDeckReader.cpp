@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,23 @@ void CheckAnchorsWithinSpan(const DeckReader& deck, const std::string& record,
                             ")之外,锚点应在本跨主梁上");
 }
 
+// The record of a tendon block's anchor list.
+std::string AnchorRecord(std::string_view block) {
+    return std::string(block) + "的锚点位置";
+}
+
+// What follows a girder's tendon block once the span gap is known: its anchors held within
+// the span, then, in check mode, its tendon geometry of levelCount levels.
+std::optional<TendonGeometryBlock> CheckAnchorsThenReadGeometry(
+    DeckReader& deck, const TendonBlock& block, std::string_view blockTitle,
+    std::string_view geometryTitle, int levelCount, float span, float spanGap, bool check) {
+    CheckAnchorsWithinSpan(deck, AnchorRecord(blockTitle), block.anchor.values(), block.anchorLine,
+                           1, spanGap);
+    if (!check)
+        return std::nullopt;
+    return ReadTendonGeometry(deck, geometryTitle, levelCount, span, spanGap);
+}
+
 }  // namespace
 
 TendraDeck ReadTendraDeck(DeckReader& deck,
@@ -185,14 +204,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
     const auto gap = deck.readReals(1, rules::kSpanGapRecord);
     deck.checkValue(rules::kSpanGapRecord, 0, gap[0], rules::kSpanGapRule);
     out.spanGap = gap[0];
-    CheckAnchorsWithinSpan(deck, std::string(rules::kEdgeTendonBlock) + "的锚点位置",
-                           out.edgeTendons.anchor.values(), out.edgeTendons.anchorLine, 1,
-                           out.spanGap);
-
-    if (check)
-        out.edgeGeometry =
-            ReadTendonGeometry(deck, rules::kEdgeTendonGeometryBlock,
-                               out.prestressControl.layerCount(), out.geometry.span(), out.spanGap);
+    out.edgeGeometry = CheckAnchorsThenReadGeometry(
+        deck, out.edgeTendons, rules::kEdgeTendonBlock, rules::kEdgeTendonGeometryBlock,
+        out.prestressControl.layerCount(), out.geometry.span(), out.spanGap, check);
 
     if (out.control.reinforcementGroups() == 2) {
         MiddleTendonRecords middle;
@@ -208,13 +222,9 @@ void ReadDeckTail(DeckReader& deck, TendraDeck& out) {
         // The middle girder's block always carries its area line, whatever value 2 says.
         middle.block = ReadTendonBlock(deck, rules::kMiddleTendonBlock,
                                        check && layers == 0 ? 1 : layers, true, check);
-        CheckAnchorsWithinSpan(deck, std::string(rules::kMiddleTendonBlock) + "的锚点位置",
-                               middle.block.anchor.values(), middle.block.anchorLine, 1,
-                               out.spanGap);
-        if (check)
-            middle.geometry =
-                ReadTendonGeometry(deck, rules::kMiddleTendonGeometryBlock,
-                                   middle.header.layerCount, out.geometry.span(), out.spanGap);
+        middle.geometry = CheckAnchorsThenReadGeometry(
+            deck, middle.block, rules::kMiddleTendonBlock, rules::kMiddleTendonGeometryBlock,
+            middle.header.layerCount, out.geometry.span(), out.spanGap, check);
         out.middle = std::move(middle);
     }
 }
@@ -252,7 +262,7 @@ TendonBlock ReadTendonBlock(DeckReader& deck, std::string_view title, int layerC
                                  std::to_string(rules::kMaxTendons) + "," +
                                  std::string(rules::kEngineLimit));
     block.anchorLine = deck.nextLine();
-    block.anchor = ReadList(deck, name + "的锚点位置", block.tendonCount, rules::kTendonAnchorRule);
+    block.anchor = ReadList(deck, AnchorRecord(title), block.tendonCount, rules::kTendonAnchorRule);
     if (areaLine)
         block.area = ReadList(deck, name + "的钢束面积", block.tendonCount, rules::kTendonAreaRule,
                               engine::kOneLine, {title, "钢束面积"});

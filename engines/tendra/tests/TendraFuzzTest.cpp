@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +48,7 @@ bool OutsideDeclared(const std::vector<std::string>& lines, std::size_t line, st
     namespace r = engine::deck;
     const std::size_t n = FuzzFields(lines[line - 1]).size();
     const engine::DeckValueRule* rule = nullptr;
+    std::array<engine::DeckValueRule, r::kPrestressMaterialRules.size()> materialRules{};
     std::string_view record;
     if (line == 6 && field <= r::kControlRules.size())
         rule = &r::kControlRules[field - 1];
@@ -55,7 +57,10 @@ bool OutsideDeclared(const std::vector<std::string>& lines, std::size_t line, st
     else if (line == 8 && field <= r::kMaterialRules.size())
         rule = &r::kMaterialRules[field - 1];
     else if (line > 40 && n == 23) {
-        rule = &r::kPrestressMaterialRules[field - 1];
+        // Value 2 is a tendon's area or the area line's mark, as its own value says.
+        const std::string value2 = field == 2 ? text : FuzzFields(lines[line - 1])[1];
+        materialRules = r::PrestressMaterialRules(std::strtof(value2.c_str(), nullptr));
+        rule = &materialRules[field - 1];
         record = r::kPrestressMaterialRecord;
     } else if (line > 40 && n == 15 && FuzzFields(lines[line - 2]).size() == 23) {
         rule = &r::kStrengthRules[field - 1];

@@ -753,6 +753,9 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
         {"tgirder30", "update 控制信息 set 计算信息=' 12 ';", "预应力材料数据"},
         {"tgirder30", "delete from 上构主跨边梁纵向信息;", "边梁截面变化点数"},
         {"slab10", "delete from 上构主跨横向信息;", "行车道数"},
+        // A tension cover above the slab's top: the reinforced-concrete engine finds the
+        // bars outside the section from input.dat and input1.dat alone.
+        {"slab10", "update 普通钢筋信息 set 重心至梁底的距离=0.6;", "钢筋不在截面之内"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
