@@ -128,9 +128,7 @@ CompressionZoneResult CompressionZone(const Outline& outline, double x);
 inline constexpr double kMaxBarCount = 1e6;
 int BarCount(double area, int diameterMm);
 
-// A number as the report and the messages write it: general notation, at most six
-// significant digits.
-std::string GeneralNumber(double value);
+using engine::GeneralNumber;
 
 class CBeamDesignEngine {
   public:

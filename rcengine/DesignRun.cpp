@@ -15,12 +15,6 @@ namespace armaton {
 
 using engine::Blanks;
 
-std::string GeneralNumber(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 namespace {
 
 // The project: the registry's current database, the one the user opened last in any program.

@@ -29,15 +29,17 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
 
 void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
     engine::DeckReader file(directory / "input1.dat");
-    rules::RebarFile read = rules::ReadRebarFile(file);
+    // Each grade is judged as soon as its line is read, before the values after it.
+    rules::RebarFile read = rules::ReadRebarFile(file, [&](int line, const std::string& grade) {
+        if (line == 1 && !ConcreteFcd(grade))
+            throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + grade +
+                            "\"不在C20至C70之间，普通钢筋混凝土梁无法设计");
+        if (line == 2 && !SteelFsd(grade))
+            throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + grade +
+                            "\"不是R235、HRB335、HRB400或KL400");
+    });
     m_strConcreteGrade = std::move(read.concreteGrade);
-    if (!ConcreteFcd(m_strConcreteGrade))
-        throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + m_strConcreteGrade +
-                        "\"不在C20至C70之间，普通钢筋混凝土梁无法设计");
     m_strSteelGrade = std::move(read.steelGrade);
-    if (!SteelFsd(m_strSteelGrade))
-        throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + m_strSteelGrade +
-                        "\"不是R235、HRB335、HRB400或KL400");
 
     const auto& values = read.values;
     m_nBarDiameter = static_cast<int>(values[0]);  // 22.7 mm is taken as 22

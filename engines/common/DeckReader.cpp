@@ -90,14 +90,13 @@ const char* KindName(float*) {
     return "数";
 }
 
-// A value for a message: at most six significant digits, as the deck writer writes them.
-std::string ValueText(double value) {
+}  // namespace
+
+std::string GeneralNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-
-}  // namespace
 
 std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -270,9 +269,9 @@ void DeckReader::checkValue(std::string_view record, std::size_t i, double value
     std::string what = std::string(record) + "第" + std::to_string(firstPosition + i + 1) + "个值";
     if (!rule.name.empty())
         what.append("(").append(rule.name).append(")");
-    what += "为" + ValueText(value);
-    what += fixed ? ",应为" + ValueText(rule.low)
-                  : ",应在" + ValueText(rule.low) + "与" + ValueText(rule.high) + "之间";
+    what += "为" + GeneralNumber(value);
+    what += fixed ? ",应为" + GeneralNumber(rule.low)
+                  : ",应在" + GeneralNumber(rule.low) + "与" + GeneralNumber(rule.high) + "之间";
     if (deck::NoteExplains(rule, value))
         what.append(",").append(rule.note);
     fail(lineOf(i), what);
@@ -285,7 +284,7 @@ void DeckReader::checkWholeNumber(std::string_view record, std::size_t i, double
     std::string what = std::string(record) + "第" + std::to_string(i + 1) + "个值";
     if (!rule.name.empty())
         what.append("(").append(rule.name).append(")");
-    what += "为" + ValueText(value) + ",应为整数";
+    what += "为" + GeneralNumber(value) + ",应为整数";
     fail(lineOf(i), what);
 }
 

@@ -28,6 +28,10 @@ namespace engine {
 // needed.
 std::vector<std::string> SplitTextLines(const std::string& text);
 
+// A number as the engines' messages and reports write it: general notation, at most six
+// significant digits, as the deck writer writes them.
+std::string GeneralNumber(double value);
+
 class DeckError : public EngineError {
   public:
     using EngineError::EngineError;

@@ -15,12 +15,6 @@ namespace engine::deck {
 
 namespace {
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 // Why value i of values breaks `bound`, or empty.
 std::string Breach(PhysicalBound bound, std::span<const float> values, std::size_t i, float span) {
     const float v = values[i];
@@ -32,21 +26,21 @@ std::string Breach(PhysicalBound bound, std::span<const float> values, std::size
         case PhysicalBound::NotDescending:
             return i == 0 || v >= values[i - 1]
                        ? ""
-                       : ",小于前一个值" + Number(values[i - 1]) + ",应由下往上排列";
+                       : ",小于前一个值" + GeneralNumber(values[i - 1]) + ",应由下往上排列";
         case PhysicalBound::Ascending:
             return i == 0 || v > values[i - 1]
                        ? ""
-                       : ",不大于前一个值" + Number(values[i - 1]) + ",应依次增大";
+                       : ",不大于前一个值" + GeneralNumber(values[i - 1]) + ",应依次增大";
         case PhysicalBound::Rises:
             return i + 1 < values.size() || i == 0 || v > values[0]
                        ? ""
-                       : ",不高于第一个值" + Number(values[0]) + ",截面应有高度";
+                       : ",不高于第一个值" + GeneralNumber(values[0]) + ",截面应有高度";
         case PhysicalBound::WithinSpan:
-            return v <= span ? "" : ",超出主梁计算跨径" + Number(span);
+            return v <= span ? "" : ",超出主梁计算跨径" + GeneralNumber(span);
         case PhysicalBound::ReachesMidSpan:
             return i + 1 < values.size() || v >= span / 2.0f
                        ? ""
-                       : ",未到跨中" + Number(span / 2.0f) + ",截面变化点应输入到主梁跨中";
+                       : ",未到跨中" + GeneralNumber(span / 2.0f) + ",截面变化点应输入到主梁跨中";
     }
     return "";
 }
@@ -58,7 +52,7 @@ std::string Breach(PhysicalBound bound, std::span<const float> values, std::size
     if (!rule.name.empty())
         what += "(" + std::string(rule.name) + ")";
     throw DeckError(deck.name() + " 第" + std::to_string(deck.lineOf(i)) + "行: " + what + "为" +
-                    Number(value) + why);
+                    GeneralNumber(value) + why);
 }
 
 }  // namespace

@@ -25,13 +25,6 @@ SectionBlock ReadBlock(DeckReader& deck, int stationCount, std::string_view titl
     return GeometryBlockOf(ReadSectionBlock(deck, stationCount, title, span, rules), 0.0f);
 }
 
-// A value for a message: at most six significant digits.
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
@@ -86,10 +79,15 @@ RcDeck ReadRcDeck(DeckReader& deck) {
     return out;
 }
 
-RebarFile ReadRebarFile(DeckReader& file) {
+RebarFile ReadRebarFile(DeckReader& file,
+                        const std::function<void(int line, const std::string& grade)>& judgeGrade) {
     RebarFile out;
     out.concreteGrade = Trimmed(file.readTextLine("预制梁混凝土强度等级", 200));
+    if (judgeGrade)
+        judgeGrade(1, out.concreteGrade);
     out.steelGrade = Trimmed(file.readTextLine("纵向受拉钢筋等级", 200));
+    if (judgeGrade)
+        judgeGrade(2, out.steelGrade);
     out.values = ReadRebarValues(file);
     return out;
 }
@@ -107,9 +105,9 @@ void CheckTensionSteelWithinOutlines(const ControlRecord& control, const Section
                 continue;
             throw DeckError(std::string(kRebarFile) + " 第" +
                             std::to_string(kRebarTensionCoverLine) +
-                            "行: " + std::string(kRebarRules[1].name) + "为" + Number(cover) +
-                            ",不小于" + kind + "第" + std::to_string(k + 1) + "截面的高度" +
-                            Number(top) + " m,钢筋不在截面之内");
+                            "行: " + std::string(kRebarRules[1].name) + "为" +
+                            GeneralNumber(cover) + ",不小于" + kind + "第" + std::to_string(k + 1) +
+                            "截面的高度" + GeneralNumber(top) + " m,钢筋不在截面之内");
         }
     }
 }

@@ -4,6 +4,7 @@
 // them and the main program reads them back before a computation.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,11 @@ struct RebarFile {
     std::string steelGrade;     // line 2, 纵向受拉钢筋等级
     std::array<float, kRebarRules.size()> values{};
 };
-RebarFile ReadRebarFile(DeckReader& file);
+// judgeGrade, when given, sees each grade line (1 or 2) as soon as it is read, before the
+// lines after it, and refuses by throwing.
+RebarFile ReadRebarFile(
+    DeckReader& file,
+    const std::function<void(int line, const std::string& grade)>& judgeGrade = {});
 
 // Refuses a tension cover (input1.dat line 4) that is not below the top node line of every
 // station designed: the edge girder's, and the middle girder's when a middle girder is

@@ -16,6 +16,7 @@ namespace tendra {
 namespace rules = engine::deck;
 using engine::DeckError;
 using engine::DeckReader;
+using engine::GeneralNumber;
 
 namespace {
 
@@ -84,12 +85,6 @@ std::vector<float> ReadSpacingList(DeckReader& deck, const std::string& record) 
     return values;
 }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 // No tendon is anchored beyond the next span's support: `gap` is the span gap record (the
 // distance between the supports negated).
 // anchor i is value i·step + 1 of the list, on line `line` (step 1: one line for all) or
@@ -102,7 +97,7 @@ void CheckAnchorsWithinSpan(const DeckReader& deck, const std::string& record,
             throw DeckError(deck.name() + " 第" + std::to_string(step == 1 ? line : line + i) +
                             "行: " + record + "第" + std::to_string(i * step + 1) + "个值(" +
                             std::string(rules::kTendonAnchorRule.name) + ")为" +
-                            Number(anchors[i]) + ",在相邻跨支座(" + Number(gap) +
+                            GeneralNumber(anchors[i]) + ",在相邻跨支座(" + GeneralNumber(gap) +
                             ")之外,锚点应在本跨主梁上");
 }
 
@@ -314,9 +309,10 @@ TendonGeometryBlock ReadTendonGeometry(DeckReader& deck, std::string_view title,
             if (x(k) < x(before))
                 throw DeckError(deck.name() + " 第" + std::to_string(guideLine + t) +
                                 "行: " + guideRecord + "第" + std::to_string(5 * t + k) + "个值(" +
-                                std::string(rules::kGuideAbscissaRule.name) + ")为" + Number(x(k)) +
-                                ",小于第" + std::to_string(5 * t + before) + "个值" +
-                                Number(x(before)) + ",导线点应自锚点经弯起点、顶点向跨中排列");
+                                std::string(rules::kGuideAbscissaRule.name) + ")为" +
+                                GeneralNumber(x(k)) + ",小于第" + std::to_string(5 * t + before) +
+                                "个值" + GeneralNumber(x(before)) +
+                                ",导线点应自锚点经弯起点、顶点向跨中排列");
     }
     CheckAnchorsWithinSpan(deck, guideRecord, anchors, guideLine, 5, spanGap);
     const auto ys = ReadList(deck, name + "的导线点纵坐标", 5 * n, rules::kGuideOrdinateRule, 5,
