@@ -11,6 +11,7 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/forsel/DistributionCoefficients.h"
+#include "main/dialogs/Materials.h"
 #include "main/dialogs/TransverseLayout.h"
 #include "main/testsupport/TestFiles.h"
 #include "templates/FormulaEvaluator.h"
@@ -85,6 +86,20 @@ TEST(HelpFiles, GuideStatesTheLaneCountsTheProgramHolds) {
               std::to_string(forsel::kLaneFactor.size() + 1) +
               "辆并排车辆会起控制作用，Forsel 拒绝计算"})
         EXPECT_NE(guide.find(text), std::string::npos) << text;
+}
+
+// The materials dialog has no modulus fields: the guide quotes the modulus a grade gives,
+// and every modulus it quotes ("C50 为 34500 MPa") is the one the dialog writes.
+TEST(HelpFiles, GuideQuotesTheModuliTheGradesGive) {
+    const std::string guide = Guide("Girdova.html");
+    const std::regex quoted("(C[0-9]+) 为 ([0-9]+) MPa");
+    int quotes = 0;
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), quoted);
+         it != std::sregex_iterator(); ++it, ++quotes) {
+        const QString grade = QString::fromStdString((*it)[1]);
+        EXPECT_EQ(vantry::GradeToModulus(grade).toStdString(), (*it)[2].str()) << (*it)[0];
+    }
+    EXPECT_GE(quotes, 2);
 }
 
 TEST(HelpFiles, ProfiloGuideNamesItsCommandsDialogsAndFormulas) {
