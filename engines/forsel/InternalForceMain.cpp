@@ -322,8 +322,6 @@ void StageDone(int stage, engine::EngineTextFile& report, engine::ProgressFile& 
 
 int InternalForceMain(const std::filesystem::path& settingsFile) {
     std::unique_ptr<engine::EngineTextFile> report;
-    int code = vantry::kEngineRunError;
-    std::string message;
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
@@ -377,16 +375,9 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
         progress.close();
         engine::DisconnectDatabase(db);
         return vantry::kEngineSuccess;
-    } catch (const engine::EngineError& e) {
-        code = e.exitCode();
-        message = e.what();
-    } catch (const vantry::EncodingError& e) {
-        message = e.what();
-    } catch (const std::exception& e) {
-        message = std::string("内部错误: ") + e.what();
+    } catch (const std::exception&) {
+        return engine::StopRun("Forsel", "内力计算中止", report.get());
     }
-    engine::ReportStop("Forsel", "内力计算中止", message, report.get());
-    return code;
 }
 
 }  // namespace forsel
