@@ -32,7 +32,7 @@ void CheckDeckAsEnginesRead(const std::filesystem::path& dir, SecondEngine secon
     const RcDeck rc = ReadRcDeck(deck);
     DeckReader rebar(dir / std::string(kRebarFile));
     const RebarFile bars = ReadRebarFile(rebar);
-    CheckTensionSteelWithinOutlines(rc.control, rc.edge, rc.middle, bars.values[1]);
+    CheckTensionSteelWithinOutlines(rc.control, rc.edge, rc.middle, bars.tensionCover);
 }
 
 }  // namespace engine::deck
