@@ -25,7 +25,7 @@ void ReadForselDeck(engine::DeckReader& deck, ForselDeck& out, const ForselReadS
     out.middleSections = rules::ReadSectionBlock(deck, out.control.middleStationCount(),
                                                  rules::kMiddleSectionBlock, out.geometry.span());
     const int firstStage = out.control.firstStage();
-    // Influence lines given in the deck need no torsion of the edge girder.
+    // The edge girder's torsion record only for the first stage (the influence lines).
     if (firstStage == 1)
         out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
     out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
