@@ -12,9 +12,10 @@ namespace armaton {
 
 namespace {
 
-// The least spacing of bent bars (m) and the line of input1.dat that gives the overlap.
+namespace rules = engine::deck;
+
+// The least spacing of bent bars (m).
 constexpr double kLeastBentSpacing = 0.1;
-constexpr int kBentOverlapLine = 7;
 
 double SmallestWidth(const Outline& o) {
     return *std::min_element(o.widths.begin(), o.widths.end());
@@ -123,10 +124,12 @@ ShearResult CBeamDesignEngine::DesignShear(int g, double As) const {
         // The spacing as typed may come out a hair short of it in single precision.
         if (!(step >= kLeastBentSpacing - 1e-6))
             throw engine::DeckError(
-                std::string(engine::deck::kRebarFile) + " 第" + std::to_string(kBentOverlapLine) +
-                "行: 剪力筋重叠宽(mm)为" + GeneralNumber(m_fBentOverlap * 1000.0) + ",第" +
-                std::to_string(g) + "号梁的有效高度" + GeneralNumber(h0 * 1000.0) +
-                "mm减去重叠宽后斜筋间距只有" + GeneralNumber(step * 1000.0) + "mm,应不小于" +
+                std::string(rules::kRebarFile) + " 第" +
+                std::to_string(rules::RebarLineOf(&rules::RebarFile::bentOverlap)) +
+                "行: " + std::string(rules::RebarNameOf(&rules::RebarFile::bentOverlap)) + "为" +
+                GeneralNumber(m_fBentOverlap * 1000.0) + ",第" + std::to_string(g) +
+                "号梁的有效高度" + GeneralNumber(h0 * 1000.0) + "mm减去重叠宽后斜筋间距只有" +
+                GeneralNumber(step * 1000.0) + "mm,应不小于" +
                 GeneralNumber(kLeastBentSpacing * 1000.0) + "mm");
         for (int i = 0;; ++i) {
             const double x = h0 / 2.0 + i * step;

@@ -30,26 +30,22 @@ void CBeamDesignEngine::ReadInputDat(const std::filesystem::path& directory) {
 void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
     engine::DeckReader file(directory / "input1.dat");
     // Each grade is judged as soon as its line is read, before the values after it.
-    rules::RebarFile read = rules::ReadRebarFile(file, [&](int line, const std::string& grade) {
-        if (line == 1 && !ConcreteFcd(grade))
-            throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + grade +
-                            "\"不在C20至C70之间，普通钢筋混凝土梁无法设计");
-        if (line == 2 && !SteelFsd(grade))
-            throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + grade +
-                            "\"不是R235、HRB335、HRB400或KL400");
-    });
+    rules::RebarFile read = rules::ReadRebarFile(
+        file, [](std::string rules::RebarFile::*grade, const std::string& text) -> std::string {
+            if (grade == &rules::RebarFile::concreteGrade)
+                return ConcreteFcd(text) ? "" : "不在C20至C70之间，普通钢筋混凝土梁无法设计";
+            return SteelFsd(text) ? "" : "不是R235、HRB335、HRB400或KL400";
+        });
     m_strConcreteGrade = std::move(read.concreteGrade);
     m_strSteelGrade = std::move(read.steelGrade);
-
-    const auto& values = read.values;
-    m_nBarDiameter = static_cast<int>(values[0]);  // 22.7 mm is taken as 22
-    m_fTensCover = values[1];
-    m_fShearShare = values[2];
-    m_fMaxCrackWidth = values[3];
+    m_nBarDiameter = static_cast<int>(read.barDiameter);  // 22.7 mm is taken as 22
+    m_fTensCover = read.tensionCover;
+    m_fShearShare = read.shearShare;
+    m_fMaxCrackWidth = read.maxCrackWidth;
     // input1.dat gives the overlap in mm, as it is entered and stored.
-    m_fBentOverlap = values[4] / 1000.0f;
-    m_fStirrupArea = values[5];
-    m_fStirrupFsv = values[6];
+    m_fBentOverlap = read.bentOverlap / 1000.0f;
+    m_fStirrupArea = read.stirrupArea;
+    m_fStirrupFsv = read.stirrupFsv;
 }
 
 int CBeamDesignEngine::ComputedGirderCount() const {

@@ -1,6 +1,7 @@
 #include "engines/common/DeckRecords.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace engine::deck {
@@ -217,6 +218,39 @@ const std::array<DeckValueRule, 7> kRebarRules = {{
     {"箍筋面积(cm2)", 0.0001, kGreatestStirrupArea * 1e4},
     {"箍筋抗拉强度设计值(MPa)", 195, 195, kWriterFixed},
 }};
+const std::array<RebarLine, 9> kRebarLines = {{
+    {"预制梁混凝土强度等级", &RebarFile::concreteGrade},
+    {"纵向受拉钢筋等级", &RebarFile::steelGrade},
+    {{}, nullptr, &RebarFile::barDiameter, &kRebarRules[0]},
+    {{}, nullptr, &RebarFile::tensionCover, &kRebarRules[1]},
+    {{}, nullptr, &RebarFile::shearShare, &kRebarRules[2]},
+    {{}, nullptr, &RebarFile::maxCrackWidth, &kRebarRules[3]},
+    {{}, nullptr, &RebarFile::bentOverlap, &kRebarRules[4]},
+    {{}, nullptr, &RebarFile::stirrupArea, &kRebarRules[5]},
+    {{}, nullptr, &RebarFile::stirrupFsv, &kRebarRules[6]},
+}};
+
+namespace {
+
+const RebarLine& LineHolding(float RebarFile::*value, std::size_t& line) {
+    for (line = 1; line <= kRebarLines.size(); ++line)
+        if (kRebarLines[line - 1].value == value)
+            return kRebarLines[line - 1];
+    throw std::logic_error("input1.dat has no line for this value");
+}
+
+}  // namespace
+
+std::size_t RebarLineOf(float RebarFile::*value) {
+    std::size_t line = 0;
+    LineHolding(value, line);
+    return line;
+}
+
+std::string_view RebarNameOf(float RebarFile::*value) {
+    std::size_t line = 0;
+    return LineHolding(value, line).rule->name;
+}
 const DeckValueRule kRcNodeWidthRule = {"初始宽度(m)", 0.001, kMaxDeckWidth,
                                         "普通钢筋混凝土梁的截面各节线须有宽度"};
 const std::array<DeckValueRule, 2> kRcChordWidthRules = {{

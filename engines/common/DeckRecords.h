@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -277,13 +278,42 @@ struct EnteredSum {
 extern const std::span<const EnteredSum> kEnteredSums;
 
 // ================================================================ Armaton's own input
-// The reinforced-concrete engine's file input1.dat (lines 3 to 9, one value each; lines 1
-// and 2 are the concrete and the steel grade), the widths its outline needs and the forces
-// of DR it designs with. A width of 0 leaves the outline without concrete, a bar centroid
-// at the very bottom has no cover, and DR's F9.2 fields hold no force of 1e6 or more.
+// The reinforced-concrete engine's file input1.dat (one value a line: the concrete and the
+// steel grade, then the numbers of RebarFile, each within its rule), the widths its outline
+// needs and the forces of DR it designs with. A width of 0 leaves the outline without
+// concrete, a bar centroid at the very bottom has no cover, and DR's F9.2 fields hold no
+// force of 1e6 or more.
 inline constexpr std::string_view kRebarFile = "input1.dat";
+
+// input1.dat as read, each line a named field (columns of 上构材料信息 and 普通钢筋信息).
+struct RebarFile {
+    std::string concreteGrade;   // 预制梁混凝土强度等级 ("C30"), trimmed of blanks
+    std::string steelGrade;      // 纵向受拉钢筋等级 ("HRB335"), trimmed of blanks
+    float barDiameter = 0.0f;    // 纵向受拉钢筋直径 (mm)
+    float tensionCover = 0.0f;   // 重心至梁底的距离 (m)
+    float shearShare = 0.0f;     // 混凝土箍筋承担剪力比
+    float maxCrackWidth = 0.0f;  // 最大裂缝宽度 (mm)
+    float bentOverlap = 0.0f;    // 剪力筋重叠宽 (mm, as entered)
+    float stirrupArea = 0.0f;    // 箍筋面积 (cm²)
+    float stirrupFsv = 0.0f;     // 箍筋抗拉强度设计值 (MPa), written as 195
+};
+
+// One line of input1.dat: a grade, or a number within its rule.
+struct RebarLine {
+    std::string_view gradeName;               // the grade in messages
+    std::string RebarFile::*grade = nullptr;  // a grade line
+    float RebarFile::*value = nullptr;        // or a number line
+    const DeckValueRule* rule = nullptr;      // of the number, whose name names it in messages
+};
+
+// The lines of input1.dat in the file's order: the one layout its reader, its checks and
+// their messages take the lines from.
+extern const std::array<RebarLine, 9> kRebarLines;
+// The rules of its numbers, in the order of their lines.
 extern const std::array<DeckValueRule, 7> kRebarRules;
-inline constexpr std::size_t kRebarTensionCoverLine = 4;  // 重心至梁底的距离
+// The line (from 1) of input1.dat that holds a number, and the number's name in messages.
+std::size_t RebarLineOf(float RebarFile::*value);
+std::string_view RebarNameOf(float RebarFile::*value);
 extern const DeckValueRule kRcNodeWidthRule;
 extern const std::array<DeckValueRule, 2> kRcChordWidthRules;
 // The range of a force in DR's F9.2 fields, held by the force-file reader of every engine.

@@ -8,6 +8,9 @@
 namespace engine::deck {
 namespace {
 
+// Bytes kept of a text line of the design's input (a title, a grade): a longer one is cut.
+constexpr std::size_t kTextWidth = 200;
+
 // One section block, through the engines' shared reader. The design's outline starts at the
 // support, so no station lies before it. A designed block is held to the physical bounds and
 // to widths the design needs (kRcChordWidthRules, kRcNodeWidthRule); a block that no girder
@@ -32,19 +35,6 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Lines 3 to 9 of input1.dat: one value per line, each within the range a girder's
-// reinforcement can have; zeros that a formula divides by are refused.
-std::array<float, kRebarRules.size()> ReadRebarValues(DeckReader& file) {
-    std::array<float, kRebarRules.size()> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const DeckValueRule& rule = kRebarRules[i];
-        const std::string record(rule.name);
-        values[i] = file.readReals(1, record).at(0);
-        file.checkValue(record, 0, values[i], rule);
-    }
-    return values;
-}
-
 template <class Record>
 void Copy(Record& to, const std::vector<float>& from) {
     for (int i = 1; i <= Record::count(); ++i)
@@ -55,7 +45,7 @@ void Copy(Record& to, const std::vector<float>& from) {
 
 RcDeck ReadRcDeck(DeckReader& deck) {
     RcDeck out;
-    ReadTitleLines(deck, 200);
+    ReadTitleLines(deck, kTextWidth);
 
     const std::vector<float> control =
         ReadCheckedRecord<float>(deck, kControlRecord, kControlRules);
@@ -79,16 +69,27 @@ RcDeck ReadRcDeck(DeckReader& deck) {
     return out;
 }
 
-RebarFile ReadRebarFile(DeckReader& file,
-                        const std::function<void(int line, const std::string& grade)>& judgeGrade) {
+RebarFile ReadRebarFile(DeckReader& file, const GradeJudge& judgeGrade) {
     RebarFile out;
-    out.concreteGrade = Trimmed(file.readTextLine("预制梁混凝土强度等级", 200));
-    if (judgeGrade)
-        judgeGrade(1, out.concreteGrade);
-    out.steelGrade = Trimmed(file.readTextLine("纵向受拉钢筋等级", 200));
-    if (judgeGrade)
-        judgeGrade(2, out.steelGrade);
-    out.values = ReadRebarValues(file);
+    for (std::size_t i = 0; i < kRebarLines.size(); ++i) {
+        const RebarLine& line = kRebarLines[i];
+        if (line.grade != nullptr) {
+            const std::string record(line.gradeName);
+            std::string& grade = out.*line.grade;
+            grade = Trimmed(file.readTextLine(record, kTextWidth));
+            const std::string why = judgeGrade ? judgeGrade(line.grade, grade) : std::string();
+            if (!why.empty())
+                throw DeckError(file.name() + " 第" + std::to_string(i + 1) + "行: " + record +
+                                "\"" + grade + "\"" + why);
+            continue;
+        }
+        // One value a line, within the range a girder's reinforcement can have; zeros that
+        // a formula divides by are refused.
+        const std::string record(line.rule->name);
+        float& value = out.*line.value;
+        value = file.readReals(1, record).at(0);
+        file.checkValue(record, 0, value, *line.rule);
+    }
     return out;
 }
 
@@ -104,8 +105,8 @@ void CheckTensionSteelWithinOutlines(const ControlRecord& control, const Section
             if (cover < top)
                 continue;
             throw DeckError(std::string(kRebarFile) + " 第" +
-                            std::to_string(kRebarTensionCoverLine) +
-                            "行: " + std::string(kRebarRules[1].name) + "为" +
+                            std::to_string(RebarLineOf(&RebarFile::tensionCover)) +
+                            "行: " + std::string(RebarNameOf(&RebarFile::tensionCover)) + "为" +
                             GeneralNumber(cover) + ",不小于" + kind + "第" + std::to_string(k + 1) +
                             "截面的高度" + GeneralNumber(top) + " m,钢筋不在截面之内");
         }

@@ -3,7 +3,6 @@
 // engines' deck reader and its range rules) and the values of input1.dat, as Armaton reads
 // them and the main program reads them back before a computation.
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,21 +34,17 @@ struct RcDeck {
 // designed (three girders or more).
 RcDeck ReadRcDeck(DeckReader& deck);
 
-// input1.dat: the two grade lines, trimmed of blanks (which grades the design knows is the
-// engine's to say), and lines 3 to 9, one value each, each within its rule of kRebarRules.
-struct RebarFile {
-    std::string concreteGrade;  // line 1, 预制梁混凝土强度等级
-    std::string steelGrade;     // line 2, 纵向受拉钢筋等级
-    std::array<float, kRebarRules.size()> values{};
-};
-// judgeGrade, when given, sees each grade line (1 or 2) as soon as it is read, before the
-// lines after it, and refuses by throwing.
-RebarFile ReadRebarFile(
-    DeckReader& file,
-    const std::function<void(int line, const std::string& grade)>& judgeGrade = {});
+// input1.dat, line by line in the order of kRebarLines: each grade trimmed of blanks, each
+// number within its rule. `judgeGrade`, when given, sees each grade as soon as its line is
+// read, before the lines after it, and says why the design cannot take it (empty when it
+// can): the grade is then refused, naming its line. Which grades the design knows is the
+// engine's to say.
+using GradeJudge =
+    std::function<std::string(std::string RebarFile::*grade, const std::string& text)>;
+RebarFile ReadRebarFile(DeckReader& file, const GradeJudge& judgeGrade = {});
 
-// Refuses a tension cover (input1.dat line 4) that is not below the top node line of every
-// station designed: the edge girder's, and the middle girder's when a middle girder is
+// Refuses a tension cover (input1.dat's 重心至梁底的距离) that is not below the top node line of
+// every station designed: the edge girder's, and the middle girder's when a middle girder is
 // designed (three girders or more). The bars would lie outside the section.
 void CheckTensionSteelWithinOutlines(const ControlRecord& control, const SectionBlock& edge,
                                      const SectionBlock& middle, float cover);

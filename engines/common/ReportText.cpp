@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "engines/common/EngineError.h"
+#include "platform/ExitCode.h"
 #include "platform/Gbk.h"
 
 namespace engine {
@@ -196,6 +197,23 @@ void ReportStop(std::string_view engine, std::string_view stop, const std::strin
     } catch (const std::exception&) {
         // The message is on stderr already.
     }
+}
+
+int StopRun(std::string_view engine, std::string_view stop, EngineTextFile* report) {
+    int code = vantry::kEngineRunError;
+    std::string message;
+    try {
+        throw;
+    } catch (const EngineError& e) {
+        code = e.exitCode();
+        message = e.what();
+    } catch (const vantry::EncodingError& e) {
+        message = e.what();
+    } catch (const std::exception& e) {
+        message = std::string("内部错误: ") + e.what();
+    }
+    ReportStop(engine, stop, message, report);
+    return code;
 }
 
 }  // namespace engine

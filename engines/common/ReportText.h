@@ -85,4 +85,10 @@ class ProgressFile {
 void ReportStop(std::string_view engine, std::string_view stop, const std::string& message,
                 EngineTextFile* report);
 
+// The end of a run stopped by the exception being handled (call it in a catch block only):
+// its message through ReportStop, and the exit code to end with, an EngineError's own or
+// kEngineRunError. An error of the text encoding is said as it is, any other exception as
+// "内部错误: " and its text. An exception of no std::exception type is thrown on.
+int StopRun(std::string_view engine, std::string_view stop, EngineTextFile* report);
+
 }  // namespace engine

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engines/common/EngineDatabase.h"
+#include "engines/common/ForselDeck.h"
 #include "engines/common/OneBased.h"
 #include "engines/common/ReportText.h"
-#include "engines/forsel/ForselDeck.h"
 
 namespace forsel {
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
+#include "engines/common/ForselDeckReader.h"
 #include "engines/common/ReportText.h"
 #include "engines/common/SettingsAndWorkingDirectory.h"
 #include "engines/forsel/DistributionStages.h"
@@ -24,7 +26,6 @@ using engine::FormatI;
 
 namespace {
 
-constexpr std::size_t kTitleWidth = 60;  // bytes of a title line
 constexpr std::size_t kBannerWidth = 80;
 constexpr std::size_t kBannerLines = 42;
 
@@ -38,10 +39,6 @@ void Place(std::string& gbkLine, std::size_t column, std::string_view utf8) {
 
 std::string ReportFileName(const std::string& databasePath) {
     return engine::ReportFileName(databasePath, engine::kForceReportSuffix);
-}
-
-TitleLines ReadTitleLines(engine::DeckReader& deck) {
-    return rules::ReadTitleLines(deck, kTitleWidth);
 }
 
 std::vector<std::string> BannerLines(const TitleLines& titles) {
@@ -74,43 +71,31 @@ std::vector<std::string> BannerLines(const TitleLines& titles) {
     return lines;
 }
 
-void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out) {
-    out.control = rules::ReadControlRecord(deck);
-    out.geometry = rules::ReadGeometryRecord(deck, out.control.girderCount());
-    out.material = rules::ReadMaterialRecord(deck);
-
-    ControlRecord& control = out.control;
+void ApplyReadChanges(ForselDeck& deck) {
+    ControlRecord& control = deck.control;
     if (control.girderNodeCount() == 0)
         control.girderNodeCount() = 1;
     // An axle count below 2 means no special vehicle from here on.
     if (control.specialAxleCount() < 2)
         control.specialAxleCount() = 1;
-
-    ReadSectionBlocks(deck, out);
-
-    if (control.firstStage() == 1)
-        out.edgeTorsion = rules::ReadTorsionRecord(deck, rules::kEdgeTorsionRecord);
-    out.middleTorsion = rules::ReadTorsionRecord(deck, rules::kMiddleTorsionRecord);
-    if (control.lastStage() > 1 && control.firstStage() < 4)
-        out.load = rules::ReadLoadRecord(deck);
-}
-
-void ReadSectionBlocks(engine::DeckReader& deck, ForselDeck& out) {
-    out.edgeSections = rules::ReadSectionBlock(deck, out.control.edgeStationCount(),
-                                               rules::kEdgeSectionBlock, out.geometry.span());
-    out.middleSections = rules::ReadSectionBlock(deck, out.control.middleStationCount(),
-                                                 rules::kMiddleSectionBlock, out.geometry.span());
     // The first section always starts at the support.
-    for (SectionBlock* block : {&out.edgeSections, &out.middleSections})
+    for (SectionBlock* block : {&deck.edgeSections, &deck.middleSections})
         if (!block->stations.empty())
             block->stations.front().abscissa = 0.0f;
 }
 
-void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out) {
-    const int axles = out.control.specialAxleCount();
-    if (axles <= 1)
-        return;
-    out.specialVehicle = rules::ReadSpecialVehicle(deck, axles);
+void ReadDeck(engine::DeckReader& deck, ForselRun& run,
+              const std::function<void(const TitleLines&)>& banner) {
+    ForselReadSteps steps;
+    if (banner)
+        steps.afterTitles = [&](const ForselDeck& read) { banner(read.titles); };
+    steps.beforeSpecialVehicle = [&](ForselDeck& read) {
+        ApplyReadChanges(read);
+        run.counts = ComputeDerivedCounts(read);
+        run.pool = LayOutWorkPool(read, run.counts);
+    };
+    steps.givenResults = [&](const ForselDeck&) { ReadGivenResults(deck, run); };
+    ReadForselDeck(deck, run.deck, steps);
 }
 
 DerivedCounts ComputeDerivedCounts(const ForselDeck& deck) {
@@ -337,8 +322,6 @@ void StageDone(int stage, engine::EngineTextFile& report, engine::ProgressFile& 
 
 int InternalForceMain(const std::filesystem::path& settingsFile) {
     std::unique_ptr<engine::EngineTextFile> report;
-    int code = vantry::kEngineRunError;
-    std::string message;
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
@@ -357,15 +340,11 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
         run.db = &db;
         run.files = &files;
 
-        run.deck.titles = ReadTitleLines(deck);
-        for (const std::string& line : BannerLines(run.deck.titles))
-            report->line(line);
-
-        ReadRecordsBeforeLayout(deck, run.deck);
-        run.counts = ComputeDerivedCounts(run.deck);
-        run.pool = LayOutWorkPool(run.deck, run.counts);
-        ReadSpecialVehicle(deck, run.deck);
-        ReadGivenResults(deck, run);
+        // The banner is in the report before the records after the title lines are read.
+        ReadDeck(deck, run, [&](const TitleLines& titles) {
+            for (const std::string& line : BannerLines(titles))
+                report->line(line);
+        });
         LayOutNodes(run);
         if (run.deck.control.diaphragmCount() == 0)
             run.deck.control.diaphragmCount() = 1;
@@ -396,16 +375,9 @@ int InternalForceMain(const std::filesystem::path& settingsFile) {
         progress.close();
         engine::DisconnectDatabase(db);
         return vantry::kEngineSuccess;
-    } catch (const engine::EngineError& e) {
-        code = e.exitCode();
-        message = e.what();
-    } catch (const vantry::EncodingError& e) {
-        message = e.what();
-    } catch (const std::exception& e) {
-        message = std::string("内部错误: ") + e.what();
+    } catch (const std::exception&) {
+        return engine::StopRun("Forsel", "内力计算中止", report.get());
     }
-    engine::ReportStop("Forsel", "内力计算中止", message, report.get());
-    return code;
 }
 
 }  // namespace forsel

@@ -5,6 +5,7 @@
 // that each can be tried on its own.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,20 @@ namespace forsel {
 // The report of a run: the project base name followed by "内力计算结果.txt".
 std::string ReportFileName(const std::string& databasePath);
 
-// Record 1: five title lines of 60 bytes.
-TitleLines ReadTitleLines(engine::DeckReader& deck);
 // The banner page: 42 lines of exactly 80 bytes of GBK (returned as UTF-8).
 std::vector<std::string> BannerLines(const TitleLines& titles);
 
-// Records 2 to 9 with the changes the main program makes as it reads them: a girder node
-// count of 0 becomes 1, a special-vehicle axle count below 2 becomes 1, the first station
-// abscissa of each section block becomes 0.0. Each record must fit its lines and each value
-// its range (engine::deck rules); a deck that does not throws engine::DeckError naming the
-// record, the value and the line, before anything is sized from it.
-void ReadRecordsBeforeLayout(engine::DeckReader& deck, ForselDeck& out);
-void ReadSectionBlocks(engine::DeckReader& deck, ForselDeck& out);
-// Record 10, read only when the axle count is above 1.
-void ReadSpecialVehicle(engine::DeckReader& deck, ForselDeck& out);
+// The deck into run.deck as Forsel reads it (in the order of ReadForselDeck, whose reads
+// check every record against its rules and throw engine::DeckError naming the record, the
+// value and the line), with the engine's own work between the reads: `banner`, when given,
+// sees the title lines before the records after them are read; after the load record the
+// changes of ApplyReadChanges, the counts and the work arrays; last the given results.
+void ReadDeck(engine::DeckReader& deck, ForselRun& run,
+              const std::function<void(const TitleLines&)>& banner = {});
+// The changes the engine makes to the values read: a girder node count of 0 becomes 1, a
+// special-vehicle axle count below 2 becomes 1, the first station abscissa of each section
+// block becomes 0.0.
+void ApplyReadChanges(ForselDeck& deck);
 
 // Counts from ControlRecord and GeometryRecord (after the changes above). A diaphragm
 // count of 0 is taken as 1 for the governing diaphragm position. Girder, node or diaphragm

@@ -1,6 +1,7 @@
 #include "engines/tendra/PrestressedBeamMain.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
@@ -10,7 +11,6 @@
 #include "engines/common/TendraDeckReader.h"
 #include "engines/tendra/RowGathering.h"
 #include "platform/ExitCode.h"
-#include "platform/Gbk.h"
 
 namespace tendra {
 
@@ -22,6 +22,10 @@ std::string ReportFileName(const std::string& databasePath) {
 }
 
 namespace {
+
+// The engine's name on stderr and the caption of its stop line in the report.
+constexpr std::string_view kEngineName = "Tendra";
+constexpr std::string_view kStopCaption = "配筋计算中止";
 
 // MPa to the engine's t/m².
 float Tm2(float mpa) {
@@ -158,8 +162,6 @@ TendraRun ReadAndPrepare(engine::EngineTextFile& report) {
 int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraStages& stages) {
     std::unique_ptr<engine::EngineTextFile> report;
     engine::Database db;
-    int code = vantry::kEngineRunError;
-    std::string message;
     try {
         const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
         if (paths.databasePath == engine::kMissingSetting)
@@ -193,23 +195,13 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
             if (report)
                 report->flush();
             engine::DisconnectDatabase(db);
-        } catch (const engine::EngineError& error) {
-            code = error.exitCode();
-            message = error.what();
-            engine::ReportStop("Tendra", "配筋计算中止", message, report.get());
-            return code;
+        } catch (const engine::EngineError&) {
+            return engine::StopRun(kEngineName, kStopCaption, report.get());
         }
         return e.exitCode();
-    } catch (const engine::EngineError& e) {
-        code = e.exitCode();
-        message = e.what();
-    } catch (const vantry::EncodingError& e) {
-        message = e.what();
-    } catch (const std::exception& e) {
-        message = std::string("内部错误: ") + e.what();
+    } catch (const std::exception&) {
+        return engine::StopRun(kEngineName, kStopCaption, report.get());
     }
-    engine::ReportStop("Tendra", "配筋计算中止", message, report.get());
-    return code;
 }
 
 }  // namespace tendra

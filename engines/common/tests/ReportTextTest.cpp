@@ -7,14 +7,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engines/common/DeckReader.h"
 #include "engines/common/EngineError.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "platform/ExitCode.h"
 #include "platform/Gbk.h"
 
 namespace {
@@ -163,6 +167,44 @@ TEST(ReportText, AStoppedRunGoesToStderrAndAfterABlankLineToTheOpenReport) {
     engine::ReportStop("Forsel", "内力计算中止", "无数据库", &lazy);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Forsel: 无数据库\nForsel: 无数据库\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.txt"));
+}
+
+// A run stopped by an exception ends with the code its kind gives and its message on stderr
+// and in the report.
+TEST(ReportText, AStoppedRunEndsWithTheCodeAndMessageOfItsError) {
+    struct Case {
+        std::function<void()> fail;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {[] { throw engine::DeckError("input.dat 第6行: 坏"); }, vantry::kEngineRunError,
+         "input.dat 第6行: 坏"},
+        {[] { throw engine::DatabaseError("库坏了"); }, vantry::kEngineDatabaseError, "库坏了"},
+        {[] { throw engine::EngineError("钢束太少", 1001); }, 1001, "钢束太少"},
+        {[] { throw vantry::EncodingError("不是GBK"); }, vantry::kEngineRunError, "不是GBK"},
+        {[] { throw std::out_of_range("index 7"); }, vantry::kEngineRunError, "内部错误: index 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        vantry::testing::TempDir dir;
+        int code = 0;
+        {
+            engine::EngineTextFile report(dir.path() / "report.txt");
+            testing::internal::CaptureStderr();
+            try {
+                c.fail();
+            } catch (const std::exception&) {
+                code = engine::StopRun("Forsel", "内力计算中止", &report);
+            }
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "Forsel: " + std::string(c.said) + "\n");
+        }
+        EXPECT_EQ(code, c.code);
+        std::ifstream in(dir.path() / "report.txt", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  vantry::Utf8ToGbk("\r\n  内力计算中止: " + std::string(c.said) + "\r\n"));
+    }
 }
 
 std::string FileText(const std::filesystem::path& path) {

@@ -59,10 +59,7 @@ class DistributionStages : public testing::Test {
         cjxs_ = std::make_unique<engine::EngineTextFile>(dir_.path() / "cjxs.out");
         files_ = std::make_unique<ForselFiles>(ForselFiles{*report_, *fort26_, *cjxs_});
         engine::DeckReader deck(deckText, "input.dat");
-        run_.deck.titles = ReadTitleLines(deck);
-        ReadRecordsBeforeLayout(deck, run_.deck);
-        run_.counts = ComputeDerivedCounts(run_.deck);
-        run_.pool = LayOutWorkPool(run_.deck, run_.counts);
+        ReadDeck(deck, run_);
         LayOutNodes(run_);
         FillLoadKindLabels(run_);
         run_.db = &db_;

@@ -6,6 +6,7 @@
 #include "engines/common/ReportText.h"
 #include "platform/Gbk.h"
 
+#include "engines/common/ForselDeckReader.h"
 #include "engines/forsel/InternalForceMain.h"
 
 namespace {
@@ -82,10 +83,10 @@ DeckReader Deck(const std::string& text) {
 
 TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
     DeckReader deck(kData / "basic.dat");
-    ForselDeck d;
-    d.titles = forsel::ReadTitleLines(deck);
+    forsel::ForselRun run;
+    forsel::ReadDeck(deck, run);
+    const ForselDeck& d = run.deck;
     EXPECT_EQ(d.titles.lines[0], "测试大桥" + std::string(52, ' '));  // 8 bytes + 52 blanks
-    forsel::ReadRecordsBeforeLayout(deck, d);
     EXPECT_EQ(d.control.sectionCode(), 20);
     EXPECT_EQ(d.control.girderCount(), 5);
     EXPECT_EQ(d.control.importanceFactorTimes100(), 110);
@@ -125,8 +126,7 @@ TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
         DeckReader deck =
             Deck("t1\nt2\nt3\nt4\nt5\n3,6,20,1,0,2,2,1,0,1,1,0,0,0,0,3,105.5\n" + rest);
         ForselDeck d;
-        d.titles = forsel::ReadTitleLines(deck);
-        forsel::ReadRecordsBeforeLayout(deck, d);
+        forsel::ReadForselDeck(deck, d);
         EXPECT_FLOAT_EQ(d.control.importanceFactorTimes100(), 105.5f);
         EXPECT_EQ(d.control.girderCount(), 2);
     }
@@ -134,9 +134,8 @@ TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
         DeckReader deck =
             Deck("t1\nt2\nt3\nt4\nt5\n3,6,20,1,0,2,2.5,1,0,1,1,0,0,0,0,3,100\n" + rest);
         ForselDeck d;
-        d.titles = forsel::ReadTitleLines(deck);
         try {
-            forsel::ReadRecordsBeforeLayout(deck, d);
+            forsel::ReadForselDeck(deck, d);
             ADD_FAILURE() << "no error";
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find("第7个值(主梁片数)为2.5,应为整数"),
@@ -149,16 +148,13 @@ TEST(ForselDeckReading, ControlValuesAreIntegersButTheImportanceFactor) {
 TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleOnItsThreeLines) {
     DeckReader deck = Deck(kGivenDeck);
     forsel::ForselRun run;
-    run.deck.titles = forsel::ReadTitleLines(deck);
-    forsel::ReadRecordsBeforeLayout(deck, run.deck);
+    // Given coefficients (value 1 = 3): 1 of the 1 + 3 records is there.
+    EXPECT_THROW(forsel::ReadDeck(deck, run), engine::DeckError);
     EXPECT_EQ(run.deck.control.girderNodeCount(), 1);  // 0 read as 1
     EXPECT_EQ(run.deck.edgeSections.stationCount(), 1);
     // Value 1 is 3: the edge torsion record is not in the deck and stays zero.
     EXPECT_FLOAT_EQ(run.deck.edgeTorsion.dimension(1), 0.0f);
     EXPECT_FLOAT_EQ(run.deck.middleTorsion.dimension(8), 8.0f);
-    run.counts = forsel::ComputeDerivedCounts(run.deck);
-    run.pool = forsel::LayOutWorkPool(run.deck, run.counts);
-    forsel::ReadSpecialVehicle(deck, run.deck);
     const forsel::SpecialVehicleRecords& sv = run.deck.specialVehicle;
     EXPECT_FLOAT_EQ(sv.vehicle.value(7), 7.0f);
     EXPECT_FLOAT_EQ(sv.axleLoad(1), 100.0f);
@@ -184,10 +180,8 @@ TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleOnItsThreeLines) {
         text.replace(at, vehicleLines.size(), r.lines);
         DeckReader broken = Deck(text);
         forsel::ForselRun other;
-        other.deck.titles = forsel::ReadTitleLines(broken);
-        forsel::ReadRecordsBeforeLayout(broken, other.deck);
         try {
-            forsel::ReadSpecialVehicle(broken, other.deck);
+            forsel::ReadDeck(broken, other);
             ADD_FAILURE() << "no error";
         } catch (const engine::DeckError& e) {
             EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
@@ -199,7 +193,6 @@ TEST(ForselDeckReading, CountsOfZeroAndASpecialVehicleOnItsThreeLines) {
     // Diaphragm count 0: governing position L/2.
     EXPECT_FLOAT_EQ(run.counts.governingDiaphragmPosition, 10.0f);
     // Given coefficients: per kind k the 跨中 then the 支点 value.
-    EXPECT_THROW(forsel::ReadGivenResults(deck, run), engine::DeckError);  // only 1 of 1 + 3
     EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 1, 1), 1.0f);
     EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 2, 1), 2.0f);
     EXPECT_FLOAT_EQ(run.pool.distributionCoefficient(1, 1, 13), 25.0f);

@@ -18,10 +18,10 @@ using engine::SpecialVehicleRecords;
 using engine::TitleLines;
 using engine::TorsionRecord;
 
-// Everything Forsel reads from the deck, as read, before any stage runs. The main program
-// changes a few values afterwards (girder node count, axle count, diaphragm count, torsion
-// dimension 6, the first station abscissa of each block set to 0.0); ForselRun holds the
-// changed deck.
+// Everything Forsel reads from the deck (ForselDeckReader.h), as read, before any stage runs.
+// The engine's main program changes a few values afterwards (girder node count, axle count,
+// diaphragm count, torsion dimension 6, the first station abscissa of each block set to
+// 0.0); ForselRun holds the changed deck.
 struct ForselDeck {
     TitleLines titles;
     ControlRecord control;
