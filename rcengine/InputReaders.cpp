@@ -3,6 +3,8 @@
 // the force file DR (fixed fields written by the force engine).
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
+#include "engines/common/MaterialTables.h"
+#include "engines/common/RcConcreteGrades.h"
 #include "engines/common/RcDeckReader.h"
 #include "rcengine/BeamDesignEngine.h"
 
@@ -31,12 +33,14 @@ void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
     engine::DeckReader file(directory / "input1.dat");
     // Each grade is judged as soon as its line is read, before the values after it.
     rules::RebarFile read = rules::ReadRebarFile(file, [&](int line, const std::string& grade) {
+        const auto& designed = engine::rules::kRcConcreteGrades;
         if (line == 1 && !ConcreteFcd(grade))
-            throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + grade +
-                            "\"不在C20至C70之间，普通钢筋混凝土梁无法设计");
+            throw DeckError(file.name() + " 第1行: 预制梁混凝土强度等级\"" + grade + "\"不在" +
+                            std::string(designed.front().grade) + "至" +
+                            std::string(designed.back().grade) + "之间，普通钢筋混凝土梁无法设计");
         if (line == 2 && !SteelFsd(grade))
-            throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + grade +
-                            "\"不是R235、HRB335、HRB400或KL400");
+            throw DeckError(file.name() + " 第2行: 纵向受拉钢筋等级\"" + grade + "\"不是" +
+                            engine::rules::BarGradeList());
     });
     m_strConcreteGrade = std::move(read.concreteGrade);
     m_strSteelGrade = std::move(read.steelGrade);

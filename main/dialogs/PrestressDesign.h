@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DialogConventions.h"
+#include "engines/common/MaterialTables.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 
@@ -95,8 +96,14 @@ struct RebarTexts {
         shearRatio;
 };
 RebarTexts LoadRebarTexts(QSqlDatabase db);
-inline const QStringList kRebarGrades = {QStringLiteral("R235"), QStringLiteral("HRB335"),
-                                         QStringLiteral("HRB400"), QStringLiteral("KL400")};
+// The items of the bar grade pickers: the code's bar grades (engines/common/MaterialTables.h)
+// in the table's order.
+inline const QStringList kRebarGrades = [] {
+    QStringList items;
+    for (const engine::rules::BarGradeRow& row : engine::rules::kBarGrades)
+        items << QString::fromUtf8(row.grade.data(), static_cast<qsizetype>(row.grade.size()));
+    return items;
+}();
 
 // What OK writes: the ordinary bars of the structure type, the estimate flag when the check
 // box is in use, and the bound columns the user changed.
