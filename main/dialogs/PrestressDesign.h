@@ -16,6 +16,7 @@
 
 #include "DialogConventions.h"
 #include "engines/common/MaterialTables.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 
@@ -119,12 +120,7 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& save);
 
 // ---- Tendon estimate -----------------------------------------------------------------------
 
-enum class Girder { Edge = 1, Middle = 2 };
-
-// The estimate table of the method and girder; none for a method that is neither.
-std::optional<QString> EstimateTable(const QString& method, Girder girder);
-// "边梁第%d层钢束信息" / "中梁第%d层钢束信息".
-QString LayerTable(Girder girder, int layer);
+// Girder, EstimateTable and LayerTable: main/project/InputTableNames.h.
 // Grid titles by column position for the method (none for another method).
 std::map<int, QString> EstimateTitles(const QString& method);
 
