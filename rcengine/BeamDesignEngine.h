@@ -109,8 +109,10 @@ struct GirderResults {
     std::vector<float> bentArea;      // cm²
 };
 
-// Material values of the 2004 highway bridge concrete code, by the grade texts the dialogs
-// store. Empty for a grade without a value; ftd has one for every grade.
+// Material values of the 2004 highway bridge concrete code (engines/common/MaterialTables.h),
+// by the grade texts the dialogs store: fcd of the grades the design takes
+// (RcConcreteGrades.h), ftd of every grade (a text the table lacks takes the highest grade's),
+// fsd of the four bar grades. Empty for a grade without a value.
 std::optional<double> ConcreteFcd(const std::string& grade);
 double ConcreteFtd(const std::string& grade);
 std::optional<double> SteelFsd(const std::string& steel);

@@ -3,6 +3,8 @@
 // the force file DR (fixed fields written by the force engine).
 #include "engines/common/DeckRecords.h"
 #include "engines/common/ForceFileReader.h"
+#include "engines/common/MaterialTables.h"
+#include "engines/common/RcConcreteGrades.h"
 #include "engines/common/RcDeckReader.h"
 #include "rcengine/BeamDesignEngine.h"
 
@@ -32,9 +34,14 @@ void CBeamDesignEngine::ReadInput1Dat(const std::filesystem::path& directory) {
     // Each grade is judged as soon as its line is read, before the values after it.
     rules::RebarFile read = rules::ReadRebarFile(
         file, [](std::string rules::RebarFile::*grade, const std::string& text) -> std::string {
-            if (grade == &rules::RebarFile::concreteGrade)
-                return ConcreteFcd(text) ? "" : "不在C20至C70之间，普通钢筋混凝土梁无法设计";
-            return SteelFsd(text) ? "" : "不是R235、HRB335、HRB400或KL400";
+            if (grade == &rules::RebarFile::concreteGrade) {
+                const auto& designed = engine::rules::kRcConcreteGrades;
+                return ConcreteFcd(text) ? ""
+                                         : "不在" + std::string(designed.front().grade) + "至" +
+                                               std::string(designed.back().grade) +
+                                               "之间，普通钢筋混凝土梁无法设计";
+            }
+            return SteelFsd(text) ? "" : "不是" + engine::rules::BarGradeList();
         });
     m_strConcreteGrade = std::move(read.concreteGrade);
     m_strSteelGrade = std::move(read.steelGrade);

@@ -1,51 +1,30 @@
 #include <cmath>
-#include <map>
 
+#include "engines/common/MaterialTables.h"
+#include "engines/common/RcConcreteGrades.h"
 #include "rcengine/BeamDesignEngine.h"
 
 namespace armaton {
 
-namespace {
-
-// Design compressive strength fcd (MPa) of C20 to C70.
-const std::map<std::string, double>& FcdTable() {
-    static const std::map<std::string, double> table = {
-        {"C20", 9.2},  {"C25", 11.5}, {"C30", 13.8}, {"C35", 16.1}, {"C40", 18.4}, {"C45", 20.5},
-        {"C50", 22.4}, {"C55", 24.4}, {"C60", 26.5}, {"C65", 28.5}, {"C70", 30.5}};
-    return table;
-}
-
-// Design tensile strength ftd (MPa).
-const std::map<std::string, double>& FtdTable() {
-    static const std::map<std::string, double> table = {
-        {"C15", 0.88}, {"C20", 1.06}, {"C25", 1.23}, {"C30", 1.39}, {"C35", 1.52},
-        {"C40", 1.65}, {"C45", 1.74}, {"C50", 1.83}, {"C55", 1.89}, {"C60", 1.96},
-        {"C65", 2.02}, {"C70", 2.07}, {"C75", 2.10}};
-    return table;
-}
-
-}  // namespace
+namespace rules = engine::rules;
 
 std::optional<double> ConcreteFcd(const std::string& grade) {
-    const auto it = FcdTable().find(grade);
-    if (it == FcdTable().end())
-        return std::nullopt;
-    return it->second;
+    // Only the grades the design takes (C20 to C70).
+    if (const rules::ConcreteGradeRow* row = rules::FindRcConcreteGrade(grade))
+        return row->fcd;
+    return std::nullopt;
 }
 
 double ConcreteFtd(const std::string& grade) {
-    const auto it = FtdTable().find(grade);
-    // Grades above C75 take 2.14.
-    return it == FtdTable().end() ? 2.14 : it->second;
+    // A grade the table lacks takes the highest grade's.
+    if (const rules::ConcreteGradeRow* row = rules::FindConcreteGrade(grade))
+        return row->ftd;
+    return rules::kConcreteGrades.back().ftd;
 }
 
 std::optional<double> SteelFsd(const std::string& steel) {
-    if (steel == "R235")
-        return 195.0;
-    if (steel == "HRB335")
-        return 280.0;
-    if (steel == "HRB400" || steel == "KL400")
-        return 330.0;
+    if (const rules::BarGradeRow* row = rules::FindBarGrade(steel))
+        return row->fsd;
     return std::nullopt;
 }
 

@@ -7,7 +7,10 @@
 #
 # The table follows the CMake targets' links; a folder added to the tree is added here too (a
 # source in a folder the table does not know is refused). Of the engines' folders the main
-# program uses these headers alone: the deck's value rules and its node layout (the dialogs'
+# program uses these headers alone: the code's material tables (the concrete and bar
+# strengths the deck, the diagrams and the dialogs take are those the reinforced-concrete
+# engine designs with, and a girder is refused the grades that engine does not design with),
+# the deck's value rules and its node layout (the dialogs'
 # logic: the same ranges where a value is entered as where an engine reads it, the same
 # carriageway refused), the result tables' catalogue
 # (the driver drops and the result views show the tables by the names and columns the engines
@@ -37,9 +40,9 @@ section/tools      -   section templates ado platform
 section/app        Qt  section templates/profilo templates ado platform/ui platform
 main/tables        -   .
 main/testsupport   Qt  (tests only)
-main/project       Qt  main/tables platform engines/common/RcConcreteGrades.h engines/common/GirderCount.h
-main/engineio      Qt  main/project main/tables platform engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h
-main/dialogs       Qt  main/project main/tables platform engines/common/DeckRecords.h engines/common/DeckLayout.h
+main/project       Qt  main/tables platform engines/common/MaterialTables.h engines/common/RcConcreteGrades.h engines/common/GirderCount.h
+main/engineio      Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h
+main/dialogs       Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/DeckRecords.h engines/common/DeckLayout.h
 main/forms         Qt  main/dialogs main/project main/tables platform/ui platform
 main/views         Qt  main/project main/tables platform engines/common/ResultCatalogue.h
 main/mainform      Qt  main/views main/forms main/dialogs main/engineio main/project main/tables platform/ui platform

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "DialogConventions.h"
+#include "engines/common/MaterialTables.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
 
@@ -14,11 +15,20 @@ const QString kGrade = QStringLiteral("预制梁混凝土强度等级");
 const std::array<const char*, kMaterialFieldCount> kColumns = {
     "预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量", "现浇部分弹性模量"};
 
+using engine::rules::kConcreteGrades;
+
 QStringList grades(size_t count) {
     QStringList items;
-    for (size_t i = 0; i < count; ++i)
-        items << QString::fromLatin1(kConcreteGrades[i].grade);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view grade = kConcreteGrades[i].grade;
+        items << QString::fromLatin1(grade.data(), static_cast<qsizetype>(grade.size()));
+    }
     return items;
+}
+
+// The modulus as the dialog shows and compares it: the whole number of MPa ("30000").
+QString modulusText(const engine::rules::ConcreteGradeRow& row) {
+    return QString::number(row.ec);
 }
 
 }  // namespace
@@ -32,15 +42,14 @@ QStringList CastGradeItems() {
 }
 
 QString GradeToModulus(const QString& grade) {
-    for (const ConcreteGrade& g : kConcreteGrades)
-        if (grade == QLatin1String(g.grade))
-            return QString::fromLatin1(g.modulus);
+    if (const auto* row = engine::rules::FindConcreteGrade(grade.toStdString()))
+        return modulusText(*row);
     return {};
 }
 
 int ModulusToGrade(const QString& modulus) {
     for (size_t i = 0; i < kConcreteGrades.size(); ++i)
-        if (modulus == QLatin1String(kConcreteGrades[i].modulus))
+        if (modulus == modulusText(kConcreteGrades[i]))
             return static_cast<int>(i);
     return -1;
 }

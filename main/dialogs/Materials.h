@@ -9,27 +9,8 @@
 
 namespace vantry {
 
-// Concrete grades and their elastic moduli Ec (MPa) as texts, C15 to C80; the row index is
-// the item index of the grade pickers.
-struct ConcreteGrade {
-    const char* grade;
-    const char* modulus;
-};
-inline constexpr std::array<ConcreteGrade, 14> kConcreteGrades = {{{"C15", "22000"},
-                                                                   {"C20", "25500"},
-                                                                   {"C25", "28000"},
-                                                                   {"C30", "30000"},
-                                                                   {"C35", "31500"},
-                                                                   {"C40", "32500"},
-                                                                   {"C45", "33500"},
-                                                                   {"C50", "34500"},
-                                                                   {"C55", "35500"},
-                                                                   {"C60", "36000"},
-                                                                   {"C65", "36500"},
-                                                                   {"C70", "37000"},
-                                                                   {"C75", "37500"},
-                                                                   {"C80", "38000"}}};
-
+// The grades and their elastic moduli Ec are the code's concrete table
+// (engines/common/MaterialTables.h); a grade's index there is its item index in the pickers.
 // Items of the precast picker (C15..C80) and of the cast-in-place picker (C15..C75).
 QStringList PrecastGradeItems();
 QStringList CastGradeItems();

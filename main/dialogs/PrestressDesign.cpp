@@ -158,17 +158,6 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
 
 // ---- Tendon estimate -----------------------------------------------------------------------
 
-std::optional<QString> EstimateTable(const QString& method, Girder girder) {
-    if (method != kPostTensioned && method != kPretensioned)
-        return std::nullopt;
-    return TendonTable(kTendonDesign, method, static_cast<int>(girder));
-}
-
-QString LayerTable(Girder girder, int layer) {
-    return QString::fromStdString(girder == Girder::Edge ? EdgeLayerTableName(layer)
-                                                         : MiddleLayerTableName(layer));
-}
-
 std::map<int, QString> EstimateTitles(const QString& method) {
     if (method == kPostTensioned)
         return {{2, QStringLiteral("重心至梁底距离(m)")}, {4, QStringLiteral("起弯角(°)")}};

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "DialogConventions.h"
+#include "engines/common/MaterialTables.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 
@@ -95,8 +97,14 @@ struct RebarTexts {
         shearRatio;
 };
 RebarTexts LoadRebarTexts(QSqlDatabase db);
-inline const QStringList kRebarGrades = {QStringLiteral("R235"), QStringLiteral("HRB335"),
-                                         QStringLiteral("HRB400"), QStringLiteral("KL400")};
+// The items of the bar grade pickers: the code's bar grades (engines/common/MaterialTables.h)
+// in the table's order.
+inline const QStringList kRebarGrades = [] {
+    QStringList items;
+    for (const engine::rules::BarGradeRow& row : engine::rules::kBarGrades)
+        items << QString::fromUtf8(row.grade.data(), static_cast<qsizetype>(row.grade.size()));
+    return items;
+}();
 
 // What OK writes: the ordinary bars of the structure type, the estimate flag when the check
 // box is in use, and the bound columns the user changed.
@@ -112,12 +120,7 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& save);
 
 // ---- Tendon estimate -----------------------------------------------------------------------
 
-enum class Girder { Edge = 1, Middle = 2 };
-
-// The estimate table of the method and girder; none for a method that is neither.
-std::optional<QString> EstimateTable(const QString& method, Girder girder);
-// "边梁第%d层钢束信息" / "中梁第%d层钢束信息".
-QString LayerTable(Girder girder, int layer);
+// Girder, EstimateTable and LayerTable: main/project/InputTableNames.h.
 // Grid titles by column position for the method (none for another method).
 std::map<int, QString> EstimateTitles(const QString& method);
 

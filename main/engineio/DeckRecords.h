@@ -41,8 +41,9 @@ void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck);
 // byte by byte with "C50", "C60", "C70", "C80". A text that sorts after "C80" throws
 // DeckError.
 double RelativeDepthLimit(const QString& grade);
-// Design strength (MPa) of a reinforcing-bar grade ("R235", "HRB335", "HRB400", "KL400");
-// any other text throws DeckError naming the field.
+// Design strength (MPa) of a reinforcing-bar grade ("R235", "HRB335", "HRB400", "KL400") by
+// the code's bar table (engines/common/MaterialTables.h); any other text throws DeckError
+// naming the field.
 int BarDesignStrength(const QString& grade, const QString& field);
 
 // The prestressing records of a project: records 11 to 13 and the tendon records 15 and

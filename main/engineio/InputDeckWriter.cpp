@@ -43,6 +43,11 @@ const ShapeCodes& shapeCodes(const QString& shape) {
             .toStdString());
 }
 
+// Both sidewalks as wide (stored widths, m): the deck's equal-sidewalk flag.
+bool SidewalksAlike(double leftSidewalk, double rightSidewalk) {
+    return leftSidewalk == rightSidewalk;
+}
+
 // The text of a title line: the stored text, or the default when it is empty or blank.
 QString titleOrDefault(const QString& stored, const char* fallback) {
     return stored.trimmed().isEmpty() ? QString::fromUtf8(fallback) : stored;
@@ -53,10 +58,6 @@ QString titleOrDefault(const QString& stored, const char* fallback) {
 InputDeckWriter::InputDeckWriter(QSqlDatabase db, std::filesystem::path programDir,
                                  DeckContext context)
     : db_(std::move(db)), programDir_(std::move(programDir)), context_(std::move(context)) {}
-
-bool InputDeckWriter::SidewalksAlike(double leftSidewalk, double rightSidewalk) {
-    return leftSidewalk == rightSidewalk;
-}
 
 int InputDeckWriter::ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk) {
     // The engines' rule, with the symmetry the deck states in its equal-sidewalk flag.

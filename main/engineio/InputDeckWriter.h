@@ -48,8 +48,6 @@ class InputDeckWriter {
     // The girders to compute, by the engines' rule: all, or half rounded up on a symmetric
     // deck (both sidewalks alike, as the deck's equal-sidewalk flag says).
     static int ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk);
-    // Both sidewalks as wide (stored widths, m): the deck's equal-sidewalk flag.
-    static bool SidewalksAlike(double leftSidewalk, double rightSidewalk);
 
     // The text a calculation date is stored and written in (CalculationDateText).
     static QString ComputeDateText(const QDateTime& moment);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <algorithm>
 
+#include "engines/common/MaterialTables.h"
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -40,14 +41,10 @@ double RelativeDepthLimit(const QString& grade) {
 }
 
 int BarDesignStrength(const QString& grade, const QString& field) {
-    if (grade == QStringLiteral("R235"))
-        return 195;
-    if (grade == QStringLiteral("HRB335"))
-        return 280;
-    if (grade == QStringLiteral("HRB400") || grade == QStringLiteral("KL400"))
-        return 330;
-    throw DeckError(QStringLiteral("普通钢筋信息中的%1“%2”不是R235、HRB335、HRB400或KL400")
-                        .arg(field, grade)
+    if (const auto* row = engine::rules::FindBarGrade(grade.toStdString()))
+        return row->fsd;
+    throw DeckError(QStringLiteral("普通钢筋信息中的%1“%2”不是%3")
+                        .arg(field, grade, QString::fromStdString(engine::rules::BarGradeList()))
                         .toStdString());
 }
 

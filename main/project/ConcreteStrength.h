@@ -1,6 +1,7 @@
 #pragma once
-// The strength of the girder concrete by its grade: the one table of fck, fcd and ftk of the
-// main program, read by the input deck's strength record and by the check diagrams' limits.
+// The strength of the girder concrete by its grade, from the code's concrete table that the
+// reinforced-concrete engine designs with too (engines/common/MaterialTables.h), read by the
+// input deck's strength record and by the check diagrams' limits.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -25,7 +26,7 @@ std::optional<ConcreteStrength> ConcreteStrengthOfGrade(const QString& grade);
 // lacks, named with its table and the grades there are; none for a grade of the table. The
 // data check reports it and a computation is refused with it before anything is dropped.
 // A reinforced-concrete girder also needs a grade the reinforced-concrete engine designs with
-// (C20 to C70).
+// (C20 to C70, engines/common/RcConcreteGrades.h).
 std::optional<QString> UnknownGirderGrade(const MaterialRow& material, bool reinforcedConcrete);
 
 // The strength of the girder concrete of a material row (预制梁混凝土强度等级). A grade outside

@@ -28,10 +28,6 @@ const TreeNode* TreeNode::findText(const QString& t) const {
     return nullptr;
 }
 
-QString SectionNodeTable(int sectionType) {
-    return QString::fromStdString(SectionNodeTableName(sectionType));
-}
-
 int SectionTypeOfNode(const QString& text, int sectionCount) {
     static const QString head = QStringLiteral("第");
     static const QString tail = QStringLiteral("类截面参数");
@@ -46,28 +42,6 @@ int SectionTypeOfNode(const QString& text, int sectionCount) {
     bool ok = false;
     const int i = digits.toInt(&ok);
     return ok && i >= 1 && i <= sectionCount ? i : 0;
-}
-
-QString TendonTable(const QString& calculation, const QString& method, int girderKind) {
-    using namespace tables;
-    // [check][pretensioned][middle]
-    static constexpr std::string_view names[2][2][2] = {
-        {{kPostEdgeLayers, kPostMiddleLayers}, {kPreEdgeLayers, kPreMiddleLayers}},
-        {{kPostEdgeTendons, kPostMiddleTendons}, {kPreEdgeTendons, kPreMiddleTendons}}};
-    const bool check = calculation != kTendonDesign;
-    const bool pretensioned = method == kPretensioned;
-    const bool middle = girderKind == 2;
-    return stored::ToQString(names[check][pretensioned][middle]);
-}
-
-const QStringList& AllTendonTables() {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const std::string_view name : tables::kTendonTables)
-            list << stored::ToQString(name);
-        return list;
-    }();
-    return names;
 }
 
 namespace {

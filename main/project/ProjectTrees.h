@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "main/project/InputTableNames.h"  // the tables the trees name (re-exported)
 #include "main/project/StoredChoices.h"
 
 namespace vantry {
@@ -82,19 +83,9 @@ struct ResultTreeSwitches {
     int computeBeamCount = 0;    // girders computed (the main form's FComputeBeamCount)
 };
 
-// The node-line table of section type i, "第%d类截面参数".
-QString SectionNodeTable(int sectionType);
 // The section type whose node-line table the text names, when that type is one of
 // 1..sectionCount; 0 otherwise. The number is written without leading zeros.
 int SectionTypeOfNode(const QString& text, int sectionCount);
-
-// The tendon table of girder kind 1 (edge) or 2 (middle): in design mode the estimate
-// table (先张法/后张法 边梁/中梁 钢束信息), in any other mode the check table
-// (… 钢束验算信息); "先张法" picks the pretensioned tables, any other method the
-// post-tensioned ones.
-QString TendonTable(const QString& calculation, const QString& method, int girderKind);
-// The eight tendon tables, in the order the template creates them.
-const QStringList& AllTendonTables();
 
 // The trees from the switches alone.
 TreeNode BuildInputTreeNodes(const QString& projectName, const InputTreeSwitches& s);

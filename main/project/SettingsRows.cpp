@@ -31,11 +31,6 @@ class RowReader {
 
 }  // namespace
 
-const QString& ControlTable() {
-    static const QString name = stored::ToQString(tables::kControl);
-    return name;
-}
-
 ControlRow ReadControlRow(QSqlDatabase db) {
     const RowReader r(db, ControlTable());
     ControlRow c;
@@ -51,11 +46,6 @@ ControlRow ReadControlRow(QSqlDatabase db) {
     c.frequency = r.later("简支梁结构基频");
     c.impact = r.later("汽车荷载冲击系数");
     return c;
-}
-
-const QString& LoadTable() {
-    static const QString name = stored::ToQString(tables::kLoad);
-    return name;
 }
 
 LoadRow ReadLoadRow(QSqlDatabase db) {
@@ -74,11 +64,6 @@ LoadRow ReadLoadRow(QSqlDatabase db) {
     l.castWeight = r.value("现浇重量");
     l.axleCount = r.value("特载轴位个数");
     return l;
-}
-
-const QString& TransverseTable() {
-    static const QString name = stored::ToQString(tables::kTransverse);
-    return name;
 }
 
 TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
@@ -103,11 +88,6 @@ TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db) {
     return t;
 }
 
-const QString& MaterialTable() {
-    static const QString name = stored::ToQString(tables::kMaterial);
-    return name;
-}
-
 MaterialRow ReadMaterialRow(QSqlDatabase db) {
     const RowReader r(db, MaterialTable());
     MaterialRow m;
@@ -121,11 +101,6 @@ MaterialRow ReadMaterialRow(QSqlDatabase db) {
     return m;
 }
 
-const QString& LongitudinalTable() {
-    static const QString name = stored::ToQString(tables::kLongitudinal);
-    return name;
-}
-
 LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
     const RowReader r(db, LongitudinalTable());
     LongitudinalRow l;
@@ -136,11 +111,6 @@ LongitudinalRow ReadLongitudinalRow(QSqlDatabase db) {
     l.diaphragmHeight = r.value("横隔板的高度");
     l.diaphragmThickness = r.value("横隔板的厚度");
     return l;
-}
-
-const QString& TorsionTable() {
-    static const QString name = stored::ToQString(tables::kTorsion);
-    return name;
 }
 
 TorsionRow ReadTorsionRow(QSqlDatabase db) {
@@ -160,11 +130,6 @@ int GirderNodeCount(const QString& shape) {
     if (shape == QStringLiteral("T梁") || shape == QStringLiteral("实心板"))
         return 1;
     return 0;
-}
-
-const QString& PrestressDesignTable() {
-    static const QString name = stored::ToQString(tables::kPrestressDesign);
-    return name;
 }
 
 PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
@@ -196,11 +161,6 @@ QString ReadEstimateChoiceForLoad(QSqlDatabase db) {
     return v.isNull() ? QString() : v.toString();
 }
 
-const QString& RebarTable() {
-    static const QString name = stored::ToQString(tables::kRebar);
-    return name;
-}
-
 RebarRow ReadRebarRow(QSqlDatabase db) {
     const RowReader r(db, RebarTable());
     RebarRow b;
@@ -218,11 +178,6 @@ RebarRow ReadRebarRow(QSqlDatabase db) {
     return b;
 }
 
-const QString& NotesTable() {
-    static const QString name = stored::ToQString(tables::kNotes);
-    return name;
-}
-
 NotesRow ReadNotesRow(QSqlDatabase db) {
     const RowReader r(db, NotesTable());
     NotesRow n;
@@ -233,11 +188,6 @@ NotesRow ReadNotesRow(QSqlDatabase db) {
     n.checkedBy = r.text("复核者");
     n.computeDate = r.text("计算日期");
     return n;
-}
-
-const QString& SpecialVehicleTable() {
-    static const QString name = stored::ToQString(tables::kSpecialVehicle);
-    return name;
 }
 
 SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db) {

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <array>
 
+#include "main/project/InputTableNames.h"  // the tables' names (re-exported)
+
 namespace vantry {
 
 // The row of "控制信息": the design code, the kind of girder and what the run computes.
@@ -31,7 +33,6 @@ struct ControlRow {
     double importanceFactor() const { return importance.toDouble(); }
 };
 
-const QString& ControlTable();  // "控制信息"
 ControlRow ReadControlRow(QSqlDatabase db);
 
 // In the rows below a number is kept as stored (null for an empty cell, a text that is no
@@ -54,7 +55,6 @@ struct LoadRow {
     QVariant axleCount;         // 特载轴位个数, for projects without the 特载信息 table
 };
 
-const QString& LoadTable();  // "荷载信息"
 LoadRow ReadLoadRow(QSqlDatabase db);
 
 // The row of "上构主跨横向信息": the cross-section of the deck.
@@ -77,7 +77,6 @@ struct TransverseInfoRow {
     QVariant middleJoint;         // 中梁现浇接缝宽
 };
 
-const QString& TransverseTable();  // "上构主跨横向信息"
 TransverseInfoRow ReadTransverseInfoRow(QSqlDatabase db);
 
 // The row of "上构材料信息": unit weights and moduli of the girder, the cast parts and the
@@ -92,7 +91,6 @@ struct MaterialRow {
     QString concreteGrade;      // 预制梁混凝土强度等级: "C15" .. "C80"
 };
 
-const QString& MaterialTable();  // "上构材料信息"
 MaterialRow ReadMaterialRow(QSqlDatabase db);
 
 // The row of "上构主跨纵向信息": span, span gap and the diaphragms.
@@ -105,7 +103,6 @@ struct LongitudinalRow {
     QVariant diaphragmThickness;  // 横隔板的厚度
 };
 
-const QString& LongitudinalTable();  // "上构主跨纵向信息"
 LongitudinalRow ReadLongitudinalRow(QSqlDatabase db);
 
 // The row of "上构主跨抗扭刚度数组": the girder shape and the eight torsion dimensions of the
@@ -116,7 +113,6 @@ struct TorsionRow {
     std::array<QVariant, 8> middle;  // ZHBT1..ZHBT8
 };
 
-const QString& TorsionTable();  // "上构主跨抗扭刚度数组"
 TorsionRow ReadTorsionRow(QSqlDatabase db);
 
 // Nodes per girder across the deck for a girder shape: 2 for the cells of 箱梁 and 空心板, 1
@@ -145,7 +141,6 @@ struct PrestressDesignRow {
     QString estimateAlike;         // 边中梁钢束预估信息: "相同" or "不同"
 };
 
-const QString& PrestressDesignTable();  // "预应力筋设计"
 PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db);
 // 边中梁钢束预估信息 as the project's load reads it (input tree, tendon drawing): empty while an
 // older file lacks the column, which the reinforcement dialog adds. As a field error it
@@ -165,7 +160,6 @@ struct RebarRow {
     QVariant stirrupShearShare;  // 混凝土箍筋承担剪力比
 };
 
-const QString& RebarTable();  // "普通钢筋信息"
 RebarRow ReadRebarRow(QSqlDatabase db);
 
 // The row of "注释信息": the title lines of the deck and the reports.
@@ -178,7 +172,6 @@ struct NotesRow {
     QString computeDate;   // 计算日期, as CalculationDateText wrote it
 };
 
-const QString& NotesTable();  // "注释信息"
 NotesRow ReadNotesRow(QSqlDatabase db);
 
 // The row of "特载信息", the special vehicle. Its dialog makes the table; a project without
@@ -189,7 +182,6 @@ struct SpecialVehicleRow {
     QVariant axleCount;          // 特载轴位个数: rows of the axle table of that name
 };
 
-const QString& SpecialVehicleTable();  // "特载信息"
 SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db);
 
 }  // namespace vantry

@@ -138,11 +138,6 @@ std::string quote(std::string_view name) {
     return quoted;
 }
 
-std::string numbered(const char* pattern, int n) {
-    std::string s(pattern);
-    return s.replace(s.find("%d"), 2, std::to_string(n));
-}
-
 }  // namespace
 
 const std::vector<TableDef>& InputTables() {
@@ -184,19 +179,6 @@ std::string TemplateRowSql(const TableDef& table) {
     if (cols.empty())
         return "Insert Into " + quote(table.name) + " Default Values";
     return "Insert Into " + quote(table.name) + " (" + cols + ") Values (" + values + ")";
-}
-
-std::string SectionNodeTableName(int n) {
-    return numbered("第%d类截面参数", n);
-}
-std::string SectionHbtTableName(int n) {
-    return numbered("第%d类截面参数HBT", n);
-}
-std::string EdgeLayerTableName(int n) {
-    return numbered("边梁第%d层钢束信息", n);
-}
-std::string MiddleLayerTableName(int n) {
-    return numbered("中梁第%d层钢束信息", n);
 }
 
 void BuildTemplateDatabase(const std::filesystem::path& path) {

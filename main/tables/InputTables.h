@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/tables/TableNames.h"
+
 namespace vantry {
 
 enum class TableKind {
@@ -39,11 +41,8 @@ std::string CreateTableSql(const TableDef& table);
 // The insert of the template row of a settings table ("" for an item table).
 std::string TemplateRowSql(const TableDef& table);
 
-// Names of the tables made from a number ("第%d类截面参数" and the like).
-std::string SectionNodeTableName(int sectionType);  // 第%d类截面参数
-std::string SectionHbtTableName(int sectionType);   // 第%d类截面参数HBT
-std::string EdgeLayerTableName(int layer);          // 边梁第%d层钢束信息
-std::string MiddleLayerTableName(int layer);        // 中梁第%d层钢束信息
+// The names of the tables made from a number (SectionNodeTableName, SectionHbtTableName,
+// EdgeLayerTableName, MiddleLayerTableName) are TableNames.h's, included here.
 // Declared column lists of the tables that dialogs create.
 inline constexpr std::string_view kSectionNodeColumns =
     "(变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double)";

@@ -1,11 +1,13 @@
 #pragma once
 // The names of the project's input tables, each spelled here once (UTF-8): the table
 // definitions (InputTables.cpp) create the tables under these names, and main/project gives
-// them to the program as QString for its queries, checks, trees and deck (InputTableNames.h,
-// SettingsRows.h, ProjectTrees.h's TendonTable). The tables named by a number (第%d类截面参数,
-// 边梁第%d层钢束信息, ...) are InputTables.h's. Plain C++ like the definitions.
+// them to the program as QString for its queries, checks, trees and deck
+// (main/project/InputTableNames.h). The tables named by a number (第%d类截面参数,
+// 边梁第%d层钢束信息, ...) are made by the functions at the end. Plain C++ like the
+// definitions.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace vantry::tables {
@@ -50,3 +52,29 @@ inline constexpr std::array<std::string_view, 8> kTendonTables = {
     kPostEdgeTendons, kPostMiddleTendons, kPreEdgeTendons, kPreMiddleTendons};
 
 }  // namespace vantry::tables
+
+namespace vantry {
+
+namespace tables {
+// A name pattern with its "%d" replaced by n in decimal.
+inline std::string NumberedName(std::string_view pattern, int n) {
+    std::string s(pattern);
+    return s.replace(s.find("%d"), 2, std::to_string(n));
+}
+}  // namespace tables
+
+// Names of the tables made from a number.
+inline std::string SectionNodeTableName(int sectionType) {
+    return tables::NumberedName("第%d类截面参数", sectionType);
+}
+inline std::string SectionHbtTableName(int sectionType) {
+    return tables::NumberedName("第%d类截面参数HBT", sectionType);
+}
+inline std::string EdgeLayerTableName(int layer) {
+    return tables::NumberedName("边梁第%d层钢束信息", layer);
+}
+inline std::string MiddleLayerTableName(int layer) {
+    return tables::NumberedName("中梁第%d层钢束信息", layer);
+}
+
+}  // namespace vantry

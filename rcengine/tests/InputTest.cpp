@@ -33,8 +33,8 @@ std::string ErrorOf(const std::function<void()>& f) {
 // The main program refuses a reinforced-concrete girder of a grade outside its list before a
 // computation: the list is the grades this engine has a design strength for, no more, no less.
 TEST(Input1, TheGradesTheMainProgramAllowsAreTheGradesDesignedWith) {
-    for (const std::string_view grade : engine::rules::kRcConcreteGrades)
-        EXPECT_TRUE(ConcreteFcd(std::string(grade))) << grade;
+    for (const engine::rules::ConcreteGradeRow& row : engine::rules::kRcConcreteGrades)
+        EXPECT_TRUE(ConcreteFcd(std::string(row.grade))) << row.grade;
     for (const char* grade : {"C15", "C75", "C80", "C10", "C"})
         EXPECT_FALSE(ConcreteFcd(grade)) << grade;
 }

@@ -12,6 +12,7 @@
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
+#include "main/testsupport/MaterialCases.h"
 
 namespace vantry::engineio {
 namespace {
@@ -837,14 +838,20 @@ TEST(PrestressRecords, MaterialLookups) {
                   {"C65", 0.36}, {"C70", 0.36}, {"C75", 0.35}, {"C80", 0.35}};
     for (const auto& g : grades)
         EXPECT_DOUBLE_EQ(RelativeDepthLimit(QString::fromUtf8(g.grade)), g.xib) << g.grade;
-    struct Bar {
-        const char* grade;
-        int strength;
-    } bars[] = {{"R235", 195}, {"HRB335", 280}, {"HRB400", 330}, {"KL400", 330}};
-    for (const auto& b : bars)
-        EXPECT_EQ(BarDesignStrength(QString::fromUtf8(b.grade), QStringLiteral("箍筋等级")),
-                  b.strength)
+    // The bars' design strengths of the code's table, by hand (shared with the engines' tests).
+    for (const auto& b : vantry::testing::kBarCases)
+        EXPECT_EQ(BarDesignStrength(QString::fromUtf8(b.grade), QStringLiteral("箍筋等级")), b.fsd)
             << b.grade;
+    for (const char* grade : vantry::testing::kUnknownBarGrades) {
+        try {
+            BarDesignStrength(QString::fromUtf8(grade), QStringLiteral("箍筋等级"));
+            ADD_FAILURE() << grade;
+        } catch (const DeckError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("普通钢筋信息中的箍筋等级“%1”不是R235、HRB335、HRB400或KL400")
+                          .arg(QString::fromUtf8(grade)));
+        }
+    }
     const auto c55 = ConcreteStrengthOfGrade(QStringLiteral("C55"));
     ASSERT_TRUE(c55.has_value());
     EXPECT_DOUBLE_EQ(c55->fck, 35.5);
