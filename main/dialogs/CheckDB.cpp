@@ -684,11 +684,16 @@ class Run {
 
 }  // namespace
 
+// Both runs read inside one read transaction, each statement once: the checks ask after the
+// same tables and rows many times, and each statement on its own would take and release the
+// file's lock. The transaction ends with the run, before anything is written.
 CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append) {
+    const ReadSnapshot reads(db);
     return Run(db, append).all();
 }
 
 std::vector<QString> EngineRefusals(QSqlDatabase db) {
+    const ReadSnapshot reads(db);
     const CheckSink none = [](CheckState, const QString&) {};
     return Run(db, none).engineRefusals();
 }

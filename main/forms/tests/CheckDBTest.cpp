@@ -405,6 +405,42 @@ TEST_F(DataCheck, MissingTableEndsTheRunWithoutClosingLine) {
     EXPECT_EQ(lines_.last(), QStringLiteral("主梁纵向信息检查......\n"));
 }
 
+// The checks read inside one transaction, which ends with them, on an error too: nothing of
+// it is left open when the computation begins its own for the deck.
+TEST_F(DataCheck, TheChecksReadInOneTransactionThatEndsWithThem) {
+    const auto inTransaction = [&] {
+        try {
+            Exec(db_, QStringLiteral("Begin"));
+        } catch (const DatabaseError&) {
+            return true;
+        }
+        Exec(db_, QStringLiteral("Rollback"));
+        return false;
+    };
+    for (const char* sql : {"", "drop table 荷载信息"}) {
+        SCOPED_TRACE(sql);
+        const bool fails = *sql != '\0';
+        TearDown();
+        Open(std::string(kClean) + kTendons + sql);
+        bool during = false;
+        const auto run = [&] {
+            RunDataCheck(db_, [&](CheckState, const QString& line) {
+                if (line.startsWith(QStringLiteral("控制信息数据检查")))
+                    during = inTransaction();
+            });
+        };
+        if (fails) {
+            EXPECT_THROW(run(), DatabaseError);
+            EXPECT_THROW(EngineRefusals(db_), DatabaseError);
+        } else {
+            run();
+            EXPECT_EQ(EngineRefusals(db_), std::vector<QString>());
+        }
+        EXPECT_TRUE(during);
+        EXPECT_FALSE(inTransaction());
+    }
+}
+
 class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {
   protected:
     void BeforeActivate() override { form_->FDataFile = QStringLiteral("/tmp/桥.vty"); }
