@@ -139,7 +139,7 @@ class Run {
             const auto present = ColumnNames(db_, table);
             for (const QString& column : columns)
                 if (std::find(present.begin(), present.end(), column) == present.end())
-                    refuse(QStringLiteral("表“%1”缺少字段 %2").arg(table, column));
+                    refuse(MissingColumnText(table, column));
         };
         for (const TableDef& def : InputTables()) {
             QStringList columns;

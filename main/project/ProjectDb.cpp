@@ -322,6 +322,10 @@ std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {
     return names;
 }
 
+QString MissingColumnText(const QString& table, const QString& column) {
+    return QStringLiteral("表 %1 中没有字段 %2").arg(table, column);
+}
+
 bool AddColumnIfMissing(QSqlDatabase db, const QString& table, const QString& column,
                         const QString& declType) {
     for (const QString& present : ColumnNames(db, table))

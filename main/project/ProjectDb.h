@@ -73,6 +73,9 @@ class TableNamesSnapshot {
     TableNamesSnapshot* outer_;
 };
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
+// A column that a table of the project lacks, in the one wording every reader and check
+// gives it: "表 控制信息 中没有字段 预应力构件".
+QString MissingColumnText(const QString& table, const QString& column);
 // The one way to add a column that older project files lack: nothing when the table has a
 // column of that name (compared as SQLite does, without regard to ASCII case), else
 // "Alter Table [table] Add Column [column] declType". True when the column was added.

@@ -638,12 +638,13 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         {"update 荷载信息 set 安装方式=7;",
          "荷载信息的安装方式应为0（预制）、100（现浇）或50（部分现浇），而不是7"},
         {"alter table 上构主跨纵向信息 drop column 每片梁的中横隔板数;",
-         "表“上构主跨纵向信息”缺少字段 每片梁的中横隔板数"},
-        {"alter table 荷载信息 drop column 是否考虑履带车;", "表“荷载信息”缺少字段 是否考虑履带车"},
-        {"alter table 截面信息 drop column 组合前节线数;", "表“截面信息”缺少字段 组合前节线数"},
+         "表 上构主跨纵向信息 中没有字段 每片梁的中横隔板数"},
+        {"alter table 荷载信息 drop column 是否考虑履带车;",
+         "表 荷载信息 中没有字段 是否考虑履带车"},
+        {"alter table 截面信息 drop column 组合前节线数;", "表 截面信息 中没有字段 组合前节线数"},
         // A column older files lack until the reinforcement dialog adds it: the deck writes it.
         {"alter table 普通钢筋信息 drop column 纵向受拉钢筋面积;",
-         "表“普通钢筋信息”缺少字段 纵向受拉钢筋面积"},
+         "表 普通钢筋信息 中没有字段 纵向受拉钢筋面积"},
         // The example's five girders span 11 m of nodes; Forsel's wheel search reaches 40 m
         // beyond them.
         // Sections that stop short of mid-span: Forsel would find no section to distribute by.
