@@ -99,6 +99,7 @@ class Run {
             return refusals_;  // the checks below would read the missing columns
         control_ = ReadControlRow(db_);
         ranges(ControlTable());
+        memberClass();
         ranges(TransverseTable());
         sectionRanges();
         changePointRanges();
@@ -184,6 +185,13 @@ class Run {
         else if (code != kCode85 && !kVehicleGrades2004.contains(car))
             error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
         ranges(ControlTable());
+        memberClass();
+    }
+
+    // A prestressed project's 预应力构件 other than the two texts the control dialog stores.
+    void memberClass() {
+        if (const auto refusal = MemberClassRefusal(control_))
+            refuse(*refusal);
     }
 
     void groupTransverse() {

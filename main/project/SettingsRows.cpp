@@ -53,6 +53,14 @@ ControlRow ReadControlRow(QSqlDatabase db) {
     return c;
 }
 
+std::optional<MemberClass> MemberClassOf(const QString& member) {
+    if (member == kMemberA)
+        return MemberClass::A;
+    if (member == kFullyPrestressed)
+        return MemberClass::FullyPrestressed;
+    return std::nullopt;
+}
+
 const QString& LoadTable() {
     static const QString name = stored::ToQString(tables::kLoad);
     return name;

@@ -139,6 +139,23 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"other code",
          "update 控制信息 set 采用规范='89规范'; update 荷载信息 set 汽车荷载等级='汽车-20级'",
          {"汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"}},
+        // Group 1: a prestressed member's 预应力构件 other than the dialog's two texts; a
+        // reinforced-concrete project's engines do not read it.
+        {"member fully prestressed", "update 控制信息 set 预应力构件='全预应力构件'", {}},
+        {"member '1,5'",
+         "update 控制信息 set 预应力构件='1,5'",
+         {"控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是“1,5”"}},
+        {"member empty",
+         "update 控制信息 set 预应力构件=''",
+         {"控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是空值"}},
+        {"member null",
+         "update 控制信息 set 预应力构件=null",
+         {"控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是空值"}},
+        {"member '1,5' of reinforced concrete",
+         "update 控制信息 set 结构类型='钢筋混凝土结构', 预应力构件='1,5';"
+         "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+         " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6",
+         {}},
         // Group 2: lower bound 0; 0 passes, empty fails; then the engines' ranges.
         {"girders 0", "update 上构主跨横向信息 set 主梁片数=0", {"主梁片数应在1到60之间，而不是0"}},
         {"girders empty, width negative",
