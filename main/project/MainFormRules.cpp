@@ -69,8 +69,8 @@ std::optional<QString> MissingMiddleGirder(const ControlRow& control,
 std::optional<QString> MemberClassRefusal(const ControlRow& control) {
     if (control.structureType != kPrestressed || MemberClassOf(control.member))
         return std::nullopt;
-    return QStringLiteral("控制信息中的预应力构件应为“%1”或“%2”，而不是%3")
-        .arg(kMemberA, kFullyPrestressed,
+    return QStringLiteral("%1中的预应力构件应为“%2”或“%3”，而不是%4")
+        .arg(ControlTable(), kMemberA, kFullyPrestressed,
              control.member.trimmed().isEmpty() ? QStringLiteral("空值")
                                                 : QStringLiteral("“%1”").arg(control.member));
 }
