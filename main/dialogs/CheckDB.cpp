@@ -99,13 +99,14 @@ class Run {
             return refusals_;  // the checks below would read the missing columns
         control_ = ReadControlRow(db_);
         ranges(ControlTable());
+        memberClass();
         ranges(TransverseTable());
         sectionRanges();
         changePointRanges();
         ranges(TorsionTable());
         carriagewayWithinReach();
-        ranges(LongitudinalTable(), kLongitudinalZeroLines);
-        ranges(MaterialTable(), kMaterialZeroLines);
+        ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
+        ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
         loadRefusals();
         tendonRefusals();
         return refusals_;
@@ -139,7 +140,7 @@ class Run {
             const auto present = ColumnNames(db_, table);
             for (const QString& column : columns)
                 if (std::find(present.begin(), present.end(), column) == present.end())
-                    refuse(QStringLiteral("表“%1”缺少字段 %2").arg(table, column));
+                    refuse(MissingColumnText(table, column));
         };
         for (const TableDef& def : InputTables()) {
             QStringList columns;
@@ -184,6 +185,13 @@ class Run {
         else if (code != kCode85 && !kVehicleGrades2004.contains(car))
             error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
         ranges(ControlTable());
+        memberClass();
+    }
+
+    // A prestressed project's 预应力构件 other than the two texts the control dialog stores.
+    void memberClass() {
+        if (const auto refusal = MemberClassRefusal(control_))
+            refuse(*refusal);
     }
 
     void groupTransverse() {
@@ -380,10 +388,37 @@ class Run {
             refuse(*refusal);
     }
 
-    void zeroTests(std::initializer_list<std::pair<const char*, const QVariant*>> values) {
-        for (const auto& [column, value] : values)
-            if (isZero(*value))
-                error(QString::fromUtf8(column) + QStringLiteral("不能为0!"));
+    // The zero tests of a settings row, in the order of their lines ("…不能为0!"). A column's
+    // zero line stands for the range line a 0 of it would give (see ranges()).
+    template <typename Row>
+    struct ZeroTest {
+        const char* column;
+        QVariant Row::*value;
+    };
+    inline static const ZeroTest<LongitudinalRow> kLongitudinalZeros[] = {
+        {"主梁支点与跨中横向分配系数变化点到左支点距离", &LongitudinalRow::distributionChange},
+        {"相邻跨支座之间的距离", &LongitudinalRow::supportGap},
+        {"主梁计算跨径", &LongitudinalRow::span}};
+    inline static const ZeroTest<MaterialRow> kMaterialZeros[] = {
+        {"预制梁容重", &MaterialRow::precastWeight},
+        {"现浇部分容重", &MaterialRow::castWeight},
+        {"桥面铺装容重", &MaterialRow::surfacingWeight},
+        {"预制梁弹性模量", &MaterialRow::precastModulus},
+        {"现浇部分弹性模量", &MaterialRow::castModulus},
+        {"抗弯弹性模量折减系数", &MaterialRow::bendingReduction}};
+
+    template <typename Row, size_t N>
+    void zeroTests(const Row& row, const ZeroTest<Row> (&tests)[N]) {
+        for (const ZeroTest<Row>& t : tests)
+            if (isZero(row.*t.value))
+                error(QString::fromUtf8(t.column) + QStringLiteral("不能为0!"));
+    }
+    template <typename Row, size_t N>
+    static QStringList zeroLineColumns(const ZeroTest<Row> (&tests)[N]) {
+        QStringList columns;
+        for (const ZeroTest<Row>& t : tests)
+            columns << QString::fromUtf8(t.column);
+        return columns;
     }
 
     // The stored values of a table the engines hold to their ranges, as the dialogs do; a 0
@@ -399,11 +434,8 @@ class Run {
 
     void groupLongitudinal() {
         progress(QStringLiteral("上构纵向尺寸检查......"));
-        const LongitudinalRow l = ReadLongitudinalRow(db_);
-        zeroTests({{"主梁支点与跨中横向分配系数变化点到左支点距离", &l.distributionChange},
-                   {"相邻跨支座之间的距离", &l.supportGap},
-                   {"主梁计算跨径", &l.span}});
-        ranges(LongitudinalTable(), kLongitudinalZeroLines);
+        zeroTests(ReadLongitudinalRow(db_), kLongitudinalZeros);
+        ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
     }
 
     void groupMaterials() {
@@ -411,13 +443,8 @@ class Run {
         const MaterialRow m = ReadMaterialRow(db_);
         if (const auto grade = UnknownGirderGrade(m, control_.structureType == kReinforcedConcrete))
             error(*grade);
-        zeroTests({{"预制梁容重", &m.precastWeight},
-                   {"现浇部分容重", &m.castWeight},
-                   {"桥面铺装容重", &m.surfacingWeight},
-                   {"预制梁弹性模量", &m.precastModulus},
-                   {"现浇部分弹性模量", &m.castModulus},
-                   {"抗弯弹性模量折减系数", &m.bendingReduction}});
-        ranges(MaterialTable(), kMaterialZeroLines);
+        zeroTests(m, kMaterialZeros);
+        ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
     }
 
     void groupLoads() {
@@ -665,15 +692,6 @@ class Run {
             anchors(Girder::Middle);
     }
 
-    // The zero tests whose own line stands for the range line of a 0.
-    inline static const QStringList kLongitudinalZeroLines = {
-        QStringLiteral("主梁计算跨径"),
-        QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离")};
-    inline static const QStringList kMaterialZeroLines = {
-        QStringLiteral("预制梁容重"),       QStringLiteral("现浇部分容重"),
-        QStringLiteral("桥面铺装容重"),     QStringLiteral("预制梁弹性模量"),
-        QStringLiteral("现浇部分弹性模量"), QStringLiteral("抗弯弹性模量折减系数")};
-
     QSqlDatabase db_;
     const CheckSink& sink_;
     ControlRow control_;
@@ -684,11 +702,16 @@ class Run {
 
 }  // namespace
 
+// Both runs read inside one read transaction, each statement once: the checks ask after the
+// same tables and rows many times, and each statement on its own would take and release the
+// file's lock. The transaction ends with the run, before anything is written.
 CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append) {
+    const ReadSnapshot reads(db);
     return Run(db, append).all();
 }
 
 std::vector<QString> EngineRefusals(QSqlDatabase db) {
+    const ReadSnapshot reads(db);
     const CheckSink none = [](CheckState, const QString&) {};
     return Run(db, none).engineRefusals();
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <map>
 
 #include "engines/common/DeckLayout.h"
 #include "main/dialogs/DialogConventions.h"
@@ -29,19 +30,31 @@ bool isBlank(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-// The stored first rows of the settings tables a rule's condition reads.
+// The stored first rows of the settings tables a rule's condition reads, each read once, and
+// each condition decided once.
 class Lookup {
   public:
     explicit Lookup(QSqlDatabase db) : db_(db) {}
 
     QVariant value(const QString& table, const QString& column) const {
-        if (!TableExists(db_, table))
-            return {};
-        const QSqlRecord r = FirstRow(db_, table);
+        auto found = rows_.find(table);
+        if (found == rows_.end())
+            found =
+                rows_.emplace(table, TableExists(db_, table) ? FirstRow(db_, table) : QSqlRecord())
+                    .first;
+        const QSqlRecord& r = found->second;
         return r.indexOf(column) < 0 ? QVariant() : r.value(column);
     }
 
     bool applies(EnteredWhen when) const {
+        auto found = decided_.find(when);
+        if (found == decided_.end())
+            found = decided_.emplace(when, decide(when)).first;
+        return found->second;
+    }
+
+  private:
+    bool decide(EnteredWhen when) const {
         const auto control = [&](const char* column) {
             return value(ControlTable(), QString::fromUtf8(column)).toString();
         };
@@ -97,8 +110,9 @@ class Lookup {
         return false;
     }
 
-  private:
     QSqlDatabase db_;
+    mutable std::map<QString, QSqlRecord> rows_;
+    mutable std::map<EnteredWhen, bool> decided_;
 };
 
 bool matches(std::string_view pattern, const QString& table) {
@@ -305,10 +319,17 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
     const bool items =
         def != nullptr ? def->kind == TableKind::Items : table != SpecialVehicleTable();
     const auto rows = SelectAll(db, ItemsInGridOrder(db, table));
+    // The rules of this table that apply to the project, in their order, sought once.
+    std::vector<const EnteredValue*> rules;
+    const std::string name = table.toStdString();
+    for (const EnteredValue& e : engine::deck::kEnteredValues)
+        if (engine::deck::TableMatches(e.table, name) && lookup.applies(e.when))
+            rules.push_back(&e);
     for (size_t i = 0; i < rows.size() && (items || i == 0); ++i)
-        for (const EnteredValue& e : engine::deck::kEnteredValues) {
+        for (const EnteredValue* rule : rules) {
+            const EnteredValue& e = *rule;
             const QString column = text(e.column);
-            if (!matches(e.table, table) || rows[i].indexOf(column) < 0 || !lookup.applies(e.when))
+            if (rows[i].indexOf(column) < 0)
                 continue;
             const QVariant v = rows[i].value(column);
             const QString what =
@@ -320,9 +341,8 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
             }
         }
     if (items) {
-        for (const EnteredValue& e : engine::deck::kEnteredValues)
-            if (matches(e.table, table) && lookup.applies(e.when))
-                orderProblems(e, rows, table, problems);
+        for (const EnteredValue* rule : rules)
+            orderProblems(*rule, rows, table, problems);
         totalProblems(lookup, rows, table, problems);
     }
     return problems;

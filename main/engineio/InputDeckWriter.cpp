@@ -13,6 +13,7 @@
 #include "main/engineio/DeckValues.h"
 #include "main/engineio/RecordFields.h"
 #include "main/project/InputTableNames.h"
+#include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
 
@@ -187,6 +188,11 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
                 .arg(sameDesign)
                 .toStdString());
 
+    // The member class: a prestressed project's text has one (the class of any other text is
+    // nobody's guess); a reinforced-concrete project's engines do not read it.
+    if (const auto refusal = MemberClassRefusal(s.control))
+        throw DeckError(refusal->toStdString());
+
     deck.literal("1,6,");  // first and last stage to run
     deck.integer(sameSection == kAlike ? shape.sameSection : shape.differentSection);
     // 两侧人行道等宽标志
@@ -206,7 +212,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
-    deck.literal(s.control.member == kMemberA ? "0," : "1,");
+    deck.literal(MemberClassOf(s.control.member) == MemberClass::FullyPrestressed ? "1," : "0,");
     deck.integer(s.longitudinal.diaphragmCount.toInt());
     const QString& vehicle = s.load.vehicle;
     deck.literal(vehicle == kHighwayI || vehicle == kHighwayII ? "0," : "1,");

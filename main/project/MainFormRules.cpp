@@ -66,6 +66,15 @@ std::optional<QString> MissingMiddleGirder(const ControlRow& control,
         .arg(engine::rules::kFewestGirdersWithMiddle);
 }
 
+std::optional<QString> MemberClassRefusal(const ControlRow& control) {
+    if (control.structureType != kPrestressed || MemberClassOf(control.member))
+        return std::nullopt;
+    return QStringLiteral("%1中的预应力构件应为“%2”或“%3”，而不是%4")
+        .arg(ControlTable(), kMemberA, kFullyPrestressed,
+             control.member.trimmed().isEmpty() ? QStringLiteral("空值")
+                                                : QStringLiteral("“%1”").arg(control.member));
+}
+
 QString BendCountBelowOneText(const QVariant& perBend) {
     const bool empty = perBend.isNull() || perBend.toString().trimmed().isEmpty();
     return QStringLiteral("预应力筋设计中的预应力钢束每次起弯数应大于0，而不是%1")

@@ -46,6 +46,14 @@ TendonDrawing TendonDrawingForProject(const QString& structureType, const QStrin
 std::optional<QString> MissingMiddleGirder(const ControlRow& control,
                                            const TransverseInfoRow& transverse);
 
+// Why a prestressed project cannot be computed with its 预应力构件: a text other than the two
+// the control dialog stores ("A类构件", "全预应力构件") has no member class, and the deck and
+// the crack diagram would read it apart. "控制信息中的预应力构件应为“A类构件”或“全预应力构件”，
+// 而不是“…”" with the text as stored ("空值" for an empty one). None for a reinforced-concrete
+// project, whose engines do not read the class. The data check reports it, and the deck
+// writer and a computation refuse it before anything is written or dropped.
+std::optional<QString> MemberClassRefusal(const ControlRow& control);
+
 // 预应力钢束每次起弯数 below 1 (an empty value, 0 or less), by which the anchor rows of a
 // post-tensioned girder cannot be counted: "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是…"
 // with the value as stored ("空值" for an empty one).

@@ -182,6 +182,83 @@ void Savepoint::rollback() {
     Exec(db_, QStringLiteral("Release %1").arg(name_));
 }
 
+namespace {
+thread_local ReadSnapshot* gInnermostRead = nullptr;
+}  // namespace
+
+ReadSnapshot::ReadSnapshot(QSqlDatabase db)
+    : transaction_(db), tables_(db), connection_(db.connectionName()), outer_(gInnermostRead) {
+    gInnermostRead = this;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    gInnermostRead = outer_;
+    // The transaction ends with the members, rolled back: it read only.
+}
+
+QString ReadSnapshot::key(const QString& sql, const QVariantList& values) {
+    QString k = sql;
+    for (const QVariant& v : values)
+        k += QChar(0) + QString::number(v.typeId()) + u':' + v.toString();
+    return k;
+}
+
+ReadSnapshot* ReadSnapshot::innermost(const QString& connection) {
+    for (ReadSnapshot* s = gInnermostRead; s != nullptr; s = s->outer_)
+        if (s->connection_ == connection)
+            return s;
+    return nullptr;
+}
+
+const std::vector<QSqlRecord>* ReadSnapshot::Lookup(const QString& connection, const QString& sql,
+                                                    const QVariantList& values) {
+    ReadSnapshot* s = innermost(connection);
+    if (s == nullptr)
+        return nullptr;
+    const auto found = s->answers_.find(key(sql, values));
+    return found == s->answers_.end() ? nullptr : &found->second;
+}
+
+void ReadSnapshot::Keep(const QString& connection, const QString& sql, const QVariantList& values,
+                        const std::vector<QSqlRecord>& rows) {
+    if (ReadSnapshot* s = innermost(connection))
+        s->answers_[key(sql, values)] = rows;
+}
+
+void ReadSnapshot::Forget(const QString& connection) {
+    for (ReadSnapshot* s = gInnermostRead; s != nullptr; s = s->outer_)
+        if (s->connection_ == connection) {
+            s->answers_.clear();
+            s->columns_.reset();
+        }
+}
+
+std::optional<std::vector<QString>> ReadSnapshot::ColumnsOf(QSqlDatabase db, const QString& table) {
+    ReadSnapshot* s = innermost(db.connectionName());
+    if (s == nullptr)
+        return std::nullopt;
+    if (!s->columns_) {
+        // Every table's columns in one statement, each table's in their order.
+        std::map<QString, std::vector<std::pair<int, QString>>> read;
+        for (const QSqlRecord& r :
+             SelectAll(db, QStringLiteral("select m.name, p.cid, p.name from sqlite_master m, "
+                                          "pragma_table_info(m.name) p where m.type='table'")))
+            read[r.value(0).toString()].emplace_back(r.value(1).toInt(), r.value(2).toString());
+        std::map<QString, std::vector<QString>> columns;
+        for (auto& [name, numbered] : read) {
+            std::sort(numbered.begin(), numbered.end());
+            auto& names = columns[name];
+            for (auto& [cid, column] : numbered)
+                names.push_back(std::move(column));
+        }
+        s->columns_ = std::move(columns);
+    }
+    const auto found = s->columns_->find(table);
+    if (found == s->columns_->end())
+        return std::nullopt;
+    return found->second;
+}
+
 void CloseProjectDatabase(const QString& connectionName) {
     if (!QSqlDatabase::contains(connectionName))
         return;
@@ -236,11 +313,17 @@ bool TableExists(QSqlDatabase db, const QString& name) {
 }
 
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {
+    if (auto read = ReadSnapshot::ColumnsOf(db, table))
+        return std::move(*read);
     std::vector<QString> names;
     for (const auto& r :
          SelectAll(db, QStringLiteral("select name from pragma_table_info(?)"), {table}))
         names.push_back(r.value(0).toString());
     return names;
+}
+
+QString MissingColumnText(const QString& table, const QString& column) {
+    return QStringLiteral("表 %1 中没有字段 %2").arg(table, column);
 }
 
 bool AddColumnIfMissing(QSqlDatabase db, const QString& table, const QString& column,
@@ -265,16 +348,21 @@ QString QuoteIdentifier(const QString& name) {
 }
 
 void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    ReadSnapshot::Forget(db.connectionName());
     QSqlQuery q = prepared(db, sql, values);
     q.finish();
 }
 
 std::vector<QSqlRecord> SelectAll(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    const QString connection = db.connectionName();
+    if (const auto* kept = ReadSnapshot::Lookup(connection, sql, values))
+        return *kept;
     QSqlQuery q = prepared(db, sql, values);
     std::vector<QSqlRecord> rows;
     while (q.next())
         rows.push_back(q.record());
     q.finish();
+    ReadSnapshot::Keep(connection, sql, values, rows);
     return rows;
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -72,6 +73,9 @@ class TableNamesSnapshot {
     TableNamesSnapshot* outer_;
 };
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
+// A column that a table of the project lacks, in the one wording every reader and check
+// gives it: "表 控制信息 中没有字段 预应力构件".
+QString MissingColumnText(const QString& table, const QString& column);
 // The one way to add a column that older project files lack: nothing when the table has a
 // column of that name (compared as SQLite does, without regard to ASCII case), else
 // "Alter Table [table] Add Column [column] declType". True when the column was added.
@@ -126,6 +130,48 @@ class Savepoint {
     QSqlDatabase db_;
     QString name_;
     bool open_ = false;
+};
+
+// While it lives, db's connection reads inside one read transaction (a savepoint nested in
+// one already open), so that the file's lock is taken once for every statement read in it,
+// and over one state of the file: TableExists answers from one read of the catalogue (a
+// TableNamesSnapshot), ColumnNames from one read of every table's columns, and SelectAll,
+// with what reads through it (FirstRow, the settings rows), answers a statement it has
+// answered before with the same values from that first answer. For a reader that writes nothing and
+// asks after the same tables many times (the checks of the input before a computation); a statement
+// run by Exec meanwhile forgets the answers kept. Ends when it goes, on an error too, writing
+// nothing (rolled back). Snapshots nest; each thread has its own.
+class ReadSnapshot {
+  public:
+    // Throws DatabaseError when the transaction cannot be begun.
+    explicit ReadSnapshot(QSqlDatabase db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+    // The rows kept for sql with values on connection, or null when no snapshot of the
+    // connection lives or it has not read them yet.
+    static const std::vector<QSqlRecord>* Lookup(const QString& connection, const QString& sql,
+                                                 const QVariantList& values);
+    // Keeps rows as the answer of sql with values in the innermost snapshot of connection.
+    static void Keep(const QString& connection, const QString& sql, const QVariantList& values,
+                     const std::vector<QSqlRecord>& rows);
+    // Forgets the answers kept for connection (a statement that may change them has run).
+    static void Forget(const QString& connection);
+    // The columns of a table of db's connection from the snapshot's one read of them, or none
+    // when no snapshot of the connection lives or no table has exactly that name.
+    static std::optional<std::vector<QString>> ColumnsOf(QSqlDatabase db, const QString& table);
+
+  private:
+    static QString key(const QString& sql, const QVariantList& values);
+    static ReadSnapshot* innermost(const QString& connection);
+
+    Savepoint transaction_;
+    TableNamesSnapshot tables_;
+    QString connection_;
+    std::map<QString, std::vector<QSqlRecord>> answers_;
+    std::optional<std::map<QString, std::vector<QString>>> columns_;  // by table, once read
+    ReadSnapshot* outer_;
 };
 
 // Runs fn inside one transaction (a nested savepoint when one is already open): kept when it

@@ -240,7 +240,7 @@ QVariant FieldValue(const QSqlRecord& row, const QString& table, const QString& 
     const int i = row.indexOf(column);
     if (i >= 0)
         return row.value(i);
-    throw DatabaseError(QStringLiteral("表 %1 中没有字段 %2").arg(table, column));
+    throw DatabaseError(MissingColumnText(table, column));
 }
 
 QVariant LaterFieldValue(const QSqlRecord& row, const QString& table, const QString& column) {

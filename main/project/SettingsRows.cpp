@@ -48,6 +48,14 @@ ControlRow ReadControlRow(QSqlDatabase db) {
     return c;
 }
 
+std::optional<MemberClass> MemberClassOf(const QString& member) {
+    if (member == kMemberA)
+        return MemberClass::A;
+    if (member == kFullyPrestressed)
+        return MemberClass::FullyPrestressed;
+    return std::nullopt;
+}
+
 LoadRow ReadLoadRow(QSqlDatabase db) {
     const RowReader r(db, LoadTable());
     LoadRow l;

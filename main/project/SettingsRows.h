@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 #include "main/project/InputTableNames.h"  // the tables' names (re-exported)
 
@@ -34,6 +35,12 @@ struct ControlRow {
 };
 
 ControlRow ReadControlRow(QSqlDatabase db);
+
+// The member class of 预应力构件, as the deck writes it and the crack diagram draws it: class A
+// for "A类构件", fully prestressed for "全预应力构件", none for any other text (empty too),
+// which a prestressed computation refuses.
+enum class MemberClass { A, FullyPrestressed };
+std::optional<MemberClass> MemberClassOf(const QString& member);
 
 // In the rows below a number is kept as stored (null for an empty cell, a text that is no
 // number as its text): the deck takes toDouble() / toInt() of it (0 for either), the input

@@ -7,7 +7,6 @@
 #include "engines/common/ResultCatalogue.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/SettingsRows.h"
-#include "main/project/StoredChoices.h"
 #include "main/views/ResultNodes.h"
 
 namespace vantry::views {
@@ -128,7 +127,7 @@ FlexureDiagramData LoadFlexureDiagram(QSqlDatabase db, int kind) {
 CrackDiagramData LoadCrackDiagram(QSqlDatabase db, int kind, double ftk) {
     const QString table = ResultTableName(results::kNormalCrackTable);
     CrackDiagramData d;
-    d.fullyPrestressed = ReadControlRow(db).member == kFullyPrestressed;
+    d.fullyPrestressed = MemberClassOf(ReadControlRow(db).member) == MemberClass::FullyPrestressed;
     for (int i = 0; i < 5; ++i) {
         const auto rows = sectionRows(db, table, kSections[i], kind);
         if (rows.empty())

@@ -304,6 +304,47 @@ TEST(InputDeck, ControlFlagsFollowTheStoredChoices) {
     EXPECT_EQ(lines[kControlLine], "1,6,20,0,1,2,5,1,1,2,2,1,1,3,1,0,90");
 }
 
+// The member class (value 13) from the two texts the control dialog stores; any other text of
+// a prestressed project has no class and is refused before anything is written. A
+// reinforced-concrete project's engines do not read the class: its text is not refused.
+TEST(InputDeck, MemberClassOfTheStoredTextOrTheTextRefused) {
+    struct Case {
+        const char* structure;
+        const char* member;  // SQL
+        const char* flag;    // value 13, or null when refused
+        const char* shown;   // the text as the refusal shows it
+    };
+    const Case cases[] = {
+        {"预应力混凝土结构", "'A类构件'", "0", nullptr},
+        {"预应力混凝土结构", "'全预应力构件'", "1", nullptr},
+        {"预应力混凝土结构", "'1,5'", nullptr, "“1,5”"},
+        {"预应力混凝土结构", "''", nullptr, "空值"},
+        {"预应力混凝土结构", "NULL", nullptr, "空值"},
+        {"钢筋混凝土结构", "'1,5'", "0", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string sql = kSmallProject + "UPDATE [控制信息] SET [结构类型]='" + c.structure +
+                                "', [预应力构件]=" + c.member + ";";
+        SCOPED_TRACE(sql);
+        TestProject p(sql);
+        if (c.flag != nullptr) {
+            WriteDeck(p);
+            EXPECT_EQ(Split(DeckLines(p.deck())[kControlLine])[12], c.flag);
+            continue;
+        }
+        try {
+            WriteDeck(p);
+            ADD_FAILURE() << "written";
+        } catch (const DeckError& e) {
+            EXPECT_EQ(
+                QString::fromUtf8(e.what()),
+                QStringLiteral("控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是") +
+                    QString::fromUtf8(c.shown));
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    }
+}
+
 TEST(InputDeck, UnknownShapeOrSectionChoiceIsRefused) {
     for (const std::string sql : {"UPDATE [上构主跨抗扭刚度数组] SET [主梁截面形式]='工字梁';",
                                   "UPDATE [控制信息] SET [边中梁截面是否相同]='';",

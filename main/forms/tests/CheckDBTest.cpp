@@ -139,6 +139,23 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"other code",
          "update 控制信息 set 采用规范='89规范'; update 荷载信息 set 汽车荷载等级='汽车-20级'",
          {"汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"}},
+        // Group 1: a prestressed member's 预应力构件 other than the dialog's two texts; a
+        // reinforced-concrete project's engines do not read it.
+        {"member fully prestressed", "update 控制信息 set 预应力构件='全预应力构件'", {}},
+        {"member '1,5'",
+         "update 控制信息 set 预应力构件='1,5'",
+         {"控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是“1,5”"}},
+        {"member empty",
+         "update 控制信息 set 预应力构件=''",
+         {"控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是空值"}},
+        {"member null",
+         "update 控制信息 set 预应力构件=null",
+         {"控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是空值"}},
+        {"member '1,5' of reinforced concrete",
+         "update 控制信息 set 结构类型='钢筋混凝土结构', 预应力构件='1,5';"
+         "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+         " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6",
+         {}},
         // Group 2: lower bound 0; 0 passes, empty fails; then the engines' ranges.
         {"girders 0", "update 上构主跨横向信息 set 主梁片数=0", {"主梁片数应在1到60之间，而不是0"}},
         {"girders empty, width negative",
@@ -403,6 +420,42 @@ TEST_F(DataCheck, MissingTableEndsTheRunWithoutClosingLine) {
     EXPECT_THROW(RedLines("update 上构主跨边梁纵向信息 set 截面类型号=7 where 截面变化点序号=2"),
                  DatabaseError);
     EXPECT_EQ(lines_.last(), QStringLiteral("主梁纵向信息检查......\n"));
+}
+
+// The checks read inside one transaction, which ends with them, on an error too: nothing of
+// it is left open when the computation begins its own for the deck.
+TEST_F(DataCheck, TheChecksReadInOneTransactionThatEndsWithThem) {
+    const auto inTransaction = [&] {
+        try {
+            Exec(db_, QStringLiteral("Begin"));
+        } catch (const DatabaseError&) {
+            return true;
+        }
+        Exec(db_, QStringLiteral("Rollback"));
+        return false;
+    };
+    for (const char* sql : {"", "drop table 荷载信息"}) {
+        SCOPED_TRACE(sql);
+        const bool fails = *sql != '\0';
+        TearDown();
+        Open(std::string(kClean) + kTendons + sql);
+        bool during = false;
+        const auto run = [&] {
+            RunDataCheck(db_, [&](CheckState, const QString& line) {
+                if (line.startsWith(QStringLiteral("控制信息数据检查")))
+                    during = inTransaction();
+            });
+        };
+        if (fails) {
+            EXPECT_THROW(run(), DatabaseError);
+            EXPECT_THROW(EngineRefusals(db_), DatabaseError);
+        } else {
+            run();
+            EXPECT_EQ(EngineRefusals(db_), std::vector<QString>());
+        }
+        EXPECT_TRUE(during);
+        EXPECT_FALSE(inTransaction());
+    }
 }
 
 class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {

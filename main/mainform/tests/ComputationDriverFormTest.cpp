@@ -637,13 +637,21 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         {"update 普通钢筋信息 set 箍筋面积=0;", "箍筋面积(cm2)应大于0，而不是0"},
         {"update 荷载信息 set 安装方式=7;",
          "荷载信息的安装方式应为0（预制）、100（现浇）或50（部分现浇），而不是7"},
+        // A member class the deck and the crack diagram would read apart.
+        {"update 控制信息 set 预应力构件='1,5';",
+         "控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是“1,5”"},
+        {"update 控制信息 set 预应力构件='';",
+         "控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是空值"},
+        {"update 控制信息 set 预应力构件=null;",
+         "控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是空值"},
         {"alter table 上构主跨纵向信息 drop column 每片梁的中横隔板数;",
-         "表“上构主跨纵向信息”缺少字段 每片梁的中横隔板数"},
-        {"alter table 荷载信息 drop column 是否考虑履带车;", "表“荷载信息”缺少字段 是否考虑履带车"},
-        {"alter table 截面信息 drop column 组合前节线数;", "表“截面信息”缺少字段 组合前节线数"},
+         "表 上构主跨纵向信息 中没有字段 每片梁的中横隔板数"},
+        {"alter table 荷载信息 drop column 是否考虑履带车;",
+         "表 荷载信息 中没有字段 是否考虑履带车"},
+        {"alter table 截面信息 drop column 组合前节线数;", "表 截面信息 中没有字段 组合前节线数"},
         // A column older files lack until the reinforcement dialog adds it: the deck writes it.
         {"alter table 普通钢筋信息 drop column 纵向受拉钢筋面积;",
-         "表“普通钢筋信息”缺少字段 纵向受拉钢筋面积"},
+         "表 普通钢筋信息 中没有字段 纵向受拉钢筋面积"},
         // The example's five girders span 11 m of nodes; Forsel's wheel search reaches 40 m
         // beyond them.
         // Sections that stop short of mid-span: Forsel would find no section to distribute by.

@@ -81,6 +81,74 @@ TEST(ProjectDb, ATableNamesSnapshotAnswersAsTheQueryForItsConnectionWhileItLives
     CloseProjectDatabase(kConn);
 }
 
+// A read snapshot reads in one transaction that ends with it, on an error too, answers a
+// statement it has run from its first answer until a statement of Exec's, and nested in an
+// open savepoint leaves that savepoint's changes as they are.
+TEST(ProjectDb, AReadSnapshotReadsInOneTransactionAndEachStatementOnce) {
+    TempDir dir;
+    const auto file =
+        MakeProject(dir.path(), "create table 标记 (v text); insert into 标记 values ('旧');");
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const auto mark = [&] {
+            return SelectAll(db, QStringLiteral("select v from 标记")).at(0).value(0).toString();
+        };
+        // Changed past SelectAll's and Exec's backs, as another reader of the file would see
+        // it change.
+        const auto setBehind = [&](const char* v) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("update 标记 set v='%1'").arg(v)));
+        };
+        const auto inTransaction = [&] {
+            try {
+                Exec(db, QStringLiteral("Begin"));
+            } catch (const DatabaseError&) {
+                return true;
+            }
+            Exec(db, QStringLiteral("Rollback"));
+            return false;
+        };
+        const QStringList tables = {QStringLiteral("上构主跨边梁纵向信息"), QStringLiteral("标记"),
+                                    QStringLiteral("无此表")};
+        std::vector<std::vector<QString>> columns;
+        for (const QString& table : tables)
+            columns.push_back(ColumnNames(db, table));
+        {
+            const ReadSnapshot reads(db);
+            EXPECT_TRUE(inTransaction());
+            for (int i = 0; i < tables.size(); ++i)  // from its one read of the catalogue
+                EXPECT_EQ(ColumnNames(db, tables[i]), columns[i]) << tables[i].toStdString();
+            EXPECT_EQ(mark(), QStringLiteral("旧"));
+            setBehind("新");
+            EXPECT_EQ(mark(), QStringLiteral("旧"));  // its first answer
+            Exec(db, QStringLiteral("select 1"));
+            EXPECT_EQ(mark(), QStringLiteral("新"));  // asked anew after Exec
+        }
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(mark(), QStringLiteral("旧"));  // it wrote nothing
+
+        const auto failing = [&] {
+            const ReadSnapshot reads(db);
+            mark();
+            throw DatabaseError(QStringLiteral("失败"));
+        };
+        EXPECT_THROW(failing(), DatabaseError);
+        EXPECT_FALSE(inTransaction());
+
+        Savepoint dialog(db);
+        Exec(db, QStringLiteral("update 标记 set v='改'"));
+        {
+            const ReadSnapshot reads(db);
+            EXPECT_EQ(mark(), QStringLiteral("改"));
+        }
+        EXPECT_EQ(mark(), QStringLiteral("改"));
+        dialog.release();
+        EXPECT_FALSE(inTransaction());
+    }
+    CloseProjectDatabase(kConn);
+    EXPECT_EQ(vantry::testing::QueryText(file, "select v from 标记"), "改");
+}
+
 TEST(ProjectDb, MissingOrDamagedFilesFailAtOpenAndNothingIsCreated) {
     TempDir dir;
     const auto missing = dir / "none.vty";

@@ -140,6 +140,12 @@ TEST_F(ResultFixture, RowsOfTheAlongSpanDiagrams) {
 
     const CrackDiagramData c = LoadCrackDiagram(db_, 1, 2.65);
     EXPECT_FALSE(c.fullyPrestressed);
+    // 预应力构件 read as the deck reads it: of the dialog's two texts, only 全预应力构件 is fully
+    // prestressed.
+    for (const auto& [member, full] : {std::pair{"全预应力构件", true}, {"A类构件", false}}) {
+        Exec(db_, QStringLiteral("update 控制信息 set 预应力构件=?"), {QString::fromUtf8(member)});
+        EXPECT_EQ(LoadCrackDiagram(db_, 1, 2.65).fullyPrestressed, full) << member;
+    }
     EXPECT_EQ(c.shortTerm[4], -14);
     EXPECT_EQ(c.prestress[0], 9);
     EXPECT_EQ(ErrorOf([&] { LoadCrackDiagram(db_, 2, 2.65); }),
