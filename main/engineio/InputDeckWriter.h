@@ -48,6 +48,8 @@ class InputDeckWriter {
     // The girders to compute, by the engines' rule: all, or half rounded up on a symmetric
     // deck (both sidewalks alike, as the deck's equal-sidewalk flag says).
     static int ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk);
+    // The same of the project's 上构主跨横向信息 as it stands.
+    static int ComputeBeamCount(QSqlDatabase db);
     // Both sidewalks as wide (stored widths, m): the deck's equal-sidewalk flag.
     static bool SidewalksAlike(double leftSidewalk, double rightSidewalk);
 
