@@ -319,7 +319,7 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
 TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBuild) {
     // The deck is the hand-written one but for its date line; Forsel of the build ends with
     // 1000 on it. Tendra of the build then runs to the end without a message; the
-    // reinforced-concrete run stops where Armaton is missing.
+    // reinforced-concrete run stops where Armaton is missing (and puts the project back).
     const auto data = fs::path(LARKSPAN_SOURCE_DIR) / "main/engineio/tests/data";
     const auto withoutDate = [](std::string deck) {
         std::size_t at = 0;
@@ -343,9 +343,11 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBu
 
         f.compute();
 
-        EXPECT_EQ(messages_.texts(),
-                  prestressed ? QStringList{}
-                              : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        // The stopped run puts the project back as it was, never computed: showing the
+        // moments then fails on the missing force table as before the run.
+        EXPECT_EQ(runBoxes(), prestressed
+                                  ? QStringList{}
+                                  : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
         EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
             << f.progressText().toStdString();
         EXPECT_EQ(memo().contains(QStringLiteral("  开始边梁配筋计算......")), prestressed)
