@@ -17,6 +17,9 @@
 # create them with), the rule of the girders to compute (the deck writer) and the deck read
 # back as the engines read it (the driver refuses what an engine would refuse of the written
 # deck before anything is dropped, naming the reader's DeckError).
+# Of main/dialogs, main/engineio includes the data check alone (main/dialogs/CheckDB.h): the
+# driver refuses what an engine would before anything is written, in the data check's words.
+# main/dialogs includes nothing of main/engineio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,13 +44,13 @@ section/app        Qt  section templates/profilo templates ado platform/ui platf
 main/tables        -   .
 main/testsupport   Qt  (tests only)
 main/project       Qt  main/tables platform engines/common/MaterialTables.h engines/common/RcConcreteGrades.h engines/common/GirderCount.h
-main/engineio      Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h
+main/engineio      Qt  main/project main/tables platform main/dialogs/CheckDB.h engines/common/MaterialTables.h engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h
 main/dialogs       Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/DeckRecords.h engines/common/DeckLayout.h
 main/forms         Qt  main/dialogs main/project main/tables platform/ui platform
 main/views         Qt  main/project main/tables platform engines/common/ResultCatalogue.h
 main/mainform      Qt  main/views main/forms main/dialogs main/engineio main/project main/tables platform/ui platform
 examples           -   main/testsupport main/tables platform
-bench/f5           Qt  main/engineio main/dialogs main/project main/tables platform
+bench/f5           Qt  main/engineio main/project main/tables platform
 '
 
 { git ls-files -z '*.cpp' '*.h' | xargs -0 grep -H '^#include ' || true; } |

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "main/dialogs/CheckDB.h"
 #include "main/engineio/ComputationDriver.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -60,10 +59,6 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void showError(const QString& text, const QString& caption) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    void dropTable(const QString& table) override {
-        vantry::Exec(database(),
-                     QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
-    }
     void writeEngineSettings() override {
         vantry::engineio::WriteEngineSettings(programDir_, project_);
     }
@@ -71,10 +66,7 @@ class BenchHost : public vantry::engineio::ComputationHost {
         computeBeamCount = summary.computeBeamCount;
         deckEnd = Clock::now();
     }
-    // What the window refuses before anything is written or dropped, refused here alike.
-    std::optional<QString> inputRefusal() override {
-        return vantry::FirstEngineRefusal(database());
-    }
+    void projectRestored(int count) override { computeBeamCount = count; }
     void compactProjectDatabase() override {
         compactionStart = Clock::now();
         vantry::CompactProjectFile(kConnection, project_.toStdString());

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <system_error>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "engines/common/DeckCheck.h"
 #include "engines/common/DeckReader.h"
 #include "engines/common/ResultCatalogue.h"
+#include "main/dialogs/CheckDB.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "platform/Gbk.h"
@@ -64,10 +67,8 @@ bool IsGbkLeadByte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
 
-}  // namespace
-
-// ---- Tables, codes and texts ------------------------------------------------------------
-
+// The result tables of the engines (their catalogue's drop list, older tables no engine
+// writes any more included), dropped before every run in this order.
 const QStringList& ResultTablesToDrop() {
     static const QStringList tables = [] {
         QStringList names;
@@ -78,9 +79,14 @@ const QStringList& ResultTablesToDrop() {
     return tables;
 }
 
+// Vehicle load grades of the 2004 code.
 const QStringList& CodeGradeSet() {
     return kVehicleGrades2004;
 }
+
+}  // namespace
+
+// ---- Tables, codes and texts ------------------------------------------------------------
 
 bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade) {
     const bool gradeOf2004 = CodeGradeSet().contains(vehicleGrade, Qt::CaseSensitive);
@@ -187,10 +193,7 @@ void ComputationDriver::showFailure(const QString& text) {
 
 std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
     const char* program, const std::filesystem::path& workingDir) {
-    auto engine = launcher_.start(programDir_ / program, workingDir);
-    if (!engine)
-        host_.showError(kNotInstalled, kErrorCaption);
-    return engine;
+    return launcher_.start(programDir_ / program, workingDir);
 }
 
 EngineOutcome ComputationDriver::waitFor(EngineProcess& engine, const char* progressFile,
@@ -210,6 +213,100 @@ EngineOutcome ComputationDriver::waitFor(EngineProcess& engine, const char* prog
     }
 }
 
+// How the engines' part of a run ended. A stop says its message (the error box of an engine
+// that could not be started, or the plain box) and whether it keeps the project as the
+// engines left it (the three design outcomes) or has it put back.
+struct ComputationDriver::Stop {
+    RunEnd end = RunEnd::Completed;
+    QString message;
+    bool notStarted = false;
+    bool keepsProject = false;
+};
+
+std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot) {
+    const QString connection = host_.database().connectionName();
+    host_.releaseStatements();
+    QString why;
+    try {
+        RestoreProjectFile(connection, snapshot);
+        host_.projectRestored(InputDeckWriter::ComputeBeamCount(host_.database()));
+        return std::nullopt;
+    } catch (const DatabaseError& e) {
+        why = e.message();
+    } catch (const ProjectFileError& e) {
+        why = e.message();
+    }
+    return QStringLiteral(
+               "计算中止后，无法将项目文件 %1 恢复为计算前的内容：%2\n"
+               "项目文件保持计算中止时的内容，上次的计算结果已删除。")
+        .arg(FromPath(snapshot.file), why);
+}
+
+ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
+                                                      const std::function<void()>& forselStarted) {
+    const bool prestressed = control.structureType == kPrestressed;
+    // Deleted before the start: a file the engine has already opened would vanish from
+    // sight with every line written to it.
+    deleteFile("process1.txt");
+    auto forsel = startEngine("Forsel.dll", {});
+    if (!forsel)
+        return Stop{RunEnd::EngineNotStarted, kNotInstalled, true, false};
+    forselStarted();
+
+    // The batch files are written while Forsel runs; only the second engine reads them. An
+    // error here ends the run, but only after Forsel has ended.
+    std::exception_ptr batchError;
+    if (prestressed && control.calculation == kTendonCheck) {
+        try {
+            WriteTensionBatchFiles(host_.database(), workDir_);
+        } catch (...) {
+            batchError = std::current_exception();
+        }
+    }
+
+    host_.clearLog();
+    host_.addLogLine(QStringLiteral("  导出数据文件结束......"));
+
+    const EngineOutcome first = waitFor(*forsel, "process1.txt", false);
+    host_.setProgress(progress_ = std::min(progress_ + 1, kProgressMax));
+    if (batchError)
+        std::rethrow_exception(batchError);
+    if (!EngineSucceeded(first))
+        return Stop{RunEnd::FirstEngineFailed, kForceFailed, false, false};
+    forsel.reset();
+
+    // The structure type is one of the two (any other was refused before the deck):
+    // Tendra for prestressed concrete, Armaton for reinforced, which finds input.DAT,
+    // input1.DAT and DR in its current directory.
+    const char* const secondProgram = prestressed ? "Tendra.dll" : "Armaton.dll";
+    const std::filesystem::path workingDir = prestressed ? std::filesystem::path() : workDir_;
+
+    deleteFile("process2.txt");
+    auto second = startEngine(secondProgram, workingDir);
+    if (!second)
+        return Stop{RunEnd::EngineNotStarted, kNotInstalled, true, false};
+    const EngineOutcome outcome = waitFor(*second, "process2.txt", true);
+    host_.setProgress(progress_ = kProgressMax);
+
+    if (!EngineSucceeded(outcome)) {
+        Stop stop{RunEnd::SecondEngineFailed, kDesignFailed, false, false};
+        // Only the prestressed engine's three design outcomes are verdicts on the design:
+        // they keep what the engines wrote.
+        if (prestressed && outcome.started && !outcome.signalled) {
+            if (outcome.code == kTooFewTendons)
+                stop.message = QStringLiteral("钢束根数不够!");
+            if (outcome.code == kTendonAreaShort)
+                stop.message = QStringLiteral("简支梁钢束面积不够!");
+            if (outcome.code == kTendonsTooHigh)
+                stop.message = QStringLiteral("简支梁钢束布置过高!");
+            stop.keepsProject = outcome.code == kTooFewTendons ||
+                                outcome.code == kTendonAreaShort || outcome.code == kTendonsTooHigh;
+        }
+        return stop;
+    }
+    return Stop{};
+}
+
 RunEnd ComputationDriver::run() {
     previousLine_.clear();
     progress_ = 0;
@@ -220,9 +317,10 @@ RunEnd ComputationDriver::run() {
     ControlRow control;
     {
         QSqlDatabase db = host_.database();
-        // What an engine would refuse ends the run here, before the previous results go; a
-        // column missing from a table the deck reads comes first, before the reads below.
-        if (const auto refusal = host_.inputRefusal()) {
+        // What an engine would refuse ends the run here, before the previous results go, in
+        // the data check's words; a column missing from a table the deck reads comes first,
+        // before the reads below.
+        if (const auto refusal = FirstEngineRefusal(db)) {
             host_.showMessage(*refusal);
             return RunEnd::Refused;
         }
@@ -255,6 +353,9 @@ RunEnd ComputationDriver::run() {
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
     host_.writeEngineSettings();
+    // The project as it is before anything is written: a run an engine stops after the drops
+    // puts it back (see RunEnd).
+    const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
     // The last run's decks, held until Forsel runs: the file system frees their blocks then,
     // while the engine reads the new deck, not in the renames of the new files over them
     // (half a millisecond or more).
@@ -279,7 +380,8 @@ RunEnd ComputationDriver::run() {
             const std::vector<QString> present = TableNames(host_.database());
             for (const QString& table : ResultTablesToDrop())
                 if (std::find(present.begin(), present.end(), table) != present.end())
-                    host_.dropTable(table);
+                    Exec(host_.database(),
+                         QStringLiteral("Drop Table %1").arg(QuoteIdentifier(table)));
         });
     } catch (const engine::DeckError& e) {
         host_.showMessage(QString::fromStdString(e.what()));
@@ -290,65 +392,25 @@ RunEnd ComputationDriver::run() {
 
     host_.setProgress(progress_ = 1);
 
-    // Deleted before the start: a file the engine has already opened would vanish from
-    // sight with every line written to it.
-    deleteFile("process1.txt");
-    auto forsel = startEngine("Forsel.dll", {});
-    if (!forsel)
-        return RunEnd::EngineNotStarted;
-    lastDecks.release();
-
-    // The batch files are written while Forsel runs; only the second engine reads them. An
-    // error here ends the run, but only after Forsel has ended.
-    std::exception_ptr batchError;
-    if (prestressed && control.calculation == kTendonCheck) {
-        try {
-            WriteTensionBatchFiles(host_.database(), workDir_);
-        } catch (...) {
-            batchError = std::current_exception();
-        }
+    Stop stop;
+    try {
+        stop = runEngines(control, [&] { lastDecks.release(); });
+    } catch (...) {
+        // The error itself is the one to report, after what the putting back said.
+        if (const auto why = putBack(before))
+            host_.showError(*why, kErrorCaption);
+        throw;
     }
-
-    host_.clearLog();
-    host_.addLogLine(QStringLiteral("  导出数据文件结束......"));
-
-    const EngineOutcome first = waitFor(*forsel, "process1.txt", false);
-    host_.setProgress(progress_ = std::min(progress_ + 1, kProgressMax));
-    if (batchError)
-        std::rethrow_exception(batchError);
-    if (!EngineSucceeded(first)) {
-        showFailure(kForceFailed);
-        return RunEnd::FirstEngineFailed;
+    if (stop.end != RunEnd::Completed) {
+        const std::optional<QString> why = stop.keepsProject ? std::nullopt : putBack(before);
+        if (stop.notStarted)
+            host_.showError(stop.message, kErrorCaption);
+        else
+            showFailure(stop.message);
+        if (why)
+            host_.showError(*why, kErrorCaption);
+        return stop.end;
     }
-    forsel.reset();
-
-    // The structure type is one of the two (any other was refused before the deck):
-    // Tendra for prestressed concrete, Armaton for reinforced, which finds input.DAT,
-    // input1.DAT and DR in its current directory.
-    const char* const secondProgram = prestressed ? "Tendra.dll" : "Armaton.dll";
-    const std::filesystem::path workingDir = prestressed ? std::filesystem::path() : workDir_;
-
-    deleteFile("process2.txt");
-    auto second = startEngine(secondProgram, workingDir);
-    if (!second)
-        return RunEnd::EngineNotStarted;
-    const EngineOutcome outcome = waitFor(*second, "process2.txt", true);
-    host_.setProgress(progress_ = kProgressMax);
-
-    if (!EngineSucceeded(outcome)) {
-        QString text = kDesignFailed;
-        if (prestressed && outcome.started && !outcome.signalled) {
-            if (outcome.code == kTooFewTendons)
-                text = QStringLiteral("钢束根数不够!");
-            if (outcome.code == kTendonAreaShort)
-                text = QStringLiteral("简支梁钢束面积不够!");
-            if (outcome.code == kTendonsTooHigh)
-                text = QStringLiteral("简支梁钢束布置过高!");
-        }
-        showFailure(text);
-        return RunEnd::SecondEngineFailed;
-    }
-    second.reset();
 
     host_.compactProjectDatabase();
 

@@ -13,12 +13,15 @@
 #include <QStringList>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineProcess.h"
+#include "main/project/ProjectCompaction.h"
+#include "main/project/SettingsRows.h"
 
 namespace vantry::engineio {
 
@@ -51,19 +54,18 @@ class ComputationHost {
     // The error box with a caption and the error icon.
     virtual void showError(const QString& text, const QString& caption) = 0;
 
-    // Drops a result table of the previous run (one that exists), inside the run's
-    // transaction of the deck and the drops.
-    virtual void dropTable(const QString& table) = 0;
-
     // Before the deck: Girdova.ini names the open project, where the engines look for it.
     // A file that cannot be written throws, and the run ends before the deck and the drops.
     virtual void writeEngineSettings() = 0;
     // The deck is written: what the window keeps of it (the girders to compute, for the
     // result tree).
     virtual void deckWritten(const DeckSummary& summary) = 0;
-    // Before anything is written: the first of what an engine would refuse of the input,
-    // as the data check names it, or none. A run with a refusal shows it and ends.
-    virtual std::optional<QString> inputRefusal() { return std::nullopt; }
+    // A stopped run put the project file back as it was before the run: what the window
+    // keeps of the deck is that of the restored project again (the girders to compute).
+    virtual void projectRestored(int computeBeamCount) = 0;
+    // Before the project file is put back: the host lets go of every statement it keeps on
+    // the connection, which is closed and opened anew.
+    virtual void releaseStatements() {}
     // Compacts the project file; the connection is reopened afterwards.
     virtual void compactProjectDatabase() = 0;
     // Turns the window to the result tree and the data-table page after a completed run.
@@ -84,12 +86,12 @@ enum class RunEnd {
     SecondEngineFailed,
 };
 
-// The result tables of the engines (their catalogue's drop list, older tables no engine
-// writes any more included), dropped before every run in this order.
-const QStringList& ResultTablesToDrop();
-
-// Vehicle load grades of the 2004 code.
-const QStringList& CodeGradeSet();
+// A run that does not complete leaves the project file as it was before the run, byte for
+// byte, but for the three design outcomes of the prestressed engine (too few tendons, too
+// little tendon area, tendons laid too high): those keep the previous results dropped and
+// what the engines wrote. A run refused before the deck writes nothing; one that stops after
+// the drops (an engine not started, an engine that failed, was killed or crashed, a
+// tensioning batch file that could not be written) has the bytes put back.
 
 // Whether the design code and the vehicle load grade belong together: the 85 code with a
 // grade outside the code grade set, any other code with a grade inside it.
@@ -130,6 +132,12 @@ class ComputationDriver {
   private:
     std::unique_ptr<EngineProcess> startEngine(const char* program,
                                                const std::filesystem::path& workingDir);
+    // The engines' part of a run, from Forsel's start on: how it ended and what to say.
+    struct Stop;
+    Stop runEngines(const ControlRow& control, const std::function<void()>& forselStarted);
+    // Puts the project file back to snapshot and tells the host; the reason when that
+    // failed (the project file is then as the stopped run left it).
+    std::optional<QString> putBack(const ProjectSnapshot& snapshot);
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;

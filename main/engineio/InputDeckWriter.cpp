@@ -66,6 +66,12 @@ int InputDeckWriter::ComputeBeamCount(int girderCount, double leftSidewalk, doub
                                               SidewalksAlike(leftSidewalk, rightSidewalk));
 }
 
+int InputDeckWriter::ComputeBeamCount(QSqlDatabase db) {
+    const TransverseInfoRow transverse = ReadTransverseInfoRow(db);
+    return ComputeBeamCount(transverse.girderCount.toInt(), transverse.leftSidewalk.toDouble(),
+                            transverse.rightSidewalk.toDouble());
+}
+
 QString InputDeckWriter::ComputeDateText(const QDateTime& moment) {
     return CalculationDateText(moment);
 }

@@ -48,6 +48,8 @@ class InputDeckWriter {
     // The girders to compute, by the engines' rule: all, or half rounded up on a symmetric
     // deck (both sidewalks alike, as the deck's equal-sidewalk flag says).
     static int ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk);
+    // The same of the project's 上构主跨横向信息 as it stands.
+    static int ComputeBeamCount(QSqlDatabase db);
 
     // The text a calculation date is stored and written in (CalculationDateText).
     static QString ComputeDateText(const QDateTime& moment);

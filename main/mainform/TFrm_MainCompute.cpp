@@ -8,12 +8,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "main/dialogs/CheckDB.h"
 #include "main/engineio/ComputationDriver.h"
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/Commands.h"
+#include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
 
@@ -63,10 +63,6 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
     void showError(const QString& text, const QString& caption) override {
         vantry::ui::ShowMessage(&form_, vantry::ui::MessageKind::Error, text, caption);
     }
-    void dropTable(const QString& table) override {
-        vantry::Exec(form_.ADOConnection1(),
-                     QStringLiteral("Drop Table %1").arg(vantry::QuoteIdentifier(table)));
-    }
     void writeEngineSettings() override {
         // Girdova.ini names the project opened last by any program: a second program may
         // have opened another one since, and the engines must find this one. A file that
@@ -77,9 +73,11 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
     void deckWritten(const vantry::engineio::DeckSummary& summary) override {
         form_.FComputeBeamCount = summary.computeBeamCount;
     }
-    std::optional<QString> inputRefusal() override {
-        return vantry::FirstEngineRefusal(form_.ADOConnection1());
+    void projectRestored(int computeBeamCount) override {
+        form_.FComputeBeamCount = computeBeamCount;
     }
+    // The grid's query: no statement may hold the file while it is replaced.
+    void releaseStatements() override { vantry::CloseQuery(*form_.ADOQuery1); }
     void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
     void showResultPages() override {
         form_.ProgressBar1->hide();

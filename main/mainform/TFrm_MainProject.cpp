@@ -349,10 +349,7 @@ void TFrm_Main::SetUpProjectView() {
     TreeView1->setCurrentItem(FReinforcementNode);
     FLastInputNode = FReinforcementNode;
 
-    const vantry::TransverseInfoRow transverse = vantry::ReadTransverseInfoRow(db);
-    FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(
-        transverse.girderCount.toInt(), transverse.leftSidewalk.toDouble(),
-        transverse.rightSidewalk.toDouble());
+    FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(db);
 
     BuildResultTree();
 }

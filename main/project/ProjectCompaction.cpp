@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -164,30 +166,45 @@ void WriteCopy(QSqlDatabase db, const std::filesystem::path& copy) {
 
 using StepHook = std::function<void(CompactionStep)>;
 
+// What a compaction or a restore calls the file it writes, in its messages: "压缩" or "恢复".
+struct Purpose {
+    const char* word;
+};
+const Purpose kCompaction{"压缩"};
+const Purpose kRestore{"恢复"};
+
+QString Word(Purpose purpose) {
+    return QString::fromUtf8(purpose.word);
+}
+
 // Puts the copy on the disk before it replaces the project: a crash after the rename must
-// find the compacted project whole. The step is announced here, with the sync itself.
-void SyncCopy(const std::filesystem::path& copy, const StepHook& step) {
+// find the new project whole. The step is announced here, with the sync itself.
+void SyncCopy(const std::filesystem::path& copy, const StepHook& step, const SyncFunction& sync,
+              Purpose purpose) {
     step(CompactionStep::SyncCopy);
     const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const bool synced = fd >= 0 && sync(fd, copy) == 0;
     const int error = errno;
     if (fd >= 0)
         ::close(fd);
     if (!synced)
         throw ProjectFileError(
-            QStringLiteral("无法写入压缩后的数据库文件 %1: %2")
-                .arg(FromPath(copy), ErrorText(std::error_code(error, std::generic_category()))));
+            QStringLiteral("无法写入%1后的数据库文件 %2: %3")
+                .arg(Word(purpose), FromPath(copy),
+                     ErrorText(std::error_code(error, std::generic_category()))));
 }
 
 // Puts the folder of the renamed project on the disk: until then the rename may be lost on
 // power loss, and the folder hold the old project again. A file system that cannot sync a
 // folder keeps the old project whole, so a failure here is not one of the compaction.
-void SyncFolder(const std::filesystem::path& project, const StepHook& step) {
+void SyncFolder(const std::filesystem::path& project, const StepHook& step,
+                const SyncFunction& sync) {
     step(CompactionStep::SyncFolder);
-    const int fd = ::open(project.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::filesystem::path folder = project.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    sync(fd, folder);
     ::close(fd);
 }
 
@@ -288,12 +305,24 @@ void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
         RemoveUnlessWritten(scratch);
 }
 
-void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
-                        const std::function<void(CompactionStep)>& beforeStep) {
+namespace {
+
+// Replaces the project file, which connectionName has open, with a file written beside it:
+// the scratch file of this process is taken (left-overs removed, locked, emptied),
+// writeCopy fills it (with the connection open), and it is given the project's permissions,
+// put on the disk, and renamed over the project once the connection is closed; the folder is
+// synced and the connection opened again. A failure at any step removes the scratch file and
+// leaves the project file as it was, with the connection open on it.
+void ReplaceProjectFile(
+    const QString& connectionName, const std::filesystem::path& projectFile,
+    const ReplaceHooks& hooks, Purpose purpose,
+    const std::function<void(const std::filesystem::path&, const StepHook&)>& writeCopy) {
     const StepHook step = [&](CompactionStep s) {
-        if (beforeStep)
-            beforeStep(s);
+        if (hooks.beforeStep)
+            hooks.beforeStep(s);
     };
+    const SyncFunction sync =
+        hooks.sync ? hooks.sync : [](int fd, const std::filesystem::path&) { return ::fsync(fd); };
     const auto project = std::filesystem::absolute(projectFile);
     const auto scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
     std::error_code ec;
@@ -312,43 +341,38 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
     // The name is this process's own; should another hold it all the same, nothing is
     // written.
     if (!ec && !scratchLock)
-        throw ProjectFileError(QStringLiteral("压缩用的临时文件 %1 正被另一个程序使用,请稍后再试")
-                                   .arg(FromPath(scratch)));
+        throw ProjectFileError(QStringLiteral("%1用的临时文件 %2 正被另一个程序使用,请稍后再试")
+                                   .arg(Word(purpose), FromPath(scratch)));
     if (!ec)
         std::filesystem::resize_file(scratch, 0, ec);
     if (!ec)
         std::filesystem::remove(JournalOf(scratch), ec);
     if (ec)
-        throw ProjectFileError(QStringLiteral("无法删除压缩用的临时文件 %1: %2")
-                                   .arg(FromPath(scratch), ErrorText(ec)));
+        throw ProjectFileError(QStringLiteral("无法删除%1用的临时文件 %2: %3")
+                                   .arg(Word(purpose), FromPath(scratch), ErrorText(ec)));
 
     bool closed = false;
     try {
-        step(CompactionStep::WriteCopy);
-        {
-            // No handle of the connection may outlive this block: it is closed below.
-            const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-            // The copy SQLite writes takes the connection's cache size.
-            const HeldPragma smallCache(db, QStringLiteral("main.cache_size"),
-                                        QString::number(kCompactionCachePages));
-            WriteCopy(db, scratch);
-            const auto projectTables = TableRows(db, QStringLiteral("main"));
-            step(CompactionStep::CheckCopy);
-            CheckCopy(db, projectTables, scratch);
-        }
+        writeCopy(scratch, step);
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
-        SyncCopy(scratch, step);
+        SyncCopy(scratch, step, sync, purpose);
 
         step(CompactionStep::CloseConnection);
         CloseProjectDatabase(connectionName);
         closed = true;
+        // A journal beside the project now would be taken for the new file's and played
+        // into it at the next open: the connection settled what an ended writer left, so one
+        // here belongs to a writer still at work.
+        if (std::filesystem::exists(JournalOf(project)))
+            throw ProjectFileError(
+                QStringLiteral("项目文件 %1 正被另一个程序写入,无法替换").arg(FromPath(project)));
         step(CompactionStep::Replace);
         std::filesystem::rename(scratch, project, ec);
         if (ec)
-            throw ProjectFileError(QStringLiteral("无法用压缩后的文件替换 %1: %2")
-                                       .arg(FromPath(project), ErrorText(ec)));
-        SyncFolder(project, step);
+            throw ProjectFileError(QStringLiteral("无法用%1后的文件替换 %2: %3")
+                                       .arg(Word(purpose), FromPath(project), ErrorText(ec)));
+        SyncFolder(project, step, sync);
     } catch (...) {
         std::filesystem::remove(JournalOf(scratch), ec);
         scratchLock->ReleaseAndRemove();
@@ -362,6 +386,104 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
         throw;
     }
     OpenProjectDatabase(FromPath(project), connectionName);
+}
+
+// Writes bytes into the empty file at path, whole or not at all (throws).
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    std::size_t written = 0;
+    int error = fd < 0 ? errno : 0;
+    while (fd >= 0 && written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && written == bytes.size())
+        error = errno;
+    if (written != bytes.size() || error != 0)
+        throw ProjectFileError(
+            QStringLiteral("无法写入恢复用的临时文件 %1: %2")
+                .arg(FromPath(path), ErrorText(std::error_code(error, std::generic_category()))));
+}
+
+}  // namespace
+
+void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
+                        const ReplaceHooks& hooks) {
+    ReplaceProjectFile(connectionName, projectFile, hooks, kCompaction,
+                       [&](const std::filesystem::path& scratch, const StepHook& step) {
+                           step(CompactionStep::WriteCopy);
+                           // No handle of the connection may outlive this block: it is closed
+                           // afterwards.
+                           const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+                           // The copy SQLite writes takes the connection's cache size.
+                           const HeldPragma smallCache(db, QStringLiteral("main.cache_size"),
+                                                       QString::number(kCompactionCachePages));
+                           WriteCopy(db, scratch);
+                           const auto projectTables = TableRows(db, QStringLiteral("main"));
+                           step(CompactionStep::CheckCopy);
+                           CheckCopy(db, projectTables, scratch);
+                       });
+}
+
+void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
+                        const std::function<void(CompactionStep)>& beforeStep) {
+    CompactProjectFile(connectionName, projectFile, ReplaceHooks{beforeStep, {}});
+}
+
+ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
+    // A plain Begin: inside a transaction of the connection's own it fails, where the file
+    // may hold pages of that transaction already.
+    Exec(db, QStringLiteral("Begin"));
+    ProjectSnapshot snapshot;
+    try {
+        // The first read takes the shared lock (no writer commits until the end of the
+        // transaction) and rolls back what a writer that ended half way left.
+        SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
+        const auto files = SelectAll(
+            db, QStringLiteral("select file from pragma_database_list where name='main'"));
+        if (files.empty() || files.front().value(0).toString().isEmpty())
+            throw DatabaseError(
+                QStringLiteral("连接 %1 没有打开的项目文件").arg(db.connectionName()));
+        snapshot.file = std::filesystem::absolute(ToPath(files.front().value(0).toString()));
+        std::ifstream in(snapshot.file, std::ios::binary);
+        if (in.is_open())
+            snapshot.bytes.assign(std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad())
+            throw ProjectFileError(
+                QStringLiteral("无法读取项目文件 %1").arg(FromPath(snapshot.file)));
+    } catch (...) {
+        try {
+            Exec(db, QStringLiteral("Rollback"));
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+    Exec(db, QStringLiteral("Rollback"));
+    return snapshot;
+}
+
+void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
+                        const ReplaceHooks& hooks) {
+    ReplaceProjectFile(connectionName, snapshot.file, hooks, kRestore,
+                       [&](const std::filesystem::path& scratch, const StepHook& step) {
+                           step(CompactionStep::WriteCopy);
+                           {
+                               // A read settles what a writer that ended half way left
+                               // (its journal is played back and removed), so that no
+                               // journal is left to be taken for the restored file's.
+                               const QSqlDatabase db =
+                                   QSqlDatabase::database(connectionName, false);
+                               SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
+                           }
+                           WriteBytes(scratch, snapshot.bytes);
+                       });
 }
 
 }  // namespace vantry

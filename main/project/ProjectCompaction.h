@@ -1,27 +1,44 @@
 #pragma once
-// Compaction of the open project file after a computation. The compacted copy is written
-// beside the project into a scratch file of this project and this process (VACUUM INTO),
-// checked (SQLite's integrity check, and the project's tables with as many rows each), and
-// renamed over the project in one step only after the connection is closed; the
+// Compaction of the open project file after a computation, and putting the project file back
+// as it was before a computation that an engine stopped. Both write a new file beside the
+// project into a scratch file of this project and this process, put it on the disk and
+// rename it over the project in one step only after the connection is closed; the
 // connection is opened again whatever happened. A failure at any step leaves the project
-// file as it was. While a compaction writes its scratch file it holds an advisory lock on
-// it, so that nobody takes the file for a left-over meanwhile; two projects of one directory
-// (or one project under two names) compact at the same time without meeting.
+// file as it was. The compacted copy (VACUUM INTO) is checked before it is used (SQLite's
+// integrity check, and the project's tables with as many rows each). While a scratch file is
+// written it is held under an advisory lock, so that nobody takes it for a left-over
+// meanwhile; two projects of one directory (or one project under two names) compact at the
+// same time without meeting.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace vantry {
 
+// The steps of a compaction; a restore goes through the same steps but the check.
 enum class CompactionStep {
     RemoveLeftOver,  // the scratch files stopped compactions left are deleted
-    WriteCopy,       // VACUUM INTO the scratch file
+    WriteCopy,       // VACUUM INTO the scratch file (a restore: the kept bytes into it)
     CheckCopy,       // integrity check of the scratch file
     SyncCopy,        // the scratch file put on the disk, before it replaces the project
     CloseConnection,
     Replace,     // rename of the scratch file over the project
     SyncFolder,  // the project's folder put on the disk, so that the rename lasts
+};
+
+// Puts the file or folder open as fd (path names it) on the disk: fsync, 0 on success and
+// -1 with errno set otherwise, as fsync answers.
+using SyncFunction = std::function<int(int fd, const std::filesystem::path& path)>;
+
+// How a compaction or a restore is watched. beforeStep, when given, runs before each step
+// (tests make a step fail by throwing from it); sync puts the copy and the folder on the disk
+// (fsync when not given; tests see through it what is synced, and when).
+struct ReplaceHooks {
+    std::function<void(CompactionStep)> beforeStep;
+    SyncFunction sync;
 };
 
 // The scratch file of a project for the process `pid`: "_$$$.<project file name>.<pid>.MDB"
@@ -37,9 +54,30 @@ void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile);
 
 // Compacts projectFile, which connectionName has open, and reopens connectionName on it.
 // Throws DatabaseError (or ProjectFileError) with a message for the user; the scratch file
-// is removed after a failure. beforeStep, when given, runs before each step (tests make a
-// step fail by throwing from it).
+// is removed after a failure.
 void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
-                        const std::function<void(CompactionStep)>& beforeStep = {});
+                        const ReplaceHooks& hooks = {});
+// The same with only a step hook.
+void CompactProjectFile(const QString& connectionName, const std::filesystem::path& projectFile,
+                        const std::function<void(CompactionStep)>& beforeStep);
+
+// The project file of an open connection as it stands between two transactions.
+struct ProjectSnapshot {
+    std::filesystem::path file;  // absolute
+    std::string bytes;
+};
+
+// Reads the project file db has open, byte for byte, under a read transaction of db: no
+// commit is half written meanwhile, and what an ended writer left half done is rolled back
+// first. Throws DatabaseError when db is inside a transaction of its own (its changes may
+// stand half in the file) or cannot read, ProjectFileError when the file cannot be read.
+ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db);
+
+// Puts snapshot.file, which connectionName has open, back to snapshot's bytes the way a
+// compaction replaces it, and reopens connectionName on it. No statement may hold the
+// connection meanwhile. Throws DatabaseError or ProjectFileError with a message for the user;
+// the project file is then as it was before the call (whole: the rename is one step).
+void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
+                        const ReplaceHooks& hooks = {});
 
 }  // namespace vantry

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "DeckTestSupport.h"
+#include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
@@ -36,6 +37,7 @@ using vantry::engineio::testing::DataFile;
 using vantry::engineio::testing::DeckLines;
 using vantry::engineio::testing::ExampleSql;
 using vantry::testing::MakeProject;
+using vantry::testing::QueryText;
 using vantry::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -87,19 +89,21 @@ class FakeHost : public ComputationHost {
     QSqlDatabase db;
     QStringList log;
     QStringList messages;
-    QStringList errors;  // "caption|text"
-    QStringList dropped;
-    QStringList events;         // settings, deck, compact, pages
-    int computeBeamCount = -1;  // as the deck reported it
+    QStringList errors;         // "caption|text"
+    QStringList events;         // settings, deck, restored, compact, pages
+    int computeBeamCount = -1;  // as the deck (or the restored project) reported it
     int keepAlives = 0;
     int progress = -1;
     QDateTime clock = QDateTime(QDate(2024, 5, 6), QTime(9, 30, 0));
-    int secondsPerDrop = 0;
     std::function<void()> onKeepAlive;
     std::function<void()> onExport;
-    QString failingDrop;  // a drop that throws
 
-    QSqlDatabase database() override { return db; }
+    // The connection of the test, taken again once the driver has closed and reopened it.
+    QSqlDatabase database() override {
+        if (!db.isOpen())
+            db = QSqlDatabase::database(kConn, false);
+        return db;
+    }
     void addLogLine(const QString& line) override { log << line; }
     void clearLog() override { log.clear(); }
     void keepAlive() override {
@@ -112,13 +116,6 @@ class FakeHost : public ComputationHost {
     void showError(const QString& text, const QString& caption) override {
         errors << caption + u'|' + text;
     }
-    void dropTable(const QString& table) override {
-        if (table == failingDrop)
-            throw std::runtime_error("drop refused");
-        Exec(db, QStringLiteral("Drop Table %1").arg(QuoteIdentifier(table)));
-        dropped << table;
-        clock = clock.addSecs(secondsPerDrop);
-    }
     void writeEngineSettings() override { events << QStringLiteral("settings"); }
     void deckWritten(const DeckSummary& summary) override {
         events << QStringLiteral("deck");
@@ -126,6 +123,11 @@ class FakeHost : public ComputationHost {
         if (onExport)
             onExport();
     }
+    void projectRestored(int count) override {
+        events << QStringLiteral("restored");
+        computeBeamCount = count;
+    }
+    void releaseStatements() override { db = QSqlDatabase(); }
     void compactProjectDatabase() override { events << QStringLiteral("compact"); }
     void showResultPages() override { events << QStringLiteral("pages"); }
     QDateTime now() override { return clock; }
@@ -365,13 +367,17 @@ TEST_F(DriverTest, DifferentReinforcementWithoutAMiddleGirderIsRefusedBeforeAnyt
     }
 }
 
-// A girder count that is no whole number is named as such, by the deck's check of number
-// columns, and not as a count without a middle girder (a text or a NaN read as 0, 1.5 as 2).
+// A girder count that is no whole number is named as such, by the data check's rule or by
+// the deck's check of number columns, and not as a count without a middle girder (a text or
+// a NaN read as 0, 1.5 as 2).
 TEST_F(DriverTest, AGirderCountThatIsNoWholeNumberIsNamedAsSuch) {
     const struct {
         const char* stored;
-        const char* why;
-    } cases[] = {{"'五'", "“五”不是数值"}, {"'nan'", "不是有限数"}, {"1.5", "不是整数"}};
+        const char* why;      // in the deck's error
+        const char* refusal;  // or the data check's refusal
+    } cases[] = {{"'五'", "“五”不是数值", nullptr},
+                 {"'nan'", nullptr, "主梁片数应在1到60之间，而不是nan"},
+                 {"1.5", "不是整数", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         TearDown();
@@ -382,17 +388,22 @@ TEST_F(DriverTest, AGirderCountThatIsNoWholeNumberIsNamedAsSuch) {
              c.stored + "; create table 内力表 (x int); insert into 内力表 values (7);");
         WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
 
-        try {
-            run();
-            ADD_FAILURE() << "the deck was written";
-        } catch (const DeckError& e) {
-            const QString message = QString::fromStdString(e.what());
-            EXPECT_TRUE(
-                message.startsWith(QStringLiteral("表“上构主跨横向信息”第1行的主梁片数的值")))
-                << e.what();
-            EXPECT_TRUE(message.contains(QString::fromUtf8(c.why))) << e.what();
+        if (c.refusal) {
+            EXPECT_EQ(run(), RunEnd::Refused);
+            EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.refusal)});
+        } else {
+            try {
+                run();
+                ADD_FAILURE() << "the deck was written";
+            } catch (const DeckError& e) {
+                const QString message = QString::fromStdString(e.what());
+                EXPECT_TRUE(
+                    message.startsWith(QStringLiteral("表“上构主跨横向信息”第1行的主梁片数的值")))
+                    << e.what();
+                EXPECT_TRUE(message.contains(QString::fromUtf8(c.why))) << e.what();
+            }
+            EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join('|').toStdString();
         }
-        EXPECT_TRUE(host.messages.isEmpty());
         EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
         EXPECT_FALSE(exists("forsel-ran"));
     }
@@ -401,64 +412,78 @@ TEST_F(DriverTest, AGirderCountThatIsNoWholeNumberIsNamedAsSuch) {
 TEST_F(DriverTest, NoResultTableMeansNoDrop) {
     open();
     EXPECT_EQ(run(), RunEnd::EngineNotStarted);  // no engine in the program directory
-    EXPECT_TRUE(host.dropped.isEmpty());
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
-TEST_F(DriverTest, PresentResultTablesAreDroppedInListOrderAndAMissingEngineStopsTheRun) {
+// The drops as the engines see them: Forsel finds the result tables of the last run gone and
+// every other table there. A missing second engine then stops the run, with the project put
+// back and no clean-up.
+TEST_F(DriverTest, PresentResultTablesAreDroppedAndAMissingEngineStopsTheRun) {
     open(
         "create table 截面特性表 (x int); create table 受压区高度表 (x int);"
         "create table 内力表 (x int); create table 内力 (x int);");
     Touch(dir / "fort.26");
+    WriteEngine(dir.path(), "Forsel.dll",
+                "sqlite3 '" + project.string() +
+                    "' \"select name from sqlite_master where name in ('截面特性表', "
+                    "'受压区高度表', '内力表', '内力')\" > forsel-saw.txt; exit 232");
+    const std::string before = ReadBytes(project);
 
     EXPECT_EQ(run(), RunEnd::EngineNotStarted);
-    EXPECT_EQ(host.dropped, (QStringList{QStringLiteral("内力表"), QStringLiteral("受压区高度表"),
-                                         QStringLiteral("截面特性表")}));
-    EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力")));
+    EXPECT_EQ(ReadBytes(dir / "forsel-saw.txt"), "内力\n");
     EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|计算模块未正确安装或运行错误.")});
-    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
-    // The start line stays: the memo is cleared only once Forsel runs. No clean-up.
-    ASSERT_EQ(host.log.size(), 1);
-    EXPECT_EQ(host.log[0], QStringLiteral("  计算开始时间：09:30:00"));
+    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck"),
+                                        QStringLiteral("restored")}));
+    EXPECT_TRUE(ReadBytes(project) == before);
+    EXPECT_TRUE(TableExists(host.database(), QStringLiteral("截面特性表")));
     EXPECT_TRUE(exists("fort.26"));
 }
 
+// The deck's date and the drops are committed together or not at all. A drop fails here on
+// a row another table refers to (foreign keys on).
 TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
     const char* const tables =
-        "create table 内力表 (x int); create table 截面特性表 (x int);"
+        "create table 内力表 (x int); create table 截面特性表 (id integer primary key);"
+        "insert into 截面特性表 values (1);"
+        "create table 引用 (r int references 截面特性表 (id)); insert into 引用 values (1);"
         "create table 标记 (v text); insert into 标记 values ('旧');";
     const auto mark = [this] {
-        return SelectAll(host.db, QStringLiteral("select v from 标记")).at(0).value(0).toString();
+        return SelectAll(host.database(), QStringLiteral("select v from 标记"))
+            .at(0)
+            .value(0)
+            .toString();
     };
     // The deck stores its date, then a drop fails: the date and the drop before it go back.
     open(tables);
+    Exec(host.db, QStringLiteral("pragma foreign_keys=on"));
     host.onExport = [this] { Exec(host.db, QStringLiteral("update 标记 set v='新'")); };
-    host.failingDrop = QStringLiteral("截面特性表");
-    EXPECT_THROW(run(), std::runtime_error);
+    EXPECT_THROW(run(), DatabaseError);
     EXPECT_EQ(mark(), QStringLiteral("旧"));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("截面特性表")));
-    EXPECT_EQ(host.dropped, QStringList{QStringLiteral("内力表")});
+    Exec(host.db, QStringLiteral("pragma foreign_keys=off"));
 
     // A deck refused before any drop keeps the old date and every table.
-    host.failingDrop.clear();
-    host.dropped.clear();
     host.onExport = [this] {
         Exec(host.db, QStringLiteral("update 标记 set v='新'"));
         throw std::runtime_error("deck refused");
     };
     EXPECT_THROW(run(), std::runtime_error);
     EXPECT_EQ(mark(), QStringLiteral("旧"));
-    EXPECT_TRUE(host.dropped.isEmpty());
+    EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
 
-    // Both succeed: committed together, and no transaction is left open after the run.
+    // Both succeed: committed together before Forsel starts, and no transaction is left
+    // open after the run.
     host.onExport = [this] { Exec(host.db, QStringLiteral("update 标记 set v='新'")); };
-    EXPECT_EQ(run(), RunEnd::EngineNotStarted);
-    EXPECT_EQ(host.dropped, (QStringList{QStringLiteral("内力表"), QStringLiteral("截面特性表")}));
+    WriteEngine(dir.path(), "Forsel.dll",
+                "sqlite3 '" + project.string() +
+                    "' \"select v || (select count(*) from sqlite_master where name in "
+                    "('内力表', '截面特性表')) from 标记\" > forsel-saw.txt; exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "exit 233");
+    EXPECT_EQ(run(), RunEnd::SecondEngineFailed);
+    EXPECT_EQ(ReadBytes(dir / "forsel-saw.txt"), "新0\n");
     EXPECT_NO_THROW(Exec(host.db, QStringLiteral("Begin")));
     Exec(host.db, QStringLiteral("Rollback"));
-    host.db = QSqlDatabase();
-    CloseProjectDatabase(kConn);
-    host.db = OpenProjectDatabase(QString::fromStdString(project.string()), kConn);
     EXPECT_EQ(mark(), QStringLiteral("新"));
     EXPECT_FALSE(TableExists(host.db, QStringLiteral("内力表")));
 }
@@ -507,7 +532,8 @@ TEST_F(DriverTest, AnEngineFileThatCannotBeExecutedCountsAsMissing) {
 
 TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     open("create table 横向分配系数 (x int);");
-    host.secondsPerDrop = 100;  // the elapsed time must leave this out
+    // The elapsed time must leave out the deck and the drops after it.
+    host.onExport = [this] { host.clock = host.clock.addSecs(100); };
     Touch(dir / "process1.txt", "  stale line\r\n");
     WriteEngine(dir.path(), "Forsel.dll",
                 EngineBody("process1.txt", {"  读入原始数据", "  读入原始数据", "  计算内力"},
@@ -528,7 +554,7 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
         QStringLiteral("  计算内力"), QStringLiteral("  钢束设计"), QStringLiteral("  计算内力")};
     ASSERT_GE(host.log.size(), 7);
     EXPECT_EQ(host.log.mid(0, 5), expectedStart);
-    // 09:31:40 after the drop; every keep-alive adds half a second.
+    // 09:31:40 after the deck and the drop; every keep-alive adds half a second.
     const QTime end = host.clock.time();
     const int elapsed = QTime(9, 31, 40).secsTo(end);
     EXPECT_EQ(host.log[5], QStringLiteral("  计算完成时间：") + end.toString(u"HH:mm:ss"));
@@ -623,7 +649,8 @@ TEST_P(SecondEngineVerdict, JudgesTheExitOfTendra) {
     EXPECT_EQ(end, RunEnd::SecondEngineFailed);
     EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.message)});
     // A stop: no compaction, no time lines, nothing deleted, the result pages untouched.
-    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
+    EXPECT_FALSE(host.events.contains(QStringLiteral("compact")));
+    EXPECT_FALSE(host.events.contains(QStringLiteral("pages")));
     EXPECT_EQ(host.log.last(), QStringLiteral("  二"));
     for (const char* kept : {"fort.26", "process1.txt", "process2.txt", "cjxs.out"})
         EXPECT_TRUE(exists(kept)) << kept;
@@ -651,13 +678,276 @@ TEST_P(ForselVerdict, AnythingButSuccessStopsBeforeTheSecondEngine) {
 
     EXPECT_EQ(run(), RunEnd::FirstEngineFailed);
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
-    EXPECT_EQ(host.events, (QStringList{QStringLiteral("settings"), QStringLiteral("deck")}));
+    EXPECT_FALSE(host.events.contains(QStringLiteral("compact")));
     EXPECT_FALSE(exists("tendra-ran"));
     EXPECT_TRUE(exists("process1.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ForselVerdict,
                          ::testing::Values("exit 1", "exit 0", "exit 233", "kill -9 $$"));
+
+// Every stop but the three design outcomes of Tendra leaves the project file as it was before
+// the run, byte for byte: the results of the last computation, the notes' date and all. The
+// boxes are those of the stop alone; the design outcomes keep the results dropped and what
+// the engines wrote.
+TEST_F(DriverTest, AStoppedRunLeavesTheProjectAsItWasButForTheDesignOutcomes) {
+    const QString forceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
+    const QString designFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
+    const QString notInstalled = QStringLiteral("错误|计算模块未正确安装或运行错误.");
+    // Forsel writes its table, as the real one does, before it ends so. "@P@" stands for
+    // the project file.
+    const auto forsel = [](const std::string& ending) {
+        return "sqlite3 '@P@' 'create table 横向分配系数 (x int); insert into 横向分配系数 "
+               "values (1)'; " +
+               ending;
+    };
+    // Forsel writes into the project and is killed half way through its transaction: its
+    // journal is left beside the project, and pages of its change in the file.
+    const auto killedWriting = [] {
+        return std::string(
+            "n=$(wc -c < '@P@'); rm -f w; mkfifo w; sqlite3 '@P@' < w & s=$!; exec 3> w; "
+            "printf 'pragma cache_size=10;\\nbegin;\\ncreate table 横向分配系数 (x blob);\\n"
+            "insert into 横向分配系数 select randomblob(4000) from (with recursive n(i) as "
+            "(select 1 union all select i + 1 from n where i < 300) select i from n);\\n' >&3; "
+            "i=0; until [ -e '@P@-journal' ] && [ $(wc -c < '@P@') -gt $n ]; do sleep 0.01; "
+            "i=$((i+1)); [ $i -lt 1000 ] || break; done; kill -9 $s; wait $s; kill -9 $$");
+    };
+    struct Case {
+        const char* what;
+        const char* structure;
+        std::string forsel;  // empty: no Forsel.dll
+        std::string second;  // empty: no second engine
+        RunEnd end;
+        QStringList boxes;  // messages, then "caption|text" of error boxes
+        bool keepsProject;  // a design outcome
+    };
+    const Case cases[] = {
+        {"Forsel fails",
+         "预应力混凝土结构",
+         forsel("exit 1"),
+         "exit 232",
+         RunEnd::FirstEngineFailed,
+         {forceFailed},
+         false},
+        {"Forsel killed",
+         "预应力混凝土结构",
+         forsel("kill -9 $$"),
+         "exit 232",
+         RunEnd::FirstEngineFailed,
+         {forceFailed},
+         false},
+        {"Forsel killed writing",
+         "预应力混凝土结构",
+         killedWriting(),
+         "exit 232",
+         RunEnd::FirstEngineFailed,
+         {forceFailed},
+         false},
+        {"Forsel missing",
+         "预应力混凝土结构",
+         "",
+         "exit 232",
+         RunEnd::EngineNotStarted,
+         {notInstalled},
+         false},
+        {"Tendra missing",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "",
+         RunEnd::EngineNotStarted,
+         {notInstalled},
+         false},
+        {"Tendra fails",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "exit 2",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Tendra ends with 0",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "exit 0",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Tendra killed",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "kill -9 $$",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Tendra crashed",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "kill -SEGV $$",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Tendra terminated",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "kill -TERM $$",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Armaton fails",
+         "钢筋混凝土结构",
+         forsel("exit 232"),
+         "exit 2",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Armaton with 1001",
+         "钢筋混凝土结构",
+         forsel("exit 232"),
+         "exit 233",
+         RunEnd::SecondEngineFailed,
+         {designFailed},
+         false},
+        {"Armaton missing",
+         "钢筋混凝土结构",
+         forsel("exit 232"),
+         "",
+         RunEnd::EngineNotStarted,
+         {notInstalled},
+         false},
+        {"Tendra 1001",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "exit 233",
+         RunEnd::SecondEngineFailed,
+         {QStringLiteral("钢束根数不够!")},
+         true},
+        {"Tendra 1002",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "exit 234",
+         RunEnd::SecondEngineFailed,
+         {QStringLiteral("简支梁钢束面积不够!")},
+         true},
+        {"Tendra 1003",
+         "预应力混凝土结构",
+         forsel("exit 232"),
+         "exit 235",
+         RunEnd::SecondEngineFailed,
+         {QStringLiteral("简支梁钢束布置过高!")},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        host = FakeHost();
+        for (const char* engine : {"Forsel.dll", "Tendra.dll", "Armaton.dll", "w"})
+            fs::remove(dir / engine);
+        // Results of an earlier run, and the notes' date it stored.
+        open(std::string("update 控制信息 set 结构类型='") + c.structure +
+             "'; update 注释信息 set 计算日期='2001/1/1 0:00:00';"
+             "create table 内力表 (x int); insert into 内力表 values (7);");
+        const auto withProject = [this](std::string script) {
+            for (auto at = script.find("@P@"); at != std::string::npos; at = script.find("@P@", at))
+                script.replace(at, 3, project.string());
+            return script;
+        };
+        if (!c.forsel.empty())
+            WriteEngine(dir.path(), "Forsel.dll", withProject(c.forsel));
+        const char* second =
+            c.structure == std::string("钢筋混凝土结构") ? "Armaton.dll" : "Tendra.dll";
+        if (!c.second.empty())
+            WriteEngine(dir.path(), second, c.second);
+        const std::string before = ReadBytes(project);
+
+        EXPECT_EQ(run(), c.end);
+
+        EXPECT_EQ(host.messages + host.errors, c.boxes);
+        EXPECT_FALSE(fs::exists(project.string() + "-journal"));
+        if (c.keepsProject) {
+            EXPECT_FALSE(host.events.contains(QStringLiteral("restored")));
+            EXPECT_FALSE(TableExists(host.database(), QStringLiteral("内力表")));
+            EXPECT_TRUE(TableExists(host.database(), QStringLiteral("横向分配系数")));
+            continue;
+        }
+        EXPECT_TRUE(ReadBytes(project) == before);
+        EXPECT_EQ(host.events.mid(1),
+                  (QStringList{QStringLiteral("deck"), QStringLiteral("restored")}));
+        // The girders of the restored project: 5 on sidewalks of equal width.
+        EXPECT_EQ(host.computeBeamCount, 3);
+        // The connection is open on the restored file and no transaction is left.
+        EXPECT_EQ(SelectAll(host.database(), QStringLiteral("select x from 内力表")).size(), 1u);
+        EXPECT_NO_THROW(Exec(host.database(), QStringLiteral("Begin")));
+        Exec(host.database(), QStringLiteral("Rollback"));
+        EXPECT_TRUE(ReadBytes(project) == before);
+        EXPECT_EQ(QueryText(project, "pragma integrity_check"), "ok");
+    }
+}
+
+// A tensioning batch file that cannot be written ends the run with its error once Forsel has
+// ended, with the project put back.
+TEST_F(DriverTest, ATensionBatchFileErrorPutsTheProjectBack) {
+    open("update 控制信息 set 计算信息='预应力筋验算'; create table 内力表 (x int);");
+    fs::create_directories(dir / "ZL.out" / "in the way");
+    WriteEngine(dir.path(), "Forsel.dll",
+                "sqlite3 '" + project.string() + "' 'create table 横向分配系数 (x int)'; exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "touch tendra-ran; exit 232");
+    const std::string before = ReadBytes(project);
+    EXPECT_THROW(run(), DeckError);
+    EXPECT_FALSE(exists("tendra-ran"));
+    EXPECT_TRUE(ReadBytes(project) == before);
+    EXPECT_TRUE(host.events.contains(QStringLiteral("restored")));
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+// A project file that cannot be put back stays as the stopped run left it, whole, and the
+// run says so after the stop's own box.
+TEST_F(DriverTest, AProjectThatCannotBePutBackIsSaidClearly) {
+    open("create table 内力表 (x int);");
+    // This process's scratch name is taken by a folder: the restore writes nothing.
+    const fs::path scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
+    fs::create_directories(scratch / "in the way");
+    WriteEngine(dir.path(), "Forsel.dll", "exit 1");
+
+    EXPECT_EQ(run(), RunEnd::FirstEngineFailed);
+    ASSERT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("错误|计算中止后，无法将项目文件 ") +
+                                          QString::fromStdString(project.string()) +
+                                          QStringLiteral(" 恢复为计算前的内容：")))
+        << host.errors[0].toStdString();
+    EXPECT_TRUE(host.errors[0].contains(QStringLiteral("上次的计算结果已删除")));
+    EXPECT_FALSE(TableExists(host.database(), QStringLiteral("内力表")));
+    EXPECT_EQ(QueryText(project, "pragma integrity_check"), "ok");
+    fs::remove_all(scratch);
+}
+
+// The driver refuses what an engine would of the input itself, before anything is written,
+// in the data check's words: a host has no refusal of its own to forget.
+TEST_F(DriverTest, WhatAnEngineWouldRefuseIsRefusedWithoutTheHostsHelp) {
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"update 上构主跨纵向信息 set 主梁计算跨径=400;",
+         "主梁计算跨径(m)应在0.5到300之间，而不是400"},
+        {"alter table 荷载信息 drop column 是否考虑履带车;", "表“荷载信息”缺少字段 是否考虑履带车"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TearDown();
+        host = FakeHost();
+        open(std::string(c.sql) + "create table 内力表 (x int);");
+        WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+        fs::remove(dir / "input.dat");
+        const std::string before = ReadBytes(project);
+
+        EXPECT_EQ(run(), RunEnd::Refused);
+        EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(host.events.isEmpty());
+        EXPECT_TRUE(ReadBytes(project) == before);
+        EXPECT_FALSE(exists("input.dat"));
+        EXPECT_FALSE(exists("forsel-ran"));
+    }
+}
 
 TEST_F(DriverTest, MissingSecondEngineIsReportedAfterForsel) {
     open();
@@ -848,7 +1138,7 @@ TEST_F(DriverTest, TheLastRunsDecksAreHeldUntilForselStarts) {
         {"Forsel missing", true, false, 1},
         {"a drop fails before Forsel", false, true, 0},
     };
-    open(std::string(kRc) + "create table 内力表 (x int);");
+    open(std::string(kRc) + "create table 内力表 (x integer primary key);");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The old files keep a second name, so that their inodes cannot pass to new files.
@@ -861,8 +1151,16 @@ TEST_F(DriverTest, TheLastRunsDecksAreHeldUntilForselStarts) {
             old.emplace_back();
             ASSERT_EQ(::stat(keep.c_str(), &old.back()), 0);
         }
-        Exec(host.db, QStringLiteral("create table if not exists 内力表 (x int)"));
-        host.failingDrop = c.dropFails ? QStringLiteral("内力表") : QString();
+        Exec(host.db, QStringLiteral("create table if not exists 内力表 (x integer primary key)"));
+        // A drop fails on a row another table refers to.
+        Exec(host.db,
+             QStringLiteral("create table if not exists 引用 (r int references 内力表 (x))"));
+        Exec(host.db, QStringLiteral("delete from 引用"));
+        if (c.dropFails) {
+            Exec(host.db, QStringLiteral("insert into 内力表 values (1)"));
+            Exec(host.db, QStringLiteral("insert into 引用 values (1)"));
+        }
+        Exec(host.db, QStringLiteral("pragma foreign_keys=%1").arg(c.dropFails ? 1 : 0));
         HoldWatchLauncher engines(dir.path(), old);
         engines.forselMissing = c.forselMissing;
         ComputationDriver driver(host, engines, dir.path());
@@ -913,7 +1211,7 @@ TEST_F(DriverTest, FailureBoxesGiveTheFailureMessageAlone) {
 }
 
 // A structure type without an engine is refused before anything runs; a control table
-// without the column names it.
+// without the column is refused naming it.
 TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
     open("update 控制信息 set 结构类型=NULL;");
     WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
@@ -924,13 +1222,10 @@ TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
     EXPECT_TRUE(host.errors.isEmpty());
     EXPECT_FALSE(exists("forsel-ran"));
 
+    host.messages.clear();
     Exec(host.db, QStringLiteral("alter table 控制信息 drop column 结构类型"));
-    try {
-        run();
-        ADD_FAILURE() << "no error";
-    } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("表 控制信息 中没有字段 结构类型"));
-    }
+    EXPECT_EQ(run(), RunEnd::Refused);
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("表“控制信息”缺少字段 结构类型")});
     EXPECT_FALSE(exists("forsel-ran"));
 }
 

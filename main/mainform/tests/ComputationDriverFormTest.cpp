@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -190,11 +191,11 @@ TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
     EXPECT_EQ(f.workPage(), 1);
 }
 
-// A run that stops before Forsel has written the forces leaves no 内力表: the result tree is
-// rebuilt from the input all the same and the first girder's 最大弯矩 is selected; showing it
-// raises the database error, which reaches the error box after the stop's own message, and
-// the report items stay off.
-TEST_F(ComputeCommand, StoppedRunsWithoutForcesEndInTheDatabaseErrorWithTheReportsOff) {
+// A design outcome of Tendra keeps the results of the last run dropped; when Forsel (a fake
+// here) wrote no 内力表, the result tree is rebuilt from the input all the same and the first
+// girder's 最大弯矩 is selected; showing it raises the database error, which reaches the error
+// box after the stop's own message, and the report items stay off.
+TEST_F(ComputeCommand, DesignOutcomesWithoutForcesEndInTheDatabaseErrorWithTheReportsOff) {
     const struct {
         const char* forsel;
         const char* tendra;
@@ -203,8 +204,6 @@ TEST_F(ComputeCommand, StoppedRunsWithoutForcesEndInTheDatabaseErrorWithTheRepor
         {"exit 232", "exit 233", "钢束根数不够!"},
         {"exit 232", "exit 234", "简支梁钢束面积不够!"},
         {"exit 232", "exit 235", "简支梁钢束布置过高!"},
-        {"exit 232", "kill -9 $$", "简支梁配筋计算失败,请检查原始数据!"},
-        {"exit 1", "exit 232", "简支梁内力计算失败,请检查原始数据!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -320,7 +319,7 @@ TEST_F(ComputeCommand, ADeckErrorEndsTheCommandInTheErrorBoxBeforeAnyEngine) {
 TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBuild) {
     // The deck is the hand-written one but for its date line; Forsel of the build ends with
     // 1000 on it. Tendra of the build then runs to the end without a message; the
-    // reinforced-concrete run stops where Armaton is missing.
+    // reinforced-concrete run stops where Armaton is missing (and puts the project back).
     const auto data = fs::path(LARKSPAN_SOURCE_DIR) / "main/engineio/tests/data";
     const auto withoutDate = [](std::string deck) {
         std::size_t at = 0;
@@ -344,9 +343,11 @@ TEST_F(ComputeCommand, BothExamplesWriteTheWholeDeckAndRunTheSecondEngineOfTheBu
 
         f.compute();
 
-        EXPECT_EQ(messages_.texts(),
-                  prestressed ? QStringList{}
-                              : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        // The stopped run puts the project back as it was, never computed: showing the
+        // moments then fails on the missing force table as before the run.
+        EXPECT_EQ(runBoxes(), prestressed
+                                  ? QStringList{}
+                                  : QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
         EXPECT_TRUE(memo().contains(QStringLiteral("  荷载内力及组合计算完成......")))
             << f.progressText().toStdString();
         EXPECT_EQ(memo().contains(QStringLiteral("  开始边梁配筋计算......")), prestressed)
@@ -793,6 +794,92 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
         EXPECT_TRUE(ReadBytes(project_) == before);
         EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
         fs::remove(project_);
+    }
+}
+
+// An engine that stops on a computed project, on values only an engine judges, leaves the
+// project file as it was before F5, byte for byte, in the window and in tools/f5_driver alike:
+// the window shows the last run's results again. Tendra's three design outcomes keep the
+// results dropped and what the engines wrote.
+TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
+    const QString forceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
+    const QString designFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
+    struct Case {
+        const char* example;
+        const char* sql;
+        QString message;
+        bool keepsProject;  // a design outcome
+    };
+    const Case cases[] = {
+        {"tgirder30", "update 上构主跨纵向信息 set 主梁支点与跨中横向分配系数变化点到左支点距离=0;",
+         forceFailed, false},
+        {"tgirder30", "update 上构主跨横向信息 set 行车道数=9, 车行道宽度=30;", forceFailed, false},
+        {"tgirder30", "update 边梁第2层钢束信息 set 左锚点至支点距离=5;", designFailed, false},
+        {"tgirder30", "update 截面信息 set 上缘计算宽度=1e-30;", designFailed, false},
+        // Stirrups that ten times their area cannot make carry the shear.
+        {"tgirder30", "update 普通钢筋信息 set 箍筋面积=0.0001;", designFailed, false},
+        {"slab10", "update 普通钢筋信息 set 剪力筋重叠宽=460;", designFailed, false},
+        {"tgirder30",
+         "update 边梁第1层钢束信息 set 钢束面积=0.00001; update 边梁第2层钢束信息 set "
+         "钢束面积=0.00001; update 边梁第3层钢束信息 set 钢束面积=0.00001;",
+         QStringLiteral("钢束根数不够!"), true},
+    };
+    ASSERT_TRUE(useForselOfTheBuild());
+    for (const char* engine : {"Tendra.dll", "Armaton.dll"}) {
+        ASSERT_TRUE(fs::exists(fs::path(LARKSPAN_BIN_DIR) / engine)) << engine;
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+    }
+    // Each example computed once.
+    std::map<std::string, fs::path> computed;
+    for (const std::string example : {"tgirder30", "slab10"}) {
+        openExample({}, example);
+        Driver().compute();
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        form_.reset();
+        computed[example] = dir_ / ("computed-" + example + ".vty");
+        fs::rename(project_, computed[example]);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        project_ = dir_ / (std::string(c.example) + ".vty");
+        fs::copy_file(computed[c.example], project_, fs::copy_options::overwrite_existing);
+        vantry::testing::ExecSql(project_, c.sql);
+        form_ = std::make_unique<TFrm_Main>();
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        Driver().trigger("OpenProject");
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        const std::string before = ReadBytes(project_);
+
+        Driver().compute();
+
+        EXPECT_EQ(runBoxes(), QStringList{c.message});
+        EXPECT_FALSE(Driver().computing());
+        if (c.keepsProject) {
+            EXPECT_FALSE(ReadBytes(project_) == before);
+            EXPECT_NE(query("select count(*) from 内力表"), "0");
+        } else {
+            EXPECT_TRUE(ReadBytes(project_) == before);
+            // The last run's results shown again, with the report items.
+            EXPECT_EQ(messages_.messages().size(), 1u);
+            ASSERT_NE(Driver().node(Node::Moment), nullptr);
+            EXPECT_EQ(Driver().currentResultNode(), Driver().node(Node::Moment));
+            EXPECT_GT(Driver().tableRows(), 0);
+            EXPECT_TRUE(Driver().isEnabled("GenResult"));
+        }
+        messages_.clear();
+        form_.reset();
+
+        // tools/f5_driver on the project as it was before the window's F5.
+        std::ofstream(project_, std::ios::binary | std::ios::trunc) << before;
+        const auto [status, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+        EXPECT_EQ(status, 1) << errors;
+        EXPECT_NE(errors.find(c.message.toStdString()), std::string::npos) << errors;
+        if (c.keepsProject) {
+            EXPECT_FALSE(ReadBytes(project_) == before);
+            EXPECT_NE(query("select count(*) from 内力表"), "0");
+        } else {
+            EXPECT_TRUE(ReadBytes(project_) == before);
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 #include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <fstream>
@@ -150,33 +153,169 @@ TEST_F(ProjectCompaction, AFailureAtAnyStepLeavesTheProjectAsItWasAndOpen) {
     }
 }
 
-// The copy is put on the disk before it replaces the project, and the folder after the
-// rename: each sync announces its step itself, and what the folder holds at each step shows
-// where in the run it came.
+namespace {
+// One call of the sync function, as it saw the descriptor it was given.
+struct Synced {
+    bool folder;        // a directory
+    ino_t inode;        // what was synced
+    ino_t projectNode;  // what the project's name stood for at that moment
+};
+
+ino_t Inode(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+// Hooks that note each step and each sync, and sync for real.
+ReplaceHooks Watching(const fs::path& project, std::vector<CompactionStep>& steps,
+                      std::vector<Synced>& syncs) {
+    ReplaceHooks hooks;
+    hooks.beforeStep = [&steps](CompactionStep s) { steps.push_back(s); };
+    hooks.sync = [&syncs, project](int fd, const fs::path&) {
+        struct stat info {};
+        EXPECT_EQ(::fstat(fd, &info), 0);
+        syncs.push_back({S_ISDIR(info.st_mode), info.st_ino, Inode(project)});
+        return ::fsync(fd);
+    };
+    return hooks;
+}
+}  // namespace
+
+// The copy is put on the disk while it is still the scratch file, before it replaces the
+// project, and the project's folder once the rename is done: the sync function sees the file
+// that becomes the project while the old one still has the name, then the folder that holds
+// the new one. The same for a compaction and for a restore.
 TEST_F(ProjectCompaction, TheCopyIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
-    const auto scratch = OwnScratch(file_);
-    const auto sizeBefore = fs::file_size(file_);
-    std::vector<CompactionStep> steps;
-    std::vector<bool> copyPresent;
-    std::vector<bool> projectReplaced;
-    CompactProjectFile(kConn, file_, [&](CompactionStep s) {
-        steps.push_back(s);
-        copyPresent.push_back(fs::exists(scratch));
-        projectReplaced.push_back(fs::file_size(file_) < sizeBefore);
-    });
-    EXPECT_EQ(steps, (std::vector<CompactionStep>{
-                         CompactionStep::RemoveLeftOver, CompactionStep::WriteCopy,
-                         CompactionStep::CheckCopy, CompactionStep::SyncCopy,
-                         CompactionStep::CloseConnection, CompactionStep::Replace,
-                         CompactionStep::SyncFolder}));
-    ASSERT_EQ(steps.size(), 7u);
-    // The copy is synced while it is the scratch file, the folder once the project is it.
-    EXPECT_TRUE(copyPresent[3]);
-    EXPECT_FALSE(projectReplaced[3]);
-    EXPECT_TRUE(copyPresent[5]);
-    EXPECT_FALSE(copyPresent[6]);
-    EXPECT_TRUE(projectReplaced[6]);
+    const struct {
+        const char* what;
+        std::vector<CompactionStep> steps;
+        std::function<void(const ReplaceHooks&)> replace;
+    } cases[] = {
+        {"compaction",
+         {CompactionStep::RemoveLeftOver, CompactionStep::WriteCopy, CompactionStep::CheckCopy,
+          CompactionStep::SyncCopy, CompactionStep::CloseConnection, CompactionStep::Replace,
+          CompactionStep::SyncFolder},
+         [&](const ReplaceHooks& hooks) { CompactProjectFile(kConn, file_, hooks); }},
+        {"restore",
+         {CompactionStep::RemoveLeftOver, CompactionStep::WriteCopy, CompactionStep::SyncCopy,
+          CompactionStep::CloseConnection, CompactionStep::Replace, CompactionStep::SyncFolder},
+         [&](const ReplaceHooks& hooks) {
+             RestoreProjectFile(kConn, TakeProjectSnapshot(QSqlDatabase::database(kConn, false)),
+                                hooks);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ino_t old = Inode(file_);
+        std::vector<CompactionStep> steps;
+        std::vector<Synced> syncs;
+        c.replace(Watching(file_, steps, syncs));
+        EXPECT_EQ(steps, c.steps);
+        const ino_t now = Inode(file_);
+        ASSERT_NE(now, old);
+        ASSERT_EQ(syncs.size(), 2u);
+        EXPECT_FALSE(syncs[0].folder);
+        EXPECT_EQ(syncs[0].inode, now);
+        EXPECT_EQ(syncs[0].projectNode, old);
+        EXPECT_TRUE(syncs[1].folder);
+        EXPECT_EQ(syncs[1].inode, Inode(dir_.path()));
+        EXPECT_EQ(syncs[1].projectNode, now);
+        ExpectConnectionWorks();
+    }
+}
+
+// The project file put back as it was before a computation that an engine stopped: the kept
+// bytes, whatever the run wrote meanwhile, and the connection open on them.
+TEST_F(ProjectCompaction, ARestorePutsBackTheKeptBytes) {
+    QSqlDatabase db = QSqlDatabase::database(kConn, false);
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
+    EXPECT_EQ(snapshot.file, fs::absolute(file_));
+    EXPECT_EQ(snapshot.bytes, ReadBytes(file_));
+    // What a run writes: the deck's date, the drops, an engine's tables.
+    Exec(db, QStringLiteral("create table 内力表 (x int)"));
+    Exec(db, QStringLiteral("insert into 内力表 values (1), (2)"));
+    Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+    ASSERT_NE(ReadBytes(file_), snapshot.bytes);
+    db = QSqlDatabase();
+
+    RestoreProjectFile(kConn, snapshot);
+
+    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
     ExpectConnectionWorks();
+    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+}
+
+// A snapshot is never taken in the middle of the connection's own transaction, whose pages
+// may stand in the file already.
+TEST_F(ProjectCompaction, NoSnapshotInsideATransaction) {
+    QSqlDatabase db = QSqlDatabase::database(kConn, false);
+    Exec(db, QStringLiteral("Begin"));
+    Exec(db, QStringLiteral("delete from 第1类截面参数"));
+    EXPECT_THROW(TakeProjectSnapshot(db), DatabaseError);
+    Exec(db, QStringLiteral("Rollback"));
+}
+
+// A restore that fails at any step leaves the project file as the stopped run left it, whole,
+// with the connection open on it and no scratch file beside it.
+TEST_F(ProjectCompaction, ARestoreThatFailsLeavesTheProjectAsItWas) {
+    QSqlDatabase db = QSqlDatabase::database(kConn, false);
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
+    Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+    db = QSqlDatabase();
+    const auto bytes = ReadBytes(file_);
+    for (auto failing :
+         {CompactionStep::RemoveLeftOver, CompactionStep::WriteCopy, CompactionStep::SyncCopy,
+          CompactionStep::CloseConnection, CompactionStep::Replace}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        ReplaceHooks hooks;
+        hooks.beforeStep = [&](CompactionStep s) {
+            if (s == failing)
+                throw ProjectFileError(QStringLiteral("disk gone"));
+        };
+        EXPECT_THROW(RestoreProjectFile(kConn, snapshot, hooks), ProjectFileError);
+        EXPECT_TRUE(ReadBytes(file_) == bytes);
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+        EXPECT_EQ(Count(file_),
+                  "100/" + QueryText(file_, "select sum(至下缘高度) from 第1类截面参数"));
+    }
+    // A sync the disk refuses is one of the restore's failures.
+    ReplaceHooks refusing;
+    refusing.sync = [](int, const fs::path&) {
+        errno = EIO;
+        return -1;
+    };
+    try {
+        RestoreProjectFile(kConn, snapshot, refusing);
+        ADD_FAILURE() << "restored without the copy on the disk";
+    } catch (const ProjectFileError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("恢复"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(ReadBytes(file_) == bytes);
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+}
+
+// An engine killed while it wrote into the project leaves its journal beside it: the restore
+// settles it first, so that the journal is neither played into the restored file at the next
+// open nor left beside it.
+TEST_F(ProjectCompaction, ARestoreAfterAWriterKilledHalfWayGivesTheKeptBytes) {
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
+    const fs::path journal = file_.string() + "-journal";
+    {
+        vantry::testing::ChildProcess writer({"write", file_.string()});
+        ASSERT_EQ(writer.firstLine(), "writing");
+    }
+    ASSERT_TRUE(fs::exists(journal));
+    ASSERT_NE(ReadBytes(file_), snapshot.bytes);
+
+    RestoreProjectFile(kConn, snapshot);
+
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+    ExpectConnectionWorks();
+    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+    EXPECT_EQ(QueryText(file_, "pragma integrity_check"), "ok");
 }
 
 TEST_F(ProjectCompaction, AScratchNameThatCannotBeFreedStopsBeforeAnythingIsWritten) {

@@ -1,13 +1,20 @@
 // A second program for the project file tests, to be killed while it works:
 //   project_file_child copy <source> <target>   copies source over target again and again
 //   project_file_child lock <project>           holds the project's lock; prints "locked"
-// Both run until they are killed.
+//   project_file_child write <project>          writes into the project in a transaction it
+//                                               never commits; prints "writing" once part of
+//                                               it stands in the file
+// All run until they are killed.
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectLock.h"
 
@@ -25,6 +32,26 @@ int main(int argc, char** argv) {
         for (;;)
             ::pause();
     }
-    std::fputs("usage: project_file_child copy <source> <target> | lock <project>\n", stderr);
+    if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
+        QCoreApplication app(argc, argv);
+        const QSqlDatabase db =
+            vantry::OpenProjectDatabase(QString::fromLocal8Bit(argv[2]), QStringLiteral("writer"));
+        // A cache far smaller than the change: SQLite writes pages into the file (after the
+        // journal) before the commit that never comes.
+        vantry::Exec(db, QStringLiteral("pragma cache_size=10"));
+        vantry::Exec(db, QStringLiteral("Begin"));
+        vantry::Exec(db, QStringLiteral("delete from 第1类截面参数"));
+        vantry::Exec(db, QStringLiteral("create table 写了一半 (x blob)"));
+        vantry::Exec(db, QStringLiteral("insert into 写了一半 select randomblob(4000) from "
+                                        "(with recursive n(i) as (select 1 union all select "
+                                        "i + 1 from n where i < 300) select i from n)"));
+        std::puts("writing");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    std::fputs(
+        "usage: project_file_child copy <source> <target> | lock <project> | write <project>\n",
+        stderr);
     return 2;
 }
