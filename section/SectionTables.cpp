@@ -337,37 +337,47 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
         }
     }
 
+    // The sections that could have lost a row without a section number, found once: the work
+    // is the loose rows times these few sections at most.
+    std::vector<const COrnavObj*> parameterOwners;
+    std::vector<const COrnavObj*> pointOwners;
+    // The (polygon, point) numbers every polygon section holds.
+    std::unordered_map<const COrnavObj*, std::set<std::pair<long, long>>> vertices;
+    for (const auto& owned : doc.m_listSections) {
+        const COrnavObj& s = *owned;
+        if (s.m_nKind == kKindTemplate) {
+            if (!templateOf(s))
+                parameterOwners.push_back(&s);
+            continue;
+        }
+        if (s.m_nKind == kKindPolygon) {
+            pointOwners.push_back(&s);
+            auto& held = vertices[&s];
+            for (const CPolygonGeometry& polygon : s.m_listPolygonGeo)
+                for (const CGeoPoint& p : polygon.m_listGeoPoint)
+                    held.emplace(polygon.m_nPolygonNo, p.m_nNo);
+            continue;
+        }
+        if (pointsOf(&s) != 0)
+            continue;
+        if (tables.count(HbtTable(s.m_nSectionNo)))
+            parameterOwners.push_back(&s);
+        if (PolygonCouldGive(s))
+            pointOwners.push_back(&s);
+    }
     for (const LooseParameter& r : lost.parameters)
-        for (const auto& owned : doc.m_listSections) {
-            const COrnavObj& s = *owned;
-            const bool could = s.m_nKind == kKindTemplate
-                                   ? !templateOf(s) && SameTemplate(r, s) &&
-                                         (IsBlank(r.name) || !HasParameter(s, r.name))
-                                   : pointsOf(&s) == 0 && tables.count(HbtTable(s.m_nSectionNo));
-            if (could)
+        for (const COrnavObj* s : parameterOwners)
+            if (s->m_nKind != kKindTemplate ||
+                (SameTemplate(r, *s) && (IsBlank(r.name) || !HasParameter(*s, r.name))))
                 return number("表 截面类型 第 %d 行：没有截面编号，可能是截面 %d 的参数", r.row,
-                              s.m_nSectionNo);
-        }
-
+                              s->m_nSectionNo);
     for (const LoosePoint& r : lost.points)
-        for (const auto& owned : doc.m_listSections) {
-            const COrnavObj& s = *owned;
-            bool could = false;
-            if (s.m_nKind == kKindPolygon) {
-                could = true;
-                const int index = r.polygon ? s.FindPolygon(static_cast<int>(*r.polygon)) : -1;
-                if (index >= 0 && r.point)
-                    for (const CGeoPoint& p :
-                         s.m_listPolygonGeo[static_cast<std::size_t>(index)].m_listGeoPoint)
-                        if (p.m_nNo == *r.point)
-                            could = false;
-            } else if (s.m_nKind != kKindTemplate) {
-                could = pointsOf(&s) == 0 && PolygonCouldGive(s);
-            }
-            if (could)
+        for (const COrnavObj* s : pointOwners)
+            if (s->m_nKind != kKindPolygon || !r.polygon || !r.point ||
+                !vertices[s].count({*r.polygon, *r.point}))
                 return number("表 截面坐标 第 %d 行：没有截面编号，可能是截面 %d 的坐标点", r.row,
-                              s.m_nSectionNo);
-        }
+                              s->m_nSectionNo);
+
     for (const auto& owned : doc.m_listSections) {
         const COrnavObj& s = *owned;
         if (s.m_nKind != kKindPolygon)
