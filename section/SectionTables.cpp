@@ -266,9 +266,10 @@ bool SameTemplate(const LooseParameter& r, const COrnavObj& s) {
 //
 // - A template section whose template the library holds must hold every parameter of that
 //   template, and only those, each under its name: the designer writes a section's whole
-//   parameter list, copied from its template. A row without a field name, or one the
-//   template does not have, is refused, as is a parameter missing; the message names the
-//   row without a section number that carries that parameter's name, when there is one.
+//   parameter list, copied from its template. A row with a field name the template does not
+//   have (an empty or blank one included: a template may have an empty one) is refused, as
+//   is a parameter missing; the message names the row without a section number that carries
+//   that parameter's name, when there is one.
 // - A row of 截面类型 without a section number could be one of:
 //   * a template section whose template the library lacks (its list cannot be checked),
 //     unless the row stores another template or a name the section already has;
@@ -315,10 +316,14 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
         const COrnavObj* t = templateOf(s);
         for (std::size_t i = 0; i < s.m_listParam.size() && i < rows.size(); ++i) {
             const std::string& name = s.m_listParam[i].m_strName;
+            // A template may name a parameter with an empty text (the template editor takes
+            // one): its sections store it so.
+            if (t && HasParameter(*t, name))
+                continue;
             if (IsBlank(name))
                 return number("表 截面类型 第 %d 行：截面 %d 的参数没有字段名称", rows[i],
                               s.m_nSectionNo);
-            if (t && !HasParameter(*t, name))
+            if (t)
                 return number(
                     "表 截面类型 第 %d 行：截面 %d 的字段名称 \"%s\" 不是其模板 %s 的参数", rows[i],
                     s.m_nSectionNo, Utf8(name).c_str(), Utf8(t->m_strName).c_str());

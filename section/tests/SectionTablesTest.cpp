@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -181,6 +182,47 @@ TEST_F(SectionTables, ReadBackRebuildsTheSections) {
     EXPECT_EQ(nodes.m_dHeight, 1.0);
     ASSERT_EQ(nodes.m_listPolygonGeo.size(), 1u);  // its outline from the node lines
     EXPECT_EQ(nodes.m_listPolygonGeo[0].m_listGeoPoint.size(), 7u);
+}
+
+// A section keeps its parameters under the names its library template gives them, compared
+// byte for byte: an empty name (the template editor takes one), names differing in case
+// only, a quote, GBK. A project so saved opens again without a message, also once the
+// library lists the template's parameters in another order.
+TEST_F(SectionTables, ParametersUnderTheTemplatesOwnNamesReopen) {
+    auto other = std::make_unique<COrnavObj>();
+    other->m_nType1 = 4;
+    other->m_nType2 = 1;
+    other->m_strName = vantry::Utf8ToGbk("其它");
+    for (const std::string& name :
+         {std::string("H"), std::string(""), std::string("c"), std::string("C"), std::string("a'b"),
+          vantry::Utf8ToGbk("宽度")})
+        other->m_listParam.push_back(Param(name, 0.0));
+    std::vector<std::string> saved;
+    {
+        CSectionDoc doc;
+        doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(*other));
+        COrnavObj& s = AddSection(doc, 1, kKindTemplate);
+        s.CopyFromTemplate(*doc.m_listTemplates[0]);
+        for (std::size_t i = 0; i < s.m_listParam.size(); ++i) {
+            s.m_listParam[i].m_dValue = 0.5 * static_cast<double>(i);
+            saved.push_back(s.m_listParam[i].m_strName);
+        }
+        ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    }
+    for (const bool reordered : {false, true}) {
+        SCOPED_TRACE(reordered ? "library reordered" : "library as saved");
+        if (reordered)
+            std::reverse(other->m_listParam.begin(), other->m_listParam.end());
+        messages.clear();
+        CSectionDoc doc;
+        doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(*other));
+        ASSERT_TRUE(doc.LoadFromDatabase(project.string())) << messages.front();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        std::vector<std::string> names;
+        for (const CCrossParam& p : doc.GetSection(1)->m_listParam)
+            names.push_back(p.m_strName);
+        EXPECT_EQ(names, saved);
+    }
 }
 
 TEST_F(SectionTables, StandardCategoriesInTheTables) {
