@@ -30,6 +30,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ inline constexpr const char* kNotProjectFormat = "文件 %s 不是本程序的�
 // fault follows on the next line.
 inline constexpr const char* kSectionTableFaultFormat =
     "项目数据库 %s 的截面数据有误，截面设计程序不能打开。";
+// Opens the message, shown once at opening, that names the rows of 截面类型 and 截面坐标 that
+// are no section's and go when the user leaves ("表 截面类型 2 行，表 截面坐标 1 行。").
+inline constexpr const char* kLeavingNoticeHead = "以下记录不属于任何截面的数据，退出时将被删除：";
 // The largest section number: the node-line tables are named by it, the main program's
 // station table refers to it.
 inline constexpr int kMaxSectionNo = 99999;
@@ -63,6 +67,12 @@ inline constexpr const char* kSaveWriteFailedFormat = "写入数据库 %s 失败
 // designer keeps its sections and can save again.
 inline constexpr const char* kSaveLockedMessage =
     "项目正被主程序的数据对话框编辑，截面数据未保存。请关闭主程序中打开的数据对话框后再保存。";
+// The value the database reads back from `value` written with `decimals` decimals; none for a value
+// that is not finite, which has no such text.
+std::optional<double> StoredDecimals(double value, int decimals);
+// Follows NegativeHbtFault when a save is refused for it (%s: the database path).
+inline constexpr const char* kSaveRefusedFormat =
+    "截面数据未写入数据库 %s，请修改或删除该截面后再退出。";
 // A message format with its %s replaced by `path`.
 std::string WithPath(const char* format, const std::string& path);
 
@@ -163,12 +173,19 @@ class CSectionDoc {
     // 其它 (4) computes nothing: HBT 0.0 and the default thickness. Numbers outside these
     // lists give HBT 0.0; the thickness is the default (−1.0 for every 空心板).
     void ComputeHbtValues(CHbtRecord& record, int sectionNo) const;
+    void ComputeHbtValues(CHbtRecord& record, const COrnavObj& section) const;
+    // "" when the torsion dimensions a save writes for `section` are all at least 0 as
+    // stored (six decimals), or when it writes none (a section without parameters); else
+    // names the section and its first negative HBT. A negative torsion dimension (a missing
+    // parameter counts −1.0) would go on into the main program's torsion array.
+    std::string NegativeHbtFault(const COrnavObj& section) const;
 
     // ---- Section tables ------------------------------------------------------------------
     // Opens the connection (kept open afterwards) and reads the section tables; false with
     // kConnectFailedMessage when the project cannot be opened (and kNotProjectFormat when
     // the file is there), false with kSectionTableFaultFormat and the fault when its section
-    // tables are damaged. Nothing is written.
+    // tables are damaged. Nothing is written. Rows of 截面类型 and 截面坐标 that are no
+    // section's, and go at the next save, are announced once (ReadSectionTables' notice).
     bool LoadFromDatabase(const std::string& path);
     // Opens the connection and writes every section in one transaction: the tables are
     // dropped and created again, rows inserted, the node-line and HBT tables of numbers no
@@ -177,8 +194,11 @@ class CSectionDoc {
     // modified flag is cleared.
     // A project held by another writer (SQLite busy or locked after the busy timeout) shows
     // kSaveLockedMessage instead and sets m_bSaveLocked: a later save may succeed.
+    // A section with a negative torsion dimension (NegativeHbtFault) is refused before the
+    // project is opened: its message, m_bSaveRefused, and nothing written.
     bool SaveToDatabase(const std::string& path);
     bool m_bSaveLocked = false;
+    bool m_bSaveRefused = false;
     // The steps of SaveToDatabase (inside its transaction); false at the first failure.
     bool CreateSectionTables();
     bool WriteSectionTables();
@@ -195,7 +215,14 @@ class CSectionDoc {
     // row holding anything but a finite number in 截面类型1, 截面类型2, 字段值, or in
     // 多边形编号, 坐标点编号, X, Y (empty included). The work is bounded by the rows,
     // whatever the numbers.
-    bool ReadSectionTables(std::string& fault);
+    // A section that lost a row of 截面类型 or 截面坐标 is refused too, naming section, table
+    // and row: a template section whose parameters are not exactly those of its library
+    // template (a row without a field name, or with one the template lacks, a parameter
+    // missing), a polygon section whose vertex numbers have a gap, and a row without a
+    // section number that could be a listed section's (see LostRowsFault in
+    // SectionTables.cpp). Rows that are no listed section's go at the next save: `notice`
+    // then says how many, from which table (LoadFromDatabase shows it).
+    bool ReadSectionTables(std::string& fault, std::string* notice = nullptr);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }

@@ -7,6 +7,8 @@
 // keeps the default thickness (the height of the top node line above the one below it).
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "section/SectionDoc.h"
 
@@ -222,9 +224,12 @@ void HollowSlab(const COrnavObj& s, int number, CHbtRecord& r) {
 }  // namespace
 
 void CSectionDoc::ComputeHbtValues(CHbtRecord& record, int sectionNo) const {
-    const COrnavObj* s = FindSection(sectionNo);
-    if (!s)
-        return;
+    if (const COrnavObj* s = FindSection(sectionNo))
+        ComputeHbtValues(record, *s);
+}
+
+void CSectionDoc::ComputeHbtValues(CHbtRecord& record, const COrnavObj& section) const {
+    const COrnavObj* s = &section;
     record.m_nCategory = static_cast<int>(s->m_nType1);
     record.m_nNodeCount = s->m_strComposite == "是" ? s->m_nNodeCountBefore : s->m_nNodeCountAfter;
     record.m_dTopCalcWidth = s->m_dTopCalcWidth;
@@ -264,6 +269,22 @@ void CSectionDoc::ComputeHbtValues(CHbtRecord& record, int sectionNo) const {
         default:  // 其它 and unknown categories: nothing is computed
             break;
     }
+}
+
+std::string CSectionDoc::NegativeHbtFault(const COrnavObj& section) const {
+    if (section.m_listParam.empty())
+        return "";
+    CHbtRecord record;
+    ComputeHbtValues(record, section);
+    // The value as the table stores it (six decimals): a length that rounds to 0 is no fault.
+    for (std::size_t k = 0; k < record.m_dHBT.size(); ++k)
+        if (const auto stored = StoredDecimals(record.m_dHBT[k], 6); stored && *stored < 0.0) {
+            char text[160];
+            std::snprintf(text, sizeof text, "截面 %d 的抗扭尺寸 HBT%zu 为 %.6f，不能为负值",
+                          section.m_nSectionNo, k + 1, *stored);
+            return text;
+        }
+    return "";
 }
 
 }  // namespace section

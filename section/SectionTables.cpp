@@ -23,18 +23,6 @@
 namespace section {
 namespace {
 
-// The value the database would read back from `value` written with `decimals` decimals.
-// Non-finite values have no such text: they make the statement fail.
-std::optional<double> Rounded(double value, int decimals) {
-    if (!std::isfinite(value))
-        return std::nullopt;
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    double back = 0.0;
-    std::from_chars(buf, r.ptr, back);
-    return back;
-}
-
 std::string Numbered(const char* pattern, int n) {
     char buf[128];
     std::snprintf(buf, sizeof buf, pattern, n);
@@ -199,7 +187,257 @@ std::string RowFault(CAdoRecordSet& rs, const std::string& table, int row,
     return "";
 }
 
+// Whether the cell holds a number (it has passed CellFault: else it is empty or blank).
+bool HasNumber(CAdoRecordSet& rs, const char* column) {
+    return CellFault(rs, "", 0, column, Holds::Number).empty();
+}
+
+std::optional<long> StoredLong(CAdoRecordSet& rs, const char* column) {
+    if (!HasNumber(rs, column))
+        return std::nullopt;
+    return LongField(rs, column);
+}
+
+std::string Utf8(const std::string& gbk) {
+    return vantry::GbkToUtf8Lossy(gbk);
+}
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// A row of 截面类型 without a section number, with what it stores of its template.
+struct LooseParameter {
+    int row = 0;
+    std::optional<long> type1;
+    std::optional<long> type2;
+    std::string name;  // GBK bytes; blank when the row has none
+};
+
+// A row of 截面坐标 without a section number.
+struct LoosePoint {
+    int row = 0;
+    std::optional<long> polygon;
+    std::optional<long> point;
+};
+
+// What reading 截面类型 and 截面坐标 kept aside, and where each row went.
+struct LostRows {
+    std::vector<LooseParameter> parameters;
+    std::vector<LoosePoint> points;
+    int unlistedParameters = 0;  // rows of a section number 截面信息 does not list
+    int unlistedPoints = 0;
+    // The rows (1-based, in table order) of every section's parameters, in list order.
+    std::unordered_map<const COrnavObj*, std::vector<int>> parameterRows;
+    // The points every section took from 截面坐标.
+    std::unordered_map<const COrnavObj*, int> pointCount;
+};
+
+// Whether the section's 截面信息 row and node lines are what a polygon gives
+// (NodeLinesFromPolygons): not composite, 组合前节线数 0, 组合后节线数 the number of node
+// lines, no added widths.
+bool PolygonCouldGive(const COrnavObj& s) {
+    if (s.m_strComposite == "是" || s.m_nNodeCountBefore != 0 ||
+        s.m_nNodeCountAfter != static_cast<int>(s.m_listNodeLines.size()))
+        return false;
+    for (const CNodeLine& line : s.m_listNodeLines)
+        if (line.m_dAddedWidth != 0.0)
+            return false;
+    return true;
+}
+
+bool HasParameter(const COrnavObj& s, const std::string& name) {
+    for (const CCrossParam& p : s.m_listParam)
+        if (p.m_strName == name)
+            return true;
+    return false;
+}
+
+// Whether the template a row stores (where it stores one) is the section's.
+bool SameTemplate(const LooseParameter& r, const COrnavObj& s) {
+    return (!r.type1 || *r.type1 == static_cast<long>(s.m_nType1)) &&
+           (!r.type2 || *r.type2 == static_cast<long>(s.m_nType2));
+}
+
+// Sections that lost a row of 截面类型 or 截面坐标 (its section number emptied, its field
+// name emptied or changed, the row deleted) would be written back without it at 退出: a
+// template section recomputed with the missing dimension as −1.0 (a negative torsion
+// dimension among its HBT), a polygon section without a vertex. What is stored tells them:
+//
+// - A template section whose template the library holds must hold every parameter of that
+//   template, and only those, each under its name: the designer writes a section's whole
+//   parameter list, copied from its template. A row with a field name the template does not
+//   have (an empty or blank one included: a template may have an empty one) is refused, as
+//   is a parameter missing; the message names the row without a section number that carries
+//   that parameter's name, when there is one.
+// - A row of 截面类型 without a section number could be one of:
+//   * a template section whose template the library lacks (its list cannot be checked),
+//     unless the row stores another template or a name the section already has;
+//   * a section without rows in 截面类型 and 截面坐标 that has a table 第N类截面参数HBT:
+//     the designer writes that table only for sections with parameters, so this may be a
+//     template section whose every row lost its number.
+//   A template section whose template the library holds and which is complete lost none
+//   (the row would repeat one of its names); a polygon section has no parameters.
+// - A polygon section numbers the vertices of each polygon 1, 2, ... (the closing point
+//   repeating the first takes the next number): a number missing is a vertex lost.
+// - A row of 截面坐标 without a section number could be a vertex of any polygon section,
+//   unless the row stores a polygon and point number that polygon already has; or of a
+//   section without rows in 截面类型 and 截面坐标 whose 截面信息 row and node lines are what
+//   a polygon gives (PolygonCouldGive): a polygon section whose every vertex lost its
+//   number.
+// Rows that could be no listed section's, and rows of section numbers not listed, are of no
+// section: they go at 退出 (LeavingNotice says how many). Returns the first fault, "" when
+// there is none.
+std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
+                          const std::set<std::string>& tables) {
+    const auto rowsOf = [&](const COrnavObj* s) -> const std::vector<int>& {
+        static const std::vector<int> none;
+        const auto it = lost.parameterRows.find(s);
+        return it == lost.parameterRows.end() ? none : it->second;
+    };
+    const auto pointsOf = [&](const COrnavObj* s) {
+        const auto it = lost.pointCount.find(s);
+        return it == lost.pointCount.end() ? 0 : it->second;
+    };
+    const auto templateOf = [&](const COrnavObj& s) {
+        return doc.FindTemplate(static_cast<int>(s.m_nType1), static_cast<int>(s.m_nType2));
+    };
+    const auto number = [](const char* format, auto... values) {
+        char text[512];
+        std::snprintf(text, sizeof text, format, values...);
+        return std::string(text);
+    };
+
+    for (const auto& owned : doc.m_listSections) {
+        const COrnavObj& s = *owned;
+        if (s.m_nKind != kKindTemplate)
+            continue;
+        const std::vector<int>& rows = rowsOf(&s);
+        const COrnavObj* t = templateOf(s);
+        for (std::size_t i = 0; i < s.m_listParam.size() && i < rows.size(); ++i) {
+            const std::string& name = s.m_listParam[i].m_strName;
+            // A template may name a parameter with an empty text (the template editor takes
+            // one): its sections store it so.
+            if (t && HasParameter(*t, name))
+                continue;
+            if (IsBlank(name))
+                return number("表 截面类型 第 %d 行：截面 %d 的参数没有字段名称", rows[i],
+                              s.m_nSectionNo);
+            if (t)
+                return number(
+                    "表 截面类型 第 %d 行：截面 %d 的字段名称 \"%s\" 不是其模板 %s 的参数", rows[i],
+                    s.m_nSectionNo, Utf8(name).c_str(), Utf8(t->m_strName).c_str());
+        }
+        if (!t)
+            continue;
+        for (const CCrossParam& p : t->m_listParam) {
+            if (HasParameter(s, p.m_strName))
+                continue;
+            for (const LooseParameter& r : lost.parameters)
+                if (r.name == p.m_strName && SameTemplate(r, s))
+                    return number("表 截面类型 第 %d 行：没有截面编号，截面 %d 因此缺少参数 %s",
+                                  r.row, s.m_nSectionNo, Utf8(p.m_strName).c_str());
+            return number("表 截面类型：截面 %d 缺少其模板 %s 的参数 %s", s.m_nSectionNo,
+                          Utf8(t->m_strName).c_str(), Utf8(p.m_strName).c_str());
+        }
+    }
+
+    // The sections that could have lost a row without a section number, found once: the work
+    // is the loose rows times these few sections at most.
+    std::vector<const COrnavObj*> parameterOwners;
+    std::vector<const COrnavObj*> pointOwners;
+    // The (polygon, point) numbers every polygon section holds.
+    std::unordered_map<const COrnavObj*, std::set<std::pair<long, long>>> vertices;
+    for (const auto& owned : doc.m_listSections) {
+        const COrnavObj& s = *owned;
+        if (s.m_nKind == kKindTemplate) {
+            if (!templateOf(s))
+                parameterOwners.push_back(&s);
+            continue;
+        }
+        if (s.m_nKind == kKindPolygon) {
+            pointOwners.push_back(&s);
+            auto& held = vertices[&s];
+            for (const CPolygonGeometry& polygon : s.m_listPolygonGeo)
+                for (const CGeoPoint& p : polygon.m_listGeoPoint)
+                    held.emplace(polygon.m_nPolygonNo, p.m_nNo);
+            continue;
+        }
+        if (pointsOf(&s) != 0)
+            continue;
+        if (tables.count(HbtTable(s.m_nSectionNo)))
+            parameterOwners.push_back(&s);
+        if (PolygonCouldGive(s))
+            pointOwners.push_back(&s);
+    }
+    for (const LooseParameter& r : lost.parameters)
+        for (const COrnavObj* s : parameterOwners)
+            if (s->m_nKind != kKindTemplate ||
+                (SameTemplate(r, *s) && (IsBlank(r.name) || !HasParameter(*s, r.name))))
+                return number("表 截面类型 第 %d 行：没有截面编号，可能是截面 %d 的参数", r.row,
+                              s->m_nSectionNo);
+    for (const LoosePoint& r : lost.points)
+        for (const COrnavObj* s : pointOwners)
+            if (s->m_nKind != kKindPolygon || !r.polygon || !r.point ||
+                !vertices[s].count({*r.polygon, *r.point}))
+                return number("表 截面坐标 第 %d 行：没有截面编号，可能是截面 %d 的坐标点", r.row,
+                              s->m_nSectionNo);
+
+    for (const auto& owned : doc.m_listSections) {
+        const COrnavObj& s = *owned;
+        if (s.m_nKind != kKindPolygon)
+            continue;
+        for (const CPolygonGeometry& polygon : s.m_listPolygonGeo) {
+            std::vector<int> numbers;
+            for (const CGeoPoint& p : polygon.m_listGeoPoint)
+                numbers.push_back(p.m_nNo);
+            std::sort(numbers.begin(), numbers.end());
+            int expected = 1;
+            for (const int n : numbers) {
+                if (n > expected)
+                    return number("表 截面坐标：截面 %d 的多边形 %d 缺少坐标点 %d", s.m_nSectionNo,
+                                  polygon.m_nPolygonNo, expected);
+                expected = std::max(expected, n + 1);
+            }
+        }
+    }
+
+    return "";
+}
+
+// What 退出 will drop of 截面类型 and 截面坐标 besides the sections' own rows: rows of section
+// numbers not listed, rows without a section number (of no section, LostRowsFault), and the
+// points of a section that is no polygon section (a template section writes none). "" when
+// nothing.
+std::string LeavingNotice(const CSectionDoc& doc, const LostRows& lost) {
+    const int parameters = lost.unlistedParameters + static_cast<int>(lost.parameters.size());
+    int points = lost.unlistedPoints + static_cast<int>(lost.points.size());
+    for (const auto& owned : doc.m_listSections)
+        if (owned->m_nKind != kKindPolygon)
+            if (const auto it = lost.pointCount.find(owned.get()); it != lost.pointCount.end())
+                points += it->second;
+    if (parameters == 0 && points == 0)
+        return "";
+    std::string text = kLeavingNoticeHead;
+    if (parameters > 0)
+        text += "表 截面类型 " + std::to_string(parameters) + " 行";
+    if (points > 0)
+        text += std::string(parameters > 0 ? "，" : "") + "表 截面坐标 " + std::to_string(points) +
+                " 行";
+    return text + "。";
+}
+
 }  // namespace
+
+std::optional<double> StoredDecimals(double value, int decimals) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    double back = 0.0;
+    std::from_chars(buf, r.ptr, back);
+    return back;
+}
 
 std::string WithPath(const char* format, const std::string& path) {
     std::string text = format;
@@ -240,10 +478,13 @@ bool CSectionDoc::LoadFromDatabase(const std::string& path) {
     if (std::set<std::string> names; !TableNames(m_adoRecordSet, names))
         return notProject();
     std::string fault;
-    if (!ReadSectionTables(fault)) {
+    std::string notice;
+    if (!ReadSectionTables(fault, &notice)) {
         templates::ShowMessage("", WithPath(kSectionTableFaultFormat, path) + "\n" + fault);
         return false;
     }
+    if (!notice.empty())
+        templates::ShowMessage("", notice);
     return true;
 }
 
@@ -265,6 +506,16 @@ bool CSectionDoc::DropTable(const std::string& name) {
 }
 
 bool CSectionDoc::SaveToDatabase(const std::string& path) {
+    // A section whose torsion dimensions come out negative is refused before anything is
+    // written: the main program's torsion array would take them as they stand.
+    m_bSaveLocked = false;
+    m_bSaveRefused = false;
+    for (const auto& s : m_listSections)
+        if (std::string fault = NegativeHbtFault(*s); !fault.empty()) {
+            m_bSaveRefused = true;
+            templates::ShowMessage("", fault + "\n" + WithPath(kSaveRefusedFormat, path));
+            return false;
+        }
     if (!OpenConnection(path)) {
         templates::ShowMessage("", WithPath(kSaveConnectFailedFormat, path));
         return false;
@@ -274,7 +525,6 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
         return false;
     }
     // The message of a failed write: a lock held by another program says what to do.
-    m_bSaveLocked = false;
     const auto failed = [&] {
         std::string message = WithPath(kSaveWriteFailedFormat, path);
         const ErrorsPtr errors = m_adoConnection.GetErrors();
@@ -322,7 +572,7 @@ bool CSectionDoc::WriteSectionTables() {
     int id = 1;
     for (const auto& s : m_listSections)
         for (const CCrossParam& p : s->m_listParam) {
-            const auto value = Rounded(p.m_dValue, 6);
+            const auto value = StoredDecimals(p.m_dValue, 6);
             if (!value || !Run("insert into 截面类型 values(?,?,?,?,?,?)",
                                {id++, s->m_nSectionNo, static_cast<int>(s->m_nType1),
                                 static_cast<int>(s->m_nType2),
@@ -338,8 +588,8 @@ bool CSectionDoc::WriteSectionTables() {
         s->SyncGeometry();
         for (const CPolygonGeometry& polygon : s->m_listPolygonGeo)
             for (const CGeoPoint& p : polygon.m_listGeoPoint) {
-                const auto x = Rounded(p.m_x, 6);
-                const auto y = Rounded(p.m_y, 6);
+                const auto x = StoredDecimals(p.m_x, 6);
+                const auto y = StoredDecimals(p.m_y, 6);
                 if (!x || !y ||
                     !Run("insert into 截面坐标 values(?,?,?,?,?)",
                          {s->m_nSectionNo, polygon.m_nPolygonNo, p.m_nNo, *x, *y}))
@@ -352,9 +602,9 @@ bool CSectionDoc::WriteSectionTables() {
     for (const auto& s : m_listSections) {
         CHbtRecord hbt;
         ComputeHbtValues(hbt, s->m_nSectionNo);
-        const auto top = Rounded(s->m_dTopCalcWidth, 6);
-        const auto bottom = Rounded(s->m_dBottomCalcWidth, 6);
-        const auto flange = Rounded(hbt.m_dFlangeThickness, 3);
+        const auto top = StoredDecimals(s->m_dTopCalcWidth, 6);
+        const auto bottom = StoredDecimals(s->m_dBottomCalcWidth, 6);
+        const auto flange = StoredDecimals(hbt.m_dFlangeThickness, 3);
         if (!top || !bottom || !flange ||
             !Run("insert into 截面信息 values(?,?,?,?,?,?,?)",
                  {s->m_nSectionNo, CVariant(s->m_strComposite), s->m_nNodeCountBefore,
@@ -365,9 +615,9 @@ bool CSectionDoc::WriteSectionTables() {
         const std::string insert =
             "insert into " + Quoted(NodeLineTable(s->m_nSectionNo)) + " values(?,?,?,?)";
         for (const CNodeLine& line : s->m_listNodeLines) {
-            const auto width = Rounded(line.m_dWidth, 6);
-            const auto added = Rounded(line.m_dAddedWidth, 6);
-            const auto height = Rounded(line.m_dBottomDistance, 6);
+            const auto width = StoredDecimals(line.m_dWidth, 6);
+            const auto added = StoredDecimals(line.m_dAddedWidth, 6);
+            const auto height = StoredDecimals(line.m_dBottomDistance, 6);
             if (!width || !added || !height ||
                 !Run(insert, {line.m_nIndex, *width, *added, *height}))
                 return false;
@@ -404,8 +654,11 @@ bool CSectionDoc::WriteNodeLineTables(int sectionNo) {
     CHbtRecord hbt;
     ComputeHbtValues(hbt, sectionNo);
     for (double v : hbt.m_dHBT) {
-        const auto value = Rounded(v, 6);
-        if (!value || !Run("insert into " + Quoted(hbtTable) + " values(?)", {*value}))
+        // SaveToDatabase has refused a section with a negative one; a length that rounds to
+        // a negative zero is stored as 0.
+        const auto value = StoredDecimals(v, 6);
+        if (!value || *value < 0.0 ||
+            !Run("insert into " + Quoted(hbtTable) + " values(?)", {*value + 0.0}))
             return false;
     }
     return true;
@@ -430,7 +683,9 @@ bool CSectionDoc::DropOrphanNodeLineTables() {
     return true;
 }
 
-bool CSectionDoc::ReadSectionTables(std::string& fault) {
+bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
+    if (notice)
+        notice->clear();
     m_listSections.clear();
     fault.clear();
     std::set<std::string> tables;
@@ -520,10 +775,11 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
 
     // A parameter value or a coordinate that is no finite number would make its row's insert
     // fail at the save, and the section would come back without it; an empty one would come
-    // back as 0. A row's section number is read first: rows of sections not listed, and rows
-    // without a section number (read as 0, which no section has), are skipped and go at the
-    // save. Such a row is no fault of any section, and refusing it would keep the project
-    // shut: the main program has no editor for these two tables.
+    // back as 0. A row's section number is read first. Rows of sections not listed, and rows
+    // without a section number (NULL or a blank text, read as 0, which no section has), are
+    // kept aside: whether such a row could be one a listed section lost is judged once every
+    // table is read (LostRowsFault).
+    LostRows lost;
     int typeRow = 0;
     ForEachRow(m_adoRecordSet, "select * from 截面类型 ", [&] {
         ++typeRow;
@@ -534,8 +790,17 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         if (!fault.empty())
             return false;
         COrnavObj* s = section("截面编号");
-        if (!s)
+        if (!s) {
+            if (!HasNumber(m_adoRecordSet, "截面编号")) {
+                lost.parameters.push_back(
+                    {typeRow, StoredLong(m_adoRecordSet, "截面类型1"),
+                     StoredLong(m_adoRecordSet, "截面类型2"),
+                     vantry::Utf8ToGbkLossy(TextField(m_adoRecordSet, "字段名称"))});
+            } else {
+                ++lost.unlistedParameters;
+            }
             return true;
+        }
         fault = RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面类型1", "截面类型2", "字段值"},
                          Holds::Number);
         if (!fault.empty())
@@ -553,6 +818,7 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         p.m_strName = vantry::Utf8ToGbkLossy(TextField(m_adoRecordSet, "字段名称"));
         p.m_dValue = DoubleField(m_adoRecordSet, "字段值");
         s->m_listParam.push_back(p);
+        lost.parameterRows[s].push_back(typeRow);
         return true;
     });
     if (!fault.empty()) {
@@ -570,8 +836,14 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         if (!fault.empty())
             return false;
         COrnavObj* s = section("截面编号");
-        if (!s)
+        if (!s) {
+            if (!HasNumber(m_adoRecordSet, "截面编号"))
+                lost.points.push_back({pointRow, StoredLong(m_adoRecordSet, "多边形编号"),
+                                       StoredLong(m_adoRecordSet, "坐标点编号")});
+            else
+                ++lost.unlistedPoints;
             return true;
+        }
         fault = RowFault(m_adoRecordSet, "截面坐标", pointRow,
                          {"多边形编号", "坐标点编号", "X", "Y"}, Holds::Number);
         if (!fault.empty())
@@ -590,6 +862,7 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         CGeoPoint p(DoubleField(m_adoRecordSet, "X"), DoubleField(m_adoRecordSet, "Y"));
         p.m_nNo = static_cast<int>(LongField(m_adoRecordSet, "坐标点编号"));
         s->m_listPolygonGeo[static_cast<std::size_t>(it->second)].m_listGeoPoint.push_back(p);
+        ++lost.pointCount[s];
         return true;
     });
     if (!fault.empty()) {
@@ -642,6 +915,14 @@ bool CSectionDoc::ReadSectionTables(std::string& fault) {
         }
         s->BuildNodeLinePolygon();
     }
+
+    fault = LostRowsFault(*this, lost, tables);
+    if (!fault.empty()) {
+        m_listSections.clear();
+        return false;
+    }
+    if (notice)
+        *notice = LeavingNotice(*this, lost);
     return true;
 }
 

@@ -119,6 +119,25 @@ QVariant converted(const SourceTable& t, int row, const SourceColumn& c, const Q
     return d;
 }
 
+// The torsion dimensions of section type k: a negative one would go on into the torsion
+// array of the main program's longitudinal-layout dialog. A value that is no number is left
+// to the conversion's own check.
+void checkTorsionDimensions(const SourceTable& t, int k) {
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const QVariant v = t.rows[r].value(static_cast<int>(i));
+            bool ok = false;
+            const double d = v.isNull() ? 0.0 : v.toString().trimmed().toDouble(&ok);
+            if (ok && d < 0.0)
+                throw DatabaseError(
+                    QStringLiteral("盖梁计算程序数据库中截面 %1 的抗扭尺寸 HBT%2 为负值 %3，"
+                                   "没有导入任何数据。")
+                        .arg(k)
+                        .arg(r + 1)
+                        .arg(v.toString()));
+        }
+}
+
 void writeCopy(QSqlDatabase project, const SourceTable& t) {
     if (TableExists(project, t.name))
         Exec(project, QStringLiteral("Drop Table %1").arg(q(t.name)));
@@ -204,8 +223,11 @@ void ImportCapTables(QSqlDatabase project, QSqlDatabase cap) {
     for (int k = 1; k <= sourceTypes; ++k)
         for (const std::string& name : {SectionNodeTableName(k), SectionHbtTableName(k)}) {
             const QString table = QString::fromStdString(name);
-            if (ImportTableExists(cap, table))
-                copies.push_back(readSource(cap, table));
+            if (!ImportTableExists(cap, table))
+                continue;
+            copies.push_back(readSource(cap, table));
+            if (name == SectionHbtTableName(k))
+                checkTorsionDimensions(copies.back(), k);
         }
     // Dry run of the conversions, so that a bad value is found before the project changes.
     for (const SourceTable& t : copies)

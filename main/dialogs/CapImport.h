@@ -35,7 +35,8 @@ bool ImportTableExists(QSqlDatabase cap, const QString& name);
 // and the node-line tables "第%d类截面参数" and "第%d类截面参数HBT" of the source's section
 // types where it has them; the project's own node-line tables of its section types go.
 // Throws DatabaseError with nothing changed: a missing fixed table (named in the message), a
-// column name that cannot be used, a value that does not fit its column, a failed statement.
+// column name that cannot be used, a value that does not fit its column, a negative torsion
+// dimension in a table "第%d类截面参数HBT" (naming the section type), a failed statement.
 void ImportCapTables(QSqlDatabase project, QSqlDatabase cap);
 
 }  // namespace vantry

@@ -141,9 +141,11 @@ void CMainFrame::ShowBitmapPane(bool show) {
 bool CMainFrame::SaveOnce() {
     if (m_bSaved)
         return true;
-    // Only a project held by another writer is worth a second try; after any other failure
-    // (its message shown) the designer closes as before.
-    m_bSaved = SaveProjectDatabase(m_doc, m_strDatabasePath) || !m_doc.m_bSaveLocked;
+    // Only a project held by another writer, or a section refused before anything was written
+    // (a negative torsion dimension: the user changes or deletes it), is worth a second try;
+    // after any other failure (its message shown) the designer closes as before.
+    m_bSaved = SaveProjectDatabase(m_doc, m_strDatabasePath) ||
+               !(m_doc.m_bSaveLocked || m_doc.m_bSaveRefused);
     return m_bSaved;
 }
 
@@ -152,8 +154,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A write refused by the lock keeps the designer open with everything in it: closing the
-    // main program's dialog and leaving again writes the sections.
+    // A write refused by the lock, or a section refused for its torsion dimensions, keeps the
+    // designer open with everything in it: closing the main program's dialog, or changing
+    // the section, and leaving again writes the sections.
     if (!SaveOnce()) {
         event->ignore();
         return;

@@ -1,7 +1,10 @@
 #pragma once
 // A small template library for the section designer's tests: 箱形 1 a rectangle and T形 1 a
-// T (top flange B1 wide and H1 thick, web TW wide, height H), each with a picture. Defaults
-// are in centimetres, as a library keeps them; the designer offers them in metres.
+// T (top flange TW wide and H1 thick, web BW wide, height H), each with a picture. Defaults
+// are in centimetres, as a library keeps them; the designer offers them in metres. Each also
+// holds the other dimensions that the torsion formulas of its category and number read (a
+// missing one counts −1.0, and a negative torsion dimension is not saved), at values that
+// agree with its outline: the T's B1 + B2 is the overhang (TW − BW)/2.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,17 +35,18 @@ inline templates::COrnavObj TTemplate() {
     t.m_strName = vantry::Utf8ToGbk("T梁");
     t.m_nType1 = 2;
     t.m_nType2 = 1;
-    for (auto p : {LibraryParam("H", 150), LibraryParam("B1", 160), LibraryParam("H1", 15),
-                   LibraryParam("TW", 20)})
+    for (auto p : {LibraryParam("H", 150), LibraryParam("TW", 160), LibraryParam("H1", 15),
+                   LibraryParam("BW", 20), LibraryParam("H2", 15), LibraryParam("H4", 0),
+                   LibraryParam("H5", 0), LibraryParam("B1", 70), LibraryParam("B2", 0)})
         t.m_listParam.push_back(p);
-    t.m_strTopWidth = "#B1#";
-    t.m_strBottomWidth = "#TW#";
+    t.m_strTopWidth = "#TW#";
+    t.m_strBottomWidth = "#BW#";
     t.m_strHeight = "#H#";
     templates::CCrossPolygon outline;
     const std::vector<std::pair<const char*, const char*>> points = {
-        {"-#TW#/2", "-#H#/2"},     {"#TW#/2", "-#H#/2"},      {"#TW#/2", "#H#/2-#H1#"},
-        {"#B1#/2", "#H#/2-#H1#"},  {"#B1#/2", "#H#/2"},       {"-#B1#/2", "#H#/2"},
-        {"-#B1#/2", "#H#/2-#H1#"}, {"-#TW#/2", "#H#/2-#H1#"}, {"-#TW#/2", "-#H#/2"}};
+        {"-#BW#/2", "-#H#/2"},     {"#BW#/2", "-#H#/2"},      {"#BW#/2", "#H#/2-#H1#"},
+        {"#TW#/2", "#H#/2-#H1#"},  {"#TW#/2", "#H#/2"},       {"-#TW#/2", "#H#/2"},
+        {"-#TW#/2", "#H#/2-#H1#"}, {"-#BW#/2", "#H#/2-#H1#"}, {"-#BW#/2", "-#H#/2"}};
     for (const auto& [x, y] : points)
         outline.m_listFormula.push_back({x, y});
     outline.m_nPointCount = static_cast<std::int32_t>(points.size());
@@ -56,7 +60,8 @@ inline templates::COrnavObj BoxTemplate() {
     t.m_strName = vantry::Utf8ToGbk("矩形");
     t.m_nType1 = 1;
     t.m_nType2 = 1;
-    for (auto p : {LibraryParam("H", 100), LibraryParam("W", 200)})
+    for (auto p : {LibraryParam("H", 100), LibraryParam("W", 200), LibraryParam("TH", 0),
+                   LibraryParam("BH", 0), LibraryParam("BW", 200), LibraryParam("H1", 0)})
         t.m_listParam.push_back(p);
     t.m_strTopWidth = "#W#";
     t.m_strBottomWidth = "#W#";

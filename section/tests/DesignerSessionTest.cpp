@@ -141,7 +141,7 @@ TEST_F(DesignerSession, NewSectionIsSavedAndReadBack) {
         doc.m_nCurType1 = 2;
         doc.m_nCurType2 = 1;
         grid.BeginNewSection(false);
-        ASSERT_EQ(grid.Rows(), 5);
+        ASSERT_EQ(grid.Rows(), 10);
         EXPECT_EQ(grid.Cell(1, 0), "H");
         EXPECT_EQ(grid.Cell(1, 1), "1.500");  // the default 150 offered in metres
         EXPECT_EQ(grid.Cell(2, 1), "1.600");
@@ -183,7 +183,7 @@ TEST_F(DesignerSession, ParameterChangeUpdatesNodeLines) {
     EXPECT_NEAR(doc.FindSection(3)->m_listNodeLines[3].m_dBottomDistance, 1.5, 1e-6);
 
     grid.ShowCurrentSection();
-    EXPECT_EQ(grid.Cell(4, 0), "TW");
+    EXPECT_EQ(grid.Cell(4, 0), "BW");
     grid.BeginModifySection();
     ASSERT_TRUE(grid.SetCellValue(4, 1, "0.3"));
     ASSERT_TRUE(grid.SetCellValue(3, 1, "0.25"));

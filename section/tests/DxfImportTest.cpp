@@ -112,7 +112,7 @@ TEST_F(DxfImport, OuterBoxCentresAnInnerVoid) {
 // A T drawn in a CAD program and the library's T with the same dimensions give the same
 // node lines.
 TEST_F(DxfImport, TOutlineGivesTheNodeLinesOfTheTemplateT) {
-    // H 1.5, flange B1 1.6 × H1 0.15, web TW 0.2; drawn with its bottom at (20, 7).
+    // H 1.5, flange TW 1.6 × H1 0.15, web BW 0.2; drawn with its bottom at (20, 7).
     const double x0 = 20.0, y0 = 7.0;
     const auto file = Write(Dxf(Polyline({{x0 - 0.1, y0},
                                           {x0 + 0.1, y0},

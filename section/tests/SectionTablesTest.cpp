@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -58,8 +59,9 @@ class SectionTables : public ::testing::Test {
         t->m_nType2 = 2;
         t->m_strName = vantry::Utf8ToGbk("箱梁");
         for (const char* name :
-             {"H", "TH", "BH", "D", "TW", "BW", "W", "H1", "H2", "H3", "C1", "C2"})
+             {"H", "TH", "BH", "D", "TW", "BW", "W", "H1", "H2", "H3", "C1", "C2", "a'b"})
             t->m_listParam.push_back(Param(name, 0.0));
+        t->m_listParam.push_back(Param(vantry::Utf8ToGbk("宽度"), 0.0));
         t->m_listLine.push_back(Line("0", "0", "#TW#", "0"));
         t->SyncGeometry();
         return t;
@@ -70,11 +72,10 @@ class SectionTables : public ::testing::Test {
         doc.m_listTemplates.push_back(BoxTemplate());
         COrnavObj& box = AddSection(doc, 1, kKindTemplate);
         box.CopyFromTemplate(*doc.m_listTemplates[0]);
-        const double values[] = {2.0, 0.25, 0.22, 0.3, 12.0, 6.0, 0.4, 0.2, 0.25, 0.35, 0.5, 1.0};
+        const double values[] = {2.0, 0.25, 0.22, 0.3, 12.0, 6.0,       0.4,
+                                 0.2, 0.25, 0.35, 0.5, 1.0,  1.0 / 3.0, 2.5};
         for (std::size_t i = 0; i < box.m_listParam.size(); ++i)
             box.m_listParam[i].m_dValue = values[i];
-        box.m_listParam.push_back(Param("a'b", 1.0 / 3.0));
-        box.m_listParam.push_back(Param(vantry::Utf8ToGbk("宽度"), 2.5));
         box.m_strComposite = "否";
         box.m_nNodeCountAfter = 2;
         box.m_dTopCalcWidth = 12.0;
@@ -86,6 +87,9 @@ class SectionTables : public ::testing::Test {
         doc.CutAtVertexLevels(polygon);
         doc.NodeLinesFromPolygons(3);
     }
+
+    // The T-girder example after the designer added two sections; its bytes.
+    std::string DesignerOnTheTGirderExample();
 
     TempDir dir;
     std::filesystem::path project;
@@ -180,6 +184,47 @@ TEST_F(SectionTables, ReadBackRebuildsTheSections) {
     EXPECT_EQ(nodes.m_listPolygonGeo[0].m_listGeoPoint.size(), 7u);
 }
 
+// A section keeps its parameters under the names its library template gives them, compared
+// byte for byte: an empty name (the template editor takes one), names differing in case
+// only, a quote, GBK. A project so saved opens again without a message, also once the
+// library lists the template's parameters in another order.
+TEST_F(SectionTables, ParametersUnderTheTemplatesOwnNamesReopen) {
+    auto other = std::make_unique<COrnavObj>();
+    other->m_nType1 = 4;
+    other->m_nType2 = 1;
+    other->m_strName = vantry::Utf8ToGbk("其它");
+    for (const std::string& name :
+         {std::string("H"), std::string(""), std::string("c"), std::string("C"), std::string("a'b"),
+          vantry::Utf8ToGbk("宽度")})
+        other->m_listParam.push_back(Param(name, 0.0));
+    std::vector<std::string> saved;
+    {
+        CSectionDoc doc;
+        doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(*other));
+        COrnavObj& s = AddSection(doc, 1, kKindTemplate);
+        s.CopyFromTemplate(*doc.m_listTemplates[0]);
+        for (std::size_t i = 0; i < s.m_listParam.size(); ++i) {
+            s.m_listParam[i].m_dValue = 0.5 * static_cast<double>(i);
+            saved.push_back(s.m_listParam[i].m_strName);
+        }
+        ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    }
+    for (const bool reordered : {false, true}) {
+        SCOPED_TRACE(reordered ? "library reordered" : "library as saved");
+        if (reordered)
+            std::reverse(other->m_listParam.begin(), other->m_listParam.end());
+        messages.clear();
+        CSectionDoc doc;
+        doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(*other));
+        ASSERT_TRUE(doc.LoadFromDatabase(project.string())) << messages.front();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        std::vector<std::string> names;
+        for (const CCrossParam& p : doc.GetSection(1)->m_listParam)
+            names.push_back(p.m_strName);
+        EXPECT_EQ(names, saved);
+    }
+}
+
 TEST_F(SectionTables, StandardCategoriesInTheTables) {
     CSectionDoc doc;
     COrnavObj& other = AddSection(doc, 1, kKindTemplate);
@@ -191,7 +236,8 @@ TEST_F(SectionTables, StandardCategoriesInTheTables) {
     COrnavObj& slab = AddSection(doc, 2, kKindTemplate);
     slab.m_nType1 = 3;
     slab.m_nType2 = 1;
-    slab.m_listParam = {Param("H", 0.6)};
+    slab.m_listParam = {Param("H", 0.6),  Param("H1", 0.1), Param("H2", 0.1), Param("B", 1.0),
+                        Param("B1", 0.1), Param("B2", 0.1), Param("a", 0.1),  Param("b", 0.1)};
     ASSERT_TRUE(doc.SaveToDatabase(project.string()));
     EXPECT_EQ(Query("select distinct 截面类型1 from 截面类型 where 截面编号=1"), "4");
     EXPECT_EQ(Query("select group_concat(HBT, ',') from [第1类截面参数HBT]"),
@@ -422,17 +468,19 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
          "字段名称 NCHAR VARYING(50),字段值 float);"
          "insert into 截面类型 values(1,1,1,'','H',1.5);",
          "表 截面类型 第 1 行：截面类型2 \"\" 应为有限的数值"},
-        // A row without a section number is of no section: skipped, whatever else it holds,
-        // as a row of a section not listed (EmptySectionNumbersAreSkippedAndGoAtLeaving).
+        // A row without a section number that a listed section could have lost
+        // (SectionsThatLostARowAreRefused): section 1's template is not in the library, and
+        // the row names no other one; section 1 is, as far as 截面信息 and its node lines
+        // tell, what a polygon gives, so it may have lost every vertex.
         {"NULL section number of a parameter",
          "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
          "字段名称 NCHAR VARYING(50),字段值 float);"
          "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,NULL,NULL,NULL,'B',9e999);",
-         ""},
+         "表 截面类型 第 2 行：没有截面编号，可能是截面 1 的参数"},
         {"empty and blank section numbers of points",
          "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
          "insert into 截面坐标 values('',1,1,0,0),(' ',x'01',1,'x',0);",
-         ""},
+         "表 截面坐标 第 1 行：没有截面编号，可能是截面 1 的坐标点"},
         {"text as section number of a parameter",
          "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
          "字段名称 NCHAR VARYING(50),字段值 float);"
@@ -479,7 +527,9 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
             const bool opened = doc.LoadFromDatabase(project.string());
             EXPECT_EQ(opened, c.fault.empty());
             if (c.fault.empty()) {
-                EXPECT_TRUE(messages.empty()) << messages.front();
+                // Only the notice of rows that go at 退出 (RowsOfNoSectionGoAtLeaving).
+                for (const std::string& m : messages)
+                    EXPECT_EQ(m.rfind(kLeavingNoticeHead, 0), 0u) << m;
             } else {
                 EXPECT_EQ(messages, std::vector<std::string>{head + c.fault});
                 EXPECT_TRUE(doc.m_listSections.empty());
@@ -489,45 +539,157 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
     }
 }
 
-// Rows of 截面类型 and 截面坐标 without a section number (NULL, an empty or a blank text) are
-// of no section: the project opens, they are skipped, and leaving drops them, as it drops the
-// rows of sections not listed. The project comes out exactly as the same project without
-// them: section 1 keeps its one parameter, section 2 its four points.
-TEST_F(SectionTables, EmptySectionNumbersAreSkippedAndGoAtLeaving) {
-    const std::string sound =
-        "drop table if exists 截面信息;" + std::string(kCreateSectionInfo) +
-        "insert into 截面信息 values(1,'否',0,2,1.0,1.0,0.1),(2,'否',0,0,1.0,1.0,0.1);" +
-        NodeLineTableSql(1, "(1,1.0,0,0),(2,1.0,0,1.5)") +
-        "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
-        "字段名称 NCHAR VARYING(50),字段值 float);"
-        "insert into 截面类型 values(1,1,1,2,'H',1.5);"
-        "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
-        "insert into 截面坐标 values(2,1,1,0,0),(2,1,2,1,0),(2,1,3,1,2),(2,1,4,0,2);";
-    const std::string empty =
-        "insert into 截面类型 values(2,NULL,1,2,'B',0.5),(3,'',NULL,'',NULL,NULL),"
-        "(4,' ',1,2,'C',9e999);"
-        "insert into 截面坐标 values(NULL,1,5,7,7),('',1,1,0,0),(' ',NULL,x'01','x',NULL);";
-    const auto openAndLeave = [&](const std::string& sql) {
+// The T-girder example as the designer leaves it with a template section (3, from the box
+// template) and a polygon section (4) added: its two node-line sections were entered in the
+// main program.
+std::string SectionTables::DesignerOnTheTGirderExample() {
+    std::filesystem::remove(project);
+    project = MakeProject(dir.path(),
+                          vantry::testing::ReadBytes(std::filesystem::path(LARKSPAN_SOURCE_DIR) /
+                                                     "examples" / "tgirder30.sql"));
+    CSectionDoc doc;
+    doc.m_listTemplates.push_back(BoxTemplate());
+    EXPECT_TRUE(doc.LoadFromDatabase(project.string()));
+    CSectionDoc filled;
+    FillDocument(filled);
+    for (auto& s : filled.m_listSections) {
+        s->m_nSectionNo = s->m_nKind == kKindTemplate ? 3 : 4;
+        for (CNodeLine& line : s->m_listNodeLines)
+            line.m_nSectionNo = s->m_nSectionNo;
+        doc.m_listSections.push_back(std::move(s));
+    }
+    EXPECT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    // Section 3's parameters are rows 1 to 14 (BH the third), section 4's points rows 1 to 5.
+    EXPECT_EQ(Query("select 字段名称 from 截面类型 where ID=3"), "BH");
+    EXPECT_EQ(Query("select group_concat(HBT, ',') from [第3类截面参数HBT]"),
+              "1.765,0.0251,11.0,5.6,0.2,0.4,0.4,0.22");
+    return vantry::testing::ReadBytes(project);
+}
+
+// A row of 截面类型 or 截面坐标 that a listed section lost would have the section written back
+// without it at 退出: section 3 recomputed with BH as −1 (HBT 2.375 … −1.0, which the main
+// program's torsion array takes), section 4 without a vertex. Such a section is refused at
+// opening, naming section, table and row, and the file is left as it was.
+TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
+    const std::string saved = DesignerOnTheTGirderExample();
+    const std::string head =
+        "项目数据库 " + project.string() + " 的截面数据有误，截面设计程序不能打开。\n";
+    struct Case {
+        const char* what;
+        std::string damage;
+        std::string fault;
+        bool library = true;  // the box template attached
+    } cases[] = {
+        {"BH without its section number", "update 截面类型 set 截面编号=NULL where ID=3;",
+         "表 截面类型 第 3 行：没有截面编号，截面 3 因此缺少参数 BH"},
+        {"BH with a blank section number", "update 截面类型 set 截面编号=' ' where ID=3;",
+         "表 截面类型 第 3 行：没有截面编号，截面 3 因此缺少参数 BH"},
+        {"BH without its field name", "update 截面类型 set 字段名称=NULL where ID=3;",
+         "表 截面类型 第 3 行：截面 3 的参数没有字段名称"},
+        {"BH under a name the template lacks", "update 截面类型 set 字段名称='bh' where ID=3;",
+         "表 截面类型 第 3 行：截面 3 的字段名称 \"bh\" 不是其模板 箱梁 的参数"},
+        {"BH deleted", "delete from 截面类型 where ID=3;",
+         "表 截面类型：截面 3 缺少其模板 箱梁 的参数 BH"},
+        // Without the template in the library, any row without a number could be section 3's.
+        {"BH without its section number, template not in the library",
+         "update 截面类型 set 截面编号=NULL where ID=3;",
+         "表 截面类型 第 3 行：没有截面编号，可能是截面 3 的参数", false},
+        // A node-line section with an HBT table may be a template section that lost them all.
+        {"parameter without a section number, HBT table of a node-line section",
+         "create table [第1类截面参数HBT](HBT double);"
+         "insert into 截面类型 values(15,NULL,2,1,'H',2.0);",
+         "表 截面类型 第 15 行：没有截面编号，可能是截面 1 的参数"},
+        {"middle vertex without its section number",
+         "update 截面坐标 set 截面编号=NULL where 坐标点编号=3;",
+         "表 截面坐标 第 3 行：没有截面编号，可能是截面 4 的坐标点"},
+        {"closing vertex without its section number",
+         "update 截面坐标 set 截面编号='' where 坐标点编号=5;",
+         "表 截面坐标 第 5 行：没有截面编号，可能是截面 4 的坐标点"},
+        {"middle vertex deleted", "delete from 截面坐标 where 坐标点编号=3;",
+         "表 截面坐标：截面 4 的多边形 1 缺少坐标点 3"},
+        // Section 1 as a polygon would leave it: every vertex of it may have lost its number.
+        {"vertex without a section number, node-line section a polygon could give",
+         "update 截面信息 set 组合前节线数=0 where 截面类型编号=1;"
+         "insert into 截面坐标 values(NULL,1,1,0,0);",
+         "表 截面坐标 第 6 行：没有截面编号，可能是截面 1 的坐标点"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove(project);
-        project = MakeProject(dir.path(), sql);
+        std::ofstream(project, std::ios::binary) << saved;
+        ExecSql(project, c.damage);
+        const std::string before = vantry::testing::ReadBytes(project);
+        messages.clear();
+        {
+            CSectionDoc doc;
+            if (c.library)
+                doc.m_listTemplates.push_back(BoxTemplate());
+            EXPECT_FALSE(doc.LoadFromDatabase(project.string()));
+            EXPECT_EQ(messages, std::vector<std::string>{head + c.fault});
+            EXPECT_TRUE(doc.m_listSections.empty());
+        }
+        EXPECT_EQ(vantry::testing::ReadBytes(project), before);
+    }
+}
+
+// Rows no listed section could have lost go at 退出, as the rows of sections not listed, and
+// opening says how many and from which table: a row without a section number repeating a
+// parameter section 3 has, an empty one, vertices numbered as section 4 already has them
+// (sections 1 and 2, node-line sections of the main program, have no HBT table and are
+// composite as no polygon leaves them), and rows of a section 9 that 截面信息 does not list.
+// Leaving writes the project exactly as without them.
+TEST_F(SectionTables, RowsOfNoSectionGoAtLeavingAndAreAnnounced) {
+    DesignerOnTheTGirderExample();
+    const auto openAndLeave = [&](const std::string& extra) {
+        ExecSql(project, extra);
         messages.clear();
         CSectionDoc doc;
+        doc.m_listTemplates.push_back(BoxTemplate());
         EXPECT_TRUE(doc.LoadFromDatabase(project.string()));
-        EXPECT_TRUE(messages.empty()) << messages.front();
-        EXPECT_EQ(doc.m_listSections.size(), 2u);
+        EXPECT_EQ(doc.m_listSections.size(), 4u);
+        const std::vector<std::string> shown = messages;
         EXPECT_TRUE(doc.SaveToDatabase(project.string()));
-        return vantry::testing::DumpDatabase(project);
+        return std::make_pair(shown, vantry::testing::DumpDatabase(project));
     };
-    const std::string without = openAndLeave(sound);
-    const std::string with = openAndLeave(sound + empty);
+    const auto [quiet, without] = openAndLeave("");
+    EXPECT_TRUE(quiet.empty()) << quiet.front();
+    const auto [notice, with] = openAndLeave(
+        "insert into 截面类型 values(15,NULL,1,2,'BH',0.5),(16,'',NULL,'',NULL,NULL),"
+        "(17,9,1,2,'H',1.0);"
+        "insert into 截面坐标 values(NULL,1,3,7,7),(' ',1,5,0,0),(9,1,1,0,0);");
+    EXPECT_EQ(notice, std::vector<std::string>{std::string(kLeavingNoticeHead) +
+                                               "表 截面类型 3 行，表 截面坐标 3 行。"});
     EXPECT_EQ(with, without);
-    EXPECT_EQ(Query("select group_concat(ID||'|'||截面编号||'|'||截面类型1||'|'||截面类型2||'|'||"
-                    "字段名称||'|'||字段值, ';') from 截面类型"),
-              "1|1|1|2|H|1.5");
-    EXPECT_EQ(
-        Query("select group_concat(截面编号||'|'||多边形编号||'|'||坐标点编号||'|'||X||'|'||Y,"
-              "';') from 截面坐标"),
-        "2|1|1|0.0|0.0;2|1|2|1.0|0.0;2|1|3|1.0|2.0;2|1|4|0.0|2.0");
+    EXPECT_EQ(Count("截面类型"), 14);
+    EXPECT_EQ(Count("截面坐标"), 5);
+}
+
+// No path writes a negative torsion dimension: a save whose section would get one (the box's
+// HBT2 = TH/2 − 0.333·D = 0.125 − 0.333 = −0.208 with D = 1.0) is refused before anything is
+// written, naming the section; a value that rounds to 0 in six decimals is written as 0.
+TEST_F(SectionTables, NegativeTorsionDimensionIsNotWritten) {
+    const std::string saved = DesignerOnTheTGirderExample();
+    CSectionDoc doc;
+    doc.m_listTemplates.push_back(BoxTemplate());
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    COrnavObj& box = *doc.GetSection(3);
+    box.m_listParam[3].m_dValue = 1.0;  // D
+    messages.clear();
+    EXPECT_FALSE(doc.SaveToDatabase(project.string()));
+    EXPECT_TRUE(doc.m_bSaveRefused);
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"截面 3 的抗扭尺寸 HBT2 为 -0.208000，不能为负值\n" +
+                                       WithPath(kSaveRefusedFormat, project.string())});
+    EXPECT_EQ(vantry::testing::ReadBytes(project), saved);
+
+    // D = 0.125/0.333 + a hair: HBT2 = −2e-7, stored as 0.
+    box.m_listParam[3].m_dValue = 0.125 / 0.333 + 6e-7;
+    messages.clear();
+    EXPECT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_FALSE(doc.m_bSaveRefused);
+    EXPECT_EQ(Query("select group_concat(HBT, ',') from [第3类截面参数HBT]"),
+              "1.765,0.0,11.0,5.6,0.2,0.4,0.4,0.22");
 }
 
 // A file that is there but is no database is named as no project of this program; a missing

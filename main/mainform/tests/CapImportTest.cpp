@@ -148,6 +148,9 @@ TEST_F(CapImport, BadSourcesLeaveTheProjectFileUnchanged) {
          QStringLiteral("a]b")},
         {"text in a number column", CapSql() + "insert into 第2类截面参数 values (2, 'abc', 0, 0);",
          QStringLiteral("abc")},
+        // The longitudinal-layout dialog would put it into the torsion array.
+        {"negative torsion dimension", CapSql() + "insert into 第1类截面参数HBT values (-1.0);",
+         QStringLiteral("截面 1 的抗扭尺寸 HBT2 为负值 -1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

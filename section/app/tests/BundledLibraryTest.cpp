@@ -23,6 +23,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "section/DxfImport.h"
 #include "section/SectionGrid.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViews.h"
@@ -74,6 +75,24 @@ class BundledLibrary : public ::testing::Test {
     static void Shot(QWidget* w, const char* name) {
         if (const char* d = std::getenv("SECTION_SCREENSHOTS"))
             w->grab().save(QString::fromUtf8(d) + "/" + name + ".png");
+    }
+
+    // Every template of the library in turn, offered as a new section at its offered values:
+    // `f` gets category, number, the section the grid makes of it (numbered 100·category +
+    // number) and the outline check's refusal.
+    template <class F>
+    void ForEveryTemplate(F f) {
+        CSectionGrid grid(doc);
+        for (int c = 1; c <= 4; ++c)
+            for (int i = 1; i <= doc.CountTemplates(c); ++i) {
+                doc.m_nCurType1 = c;
+                doc.m_nCurType2 = i;
+                grid.BeginNewSection(false);
+                std::string refusal;
+                std::unique_ptr<COrnavObj> s = grid.EditedSection(100 * c + i, &refusal);
+                f(c, i, s, refusal);
+                grid.ShowCurrentSection();
+            }
     }
 
     TempDir dir;
@@ -316,18 +335,58 @@ TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
 // Every template of the library at its offered values is a sound outline: the check refuses
 // no girder the library offers.
 TEST_F(BundledLibrary, EveryTemplateAtItsDefaultsPassesTheOutlineCheck) {
-    CSectionGrid grid(doc);
-    for (int c = 1; c <= 4; ++c)
-        for (int i = 1; i <= doc.CountTemplates(c); ++i) {
-            doc.m_nCurType1 = c;
-            doc.m_nCurType2 = i;
-            grid.BeginNewSection(false);
-            std::string refusal;
-            const std::unique_ptr<COrnavObj> s = grid.EditedSection(999, &refusal);
-            ASSERT_NE(s, nullptr) << c << "/" << i;
+    ForEveryTemplate(
+        [&](int c, int i, const std::unique_ptr<COrnavObj>& s, const std::string& refusal) {
+            EXPECT_NE(s, nullptr) << c << "/" << i;
             EXPECT_EQ(refusal, "") << c << "/" << i;
-            grid.ShowCurrentSection();
+        });
+}
+
+// A project the designer made must open again: a section of every bundled template at its
+// offered values and a polygon section with a void, taken from a drawing, are left and read
+// back without a message, each with what it was saved with. No bundled template gives a
+// negative torsion dimension at its offered values, so the save is not refused.
+TEST_F(BundledLibrary, SectionsOfEveryTemplateAndAPolygonReopen) {
+    std::vector<std::unique_ptr<COrnavObj>> made;
+    ForEveryTemplate([&](int c, int i, std::unique_ptr<COrnavObj>& s, const std::string&) {
+        ASSERT_NE(s, nullptr) << c << "/" << i;
+        made.push_back(std::move(s));
+    });
+    for (auto& s : made)
+        doc.m_listSections.push_back(std::move(s));
+    const fs::path dxf = dir.path() / "void.dxf";
+    std::ofstream(dxf, std::ios::binary)
+        << "0\nSECTION\n2\nENTITIES\n"
+           "0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n10\n0\n20\n0\n10\n2\n20\n0\n10\n2\n20\n1\n"
+           "10\n0\n20\n1\n"
+           "0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n10\n0.5\n20\n0.25\n10\n1.5\n20\n0.25\n10\n1.5\n"
+           "20\n0.75\n10\n0.5\n20\n0.75\n"
+           "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(ImportDxfOutline(doc, dxf), 1) << messages.texts().join('\n').toStdString();
+    const auto held = [](const CSectionDoc& d) {
+        std::vector<std::string> kept;
+        for (const auto& s : d.m_listSections) {
+            std::string text =
+                std::to_string(s->m_nSectionNo) + " kind " + std::to_string(s->m_nKind) + ":";
+            for (const auto& p : s->m_listParam)
+                text += " " + p.m_strName + "=" + std::to_string(p.m_dValue);
+            for (const auto& polygon : s->m_listPolygonGeo)
+                if (s->m_nKind == kKindPolygon)
+                    text += " polygon " + std::to_string(polygon.m_nPolygonNo) + " of " +
+                            std::to_string(polygon.m_listGeoPoint.size());
+            kept.push_back(text);
         }
+        return kept;
+    };
+    const std::vector<std::string> saved = held(doc);
+    ASSERT_TRUE(SaveProjectDatabase(doc, project.string()));
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('\n').toStdString();
+
+    CSectionDoc reopened;
+    ASSERT_TRUE(OpenSectionDocument(reopened, project.string()))
+        << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(held(reopened), saved);
 }
 
 // The outline check on node lines and polygons of its own.

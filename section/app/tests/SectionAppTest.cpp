@@ -75,7 +75,7 @@ TEST_F(SectionApp, PickerShowsTheLibrary) {
     ASSERT_EQ(picker.m_ctlTemplateList->count(), 1);
     EXPECT_EQ(picker.m_ctlTemplateList->item(0)->text(), QStringLiteral("T梁"));
 
-    // The thumbnail of the T at its defaults (B1 160, H 150, TW 20): the scale is the
+    // The thumbnail of the T at its defaults (TW 160, H 150, BW 20): the scale is the
     // largest of 160/9, 20/9 and 150/6, so 25; the web's sides stand at ±20·10/25/2 = ±4
     // pixels from the centre column 50, the flange reaches ±32.
     const QImage thumb = picker.m_ctlTemplateList->item(0)->icon().pixmap(100, 66).toImage();
@@ -107,7 +107,7 @@ TEST_F(SectionApp, NewSectionFromTheFormReachesTheProject) {
     form.OnAdd();
     EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("1"));
     QTableWidget* grid = frame->m_gridView->m_grid_;
-    ASSERT_EQ(grid->rowCount(), 5);
+    ASSERT_EQ(grid->rowCount(), 10);
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.500"));
     grid->item(1, 1)->setText(QStringLiteral("1.8"));  // H, as typed into the cell
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.800"));
@@ -136,6 +136,36 @@ TEST_F(SectionApp, NewSectionFromTheFormReachesTheProject) {
     EXPECT_EQ(QueryText(project, "select 上缘计算宽度 from 截面信息"), "1.6");
 }
 
+// A section whose torsion dimensions come out negative (the flange typed narrower than the
+// T's overhangs B1 + B2 = 0.7 on each side: HBT6 = TW − 2·B1 − 2·B2 = 0.25 − 1.4) is not
+// written at 退出: the message names the section, the project stays as it was, and the
+// designer stays open with the section; changed back, it is written on leaving.
+TEST_F(SectionApp, LeavingWithANegativeTorsionDimensionKeepsTheDesigner) {
+    const std::string before = vantry::testing::ReadBytes(project);
+    CCrossCon& form = *frame->m_form;
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    grid->item(2, 1)->setText(QStringLiteral("0.25"));  // TW
+    form.OnSave();
+    ASSERT_NE(doc.FindSection(1), nullptr);
+    frame->show();
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(
+        QStringLiteral("截面 1 的抗扭尺寸 HBT6 为 -1.150000，不能为负值\n")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(vantry::testing::ReadBytes(project), before);
+
+    form.OnModify();
+    grid->item(2, 1)->setText(QStringLiteral("1.6"));
+    form.OnSave();
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(QueryText(project, "select round(HBT, 6) from [第1类截面参数HBT] limit 1 offset 5"),
+              "0.2");
+}
+
 // The keys step through the value cells only: Tab and Right run along the row and on to
 // column 1 of the next row and stay in the last cell, Left goes back to the row above, Up and
 // Down stay within rows 1 to the last. The caption row and the name column are never entered.
@@ -143,17 +173,26 @@ TEST_F(SectionApp, KeysStepThroughTheValueCells) {
     frame->m_picker->ShowTemplate(2, 1);
     frame->m_form->OnAdd();
     QTableWidget* grid = frame->m_gridView->m_grid_;
-    ASSERT_EQ(grid->rowCount(), 5);
+    ASSERT_EQ(grid->rowCount(), 10);
     ASSERT_EQ(grid->columnCount(), 2);
-    grid->setCurrentCell(1, 1);
     const struct {
         Qt::Key key;
         int row, column;
-    } steps[] = {{Qt::Key_Tab, 2, 1},  {Qt::Key_Tab, 3, 1},  {Qt::Key_Right, 4, 1},
-                 {Qt::Key_Tab, 4, 1},  {Qt::Key_Down, 4, 1}, {Qt::Key_Left, 3, 1},
-                 {Qt::Key_Up, 2, 1},   {Qt::Key_Up, 1, 1},   {Qt::Key_Up, 1, 1},
-                 {Qt::Key_Left, 1, 1}, {Qt::Key_Down, 2, 1}};
-    for (const auto& step : steps) {
+    } toTheLast[] = {{Qt::Key_Tab, 7, 1}, {Qt::Key_Tab, 8, 1},  {Qt::Key_Right, 9, 1},
+                     {Qt::Key_Tab, 9, 1}, {Qt::Key_Down, 9, 1}, {Qt::Key_Left, 8, 1}},
+      toTheFirst[] = {{Qt::Key_Up, 2, 1},
+                      {Qt::Key_Up, 1, 1},
+                      {Qt::Key_Up, 1, 1},
+                      {Qt::Key_Left, 1, 1},
+                      {Qt::Key_Down, 2, 1}};
+    grid->setCurrentCell(6, 1);
+    for (const auto& step : toTheLast) {
+        QTest::keyClick(grid, step.key);
+        EXPECT_EQ(grid->currentRow(), step.row) << QTest::toString(step.key);
+        EXPECT_EQ(grid->currentColumn(), step.column) << QTest::toString(step.key);
+    }
+    grid->setCurrentCell(3, 1);
+    for (const auto& step : toTheFirst) {
         QTest::keyClick(grid, step.key);
         EXPECT_EQ(grid->currentRow(), step.row) << QTest::toString(step.key);
         EXPECT_EQ(grid->currentColumn(), step.column) << QTest::toString(step.key);
