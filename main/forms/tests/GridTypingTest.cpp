@@ -4,6 +4,7 @@
 // to a cell still being typed into.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -322,6 +323,44 @@ TEST_F(GridTyping, EscapeOnANewRowHoldingAValueIsTheDialogs) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
     EXPECT_EQ(Query("select count(*) from 截面信息"), "2");
+}
+
+// 上构纵向信息's two grids each answer their own keys and titles: a title click sorts that
+// grid's rows (ascending, then descending), Enter in the last cell of its last row adds a
+// row to that grid alone.
+TEST_F(GridTyping, EachGridOfTheLongitudinalDialogSortsAndAddsItsOwnRows) {
+    Open(
+        "insert into 截面信息 (截面类型编号) values (1),(2);"
+        "update 控制信息 set 边中梁截面是否相同='不同';"
+        "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+        "delete from 上构主跨边梁纵向信息; delete from 上构主跨中梁纵向信息;"
+        "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,1),(3,14.6,2);"
+        "insert into 上构主跨中梁纵向信息 values (1,0,2),(2,15,1);");
+    RecordingHost host(db_);
+    TBeamSecLoc dialog(host, nullptr);
+    Show(dialog);
+    const auto clickTitle = [](DataGrid* grid, int column) {
+        QHeaderView* titles = grid->horizontalHeader();
+        const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                        titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickTitle(dialog.DBGrid2, 1);
+    EXPECT_EQ(dialog.ADOQuery2->sortText(), QStringLiteral("距左支点的距离 ASC"));
+    clickTitle(dialog.DBGrid2, 1);
+    EXPECT_EQ(dialog.ADOQuery2->sortText(), QStringLiteral("距左支点的距离 DESC"));
+    EXPECT_EQ(dialog.ADOQuery2->text(0, 1), QStringLiteral("15"));
+    EXPECT_TRUE(dialog.ADOQuery1->sortText().isEmpty());
+
+    DataGrid* edge = dialog.DBGrid1;
+    QTest::mouseClick(edge->viewport(), Qt::LeftButton, {}, CellCentre(edge, 2, 2));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dialog.ADOQuery1->recordCount(), 4);
+    EXPECT_EQ(dialog.ADOQuery1->text(3, 0), QStringLiteral("4"));
+    EXPECT_EQ(edge->currentIndex(), dialog.ADOQuery1->index(3, 1));
+    EXPECT_EQ(dialog.ADOQuery2->recordCount(), 2);
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    dialog.reject();
 }
 
 // 上构截面节线设计: the first Escape reverts a cell still being typed into and the dialog
