@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "main/dialogs/DialogConventions.h"
+#include "platform/ui/ItemViews.h"
 
 using vantry::RunDialogHandler;
 
@@ -39,13 +40,17 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     left->addStretch();
     page->addLayout(left);
 
-    StringGrid1 = new QTableWidget(9, 2, this);
+    StringGrid1 = new vantry::ui::NoTextSearchView<QTableWidget>(9, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(73);
     StringGrid1->verticalHeader()->setDefaultSectionSize(19);
-    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Every cell reached opens its editor, and a typed key opens it too; a click on the
+    // current cell does not wait to open it, a wait in which the keys typed were lost.
+    StringGrid1->setEditTriggers(
+        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StringGrid1->setFixedWidth(3 * 73 + 4);
     StringGrid1->setFixedHeight(9 * 19 + 4);
     page->addWidget(StringGrid1, 0, Qt::AlignTop);
