@@ -46,11 +46,7 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(73);
     StringGrid1->verticalHeader()->setDefaultSectionSize(19);
-    // Every cell reached opens its editor, and a typed key opens it too; a click on the
-    // current cell does not wait to open it, a wait in which the keys typed were lost.
-    StringGrid1->setEditTriggers(
-        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGrid1->setFixedWidth(3 * 73 + 4);
     StringGrid1->setFixedHeight(9 * 19 + 4);
     page->addWidget(StringGrid1, 0, Qt::AlignTop);
