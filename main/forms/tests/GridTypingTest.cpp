@@ -18,6 +18,7 @@
 #include "main/dialogs/TableModel.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_PreStressCheck.h"
 #include "main/forms/TFrm_PrestressDesign.h"
 #include "main/forms/TParaForm.h"
 #include "main/forms/TSectionForm.h"
@@ -363,23 +364,77 @@ TEST_F(GridTyping, EachGridOfTheLongitudinalDialogSortsAndAddsItsOwnRows) {
     dialog.reject();
 }
 
-// 上构截面节线设计: the first Escape reverts a cell still being typed into and the dialog
-// stays; the next closes it, keeping what was posted.
-TEST_F(GridTyping, EscapeInTheSectionTypesGridRevertsTheCellThenCloses) {
-    Open("insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,1.8,0.5,0.2);");
-    RecordingHost host(db_);
-    TSectionForm dialog(host, nullptr);
-    Show(dialog);
-    DataGrid* grid = dialog.DBGrid1;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 4));
-    Type(QStringLiteral("2.2"));
-    Key(Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.ADOQuery1->text(1, 4), QStringLiteral("1.8"));
-    Key(Qt::Key_Escape);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
-    EXPECT_EQ(Query("select group_concat(上缘计算宽度, ',') from 截面信息"), "1.6,1.8");
+// 上构截面节线设计, the node-line editor and 钢束验算: the first Escape gives up the text of a
+// cell still being typed into (the cell shows its value again) and the dialog stays; the
+// next closes it, keeping what was posted and nothing of the text given up.
+TEST_F(GridTyping, TheFirstEscapeRevertsACellBeingTypedIntoTheNextCloses) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, TableModel*&)> make;
+        const char* column;
+        const char* query;  // the column's values in key order, as stored
+    };
+    const Case cases[] = {
+        {"上构截面节线设计",
+         "insert into 截面信息 values (1,'否',4,4,0.8,0.5,0.2),(2,'否',4,4,1.8,0.5,0.2);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TSectionForm>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "上缘计算宽度", "select group_concat(上缘计算宽度, ',') from 截面信息"},
+        {"第1类截面参数",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 2, 1,
+                                                  host.connection(), nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "初始宽度", "select group_concat(初始宽度, ',') from 第1类截面参数"},
+        {"钢束验算",
+         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
+         "(1,0.8,1,1),(2,1.8,1,1);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "X1", "select group_concat(X1, ',') from 后张法边梁钢束验算信息"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "e" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            DataGrid* grid = nullptr;
+            TableModel* rows = nullptr;
+            auto dialog = c.make(host, grid, rows);
+            Show(*dialog);
+            const int column = rows->fieldIndex(QString::fromUtf8(c.column));
+            ASSERT_GE(column, 0);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, column));
+            Type(QStringLiteral("2.2"));
+            ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);
+            Key(Qt::Key_Escape);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(rows->text(1, column), QStringLiteral("1.8"));
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(Query(c.query), "0.8,1.8");
+        TearDown();
+    }
 }
 
 }  // namespace
