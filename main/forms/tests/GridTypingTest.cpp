@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,6 +253,9 @@ TEST_F(GridTyping, ATypedValueIsNeverShownCut) {
             EXPECT_EQ(editor.ADOQuery1->text(0, c.column), QString::fromLatin1(c.typed));
             editor.grab();
             EXPECT_EQ(ClippedTexts(editor).join('\n').toStdString(), "");
+            if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
+                editor.grab().save(QString::fromUtf8(d) +
+                                   QStringLiteral("/typed-%1.png").arg(c.column));
             editor.reject();
         }
         TearDown();
