@@ -83,7 +83,7 @@ class DataGrid : public QTableView {
 
     // The width that shows every column whole: row indicator, columns, frame and a vertical
     // scroll bar. Columns take the width of their titles and values whenever the model is
-    // opened or reopened.
+    // opened or reopened, and grow to a value set or a row added later.
     int widthForColumns() const;
 
     // No key jumps to a row by its text: in a grid of numbers, a value typed while the
