@@ -248,6 +248,13 @@ void TableModel::post() {
     pending_ = -1;
 }
 
+bool TableModel::pendingRowIsUntypedNew() const {
+    if (state_ == State::Browse || pending_ < 0)
+        return false;
+    const Row& row = rows_[pending_];
+    return row.rowid == 0 && !row.typed;
+}
+
 void TableModel::cancel() {
     if (state_ == State::Browse || pending_ < 0)
         return;

@@ -57,6 +57,8 @@ class TableModel : public QAbstractTableModel {
 
     State state() const { return state_; }
     int pendingRow() const { return pending_; }  // -1 in browse state
+    // Whether the pending row is a new row nothing was typed into (its post drops it).
+    bool pendingRowIsUntypedNew() const;
     // Writes the row in edit or insert state; an untouched new row is dropped. Nothing in
     // browse state. Throws DatabaseError, keeping the state, and DialogError for a row whose
     // key is empty: no row is written without its key.

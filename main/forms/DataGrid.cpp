@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,7 +9,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "DialogHost.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/project/ProjectDb.h"
 #include "platform/ui/MessageBox.h"
@@ -98,8 +101,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new DataGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed);
+    // A click on the selected cell opens its editor too, by the grid's own timer (see
+    // mouseReleaseEvent): the view's would leave the keys typed meanwhile to its search.
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(20);
@@ -112,11 +116,37 @@ void DataGrid::setTableModel(TableModel* model) {
     model_ = model;
     setModel(model);
     connect(model, &QAbstractItemModel::modelReset, this, [this] { resizeColumnsToContents(); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                WidenToTexts(from.row(), to.row(), from.column(), to.column());
+            });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (model_)
+                    WidenToTexts(first, last, 0, model_->fieldCount() - 1);
+            });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::currentRowLeft);
 }
 
+void DataGrid::WidenToTexts(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    if (!model_)
+        return;
+    const int grid = showGrid() ? 1 : 0;  // as resizeColumnsToContents counts
+    for (int c = std::max(firstColumn, 0); c <= lastColumn && c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int wanted = 0;
+        for (int r = std::max(firstRow, 0); r <= lastRow && r < model_->rowCount(); ++r)
+            wanted = std::max(wanted, sizeHintForIndex(model_->index(r, c)).width() + grid);
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
+}
+
 void DataGrid::currentRowLeft(const QModelIndex& current, const QModelIndex& previous) {
+    if (current != clickEditAt_)
+        clickEdit_.stop();
     if (current.isValid())
         column_ = current.column();
     if (!model_ || !previous.isValid() || current.row() == previous.row())
@@ -225,6 +255,16 @@ void DataGrid::AddRowOnEnter(int key) {
     selectCell(model_->appendRow(), first);
 }
 
+void DataGrid::HandleEnterInLastColumn(QWidget* dialog) {
+    connect(this, &DataGrid::KeyDown, dialog,
+            [this, dialog](int key) { RunDialogHandler(dialog, [&] { AddRowOnEnter(key); }); });
+}
+
+void DataGrid::HandleTitleClicks(QWidget* dialog) {
+    connect(this, &DataGrid::TitleClick, dialog,
+            [this, dialog](int column) { RunDialogHandler(dialog, [&] { SortByTitle(column); }); });
+}
+
 void DataGrid::SortByTitle(int column) {
     if (!model_ || !model_->isOpen())
         return;
@@ -245,7 +285,27 @@ void DataGrid::CycleChoice() {
     model_->post();
 }
 
+void DataGrid::keyboardSearch(const QString&) {}
+
+bool DataGrid::DropUntypedNewRow() {
+    if (!model_ || !model_->pendingRowIsUntypedNew() || selectedRow() != model_->pendingRow())
+        return false;
+    const int row = model_->pendingRow(), column = selectedColumn();
+    model_->cancel();
+    if (model_->recordCount() > 0)
+        selectCell(std::min(std::max(row - 1, 0), model_->recordCount() - 1), column);
+    return true;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    // A key ends the wait of a click: a typed character opens the editor with itself
+    // (AnyKeyPressed), any other key does what it does without an editor.
+    clickEdit_.stop();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        DropUntypedNewRow()) {
+        event->accept();
+        return;
+    }
     if (model_ && event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
         const int row = selectedRow();
         if (row >= 0 && ui::AskYesNo(this, QStringLiteral("删除记录吗？"))) {
@@ -265,7 +325,42 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void DataGrid::mousePressEvent(QMouseEvent* event) {
+    clickEdit_.stop();
+    releaseOfDoubleClick_ = false;
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressOnSelected_ = at.isValid() && at == currentIndex() && selectionModel()->isSelected(at) &&
+                       state() != EditingState;
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const bool secondClick = pressOnSelected_ && !releaseOfDoubleClick_;
+    pressOnSelected_ = false;
+    releaseOfDoubleClick_ = false;
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!secondClick || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier ||
+        !at.isValid() || at != currentIndex() || state() == EditingState)
+        return;
+    // The editor opens once no double click follows; a key typed before opens it at once.
+    clickEditAt_ = at;
+    clickEdit_.start(QApplication::doubleClickInterval(), this);
+}
+
+void DataGrid::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != clickEdit_.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    clickEdit_.stop();
+    if (clickEditAt_.isValid() && clickEditAt_ == currentIndex() && state() != EditingState)
+        edit(currentIndex());
+}
+
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickEdit_.stop();
+    releaseOfDoubleClick_ = true;
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid())
         setCurrentIndex(at);

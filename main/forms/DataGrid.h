@@ -9,12 +9,20 @@
 // Columns are attached to behaviour by their title: a pick list (a drop-down of choices)
 // or an ellipsis button (a count column that opens a child table).
 //
+// Typing edits the current cell, whatever came before: a typed key opens the cell's editor
+// with that key, also while a click on the selected cell is still waiting to open it (the
+// wait lets a double click come first). No key jumps to a row by its text. Escape on a new
+// row nothing was typed into drops the row and goes no further: the next Escape is the
+// dialog's. Columns grow to show every value typed or added whole; they never shrink.
+//
 // UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
 // number typed into the edit is applied the same way on Enter or when the edit loses the
 // focus; a text that is no integer, or one outside the bounds, is refused with a message.
 
+#include <QBasicTimer>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
@@ -63,6 +71,10 @@ class DataGrid : public QTableView {
     // A double click on a choice cell: the next item of the column's pick list, and the row
     // posted. Nothing when the column has fewer than two items.
     void CycleChoice();
+    // The dialog's key and title handlers of a grid that does only the shared steps: a key
+    // goes to AddRowOnEnter, a title click to SortByTitle; an error shows over the dialog.
+    void HandleEnterInLastColumn(QWidget* dialog);
+    void HandleTitleClicks(QWidget* dialog);
     // Posts the pending row; a failure is shown in the standard error box. False then.
     bool PostPending();
     // The text of a cell editor still open goes to its row, as leaving the cell would take
@@ -71,8 +83,12 @@ class DataGrid : public QTableView {
 
     // The width that shows every column whole: row indicator, columns, frame and a vertical
     // scroll bar. Columns take the width of their titles and values whenever the model is
-    // opened or reopened.
+    // opened or reopened, and grow to a value set or a row added later.
     int widthForColumns() const;
+
+    // No key jumps to a row by its text: in a grid of numbers, a value typed while the
+    // view searched went into the row whose number began with its first digit.
+    void keyboardSearch(const QString& search) override;
 
   signals:
     void KeyDown(int key);
@@ -82,10 +98,18 @@ class DataGrid : public QTableView {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     friend class DataGridDelegate;
+    // Escape on the current row when it is a new row nothing was typed into: the row is
+    // dropped and the cell above selected. False when there is no such row.
+    bool DropUntypedNewRow();
+    // Widens the columns first to last where a value of the rows first to last is wider.
+    void WidenToTexts(int firstRow, int lastRow, int firstColumn, int lastColumn);
     // Enter pressed in the cell editor.
     void EditorEnter(QWidget* editor, int key);
     void currentRowLeft(const QModelIndex& current, const QModelIndex& previous);
@@ -94,6 +118,12 @@ class DataGrid : public QTableView {
     int column_ = 0;  // the selected column, also while the grid has no rows
     std::map<int, QStringList> pickLists_;
     std::map<int, bool> ellipsis_;
+    // A click on the cell that was already selected opens its editor once the double-click
+    // interval has passed without a double click or a key.
+    QBasicTimer clickEdit_;
+    QPersistentModelIndex clickEditAt_;
+    bool pressOnSelected_ = false;
+    bool releaseOfDoubleClick_ = false;
 };
 
 class UpDown : public QWidget {

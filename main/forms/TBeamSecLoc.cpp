@@ -142,14 +142,11 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
             [this] { RunDialogHandler(this, [this] { UpDown2Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunDialogHandler(this, [this] { Button1Click(); }); });
-    connect(DBGrid1, &vantry::DataGrid::KeyDown, this,
-            [this](int k) { RunDialogHandler(this, [this, k] { DBGrid1KeyDown(k); }); });
-    connect(DBGrid2, &vantry::DataGrid::KeyDown, this,
-            [this](int k) { RunDialogHandler(this, [this, k] { DBGrid2KeyDown(k); }); });
-    connect(DBGrid1, &vantry::DataGrid::TitleClick, this,
-            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid1TitleClick(c); }); });
-    connect(DBGrid2, &vantry::DataGrid::TitleClick, this,
-            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid2TitleClick(c); }); });
+    // Each grid adds rows on Enter and sorts its own rows by a title click.
+    for (vantry::DataGrid* grid : {DBGrid1, DBGrid2}) {
+        grid->HandleEnterInLastColumn(this);
+        grid->HandleTitleClicks(this);
+    }
     // A double click or an edit button does nothing in these grids.
 }
 
@@ -254,23 +251,6 @@ void TBeamSecLoc::DBGrid1DrawColumnCell() {
 
 void TBeamSecLoc::DBGrid2DrawColumnCell() {
     attachSectionTypes(DBGrid2, FSectionTypeCount);
-}
-
-void TBeamSecLoc::DBGrid1KeyDown(int key) {
-    DBGrid1->AddRowOnEnter(key);
-}
-
-void TBeamSecLoc::DBGrid2KeyDown(int key) {
-    DBGrid2->AddRowOnEnter(key);
-}
-
-void TBeamSecLoc::DBGrid1TitleClick(int column) {
-    DBGrid1->SortByTitle(column);
-}
-
-void TBeamSecLoc::DBGrid2TitleClick(int column) {
-    // Each grid sorts its own rows.
-    DBGrid2->SortByTitle(column);
 }
 
 void TBeamSecLoc::DrawBeamSketch(std::optional<vantry::LengthMark> mark) {

@@ -39,10 +39,6 @@ class TBeamSecLoc : public vantry::DataEntryDialog {
     void Button1Click();
     void DBGrid1DrawColumnCell();
     void DBGrid2DrawColumnCell();
-    void DBGrid1KeyDown(int key);
-    void DBGrid2KeyDown(int key);
-    void DBGrid1TitleClick(int column);
-    void DBGrid2TitleClick(int column);
     // Mouse down on a length entry: the sketch with its mark; on another entry: the plain
     // sketch.
     void EditMouseDown(vantry::LongitudinalField field);

@@ -113,10 +113,8 @@ TFrm_PreStressCheck::TFrm_PreStressCheck(vantry::DialogHost& host, QWidget* owne
             run(&TFrm_PreStressCheck::DBGrid1ColumnMoved));
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionMoved, this,
             run(&TFrm_PreStressCheck::DBGrid2ColumnMoved));
-    connect(DBGrid1, &vantry::DataGrid::TitleClick, this,
-            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid1TitleClick(c); }); });
-    connect(DBGrid2, &vantry::DataGrid::TitleClick, this,
-            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid2TitleClick(c); }); });
+    DBGrid1->HandleTitleClicks(this);
+    DBGrid2->HandleTitleClicks(this);
 }
 
 // DBNavigator1 / DBNavigator2: first, previous, next, last, insert, delete, post, cancel.
@@ -343,14 +341,6 @@ void TFrm_PreStressCheck::DBNavigator1Click() {
 
 void TFrm_PreStressCheck::DBNavigator2Click() {
     ShowRowCount(Edit2);
-}
-
-void TFrm_PreStressCheck::DBGrid1TitleClick(int column) {
-    DBGrid1->SortByTitle(column);
-}
-
-void TFrm_PreStressCheck::DBGrid2TitleClick(int column) {
-    DBGrid2->SortByTitle(column);
 }
 
 void TFrm_PreStressCheck::Button6Click() {

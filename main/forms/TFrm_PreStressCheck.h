@@ -36,8 +36,6 @@ class TFrm_PreStressCheck : public vantry::DataEntryDialog {
     void DBGrid2ColumnMoved();
     void DBNavigator1Click();
     void DBNavigator2Click();
-    void DBGrid1TitleClick(int column);
-    void DBGrid2TitleClick(int column);
     void Button6Click();
     void Button2Click();  // 关闭
     // Escape and the close box close the dialog without the steps of 关闭; what was

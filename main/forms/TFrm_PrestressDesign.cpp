@@ -371,14 +371,10 @@ void TFrm_PrestressDesign::ConnectHandlers() {
             run(&TFrm_PrestressDesign::DBGrid2EditButtonClick));
     connect(DBGrid1, &QTableView::clicked, this, [this] { DBGrid1CellClick(); });
     connect(DBGrid2, &QTableView::clicked, this, [this] { DBGrid2CellClick(); });
-    connect(DBGrid1, &vantry::DataGrid::KeyDown, this,
-            [this](int k) { RunDialogHandler(this, [this, k] { DBGrid1KeyDown(k); }); });
-    connect(DBGrid2, &vantry::DataGrid::KeyDown, this,
-            [this](int k) { RunDialogHandler(this, [this, k] { DBGrid2KeyDown(k); }); });
-    connect(DBGrid1, &vantry::DataGrid::TitleClick, this,
-            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid1TitleClick(c); }); });
-    connect(DBGrid2, &vantry::DataGrid::TitleClick, this,
-            [this](int c) { RunDialogHandler(this, [this, c] { DBGrid2TitleClick(c); }); });
+    for (vantry::DataGrid* grid : {DBGrid1, DBGrid2}) {
+        grid->HandleEnterInLastColumn(this);
+        grid->HandleTitleClicks(this);
+    }
 }
 
 QLineEdit* TFrm_PrestressDesign::AddBound(QWidget* parent, const char* name, const QString& column,
@@ -825,20 +821,4 @@ void TFrm_PrestressDesign::DBGrid1DblClick() {
 
 void TFrm_PrestressDesign::DBGrid2DblClick() {
     DblClick(DBGrid2, Girder::Middle);
-}
-
-void TFrm_PrestressDesign::DBGrid1KeyDown(int key) {
-    DBGrid1->AddRowOnEnter(key);
-}
-
-void TFrm_PrestressDesign::DBGrid2KeyDown(int key) {
-    DBGrid2->AddRowOnEnter(key);
-}
-
-void TFrm_PrestressDesign::DBGrid1TitleClick(int column) {
-    DBGrid1->SortByTitle(column);
-}
-
-void TFrm_PrestressDesign::DBGrid2TitleClick(int column) {
-    DBGrid2->SortByTitle(column);
 }

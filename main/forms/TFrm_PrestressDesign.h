@@ -65,10 +65,6 @@ class TFrm_PrestressDesign : public vantry::DataEntryDialog {
     void DBGrid2DblClick();
     void DBGrid1EditButtonClick() { DBGrid1DblClick(); }
     void DBGrid2EditButtonClick() { DBGrid2DblClick(); }
-    void DBGrid1KeyDown(int key);
-    void DBGrid2KeyDown(int key);
-    void DBGrid1TitleClick(int column);
-    void DBGrid2TitleClick(int column);
 
     // Every bound field of a column shows one value; typing into one marks the column
     // changed and updates the others.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "main/dialogs/DialogConventions.h"
+#include "platform/ui/ItemViews.h"
 
 using vantry::RunDialogHandler;
 
@@ -39,7 +40,7 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     left->addStretch();
     page->addLayout(left);
 
-    StringGrid1 = new QTableWidget(9, 2, this);
+    StringGrid1 = new vantry::ui::NoTextSearchView<QTableWidget>(9, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "platform/ui/ItemViews.h"
+
 namespace vantry::mainform {
 
 // A plain panel with the object name of the window's design.
@@ -39,7 +41,7 @@ inline QFrame* Bar(QWidget* parent, const char* name) {
 // A read-only grid on the query, rows as high as a line of text, so that a result table
 // fits its page.
 inline QTableView* NewGrid(QWidget* parent, const char* name, QSqlQueryModel* query) {
-    auto* g = new QTableView(parent);
+    auto* g = new vantry::ui::NoTextSearchView<QTableView>(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setModel(query);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

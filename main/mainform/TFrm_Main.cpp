@@ -51,6 +51,7 @@
 #include "main/views/ResultNodes.h"
 #include "platform/ProgramDir.h"
 #include "platform/WorkDir.h"
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/MessageBox.h"
 
 const QString TFrm_Main::kProjectConnection = QStringLiteral("ADOConnection1");
@@ -360,7 +361,7 @@ void TFrm_Main::BuildInputPage() {
     auto* preOutLayout = Tight<QHBoxLayout>(PanelPreOut);
     preOutLayout->setContentsMargins(4, 2, 4, 2);
     preOutLayout->addWidget(LabelPreOut);
-    StringGrid1 = new QTableWidget(0, 2, Panel11);
+    StringGrid1 = new vantry::ui::NoTextSearchView<QTableWidget>(0, 2, Panel11);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

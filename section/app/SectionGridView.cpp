@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/MessageBox.h"
 #include "section/app/SectionViewText.h"
 #include "section/app/SectionViews.h"
@@ -45,9 +46,9 @@ int CellTextWidth(const QString& text, const QFontMetrics& metrics) {
 // to the last column of the row above, Down and Up within rows 1 to the last; the last cell,
 // cell (1, 1) and the first and last rows keep the cell. An edit ended with Tab moves the
 // same way and opens the next cell.
-class CValueTable : public QTableWidget {
+class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
   public:
-    using QTableWidget::QTableWidget;
+    using NoTextSearchView::NoTextSearchView;
 
     // Ends an open cell editor with its text committed.
     void CommitEditor() {

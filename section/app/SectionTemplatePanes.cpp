@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Gbk.h"
+#include "platform/ui/ItemViews.h"
 #include "section/app/SectionViewText.h"
 #include "section/app/SectionViews.h"
 #include "templates/profilo/QtDC.h"
@@ -67,7 +68,7 @@ COrnavTabView::COrnavTabView(CSectionDoc& doc, CCrossValueView2& gridView, CBitm
     m_tabCategory = new QTabBar(this);
     for (const char* name : {"箱形", "T形", "空心板", "其它"})
         m_tabCategory->addTab(QString::fromUtf8(name));
-    m_ctlTemplateList = new QListWidget(this);
+    m_ctlTemplateList = new vantry::ui::NoTextSearchView<QListWidget>(this);
     m_ctlTemplateList->setViewMode(QListView::IconMode);
     m_ctlTemplateList->setIconSize(QSize(100, 66));
     m_ctlTemplateList->setSelectionMode(QAbstractItemView::SingleSelection);

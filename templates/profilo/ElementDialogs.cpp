@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/IniFile.h"
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/MessageBox.h"
 
 namespace profilo {
@@ -104,7 +105,7 @@ void CElementDlg::Build(const std::vector<QString>& labels,
                         QWidget* extra) {
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    m_list = new QListWidget(this);
+    m_list = new vantry::ui::NoTextSearchView<QListWidget>(this);
     m_list->setMinimumWidth(240);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     row->addWidget(m_list, 1);

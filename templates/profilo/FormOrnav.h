@@ -28,11 +28,13 @@ QString ChooseFile(QWidget* parent, const FileRequest& request);
 using FileAnswer = std::function<QString(const FileRequest&)>;
 FileAnswer SetFileAnswer(FileAnswer answer);
 
-// The template list; shows its selection always.
+// The template list; shows its selection always. A typed key selects no template by its
+// name.
 class CTypeListCtrl : public QListWidget {
     Q_OBJECT
   public:
     explicit CTypeListCtrl(QWidget* parent);
+    void keyboardSearch(const QString&) override {}
 };
 
 class CRenameDlg : public QDialog {

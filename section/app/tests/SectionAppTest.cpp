@@ -225,6 +225,25 @@ TEST_F(SectionApp, KeysStepThroughTheValueCells) {
     EXPECT_EQ(grid->currentColumn(), 3);
 }
 
+// A key typed on a cell that opens no editor selects no row by its text: the cell stays the
+// current one, whatever row's value begins with the key.
+TEST_F(SectionApp, TypedKeysSearchNoRow) {
+    frame->m_picker->ShowTemplate(2, 1);
+    frame->m_form->OnAdd();
+    frame->m_form->OnSave();  // the saved section is shown, its values read-only
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    ASSERT_GE(grid->rowCount(), 3);
+    ASSERT_FALSE(grid->item(1, 1)->flags() & Qt::ItemIsEditable);
+    for (int r = 2; r < grid->rowCount(); ++r) {
+        const QString text = grid->item(r, 1)->text();
+        ASSERT_FALSE(text.isEmpty());
+        grid->setCurrentCell(1, 1);
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        EXPECT_EQ(grid->currentRow(), 1) << text.toStdString();
+        EXPECT_EQ(grid->currentColumn(), 1);
+    }
+}
+
 // Importing an outline from a drawing file adds a section and shows it.
 TEST_F(SectionApp, ImportShowsTheNewSection) {
     const auto file = dir.path() / "t.dxf";

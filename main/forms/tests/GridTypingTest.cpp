@@ -1,0 +1,444 @@
+// The data grids as a user works them, with real clicks and keys on the shown dialogs: a
+// value typed after clicking a cell twice lands in that cell whatever the timing, no typed
+// value is shown cut, Escape on an empty new row drops only the row, and what Escape does
+// to a cell still being typed into.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/TableModel.h"
+#include "main/forms/DataGrid.h"
+#include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_PreStressCheck.h"
+#include "main/forms/TFrm_PrestressDesign.h"
+#include "main/forms/TParaForm.h"
+#include "main/forms/TSectionForm.h"
+#include "main/testsupport/TextFit.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+// Runs the event loop until `done`, each round waiting for the next event (a timer's
+// included): bounded by rounds, not by the clock. False when it never came.
+bool DriveUntil(const std::function<bool()>& done) {
+    QTimer wake;  // a round ends even when nothing else comes
+    wake.start(10);
+    for (int round = 0; round < 200 && !done(); ++round)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+QPoint CellCentre(DataGrid* grid, int row, int column) {
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+// Each character to the widget that has the keyboard focus, as a keyboard sends it.
+void Type(const QString& text) {
+    for (const QChar ch : text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, ch.toLatin1());
+    }
+}
+
+void Key(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+}
+
+// How the second click reaches the cell before the value is typed.
+enum class Timing {
+    SecondClickThenType,    // typed while the click still waits to open the editor
+    DoubleClickThenType,    // both clicks within the double-click interval
+    TypeAfterEditorOpened,  // typed once the click's wait is over
+};
+
+const char* Name(Timing t) {
+    switch (t) {
+        case Timing::SecondClickThenType:
+            return "second click, then type";
+        case Timing::DoubleClickThenType:
+            return "double click, then type";
+        case Timing::TypeAfterEditorOpened:
+            return "type after the editor opened";
+    }
+    return "";
+}
+
+struct TypingCase {
+    const char* name;
+    const char* sql;
+    // The dialog over the project, its grid and rows.
+    std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, QSqlDatabase, DataGrid*&,
+                                                   TableModel*&)>
+        make;
+    int row, column;  // the cell clicked
+    const char* typed;
+    const char* query;     // every row of the typed column, in key order
+    const char* expected;  // ... after the value landed in the clicked cell
+};
+
+std::vector<TypingCase> TypingCases() {
+    return {
+        {"特载轴位个数",
+         "drop table if exists 特载轴位个数;"
+         "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+         "insert into 特载轴位个数 values (1,0,60),(2,1.4,120),(3,3,120);",
+         [](DialogHost&, QSqlDatabase db, DataGrid*& grid, TableModel*& rows) {
+             auto d =
+                 std::make_unique<TParaForm>(QStringLiteral("特载轴位个数"), 1, 3, 1, db, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         0, 1, "31.5",
+         "select group_concat(坐标, ',') from (select 坐标 from 特载轴位个数 order by 编号)",
+         "31.5,1.4,3.0"},
+        {"第1类截面参数",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.25,0,0.2),(3,2.5,0,1.6);",
+         [](DialogHost&, QSqlDatabase db, DataGrid*& grid, TableModel*& rows) {
+             auto d =
+                 std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 3, 1, db, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         0, 1, "2.75",
+         "select group_concat(初始宽度, ',') from (select 初始宽度 from 第1类截面参数 order by "
+         "变宽点序号)",
+         "2.75,1.25,2.5"},
+        {"上构截面节线设计",
+         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2),"
+         "(3,'否',4,4,1.2,0.4,0.1);",
+         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TSectionForm>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         0, 4, "2.75",
+         "select group_concat(上缘计算宽度, ',') from (select 上缘计算宽度 from 截面信息 order by "
+         "截面类型编号)",
+         "2.75,2.5,1.2"},
+        {"上构纵向信息",
+         "insert into 截面信息 (截面类型编号) values (1),(2);"
+         "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+         "delete from 上构主跨边梁纵向信息;"
+         "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,1),(3,14.6,2);",
+         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TBeamSecLoc>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         1, 1, "14.9",
+         "select group_concat(距左支点的距离, ',') from (select 距左支点的距离 from "
+         "上构主跨边梁纵向信息 order by 截面变化点序号)",
+         "0.0,14.9,14.6"},
+    };
+}
+
+class GridTyping : public ProjectTest {
+  protected:
+    void SetUp() override {
+        interval_ = QApplication::doubleClickInterval();
+        // The click's wait, short so that waiting it out costs no time; the keys typed
+        // within it come before any event is handled, whatever its length.
+        QApplication::setDoubleClickInterval(1);
+    }
+    void TearDown() override {
+        QApplication::setDoubleClickInterval(interval_);
+        ProjectTest::TearDown();
+    }
+    // The first value of a query on the dialog's own connection, which sees what the dialog
+    // holds until it closes.
+    QString Held(const char* sql) {
+        QSqlQuery q(db_);
+        EXPECT_TRUE(q.exec(QString::fromUtf8(sql)) && q.next()) << sql;
+        return q.value(0).toString();
+    }
+    void Show(QWidget& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+    int interval_ = 0;
+};
+
+// Click a cell, click it again and type: the value goes into that cell and nothing else
+// changes, whether the keys come while the click waits to open the editor, after a double
+// click or after the editor opened. The search of the view's keys moved them into the
+// first row whose text began with the first key.
+TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
+    int serial = 0;
+    for (const TypingCase& c : TypingCases()) {
+        for (Timing timing : {Timing::SecondClickThenType, Timing::DoubleClickThenType,
+                              Timing::TypeAfterEditorOpened}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + Name(timing));
+            file_ = MakeProject(dir_.path(), c.sql, "t" + std::to_string(++serial) + ".vty");
+            db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+            {
+                RecordingHost host(db_);
+                DataGrid* grid = nullptr;
+                TableModel* rows = nullptr;
+                auto dialog = c.make(host, db_, grid, rows);
+                Show(*dialog);
+                QWidget* cells = grid->viewport();
+                const QPoint at = CellCentre(grid, c.row, c.column);
+                QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+                switch (timing) {
+                    case Timing::SecondClickThenType:
+                        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+                        break;
+                    case Timing::DoubleClickThenType:
+                        // A double click: press, release, press, double click, release.
+                        QTest::mousePress(cells, Qt::LeftButton, {}, at);
+                        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+                        QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
+                        break;
+                    case Timing::TypeAfterEditorOpened:
+                        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+                        EXPECT_TRUE(DriveUntil(
+                            [&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+                        break;
+                }
+                Type(QString::fromLatin1(c.typed));
+                Key(Qt::Key_Return);  // the editor's text goes to its row
+                EXPECT_EQ(grid->currentIndex().row(), c.row);
+                rows->post();
+                EXPECT_TRUE(messages_.texts().isEmpty())
+                    << messages_.texts().join('|').toStdString();
+                EXPECT_EQ(Held(c.query), QString::fromUtf8(c.expected));
+                dialog->reject();
+            }
+            TearDown();
+        }
+    }
+}
+
+// A value typed into the axle grid and into the tendon layer editor shows whole: the column
+// grows to it (32.5 showed as "3…", 0.000973 as "0.…").
+TEST_F(GridTyping, ATypedValueIsNeverShownCut) {
+    struct Case {
+        const char* kind;
+        int column;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"特载轴位个数", 1, "32.5"}, Case{"本层钢束总数", 2, "0.000973"}}) {
+        SCOPED_TRACE(c.kind);
+        Open();
+        {
+            TParaForm editor(QString::fromUtf8(c.kind), 1, 2, 1, db_, nullptr);
+            Show(editor);
+            DataGrid* grid = editor.DBGrid1;
+            const QPoint at = CellCentre(grid, 0, c.column);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            Type(QString::fromLatin1(c.typed));
+            Key(Qt::Key_Return);
+            EXPECT_EQ(editor.ADOQuery1->text(0, c.column), QString::fromLatin1(c.typed));
+            editor.grab();
+            EXPECT_EQ(ClippedTexts(editor).join('\n').toStdString(), "");
+            if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
+                editor.grab().save(QString::fromUtf8(d) +
+                                   QStringLiteral("/typed-%1.png").arg(c.column));
+            editor.reject();
+        }
+        TearDown();
+    }
+}
+
+// 配筋信息's estimate grid: Enter after the last row adds an empty row without an editor.
+// Escape reverts a cell being typed into, then drops the row that holds nothing, keeping the
+// dialog and the input of its other pages; only the Escape after those is 取消.
+TEST_F(GridTyping, EscapeDropsAnEmptyNewRowBeforeItCancelsTheDialog) {
+    Open(
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+        " 预应力工艺='后张法', 边中梁配筋是否相同='相同';"
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,0);");
+    RecordingHost host(db_);
+    TFrm_PrestressDesign dialog(host, nullptr);
+    Show(dialog);
+    dialog.Edt_P_GJMJ->setText(QStringLiteral("2.5"));  // input on another page
+    dialog.PageControl1->setCurrentWidget(dialog.TabSheet3);
+    DataGrid* grid = dialog.DBGrid1;
+    TableModel* rows = dialog.ADOQuery1;
+    ASSERT_EQ(rows->recordCount(), 1);
+    const int last = rows->fieldCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, last));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(rows->recordCount(), 2);  // the new row, its key 2 and nothing else
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid);  // no editor
+
+    Key(Qt::Key_Right);
+    Type(QStringLiteral("5"));  // an editor opens on the new row with the key
+    ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);
+    Key(Qt::Key_Escape);  // the cell goes back to empty
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(rows->recordCount(), 2);
+
+    Key(Qt::Key_Escape);  // the row goes
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rows->recordCount(), 1);
+    EXPECT_EQ(rows->state(), TableModel::State::Browse);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(dialog.Edt_P_GJMJ->text(), QStringLiteral("2.5"));
+
+    Key(Qt::Key_Escape);  // 取消
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(Query("select count(*) from 后张法边梁钢束信息"), "1");
+}
+
+// A new row something was typed into is no empty row: Escape leaves it to the dialog, which
+// closes as it would without the row (上构截面节线设计 keeps what was typed).
+TEST_F(GridTyping, EscapeOnANewRowHoldingAValueIsTheDialogs) {
+    Open("insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);");
+    RecordingHost host(db_);
+    TSectionForm dialog(host, nullptr);
+    Show(dialog);
+    DataGrid* grid = dialog.DBGrid1;
+    const int last = dialog.ADOQuery1->fieldCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, last));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(dialog.ADOQuery1->recordCount(), 2);
+    Key(Qt::Key_Right);  // 组合前节线数
+    Type(QStringLiteral("4"));
+    Key(Qt::Key_Return);  // the text goes to the row, the editor closes
+    EXPECT_EQ(dialog.ADOQuery1->text(1, 2), QStringLiteral("4"));
+    dialog.Edit1->setText(QStringLiteral("2"));  // the count the close compares
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(Query("select count(*) from 截面信息"), "2");
+}
+
+// 上构纵向信息's two grids each answer their own keys and titles: a title click sorts that
+// grid's rows (ascending, then descending), Enter in the last cell of its last row adds a
+// row to that grid alone.
+TEST_F(GridTyping, EachGridOfTheLongitudinalDialogSortsAndAddsItsOwnRows) {
+    Open(
+        "insert into 截面信息 (截面类型编号) values (1),(2);"
+        "update 控制信息 set 边中梁截面是否相同='不同';"
+        "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+        "delete from 上构主跨边梁纵向信息; delete from 上构主跨中梁纵向信息;"
+        "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,1),(3,14.6,2);"
+        "insert into 上构主跨中梁纵向信息 values (1,0,2),(2,15,1);");
+    RecordingHost host(db_);
+    TBeamSecLoc dialog(host, nullptr);
+    Show(dialog);
+    const auto clickTitle = [](DataGrid* grid, int column) {
+        QHeaderView* titles = grid->horizontalHeader();
+        const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                        titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickTitle(dialog.DBGrid2, 1);
+    EXPECT_EQ(dialog.ADOQuery2->sortText(), QStringLiteral("距左支点的距离 ASC"));
+    clickTitle(dialog.DBGrid2, 1);
+    EXPECT_EQ(dialog.ADOQuery2->sortText(), QStringLiteral("距左支点的距离 DESC"));
+    EXPECT_EQ(dialog.ADOQuery2->text(0, 1), QStringLiteral("15"));
+    EXPECT_TRUE(dialog.ADOQuery1->sortText().isEmpty());
+
+    DataGrid* edge = dialog.DBGrid1;
+    QTest::mouseClick(edge->viewport(), Qt::LeftButton, {}, CellCentre(edge, 2, 2));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dialog.ADOQuery1->recordCount(), 4);
+    EXPECT_EQ(dialog.ADOQuery1->text(3, 0), QStringLiteral("4"));
+    EXPECT_EQ(edge->currentIndex(), dialog.ADOQuery1->index(3, 1));
+    EXPECT_EQ(dialog.ADOQuery2->recordCount(), 2);
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    dialog.reject();
+}
+
+// 上构截面节线设计, the node-line editor and 钢束验算: the first Escape gives up the text of a
+// cell still being typed into (the cell shows its value again) and the dialog stays; the
+// next closes it, keeping what was posted and nothing of the text given up.
+TEST_F(GridTyping, TheFirstEscapeRevertsACellBeingTypedIntoTheNextCloses) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, TableModel*&)> make;
+        const char* column;
+        const char* query;  // the column's values in key order, as stored
+    };
+    const Case cases[] = {
+        {"上构截面节线设计",
+         "insert into 截面信息 values (1,'否',4,4,0.8,0.5,0.2),(2,'否',4,4,1.8,0.5,0.2);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TSectionForm>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "上缘计算宽度", "select group_concat(上缘计算宽度, ',') from 截面信息"},
+        {"第1类截面参数",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 2, 1,
+                                                  host.connection(), nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "初始宽度", "select group_concat(初始宽度, ',') from 第1类截面参数"},
+        {"钢束验算",
+         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
+         "(1,0.8,1,1),(2,1.8,1,1);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "X1", "select group_concat(X1, ',') from 后张法边梁钢束验算信息"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "e" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            DataGrid* grid = nullptr;
+            TableModel* rows = nullptr;
+            auto dialog = c.make(host, grid, rows);
+            Show(*dialog);
+            const int column = rows->fieldIndex(QString::fromUtf8(c.column));
+            ASSERT_GE(column, 0);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, column));
+            Type(QStringLiteral("2.2"));
+            ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);
+            Key(Qt::Key_Escape);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(rows->text(1, column), QStringLiteral("1.8"));
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(Query(c.query), "0.8,1.8");
+        TearDown();
+    }
+}
+
+}  // namespace
