@@ -152,7 +152,7 @@ FuzzInput Mutate(InputFile file, const std::string& seed, int kind, std::mt19937
                 const std::size_t line = 2 + pick(7);  // lines 3 to 9: the numbers
                 lines[line] = value + "\r\n";
                 input.what += "line " + std::to_string(line + 1) + " = " + value;
-                input.outsideRange = Outside(rules::kRebarRules[line - 2], value);
+                input.outsideRange = Outside(*rules::kRebarLines[line].rule, value);
                 break;
             }
             if (file == kForces) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engines/common/ReportText.h"
 #include "platform/Gbk.h"
 
 #include "engines/common/ForselDeckReader.h"
 #include "engines/forsel/InternalForceMain.h"
+#include "engines/forsel/tests/TestFiles.h"
 
 namespace {
 
@@ -103,6 +106,51 @@ TEST(ForselDeckReading, RecordsOneToNineOfAHandWrittenDeck) {
     EXPECT_FLOAT_EQ(s2.nodeWidth(3), 0.5f);
     EXPECT_FLOAT_EQ(d.edgeTorsion.dimension(3), 1.7f);
     EXPECT_FLOAT_EQ(d.load.sidewalkDeadLoad(), 4.5f);
+}
+
+// The stages computed decide which of basic.dat's lines 35 (edge torsion, marked by a first
+// dimension of 2.6), 36 (middle torsion) and 37 (load) the deck holds: the edge girder's
+// torsion only from the first stage, the load only when the stages computed include the
+// second or the third. A record read where the deck does not hold it would take the lines
+// after it.
+TEST(ForselDeckReading, TheStagesComputedDecideWhichRecordsAreRead) {
+    struct Case {
+        const char* stages;  // ControlRecord values 1 and 2
+        bool edgeTorsion, load;
+    };
+    const Case cases[] = {
+        {"1,6,", true, true},  {"1,1,", true, false},  {"2,6,", false, true},
+        {"3,3,", false, true}, {"4,6,", false, false}, {"5,5,", false, false},
+    };
+    std::vector<std::string> original;
+    {
+        const std::string bytes = forsel::testfiles::ReadBytes(kData / "basic.dat");
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t end = bytes.find("\r\n", at);
+            original.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+    }
+    ASSERT_EQ(original.size(), 40u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stages);
+        std::vector<std::string> lines = original;
+        lines[5].replace(0, 4, c.stages);
+        lines[34].replace(0, 3, "2.6");
+        if (!c.load)
+            lines.erase(lines.begin() + 36);
+        if (!c.edgeTorsion)
+            lines.erase(lines.begin() + 34);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        DeckReader deck(text, "input.dat");
+        ForselDeck d;
+        ASSERT_NO_THROW(forsel::ReadForselDeck(deck, d));
+        EXPECT_FLOAT_EQ(d.edgeTorsion.dimension(1), c.edgeTorsion ? 2.6f : 0.0f);
+        EXPECT_FLOAT_EQ(d.middleTorsion.dimension(1), 1.6f);
+        EXPECT_FLOAT_EQ(d.load.sidewalkDeadLoad(), c.load ? 4.5f : 0.0f);
+    }
 }
 
 // A deck of 2 girders, node count 0, one station, given coefficients (value 1 = 3), whose
