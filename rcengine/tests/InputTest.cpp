@@ -102,6 +102,27 @@ TEST(Input1, RefusedValuesNameTheirLine) {
     EXPECT_NE(ErrorOf([&] { e.ReadInput1Dat(dir.path()); }).find("input1.dat"), std::string::npos);
 }
 
+// The two grade refusals in full: the grades they list are those of the material tables.
+TEST(Input1, GradeRefusalsWordForWord) {
+    struct Case {
+        const char* concrete;
+        const char* steel;
+        const char* message;
+    } cases[] = {
+        {"C80", "HRB335",
+         "input1.dat 第1行: 预制梁混凝土强度等级\"C80\"不在C20至C70之间，普通钢筋混凝土梁无法设计"},
+        {"C30", "KL 400",
+         "input1.dat 第2行: 纵向受拉钢筋等级\"KL 400\"不是R235、HRB335、HRB400或KL400"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Write(dir / "input1.dat", std::string(c.concrete) + "\r\n" + c.steel +
+                                      "\r\n25\r\n0.045\r\n0.6\r\n0.2\r\n0\r\n1.005\r\n195\r\n");
+        CBeamDesignEngine e;
+        EXPECT_EQ(ErrorOf([&] { e.ReadInput1Dat(dir.path()); }), c.message);
+    }
+}
+
 TEST(InputDeck, TheReinforcedConcreteExample) {
     TempDir dir;
     fs::copy_file(kData / "slab10.dat", dir / "input.dat");
