@@ -197,9 +197,23 @@ ReadSnapshot::~ReadSnapshot() {
 }
 
 QString ReadSnapshot::key(const QString& sql, const QVariantList& values) {
+    // A null text or byte array is bound as NULL, an empty one as '': both read "" as text.
+    const auto boundAsNull = [](const QVariant& v) {
+        switch (v.typeId()) {
+            case QMetaType::QString:
+                return v.toString().isNull();
+            case QMetaType::QByteArray:
+                return v.toByteArray().isNull();
+            default:
+                return v.isNull();
+        }
+    };
     QString k = sql;
-    for (const QVariant& v : values)
-        k += QChar(0) + QString::number(v.typeId()) + u':' + v.toString();
+    for (const QVariant& v : values) {
+        const QString text = v.toString();
+        k += QChar(0) + QString::number(v.typeId()) + (boundAsNull(v) ? u'n' : u'v') +
+             QString::number(text.size()) + u':' + text;
+    }
     return k;
 }
 

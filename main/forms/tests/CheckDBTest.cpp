@@ -458,6 +458,36 @@ TEST_F(DataCheck, TheChecksReadInOneTransactionThatEndsWithThem) {
     }
 }
 
+// A computation refuses in the order of the data check's groups, the member class right after
+// the control table's values; the data check shows the same lines in that order. A second run
+// on the same connection reads the project as it stands then, not as the first run read it.
+TEST_F(DataCheck, RefusalsComeInTheOrderOfTheGroupsAndEachRunReadsAnew) {
+    const QStringList inOrder = {
+        QStringLiteral("控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是“1,5”"),
+        QStringLiteral("主梁片数应在1到60之间，而不是70（实际桥梁不会超过此数）"),
+        QStringLiteral("边梁抗扭尺寸HBT7(m)应在0到100之间，而不是120"),
+        QStringLiteral("主梁计算跨径不能为0!"),
+        QStringLiteral("预制梁容重不能为0!"),
+        QStringLiteral("荷载信息的安装方式应为0（预制）、100（现浇）或50（部分现浇），而不是7")};
+    const QStringList red = RedLines(
+        "update 荷载信息 set 安装方式=7; update 上构材料信息 set 预制梁容重=0;"
+        "update 上构主跨纵向信息 set 主梁计算跨径=0;"
+        "update 上构主跨抗扭刚度数组 set HBT7=120;"
+        "update 上构主跨横向信息 set 主梁片数=70;"
+        "update 控制信息 set 预应力构件='1,5'");
+    QStringList shown;  // the data check's lines of the refusals, in their order
+    for (const QString& line : red)
+        if (inOrder.contains(line))
+            shown << line;
+    EXPECT_EQ(shown, inOrder) << red.join('|').toStdString();
+    const std::vector<QString> refusals = EngineRefusals(db_);
+    EXPECT_EQ(QStringList(refusals.begin(), refusals.end()), inOrder);
+
+    Exec(db_, QStringLiteral("update 控制信息 set 预应力构件='A类构件'"));
+    EXPECT_FALSE(Run().contains(inOrder[0]));
+    EXPECT_EQ(FirstEngineRefusal(db_), inOrder[1]);
+}
+
 class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {
   protected:
     void BeforeActivate() override { form_->FDataFile = QStringLiteral("/tmp/桥.vty"); }

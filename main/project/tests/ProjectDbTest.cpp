@@ -149,6 +149,36 @@ TEST(ProjectDb, AReadSnapshotReadsInOneTransactionAndEachStatementOnce) {
     EXPECT_EQ(vantry::testing::QueryText(file, "select v from 标记"), "改");
 }
 
+// A statement asked with values that bind differently (a null text is bound as NULL, an empty
+// one as '') is a statement of its own: the snapshot answers each as the file does.
+TEST(ProjectDb, AReadSnapshotKeepsAnAnswerForEachBindingOfAStatement) {
+    TempDir dir;
+    const auto file = MakeProject(dir.path());
+    {
+        QSqlDatabase db = OpenProjectDatabase(q(file), kConn);
+        const QString sql = QStringLiteral("select quote(?), quote(?)");
+        const std::vector<QVariantList> bindings = {
+            {QString(), QStringLiteral("1")},          {QStringLiteral(""), QStringLiteral("1")},
+            {QVariant(), QStringLiteral("1")},         {QStringLiteral("1"), QString()},
+            {QStringLiteral("1"), QStringLiteral("")}, {1, QString()},
+        };
+        std::vector<QString> asked;
+        for (const QVariantList& values : bindings) {
+            const QSqlRecord r = SelectAll(db, sql, values).at(0);
+            asked.push_back(r.value(0).toString() + u'|' + r.value(1).toString());
+        }
+        const ReadSnapshot reads(db);
+        for (int round = 0; round < 2; ++round)
+            for (size_t i = 0; i < bindings.size(); ++i) {
+                const QSqlRecord r = SelectAll(db, sql, bindings[i]).at(0);
+                EXPECT_EQ((r.value(0).toString() + u'|' + r.value(1).toString()).toStdString(),
+                          asked[i].toStdString())
+                    << "binding " << i << ", round " << round;
+            }
+    }
+    CloseProjectDatabase(kConn);
+}
+
 TEST(ProjectDb, MissingOrDamagedFilesFailAtOpenAndNothingIsCreated) {
     TempDir dir;
     const auto missing = dir / "none.vty";
