@@ -76,6 +76,12 @@ class ComputationHost {
 
 // ---- The driver --------------------------------------------------------------------------
 
+// How a run ended. A run that does not complete leaves the project file as it was before
+// the run, byte for byte, but for the three design outcomes of the prestressed engine (too
+// few tendons, too little tendon area, tendons laid too high): those keep the previous
+// results dropped and what the engines wrote. A run refused before the deck writes nothing;
+// one that stops after the drops (an engine not started, an engine that failed, was killed
+// or crashed, a tensioning batch file that could not be written) has the bytes put back.
 enum class RunEnd {
     Completed,         // both engines succeeded; compacted, cleaned up
     Refused,           // design code and vehicle load grade do not belong together, a
@@ -85,13 +91,6 @@ enum class RunEnd {
     FirstEngineFailed,
     SecondEngineFailed,
 };
-
-// A run that does not complete leaves the project file as it was before the run, byte for
-// byte, but for the three design outcomes of the prestressed engine (too few tendons, too
-// little tendon area, tendons laid too high): those keep the previous results dropped and
-// what the engines wrote. A run refused before the deck writes nothing; one that stops after
-// the drops (an engine not started, an engine that failed, was killed or crashed, a
-// tensioning batch file that could not be written) has the bytes put back.
 
 // Whether the design code and the vehicle load grade belong together: the 85 code with a
 // grade outside the code grade set, any other code with a grade inside it.
@@ -126,7 +125,10 @@ class ComputationDriver {
 
     // One run. It writes the deck itself (input.dat and, for reinforced concrete, input1.dat
     // in the working directory, dated by the host's clock). Database and deck errors
-    // propagate (the run ends there, before an engine starts).
+    // propagate: before an engine starts, with nothing dropped; once Forsel has started (a
+    // tensioning batch file that cannot be written), after Forsel has ended and the project
+    // file has been put back; a compaction that fails after a completed run, with the
+    // results kept.
     RunEnd run();
 
   private:

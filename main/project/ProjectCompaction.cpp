@@ -307,6 +307,24 @@ void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
 
 namespace {
 
+// A journal beside the project would be taken for the new file's and played into it. The
+// connection's reads have played back and removed the journal of a writer that died after
+// its first sync; one still there belongs to a writer at work, which holds the project's
+// reserved lock, or to one that died before its first sync: SQLite never plays that one (its
+// header is blank), and the next writer overwrites it. Taking the lock for a moment (waiting
+// as the connection waits for a busy file) tells the two apart; only a writer at work keeps
+// the project from being replaced.
+void RefuseWhileAWriterWorks(const QString& connectionName, const std::filesystem::path& project) {
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    try {
+        Exec(db, QStringLiteral("Begin Immediate"));
+    } catch (const DatabaseError&) {
+        throw ProjectFileError(
+            QStringLiteral("项目文件 %1 正被另一个程序写入,无法替换").arg(FromPath(project)));
+    }
+    Exec(db, QStringLiteral("Rollback"));
+}
+
 // Replaces the project file, which connectionName has open, with a file written beside it:
 // the scratch file of this process is taken (left-overs removed, locked, emptied),
 // writeCopy fills it (with the connection open), and it is given the project's permissions,
@@ -359,14 +377,10 @@ void ReplaceProjectFile(
         SyncCopy(scratch, step, sync, purpose);
 
         step(CompactionStep::CloseConnection);
+        if (std::filesystem::exists(JournalOf(project)))
+            RefuseWhileAWriterWorks(connectionName, project);
         CloseProjectDatabase(connectionName);
         closed = true;
-        // A journal beside the project now would be taken for the new file's and played
-        // into it at the next open: the connection settled what an ended writer left, so one
-        // here belongs to a writer still at work.
-        if (std::filesystem::exists(JournalOf(project)))
-            throw ProjectFileError(
-                QStringLiteral("项目文件 %1 正被另一个程序写入,无法替换").arg(FromPath(project)));
         step(CompactionStep::Replace);
         std::filesystem::rename(scratch, project, ec);
         if (ec)

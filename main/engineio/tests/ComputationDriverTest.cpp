@@ -712,6 +712,15 @@ TEST_F(DriverTest, AStoppedRunLeavesTheProjectAsItWasButForTheDesignOutcomes) {
             "i=0; until [ -e '@P@-journal' ] && [ $(wc -c < '@P@') -gt $n ]; do sleep 0.01; "
             "i=$((i+1)); [ $i -lt 1000 ] || break; done; kill -9 $s; wait $s; kill -9 $$");
     };
+    // Forsel is killed early in a small transaction, its change still in its cache: the
+    // journal it leaves was never synced and SQLite never plays it back.
+    const auto killedEarly = [] {
+        return std::string(
+            "rm -f w; mkfifo w; sqlite3 '@P@' < w & s=$!; exec 3> w; "
+            "printf 'begin;\\nupdate 注释信息 set 计算日期=1;\\n' >&3; "
+            "i=0; until [ -s '@P@-journal' ]; do sleep 0.01; "
+            "i=$((i+1)); [ $i -lt 1000 ] || break; done; kill -9 $s; wait $s; kill -9 $$");
+    };
     struct Case {
         const char* what;
         const char* structure;
@@ -739,6 +748,13 @@ TEST_F(DriverTest, AStoppedRunLeavesTheProjectAsItWasButForTheDesignOutcomes) {
         {"Forsel killed writing",
          "预应力混凝土结构",
          killedWriting(),
+         "exit 232",
+         RunEnd::FirstEngineFailed,
+         {forceFailed},
+         false},
+        {"Forsel killed early",
+         "预应力混凝土结构",
+         killedEarly(),
          "exit 232",
          RunEnd::FirstEngineFailed,
          {forceFailed},
@@ -861,7 +877,11 @@ TEST_F(DriverTest, AStoppedRunLeavesTheProjectAsItWasButForTheDesignOutcomes) {
         EXPECT_EQ(run(), c.end);
 
         EXPECT_EQ(host.messages + host.errors, c.boxes);
-        EXPECT_FALSE(fs::exists(project.string() + "-journal"));
+        // No journal for SQLite to play into the file: one Forsel left before its first sync
+        // may stay, never played.
+        if (c.what != std::string("Forsel killed early")) {
+            EXPECT_FALSE(fs::exists(project.string() + "-journal"));
+        }
         if (c.keepsProject) {
             EXPECT_FALSE(host.events.contains(QStringLiteral("restored")));
             EXPECT_FALSE(TableExists(host.database(), QStringLiteral("内力表")));

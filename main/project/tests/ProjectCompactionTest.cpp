@@ -318,6 +318,59 @@ TEST_F(ProjectCompaction, ARestoreAfterAWriterKilledHalfWayGivesTheKeptBytes) {
     EXPECT_EQ(QueryText(file_, "pragma integrity_check"), "ok");
 }
 
+// A writer of another program in the middle of its transaction has its journal beside the
+// project: a new file in the project's place would have that journal played into it should
+// the writer die. Neither a compaction nor a restore replaces the project then; both leave it
+// as it was, the connection open on it. Once the writer has died (before its first sync: the
+// journal it leaves is never played back), both go ahead.
+TEST_F(ProjectCompaction, OnlyAWriterAtWorkKeepsTheProjectFromBeingReplaced) {
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
+    const fs::path journal = file_.string() + "-journal";
+    const auto rows = Count(file_);
+    const struct {
+        const char* what;
+        std::function<void()> replace;
+    } cases[] = {
+        {"compaction", [&] { CompactProjectFile(kConn, file_); }},
+        {"restore", [&] { RestoreProjectFile(kConn, snapshot); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ino_t node = Inode(file_);
+        const std::string bytes = ReadBytes(file_);
+        {
+            vantry::testing::ChildProcess writer({"hold", file_.string()});
+            ASSERT_EQ(writer.firstLine(), "holding");
+            ASSERT_TRUE(fs::exists(journal));
+
+            try {
+                c.replace();
+                ADD_FAILURE() << "replaced under a writer at work";
+            } catch (const ProjectFileError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("正被另一个程序写入")))
+                    << e.message().toStdString();
+            }
+            EXPECT_EQ(Inode(file_), node);
+            EXPECT_TRUE(ReadBytes(file_) == bytes);
+            EXPECT_EQ(
+                Listing(dir_.path()),
+                (std::vector<std::string>{file_.filename().string(), journal.filename().string()}));
+            ExpectConnectionWorks();
+        }
+        // The writer has died; its journal stays, blank, and is never played.
+        ASSERT_TRUE(fs::exists(journal));
+        c.replace();
+        EXPECT_NE(Inode(file_), node);
+        ExpectConnectionWorks();
+        EXPECT_EQ(Count(file_), rows);
+        EXPECT_EQ(QueryText(file_, "pragma integrity_check"), "ok");
+        // The next writer's commit removes it.
+        Exec(QSqlDatabase::database(kConn, false), QStringLiteral("create table t (x int)"));
+        Exec(QSqlDatabase::database(kConn, false), QStringLiteral("drop table t"));
+        EXPECT_FALSE(fs::exists(journal));
+    }
+}
+
 TEST_F(ProjectCompaction, AScratchNameThatCannotBeFreedStopsBeforeAnythingIsWritten) {
     const auto bytes = ReadBytes(file_);
     const auto scratch = OwnScratch(file_);

@@ -4,6 +4,10 @@
 //   project_file_child write <project>          writes into the project in a transaction it
 //                                               never commits; prints "writing" once part of
 //                                               it stands in the file
+//   project_file_child hold <project>           changes a row in a transaction it never
+//                                               commits, the change in its own cache and
+//                                               its journal beside the project; prints
+//                                               "holding"
 // All run until they are killed.
 #include <unistd.h>
 
@@ -50,8 +54,20 @@ int main(int argc, char** argv) {
         for (;;)
             ::pause();
     }
+    if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
+        QCoreApplication app(argc, argv);
+        const QSqlDatabase db =
+            vantry::OpenProjectDatabase(QString::fromLocal8Bit(argv[2]), QStringLiteral("writer"));
+        vantry::Exec(db, QStringLiteral("Begin"));
+        vantry::Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 = 1"));
+        std::puts("holding");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
     std::fputs(
-        "usage: project_file_child copy <source> <target> | lock <project> | write <project>\n",
+        "usage: project_file_child copy <source> <target> | lock <project> | write "
+        "<project> | hold <project>\n",
         stderr);
     return 2;
 }
