@@ -217,8 +217,8 @@ class CSectionDoc {
     // whatever the numbers.
     // A section that lost a row of 截面类型 or 截面坐标 is refused too, naming section, table
     // and row: a template section whose parameters are not exactly those of its library
-    // template (a row without a field name, or with one the template lacks, a parameter
-    // missing), a polygon section whose vertex numbers have a gap, and a row without a
+    // template (a row with a field name the template lacks, an empty one included, or a
+    // parameter missing), a polygon section whose vertex numbers have a gap, and a row without a
     // section number that could be a listed section's (see LostRowsFault in
     // SectionTables.cpp). Rows that are no listed section's go at the next save: `notice`
     // then says how many, from which table (LoadFromDatabase shows it).

@@ -346,13 +346,19 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
     // is the loose rows times these few sections at most.
     std::vector<const COrnavObj*> parameterOwners;
     std::vector<const COrnavObj*> pointOwners;
-    // The (polygon, point) numbers every polygon section holds.
+    // The parameter names of every template section among them, and the (polygon, point)
+    // numbers every polygon section holds.
+    std::unordered_map<const COrnavObj*, std::set<std::string>> names;
     std::unordered_map<const COrnavObj*, std::set<std::pair<long, long>>> vertices;
     for (const auto& owned : doc.m_listSections) {
         const COrnavObj& s = *owned;
         if (s.m_nKind == kKindTemplate) {
-            if (!templateOf(s))
+            if (!templateOf(s)) {
                 parameterOwners.push_back(&s);
+                auto& held = names[&s];
+                for (const CCrossParam& p : s.m_listParam)
+                    held.insert(p.m_strName);
+            }
             continue;
         }
         if (s.m_nKind == kKindPolygon) {
@@ -373,7 +379,7 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
     for (const LooseParameter& r : lost.parameters)
         for (const COrnavObj* s : parameterOwners)
             if (s->m_nKind != kKindTemplate ||
-                (SameTemplate(r, *s) && (IsBlank(r.name) || !HasParameter(*s, r.name))))
+                (SameTemplate(r, *s) && (IsBlank(r.name) || !names[s].count(r.name))))
                 return number("表 截面类型 第 %d 行：没有截面编号，可能是截面 %d 的参数", r.row,
                               s->m_nSectionNo);
     for (const LoosePoint& r : lost.points)
