@@ -337,13 +337,18 @@ class ProgramWalk : public vantry::testing::MainFormTest {
     }
 
     // F5 runs the computation with the Forsel of the build; the second engine is not part
-    // of the program yet, and the run stops at it with the box for a missing engine.
+    // of the program yet, and the run stops at it with the box for a missing engine. The
+    // stopped run puts the never computed project back as it was: showing the first
+    // girder's moments then fails on the missing force table, in the database error box.
     void ComputeWithF5() {
         fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll", programDir_ / "Forsel.dll");
         form_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         QTest::keyClick(form_.get(), Qt::Key_F5);
-        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
+        ASSERT_EQ(messages_.texts().size(), 2) << messages_.texts().join('\n').toStdString();
+        EXPECT_EQ(messages_.texts()[0], QStringLiteral("计算模块未正确安装或运行错误."));
+        EXPECT_TRUE(messages_.texts()[1].contains(QStringLiteral("内力表")))
+            << messages_.texts()[1].toStdString();
         messages_.clear();
         EXPECT_FALSE(Driver().computing());
         form_->grab();
@@ -564,7 +569,7 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
     ClickEveryNode("after a refused open");
 
     // F5 stops at the missing second engine: the whole result tree is rebuilt from the input,
-    // the second engine's nodes among it, with the first girder's moments (Forsel's) shown.
+    // the second engine's nodes among it, with the first girder's moments selected.
     ComputeWithF5();
     EXPECT_EQ(Driver().resultTopLevelCount(), 1);
     EXPECT_NE(Driver().node(Node::Moment), nullptr);
