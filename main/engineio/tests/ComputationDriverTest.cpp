@@ -949,7 +949,7 @@ TEST_F(DriverTest, WhatAnEngineWouldRefuseIsRefusedWithoutTheHostsHelp) {
     } cases[] = {
         {"update 上构主跨纵向信息 set 主梁计算跨径=400;",
          "主梁计算跨径(m)应在0.5到300之间，而不是400"},
-        {"alter table 荷载信息 drop column 是否考虑履带车;", "表“荷载信息”缺少字段 是否考虑履带车"},
+        {"alter table 荷载信息 drop column 是否考虑履带车;", "表 荷载信息 中没有字段 是否考虑履带车"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -1245,7 +1245,7 @@ TEST_F(DriverTest, StructureTypeWithoutAnEngineIsRefusedBeforeForsel) {
     host.messages.clear();
     Exec(host.db, QStringLiteral("alter table 控制信息 drop column 结构类型"));
     EXPECT_EQ(run(), RunEnd::Refused);
-    EXPECT_EQ(host.messages, QStringList{QStringLiteral("表“控制信息”缺少字段 结构类型")});
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("表 控制信息 中没有字段 结构类型")});
     EXPECT_FALSE(exists("forsel-ran"));
 }
 
