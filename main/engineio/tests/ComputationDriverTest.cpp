@@ -949,7 +949,8 @@ TEST_F(DriverTest, WhatAnEngineWouldRefuseIsRefusedWithoutTheHostsHelp) {
     } cases[] = {
         {"update 上构主跨纵向信息 set 主梁计算跨径=400;",
          "主梁计算跨径(m)应在0.5到300之间，而不是400"},
-        {"alter table 荷载信息 drop column 是否考虑履带车;", "表 荷载信息 中没有字段 是否考虑履带车"},
+        {"alter table 荷载信息 drop column 是否考虑履带车;",
+         "表 荷载信息 中没有字段 是否考虑履带车"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
