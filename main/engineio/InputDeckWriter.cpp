@@ -195,7 +195,8 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
                 .toStdString());
 
     // The member class: a prestressed project's text has one (the class of any other text is
-    // nobody's guess); a reinforced-concrete project's engines do not read it.
+    // nobody's guess); a reinforced-concrete project's engines do not read it, and its deck
+    // keeps 1 for any text but A类构件.
     if (const auto refusal = MemberClassRefusal(s.control))
         throw DeckError(refusal->toStdString());
 
@@ -218,7 +219,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(edgeStations);
     deck.integer(middleStations);
     deck.integer(middleStations - 1);
-    deck.literal(MemberClassOf(s.control.member) == MemberClass::FullyPrestressed ? "1," : "0,");
+    deck.literal(MemberClassOf(s.control.member) == MemberClass::A ? "0," : "1,");
     deck.integer(s.longitudinal.diaphragmCount.toInt());
     const QString& vehicle = s.load.vehicle;
     deck.literal(vehicle == kHighwayI || vehicle == kHighwayII ? "0," : "1,");

@@ -137,10 +137,12 @@ class Savepoint {
 // and over one state of the file: TableExists answers from one read of the catalogue (a
 // TableNamesSnapshot), ColumnNames from one read of every table's columns, and SelectAll,
 // with what reads through it (FirstRow, the settings rows), answers a statement it has
-// answered before with the same values from that first answer. For a reader that writes nothing and
-// asks after the same tables many times (the checks of the input before a computation); a statement
-// run by Exec meanwhile forgets the answers kept. Ends when it goes, on an error too, writing
-// nothing (rolled back). Snapshots nest; each thread has its own.
+// answered before with the same values from that first answer. For a reader that writes
+// nothing and asks after the same tables many times (the checks of the input before a
+// computation); a statement run by Exec meanwhile forgets the answers kept (not the table
+// names: like a TableNamesSnapshot it is for readers that create and drop no table). Ends
+// when it goes, on an error too, writing nothing (rolled back). Snapshots nest; each thread
+// has its own.
 class ReadSnapshot {
   public:
     // Throws DatabaseError when the transaction cannot be begun.

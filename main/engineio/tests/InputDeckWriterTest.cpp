@@ -306,7 +306,8 @@ TEST(InputDeck, ControlFlagsFollowTheStoredChoices) {
 
 // The member class (value 13) from the two texts the control dialog stores; any other text of
 // a prestressed project has no class and is refused before anything is written. A
-// reinforced-concrete project's engines do not read the class: its text is not refused.
+// reinforced-concrete project's engines do not read the class: its text is not refused, and
+// the value stays what it always was there, 0 for A类构件 and 1 for any other text.
 TEST(InputDeck, MemberClassOfTheStoredTextOrTheTextRefused) {
     struct Case {
         const char* structure;
@@ -320,7 +321,9 @@ TEST(InputDeck, MemberClassOfTheStoredTextOrTheTextRefused) {
         {"预应力混凝土结构", "'1,5'", nullptr, "“1,5”"},
         {"预应力混凝土结构", "''", nullptr, "空值"},
         {"预应力混凝土结构", "NULL", nullptr, "空值"},
-        {"钢筋混凝土结构", "'1,5'", "0", nullptr},
+        {"钢筋混凝土结构", "'1,5'", "1", nullptr},
+        {"钢筋混凝土结构", "NULL", "1", nullptr},
+        {"钢筋混凝土结构", "'A类构件'", "0", nullptr},
     };
     for (const Case& c : cases) {
         const std::string sql = kSmallProject + "UPDATE [控制信息] SET [结构类型]='" + c.structure +
