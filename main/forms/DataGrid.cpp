@@ -329,17 +329,21 @@ void DataGrid::mousePressEvent(QMouseEvent* event) {
     clickEdit_.stop();
     releaseOfDoubleClick_ = false;
     const QModelIndex at = indexAt(event->position().toPoint());
-    pressOnSelected_ = at.isValid() && at == currentIndex() && selectionModel()->isSelected(at) &&
-                       state() != EditingState;
+    const bool onSelected = at.isValid() && at == currentIndex() &&
+                            selectionModel()->isSelected(at) && state() != EditingState;
+    pressedSelected_ = onSelected ? QPersistentModelIndex(at) : QPersistentModelIndex();
     QTableView::mousePressEvent(event);
 }
 
 void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
-    const bool secondClick = pressOnSelected_ && !releaseOfDoubleClick_;
-    pressOnSelected_ = false;
-    releaseOfDoubleClick_ = false;
     const QModelIndex at = indexAt(event->position().toPoint());
+    // Pressed and released on the cell that was selected: a press dragged to another cell
+    // is no click.
+    const bool secondClick =
+        pressedSelected_.isValid() && at == pressedSelected_ && !releaseOfDoubleClick_;
+    pressedSelected_ = QPersistentModelIndex();
+    releaseOfDoubleClick_ = false;
     if (!secondClick || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier ||
         !at.isValid() || at != currentIndex() || state() == EditingState)
         return;

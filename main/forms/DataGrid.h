@@ -122,7 +122,7 @@ class DataGrid : public QTableView {
     // interval has passed without a double click or a key.
     QBasicTimer clickEdit_;
     QPersistentModelIndex clickEditAt_;
-    bool pressOnSelected_ = false;
+    QPersistentModelIndex pressedSelected_;  // the selected cell a press began on
     bool releaseOfDoubleClick_ = false;
 };
 

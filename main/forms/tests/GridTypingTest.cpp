@@ -231,6 +231,30 @@ TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
     }
 }
 
+// A press on the selected cell that ends on another cell is no click on either: no editor
+// opens once the wait is over, and the cell reached keeps its value.
+TEST_F(GridTyping, APressDraggedOffTheSelectedCellOpensNoEditor) {
+    Open();
+    TParaForm editor(QStringLiteral("特载轴位个数"), 1, 2, 1, db_, nullptr);
+    Show(editor);
+    DataGrid* grid = editor.DBGrid1;
+    QWidget* cells = grid->viewport();
+    const QPoint from = CellCentre(grid, 0, 1), to = CellCentre(grid, 1, 1);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, from);
+    QTest::mousePress(cells, Qt::LeftButton, {}, from);
+    QTest::mouseMove(cells, to);
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, to);
+    ASSERT_EQ(grid->currentIndex(), editor.ADOQuery1->index(1, 1));
+    // A timer started after the click's wait and longer than it fires after it.
+    bool waited = false;
+    QTimer::singleShot(5 * QApplication::doubleClickInterval(), [&] { waited = true; });
+    ASSERT_TRUE(DriveUntil([&] { return waited; }));
+    for (int row : {0, 1})
+        EXPECT_EQ(grid->indexWidget(editor.ADOQuery1->index(row, 1)), nullptr) << row;
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    editor.reject();
+}
+
 // A value typed into the axle grid and into the tendon layer editor shows whole: the column
 // grows to it (32.5 showed as "3…", 0.000973 as "0.…").
 TEST_F(GridTyping, ATypedValueIsNeverShownCut) {
