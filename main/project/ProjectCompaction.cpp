@@ -14,7 +14,6 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -465,11 +464,20 @@ ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
             throw DatabaseError(
                 QStringLiteral("连接 %1 没有打开的项目文件").arg(db.connectionName()));
         snapshot.file = std::filesystem::absolute(ToPath(files.front().value(0).toString()));
-        std::ifstream in(snapshot.file, std::ios::binary);
-        if (in.is_open())
-            snapshot.bytes.assign(std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad())
+        // Read in one piece, as large as the file is under the shared lock (a byte at a time
+        // cost a millisecond of F5 for a computed project).
+        std::ifstream in(snapshot.file, std::ios::binary | std::ios::ate);
+        if (in.is_open()) {
+            const std::streamoff size = in.tellg();
+            in.seekg(0);
+            if (size > 0) {
+                snapshot.bytes.resize(static_cast<std::size_t>(size));
+                in.read(snapshot.bytes.data(), size);
+                if (in.gcount() != size)
+                    in.setstate(std::ios::badbit);
+            }
+        }
+        if (!in.is_open() || in.bad() || in.fail())
             throw ProjectFileError(
                 QStringLiteral("无法读取项目文件 %1").arg(FromPath(snapshot.file)));
     } catch (...) {
