@@ -452,6 +452,10 @@ void CompactProjectFile(const QString& connectionName, const std::filesystem::pa
 ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
     // A plain Begin: inside a transaction of the connection's own it fails, where the file
     // may hold pages of that transaction already.
+    // The file is read through a stream of its own, closed only after the Rollback: a close
+    // of any descriptor of the file lets go of every lock this process holds on it, the
+    // shared lock of the read transaction among them.
+    std::ifstream in;
     Exec(db, QStringLiteral("Begin"));
     ProjectSnapshot snapshot;
     try {
@@ -466,7 +470,7 @@ ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
         snapshot.file = std::filesystem::absolute(ToPath(files.front().value(0).toString()));
         // Read in one piece, as large as the file is under the shared lock (a byte at a time
         // cost a millisecond of F5 for a computed project).
-        std::ifstream in(snapshot.file, std::ios::binary | std::ios::ate);
+        in.open(snapshot.file, std::ios::binary | std::ios::ate);
         if (in.is_open()) {
             const std::streamoff size = in.tellg();
             in.seekg(0);
