@@ -156,10 +156,18 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     // A write refused by the lock, or a section refused for its torsion dimensions, keeps the
     // designer open with everything in it: closing the main program's dialog, or changing
-    // the section, and leaving again writes the sections.
+    // the section, and leaving again writes the sections. A section refused for its torsion
+    // dimensions may be one the user cannot mend here (a template without the dimensions its
+    // category reads): the user may also leave without writing anything.
     if (!SaveOnce()) {
-        event->ignore();
-        return;
+        const bool leaveUnsaved =
+            m_doc.m_bSaveRefused &&
+            vantry::ui::AskYesNo(this, QStringLiteral("截面未能保存。是否不保存而退出？"
+                                                      "（项目文件保持打开时的内容）"));
+        if (!leaveUnsaved) {
+            event->ignore();
+            return;
+        }
     }
     for (QWidget* w : findChildren<CCrossPreview1*>())
         w->close();

@@ -150,12 +150,14 @@ TEST_F(SectionApp, LeavingWithANegativeTorsionDimensionKeepsTheDesigner) {
     form.OnSave();
     ASSERT_NE(doc.FindSection(1), nullptr);
     frame->show();
+    // No to the question whether to leave without saving (the recorder's answer).
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
-    ASSERT_EQ(messages.texts().size(), 1);
+    ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_TRUE(messages.texts()[0].startsWith(
         QStringLiteral("截面 1 的抗扭尺寸 HBT6 为 -1.150000，不能为负值\n")))
         << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("截面未能保存。是否不保存而退出？")));
     EXPECT_EQ(vantry::testing::ReadBytes(project), before);
 
     form.OnModify();
@@ -164,6 +166,21 @@ TEST_F(SectionApp, LeavingWithANegativeTorsionDimensionKeepsTheDesigner) {
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(QueryText(project, "select round(HBT, 6) from [第1类截面参数HBT] limit 1 offset 5"),
               "0.2");
+}
+
+// A section refused for its torsion dimensions does not hold the user in the designer: Yes
+// to the question leaves it with the project as it was.
+TEST_F(SectionApp, ASectionRefusedForItsTorsionDimensionsCanBeLeftUnsaved) {
+    const std::string before = vantry::testing::ReadBytes(project);
+    CCrossCon& form = *frame->m_form;
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    frame->m_gridView->m_grid_->item(2, 1)->setText(QStringLiteral("0.25"));  // TW
+    form.OnSave();
+    frame->show();
+    messages.queueAnswer(QMessageBox::Yes);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(vantry::testing::ReadBytes(project), before);
 }
 
 // The keys step through the value cells only: Tab and Right run along the row and on to
