@@ -55,7 +55,8 @@ TEST(HelpFiles, ShipInTheProgramDirectory) {
 }
 
 // The result tree's nodes; the menu commands the guide describes are those of the main
-// window's command table with a help caption (main/mainform/tests/MainFormTest.cpp).
+// window's command table with a help caption, named as the menu shows them in each mode
+// (main/mainform/tests/MainFormTest.cpp).
 TEST(HelpFiles, GuideNamesEveryResultNode) {
     const std::string guide = Guide("Girdova.html");
     ASSERT_NE(guide.find("<meta charset=\"utf-8\">"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <string>
 
 #include "DialogTestSupport.h"
@@ -285,6 +286,39 @@ TEST_F(ChildTables, EnterInTheLastCellAddsOneRowWithTheNextKeyAndNoRowLacksItsKe
     EXPECT_EQ(editor.ADOQuery1->recordCount(), 3);
     EXPECT_TRUE(editor.BitBtn1Click());
     EXPECT_EQ(Query("select group_concat(变宽点序号, ',') from 第1类截面参数"), "1,2");
+}
+
+// 关闭 posts a new row that holds a typed value, as the close box does, the value still in
+// its cell's editor too, and drops one that nothing was typed into.
+TEST_F(ChildTables, CloseButtonPostsATypedNewRow) {
+    enum class Typed { Posted, InEditor, Nothing };
+    for (const Typed typed : {Typed::Posted, Typed::InEditor, Typed::Nothing}) {
+        SCOPED_TRACE(static_cast<int>(typed));
+        Open();
+        {
+            TParaForm editor(QStringLiteral("组合后节线数"), 1, 2, 1, db_, nullptr);
+            editor.show();
+            editor.activateWindow();
+            const int added = editor.ADOQuery1->appendRow();  // the navigator's 插入记录
+            EXPECT_EQ(editor.ADOQuery1->text(added, 0), QStringLiteral("3"));
+            const QModelIndex cell = editor.ADOQuery1->index(added, 1);
+            if (typed == Typed::Posted)
+                editor.ADOQuery1->setCellText(added, 1, QStringLiteral("1.6"));
+            if (typed == Typed::InEditor) {
+                editor.DBGrid1->setCurrentIndex(cell);
+                editor.DBGrid1->edit(cell);
+                auto* line = qobject_cast<QLineEdit*>(editor.DBGrid1->indexWidget(cell));
+                ASSERT_NE(line, nullptr);
+                line->setFocus();
+                line->setText(QStringLiteral("1.6"));
+            }
+            QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            EXPECT_FALSE(editor.isVisible());
+        }
+        EXPECT_EQ(Rows("第1类截面参数", "变宽点序号", "初始宽度"),
+                  typed == Typed::Nothing ? "1:- 2:-" : "1:- 2:- 3:1.6");
+        TearDown();
+    }
 }
 
 // Enter in a cell editor: the grid takes the typed text and closes the editor once, and the

@@ -1,15 +1,22 @@
 // The main window driven through its handlers, with the registry and the program directory
 // in a temporary directory, message boxes and file dialogs recorded.
 #include <gtest/gtest.h>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTime>
 #include <QTreeWidgetItem>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
+#include <vector>
 
 #include "main/dialogs/TransverseLayout.h"
 #include "main/forms/FileDialogs.h"
@@ -666,5 +673,141 @@ TEST(CommandTable, TheUserGuideDescribesEveryCommandUnderItsCaption) {
         if (*row.help) {
             EXPECT_NE(guide.find(row.help), std::string::npos) << row.name << " " << row.help;
         }
+}
+
+// A menu item as the user guide names it: in bold ("<b>前处理 → 主控信息</b>（Ctrl+F1）") or as
+// the heading of a dialog ("<h3>主控信息（Ctrl+F1）</h3>"), with the key after it.
+struct GuideMenuName {
+    std::string caption, key, block;
+};
+
+// The guide cut into its blocks (list items, paragraphs, headings, table rows), each with the
+// id of the section it is in; every menu name of a block with its key.
+std::vector<std::pair<std::string, std::vector<GuideMenuName>>> MenuNamesOfGuide(
+    const std::string& guide, const std::set<std::string>& captions) {
+    const std::string arrow = "→", open = "（";
+    const auto trim = [](std::string t) {
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        return t;
+    };
+    // The key in "（Ctrl+F9）" or "（Ctrl+F9，…）" at `at`, or nothing ("（见第3节）").
+    const auto keyAt = [&](const std::string& text, std::size_t at) {
+        if (text.compare(at, open.size(), open) != 0)
+            return std::string();
+        const std::size_t from = at + open.size();
+        std::size_t to = from;
+        while (to < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[to])) || text[to] == '+'))
+            ++to;
+        const std::string key = text.substr(from, to - from);
+        const bool modified = key.find('+') != std::string::npos;
+        const bool function = key.size() > 1 && key[0] == 'F' && std::isdigit(key[1]);
+        return modified || function ? key : std::string();
+    };
+    std::vector<std::pair<std::string, std::vector<GuideMenuName>>> blocks;
+    std::string section;
+    std::size_t at = 0;
+    const std::regex boundary("</?(h2|h3|li|p|tr|ul|ol)[ >]");
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), boundary);;) {
+        const bool end = it == std::sregex_iterator();
+        const std::size_t next = end ? guide.size() : static_cast<std::size_t>(it->position());
+        const std::string block = guide.substr(at, next - at);
+        std::vector<GuideMenuName> names;
+        for (std::size_t b = block.find("<b>"); b != std::string::npos;
+             b = block.find("<b>", b + 1)) {
+            const std::size_t close = block.find("</b>", b);
+            std::string bold = block.substr(b + 3, close - b - 3);
+            for (std::size_t a; (a = bold.find(arrow)) != std::string::npos;) {
+                const std::string part = trim(bold.substr(0, a));
+                if (captions.count(part))
+                    names.push_back({part, "", block});
+                bold.erase(0, a + arrow.size());
+            }
+            if (captions.count(trim(bold)))
+                names.push_back({trim(bold), keyAt(block, close + 4), block});
+        }
+        if (block.rfind("<h3", 0) == 0) {
+            const std::size_t from = block.find('>') + 1;
+            const std::size_t to = block.find(open, from);
+            if (to != std::string::npos && captions.count(block.substr(from, to - from)))
+                names.push_back({block.substr(from, to - from), keyAt(block, to), block});
+        }
+        if (block.rfind("<h2 id=\"", 0) == 0)
+            section = block.substr(8, block.find('"', 8) - 8);
+        blocks.push_back({section, std::move(names)});
+        if (end)
+            break;
+        at = next;
+        ++it;
+    }
+    return blocks;
+}
+
+// The guide names each menu item as the menu shows it, with its key, in every mode it names
+// it for: a block that says 设计模式, 验算模式 or 钢筋混凝土 is for those modes, any other for the
+// modes of its section (the T-girder walk-through prestressed, the slab's reinforced concrete,
+// the rest all three). The reinforcement items change with the mode (预应力筋设计, 预应力筋验算,
+// 普通钢筋信息 on Ctrl+F9; 配筋基本信息 shown only in check mode).
+TEST_F(MainForm, TheUserGuideNamesEachMenuItemAsTheMenuShowsItInThatMode) {
+    enum Mode { Design, Check, Rc };
+    const char* const modeNames[] = {"设计模式", "验算模式", "钢筋混凝土"};
+    const char* const setups[] = {
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计'",
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋验算'",
+        "update 控制信息 set 结构类型='钢筋混凝土结构', 计算信息='预应力筋设计'"};
+    // What the window's menus show in each mode: caption (without its "(&X)") and key.
+    std::map<std::string, std::string> shown[3];
+    std::set<std::string> captions;
+    Form();
+    for (const int mode : {Design, Check, Rc}) {
+        OpenFixtureProject(setups[mode], "mode" + std::to_string(mode) + ".vty");
+        const auto add = [&](const QString& text, const QKeySequence& key) {
+            const std::string caption =
+                QString(text).remove(QRegularExpression(QStringLiteral("\\(&.\\)$"))).toStdString();
+            shown[mode][caption] = key.toString(QKeySequence::PortableText).toStdString();
+            captions.insert(caption);
+        };
+        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+            add(menu->title(), {});
+            for (const QAction* a : menu->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                else if (!a->isSeparator() && a->isVisible())
+                    add(a->text(), a->shortcut());
+            }
+        };
+        for (const QAction* top : Form().menuBar()->actions())
+            if (top->menu() && top->isVisible())
+                walk(top->menu());
+    }
+    ASSERT_EQ(shown[Check].count("配筋基本信息"), 1u);
+    ASSERT_EQ(shown[Design].count("配筋基本信息"), 0u);
+
+    const std::string guide = ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "help" / "Girdova.html");
+    int named = 0;
+    for (const auto& [section, names] : MenuNamesOfGuide(guide, captions)) {
+        for (const GuideMenuName& name : names) {
+            std::vector<int> modes;
+            for (const int mode : {Design, Check, Rc})
+                if (name.block.find(modeNames[mode]) != std::string::npos)
+                    modes.push_back(mode);
+            if (modes.empty())
+                modes = section == "flow-t"      ? std::vector<int>{Design, Check}
+                        : section == "flow-slab" ? std::vector<int>{Rc}
+                                                 : std::vector<int>{Design, Check, Rc};
+            ++named;
+            for (const int mode : modes) {
+                const auto item = shown[mode].find(name.caption);
+                if (item == shown[mode].end()) {
+                    ADD_FAILURE() << "the menu shows no " << name.caption << " in "
+                                  << modeNames[mode] << ": " << name.block;
+                } else if (!name.key.empty()) {
+                    EXPECT_EQ(item->second, name.key) << name.caption << ": " << name.block;
+                }
+            }
+        }
+    }
+    EXPECT_GE(named, 25);
 }
 }  // namespace
