@@ -218,8 +218,9 @@ class CSectionDoc {
     // A section that lost a row of 截面类型 or 截面坐标 is refused too, naming section, table
     // and row: a template section whose parameters are not exactly those of its library
     // template (a row with a field name the template lacks, an empty one included, or a
-    // parameter missing), a section without rows that has a table 第N类截面参数HBT (a
-    // template section that lost them all), a polygon section whose vertex numbers have a
+    // parameter missing), a section without rows that has a table 第N类截面参数HBT and a
+    // 截面信息 row as the designer writes a template section's (one that lost them all), a
+    // polygon section whose vertex numbers have a
     // gap, and a row without a section number that could be a listed section's (see
     // LostRowsFault in SectionTables.cpp). Rows that are no listed section's go at the next save:
     // `notice` then says how many, from which table (LoadFromDatabase shows it).

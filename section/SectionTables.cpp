@@ -262,6 +262,20 @@ bool PolygonCouldGive(const COrnavObj& s) {
     return true;
 }
 
+// Whether the section's 截面信息 row and node lines are what the designer writes for a
+// template section (DeriveTemplateNodeLines): "否", 组合前节线数 0, no added widths. A row the
+// main program just added holds only its key, and one entered there by hand mostly counts
+// its node lines before composition too: with an HBT table left by a deleted section of
+// their number, neither lost parameters.
+bool TemplateCouldGive(const COrnavObj& s) {
+    if (s.m_strComposite != "否" || s.m_nNodeCountBefore != 0)
+        return false;
+    for (const CNodeLine& line : s.m_listNodeLines)
+        if (line.m_dAddedWidth != 0.0)
+            return false;
+    return true;
+}
+
 bool HasParameter(const COrnavObj& s, const std::string& name) {
     for (const CCrossParam& p : s.m_listParam)
         if (p.m_strName == name)
@@ -294,9 +308,13 @@ bool SameTemplate(const LooseParameter& r, const COrnavObj& s) {
 //     template section whose every row lost its number.
 //   A template section whose template the library holds and which is complete lost none
 //   (the row would repeat one of its names); a polygon section has no parameters.
-// - A section without rows in 截面类型 and 截面坐标 that has a table 第N类截面参数HBT lost
-//   every row of its parameters (deleted, or their numbers emptied): read as it stands it is
-//   a section of node lines, whose flange thickness 退出 would write afresh from them.
+// - A section without rows in 截面类型 and 截面坐标 that has a table 第N类截面参数HBT and
+//   whose 截面信息 row and node lines are what the designer writes for a template section
+//   (TemplateCouldGive) lost every row of its parameters (deleted, or their numbers
+//   emptied): read as it stands it is a section of node lines, whose flange thickness 退出
+//   would write afresh from them. A file of an older designer keeps the HBT table of a
+//   deleted section: a section added under its number in the main program, holding only
+//   its key or entered there by hand, is no template section.
 // - A polygon section numbers the vertices of each polygon 1, 2, ... (the closing point
 //   repeating the first takes the next number): a number missing is a vertex lost.
 // - A row of 截面坐标 without a section number could be a vertex of any polygon section,
@@ -401,10 +419,11 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
                 (SameTemplate(r, *s) && (IsBlank(r.name) || !names[s].count(r.name))))
                 return number("表 截面类型 第 %d 行：没有截面编号，可能是截面 %d 的参数", r.row,
                               s->m_nSectionNo);
-    // A section without rows that has a table 第N类截面参数HBT, none of the rows without a
-    // number being its own: it lost them all the same.
+    // A section without rows that has a table 第N类截面参数HBT and is what the designer
+    // leaves of a template section, none of the rows without a number being its own: it
+    // lost them all the same.
     for (const COrnavObj* s : parameterOwners)
-        if (s->m_nKind != kKindTemplate)
+        if (s->m_nKind != kKindTemplate && TemplateCouldGive(*s))
             return number(
                 "表 截面类型：截面 %d 没有参数，而表 %s 存有其抗扭尺寸，其参数可能已被删除",
                 s->m_nSectionNo, HbtTable(s->m_nSectionNo).c_str());

@@ -658,6 +658,55 @@ TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
     }
 }
 
+// An older designer left the HBT table of a deleted section in the project. A section the
+// main program added later under that number is no template section that lost its rows: one
+// holding only its key, and one entered there by hand (composite counts as the examples'),
+// open; a template section's row as the designer writes it is still refused.
+TEST_F(SectionTables, AnHbtTableLeftByADeletedSectionRefusesNoSectionOfTheMainProgram) {
+    const std::string saved = DesignerOnTheTGirderExample();
+    const std::string stale =
+        "create table [第%1类截面参数HBT](HBT double);"
+        "insert into [第%1类截面参数HBT] values(1.765),(0.0251),(11),(5.6),(0.2),(0.4),(0.4),"
+        "(0.22);";
+    const auto staleOf = [&](int n) {
+        std::string sql = stale;
+        for (std::size_t at; (at = sql.find("%1")) != std::string::npos;)
+            sql.replace(at, 2, std::to_string(n));
+        return sql;
+    };
+    struct Case {
+        const char* what;
+        std::string damage;
+        bool opens;
+    } cases[] = {
+        {"a section just added in the main program",
+         staleOf(5) + "insert into 截面信息(截面类型编号) values(5);", true},
+        {"a node-line section entered by hand", staleOf(1), true},
+        {"a node-line section entered by hand, composite",
+         staleOf(2) + "update 截面信息 set 组合截面='是' where 截面类型编号=2;", true},
+        {"a template section's row without its parameters",
+         staleOf(1) + "update 截面信息 set 组合前节线数=0 where 截面类型编号=1;", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(project);
+        std::ofstream(project, std::ios::binary) << saved;
+        ExecSql(project, c.damage);
+        const std::string before = vantry::testing::ReadBytes(project);
+        messages.clear();
+        {
+            CSectionDoc doc;
+            doc.m_listTemplates.push_back(BoxTemplate());
+            EXPECT_EQ(doc.LoadFromDatabase(project.string()), c.opens);
+            if (c.opens)
+                EXPECT_TRUE(messages.empty()) << messages.front();
+            else
+                EXPECT_EQ(messages.size(), 1u);
+        }
+        EXPECT_EQ(vantry::testing::ReadBytes(project), before);
+    }
+}
+
 // Rows no listed section could have lost go at 退出, as the rows of sections not listed, and
 // opening says how many and from which table: a row without a section number repeating a
 // parameter section 3 has, an empty one, vertices numbered as section 4 already has them
