@@ -56,6 +56,11 @@ long SystemToLong(double v) {
     return static_cast<long>(r);
 }
 
+// A value that is a whole number already (of the integer types), as it is.
+long Whole(double v) {
+    return static_cast<long>(v);
+}
+
 std::string Fixed(double v, int decimals) {
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
@@ -77,6 +82,44 @@ std::string CurrencyText(std::int64_t units) {
         text += "." + f;
     }
     return negative ? "-" + text : text;
+}
+
+// The number a variant holds, by the one table both numeric conversions follow: its value,
+// the rule by which a whole number is made of it, or the text whose leading number it is.
+struct HeldNumber {
+    double value = 0.0;
+    long (*whole)(double) = Whole;
+    const std::string* text = nullptr;  // read by LeadingLong or LeadingDouble instead
+};
+
+HeldNumber NumberIn(const CVariant& v) {
+    switch (v.vt) {
+        case VT_I2:
+        case VT_UI2:
+            return {static_cast<double>(static_cast<std::int16_t>(v.intVal))};
+        case VT_I4:
+        case VT_INT:
+        case VT_UI4:
+            return {static_cast<double>(static_cast<std::int32_t>(v.intVal))};
+        case VT_R4:
+        case VT_R8:
+            return {v.dblVal, RoundHalfUp};
+        case VT_CY:
+            return {static_cast<double>(v.intVal) / 10000.0, SystemToLong};
+        case VT_DECIMAL:
+            return {v.dblVal, SystemToLong};
+        case VT_BSTR:
+        case VT_LPSTR:
+        case VT_LPWSTR:
+            return {0.0, Whole, &v.strVal};
+        case VT_BOOL:
+            return {v.intVal != 0 ? -1.0 : 0.0};
+        case VT_I1:
+        case VT_UI1:
+            return {static_cast<double>(static_cast<BYTE>(v.intVal))};
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -104,64 +147,13 @@ short VariantToShort(const CVariant& v) {
 }
 
 long VariantToLong(const CVariant& v) {
-    switch (v.vt) {
-        case VT_I2:
-            return static_cast<std::int16_t>(v.intVal);
-        case VT_I4:
-        case VT_INT:
-        case VT_UI4:
-            return static_cast<std::int32_t>(v.intVal);
-        case VT_R4:
-        case VT_R8:
-            return RoundHalfUp(v.dblVal);
-        case VT_CY:
-            return SystemToLong(static_cast<double>(v.intVal) / 10000.0);
-        case VT_DECIMAL:
-            return SystemToLong(v.dblVal);
-        case VT_BSTR:
-        case VT_LPSTR:
-        case VT_LPWSTR:
-            return LeadingLong(v.strVal);
-        case VT_BOOL:
-            return v.intVal != 0 ? -1 : 0;
-        case VT_I1:
-        case VT_UI1:
-            return static_cast<BYTE>(v.intVal);
-        case VT_UI2:
-            return static_cast<std::int16_t>(v.intVal);
-        default:
-            return 0;
-    }
+    const HeldNumber n = NumberIn(v);
+    return n.text ? LeadingLong(*n.text) : n.whole(n.value);
 }
 
 double VariantToDouble(const CVariant& v) {
-    switch (v.vt) {
-        case VT_I2:
-            return static_cast<std::int16_t>(v.intVal);
-        case VT_I4:
-        case VT_INT:
-        case VT_UI4:
-            return static_cast<std::int32_t>(v.intVal);
-        case VT_R4:
-        case VT_R8:
-        case VT_DECIMAL:
-            return v.dblVal;
-        case VT_CY:
-            return static_cast<double>(v.intVal) / 10000.0;
-        case VT_BSTR:
-        case VT_LPSTR:
-        case VT_LPWSTR:
-            return LeadingDouble(v.strVal);
-        case VT_BOOL:
-            return v.intVal != 0 ? -1.0 : 0.0;
-        case VT_I1:
-        case VT_UI1:
-            return static_cast<BYTE>(v.intVal);
-        case VT_UI2:
-            return static_cast<std::int16_t>(v.intVal);
-        default:
-            return 0.0;
-    }
+    const HeldNumber n = NumberIn(v);
+    return n.text ? LeadingDouble(*n.text) : n.value;
 }
 
 CString VariantToString(const CVariant& v) {

@@ -210,18 +210,20 @@ class CSectionDoc {
     // project has none of them); a section number that is no whole number from 1 to
     // kMaxSectionNo, or one that repeats; a text, a blob or a non-finite value in a number
     // column of 截面信息 or of a section's node-line table (an empty cell or a blank text
-    // reads as 0 there); a column missing from a node-line table, 截面类型 or 截面坐标; in
-    // 截面类型 and 截面坐标 a section number that is no finite number, or a listed section's
-    // row holding anything but a finite number in 截面类型1, 截面类型2, 字段值, or in
-    // 多边形编号, 坐标点编号, X, Y (empty included). The work is bounded by the rows,
-    // whatever the numbers.
+    // reads as 0 there); a blob in 组合截面 or 字段名称; a column missing from a node-line
+    // table, 截面类型 or 截面坐标; in 截面类型 and 截面坐标 a section number that is no finite
+    // number, or a listed section's row holding anything but a finite number in 截面类型1,
+    // 截面类型2, 字段值, or in 多边形编号, 坐标点编号, X, Y (empty included). The work is
+    // bounded by the rows, whatever the numbers.
     // A section that lost a row of 截面类型 or 截面坐标 is refused too, naming section, table
     // and row: a template section whose parameters are not exactly those of its library
     // template (a row with a field name the template lacks, an empty one included, or a
-    // parameter missing), a polygon section whose vertex numbers have a gap, and a row without a
-    // section number that could be a listed section's (see LostRowsFault in
-    // SectionTables.cpp). Rows that are no listed section's go at the next save: `notice`
-    // then says how many, from which table (LoadFromDatabase shows it).
+    // parameter missing), a section without rows that has a table 第N类截面参数HBT and a
+    // 截面信息 row as the designer writes a template section's (one that lost them all), a
+    // polygon section whose vertex numbers have a
+    // gap, and a row without a section number that could be a listed section's (see
+    // LostRowsFault in SectionTables.cpp). Rows that are no listed section's go at the next save:
+    // `notice` then says how many, from which table (LoadFromDatabase shows it).
     bool ReadSectionTables(std::string& fault, std::string* notice = nullptr);
 
     bool IsModified() const { return m_bModified; }

@@ -111,9 +111,17 @@ enum class Holds {
     // The other number columns of 截面类型 and 截面坐标, in rows of a listed section: this
     // program writes them always with a number.
     Number,
-    // A text column that must be there (字段名称).
+    // A column that must be there, whatever its rows hold (字段名称).
+    Present,
+    // A text or nothing (组合截面 of 截面信息, 字段名称 in rows of a listed section), the
+    // column missing as in Holds::NumberOrEmpty: a blob would be read as the text "[BLOB]"
+    // and written back so.
     Text,
 };
+
+bool IsBlob(const CVariant& v) {
+    return v.vt == (VT_ARRAY | VT_UI1) || v.vt == VT_BLOB || v.vt == VT_BLOB_OBJECT;
+}
 
 // "" when the column of the current row holds what `holds` allows; else what is wrong,
 // naming table, row and column. A text that is no number, an infinity or a blob would be
@@ -123,14 +131,22 @@ std::string CellFault(CAdoRecordSet& rs, const std::string& table, int row, cons
                       Holds holds) {
     const FieldPtr field = rs.GetField(column);
     if (!field) {
-        if (holds == Holds::NumberOrEmpty)
+        if (holds == Holds::NumberOrEmpty || holds == Holds::Text)
             return "";
         return "表 " + table + " 缺少列 " + column;
     }
-    if (holds == Holds::Text)
+    if (holds == Holds::Present)
         return "";
-    const bool mayBeEmpty = holds != Holds::Number;
     const CVariant v = field->Value();
+    if (holds == Holds::Text) {
+        if (!IsBlob(v))
+            return "";
+        char text[320];
+        std::snprintf(text, sizeof text, "表 %s 第 %d 行：%s 存有二进制数据，应为文本",
+                      table.c_str(), row, column);
+        return text;
+    }
+    const bool mayBeEmpty = holds != Holds::Number;
     std::string shown;
     switch (v.vt) {
         case VT_NULL:
@@ -246,6 +262,20 @@ bool PolygonCouldGive(const COrnavObj& s) {
     return true;
 }
 
+// Whether the section's 截面信息 row and node lines are what the designer writes for a
+// template section (DeriveTemplateNodeLines): "否", 组合前节线数 0, no added widths. A row the
+// main program just added holds only its key, and one entered there by hand mostly counts
+// its node lines before composition too: with an HBT table left by a deleted section of
+// their number, neither lost parameters.
+bool TemplateCouldGive(const COrnavObj& s) {
+    if (s.m_strComposite != "否" || s.m_nNodeCountBefore != 0)
+        return false;
+    for (const CNodeLine& line : s.m_listNodeLines)
+        if (line.m_dAddedWidth != 0.0)
+            return false;
+    return true;
+}
+
 bool HasParameter(const COrnavObj& s, const std::string& name) {
     for (const CCrossParam& p : s.m_listParam)
         if (p.m_strName == name)
@@ -278,6 +308,13 @@ bool SameTemplate(const LooseParameter& r, const COrnavObj& s) {
 //     template section whose every row lost its number.
 //   A template section whose template the library holds and which is complete lost none
 //   (the row would repeat one of its names); a polygon section has no parameters.
+// - A section without rows in 截面类型 and 截面坐标 that has a table 第N类截面参数HBT and
+//   whose 截面信息 row and node lines are what the designer writes for a template section
+//   (TemplateCouldGive) lost every row of its parameters (deleted, or their numbers
+//   emptied): read as it stands it is a section of node lines, whose flange thickness 退出
+//   would write afresh from them. A file of an older designer keeps the HBT table of a
+//   deleted section: a section added under its number in the main program, holding only
+//   its key or entered there by hand, is no template section.
 // - A polygon section numbers the vertices of each polygon 1, 2, ... (the closing point
 //   repeating the first takes the next number): a number missing is a vertex lost.
 // - A row of 截面坐标 without a section number could be a vertex of any polygon section,
@@ -382,6 +419,14 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
                 (SameTemplate(r, *s) && (IsBlank(r.name) || !names[s].count(r.name))))
                 return number("表 截面类型 第 %d 行：没有截面编号，可能是截面 %d 的参数", r.row,
                               s->m_nSectionNo);
+    // A section without rows that has a table 第N类截面参数HBT and is what the designer
+    // leaves of a template section, none of the rows without a number being its own: it
+    // lost them all the same.
+    for (const COrnavObj* s : parameterOwners)
+        if (s->m_nKind != kKindTemplate && TemplateCouldGive(*s))
+            return number(
+                "表 截面类型：截面 %d 没有参数，而表 %s 存有其抗扭尺寸，其参数可能已被删除",
+                s->m_nSectionNo, HbtTable(s->m_nSectionNo).c_str());
     for (const LoosePoint& r : lost.points)
         for (const COrnavObj* s : pointOwners)
             if (s->m_nKind != kKindPolygon || !r.polygon || !r.point ||
@@ -727,10 +772,12 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
                     Numbered(" 与第 %d 行重复", it->second.second);
             return false;
         }
-        fault = RowFault(
-            m_adoRecordSet, "截面信息", row,
-            {"组合前节线数", "组合后节线数", "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"},
-            Holds::NumberOrEmpty);
+        fault = CellFault(m_adoRecordSet, "截面信息", row, "组合截面", Holds::Text);
+        if (fault.empty())
+            fault = RowFault(
+                m_adoRecordSet, "截面信息", row,
+                {"组合前节线数", "组合后节线数", "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"},
+                Holds::NumberOrEmpty);
         if (!fault.empty())
             return false;
         auto s = std::make_unique<COrnavObj>();
@@ -792,7 +839,7 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         fault =
             RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面编号"}, Holds::NumberOrEmptyCell);
         if (fault.empty())
-            fault = CellFault(m_adoRecordSet, "截面类型", typeRow, "字段名称", Holds::Text);
+            fault = CellFault(m_adoRecordSet, "截面类型", typeRow, "字段名称", Holds::Present);
         if (!fault.empty())
             return false;
         COrnavObj* s = section("截面编号");
@@ -809,6 +856,8 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         }
         fault = RowFault(m_adoRecordSet, "截面类型", typeRow, {"截面类型1", "截面类型2", "字段值"},
                          Holds::Number);
+        if (fault.empty())
+            fault = CellFault(m_adoRecordSet, "截面类型", typeRow, "字段名称", Holds::Text);
         if (!fault.empty())
             return false;
         if (s->m_nKind == kKindUnset) {

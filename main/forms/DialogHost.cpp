@@ -41,12 +41,38 @@ void DataEntryDialog::showEvent(QShowEvent* event) {
     if (activated_ || event->spontaneous())
         return;
     activated_ = true;
+    // Whether the caller placed the dialog itself (QDialog's own placement does not count).
+    const bool placed = testAttribute(Qt::WA_Moved);
     if (!ClosingKeepsChanges() && project_.isValid() && project_.isOpen())
         RunDialogHandler(this, [this] { changes_ = std::make_unique<Savepoint>(project_); });
     RunDialogHandler(this, [this] { FormActivate(); });
     FitToGrids();
+    if (!placed)
+        CentreOverMainWindow();
     for (auto* tabs : findChildren<QTabWidget*>())
         connect(tabs, &QTabWidget::currentChanged, this, [this] { FitToGrids(); });
+}
+
+void DataEntryDialog::CentreOverMainWindow() {
+    // The window at the top of the owners: a nested dialog's owner is a dialog.
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    while (main && main->parentWidget())
+        main = main->parentWidget()->window();
+    if (!main || !main->isVisible())
+        return;
+    // The frame a window manager puts around a window, as the main window has it: the
+    // dialog's own is not known before it is shown, and move() places the frame.
+    const QPoint frame = main->geometry().topLeft() - main->pos();
+    QRect client(QPoint(), size());
+    client.moveCenter(main->geometry().center());
+    QPoint at = client.topLeft() - frame;
+    // Within the screen, as QDialog keeps it.
+    if (const QScreen* s = main->screen()) {
+        const QRect desk = s->availableGeometry();
+        at.setX(std::max(std::min(at.x(), desk.right() + 1 - frame.x() - width()), desk.left()));
+        at.setY(std::max(std::min(at.y(), desk.bottom() + 1 - frame.y() - height()), desk.top()));
+    }
+    move(at);
 }
 
 void DataEntryDialog::FitToGrids() {

@@ -86,6 +86,9 @@ class DataEntryDialog : public QDialog {
     void FitToGrids();
 
   protected:
+    // The first show runs FormActivate and fits the grids, then centres the dialog over the
+    // main window, a nested dialog included (QDialog centres it over its owner, a dialog,
+    // and estimates the frames each level apart): unless the caller placed it.
     void showEvent(QShowEvent* event) override;
     // Closes without FormClose, keeping what the dialog wrote: the close box and Escape of
     // a dialog whose only button is 关闭, which close without its steps. A cell still being
@@ -99,6 +102,9 @@ class DataEntryDialog : public QDialog {
   private:
     // The text of every cell editor still open in the dialog's grids goes to its row.
     void TakeOpenEditors();
+    // Centres the dialog over the window at the top of its owners, within the screen;
+    // nothing without a shown one.
+    void CentreOverMainWindow();
 
     QSqlDatabase project_;
     std::unique_ptr<Savepoint> changes_;

@@ -40,7 +40,8 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     left->addStretch();
     page->addLayout(left);
 
-    StringGrid1 = new vantry::ui::NoTextSearchView<QTableWidget>(9, 2, this);
+    // A value typed at once after a click on the selected cell goes into it (ClickToEditView).
+    StringGrid1 = new vantry::ui::ClickToEditView<QTableWidget>(9, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

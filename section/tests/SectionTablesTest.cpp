@@ -444,6 +444,20 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
          "表 第1类截面参数 第 2 行：初始宽度 存有二进制数据，应为有限的数值"},
         {"blob in 截面信息", "update 截面信息 set 上缘计算宽度=x'01';",
          "表 截面信息 第 1 行：上缘计算宽度 存有二进制数据，应为有限的数值"},
+        // A blob in a text column would be written back as the text "[BLOB]".
+        {"blob as 组合截面", "update 截面信息 set 组合截面=x'e590a6';",
+         "表 截面信息 第 1 行：组合截面 存有二进制数据，应为文本"},
+        {"blob as a field name",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,1,1,1,x'42',0.5);",
+         "表 截面类型 第 2 行：字段名称 存有二进制数据，应为文本"},
+        // Of a section not listed, the row goes at 退出 whatever it holds.
+        {"blob as a field name of a section not listed",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,5,1,1,x'42',0.5);",
+         ""},
         // The rows the main program's node-line editor adds hold only their key, and it never
         // shows 加浇宽度: empty node-line cells read as 0, as its deck reads them.
         {"node-line rows of the main program's editor",
@@ -591,6 +605,17 @@ TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
          "表 截面类型 第 3 行：截面 3 的字段名称 \"bh\" 不是其模板 箱梁 的参数"},
         {"BH deleted", "delete from 截面类型 where ID=3;",
          "表 截面类型：截面 3 缺少其模板 箱梁 的参数 BH"},
+        // Without a row, section 3 would be read as a section of node lines and 退出 would
+        // write its flange thickness from them; its HBT table tells what it was.
+        {"every parameter deleted", "delete from 截面类型 where 截面编号=3;",
+         "表 截面类型：截面 3 没有参数，而表 第3类截面参数HBT 存有其抗扭尺寸，其参数可能已被删除"},
+        {"every parameter deleted, template not in the library",
+         "delete from 截面类型 where 截面编号=3;",
+         "表 截面类型：截面 3 没有参数，而表 第3类截面参数HBT 存有其抗扭尺寸，其参数可能已被删除",
+         false},
+        {"every parameter deleted and the node lines dropped",
+         "delete from 截面类型 where 截面编号=3; drop table [第3类截面参数];",
+         "表 截面类型：截面 3 没有参数，而表 第3类截面参数HBT 存有其抗扭尺寸，其参数可能已被删除"},
         // Without the template in the library, any row without a number could be section 3's.
         {"BH without its section number, template not in the library",
          "update 截面类型 set 截面编号=NULL where ID=3;",
@@ -628,6 +653,55 @@ TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
             EXPECT_FALSE(doc.LoadFromDatabase(project.string()));
             EXPECT_EQ(messages, std::vector<std::string>{head + c.fault});
             EXPECT_TRUE(doc.m_listSections.empty());
+        }
+        EXPECT_EQ(vantry::testing::ReadBytes(project), before);
+    }
+}
+
+// An older designer left the HBT table of a deleted section in the project. A section the
+// main program added later under that number is no template section that lost its rows: one
+// holding only its key, and one entered there by hand (composite counts as the examples'),
+// open; a template section's row as the designer writes it is still refused.
+TEST_F(SectionTables, AnHbtTableLeftByADeletedSectionRefusesNoSectionOfTheMainProgram) {
+    const std::string saved = DesignerOnTheTGirderExample();
+    const std::string stale =
+        "create table [第%1类截面参数HBT](HBT double);"
+        "insert into [第%1类截面参数HBT] values(1.765),(0.0251),(11),(5.6),(0.2),(0.4),(0.4),"
+        "(0.22);";
+    const auto staleOf = [&](int n) {
+        std::string sql = stale;
+        for (std::size_t at; (at = sql.find("%1")) != std::string::npos;)
+            sql.replace(at, 2, std::to_string(n));
+        return sql;
+    };
+    struct Case {
+        const char* what;
+        std::string damage;
+        bool opens;
+    } cases[] = {
+        {"a section just added in the main program",
+         staleOf(5) + "insert into 截面信息(截面类型编号) values(5);", true},
+        {"a node-line section entered by hand", staleOf(1), true},
+        {"a node-line section entered by hand, composite",
+         staleOf(2) + "update 截面信息 set 组合截面='是' where 截面类型编号=2;", true},
+        {"a template section's row without its parameters",
+         staleOf(1) + "update 截面信息 set 组合前节线数=0 where 截面类型编号=1;", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(project);
+        std::ofstream(project, std::ios::binary) << saved;
+        ExecSql(project, c.damage);
+        const std::string before = vantry::testing::ReadBytes(project);
+        messages.clear();
+        {
+            CSectionDoc doc;
+            doc.m_listTemplates.push_back(BoxTemplate());
+            EXPECT_EQ(doc.LoadFromDatabase(project.string()), c.opens);
+            if (c.opens)
+                EXPECT_TRUE(messages.empty()) << messages.front();
+            else
+                EXPECT_EQ(messages.size(), 1u);
         }
         EXPECT_EQ(vantry::testing::ReadBytes(project), before);
     }

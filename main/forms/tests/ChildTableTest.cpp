@@ -11,6 +11,7 @@
 #include "main/dialogs/DialogConventions.h"
 #include "main/forms/DataGrid.h"
 #include "main/forms/TParaForm.h"
+#include "main/forms/TSectionForm.h"
 #include "main/testsupport/TextFit.h"
 
 using namespace vantry;
@@ -364,6 +365,32 @@ TEST_F(ChildTables, EnterInACellEditorStoresTheTypedValue) {
     qInstallMessageHandler(before);
     viewWarnings = nullptr;
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The node-line editor opened from 上构截面节线设计 is centred over the main window, as the
+// dialog it comes from is: centred over that dialog with a frame guessed at each level, it
+// sat 20 pixels left of the main window's centre and 80 above it.
+TEST_F(ChildTables, TheEditorIsCentredOverTheMainWindow) {
+    Open("insert into 截面信息 values (1,'否',4,3,1.6,0.5,0.2);");
+    QWidget main;                         // the main window
+    main.setGeometry(100, 80, 731, 477);  // centred at (465, 318)
+    main.show();
+    RecordingHost host(db_);
+    TSectionForm sections(host, &main);
+    QPoint editorCentre;
+    sections.ShowChildEditor = [&](TParaForm& editor) {
+        editor.show();
+        editorCentre = editor.geometry().center();
+        editor.reject();
+    };
+    sections.show();
+    EXPECT_EQ(sections.geometry().center(), main.geometry().center());
+    sections.DBGrid1->selectCell(0, sections.ADOQuery1->fieldIndex(QStringLiteral("组合后节线数")));
+    sections.DBGrid1DblClick();
+    EXPECT_EQ(editorCentre, QPoint(465, 318));
+    EXPECT_EQ(editorCentre, main.geometry().center());
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    sections.reject();
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "main/forms/TBeamSecLoc.h"
 #include "main/forms/TFrm_PreStressCheck.h"
 #include "main/forms/TFrm_PrestressDesign.h"
+#include "main/forms/TFrm_Twist.h"
 #include "main/forms/TParaForm.h"
 #include "main/forms/TSectionForm.h"
 #include "main/testsupport/TextFit.h"
@@ -228,6 +231,65 @@ TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
             }
             TearDown();
         }
+    }
+}
+
+// 上构抗扭刚度's grid, no data grid: 确定 refuses an empty cell, the user clicks that cell
+// (still the selected one) and types 0.07. The value goes into the cell and 确定 stores it,
+// whether the keys come while the click waits to open the editor (they went nowhere, and
+// the editor opened empty), after a double click or after the editor opened.
+TEST_F(GridTyping, AValueTypedAfterAClickOnTheTorsionGridsSelectedCellLandsThere) {
+    int serial = 0;
+    for (Timing timing : {Timing::SecondClickThenType, Timing::DoubleClickThenType,
+                          Timing::TypeAfterEditorOpened}) {
+        SCOPED_TRACE(Name(timing));
+        file_ = MakeProject(dir_.path(),
+                            "update 上构主跨抗扭刚度数组 set 主梁截面形式='T梁', HBT1=1.6,"
+                            " HBT2=0.2, HBT3=NULL, HBT4=0, HBT5=0.16, HBT6=0.18, HBT7=0.5,"
+                            " HBT8=0;",
+                            "twist" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            TFrm_Twist dialog(host, nullptr);
+            Show(dialog);
+            QTableWidget* grid = dialog.StringGrid1;
+            QWidget* cells = grid->viewport();
+            const QPoint at = grid->visualRect(grid->model()->index(3, 1)).center();
+            QTest::mouseClick(cells, Qt::LeftButton, {}, at);  // HBT[3], empty
+            QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+            EXPECT_EQ(messages_.texts(), QStringList{"“”不是有效的数值"});
+            ASSERT_TRUE(dialog.isVisible());
+            ASSERT_EQ(grid->currentIndex(), grid->model()->index(3, 1));
+            // A while passes: a click right after an editor closed does not open it again.
+            bool waited = false;
+            QTimer::singleShot(5 * QApplication::doubleClickInterval(), [&] { waited = true; });
+            ASSERT_TRUE(DriveUntil([&] { return waited; }));
+            switch (timing) {
+                case Timing::SecondClickThenType:
+                    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+                    break;
+                case Timing::DoubleClickThenType:
+                    QTest::mousePress(cells, Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
+                    break;
+                case Timing::TypeAfterEditorOpened:
+                    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+                    EXPECT_TRUE(DriveUntil(
+                        [&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+                    break;
+            }
+            Type(QStringLiteral("0.07"));
+            QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+            EXPECT_EQ(messages_.texts(), QStringList{"“”不是有效的数值"});  // nothing more
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.Cell(1, 3), QStringLiteral("0.07"));
+        }
+        EXPECT_EQ(Query("select HBT2 || ',' || HBT3 || ',' || HBT4 from 上构主跨抗扭刚度数组"),
+                  "0.2,0.07,0.0");
+        messages_.clear();
+        ProjectTest::TearDown();  // the click's wait stays short
     }
 }
 
