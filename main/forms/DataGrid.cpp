@@ -411,8 +411,8 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
             applyTyped();
             return true;  // Enter applies the count and presses no button of the dialog
         }
-        if (event->type() == QEvent::FocusOut)
-            applyTyped();
+        // Leaving the edit applies nothing: a count left half typed (the 1 of 12) would
+        // delete rows unasked.
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -17,8 +17,9 @@
 //
 // UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
-// number typed into the edit is applied the same way on Enter or when the edit loses the
-// focus; a text that is no integer, or one outside the bounds, is refused with a message.
+// number typed into the edit is applied the same way on Enter, and only then: leaving the
+// edit applies nothing. A text that is no integer, or one outside the bounds, is refused
+// with a message.
 
 #include <QBasicTimer>
 #include <QLineEdit>
