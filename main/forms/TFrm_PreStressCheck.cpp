@@ -372,6 +372,11 @@ void TFrm_PreStressCheck::reject() {
 }
 
 void TFrm_PreStressCheck::Button2Click() {
+    // The shown tendon count typed and not yet applied counts as what the user wants kept,
+    // after the question when it deletes rows holding values; a refused one (No included)
+    // keeps the dialog open with the count shown again.
+    if (!(PageControl1->currentIndex() == 1 ? UpDown2 : UpDown1)->applyTyped())
+        return;
     const QString method = Method();
     PostPending();
     FHost.drawTendonLayout(PageControl1->currentIndex() == 1 ? 2 : 1);

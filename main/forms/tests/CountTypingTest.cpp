@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QtTest/QTest>
@@ -264,6 +265,139 @@ TEST_F(CountTyping, ATypedCountAppliesOnlyOnEnterAndAsksBeforeRowsGoForGood) {
         // Closed: what 取消 gave up is gone, what a dialog without it deleted stays deleted,
         // and nothing was added.
         EXPECT_EQ(Query(c.keys), c.asks ? "1" : "1,2");
+        TearDown();
+    }
+}
+
+// A count typed and not yet applied when 确定 or 关闭 is pressed is what the user wants
+// saved: it is applied as Enter applies it before the dialog saves, in 钢束验算 (no 取消)
+// after the question naming the rows that go, whose No keeps the dialog open with the count
+// back. 上构截面节线设计 applies nothing and names the count that differs from the rows.
+TEST_F(CountTyping, ConfirmingTheDialogAppliesATypedCountFirst) {
+    struct Case {
+        const char* name;
+        const char* sql;  // the count's table holds rows 1 to 3 (1 and 2 for 截面类型总数)
+        std::function<Shown(DialogHost&)> make;
+        std::function<void(DataEntryDialog&)> toPage;
+        std::function<QPushButton*(DataEntryDialog&)> confirm;
+        const char* keys;
+        const char* typed;
+        const char* applied;  // the keys after 确定 or 关闭
+        QString question;     // asked before rows holding values go
+    };
+    const std::string stations =
+        std::string(kStations) + "insert into 上构主跨边梁纵向信息 values (3,20,1);";
+    const std::string estimate =
+        std::string(kEstimate) + "insert into 后张法中梁钢束信息 values (3,'相同',0.3,2,0);" + [] {
+            // Each layer's tendons, so that 确定 finds the layers whole.
+            std::string sql;
+            for (const char* girder : {"边梁", "中梁"})
+                for (const char* layer : {"1", "2"})
+                    sql += std::string("create table ") + girder + "第" + layer +
+                           "层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,钢束面积 "
+                           "double,孔道面积 double); insert into " +
+                           girder + "第" + layer + "层钢束信息 values (1,0.5,0.001,0.005);";
+            return sql;
+        }();
+    const std::string check =
+        std::string(kCheck) +
+        "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,X2,Y2,半径,钢束面积,"
+        "孔道面积,根数,张拉批次) values (3,-0.3,1.6,7,0.3,20,0.001,0.005,1,1);";
+    const std::string edgeStations =
+        "select group_concat(截面变化点序号, ',') from (select "
+        "截面变化点序号 from 上构主跨边梁纵向信息 order by 1)";
+    const std::string middleLayers =
+        "select group_concat(层数, ',') from (select 层数 from 后张法中梁钢束信息 order by 1)";
+    const std::string edgeTendons =
+        "select group_concat(钢束编号, ',') from (select 钢束编号 "
+        "from 后张法边梁钢束验算信息 order by 1)";
+    const std::string sectionKeys =
+        "select group_concat(截面类型编号, ',') from (select "
+        "截面类型编号 from 截面信息 order by 1)";
+    const Case cases[] = {
+        {"截面变化点总数",
+         stations.c_str(),
+         [](DialogHost& h) { return Make(h, &TBeamSecLoc::Edit1, &TBeamSecLoc::DBGrid1); },
+         NoPage,
+         [](DataEntryDialog& d) { return static_cast<TBeamSecLoc&>(d).Btn_OK; },
+         edgeStations.c_str(),
+         "2",
+         "1,2",
+         {}},
+        {"预估中梁层数",
+         estimate.c_str(),
+         [](DialogHost& h) {
+             return Make(h, &TFrm_PrestressDesign::Edt_Beam2, &TFrm_PrestressDesign::DBGrid2);
+         },
+         [](DataEntryDialog& d) {
+             auto& f = static_cast<TFrm_PrestressDesign&>(d);
+             f.PageControl1->setCurrentWidget(f.TabSheet3);
+             f.PageControl2->setCurrentIndex(1);
+         },
+         [](DataEntryDialog& d) { return static_cast<TFrm_PrestressDesign&>(d).Button1; },
+         middleLayers.c_str(),
+         "2",
+         "1,2",
+         {}},
+        {"钢束类型总数", check.c_str(),
+         [](DialogHost& h) {
+             return Make(h, &TFrm_PreStressCheck::Edit1, &TFrm_PreStressCheck::DBGrid1);
+         },
+         NoPage, [](DataEntryDialog& d) { return static_cast<TFrm_PreStressCheck&>(d).Button2; },
+         edgeTendons.c_str(), "1", "1",
+         QStringLiteral(
+             "边梁钢束类型总数改为1将删除钢束编号为2、3的行，行中的数据随之删除，不能恢复。"
+             "是否删除？")},
+        {"截面类型总数", kSections,
+         [](DialogHost& h) { return Make(h, &TSectionForm::Edit1, &TSectionForm::DBGrid1); },
+         NoPage, [](DataEntryDialog&) { return nullptr; }, sectionKeys.c_str(), "1", "1,2",
+         kSectionCountMismatch},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "d" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            Shown shown = c.make(host);
+            Show(*shown.dialog);
+            c.toPage(*shown.dialog);
+            const std::string before = Held(c.keys);
+            const QString count = QString::fromLatin1(
+                std::to_string(std::count(before.begin(), before.end(), ',') + 1).c_str());
+            ASSERT_EQ(shown.count->text(), count);
+
+            // 确定 or 关闭 (上构截面节线设计 has only its close box).
+            const auto confirm = [&] {
+                if (QPushButton* button = c.confirm(*shown.dialog))
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    shown.dialog->close();
+            };
+            TypeCount(shown.count, c.typed);
+            confirm();
+            const bool closeBoxOnly = c.confirm(*shown.dialog) == nullptr;
+            if (!c.question.isEmpty()) {
+                // Answered No, or told that the count differs: the rows stay, the dialog open.
+                EXPECT_EQ(messages_.texts(), QStringList{c.question});
+                messages_.clear();
+                EXPECT_TRUE(shown.dialog->isVisible());
+                EXPECT_EQ(Held(c.keys), before);
+                EXPECT_EQ(shown.count->text(), closeBoxOnly ? QString::fromLatin1(c.typed) : count);
+            }
+            if (!c.question.isEmpty() && !closeBoxOnly) {
+                TypeCount(shown.count, c.typed);
+                messages_.queueAnswer(QMessageBox::Yes);
+                confirm();
+                EXPECT_EQ(messages_.texts(), QStringList{c.question});
+                messages_.clear();
+            }
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            EXPECT_EQ(shown.dialog->isVisible(), closeBoxOnly);
+        }
+        EXPECT_EQ(Query(c.keys), c.applied);
+        messages_.clear();
         TearDown();
     }
 }
