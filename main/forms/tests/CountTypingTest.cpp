@@ -26,27 +26,12 @@ using namespace vantry::testing;
 
 namespace {
 
-// Each character to the widget that has the keyboard focus, as a keyboard sends it.
-void Type(const QString& text) {
-    for (const QChar ch : text) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, ch.toLatin1());
-    }
-}
-
-void Key(Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key);
-}
-
 // A click into the count box, its text selected and a count typed over it.
 void TypeCount(QLineEdit* edit, const char* count) {
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
     ASSERT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    Type(QString::fromLatin1(count));
+    QTest::keyClicks(edit, QString::fromLatin1(count));
 }
 
 struct Shown {
@@ -233,7 +218,7 @@ TEST_F(CountTyping, ATypedCountAppliesOnlyOnEnterAndAsksBeforeRowsGoForGood) {
             EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
 
             TypeCount(count, "1");
-            Key(Qt::Key_Return);
+            QTest::keyClick(count, Qt::Key_Return);
             if (c.asks) {
                 const QString& question = c.question;
                 ASSERT_EQ(messages_.messages().size(), 1u);
@@ -244,7 +229,7 @@ TEST_F(CountTyping, ATypedCountAppliesOnlyOnEnterAndAsksBeforeRowsGoForGood) {
                 EXPECT_EQ(count->text(), QStringLiteral("2"));
                 TypeCount(count, "1");
                 messages_.queueAnswer(QMessageBox::Yes);
-                Key(Qt::Key_Return);
+                QTest::keyClick(count, Qt::Key_Return);
                 EXPECT_EQ(messages_.texts(), QStringList{question});
                 messages_.clear();
             }
@@ -254,7 +239,7 @@ TEST_F(CountTyping, ATypedCountAppliesOnlyOnEnterAndAsksBeforeRowsGoForGood) {
             EXPECT_TRUE(shown.dialog->isVisible());  // Enter pressed no button
 
             TypeCount(count, "4");
-            Key(Qt::Key_Escape);
+            QTest::keyClick(count, Qt::Key_Escape);
             if (shown.dialog->isVisible()) {
                 EXPECT_EQ(messages_.texts(), QStringList{kSectionCountMismatch});
                 EXPECT_EQ(Held(c.keys), "1");
