@@ -183,6 +183,18 @@ int RecordCount(QSqlDatabase db, const QString& table) {
         .toInt();
 }
 
+namespace {
+
+// The rowids of the `surplus` rows a lowered count deletes: those with the largest keys,
+// whatever order a grid shows. Rows without a key count as the smallest: they are not what
+// the user removes by lowering the count.
+QString surplusRows(const QString& t, const QString& key) {
+    return QStringLiteral("Select rowid From %1 Order By %2 Is Null, %2 Desc, rowid Desc Limit ?")
+        .arg(t, key);
+}
+
+}  // namespace
+
 void ApplyRowCount(QSqlDatabase db, const QString& table, const QString& keyColumn, int n) {
     if (n < 0)
         throw DialogError(QStringLiteral("行数不能小于0: %1").arg(n));
@@ -199,15 +211,68 @@ void ApplyRowCount(QSqlDatabase db, const QString& table, const QString& keyColu
                 Exec(db, QStringLiteral("Insert Into %1 (%2) Values (?)").arg(t, key),
                      {largest + i});
         } else if (n < count) {
-            // Rows without a key count as the smallest: they are not what the user removes
-            // by lowering the count.
             Exec(db,
-                 QStringLiteral("Delete From %1 Where rowid In (Select rowid From %1 Order By "
-                                "%2 Is Null, %2 Desc, rowid Desc Limit ?)")
-                     .arg(t, key),
+                 QStringLiteral("Delete From %1 Where rowid In (%2)").arg(t, surplusRows(t, key)),
                  {count - n});
         }
     });
+}
+
+QStringList FilledRowsDeletedByCount(QSqlDatabase db, const QString& table,
+                                     const QString& keyColumn, int n) {
+    const QString t = q(CheckedTableName(table));
+    const QString key = q(keyColumn);
+    const int count = RecordCount(db, table);
+    if (n < 0 || n >= count)
+        return {};
+    // A value: anything but NULL and an empty text (a 0 is a value).
+    QStringList filled;
+    for (const auto& r : SelectAll(
+             db, QStringLiteral("Select name From pragma_table_info(?) Order By cid"), {table}))
+        if (r.value(0).toString() != keyColumn)
+            filled << QStringLiteral("(%1 Is Not Null And %1 <> '')").arg(q(r.value(0).toString()));
+    if (filled.isEmpty())
+        return {};
+    const auto rows = SelectAll(
+        db,
+        QStringLiteral("Select %1, %2 From %3 Where rowid In (%4) Order By %1 Is Not Null, %1")
+            .arg(key, filled.join(QStringLiteral(" Or ")), t, surplusRows(t, key)),
+        {count - n});
+    QStringList keys;
+    bool anyFilled = false;
+    for (const auto& r : rows) {
+        keys << r.value(0).toString();
+        anyFilled = anyFilled || r.value(1).toBool();
+    }
+    return anyFilled ? keys : QStringList{};
+}
+
+QString RowsDeletedQuestion(const QString& countName, int n, const QString& keyColumn,
+                            const QStringList& keys) {
+    // Runs of three or more consecutive whole keys are written "first至last".
+    QStringList parts;
+    for (qsizetype i = 0; i < keys.size();) {
+        bool ok = false;
+        const qlonglong first = keys.at(i).toLongLong(&ok);
+        qsizetype j = i;
+        while (ok && j + 1 < keys.size()) {
+            bool nextOk = false;
+            if (keys.at(j + 1).toLongLong(&nextOk) != first + (j + 1 - i) || !nextOk)
+                break;
+            ++j;
+        }
+        if (j - i >= 2) {
+            parts << QStringLiteral("%1至%2").arg(keys.at(i), keys.at(j));
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << (keys.at(k).isEmpty() ? QStringLiteral("空") : keys.at(k));
+        }
+        i = j + 1;
+    }
+    return QStringLiteral("%1改为%2将删除%3为%4的行，行中的数据随之删除，不能恢复。是否删除？")
+        .arg(countName)
+        .arg(n)
+        .arg(keyColumn, parts.join(QStringLiteral("、")));
 }
 
 QString NextSortText(const QString& currentSort, const QString& field) {

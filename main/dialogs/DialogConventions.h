@@ -93,6 +93,18 @@ int RecordCount(QSqlDatabase db, const QString& table);
 // 1..n. A negative n throws DialogError; nothing changes when n equals the row count.
 void ApplyRowCount(QSqlDatabase db, const QString& table, const QString& keyColumn, int n);
 
+// The rows ApplyRowCount(db, table, keyColumn, n) would delete, when one of them holds a
+// value besides its key: their keys in ascending order (an empty key as an empty text).
+// Empty when n is not below the row count, or when every such row holds only its key.
+QStringList FilledRowsDeletedByCount(QSqlDatabase db, const QString& table,
+                                     const QString& keyColumn, int n);
+
+// The question a dialog without 取消 asks before a lowered count deletes rows that hold
+// values: the count by its name, the new count and the rows that go by their keys ("3至5"
+// for a run of keys).
+QString RowsDeletedQuestion(const QString& countName, int n, const QString& keyColumn,
+                            const QStringList& keys);
+
 // The sort text after a click on the title of field: "field DESC" when the current sort
 // text holds "ASC" anywhere, else "field ASC".
 QString NextSortText(const QString& currentSort, const QString& field);

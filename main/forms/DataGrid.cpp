@@ -411,22 +411,24 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
             applyTyped();
             return true;  // Enter applies the count and presses no button of the dialog
         }
-        if (event->type() == QEvent::FocusOut)
-            applyTyped();
+        // Leaving the edit applies nothing: a count left half typed (the 1 of 12) would
+        // delete rows unasked.
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void UpDown::applyTyped() {
+bool UpDown::applyTyped() {
     if (applying_ || !associate_->isModified())
-        return;  // nothing typed; or the message box of a refused text took the focus
+        return true;  // nothing typed; or a message box of Click's handler runs its own loop
     applying_ = true;
     const QString text = associate_->text().trimmed();
     bool ok = false;
     const int typed = text.toInt(&ok);
+    bool applied = true;
     if (!ok) {
         // The conversion error of any count edit; the edit shows the count again.
         associate_->setText(QString::number(position_));
+        applied = false;
         try {
             TextToInt(text);
         } catch (const DialogError& e) {
@@ -434,16 +436,19 @@ void UpDown::applyTyped() {
         }
     } else if (typed < minimum_ || typed > maximum_) {
         associate_->setText(QString::number(position_));
+        applied = false;
         ui::Inform(
             this,
             QStringLiteral("请输入%1到%2之间的整数: %3").arg(minimum_).arg(maximum_).arg(text));
     } else if (typed != position_ || text != QString::number(position_)) {
         position_ = typed;
         associate_->setText(QString::number(position_));
-        emit Click();  // applied as the arrows apply it
+        emit Click();                  // applied as the arrows apply it
+        applied = position_ == typed;  // a handler that kept the rows set their count back
     }
     associate_->setModified(false);
     applying_ = false;
+    return applied;
 }
 
 void UpDown::setPosition(int position) {

@@ -17,8 +17,9 @@
 //
 // UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
-// number typed into the edit is applied the same way on Enter or when the edit loses the
-// focus; a text that is no integer, or one outside the bounds, is refused with a message.
+// number typed into the edit is applied the same way on Enter, or by applyTyped (the dialogs'
+// 确定 and 关闭): leaving the edit applies nothing. A text that is no integer, or one outside
+// the bounds, is refused with a message.
 
 #include <QBasicTimer>
 #include <QLineEdit>
@@ -135,6 +136,10 @@ class UpDown : public QWidget {
     void setPosition(int position);
     // One step up (+1) or down (-1) as a click on an arrow does, then Click.
     void step(int delta);
+    // Applies a number typed into the edit as Enter does. False when the text was refused
+    // or Click's handler kept another number (a question answered No); true when the number
+    // was applied or nothing was typed.
+    bool applyTyped();
 
   signals:
     void Click();
@@ -143,8 +148,6 @@ class UpDown : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void applyTyped();
-
     QLineEdit* associate_;
     bool applying_ = false;
     int minimum_, maximum_, position_;

@@ -27,6 +27,13 @@ bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler) {
     return false;
 }
 
+bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
+                        const QString& keyColumn, int n, const QString& countName) {
+    const QStringList keys = FilledRowsDeletedByCount(db, table, keyColumn, n);
+    return keys.isEmpty() ||
+           ui::AskYesNo(parent, RowsDeletedQuestion(countName, n, keyColumn, keys));
+}
+
 DataEntryDialog::DataEntryDialog(QWidget* owner, QSqlDatabase project)
     : QDialog(owner), project_(project) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -58,6 +58,12 @@ class DialogHost {
 // when the handler failed.
 bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler);
 
+// Before a lowered count deletes rows of the table that hold values, in a dialog without 取消,
+// where nothing would bring them back: asks, naming the rows that go. True when nothing is
+// to be asked or the answer is Yes.
+bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
+                        const QString& keyColumn, int n, const QString& countName);
+
 // A data-entry dialog: FormActivate runs once, when the dialog is first shown, and
 // FormClose on every way of closing (a button, Escape, the close box), both through
 // RunDialogHandler; a FormClose that returns false or fails keeps the dialog open.

@@ -286,6 +286,10 @@ bool TBeamSecLoc::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TBeamSecLoc::Btn_OKClick() {
+    // A count typed and not yet applied counts as what the user wants saved; a refused one
+    // keeps the dialog open with the count shown again.
+    if (!UpDown1->applyTyped() || !UpDown2->applyTyped())
+        return;
     ADOQuery1->post();
     ADOQuery2->post();
     vantry::LongitudinalTexts texts;

@@ -279,6 +279,15 @@ void TFrm_PreStressCheck::ApplyCount(Girder girder) {
         ADOQuery1->post();
     if (ADOQuery1->isOpen() && ADOQuery1->tableName() == table && n == ADOQuery1->recordCount())
         return;
+    // Nothing would bring deleted rows back: the dialog has no 取消.
+    QLabel* label = girder == Girder::Edge ? Label1 : Label2;
+    if (!vantry::MayCountDeleteRows(this, FHost.connection(), table, vantry::kTendonNumberKey, n,
+                                    label->text())) {
+        const int rows = vantry::RecordCount(FHost.connection(), table);
+        edit->setText(QString::number(rows));
+        (girder == Girder::Edge ? UpDown1 : UpDown2)->setPosition(rows);
+        return;
+    }
     vantry::ApplyRowCount(FHost.connection(), table, vantry::kTendonNumberKey, n);
     ADOQuery1->close();
     ADOQuery1->open(FHost.connection(), table, vantry::kTendonNumberKey);
@@ -363,6 +372,11 @@ void TFrm_PreStressCheck::reject() {
 }
 
 void TFrm_PreStressCheck::Button2Click() {
+    // The shown tendon count typed and not yet applied counts as what the user wants kept,
+    // after the question when it deletes rows holding values; a refused one (No included)
+    // keeps the dialog open with the count shown again.
+    if (!(PageControl1->currentIndex() == 1 ? UpDown2 : UpDown1)->applyTyped())
+        return;
     const QString method = Method();
     PostPending();
     FHost.drawTendonLayout(PageControl1->currentIndex() == 1 ? 2 : 1);

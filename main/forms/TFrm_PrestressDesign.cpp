@@ -523,6 +523,10 @@ void TFrm_PrestressDesign::FormActivate() {
 }
 
 void TFrm_PrestressDesign::Button1Click() {
+    // The shown layer count typed and not yet applied counts as what the user wants saved;
+    // a refused one keeps the dialog open with the count shown again.
+    if (!(ShownGirder() == Girder::Middle ? UpDown2 : UpDown1)->applyTyped())
+        return;
     if (ADOQuery1->state() == vantry::TableModel::State::Edit)
         ADOQuery1->post();
     QSqlDatabase db = FHost.connection();

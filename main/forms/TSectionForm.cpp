@@ -111,6 +111,13 @@ void TSectionForm::UpDown1Click() {
     ADOQuery1->post();
     if (n == ADOQuery1->recordCount())
         return;
+    // Nothing would bring deleted rows back: the dialog has no 取消.
+    if (!vantry::MayCountDeleteRows(this, FHost.connection(), vantry::SectionsTable(), kKey, n,
+                                    QStringLiteral("截面类型总数"))) {
+        Edit1->setText(QString::number(ADOQuery1->recordCount()));
+        UpDown1->setPosition(ADOQuery1->recordCount());
+        return;
+    }
     vantry::ApplyRowCount(FHost.connection(), vantry::SectionsTable(), kKey, n);
     OpenSectionTable();
 }

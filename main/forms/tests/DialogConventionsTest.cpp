@@ -188,6 +188,50 @@ TEST_F(RowCounts, AnySequenceOfCountsKeepsKeysOneToN) {
     }
 }
 
+// What a lowered count would delete, asked about only when a row that goes holds a value
+// (a 0 and a text are values, NULL and an empty text are not); the rows are named by key.
+TEST_F(RowCounts, TheRowsALoweredCountDeletesAreNamedWhenOneHoldsAValue) {
+    struct Case {
+        const char* rows;  // values of 截面信息 (截面类型编号, 组合截面, 上缘计算宽度)
+        int n;
+        QStringList filled;  // FilledRowsDeletedByCount
+    };
+    const Case cases[] = {
+        {"(1,'否',1.6),(2,'否',2.5)", 1, {QStringLiteral("2")}},
+        {"(1,'否',1.6),(2,null,null)", 1, {}},  // only its key: nothing lost
+        {"(1,'否',1.6),(2,'',null)", 1, {}},
+        {"(1,'否',1.6),(2,null,0)", 1, {QStringLiteral("2")}},
+        {"(1,'否',1.6),(2,null,null),(3,null,0),(4,null,null)",
+         1,
+         {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+        {"(1,'否',1.6),(2,'否',2.5)", 2, {}},  // nothing deleted
+        {"(1,'否',1.6),(2,'否',2.5)", 3, {}},
+        {"(1,'否',1.6),(2,'否',2.5)", -1, {}},
+        // A row without a key goes last, named as an empty key.
+        {"(1,'否',1.6),(null,'是',2.5),(2,null,null)",
+         1,
+         {QStringLiteral("1"), QStringLiteral("2")}},
+        {"(1,'否',1.6),(null,'是',2.5),(2,null,null)",
+         0,
+         {QString(), QStringLiteral("1"), QStringLiteral("2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows) + " to " + std::to_string(c.n));
+        Open(std::string("insert into 截面信息 (截面类型编号, 组合截面, 上缘计算宽度) values ") +
+             c.rows + ";");
+        EXPECT_EQ(FilledRowsDeletedByCount(db_, table_, key_, c.n), c.filled);
+        TearDown();
+    }
+    EXPECT_EQ(RowsDeletedQuestion(QStringLiteral("截面类型总数"), 1, key_, {QStringLiteral("2")}),
+              QStringLiteral("截面类型总数改为1将删除截面类型编号为2的行，行中的数据随之删除，"
+                             "不能恢复。是否删除？"));
+    EXPECT_EQ(RowsDeletedQuestion(QStringLiteral("钢束类型总数"), 1, QStringLiteral("钢束编号"),
+                                  {QString(), QStringLiteral("2"), QStringLiteral("3"),
+                                   QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("7")}),
+              QStringLiteral("钢束类型总数改为1将删除钢束编号为空、2至4、6、7的行，行中的数据随之"
+                             "删除，不能恢复。是否删除？"));
+}
+
 class EdgeCopy : public ProjectTest {};
 
 TEST_F(EdgeCopy, MiddleTableBecomesACopyWithTheEdgeTypes) {

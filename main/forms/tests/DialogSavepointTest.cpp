@@ -231,7 +231,7 @@ TEST_F(DialogSavepoints, OkKeepsTheEditsCancelAndEscapeLeaveTheFileAsItWas) {
 
 class TypedCounts : public HostedDialogTest<TBeamSecLoc> {};
 
-TEST_F(TypedCounts, ApplyOnEnterAndOnLeavingTheFieldAndRefuseWhatIsNoCount) {
+TEST_F(TypedCounts, ApplyOnEnterNotOnLeavingTheFieldAndRefuseWhatIsNoCount) {
     Start(kLongitudinalProject);
     TypeCount(form_->Edit1, QStringLiteral("4"));
     EXPECT_EQ(form_->ADOQuery1->recordCount(), 4);
@@ -239,12 +239,12 @@ TEST_F(TypedCounts, ApplyOnEnterAndOnLeavingTheFieldAndRefuseWhatIsNoCount) {
               "1,2,3,4");
     EXPECT_EQ(form_->UpDown1->position(), 4);
 
-    // Leaving the field applies the typed count, as the arrows do.
+    // Leaving the field applies nothing; the arrows count on from the number it shows.
     form_->Edit1->selectAll();
     form_->Edit1->insert(QStringLiteral("1"));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(form_->Edit1, &out);
-    EXPECT_EQ(form_->ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(form_->ADOQuery1->recordCount(), 4);
     form_->UpDown1->step(+1);
     EXPECT_EQ(form_->ADOQuery1->recordCount(), 2);
 

@@ -45,12 +45,21 @@ TEST_F(SectionForm, ArrowsAddRowsHoldingOnlyTheirKeyAndRemoveTheLargestKeys) {
     EXPECT_EQ(Query("select count(*) from 截面信息 where 截面类型编号 > 2 and 组合截面 is null"),
               "2");
     EXPECT_EQ(form_->ADOQuery1->recordCount(), 4);
+    // Rows holding only their key go unasked; the others after a question (no 取消 here).
     Click(-1);
     Click(-1);
+    EXPECT_TRUE(messages_.texts().isEmpty());
+    messages_.queueAnswer(QMessageBox::Yes);
     Click(-1);
     EXPECT_EQ(Keys(), "1");
+    messages_.queueAnswer(QMessageBox::Yes);
     Click(-1);
     EXPECT_EQ(Keys(), "");
+    EXPECT_EQ(messages_.texts(),
+              (QStringList{RowsDeletedQuestion(QStringLiteral("截面类型总数"), 1,
+                                               QStringLiteral("截面类型编号"), {"2"}),
+                           RowsDeletedQuestion(QStringLiteral("截面类型总数"), 0,
+                                               QStringLiteral("截面类型编号"), {"1"})}));
     Click(-1);  // the arrows stop at 0
     EXPECT_EQ(form_->Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(form_->FormClose());
@@ -68,7 +77,11 @@ TEST_F(SectionForm, CountChangesAfterASortKeepKeysOneToN) {
     EXPECT_EQ(Keys(), "1,2,3,4,5,6");
     form_->DBGrid1TitleClick(Column("组合截面"));
     form_->Edit1->setText(QStringLiteral("2"));
+    messages_.queueAnswer(QMessageBox::Yes);
     form_->UpDown1Click();
+    EXPECT_EQ(messages_.texts(), QStringList{RowsDeletedQuestion(QStringLiteral("截面类型总数"), 2,
+                                                                 QStringLiteral("截面类型编号"),
+                                                                 {"3", "4", "5", "6"})});
     EXPECT_EQ(Keys(), "1,2");
     EXPECT_EQ(Query("select 组合后节线数 from 截面信息 where 截面类型编号=2"), "6");
     // The reopened grid is in key order again.
