@@ -106,6 +106,9 @@ class DataGridDelegate : public QStyledItemDelegate {
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = index.data(Qt::EditRole).toString();
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // The list stands on the cell's value, so that the up and down keys step from it
+            // and the list opens on it; a value none of the items is shown as it stands.
+            combo->setCurrentIndex(combo->findText(text));
             combo->setCurrentText(text);
             // A typed key replaces the value, as in every other cell; the view selects the
             // text of a line edit editor, not of a drop-down's.

@@ -328,6 +328,45 @@ TEST_F(GridTyping, AKeyTypedIntoAPickListCellReplacesItsValue) {
     }
 }
 
+// The up and down keys in a drop-down cell step from the value the cell holds: in a
+// 截面类型 cell holding 2, Down gave 2 again and Up 1 whatever the cell held, as the list
+// began at its first item.
+TEST_F(GridTyping, TheArrowKeysOfAPickListCellStepFromItsValue) {
+    const struct {
+        Qt::Key key;
+        const char* expected;
+    } cases[] = {{Qt::Key_Down, "1,3,3"}, {Qt::Key_Up, "1,1,3"}};
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        file_ = MakeProject(dir_.path(),
+                            "insert into 截面信息 (截面类型编号) values (1),(2),(3);"
+                            "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+                            "delete from 上构主跨边梁纵向信息;"
+                            "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,2),(3,15,3);",
+                            "k" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            TBeamSecLoc dialog(host, nullptr);
+            Show(dialog);
+            DataGrid* grid = dialog.DBGrid1;
+            const QPoint at = CellCentre(grid, 1, 2);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_NE(OpenEditor(grid), nullptr);
+            Key(c.key);
+            Key(Qt::Key_Return);
+            dialog.ADOQuery1->post();
+            EXPECT_EQ(Held("select group_concat(截面类型号, ',') from (select 截面类型号 from "
+                           "上构主跨边梁纵向信息 order by 截面变化点序号)"),
+                      QString::fromUtf8(c.expected));
+            dialog.reject();
+        }
+        TearDown();
+    }
+}
+
 // 上构纵向信息: a 截面类型 cell holding 2 clicked and typed 1, then 确定: 1 is stored.
 TEST_F(GridTyping, ASectionTypeTypedOverAnotherIsStoredByOk) {
     Open(
