@@ -202,7 +202,13 @@ DataGrid::~DataGrid() {
 void DataGrid::setTableModel(TableModel* model) {
     model_ = model;
     setModel(model);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { resizeColumnsToContents(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        resizeColumnsToContents();
+        // Rows read again start on the first row, in the column that was selected, as the
+        // rows first opened: a grid with rows has a current row, marked and taking keys.
+        if (model_ && !currentIndex().isValid() && model_->recordCount() > 0)
+            selectCell(0, column_ < model_->fieldCount() ? column_ : 0);
+    });
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
                 WidenToTexts(from.row(), to.row(), from.column(), to.column());

@@ -799,6 +799,26 @@ TEST_F(GridTyping, TheRowIndicatorMarksTheCurrentRow) {
     dialog.reject();
 }
 
+// The grid keeps a current row, marked, when the count box adds rows or takes them away
+// (the grid reopens its rows): it showed no mark and no row took a typed key.
+TEST_F(GridTyping, TheRowIndicatorMarksARowAfterTheCountChanges) {
+    Open("insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2);");
+    RecordingHost host(db_);
+    TSectionForm dialog(host, nullptr);
+    Show(dialog);
+    DataGrid* grid = dialog.DBGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 4));
+    for (const int step : {+1, -1, -1}) {
+        SCOPED_TRACE(step);
+        dialog.UpDown1->step(step);
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_EQ(grid->rowIndicator(grid->currentIndex().row()), DataGrid::kCurrentRowMark);
+    }
+    EXPECT_EQ(dialog.ADOQuery1->recordCount(), 1);
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    dialog.reject();
+}
+
 // Escape on a row being edited gives up the row's edits and keeps the dialog open; the next
 // Escape is the dialog's. In 截面信息 a cleared key could not be left: leaving the row and
 // Escape both said the key may not be empty.
