@@ -186,6 +186,9 @@ class GridTyping : public ProjectTest {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
+    // pickLists: whether the cases' columns are drop-down cells.
+    void TypeIntoEach(const std::vector<TypingCase>& cases, std::initializer_list<Timing> timings,
+                      bool pickLists = false);
     int interval_ = 0;
 };
 
@@ -221,15 +224,13 @@ void ClickAndType(const TypingCase& c, DataGrid* grid, Timing timing) {
     Key(Qt::Key_Return);  // the editor's text goes to its row
 }
 
-// Click a cell, click it again and type: the value goes into that cell and nothing else
-// changes, whether the keys come while the click waits to open the editor, after a double
-// click or after the editor opened. The search of the view's keys moved them into the
-// first row whose text began with the first key.
-TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
+// Each case at each timing, on a project of its own: the value typed lands in the clicked
+// cell and nothing else changes.
+void GridTyping::TypeIntoEach(const std::vector<TypingCase>& cases,
+                              std::initializer_list<Timing> timings, bool pickLists) {
     int serial = 0;
-    for (const TypingCase& c : TypingCases()) {
-        for (Timing timing : {Timing::SecondClickThenType, Timing::DoubleClickThenType,
-                              Timing::TypeAfterEditorOpened}) {
+    for (const TypingCase& c : cases) {
+        for (Timing timing : timings) {
             SCOPED_TRACE(std::string(c.name) + ", " + Name(timing));
             file_ = MakeProject(dir_.path(), c.sql, "t" + std::to_string(++serial) + ".vty");
             db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
@@ -239,8 +240,11 @@ TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
                 TableModel* rows = nullptr;
                 auto dialog = c.make(host, db_, grid, rows);
                 Show(*dialog);
+                ASSERT_EQ(!grid->pickList(c.column).isEmpty(), pickLists);
                 ClickAndType(c, grid, timing);
-                EXPECT_EQ(grid->currentIndex().row(), c.row);
+                if (c.column < rows->fieldCount() - 1) {  // Enter in the last moves on
+                    EXPECT_EQ(grid->currentIndex().row(), c.row);
+                }
                 rows->post();
                 EXPECT_TRUE(messages_.texts().isEmpty())
                     << messages_.texts().join('|').toStdString();
@@ -250,6 +254,15 @@ TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
             TearDown();
         }
     }
+}
+
+// Click a cell, click it again and type: the value goes into that cell and nothing else
+// changes, whether the keys come while the click waits to open the editor, after a double
+// click or after the editor opened. The search of the view's keys moved them into the
+// first row whose text began with the first key.
+TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
+    TypeIntoEach(TypingCases(), {Timing::SecondClickThenType, Timing::DoubleClickThenType,
+                                 Timing::TypeAfterEditorOpened});
 }
 
 // The drop-down cells of every grid with a pick list: a typed key replaces the value, as
@@ -302,30 +315,10 @@ TEST_F(GridTyping, AKeyTypedIntoAPickListCellReplacesItsValue) {
          "后张法边梁钢束信息 order by 层数)",
          "相同,不同"},
     };
-    int serial = 0;
-    for (const TypingCase& c : cases) {
-        for (Timing timing : {Timing::OneClickThenType, Timing::SecondClickThenType,
-                              Timing::DoubleClickThenType, Timing::TypeAfterEditorOpened}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + Name(timing));
-            file_ = MakeProject(dir_.path(), c.sql, "p" + std::to_string(++serial) + ".vty");
-            db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
-            {
-                RecordingHost host(db_);
-                DataGrid* grid = nullptr;
-                TableModel* rows = nullptr;
-                auto dialog = c.make(host, db_, grid, rows);
-                Show(*dialog);
-                ASSERT_FALSE(grid->pickList(c.column).isEmpty());
-                ClickAndType(c, grid, timing);
-                rows->post();
-                EXPECT_TRUE(messages_.texts().isEmpty())
-                    << messages_.texts().join('|').toStdString();
-                EXPECT_EQ(Held(c.query), QString::fromUtf8(c.expected));
-                dialog->reject();
-            }
-            TearDown();
-        }
-    }
+    TypeIntoEach(cases,
+                 {Timing::OneClickThenType, Timing::SecondClickThenType,
+                  Timing::DoubleClickThenType, Timing::TypeAfterEditorOpened},
+                 true);
 }
 
 // The up and down keys in a drop-down cell step from the value the cell holds: in a
