@@ -272,6 +272,19 @@ void TableModel::cancel() {
     }
 }
 
+bool TableModel::restoreNewRowKey() {
+    if (state_ != State::Insert || pending_ < 0)
+        return false;
+    const int key = fieldIndex(key_);
+    Row& row = rows_[pending_];
+    if (key < 0 || !row.values[key].isNull() || saved_.values[key].isNull())
+        return false;
+    row.values[key] = saved_.values[key];
+    row.touched[key] = true;
+    emit dataChanged(index(pending_, key), index(pending_, key));
+    return true;
+}
+
 int TableModel::appendRow() {
     return insertRowAfter(recordCount() - 1);
 }

@@ -65,6 +65,9 @@ class TableModel : public QAbstractTableModel {
     void post();
     // Drops the pending changes of the row (and a new row).
     void cancel();
+    // A new row whose key was cleared takes again the key it was given; its other values
+    // stay. False, changing nothing, when the pending row is no new row or holds its key.
+    bool restoreNewRowKey();
 
     // Starts a new row at the end, or right after row (a pending row is posted first), with
     // the next key (the largest key held plus one) already in its key column; it is written

@@ -1,10 +1,10 @@
 #include "DataGrid.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -24,6 +24,32 @@ bool isEnter(int key) {
 }
 }  // namespace
 
+// The editor of a count column: a line edit with a button "…" at its right end, which runs
+// the grid's EditButtonClick. The button takes no focus, so the cell's editor stays open.
+class EllipsisEdit : public QLineEdit {
+  public:
+    explicit EllipsisEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolButton(this)) {
+        button_->setObjectName(QStringLiteral("EllipsisButton"));
+        button_->setText(QStringLiteral("…"));
+        button_->setToolTip(QStringLiteral("…"));
+        button_->setFocusPolicy(Qt::NoFocus);
+        button_->setCursor(Qt::ArrowCursor);
+        const int width = std::max(16, fontMetrics().horizontalAdvance(button_->text()) + 8);
+        button_->resize(width, height());
+        setTextMargins(0, 0, width, 0);
+    }
+    QToolButton* button() const { return button_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLineEdit::resizeEvent(event);
+        button_->setGeometry(width() - button_->width(), 0, button_->width(), height());
+    }
+
+  private:
+    QToolButton* button_;
+};
+
 // Cell editors: a drop-down of the pick list, a line edit with an ellipsis button, or a
 // plain line edit. Typed texts go to TableModel::setCellText; a conversion error is shown
 // and the cell keeps its value.
@@ -34,43 +60,61 @@ class DataGridDelegate : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         QWidget* editor = nullptr;
+        QLineEdit* typed = nullptr;  // where the text is typed
         const QStringList items = grid_->pickList(index.column());
         if (!items.isEmpty()) {
             auto* combo = new QComboBox(parent);
             combo->setEditable(true);
             combo->addItems(items);
             editor = combo;
+            typed = combo->lineEdit();
+        } else if (grid_->hasEllipsis(index.column())) {
+            auto* edit = new EllipsisEdit(parent);
+            QObject::connect(edit->button(), &QToolButton::clicked, grid_,
+                             [g = grid_, edit] { g->EllipsisClicked(edit); });
+            editor = typed = edit;
         } else {
-            auto* edit = new QLineEdit(parent);
-            if (grid_->hasEllipsis(index.column())) {
-                QAction* button = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-                button->setText(QStringLiteral("…"));
-                button->setToolTip(QStringLiteral("…"));
-                QObject::connect(button, &QAction::triggered, grid_,
-                                 [g = grid_] { emit g->EditButtonClick(); });
-            }
-            editor = edit;
+            editor = typed = new QLineEdit(parent);
         }
+        // The column widens while a value is typed, as it will once the value is taken.
+        QObject::connect(typed, &QLineEdit::textChanged, grid_,
+                         [g = grid_, editor, column = index.column()](const QString& text) {
+                             g->WidenForEditor(editor, column, text);
+                         });
         return editor;
     }
 
     // Enter in a cell editor: the grid takes the text and closes the editor itself, before
     // the base class sees the key. The base class would take the text a second time, later,
     // from an editor the grid has already closed.
+    // Escape in an editor nothing was typed into is the row's: see DataGrid::EditorEscape.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key()))
-            if (auto* editor = qobject_cast<QWidget*>(watched)) {
-                grid_->EditorEnter(editor, static_cast<QKeyEvent*>(event)->key());
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isEnter(key->key())) {
+                grid_->EditorEnter(editor, key->key());
                 return true;
             }
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                grid_->EditorEscape(editor))
+                return true;
+        }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = index.data(Qt::EditRole).toString();
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // The list stands on the cell's value, so that the up and down keys step from it
+            // and the list opens on it; a value none of the items is shown as it stands.
+            combo->setCurrentIndex(combo->findText(text));
             combo->setCurrentText(text);
-        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            // A typed key replaces the value, as in every other cell; the view selects the
+            // text of a line edit editor, not of a drop-down's.
+            if (QLineEdit* typed = combo->lineEdit())
+                typed->selectAll();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             edit->setText(text);
     }
 
@@ -82,13 +126,16 @@ class DataGridDelegate : public QStyledItemDelegate {
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             text = edit->text();
         TableModel* model = grid_->tableModel();
+        grid_->editorRefused_ = false;
         if (!model || text == model->text(index.row(), index.column()))
             return;
         try {
             model->setCellText(index.row(), index.column(), text);
         } catch (const DialogError& e) {
+            grid_->editorRefused_ = true;
             ui::ShowError(grid_, e.message());
         } catch (const DatabaseError& e) {
+            grid_->editorRefused_ = true;
             ui::ShowError(grid_, e.message());
         }
     }
@@ -97,7 +144,41 @@ class DataGridDelegate : public QStyledItemDelegate {
     DataGrid* grid_;
 };
 
+// The row indicator: the model's mark of a row being edited ("I") or added ("*"), and on
+// the current row while browsing a triangle pointing at it.
+class RowIndicator : public QHeaderView {
+  public:
+    explicit RowIndicator(DataGrid* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int row) const override {
+        QHeaderView::paintSection(painter, rect, row);
+        if (grid_->rowIndicator(row) != DataGrid::kCurrentRowMark)
+            return;
+        const QPoint c = rect.center();
+        const int half = std::clamp(rect.height() / 4, 2, 5);
+        painter->save();
+        // The style leaves the painter clipped to what it was given: nothing, here.
+        painter->setClipRect(rect);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        const QPoint corners[] = {QPoint(c.x() - half / 2, c.y() - half),
+                                  QPoint(c.x() + half - half / 2, c.y()),
+                                  QPoint(c.x() - half / 2, c.y() + half)};
+        painter->drawPolygon(corners, 3);
+        painter->restore();
+    }
+
+  private:
+    DataGrid* grid_;
+};
+
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    auto* indicator = new RowIndicator(this);
+    indicator->setSectionsClickable(true);  // as the view's own row header
+    indicator->setHighlightSections(true);
+    setVerticalHeader(indicator);
     setItemDelegate(new DataGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -110,15 +191,28 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setFixedWidth(14);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit TitleClick(column); });
+    focusMoves_ = connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
+}
+
+DataGrid::~DataGrid() {
+    // Deleting the grid moves the focus away from it, after this part of it is gone.
+    disconnect(focusMoves_);
 }
 
 void DataGrid::setTableModel(TableModel* model) {
     model_ = model;
     setModel(model);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { resizeColumnsToContents(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        resizeColumnsToContents();
+        // Rows read again start on the first row, in the column that was selected, as the
+        // rows first opened: a grid with rows has a current row, marked and taking keys.
+        if (model_ && !currentIndex().isValid() && model_->recordCount() > 0)
+            selectCell(0, column_ < model_->fieldCount() ? column_ : 0);
+    });
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
                 WidenToTexts(from.row(), to.row(), from.column(), to.column());
+                verticalHeader()->viewport()->update();  // the row's mark
             });
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
@@ -144,9 +238,86 @@ void DataGrid::WidenToTexts(int firstRow, int lastRow, int firstColumn, int last
     }
 }
 
+void DataGrid::WidenForEditor(QWidget* editor, int column, const QString& text) {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    // Not for the value the editor opens with: it is laid out once shown.
+    if (!edit || !editor->isVisible() || isColumnHidden(column))
+        return;
+    const QMargins margins = edit->textMargins(), contents = edit->contentsMargins();
+    const int frame = edit->hasFrame()
+                          ? 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit)
+                          : 0;
+    // A line edit keeps 2 pixels either side of its text, and the cursor after it.
+    const int wanted = edit->fontMetrics().horizontalAdvance(text) + margins.left() +
+                       margins.right() + contents.left() + contents.right() + frame + 2 * 2 + 2;
+    const int shortBy = wanted - edit->width();
+    if (shortBy <= 0)
+        return;
+    setColumnWidth(column, columnWidth(column) + shortBy);
+    updateEditorGeometries();
+}
+
+bool DataGrid::EditorEscape(QWidget* editor) {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    const QModelIndex at = currentIndex();
+    if (!edit || !model_ || state() != EditingState || indexWidget(at) != editor ||
+        model_->pendingRow() < 0 || model_->pendingRow() != at.row())
+        return false;
+    // Something typed or picked in this cell: the Escape gives that up first.
+    if (edit->isModified() || edit->text() != model_->text(at.row(), at.column()))
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (!DropUntypedNewRow())
+        GiveUpRowEdits();
+    return true;
+}
+
+void DataGrid::EllipsisClicked(QWidget* editor) {
+    // The count typed so far goes to its row first, as leaving the cell would take it; a
+    // text refused with its message opens nothing.
+    if (state() == QAbstractItemView::EditingState && indexWidget(currentIndex()) == editor) {
+        commitData(editor);
+        if (editorRefused_)
+            return;
+    }
+    emit EditButtonClick();
+}
+
+QString DataGrid::rowIndicator(int row) const {
+    if (!model_ || row < 0 || row >= model_->recordCount())
+        return {};
+    const QString mark = model_->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+    if (!mark.isEmpty())
+        return mark;
+    return row == selectedRow() ? kCurrentRowMark : QString();
+}
+
+void DataGrid::focusMoved(QWidget* old, QWidget* now) {
+    const auto inGrid = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    // Only a move to another control of the same window: a message box or a nested dialog
+    // opened from the grid leaves the row as it is.
+    if (!inGrid(old) || !now || inGrid(now) || now->window() != window())
+        return;
+    if (model_ && model_->pendingRowIsUntypedNew() && !DropUntypedNewRow())
+        model_->cancel();
+}
+
+bool DataGrid::GiveUpRowEdits() {
+    if (!model_ || model_->pendingRow() < 0 || selectedRow() != model_->pendingRow())
+        return false;
+    if (model_->state() == TableModel::State::Edit) {
+        model_->cancel();
+        return true;
+    }
+    return model_->restoreNewRowKey();
+}
+
 void DataGrid::currentRowLeft(const QModelIndex& current, const QModelIndex& previous) {
     if (current != clickEditAt_)
         clickEdit_.stop();
+    verticalHeader()->viewport()->update();  // the current row's mark moves
     if (current.isValid())
         column_ = current.column();
     if (!model_ || !previous.isValid() || current.row() == previous.row())
@@ -302,7 +473,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     // (AnyKeyPressed), any other key does what it does without an editor.
     clickEdit_.stop();
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-        DropUntypedNewRow()) {
+        (DropUntypedNewRow() || GiveUpRowEdits())) {
         event->accept();
         return;
     }

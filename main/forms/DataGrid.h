@@ -11,9 +11,14 @@
 //
 // Typing edits the current cell, whatever came before: a typed key opens the cell's editor
 // with that key, also while a click on the selected cell is still waiting to open it (the
-// wait lets a double click come first). No key jumps to a row by its text. Escape on a new
-// row nothing was typed into drops the row and goes no further: the next Escape is the
-// dialog's. Columns grow to show every value typed or added whole; they never shrink.
+// wait lets a double click come first); in a drop-down cell too the key replaces the value.
+// No key jumps to a row by its text. Escape on a new row nothing was typed into drops the
+// row, and on a row being edited gives up the row's edits (a new row whose key was cleared
+// takes its key again); either goes no further: the next Escape is the dialog's. A new row
+// nothing was typed into is dropped too when the focus leaves the grid for another control of
+// its window. Columns grow to show every value typed or added whole, also while it is being
+// typed; they never shrink. The row indicator marks a row being edited ("I"), a new row ("*")
+// and otherwise the current row (a triangle).
 //
 // UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
@@ -40,6 +45,7 @@ class DataGrid : public QTableView {
 
   public:
     explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
 
     void setTableModel(TableModel* model);
     TableModel* tableModel() const { return model_; }
@@ -82,6 +88,10 @@ class DataGrid : public QTableView {
     // it, and the editor closes.
     void TakeOpenEditor();
 
+    // The mark of a row in the row indicator: "I", "*", kCurrentRowMark or nothing.
+    QString rowIndicator(int row) const;
+    static inline const QString kCurrentRowMark = QStringLiteral("▶");
+
     // The width that shows every column whole: row indicator, columns, frame and a vertical
     // scroll bar. Columns take the width of their titles and values whenever the model is
     // opened or reopened, and grow to a value set or a row added later.
@@ -106,6 +116,21 @@ class DataGrid : public QTableView {
 
   private:
     friend class DataGridDelegate;
+    // Escape on the current row when it is being edited: its edits are given up (a new row
+    // whose key was cleared takes its key again). False when there is nothing to give up.
+    bool GiveUpRowEdits();
+    // Escape in a cell editor of the pending row when nothing was typed or picked in it:
+    // the editor closes and the Escape goes to the row (DropUntypedNewRow, GiveUpRowEdits),
+    // as the grid's own Escape. False, for the editor to handle, otherwise.
+    bool EditorEscape(QWidget* editor);
+    // The focus went from old to now: a new row nothing was typed into is dropped when the
+    // focus left the grid for another control of its window.
+    void focusMoved(QWidget* old, QWidget* now);
+    // The column of an open editor widens to the text being typed.
+    void WidenForEditor(QWidget* editor, int column, const QString& text);
+    // The ellipsis button of a count cell's editor: the text goes to the row, then
+    // EditButtonClick.
+    void EllipsisClicked(QWidget* editor);
     // Escape on the current row when it is a new row nothing was typed into: the row is
     // dropped and the cell above selected. False when there is no such row.
     bool DropUntypedNewRow();
@@ -125,6 +150,8 @@ class DataGrid : public QTableView {
     QPersistentModelIndex clickEditAt_;
     QPersistentModelIndex pressedSelected_;  // the selected cell a press began on
     bool releaseOfDoubleClick_ = false;
+    bool editorRefused_ = false;  // the last text taken from an editor was refused
+    QMetaObject::Connection focusMoves_;
 };
 
 class UpDown : public QWidget {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <functional>
@@ -47,12 +49,16 @@ QPoint CellCentre(DataGrid* grid, int row, int column) {
     return grid->visualRect(grid->model()->index(row, column)).center();
 }
 
-// Each character to the widget that has the keyboard focus, as a keyboard sends it.
+// Each character to the widget that has the keyboard focus, as a keyboard sends it (a
+// character no key names, as an input method sends it).
 void Type(const QString& text) {
     for (const QChar ch : text) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, ch.toLatin1());
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(focus, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), {});
     }
 }
 
@@ -64,6 +70,7 @@ void Key(Qt::Key key) {
 
 // How the second click reaches the cell before the value is typed.
 enum class Timing {
+    OneClickThenType,       // no second click: the key opens the editor
     SecondClickThenType,    // typed while the click still waits to open the editor
     DoubleClickThenType,    // both clicks within the double-click interval
     TypeAfterEditorOpened,  // typed once the click's wait is over
@@ -71,6 +78,8 @@ enum class Timing {
 
 const char* Name(Timing t) {
     switch (t) {
+        case Timing::OneClickThenType:
+            return "one click, then type";
         case Timing::SecondClickThenType:
             return "second click, then type";
         case Timing::DoubleClickThenType:
@@ -180,18 +189,51 @@ class GridTyping : public ProjectTest {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
+    // pickLists: whether the cases' columns are drop-down cells.
+    void TypeIntoEach(const std::vector<TypingCase>& cases, std::initializer_list<Timing> timings,
+                      bool pickLists = false);
     int interval_ = 0;
 };
 
-// Click a cell, click it again and type: the value goes into that cell and nothing else
-// changes, whether the keys come while the click waits to open the editor, after a double
-// click or after the editor opened. The search of the view's keys moved them into the
-// first row whose text began with the first key.
-TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
+// The editor open on the grid's current cell, once the events before it have come.
+QWidget* OpenEditor(DataGrid* grid) {
+    DriveUntil([&] { return grid->indexWidget(grid->currentIndex()) != nullptr; });
+    return grid->indexWidget(grid->currentIndex());
+}
+
+// Clicks the case's cell (once, or twice at the timing) and types its value, and Enter.
+void ClickAndType(const TypingCase& c, DataGrid* grid, Timing timing) {
+    QWidget* cells = grid->viewport();
+    const QPoint at = CellCentre(grid, c.row, c.column);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+    switch (timing) {
+        case Timing::OneClickThenType:
+            break;
+        case Timing::SecondClickThenType:
+            QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+            break;
+        case Timing::DoubleClickThenType:
+            // A double click: press, release, press, double click, release.
+            QTest::mousePress(cells, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
+            break;
+        case Timing::TypeAfterEditorOpened:
+            QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+            EXPECT_NE(OpenEditor(grid), nullptr);
+            break;
+    }
+    Type(QString::fromUtf8(c.typed));
+    Key(Qt::Key_Return);  // the editor's text goes to its row
+}
+
+// Each case at each timing, on a project of its own: the value typed lands in the clicked
+// cell and nothing else changes.
+void GridTyping::TypeIntoEach(const std::vector<TypingCase>& cases,
+                              std::initializer_list<Timing> timings, bool pickLists) {
     int serial = 0;
-    for (const TypingCase& c : TypingCases()) {
-        for (Timing timing : {Timing::SecondClickThenType, Timing::DoubleClickThenType,
-                              Timing::TypeAfterEditorOpened}) {
+    for (const TypingCase& c : cases) {
+        for (Timing timing : timings) {
             SCOPED_TRACE(std::string(c.name) + ", " + Name(timing));
             file_ = MakeProject(dir_.path(), c.sql, "t" + std::to_string(++serial) + ".vty");
             db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
@@ -201,28 +243,11 @@ TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
                 TableModel* rows = nullptr;
                 auto dialog = c.make(host, db_, grid, rows);
                 Show(*dialog);
-                QWidget* cells = grid->viewport();
-                const QPoint at = CellCentre(grid, c.row, c.column);
-                QTest::mouseClick(cells, Qt::LeftButton, {}, at);
-                switch (timing) {
-                    case Timing::SecondClickThenType:
-                        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
-                        break;
-                    case Timing::DoubleClickThenType:
-                        // A double click: press, release, press, double click, release.
-                        QTest::mousePress(cells, Qt::LeftButton, {}, at);
-                        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
-                        QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
-                        break;
-                    case Timing::TypeAfterEditorOpened:
-                        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
-                        EXPECT_TRUE(DriveUntil(
-                            [&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
-                        break;
+                ASSERT_EQ(!grid->pickList(c.column).isEmpty(), pickLists);
+                ClickAndType(c, grid, timing);
+                if (c.column < rows->fieldCount() - 1) {  // Enter in the last moves on
+                    EXPECT_EQ(grid->currentIndex().row(), c.row);
                 }
-                Type(QString::fromLatin1(c.typed));
-                Key(Qt::Key_Return);  // the editor's text goes to its row
-                EXPECT_EQ(grid->currentIndex().row(), c.row);
                 rows->post();
                 EXPECT_TRUE(messages_.texts().isEmpty())
                     << messages_.texts().join('|').toStdString();
@@ -266,6 +291,8 @@ TEST_F(GridTyping, AValueTypedAfterAClickOnTheTorsionGridsSelectedCellLandsThere
             QTimer::singleShot(5 * QApplication::doubleClickInterval(), [&] { waited = true; });
             ASSERT_TRUE(DriveUntil([&] { return waited; }));
             switch (timing) {
+                case Timing::OneClickThenType:  // the cell is selected already
+                    break;
                 case Timing::SecondClickThenType:
                     QTest::mouseClick(cells, Qt::LeftButton, {}, at);
                     break;
@@ -291,6 +318,133 @@ TEST_F(GridTyping, AValueTypedAfterAClickOnTheTorsionGridsSelectedCellLandsThere
         messages_.clear();
         ProjectTest::TearDown();  // the click's wait stays short
     }
+}
+
+// Click a cell, click it again and type: the value goes into that cell and nothing else
+// changes, whether the keys come while the click waits to open the editor, after a double
+// click or after the editor opened. The search of the view's keys moved them into the
+// first row whose text began with the first key.
+TEST_F(GridTyping, AValueTypedAfterTwoClicksLandsInTheClickedCellOnly) {
+    TypeIntoEach(TypingCases(), {Timing::SecondClickThenType, Timing::DoubleClickThenType,
+                                 Timing::TypeAfterEditorOpened});
+}
+
+// The drop-down cells of every grid with a pick list: a typed key replaces the value, as
+// in every other cell, after one click and after two at each timing (a 截面类型 holding 2
+// typed 1 became 21). A double click cycles the choice first; the typed value replaces that.
+TEST_F(GridTyping, AKeyTypedIntoAPickListCellReplacesItsValue) {
+    const char* estimate =
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+        " 预应力工艺='后张法', 边中梁配筋是否相同='相同';"
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,0),(2,'相同',0.2,2,0);";
+    const std::vector<TypingCase> cases = {
+        {"上构纵向信息 截面类型",
+         "insert into 截面信息 (截面类型编号) values (1),(2);"
+         "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+         "delete from 上构主跨边梁纵向信息;"
+         "insert into 上构主跨边梁纵向信息 values (1,0,2),(2,7.5,2),(3,15,2);",
+         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TBeamSecLoc>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         1, 2, "1",
+         "select group_concat(截面类型号, ',') from (select 截面类型号 from "
+         "上构主跨边梁纵向信息 order by 截面变化点序号)",
+         "2,1,2"},
+        {"截面信息 组合截面",
+         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2);",
+         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TSectionForm>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         1, 1, "是",
+         "select group_concat(组合截面, ',') from (select 组合截面 from 截面信息 order by "
+         "截面类型编号)",
+         "否,是"},
+        {"预应力筋预估信息 本层钢束类型", estimate,
+         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
+             d->show();
+             d->PageControl1->setCurrentWidget(d->TabSheet3);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         1, 1, "不同",
+         "select group_concat(本层钢束类型, ',') from (select 本层钢束类型 from "
+         "后张法边梁钢束信息 order by 层数)",
+         "相同,不同"},
+    };
+    TypeIntoEach(cases,
+                 {Timing::OneClickThenType, Timing::SecondClickThenType,
+                  Timing::DoubleClickThenType, Timing::TypeAfterEditorOpened},
+                 true);
+}
+
+// The up and down keys in a drop-down cell step from the value the cell holds: in a
+// 截面类型 cell holding 2, Down gave 2 again and Up 1 whatever the cell held, as the list
+// began at its first item.
+TEST_F(GridTyping, TheArrowKeysOfAPickListCellStepFromItsValue) {
+    const struct {
+        Qt::Key key;
+        const char* expected;
+    } cases[] = {{Qt::Key_Down, "1,3,3"}, {Qt::Key_Up, "1,1,3"}};
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        file_ = MakeProject(dir_.path(),
+                            "insert into 截面信息 (截面类型编号) values (1),(2),(3);"
+                            "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+                            "delete from 上构主跨边梁纵向信息;"
+                            "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,2),(3,15,3);",
+                            "k" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            TBeamSecLoc dialog(host, nullptr);
+            Show(dialog);
+            DataGrid* grid = dialog.DBGrid1;
+            const QPoint at = CellCentre(grid, 1, 2);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_NE(OpenEditor(grid), nullptr);
+            Key(c.key);
+            Key(Qt::Key_Return);
+            dialog.ADOQuery1->post();
+            EXPECT_EQ(Held("select group_concat(截面类型号, ',') from (select 截面类型号 from "
+                           "上构主跨边梁纵向信息 order by 截面变化点序号)"),
+                      QString::fromUtf8(c.expected));
+            dialog.reject();
+        }
+        TearDown();
+    }
+}
+
+// 上构纵向信息: a 截面类型 cell holding 2 clicked and typed 1, then 确定: 1 is stored.
+TEST_F(GridTyping, ASectionTypeTypedOverAnotherIsStoredByOk) {
+    Open(
+        "insert into 截面信息 (截面类型编号) values (1),(2);"
+        "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+        "delete from 上构主跨边梁纵向信息;"
+        "insert into 上构主跨边梁纵向信息 values (1,0,2),(2,15,2);");
+    {
+        RecordingHost host(db_);
+        TBeamSecLoc dialog(host, nullptr);
+        Show(dialog);
+        DataGrid* grid = dialog.DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 2));
+        Type(QStringLiteral("1"));
+        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(Query("select group_concat(截面类型号, ',') from (select 截面类型号 from "
+                    "上构主跨边梁纵向信息 order by 截面变化点序号)"),
+              "2,1");
 }
 
 // A press on the selected cell that ends on another cell is no click on either: no editor
@@ -339,6 +493,19 @@ TEST_F(GridTyping, ATypedValueIsNeverShownCut) {
             EXPECT_EQ(editor.ADOQuery1->text(0, c.column), QString::fromLatin1(c.typed));
             editor.grab();
             EXPECT_EQ(ClippedTexts(editor).join('\n').toStdString(), "");
+            // While it is typed too: the editor widens with its column, and the value's
+            // first character stays in sight ("31.5" showed as "1.5" until Enter).
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, c.column));
+            Type(QString::fromLatin1(c.typed) + QStringLiteral("25"));
+            auto* typing = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+            ASSERT_NE(typing, nullptr);
+            typing->grab();  // lays out and scrolls the text as it is shown
+            const QRect inside = typing->contentsRect().marginsRemoved(typing->textMargins());
+            EXPECT_EQ(typing->cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())), 0);
+            EXPECT_EQ(typing->cursorPositionAt(QPoint(inside.right() - 1, inside.center().y())),
+                      typing->text().size());
+            Key(Qt::Key_Return);
+            EXPECT_EQ(editor.ADOQuery1->text(1, c.column), QString::fromLatin1(c.typed) + "25");
             if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
                 editor.grab().save(QString::fromUtf8(d) +
                                    QStringLiteral("/typed-%1.png").arg(c.column));
@@ -525,6 +692,321 @@ TEST_F(GridTyping, TheFirstEscapeRevertsACellBeingTypedIntoTheNextCloses) {
         EXPECT_EQ(Query(c.query), "0.8,1.8");
         TearDown();
     }
+}
+
+// The count columns' editors (截面信息's 组合后节线数, the estimate grid's 本层钢束总数) show a
+// button with "…" at their right end as soon as they open; a click on it takes the count
+// typed and opens the child editor with that many rows, as a double click does.
+TEST_F(GridTyping, TheCountCellsButtonShowsItsMarkAndOpensTheChildEditor) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, QStringList&)> make;
+        const char* column;
+        const char* opened;  // the child table and its rows
+    };
+    const auto record = [](QStringList& opened) {
+        return [&opened](TParaForm& editor) {
+            editor.FormActivate();
+            opened << editor.FTableName + '/' + editor.Edit1->text();
+        };
+    };
+    const Case cases[] = {
+        {"截面信息",
+         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2);",
+         [&](DialogHost& host, DataGrid*& grid, QStringList& opened) {
+             auto d = std::make_unique<TSectionForm>(host, nullptr);
+             d->ShowChildEditor = record(opened);
+             grid = d->DBGrid1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "组合后节线数", "第2类截面参数/3"},
+        {"预应力筋预估信息",
+         "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+         " 预应力工艺='后张法', 边中梁配筋是否相同='相同';"
+         "insert into 后张法边梁钢束信息 values (1,'不同',0.1,2,0),(2,'不同',0.2,2,0);",
+         [&](DialogHost& host, DataGrid*& grid, QStringList& opened) {
+             auto d = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
+             d->ShowChildEditor = record(opened);
+             d->show();
+             d->PageControl1->setCurrentWidget(d->TabSheet3);
+             grid = d->DBGrid1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "本层钢束总数", "边梁第2层钢束信息/3"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "c" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            DataGrid* grid = nullptr;
+            QStringList opened;
+            auto dialog = c.make(host, grid, opened);
+            Show(*dialog);
+            const int column = grid->tableModel()->fieldIndex(QString::fromUtf8(c.column));
+            ASSERT_TRUE(grid->hasEllipsis(column));
+            const QPoint at = CellCentre(grid, 1, column);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QWidget* editor = OpenEditor(grid);
+            ASSERT_NE(editor, nullptr);
+            auto* button = editor->findChild<QToolButton*>();
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_EQ(button->text(), QStringLiteral("…"));
+            const QRect shown = button->geometry();
+            EXPECT_EQ(shown.right(), editor->rect().right());
+            EXPECT_GE(shown.width(), button->fontMetrics().horizontalAdvance(button->text()));
+            // The mark is drawn: the button holds pixels of its text's colour.
+            const QImage image = button->grab().toImage();
+            const QColor ink = button->palette().color(QPalette::ButtonText);
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += std::abs(image.pixelColor(x, y).lightness() - ink.lightness()) < 60;
+            EXPECT_GT(inked, 0);
+            if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
+                dialog->grab().save(QString::fromUtf8(d) +
+                                    QStringLiteral("/ellipsis-%1.png").arg(serial));
+
+            Type(QStringLiteral("3"));  // the editor opened with its text selected
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(opened, QStringList{QString::fromUtf8(c.opened)});
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            dialog->reject();
+        }
+        TearDown();
+    }
+}
+
+// A new row nothing was typed into is dropped when the focus leaves the grid for the count
+// box, as when the user moves to another row; a row holding a typed value stays.
+TEST_F(GridTyping, AnUntouchedNewRowGoesWhenTheFocusLeavesTheGrid) {
+    Open("insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);");
+    RecordingHost host(db_);
+    TSectionForm dialog(host, nullptr);
+    Show(dialog);
+    DataGrid* grid = dialog.DBGrid1;
+    TableModel* rows = dialog.ADOQuery1;
+    const int last = rows->fieldCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, last));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(rows->recordCount(), 2);
+    QTest::mouseClick(dialog.Edit1, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit1);
+    EXPECT_EQ(rows->recordCount(), 1);
+    EXPECT_EQ(rows->state(), TableModel::State::Browse);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, last));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Right);  // 组合前节线数
+    Type(QStringLiteral("4"));
+    QTest::mouseClick(dialog.Edit1, Qt::LeftButton);
+    EXPECT_EQ(rows->recordCount(), 2);
+    EXPECT_EQ(rows->text(1, 2), QStringLiteral("4"));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    dialog.Edit1->setText(QStringLiteral("2"));
+    dialog.accept();
+}
+
+// The row indicator marks the current row while browsing (a triangle), a row being edited
+// "I" and a new row "*"; the mark follows the current row.
+TEST_F(GridTyping, TheRowIndicatorMarksTheCurrentRow) {
+    Open("insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2);");
+    RecordingHost host(db_);
+    TSectionForm dialog(host, nullptr);
+    Show(dialog);
+    DataGrid* grid = dialog.DBGrid1;
+    QHeaderView* indicator = grid->verticalHeader();
+    // The dark pixels of a row's section of the indicator.
+    const auto inked = [&](int row) {
+        const QImage image = indicator->grab().toImage();
+        const int top = indicator->sectionViewportPosition(row);
+        int n = 0;
+        for (int y = top + 2; y < top + indicator->sectionSize(row) - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                n += image.pixelColor(x, y).lightness() < 100;
+        return n;
+    };
+    EXPECT_EQ(grid->rowIndicator(0), DataGrid::kCurrentRowMark);
+    EXPECT_EQ(grid->rowIndicator(1), QString());
+    EXPECT_GT(inked(0), 0);
+    EXPECT_EQ(inked(1), 0);
+    if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
+        dialog.grab().save(QString::fromUtf8(d) + QStringLiteral("/indicator.png"));
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 4));
+    EXPECT_EQ(grid->rowIndicator(0), QString());
+    EXPECT_EQ(grid->rowIndicator(1), DataGrid::kCurrentRowMark);
+    EXPECT_EQ(inked(0), 0);
+    EXPECT_GT(inked(1), 0);
+    Type(QStringLiteral("2.2"));
+    Key(Qt::Key_Tab);  // the text goes to the row, which is being edited
+    EXPECT_EQ(grid->rowIndicator(1), QStringLiteral("I"));
+    const int last = dialog.ADOQuery1->fieldCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, last));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->rowIndicator(1), QString());
+    EXPECT_EQ(grid->rowIndicator(2), QStringLiteral("*"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->rowIndicator(1), DataGrid::kCurrentRowMark);
+    dialog.reject();
+}
+
+// The grid keeps a current row, marked, when the count box adds rows or takes them away
+// (the grid reopens its rows): it showed no mark and no row took a typed key.
+TEST_F(GridTyping, TheRowIndicatorMarksARowAfterTheCountChanges) {
+    // Rows that hold only their keys: a lowered count deletes them without a question.
+    Open("insert into 截面信息 (截面类型编号) values (1),(2);");
+    RecordingHost host(db_);
+    TSectionForm dialog(host, nullptr);
+    Show(dialog);
+    DataGrid* grid = dialog.DBGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 4));
+    for (const int step : {+1, -1, -1}) {
+        SCOPED_TRACE(step);
+        dialog.UpDown1->step(step);
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_EQ(grid->rowIndicator(grid->currentIndex().row()), DataGrid::kCurrentRowMark);
+    }
+    EXPECT_EQ(dialog.ADOQuery1->recordCount(), 1);
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    dialog.reject();
+}
+
+// Escape on a row being edited gives up the row's edits and keeps the dialog open; the next
+// Escape is the dialog's. In 截面信息 a cleared key could not be left: leaving the row and
+// Escape both said the key may not be empty.
+TEST_F(GridTyping, EscapeGivesUpTheEditsOfTheCurrentRowInEveryGrid) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, TableModel*&)> make;
+        const char* column;
+        const char* typed;  // over the selected text; empty: the text deleted
+        const char* shown;  // the cell once the edits were given up
+        const char* query;  // the column's values in key order, as stored after the close
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"截面信息",
+         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2),"
+         "(3,'否',4,4,1.2,0.4,0.1);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TSectionForm>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "截面类型编号", "", "3", "select group_concat(截面类型编号, ',') from 截面信息", "1,2,3"},
+        {"第1类截面参数",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2),(3,2.5,0,1.6);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 3, 1,
+                                                  host.connection(), nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "初始宽度", "2.2", "2.5", "select group_concat(初始宽度, ',') from 第1类截面参数",
+         "0.8,1.8,2.5"},
+        {"上构纵向信息",
+         "insert into 截面信息 (截面类型编号) values (1),(2);"
+         "delete from 上构主跨边梁纵向信息;"
+         "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,1),(3,15,2);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TBeamSecLoc>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "距左支点的距离", "", "15",
+         "select group_concat(距左支点的距离, ',') from 上构主跨边梁纵向信息", "0.0,7.5,15.0"},
+        {"钢束验算",
+         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
+         "(1,0.8,1,1),(2,1.8,1,1),(3,2.4,1,1);",
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+             auto d = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
+             grid = d->DBGrid1;
+             rows = d->ADOQuery1;
+             return std::unique_ptr<DataEntryDialog>(std::move(d));
+         },
+         "X1", "3", "2.4", "select group_concat(X1, ',') from 后张法边梁钢束验算信息",
+         "0.8,1.8,2.4"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "x" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            DataGrid* grid = nullptr;
+            TableModel* rows = nullptr;
+            auto dialog = c.make(host, grid, rows);
+            Show(*dialog);
+            const int column = rows->fieldIndex(QString::fromUtf8(c.column));
+            ASSERT_GE(column, 0);
+            const QPoint at = CellCentre(grid, 2, column);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_NE(OpenEditor(grid), nullptr);
+            if (*c.typed)
+                Type(QString::fromUtf8(c.typed));
+            else
+                Key(Qt::Key_Backspace);
+            Key(Qt::Key_Tab);  // the text goes to the row, the next cell is selected
+            ASSERT_EQ(rows->state(), TableModel::State::Edit);
+            Key(Qt::Key_Escape);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(rows->state(), TableModel::State::Browse);
+            EXPECT_EQ(rows->text(2, column), QString::fromUtf8(c.shown));
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(Query(c.query), c.stored);
+        TearDown();
+    }
+}
+
+// A new row whose key was cleared takes its key again with Escape, keeping what was typed;
+// the next Escape is the dialog's, which keeps the row (截面信息 has no 取消).
+TEST_F(GridTyping, EscapeBringsBackTheKeyOfANewRow) {
+    Open("insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);");
+    RecordingHost host(db_);
+    TSectionForm dialog(host, nullptr);
+    Show(dialog);
+    DataGrid* grid = dialog.DBGrid1;
+    TableModel* rows = dialog.ADOQuery1;
+    const int last = rows->fieldCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, last));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Right);  // 组合前节线数
+    Type(QStringLiteral("4"));
+    Key(Qt::Key_Tab);
+    grid->selectColumn(0);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(rows->text(1, 0), QString());
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rows->text(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(rows->text(1, 2), QStringLiteral("4"));
+    dialog.Edit1->setText(QStringLiteral("2"));
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(Query("select group_concat(截面类型编号 || ':' || 组合前节线数, ',') from 截面信息"),
+              "1:4,2:4");
 }
 
 }  // namespace
