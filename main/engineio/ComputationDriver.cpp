@@ -397,6 +397,13 @@ RunEnd ComputationDriver::run() {
     } catch (const engine::DeckError& e) {
         host_.showMessage(QString::fromStdString(e.what()));
         return RunEnd::Refused;
+    } catch (const DatabaseError& e) {
+        // Rolled back, the drops with the deck's date (a disk without room for the drops'
+        // journal, say): the database's words alone, with the failed Drop Table, would read as
+        // if the results were gone.
+        throw DatabaseError(
+            QStringLiteral("未进行计算,项目文件保持计算前的内容,上次的计算结果未删除:\n") +
+            e.message());
     }
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();

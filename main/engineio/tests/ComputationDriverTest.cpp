@@ -448,7 +448,9 @@ TEST_F(DriverTest, PresentResultTablesAreDroppedAndAMissingEngineStopsTheRun) {
 }
 
 // The deck's date and the drops are committed together or not at all. A drop fails here on
-// a row another table refers to (foreign keys on).
+// a row another table refers to (foreign keys on), as a drop fails on a disk without room
+// for its journal: the error says, before the database's words and statement, that nothing
+// was computed and the previous results are still there.
 TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
     const char* const tables =
         "create table 内力表 (x int); create table 截面特性表 (id integer primary key);"
@@ -465,7 +467,16 @@ TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
     open(tables);
     Exec(host.db, QStringLiteral("pragma foreign_keys=on"));
     host.onExport = [this] { Exec(host.db, QStringLiteral("update 标记 set v='新'")); };
-    EXPECT_THROW(run(), DatabaseError);
+    try {
+        run();
+        ADD_FAILURE() << "a drop that fails";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+            "未进行计算,项目文件保持计算前的内容,上次的计算结果未删除:\n数据库文件 ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Drop Table")))
+            << e.message().toStdString();
+    }
     EXPECT_EQ(mark(), QStringLiteral("旧"));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("截面特性表")));

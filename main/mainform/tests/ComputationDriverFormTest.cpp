@@ -952,8 +952,11 @@ TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
         {"480", "130", "磁盘已满,无法计算:项目文件 "},
         {"480", "160", "计算至少需要 " + kb + " KB,"},
         {"480", "200", "请清理磁盘后重新计算!"},
-        // The room taken, too little left for the drops' journal: they roll back.
-        {"640", "300", "磁盘已满（SQLite"},
+        // The room taken, too little left for the drops' journal: they roll back, and the
+        // database's words come after the run's.
+        {"640", "300",
+         "上次的计算结果未删除:\n数据库文件 " + (dir_ / "disk" / "t.vty").string() +
+             " 出错：磁盘已满（SQLite"},
         {"640", "400", "简支梁配筋计算失败,请检查原始数据!"},
     };
     for (const auto& c : cases) {
