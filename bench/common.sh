@@ -12,6 +12,8 @@
 #   bench_workspace DIR                DIR/work and DIR/config with the settings that point an
 #                                      engine at DIR/work/input.dat and the project
 #                                      DIR/bench.vty
+#   bench_program_dir DIR              DIR made a program directory for tools/f5_driver: links
+#                                      to the build's engines and nothing else
 #   bench_run NAME ENGINE DIR          one run in DIR; the bench stops unless it ends with 1000
 #   bench_time NAME ENGINE DIR PROJECT [DECK]
 #                                      `runs` runs, each against a fresh copy of PROJECT (and
@@ -57,6 +59,20 @@ bench_workspace() {
     printf '[Current Directory]\nCurrentDir=%s\n[Current Data File]\nInputDataFile=input.dat\n[Current Database File]\nCurrentDatabaseFile=%s\n' \
         "$dir/work" "$dir/bench.vty" > "$dir/config/Girdova.ini"
     printf '[Software\\Vantry\\Current Database File]\n1=%s\n' "$dir/bench.vty" > "$dir/config/registry.ini"
+}
+
+bench_program_dir() {
+    local dir=$1 engine
+    # The driver writes its deck, the engines their exchange, progress and report files into
+    # the program directory (their working directory): only the programs it starts are the
+    # build's. A link to any other file of the build's bin/ (a DR or input.dat a test or a
+    # run by hand left there) would have those writes land in the build tree. The engines
+    # read nothing else from there: the settings are in VANTRY_CONFIG_DIR, and Armaton finds
+    # its message helper beside its real file (and is told to print instead).
+    mkdir -p "$dir"
+    for engine in Forsel.dll Tendra.dll Armaton.dll; do
+        ln -s "$build/bin/$engine" "$dir/$engine"
+    done
 }
 
 bench_run() {

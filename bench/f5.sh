@@ -27,8 +27,8 @@ driver=$build/tools/f5_driver
 
 # A program directory of its own: the deck, the exchange and progress files are written
 # there; the programs are the build's.
-mkdir -p "$scratch/program" "$scratch/config"
-for f in "$build"/bin/*; do ln -s "$f" "$scratch/program/"; done
+mkdir -p "$scratch/config"
+bench_program_dir "$scratch/program"
 export VANTRY_CONFIG_DIR=$scratch/config
 # Armaton's completion message goes to standard output: a box would hold the run.
 export VANTRY_ENGINE_MESSAGES=stdout QT_QPA_PLATFORM=offscreen

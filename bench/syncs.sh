@@ -53,8 +53,8 @@ for example in tgirder30 slab10; do
 
     # The driver alone (strace without -f): its own syncs, not its engines'; on the new
     # copy and again on the computed project, whose result tables it then drops.
-    mkdir -p "$dir/program" "$dir/f5config"
-    for f in "$build"/bin/*; do ln -s "$f" "$dir/program/"; done
+    mkdir -p "$dir/f5config"
+    bench_program_dir "$dir/program"
     cp "$build/bin/examples/$example.vty" "$dir/f5.vty"
     driver=()
     for start in new again; do

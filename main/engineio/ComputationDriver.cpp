@@ -223,12 +223,13 @@ struct ComputationDriver::Stop {
     bool keepsProject = false;
 };
 
-std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot) {
+std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot,
+                                                  RestoreRoom& room) {
     const QString connection = host_.database().connectionName();
     host_.releaseStatements();
     QString why;
     try {
-        RestoreProjectFile(connection, snapshot);
+        RestoreProjectFile(connection, snapshot, room, replaceHooks_);
         host_.projectRestored(InputDeckWriter::ComputeBeamCount(host_.database()));
         return std::nullopt;
     } catch (const DatabaseError& e) {
@@ -236,6 +237,7 @@ std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapsho
     } catch (const ProjectFileError& e) {
         why = e.message();
     }
+    host_.projectNotRestored();
     return QStringLiteral(
                "计算中止后，无法将项目文件 %1 恢复为计算前的内容：%2\n"
                "项目文件保持计算中止时的内容，上次的计算结果已删除。")
@@ -350,12 +352,21 @@ RunEnd ComputationDriver::run() {
             return RunEnd::Refused;
         }
     }
+    // The project as it is before anything is written: a run an engine stops after the drops
+    // puts it back (see RunEnd). Nothing is dropped that could not be put back: the room for
+    // the copy that puts it back is taken on the project's disk first, and a disk without
+    // that room refuses the run here, with nothing written.
+    const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
+    std::optional<RestoreRoom> room;
+    try {
+        room.emplace(RestoreRoom::Reserve(before, replaceHooks_));
+    } catch (const ProjectFileError& e) {
+        host_.showMessage(e.message());
+        return RunEnd::Refused;
+    }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 
     host_.writeEngineSettings();
-    // The project as it is before anything is written: a run an engine stops after the drops
-    // puts it back (see RunEnd).
-    const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
     // The last run's decks, held until Forsel runs: the file system frees their blocks then,
     // while the engine reads the new deck, not in the renames of the new files over them
     // (half a millisecond or more).
@@ -386,6 +397,13 @@ RunEnd ComputationDriver::run() {
     } catch (const engine::DeckError& e) {
         host_.showMessage(QString::fromStdString(e.what()));
         return RunEnd::Refused;
+    } catch (const DatabaseError& e) {
+        // Rolled back, the drops with the deck's date (a disk without room for the drops'
+        // journal, say): the database's words alone, with the failed Drop Table, would read as
+        // if the results were gone.
+        throw DatabaseError(
+            QStringLiteral("未进行计算,项目文件保持计算前的内容,上次的计算结果未删除:\n") +
+            e.message());
     }
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();
@@ -397,12 +415,13 @@ RunEnd ComputationDriver::run() {
         stop = runEngines(control, [&] { lastDecks.release(); });
     } catch (...) {
         // The error itself is the one to report, after what the putting back said.
-        if (const auto why = putBack(before))
+        if (const auto why = putBack(before, *room))
             host_.showError(*why, kErrorCaption);
         throw;
     }
     if (stop.end != RunEnd::Completed) {
-        const std::optional<QString> why = stop.keepsProject ? std::nullopt : putBack(before);
+        const std::optional<QString> why =
+            stop.keepsProject ? std::nullopt : putBack(before, *room);
         if (stop.notStarted)
             host_.showError(stop.message, kErrorCaption);
         else
@@ -412,6 +431,8 @@ RunEnd ComputationDriver::run() {
         return stop.end;
     }
 
+    // The compaction writes its copy into the room the putting back would have taken.
+    room->release();
     host_.compactProjectDatabase();
 
     const QDateTime endTime = host_.now();

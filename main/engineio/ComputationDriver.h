@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineProcess.h"
@@ -63,6 +64,9 @@ class ComputationHost {
     // A stopped run put the project file back as it was before the run: what the window
     // keeps of the deck is that of the restored project again (the girders to compute).
     virtual void projectRestored(int computeBeamCount) = 0;
+    // A stopped run could not put the project file back: it holds what the run left, the
+    // previous results dropped, and the host's result tree follows it.
+    virtual void projectNotRestored() {}
     // Before the project file is put back: the host lets go of every statement it keeps on
     // the connection, which is closed and opened anew.
     virtual void releaseStatements() {}
@@ -85,8 +89,9 @@ class ComputationHost {
 enum class RunEnd {
     Completed,         // both engines succeeded; compacted, cleaned up
     Refused,           // design code and vehicle load grade do not belong together, a
-                       // structure type without an engine, or input an engine would refuse
-                       // (the deck read back as the engines read it included)
+                       // structure type without an engine, input an engine would refuse
+                       // (the deck read back as the engines read it included), or no room
+                       // on the project's disk to put the project back after a stop
     EngineNotStarted,  // an engine program could not be started
     FirstEngineFailed,
     SecondEngineFailed,
@@ -118,6 +123,9 @@ class ComputationDriver {
     // The longest wait between two polls of a running engine; the driver wakes earlier when
     // the engine ends or its progress file changes.
     void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
+    // How the room for putting the project back is taken and how it is put back (tests make
+    // the disk full or a step fail).
+    void setReplaceHooks(ReplaceHooks hooks) { replaceHooks_ = std::move(hooks); }
 
     // Deletes process1.txt and process2.txt of the working directory, as the compute
     // command does before a run.
@@ -137,9 +145,9 @@ class ComputationDriver {
     // The engines' part of a run, from Forsel's start on: how it ended and what to say.
     struct Stop;
     Stop runEngines(const ControlRow& control, const std::function<void()>& forselStarted);
-    // Puts the project file back to snapshot and tells the host; the reason when that
-    // failed (the project file is then as the stopped run left it).
-    std::optional<QString> putBack(const ProjectSnapshot& snapshot);
+    // Puts the project file back to snapshot, in the room taken for it, and tells the host;
+    // the reason when that failed (the project file is then as the stopped run left it).
+    std::optional<QString> putBack(const ProjectSnapshot& snapshot, RestoreRoom& room);
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;
@@ -151,6 +159,7 @@ class ComputationDriver {
     std::filesystem::path programDir_;
     std::filesystem::path workDir_;
     std::chrono::milliseconds pollInterval_{50};
+    ReplaceHooks replaceHooks_;
     std::string previousLine_;  // last progress line read (GBK), kept from the first engine on
     int progress_ = 0;
 };

@@ -76,6 +76,7 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
     void projectRestored(int computeBeamCount) override {
         form_.FComputeBeamCount = computeBeamCount;
     }
+    void projectNotRestored() override { notRestored = true; }
     // The grid's query: no statement may hold the file while it is replaced.
     void releaseStatements() override { vantry::CloseQuery(*form_.ADOQuery1); }
     void compactProjectDatabase() override { form_.CompactProjectDatabase(); }
@@ -85,6 +86,9 @@ class TFrm_Main::FormHost : public vantry::engineio::ComputationHost {
         form_.PageControl1->setCurrentIndex(1);
         form_.PageControl2->setCurrentIndex(1);
     }
+
+    // A stop could not put the project file back: it holds what the stopped run left.
+    bool notRestored = false;
 
   private:
     TFrm_Main& form_;
@@ -130,5 +134,18 @@ vantry::engineio::RunEnd TFrm_Main::RunComputation() {
     FormHost host(*this);
     vantry::engineio::SpawnLauncher launcher;
     CloseGuard guard(this);
-    return ComputationDriver(host, launcher, FProgramDir, FWorkDir).run();
+    try {
+        return ComputationDriver(host, launcher, FProgramDir, FWorkDir).run();
+    } catch (...) {
+        // A stop that ends in an error and could not put the project back: the result tree
+        // follows the project the stopped run left, as after every other stop, before the
+        // error reaches its box. The error is the one to report.
+        if (host.notRestored) {
+            try {
+                BuildResultTree();
+            } catch (const vantry::DatabaseError&) {
+            }
+        }
+        throw;
+    }
 }

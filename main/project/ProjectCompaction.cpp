@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -330,10 +331,12 @@ void RefuseWhileAWriterWorks(const QString& connectionName, const std::filesyste
 // put on the disk, and renamed over the project once the connection is closed; the folder is
 // synced and the connection opened again. A failure at any step removes the scratch file and
 // leaves the project file as it was, with the connection open on it.
+// A scratch file held already (the room of a restore) is used as it is, with its blocks.
 void ReplaceProjectFile(
     const QString& connectionName, const std::filesystem::path& projectFile,
     const ReplaceHooks& hooks, Purpose purpose,
-    const std::function<void(const std::filesystem::path&, const StepHook&)>& writeCopy) {
+    const std::function<void(const std::filesystem::path&, const StepHook&)>& writeCopy,
+    std::optional<FileLock> heldScratch = std::nullopt) {
     const StepHook step = [&](CompactionStep s) {
         if (hooks.beforeStep)
             hooks.beforeStep(s);
@@ -343,30 +346,45 @@ void ReplaceProjectFile(
     const auto project = std::filesystem::absolute(projectFile);
     const auto scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
     std::error_code ec;
+    // The scratch file is held locked from here on; a left-over one is emptied, since VACUUM
+    // INTO writes only into a file that is missing or empty. A reserved one goes with any
+    // failure: its room is no one's once the restore has failed.
+    std::optional<FileLock> scratchLock = std::move(heldScratch);
+    const bool reserved = scratchLock.has_value();
+    const auto dropReserved = [&] {
+        if (reserved)
+            scratchLock->ReleaseAndRemove();
+    };
 
     // Up to the rename the project file is only read.
-    step(CompactionStep::RemoveLeftOver);
-    RemoveCompactionLeftOvers(project);
-    // The scratch file is held locked from here on; a left-over one is emptied, since VACUUM
-    // INTO writes only into a file that is missing or empty.
-    std::optional<FileLock> scratchLock;
     try {
-        scratchLock = FileLock::TryLock(scratch);
-    } catch (const std::system_error& e) {
-        ec = e.code();
+        step(CompactionStep::RemoveLeftOver);
+        RemoveCompactionLeftOvers(project);
+    } catch (...) {
+        dropReserved();
+        throw;
     }
-    // The name is this process's own; should another hold it all the same, nothing is
-    // written.
-    if (!ec && !scratchLock)
-        throw ProjectFileError(QStringLiteral("%1用的临时文件 %2 正被另一个程序使用,请稍后再试")
-                                   .arg(Word(purpose), FromPath(scratch)));
-    if (!ec)
+    if (!reserved) {
+        try {
+            scratchLock = FileLock::TryLock(scratch);
+        } catch (const std::system_error& e) {
+            ec = e.code();
+        }
+        // The name is this process's own; should another hold it all the same, nothing is
+        // written.
+        if (!ec && !scratchLock)
+            throw ProjectFileError(QStringLiteral("%1用的临时文件 %2 正被另一个程序使用,请稍后再试")
+                                       .arg(Word(purpose), FromPath(scratch)));
+    }
+    if (!ec && !reserved)
         std::filesystem::resize_file(scratch, 0, ec);
     if (!ec)
         std::filesystem::remove(JournalOf(scratch), ec);
-    if (ec)
+    if (ec) {
+        dropReserved();
         throw ProjectFileError(QStringLiteral("无法删除%1用的临时文件 %2: %3")
                                    .arg(Word(purpose), FromPath(scratch), ErrorText(ec)));
+    }
 
     bool closed = false;
     try {
@@ -401,9 +419,11 @@ void ReplaceProjectFile(
     OpenProjectDatabase(FromPath(project), connectionName);
 }
 
-// Writes bytes into the empty file at path, whole or not at all (throws).
+// Writes bytes over the file at path, empty or reserved for them, and ends the file with
+// them, whole or not at all (throws). The reserved blocks are written over, not given back
+// first: a full disk would not have them again.
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     std::size_t written = 0;
     int error = fd < 0 ? errno : 0;
     while (fd >= 0 && written < bytes.size()) {
@@ -416,7 +436,10 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (fd >= 0 && ::close(fd) != 0 && written == bytes.size())
+    if (fd >= 0 && written == bytes.size() &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written == bytes.size() && error == 0)
         error = errno;
     if (written != bytes.size() || error != 0)
         throw ProjectFileError(
@@ -495,21 +518,96 @@ ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
     return snapshot;
 }
 
+namespace {
+// The copy of a restore: the kept bytes.
+void RestoreInto(const QString& connectionName, const ProjectSnapshot& snapshot,
+                 const ReplaceHooks& hooks, std::optional<FileLock> room) {
+    ReplaceProjectFile(
+        connectionName, snapshot.file, hooks, kRestore,
+        [&](const std::filesystem::path& scratch, const StepHook& step) {
+            step(CompactionStep::WriteCopy);
+            {
+                // A read settles what a writer that ended half way left (its journal is
+                // played back and removed), so that no journal is left to be taken for the
+                // restored file's.
+                const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+                SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
+            }
+            WriteBytes(scratch, snapshot.bytes);
+        },
+        std::move(room));
+}
+
+// The room a restore needs and the room left, in KiB, each rounded up.
+qulonglong KiB(std::uintmax_t bytes) {
+    return static_cast<qulonglong>((bytes + 1023) / 1024);
+}
+}  // namespace
+
 void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
                         const ReplaceHooks& hooks) {
-    ReplaceProjectFile(connectionName, snapshot.file, hooks, kRestore,
-                       [&](const std::filesystem::path& scratch, const StepHook& step) {
-                           step(CompactionStep::WriteCopy);
-                           {
-                               // A read settles what a writer that ended half way left
-                               // (its journal is played back and removed), so that no
-                               // journal is left to be taken for the restored file's.
-                               const QSqlDatabase db =
-                                   QSqlDatabase::database(connectionName, false);
-                               SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
-                           }
-                           WriteBytes(scratch, snapshot.bytes);
-                       });
+    RestoreInto(connectionName, snapshot, hooks, std::nullopt);
+}
+
+void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
+                        RestoreRoom& room, const ReplaceHooks& hooks) {
+    RestoreInto(connectionName, snapshot, hooks, std::exchange(room.lock_, std::nullopt));
+}
+
+RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks) {
+    const auto scratch = CompactionScratchFile(snapshot.file, static_cast<long>(::getpid()));
+    // What stopped compactions and computations left gives its room back first.
+    RemoveCompactionLeftOvers(snapshot.file);
+    std::optional<FileLock> lock;
+    int error = 0;
+    try {
+        lock = FileLock::TryLock(scratch);
+    } catch (const std::system_error& e) {
+        error = e.code().value();
+    }
+    if (!error && !lock)
+        throw ProjectFileError(QStringLiteral("恢复用的临时文件 %1 正被另一个程序使用,请稍后再试")
+                                   .arg(FromPath(scratch)));
+    if (!error) {
+        const int fd = ::open(scratch.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+        } else {
+            if (!snapshot.bytes.empty())
+                error = hooks.allocate
+                            ? hooks.allocate(fd, scratch, snapshot.bytes.size())
+                            : ::posix_fallocate(fd, 0, static_cast<off_t>(snapshot.bytes.size()));
+            ::close(fd);
+        }
+        if (error)
+            lock->ReleaseAndRemove();
+    }
+    if (error == ENOSPC || error == EDQUOT) {
+        struct statvfs disk {};
+        const auto folder = snapshot.file.parent_path();
+        const std::uintmax_t left = ::statvfs(folder.c_str(), &disk) == 0
+                                        ? static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize
+                                        : 0;
+        throw ProjectFileError(
+            QStringLiteral("磁盘已满,无法计算:项目文件 %1 所在的磁盘只剩 %2 KB 可用空间,"
+                           "计算至少需要 %3 KB,以便计算中止时将项目文件恢复为计算前的内容。"
+                           "请清理磁盘后重新计算!")
+                .arg(FromPath(snapshot.file), QString::number(KiB(left)),
+                     QString::number(KiB(snapshot.bytes.size()))));
+    }
+    if (error)
+        throw ProjectFileError(
+            QStringLiteral("无法建立恢复用的临时文件 %1: %2。计算中止时无法恢复项目文件,"
+                           "未进行计算。")
+                .arg(FromPath(scratch),
+                     ErrorText(std::error_code(error, std::generic_category()))));
+    return RestoreRoom(std::move(*lock));
+}
+
+void RestoreRoom::release() {
+    if (lock_)
+        lock_->ReleaseAndRemove();
+    lock_.reset();
 }
 
 }  // namespace vantry

@@ -12,9 +12,14 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "platform/FileLock.h"
 
 namespace vantry {
 
@@ -33,12 +38,20 @@ enum class CompactionStep {
 // -1 with errno set otherwise, as fsync answers.
 using SyncFunction = std::function<int(int fd, const std::filesystem::path& path)>;
 
+// Gives the file open as fd (path names it) its first length bytes on the disk: 0 on
+// success, an error number otherwise (ENOSPC for a full disk), as posix_fallocate answers.
+using AllocateFunction =
+    std::function<int(int fd, const std::filesystem::path& path, std::uintmax_t length)>;
+
 // How a compaction or a restore is watched. beforeStep, when given, runs before each step
 // (tests make a step fail by throwing from it); sync puts the copy and the folder on the disk
-// (fsync when not given; tests see through it what is synced, and when).
+// (fsync when not given; tests see through it what is synced, and when); allocate takes the
+// room of a restore before a computation (posix_fallocate when not given; tests make the disk
+// full through it).
 struct ReplaceHooks {
     std::function<void(CompactionStep)> beforeStep;
     SyncFunction sync;
+    AllocateFunction allocate;
 };
 
 // The scratch file of a project for the process `pid`: "_$$$.<project file name>.<pid>.MDB"
@@ -73,11 +86,45 @@ struct ProjectSnapshot {
 // stand half in the file) or cannot read, ProjectFileError when the file cannot be read.
 ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db);
 
+// The room on the project's disk for putting a snapshot back, taken before anything of a
+// computation is written: the scratch file of this process beside the project, held locked,
+// with as many bytes as the snapshot given to it on the disk. Putting the project back then
+// writes into blocks it already has, and a disk that filled up meanwhile (the drops'
+// journal, the engines' results) cannot keep it from doing so. The room is given back (the
+// scratch file removed) by release() or when the object ends, unless a restore used it.
+class RestoreRoom {
+  public:
+    // Takes the room for snapshot. Throws ProjectFileError with a message for the user, the
+    // disk's lack of room and the room needed named when the disk is full; nothing is left
+    // behind then.
+    static RestoreRoom Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks = {});
+
+    RestoreRoom(RestoreRoom&& other) noexcept : lock_(std::exchange(other.lock_, std::nullopt)) {}
+    RestoreRoom& operator=(RestoreRoom&&) = delete;
+    RestoreRoom(const RestoreRoom&) = delete;
+    RestoreRoom& operator=(const RestoreRoom&) = delete;
+    ~RestoreRoom() { release(); }
+
+    // Gives the room back to the disk (a completed computation compacts the project in it).
+    void release();
+    bool held() const { return lock_.has_value(); }
+
+  private:
+    friend void RestoreProjectFile(const QString&, const ProjectSnapshot&, RestoreRoom&,
+                                   const ReplaceHooks&);
+    explicit RestoreRoom(FileLock lock) : lock_(std::move(lock)) {}
+    std::optional<FileLock> lock_;
+};
+
 // Puts snapshot.file, which connectionName has open, back to snapshot's bytes the way a
 // compaction replaces it, and reopens connectionName on it. No statement may hold the
 // connection meanwhile. Throws DatabaseError or ProjectFileError with a message for the user;
 // the project file is then as it was before the call (whole: the rename is one step).
 void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
                         const ReplaceHooks& hooks = {});
+// The same into the room taken for snapshot before the computation, which it uses up
+// whether it succeeds or not.
+void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
+                        RestoreRoom& room, const ReplaceHooks& hooks = {});
 
 }  // namespace vantry

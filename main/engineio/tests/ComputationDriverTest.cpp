@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QTime>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "DeckTestSupport.h"
 #include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
 #include "platform/Gbk.h"
@@ -127,8 +129,14 @@ class FakeHost : public ComputationHost {
         events << QStringLiteral("restored");
         computeBeamCount = count;
     }
+    void projectNotRestored() override { events << QStringLiteral("not restored"); }
     void releaseStatements() override { db = QSqlDatabase(); }
-    void compactProjectDatabase() override { events << QStringLiteral("compact"); }
+    std::function<void()> onCompact;
+    void compactProjectDatabase() override {
+        events << QStringLiteral("compact");
+        if (onCompact)
+            onCompact();
+    }
     void showResultPages() override { events << QStringLiteral("pages"); }
     QDateTime now() override { return clock; }
 };
@@ -440,7 +448,9 @@ TEST_F(DriverTest, PresentResultTablesAreDroppedAndAMissingEngineStopsTheRun) {
 }
 
 // The deck's date and the drops are committed together or not at all. A drop fails here on
-// a row another table refers to (foreign keys on).
+// a row another table refers to (foreign keys on), as a drop fails on a disk without room
+// for its journal: the error says, before the database's words and statement, that nothing
+// was computed and the previous results are still there.
 TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
     const char* const tables =
         "create table 内力表 (x int); create table 截面特性表 (id integer primary key);"
@@ -457,7 +467,16 @@ TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
     open(tables);
     Exec(host.db, QStringLiteral("pragma foreign_keys=on"));
     host.onExport = [this] { Exec(host.db, QStringLiteral("update 标记 set v='新'")); };
-    EXPECT_THROW(run(), DatabaseError);
+    try {
+        run();
+        ADD_FAILURE() << "a drop that fails";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+            "未进行计算,项目文件保持计算前的内容,上次的计算结果未删除:\n数据库文件 ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Drop Table")))
+            << e.message().toStdString();
+    }
     EXPECT_EQ(mark(), QStringLiteral("旧"));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("截面特性表")));
@@ -922,22 +941,143 @@ TEST_F(DriverTest, ATensionBatchFileErrorPutsTheProjectBack) {
 // run says so after the stop's own box.
 TEST_F(DriverTest, AProjectThatCannotBePutBackIsSaidClearly) {
     open("create table 内力表 (x int);");
-    // This process's scratch name is taken by a folder: the restore writes nothing.
-    const fs::path scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
-    fs::create_directories(scratch / "in the way");
     WriteEngine(dir.path(), "Forsel.dll", "exit 1");
+    ReplaceHooks failing;
+    failing.beforeStep = [](CompactionStep step) {
+        if (step == CompactionStep::WriteCopy)
+            throw ProjectFileError(QStringLiteral("设备上没有空间"));
+    };
+    ComputationDriver driver(host, launcher, dir.path());
+    driver.setPollInterval(std::chrono::milliseconds(5));
+    driver.setReplaceHooks(failing);
 
-    EXPECT_EQ(run(), RunEnd::FirstEngineFailed);
+    EXPECT_EQ(driver.run(), RunEnd::FirstEngineFailed);
     ASSERT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
     ASSERT_EQ(host.errors.size(), 1);
-    EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("错误|计算中止后，无法将项目文件 ") +
-                                          QString::fromStdString(project.string()) +
-                                          QStringLiteral(" 恢复为计算前的内容：")))
-        << host.errors[0].toStdString();
-    EXPECT_TRUE(host.errors[0].contains(QStringLiteral("上次的计算结果已删除")));
+    EXPECT_EQ(host.errors[0],
+              QStringLiteral("错误|计算中止后，无法将项目文件 ") +
+                  QString::fromStdString(project.string()) +
+                  QStringLiteral(" 恢复为计算前的内容：设备上没有空间\n"
+                                 "项目文件保持计算中止时的内容，上次的计算结果已删除。"));
+    EXPECT_EQ(host.events.mid(1),
+              (QStringList{QStringLiteral("deck"), QStringLiteral("not restored")}));
     EXPECT_FALSE(TableExists(host.database(), QStringLiteral("内力表")));
     EXPECT_EQ(QueryText(project, "pragma integrity_check"), "ok");
-    fs::remove_all(scratch);
+    // The room taken for the putting back goes with it.
+    EXPECT_FALSE(fs::exists(CompactionScratchFile(project, static_cast<long>(::getpid()))));
+}
+
+// Nothing is dropped that cannot be put back. The room for the copy that puts the project
+// back is taken on the project's disk before anything is written; a disk without it refuses
+// the run there, saying how much room the run needs (the project file's size, in KB rounded
+// up) and how much is left. Any other failure to take the room refuses it too.
+TEST_F(DriverTest, ADiskWithoutRoomToPutTheProjectBackRefusesTheRunBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        int error;              // of the allocation; 0: a folder in the scratch file's way
+        const char* beginning;  // of the refusal
+    };
+    const Case cases[] = {
+        {"disk full", ENOSPC, "磁盘已满,无法计算:项目文件 "},
+        {"quota used up", EDQUOT, "磁盘已满,无法计算:项目文件 "},
+        {"folder in the way", 0, "无法建立恢复用的临时文件 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        host = FakeHost();
+        fs::remove(dir / "Forsel.dll");
+        open("create table 内力表 (x int);");
+        WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+        const fs::path scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
+        if (c.error == 0)
+            fs::create_directories(scratch / "in the way");
+        ReplaceHooks hooks;
+        std::uintmax_t asked = 0;
+        hooks.allocate = [&](int, const fs::path& file, std::uintmax_t length) {
+            EXPECT_EQ(file, scratch);
+            asked = length;
+            return c.error;
+        };
+        const std::string before = ReadBytes(project);
+        ComputationDriver driver(host, launcher, dir.path());
+        driver.setReplaceHooks(hooks);
+
+        EXPECT_EQ(driver.run(), RunEnd::Refused);
+
+        ASSERT_EQ(host.messages.size(), 1);
+        const QString& message = host.messages[0];
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.beginning))) << message.toStdString();
+        if (c.error != 0) {
+            EXPECT_EQ(asked, before.size());
+            const QString kb = QString::number((before.size() + 1023) / 1024);
+            EXPECT_TRUE(message.contains(QStringLiteral("计算至少需要 %1 KB").arg(kb)))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral(" KB 可用空间"))) << message.toStdString();
+        }
+        EXPECT_TRUE(host.errors.isEmpty());
+        // Nothing written: no settings, no deck, no drop, no engine, no start line.
+        EXPECT_TRUE(host.events.isEmpty()) << host.events.join('|').toStdString();
+        EXPECT_TRUE(host.log.isEmpty());
+        EXPECT_FALSE(exists("input.dat"));
+        EXPECT_FALSE(exists("forsel-ran"));
+        EXPECT_TRUE(ReadBytes(project) == before);
+        EXPECT_TRUE(TableExists(host.database(), QStringLiteral("内力表")));
+        if (c.error == 0)
+            fs::remove_all(scratch);
+        EXPECT_FALSE(fs::exists(scratch));
+    }
+}
+
+// The room is taken before the deck and held while the engines run, with the project's
+// size; a stop puts the project back into those very blocks, and a completed run gives the
+// room back before the compaction.
+TEST_F(DriverTest, TheRoomForPuttingTheProjectBackIsHeldFromBeforeTheDeckToTheEnd) {
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops ? "stopped" : "completed");
+        TearDown();
+        host = FakeHost();
+        open("create table 内力表 (x int); insert into 内力表 values (7);");
+        const fs::path scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
+        // Forsel notes the room's size, as the disk holds it, and its tables' fate.
+        WriteEngine(dir.path(), "Forsel.dll",
+                    "stat -c %s '" + scratch.string() + "' > room.txt; sqlite3 '" +
+                        project.string() + "' 'create table 横向分配系数 (x int)'; exit 232");
+        WriteEngine(dir.path(), "Tendra.dll", stops ? "exit 2" : "exit 232");
+        const std::string before = ReadBytes(project);
+        ReplaceHooks hooks;
+        ino_t room = 0;
+        QStringList eventsAtAllocation;
+        hooks.allocate = [&](int fd, const fs::path&, std::uintmax_t length) {
+            struct stat info {};
+            ::fstat(fd, &info);
+            room = info.st_ino;
+            eventsAtAllocation = host.events;
+            return ::posix_fallocate(fd, 0, static_cast<off_t>(length));
+        };
+        std::optional<bool> roomAtCompaction;
+        host.onCompact = [&] { roomAtCompaction = fs::exists(scratch); };
+        ComputationDriver driver(host, launcher, dir.path());
+        driver.setPollInterval(std::chrono::milliseconds(5));
+        driver.setReplaceHooks(hooks);
+
+        EXPECT_EQ(driver.run(), stops ? RunEnd::SecondEngineFailed : RunEnd::Completed);
+
+        EXPECT_TRUE(eventsAtAllocation.isEmpty()) << eventsAtAllocation.join('|').toStdString();
+        EXPECT_EQ(ReadBytes(dir / "room.txt"), std::to_string(before.size()) + "\n");
+        EXPECT_FALSE(fs::exists(scratch));
+        struct stat info {};
+        ASSERT_EQ(::stat(project.c_str(), &info), 0);
+        if (stops) {
+            EXPECT_TRUE(ReadBytes(project) == before);
+            EXPECT_EQ(info.st_ino, room);
+            EXPECT_FALSE(roomAtCompaction.has_value());
+        } else {
+            EXPECT_NE(info.st_ino, room);
+            EXPECT_EQ(roomAtCompaction, std::optional<bool>(false));
+            EXPECT_TRUE(TableExists(host.database(), QStringLiteral("横向分配系数")));
+        }
+    }
 }
 
 // The driver refuses what an engine would of the input itself, before anything is written,

@@ -883,6 +883,106 @@ TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
     }
 }
 
+namespace {
+
+// Runs the shell script with its arguments as root of a user and mount namespace of its own
+// (unshare -rm), where it may mount a small file system; its exit status, -1 when the
+// namespace cannot be had.
+int RunInOwnMountNamespace(const std::string& script, std::vector<std::string> args) {
+    std::vector<std::string> all{"unshare", "-rm", "sh", "-c", script, "sh"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "unshare", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// F5 on a nearly full disk, on a real small file system (a tmpfs of its own, where the test
+// may mount one): the computed T-girder (220 KB) that Tendra stops. With 130 to 200 KB left
+// the copy that would put the project back cannot be made, and the run is refused before
+// anything is written, naming the room needed; with room for the copy and too little for
+// the drops' journal, the drops roll back in the database's words; with room for both, the
+// run goes ahead and the stop puts the project back into the room taken for it. Each time
+// the project keeps its bytes and nothing is left beside it.
+TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
+    if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
+        0)
+        GTEST_SKIP() << "no mount namespace of its own for a small file system (unshare -rm)";
+    ASSERT_TRUE(useForselOfTheBuild());
+    for (const char* engine : {"Tendra.dll", "Armaton.dll"})
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+    project_ = MakeProject(dir_.path(),
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                           "computed.vty");
+    const auto [computed, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+    ASSERT_EQ(computed, 0) << errors;
+    vantry::testing::ExecSql(project_, "update 边梁第2层钢束信息 set 左锚点至支点距离=5;");
+    const std::string before = ReadBytes(project_);
+    ASSERT_GT(before.size(), 200u * 1024);
+    const std::string kb = std::to_string((before.size() + 1023) / 1024);
+
+    // On the small disk: the project and a filler that leaves `left` KiB; F5; the project,
+    // the driver's status and words and the disk's listing copied out.
+    const std::string script =
+        "set -e; mnt=$1; out=$2; mount -t tmpfs -o size=$3k tmpfs \"$mnt\"; "
+        "cp \"$4\" \"$mnt/t.vty\"; avail=$(df -B1 --output=avail \"$mnt\" | tail -n 1); "
+        "head -c $((avail - $5 * 1024)) /dev/zero > \"$mnt/filler\"; "
+        "df -B1 --output=avail \"$mnt\" | tail -n 1 > \"$out/left\"; "
+        "set +e; \"$6\" \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
+        "\"$out/status\"; cp \"$mnt/t.vty\" \"$out/after.vty\"; ls -A \"$mnt\" > \"$out/listing\"";
+    const struct {
+        const char* size;  // of the file system, KiB
+        const char* left;  // KiB left beside the project
+        std::string said;  // in the driver's words
+    } cases[] = {
+        {"480", "130", "磁盘已满,无法计算:项目文件 "},
+        {"480", "160", "计算至少需要 " + kb + " KB,"},
+        {"480", "200", "请清理磁盘后重新计算!"},
+        // The room taken, too little left for the drops' journal: they roll back, and the
+        // database's words come after the run's.
+        {"640", "300",
+         "上次的计算结果未删除:\n数据库文件 " + (dir_ / "disk" / "t.vty").string() +
+             " 出错：磁盘已满（SQLite"},
+        {"640", "400", "简支梁配筋计算失败,请检查原始数据!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " KiB, " + c.left + " KiB left");
+        const fs::path mnt = dir_ / "disk";
+        const fs::path out = dir_ / "out";
+        fs::remove_all(out);
+        fs::create_directories(mnt);
+        fs::create_directories(out);
+        const std::string driver =
+            (fs::path(LARKSPAN_BIN_DIR) / ".." / "tools" / "f5_driver").string();
+        ASSERT_EQ(
+            RunInOwnMountNamespace(script, {mnt.string(), out.string(), c.size, project_.string(),
+                                            c.left, driver, programDir_.string()}),
+            0);
+        const std::string left = ReadBytes(out / "left");
+        EXPECT_LE(std::stoll(left), std::stoll(c.left) * 1024) << left;
+        EXPECT_EQ(ReadBytes(out / "status"), "1\n");
+        const std::string said = ReadBytes(out / "stderr");
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("恢复为计算前的内容："), std::string::npos) << said;
+        EXPECT_TRUE(ReadBytes(out / "after.vty") == before);
+        EXPECT_EQ(ReadBytes(out / "listing"), "filler\nt.vty\n");
+    }
+}
+
 // A project path with a line break is refused before anything is written, in the window and
 // by tools/f5_driver: the engines read the path of Girdova.ini up to the line's end.
 TEST_F(ComputeCommand, AProjectPathWithALineBreakIsRefusedBeforeAnythingIsWritten) {

@@ -296,6 +296,76 @@ TEST_F(ProjectCompaction, ARestoreThatFailsLeavesTheProjectAsItWas) {
     EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
 }
 
+// The room for a restore is the scratch file of this process with the snapshot's bytes on
+// the disk, held against the removal of left-overs; the restore writes into those blocks
+// and renames that very file over the project. A restore that fails, and a release, give
+// the room back.
+TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
+    QSqlDatabase db = QSqlDatabase::database(kConn, false);
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
+    const fs::path scratch = OwnScratch(file_);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "restoring");
+        RestoreRoom room = RestoreRoom::Reserve(snapshot);
+        ASSERT_TRUE(room.held());
+        struct stat info {};
+        ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
+        EXPECT_EQ(static_cast<std::size_t>(info.st_size), snapshot.bytes.size());
+        // Its blocks are on the disk (512-byte units), not a hole to be filled later.
+        EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, snapshot.bytes.size());
+        RemoveCompactionLeftOvers(file_);
+        EXPECT_TRUE(fs::exists(scratch));
+        Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+        const auto changed = ReadBytes(file_);
+        db = QSqlDatabase();
+        ReplaceHooks hooks;
+        if (fails)
+            hooks.beforeStep = [](CompactionStep s) {
+                if (s == CompactionStep::Replace)
+                    throw ProjectFileError(QStringLiteral("disk gone"));
+            };
+
+        if (fails) {
+            EXPECT_THROW(RestoreProjectFile(kConn, snapshot, room, hooks), ProjectFileError);
+            EXPECT_TRUE(ReadBytes(file_) == changed);
+        } else {
+            RestoreProjectFile(kConn, snapshot, room, hooks);
+            EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+            struct stat now {};
+            ASSERT_EQ(::stat(file_.c_str(), &now), 0);
+            EXPECT_EQ(now.st_ino, info.st_ino);
+            ExpectConnectionWorks();
+        }
+        EXPECT_FALSE(room.held());
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+        db = QSqlDatabase::database(kConn, false);
+    }
+    RestoreRoom room = RestoreRoom::Reserve(snapshot);
+    room.release();
+    EXPECT_FALSE(room.held());
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+}
+
+// A disk without the room says so, with the room needed (the project's size in KB, rounded
+// up) and the room left, and leaves nothing behind.
+TEST_F(ProjectCompaction, ADiskWithoutTheRoomForARestoreSaysHowMuchIsNeeded) {
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
+    ReplaceHooks full;
+    full.allocate = [](int, const fs::path&, std::uintmax_t) { return ENOSPC; };
+    try {
+        RestoreRoom::Reserve(snapshot, full);
+        ADD_FAILURE() << "a room on a full disk";
+    } catch (const ProjectFileError& e) {
+        const QString kb = QString::number((snapshot.bytes.size() + 1023) / 1024);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("磁盘已满,无法计算:项目文件 ") +
+                                           FromPath(file_) + QStringLiteral(" 所在的磁盘只剩 ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("计算至少需要 %1 KB,").arg(kb)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+}
+
 // An engine killed while it wrote into the project leaves its journal beside it: the restore
 // settles it first, so that the journal is neither played into the restored file at the next
 // open nor left beside it.
