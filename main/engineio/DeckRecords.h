@@ -111,7 +111,8 @@ class TendonRecords {
     QString mode_, method_;
 };
 
-// The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project.
+// The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project, in the order
+// of engine::deck::kRebarLayout.
 std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars);
 
 // Section-profile aid: two profiles of (height, width) merged onto their common heights.
