@@ -130,13 +130,7 @@ int TendonRecords::anchorCount(int kind) const {
     const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
         throw DeckError(BendCountBelowOneText(design_.perBend).toStdString());
-    const QString table = TendonTable(kTendonDesign, kPostTensioned, kind);
-    int anchors = 0;
-    for (const auto& layer : ordered(db_, table, QStringLiteral("[层数]"))) {
-        const int total = integer(layer, "本层钢束总数");
-        anchors += std::max(1, static_cast<int>(std::ceil(static_cast<double>(total) / perBend)));
-    }
-    return anchors;
+    return AnchorRowCount(db_, kind, perBend);
 }
 
 void TendonRecords::writeTendonLayers(int kind, DeckText& deck) const {
