@@ -26,9 +26,14 @@ namespace {
 
 constexpr double kPi = 3.1415926;  // π of the angle formulas
 
-std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QString& order) {
+// A tendon table the deck reads, refused in the deck's words when the project lacks it.
+void RequireTable(QSqlDatabase db, const QString& table) {
     if (!TableExists(db, table))
         throw DeckError(QStringLiteral("表“%1”不存在，无法写入钢束数据").arg(table).toStdString());
+}
+
+std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QString& order) {
+    RequireTable(db, table);
     return SelectAll(
         db, QStringLiteral("select * from %1 order by %2").arg(QuoteIdentifier(table), order));
 }
@@ -130,6 +135,7 @@ int TendonRecords::anchorCount(int kind) const {
     const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
         throw DeckError(BendCountBelowOneText(design_.perBend).toStdString());
+    RequireTable(db_, TendonTable(kTendonDesign, kPostTensioned, kind));
     return AnchorRowCount(db_, kind, perBend);
 }
 

@@ -754,6 +754,25 @@ TEST(InputDeck, ASectionTypeWithoutItsNodeLineTableIsRefusedNamingIt) {
               "截面类型1的节线表“第1类截面参数”不存在，无法写入截面数据");
 }
 
+// A post-tensioned girder's layer table that is gone is refused naming it, before anything
+// is written: the edge girder's where its layers are written, the middle girder's (of the
+// T-girder example, reinforced and estimated on its own) where its anchor rows are counted.
+TEST(InputDeck, APostTensionedLayerTableThatIsGoneIsRefusedNamingIt) {
+    for (const char* table : {"后张法边梁钢束信息", "后张法中梁钢束信息"}) {
+        SCOPED_TRACE(table);
+        TestProject p(ExampleSql("tgirder30") + "DROP TABLE [" + table + "];");
+        std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+        try {
+            WriteDeck(p);
+            ADD_FAILURE() << "no error";
+        } catch (const DeckError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("表“") + table + "”不存在，无法写入钢束数据");
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    }
+}
+
 // F5 with a batch no tendon has is refused at the deck, before an engine starts: Tendra would
 // run its anchoring check once for every batch.
 TEST(InputDeck, TensioningBatchesOfACheckAreRefusedAtTheDeck) {
