@@ -12,7 +12,8 @@
 # engine designs with, and a girder is refused the grades that engine does not design with),
 # the deck's value rules and its node layout (the dialogs'
 # logic: the same ranges where a value is entered as where an engine reads it, the same
-# carriageway refused), the result tables' catalogue
+# carriageway refused), the layout of input1.dat (the deck writer writes its lines in the
+# order Armaton reads them), the result tables' catalogue
 # (the driver drops and the result views show the tables by the names and columns the engines
 # create them with), the rule of the girders to compute (the deck writer) and the deck read
 # back as the engines read it (the driver refuses what an engine would refuse of the written
@@ -44,7 +45,7 @@ section/app        Qt  section templates/profilo templates ado platform/ui platf
 main/tables        -   .
 main/testsupport   Qt  (tests only)
 main/project       Qt  main/tables platform engines/common/MaterialTables.h engines/common/RcConcreteGrades.h engines/common/GirderCount.h
-main/engineio      Qt  main/project main/tables platform main/dialogs/CheckDB.h engines/common/MaterialTables.h engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h
+main/engineio      Qt  main/project main/tables platform main/dialogs/CheckDB.h engines/common/MaterialTables.h engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h engines/common/RebarLayout.h
 main/dialogs       Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/DeckRecords.h engines/common/DeckLayout.h
 main/forms         Qt  main/dialogs main/project main/tables platform/ui platform
 main/views         Qt  main/project main/tables platform engines/common/ResultCatalogue.h

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine::deck {
 
@@ -216,19 +217,45 @@ const std::array<DeckValueRule, 7> kRebarRules = {{
     {"最大裂缝宽度(mm)", 0.001, 100},
     {"剪力筋重叠宽(mm)", 0, 100000},
     {"箍筋面积(cm2)", 0.0001, kGreatestStirrupArea * 1e4},
-    {"箍筋抗拉强度设计值(MPa)", 195, 195, kWriterFixed},
+    {"箍筋抗拉强度设计值(MPa)", kStirrupFsv, kStirrupFsv, kWriterFixed},
 }};
-const std::array<RebarLine, 9> kRebarLines = {{
-    {"预制梁混凝土强度等级", &RebarFile::concreteGrade},
-    {"纵向受拉钢筋等级", &RebarFile::steelGrade},
-    {{}, nullptr, &RebarFile::barDiameter, &kRebarRules[0]},
-    {{}, nullptr, &RebarFile::tensionCover, &kRebarRules[1]},
-    {{}, nullptr, &RebarFile::shearShare, &kRebarRules[2]},
-    {{}, nullptr, &RebarFile::maxCrackWidth, &kRebarRules[3]},
-    {{}, nullptr, &RebarFile::bentOverlap, &kRebarRules[4]},
-    {{}, nullptr, &RebarFile::stirrupArea, &kRebarRules[5]},
-    {{}, nullptr, &RebarFile::stirrupFsv, &kRebarRules[6]},
-}};
+
+namespace {
+
+// How the reader takes a value of input1.dat: its field and, for a number, its rule.
+constexpr RebarLine LineReading(RebarValue value) {
+    switch (value) {
+        case RebarValue::ConcreteGrade:
+            return {"预制梁混凝土强度等级", &RebarFile::concreteGrade};
+        case RebarValue::SteelGrade:
+            return {"纵向受拉钢筋等级", &RebarFile::steelGrade};
+        case RebarValue::BarDiameter:
+            return {{}, nullptr, &RebarFile::barDiameter, &kRebarRules[0]};
+        case RebarValue::TensionCover:
+            return {{}, nullptr, &RebarFile::tensionCover, &kRebarRules[1]};
+        case RebarValue::ShearShare:
+            return {{}, nullptr, &RebarFile::shearShare, &kRebarRules[2]};
+        case RebarValue::MaxCrackWidth:
+            return {{}, nullptr, &RebarFile::maxCrackWidth, &kRebarRules[3]};
+        case RebarValue::BentOverlap:
+            return {{}, nullptr, &RebarFile::bentOverlap, &kRebarRules[4]};
+        case RebarValue::StirrupArea:
+            return {{}, nullptr, &RebarFile::stirrupArea, &kRebarRules[5]};
+        case RebarValue::StirrupFsv:
+            return {{}, nullptr, &RebarFile::stirrupFsv, &kRebarRules[6]};
+    }
+    throw std::logic_error("input1.dat has no such value");
+}
+
+template <std::size_t... Line>
+constexpr std::array<RebarLine, kRebarValueCount> LinesOfLayout(std::index_sequence<Line...>) {
+    return {LineReading(kRebarLayout[Line])...};
+}
+
+}  // namespace
+
+constinit const std::array<RebarLine, kRebarValueCount> kRebarLines =
+    LinesOfLayout(std::make_index_sequence<kRebarValueCount>());
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engines/common/DeckReader.h"
+#include "engines/common/RebarLayout.h"
 
 namespace engine::deck {
 
@@ -306,9 +307,10 @@ struct RebarLine {
     const DeckValueRule* rule = nullptr;      // of the number, whose name names it in messages
 };
 
-// The lines of input1.dat in the file's order: the one layout its reader, its checks and
-// their messages take the lines from.
-extern const std::array<RebarLine, 9> kRebarLines;
+// The lines of input1.dat in the order of kRebarLayout (RebarLayout.h), which the main
+// program writes the file by: the one layout its reader, its checks and their messages take
+// the lines from.
+extern const std::array<RebarLine, kRebarValueCount> kRebarLines;
 // The rules of its numbers, in the order of their lines.
 extern const std::array<DeckValueRule, 7> kRebarRules;
 // The line (from 1) of input1.dat that holds a number, and the number's name in messages.

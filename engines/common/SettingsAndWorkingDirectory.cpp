@@ -43,6 +43,15 @@ IniPaths ReadIniPaths() {
     return ReadIniPaths(vantry::EngineSettingsFile());
 }
 
+IniPaths StartRun(const std::filesystem::path& settingsFile, std::string_view reportSuffix,
+                  std::unique_ptr<EngineTextFile>& report) {
+    IniPaths paths = ReadIniPaths(settingsFile);
+    if (paths.databasePath == kMissingSetting)
+        throw DatabaseError("设置文件 " + settingsFile.string() + " 中没有指定项目数据库");
+    report = std::make_unique<EngineTextFile>(ReportFileName(paths.databasePath, reportSuffix));
+    return paths;
+}
+
 std::string ProjectBaseName(std::string_view databasePath) {
     const std::string trimmed = TrimTrailingBlanks(databasePath);
     std::string_view name = trimmed;

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engines/common/ReportText.h"
 
 namespace engine {
 
@@ -43,5 +46,13 @@ inline constexpr std::string_view kDesignReportSuffix = "配筋计算结果.txt"
 
 // The report file name of a project path: ProjectBaseName(databasePath) + suffix.
 std::string ReportFileName(std::string_view databasePath, std::string_view suffix);
+
+// The start of a run of Forsel or Tendra: the settings file read (ReadIniPaths: its working
+// directory made the current directory), a file that names no project refused with
+// DatabaseError, and the run's report, ReportFileName(project, reportSuffix), opened (created
+// or emptied) into `report`, which the caller keeps so that a later stop is written there.
+// Returns the settings; on a throw `report` stays empty.
+IniPaths StartRun(const std::filesystem::path& settingsFile, std::string_view reportSuffix,
+                  std::unique_ptr<EngineTextFile>& report);
 
 }  // namespace engine

@@ -37,10 +37,6 @@ void Place(std::string& gbkLine, std::size_t column, std::string_view utf8) {
 
 }  // namespace
 
-std::string ReportFileName(const std::string& databasePath) {
-    return engine::ReportFileName(databasePath, engine::kForceReportSuffix);
-}
-
 std::vector<std::string> BannerLines(const TitleLines& titles) {
     std::vector<std::string> gbk(kBannerLines, std::string(kBannerWidth, ' '));
     for (std::size_t c = 7; c <= 74; ++c) {
@@ -323,11 +319,8 @@ void StageDone(int stage, engine::EngineTextFile& report, engine::ProgressFile& 
 int InternalForceMain(const std::filesystem::path& settingsFile) {
     std::unique_ptr<engine::EngineTextFile> report;
     try {
-        const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
-        if (paths.databasePath == engine::kMissingSetting)
-            throw engine::DatabaseError("设置文件 " + settingsFile.string() +
-                                        " 中没有指定项目数据库");
-        report = std::make_unique<engine::EngineTextFile>(ReportFileName(paths.databasePath));
+        const engine::IniPaths paths =
+            engine::StartRun(settingsFile, engine::kForceReportSuffix, report);
         engine::ProgressFile progress("process1.txt");
         engine::EngineTextFile cjxs("cjxs.out");
         engine::EngineTextFile fort26("fort.26", /*lazy=*/true);

@@ -14,9 +14,6 @@
 
 namespace forsel {
 
-// The report of a run: the project base name followed by "内力计算结果.txt".
-std::string ReportFileName(const std::string& databasePath);
-
 // The banner page: 42 lines of exactly 80 bytes of GBK (returned as UTF-8).
 std::vector<std::string> BannerLines(const TitleLines& titles);
 

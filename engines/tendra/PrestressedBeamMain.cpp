@@ -17,10 +17,6 @@ namespace tendra {
 using engine::Blanks;
 using engine::FormatI;
 
-std::string ReportFileName(const std::string& databasePath) {
-    return engine::ReportFileName(databasePath, engine::kDesignReportSuffix);
-}
-
 namespace {
 
 // The engine's name on stderr and the caption of its stop line in the report.
@@ -163,11 +159,8 @@ int PrestressedBeamMain(const std::filesystem::path& settingsFile, const TendraS
     std::unique_ptr<engine::EngineTextFile> report;
     engine::Database db;
     try {
-        const engine::IniPaths paths = engine::ReadIniPaths(settingsFile);
-        if (paths.databasePath == engine::kMissingSetting)
-            throw engine::DatabaseError("设置文件 " + settingsFile.string() +
-                                        " 中没有指定项目数据库");
-        report = std::make_unique<engine::EngineTextFile>(ReportFileName(paths.databasePath));
+        const engine::IniPaths paths =
+            engine::StartRun(settingsFile, engine::kDesignReportSuffix, report);
         engine::ConnectDatabase(db, paths.databasePath);
         engine::ProgressFile progress("process2.txt");
         engine::EngineTextFile fort18("fort.18", /*lazy=*/true);

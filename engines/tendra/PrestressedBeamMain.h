@@ -16,9 +16,6 @@
 
 namespace tendra {
 
-// The report of a run: the project base name followed by "配筋计算结果.txt".
-std::string ReportFileName(const std::string& databasePath);
-
 // The run from the deck as read and the forces of DR (kN, kN·m), which both keep their units:
 // tendon areas and their mean (the area line, or PrestressMaterialRecord value 2 for every
 // tendon), the end overhang and its flag (the first station abscissa of both section blocks

@@ -64,8 +64,8 @@ class TendonRecords {
     // Records 18 to 20 with their closing empty line.
     void writeMiddleTendonRecords(DeckText& deck) const;
 
-    // Anchor rows of a girder kind from its post-tensioned layer table: the sum over the
-    // layers of max(1, ⌈本层钢束总数 / 预应力钢束每次起弯数⌉).
+    // Anchor rows of a girder kind from its post-tensioned layer table (AnchorRowCount, which
+    // the design drawing takes too); a 预应力钢束每次起弯数 below 1 throws DeckError.
     int anchorCount(int kind) const;
     // Mean area of one tendon of the edge girder (m²): 0 for reinforced concrete.
     double meanTendonArea() const;
@@ -111,7 +111,8 @@ class TendonRecords {
     QString mode_, method_;
 };
 
-// The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project.
+// The nine lines of input1.dat (GBK, CR LF) for a reinforced-concrete project, in the order
+// of engine::deck::kRebarLayout.
 std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars);
 
 // Section-profile aid: two profiles of (height, width) merged onto their common heights.

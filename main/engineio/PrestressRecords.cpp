@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engines/common/MaterialTables.h"
+#include "engines/common/RebarLayout.h"
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -177,18 +178,45 @@ void TendonRecords::writeStrengthRecord(const ConcreteStrength& concrete, DeckTe
 }
 
 std::string ReinforcedConcreteFileText(const MaterialRow& material, const RebarRow& bars) {
+    using engine::deck::RebarValue;
     DeckText file;
-    file.textLine(material.concreteGrade, QStringLiteral("预制梁混凝土强度等级"));
-    file.textLine(bars.longGrade, QStringLiteral("纵向受拉钢筋等级"));
-    for (const QVariant* value :
-         {&bars.longDiameter, &bars.centroidToBottom, &bars.stirrupShearShare, &bars.crackWidth,
-          &bars.shearOverlap, &bars.stirrupArea}) {
-        // As stored: 箍筋面积 in cm², 剪力筋重叠宽 in mm (Armaton reads millimetres).
-        file.lastReal(value->toDouble());
+    const auto number = [&file](const QVariant& value) {
+        file.lastReal(value.toDouble());
         file.endLine();
+    };
+    // As stored: 箍筋面积 in cm², 剪力筋重叠宽 in mm (Armaton reads millimetres).
+    for (const RebarValue value : engine::deck::kRebarLayout) {
+        switch (value) {
+            case RebarValue::ConcreteGrade:
+                file.textLine(material.concreteGrade, QStringLiteral("预制梁混凝土强度等级"));
+                break;
+            case RebarValue::SteelGrade:
+                file.textLine(bars.longGrade, QStringLiteral("纵向受拉钢筋等级"));
+                break;
+            case RebarValue::BarDiameter:
+                number(bars.longDiameter);
+                break;
+            case RebarValue::TensionCover:
+                number(bars.centroidToBottom);
+                break;
+            case RebarValue::ShearShare:
+                number(bars.stirrupShearShare);
+                break;
+            case RebarValue::MaxCrackWidth:
+                number(bars.crackWidth);
+                break;
+            case RebarValue::BentOverlap:
+                number(bars.shearOverlap);
+                break;
+            case RebarValue::StirrupArea:
+                number(bars.stirrupArea);
+                break;
+            case RebarValue::StirrupFsv:
+                file.lastInteger(engine::deck::kStirrupFsv);
+                file.endLine();
+                break;
+        }
     }
-    file.literal("195");
-    file.endLine();
     return file.bytes();
 }
 

@@ -26,9 +26,14 @@ namespace {
 
 constexpr double kPi = 3.1415926;  // π of the angle formulas
 
-std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QString& order) {
+// A tendon table the deck reads, refused in the deck's words when the project lacks it.
+void RequireTable(QSqlDatabase db, const QString& table) {
     if (!TableExists(db, table))
         throw DeckError(QStringLiteral("表“%1”不存在，无法写入钢束数据").arg(table).toStdString());
+}
+
+std::vector<QSqlRecord> ordered(QSqlDatabase db, const QString& table, const QString& order) {
+    RequireTable(db, table);
     return SelectAll(
         db, QStringLiteral("select * from %1 order by %2").arg(QuoteIdentifier(table), order));
 }
@@ -130,13 +135,8 @@ int TendonRecords::anchorCount(int kind) const {
     const int perBend = design_.perBend.toInt();
     if (perBend <= 0)
         throw DeckError(BendCountBelowOneText(design_.perBend).toStdString());
-    const QString table = TendonTable(kTendonDesign, kPostTensioned, kind);
-    int anchors = 0;
-    for (const auto& layer : ordered(db_, table, QStringLiteral("[层数]"))) {
-        const int total = integer(layer, "本层钢束总数");
-        anchors += std::max(1, static_cast<int>(std::ceil(static_cast<double>(total) / perBend)));
-    }
-    return anchors;
+    RequireTable(db_, TendonTable(kTendonDesign, kPostTensioned, kind));
+    return AnchorRowCount(db_, kind, perBend);
 }
 
 void TendonRecords::writeTendonLayers(int kind, DeckText& deck) const {

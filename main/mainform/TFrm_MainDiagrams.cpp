@@ -7,11 +7,10 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVariant>
-#include <exception>
 
-#include "main/engineio/DeckRecords.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/MainFormRules.h"
 #include "main/project/SettingsRows.h"
 #include "main/views/DiagramData.h"
 #include "main/views/Diagrams.h"
@@ -23,25 +22,6 @@ namespace views = vantry::views;
 
 // Set while Panel8Resize redraws the input picture of the node on show.
 constexpr const char* kRedrawOnResize = "redrawOnResize";
-
-// The anchor count of the project being drawn, from the deck writer's own count; a
-// bend-up number of 0 or less counts one group per layer.
-int AnchorCountOf(QSqlDatabase db, int kind, const std::vector<views::DesignLayer>& layers,
-                  const views::DesignParams& params) {
-    if (params.perBend > 0) {
-        try {
-            return vantry::engineio::TendonRecords(db, vantry::ReadControlRow(db),
-                                                   vantry::LongitudinalRow{})
-                .anchorCount(kind);
-        } catch (const std::exception&) {
-            // Falls through to the layers as read here.
-        }
-    }
-    int count = 0;
-    for (const auto& layer : layers)
-        count += views::BendUpGroups(layer.tendons, params.perBend);
-    return count;
-}
 
 }  // namespace
 
@@ -79,10 +59,10 @@ void TFrm_Main::DrawTendonLayoutDesign(int girderKind) {
     const std::vector<views::DesignLayer> layers =
         views::LoadDesignLayers(db, girderKind, control.method);
     const views::DesignParams params = views::LoadDesignParams(db, girderKind, control.method);
-    int anchors = 0;
-    if (params.postTensioned) {
-        anchors = AnchorCountOf(db, girderKind, layers, params);
-    }
+    // The anchor rows the deck counts too; a bend-up count below 1 bends each layer up as one
+    // group.
+    const int anchors =
+        params.postTensioned ? vantry::AnchorRowCount(db, girderKind, params.perBend) : 0;
     QPainter painter(&Image3->picture());
     const views::DesignOutcome outcome = views::DrawTendonLayoutDesign(
         painter, Image3->picture().size(), points, layers, params, anchors,

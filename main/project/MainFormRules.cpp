@@ -1,9 +1,12 @@
 #include "MainFormRules.h"
 
+#include <QSqlRecord>
 #include <climits>
 #include <cmath>
 
 #include "engines/common/GirderCount.h"
+#include "main/project/InputTableNames.h"
+#include "main/project/ProjectDb.h"
 #include "main/project/StoredChoices.h"
 
 namespace vantry {
@@ -79,6 +82,21 @@ QString BendCountBelowOneText(const QVariant& perBend) {
     const bool empty = perBend.isNull() || perBend.toString().trimmed().isEmpty();
     return QStringLiteral("预应力筋设计中的预应力钢束每次起弯数应大于0，而不是%1")
         .arg(empty ? QStringLiteral("空值") : perBend.toString().trimmed());
+}
+
+int BendUpGroups(int tendons, int perBend) {
+    if (perBend <= 0 || tendons <= perBend)
+        return 1;
+    return tendons % perBend == 0 ? tendons / perBend : tendons / perBend + 1;
+}
+
+int AnchorRowCount(QSqlDatabase db, int kind, int perBend) {
+    const QString table = TendonTable(kTendonDesign, kPostTensioned, kind);
+    int anchors = 0;
+    for (const QSqlRecord& layer :
+         SelectAll(db, QStringLiteral("select * from %1").arg(QuoteIdentifier(table))))
+        anchors += BendUpGroups(IntField(layer, QStringLiteral("本层钢束总数")), perBend);
+    return anchors;
 }
 
 std::optional<QString> BendCountRefusal(const ControlRow& control, const QVariant& perBend) {

@@ -3,6 +3,7 @@
 // what the open project's control information decides about the reinforcement menus and
 // the tendon drawing.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -58,6 +59,19 @@ std::optional<QString> MemberClassRefusal(const ControlRow& control);
 // post-tensioned girder cannot be counted: "预应力筋设计中的预应力钢束每次起弯数应大于0，而不是…"
 // with the value as stored ("空值" for an empty one).
 QString BendCountBelowOneText(const QVariant& perBend);
+
+// The bend-up groups of a tendon layer of n tendons (本层钢束总数) bent up k at a time
+// (预应力钢束每次起弯数): 1 when n ≤ k, else ⌈n / k⌉. A k below 1 bends the layer up as one
+// group: the design drawing shows such a layer so, and the deck refuses such a k where it
+// counts anchor rows (BendCountRefusal).
+int BendUpGroups(int tendons, int perBend);
+
+// The anchor rows of a post-tensioned girder kind (1 the edge girder, 2 a middle one): the sum
+// of the bend-up groups of the rows of its layer table (后张法边梁钢束信息 or
+// 后张法中梁钢束信息), each group anchored on a row of its own. The design drawing stacks that
+// many anchors on the support line, and the deck's middle-girder header counts them. A missing
+// table or column throws DatabaseError.
+int AnchorRowCount(QSqlDatabase db, int kind, int perBend);
 
 // Why the deck cannot be written with the stored 预应力钢束每次起弯数: it counts the anchor rows
 // of the middle girder's own tendon records by it, written for a post-tensioned project whose

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "main/project/MainFormRules.h"
+
 namespace vantry::views {
 namespace {
 
@@ -293,12 +295,6 @@ Placement PlaceElevation(QSize size, const std::vector<ChangePoint>& points, int
     p.y0 = (size.height() - points.front().height * p.s) / 2;
     p.x0 = margin - points.front().x * p.s;
     return p;
-}
-
-int BendUpGroups(int tendons, int perBend) {
-    if (perBend <= 0 || tendons <= perBend)
-        return 1;
-    return tendons % perBend == 0 ? tendons / perBend : tendons / perBend + 1;
 }
 
 BendFit FitBend(double halfSpan, double drop, double theta) {

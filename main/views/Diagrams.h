@@ -90,9 +90,6 @@ struct DesignParams {
     int perBend = 0;           // 预应力钢束每次起弯数 k
 };
 
-// Bend-up groups of a layer of n tendons bent up k at a time: 1 when n ≤ k, else ⌈n / k⌉.
-int BendUpGroups(int tendons, int perBend);
-
 // The bend of one group: leg length, run to mid-span, radius, tangent length and angle after
 // the adjustment; fits is false when no angle within the bounded adjustment gave R ≥ 4 m and
 // m ≥ 1 m (or the anchor lies at or below its layer).
@@ -110,7 +107,8 @@ struct DesignOutcome {
 
 // The design scheme over the elevation: margins 50, labels 支座中心线/主梁中心线, the
 // tendons, warnings for anchors that do not fit and bends that could not be fitted, and the
-// caption. anchorCount is the bend-up group count of the girder kind.
+// caption. anchorCount is the anchor rows of the girder kind (AnchorRowCount), one for each
+// bend-up group of its layers (BendUpGroups, main/project/MainFormRules.h).
 DesignOutcome DrawTendonLayoutDesign(QPainter& painter, QSize size,
                                      const std::vector<ChangePoint>& points,
                                      const std::vector<DesignLayer>& layers,

@@ -105,6 +105,49 @@ TEST(ProjectBaseName, NamesTheReports) {
               "t30配筋计算结果.txt");
 }
 
+// Forsel's and Tendra's start: the report of the project named in the settings, in their
+// working directory; settings that name no project open no report.
+TEST(StartRun, OpensTheReportOfTheProjectInTheWorkingDirectory) {
+    KeepCurrentDir keep;
+    TempDir dir;
+    const struct {
+        const char* project;
+        std::string_view suffix;
+        const char* report;
+    } cases[] = {
+        {"/data/bridge.vty", engine::kForceReportSuffix, "bridge内力计算结果.txt"},
+        {"D:\\工程\\桥梁一.vty", engine::kForceReportSuffix, "桥梁一内力计算结果.txt"},
+        {"/data/t30.vty", engine::kDesignReportSuffix, "t30配筋计算结果.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        WriteFile(dir / "Girdova.ini",
+                  "[Current Directory]\nCurrentDir=" + dir.path().string() +
+                      "\n[Current Database File]\nCurrentDatabaseFile=" + c.project + "\n");
+        std::unique_ptr<engine::EngineTextFile> report;
+        const engine::IniPaths paths = engine::StartRun(dir / "Girdova.ini", c.suffix, report);
+        EXPECT_EQ(paths.databasePath, c.project);
+        ASSERT_TRUE(report && report->isOpen());
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path()));
+        EXPECT_TRUE(std::filesystem::exists(dir / c.report));
+    }
+
+    const std::size_t before = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                             std::filesystem::directory_iterator());
+    WriteFile(dir / "Girdova.ini", "[Current Directory]\nCurrentDir=" + dir.path().string() + "\n");
+    std::unique_ptr<engine::EngineTextFile> report;
+    try {
+        engine::StartRun(dir / "Girdova.ini", engine::kForceReportSuffix, report);
+        ADD_FAILURE() << "settings without a project started a run";
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("中没有指定项目数据库"), std::string::npos);
+    }
+    EXPECT_FALSE(report);
+    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                        std::filesystem::directory_iterator())),
+              before);
+}
+
 TEST(ConnectionString, EncodesOnlyWhatCouldEndTheValueOrThePath) {
     EXPECT_EQ(engine::ConnectionString("a;b}c{d]e[f%g?h#i j桥.vty"),
               "Driver=SQLite3;Database=file:a%3Bb%7Dc%7Bd]e[f%25g%3Fh%23i j桥.vty?mode=rw;"

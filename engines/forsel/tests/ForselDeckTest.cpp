@@ -336,9 +336,4 @@ TEST(ForselReport, BannerIsFortyTwoLinesOfEightyBytes) {
               "     计          算           结           果               ");
 }
 
-TEST(ForselReport, ReportNameComesFromTheProjectBaseName) {
-    EXPECT_EQ(forsel::ReportFileName("/data/bridge.vty"), "bridge内力计算结果.txt");
-    EXPECT_EQ(forsel::ReportFileName("D:\\工程\\桥梁一.vty"), "桥梁一内力计算结果.txt");
-}
-
 }  // namespace

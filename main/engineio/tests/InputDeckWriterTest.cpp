@@ -9,6 +9,7 @@
 #include "DeckTestSupport.h"
 #include "engines/common/DeckReader.h"
 #include "engines/common/GeneralRecords.h"
+#include "engines/common/RcDeckReader.h"
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"
 #include "main/engineio/InputDeckWriter.h"
@@ -753,6 +754,25 @@ TEST(InputDeck, ASectionTypeWithoutItsNodeLineTableIsRefusedNamingIt) {
               "截面类型1的节线表“第1类截面参数”不存在，无法写入截面数据");
 }
 
+// A post-tensioned girder's layer table that is gone is refused naming it, before anything
+// is written: the edge girder's where its layers are written, the middle girder's (of the
+// T-girder example, reinforced and estimated on its own) where its anchor rows are counted.
+TEST(InputDeck, APostTensionedLayerTableThatIsGoneIsRefusedNamingIt) {
+    for (const char* table : {"后张法边梁钢束信息", "后张法中梁钢束信息"}) {
+        SCOPED_TRACE(table);
+        TestProject p(ExampleSql("tgirder30") + "DROP TABLE [" + table + "];");
+        std::ofstream(p.programDir() / "input.dat") << "an earlier deck\r\n";
+        try {
+            WriteDeck(p);
+            ADD_FAILURE() << "no error";
+        } catch (const DeckError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("表“") + table + "”不存在，无法写入钢束数据");
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    }
+}
+
 // F5 with a batch no tendon has is refused at the deck, before an engine starts: Tendra would
 // run its anchoring check once for every batch.
 TEST(InputDeck, TensioningBatchesOfACheckAreRefusedAtTheDeck) {
@@ -970,6 +990,53 @@ TEST(PrestressRecords, ReinforcedConcreteFileOnlyForReinforcedConcrete) {
     EXPECT_THROW(WriteDeck(refused), DeckError);
     EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input.dat"));
     EXPECT_FALSE(std::filesystem::exists(refused.programDir() / "input1.dat"));
+}
+
+// Each column of input1.dat on its line, by hand: a value told apart from every other on the
+// slab example, so that two lines exchanged in the file's layout show on the writer's side
+// (the engine reads the file by the same layout and would take the exchanged file without a
+// word where the two values lie in both ranges). Armaton reads each back into its field.
+TEST(PrestressRecords, ReinforcedConcreteFileHoldsEachColumnOnItsLine) {
+    TestProject slab(ExampleSql("slab10") + R"sql(
+UPDATE [上构材料信息] SET [预制梁混凝土强度等级]='C40';
+UPDATE [普通钢筋信息] SET [纵向受拉钢筋等级]='HRB400', [纵向受拉钢筋直径]=28,
+  [重心至梁底的距离]=0.05, [混凝土箍筋承担剪力比]=0.7, [最大裂缝宽度]=0.15, [剪力筋重叠宽]=50,
+  [箍筋面积]=1.5;
+)sql");
+    WriteDeck(slab);
+    const std::string bytes = ReadBytes(slab.programDir() / "input1.dat");
+    const std::vector<std::string> lines = DeckLines(bytes);
+    using engine::deck::RebarFile;
+    const struct {
+        size_t line;  // from 1
+        const char* column;
+        const char* text;
+        float RebarFile::*value;  // Armaton's field of a number
+        float number;
+    } cases[] = {
+        {1, "预制梁混凝土强度等级", "C40", nullptr, 0},
+        {2, "纵向受拉钢筋等级", "HRB400", nullptr, 0},
+        {3, "纵向受拉钢筋直径", "28", &RebarFile::barDiameter, 28},
+        {4, "重心至梁底的距离", "0.05", &RebarFile::tensionCover, 0.05f},
+        {5, "混凝土箍筋承担剪力比", "0.7", &RebarFile::shearShare, 0.7f},
+        {6, "最大裂缝宽度", "0.15", &RebarFile::maxCrackWidth, 0.15f},
+        {7, "剪力筋重叠宽", "50", &RebarFile::bentOverlap, 50},
+        {8, "箍筋面积", "1.5", &RebarFile::stirrupArea, 1.5f},
+        {9, "箍筋抗拉强度设计值", "195", &RebarFile::stirrupFsv, 195},
+    };
+    ASSERT_EQ(lines.size(), std::size(cases)) << bytes;
+    engine::DeckReader file(bytes, "input1.dat");
+    const RebarFile read = engine::deck::ReadRebarFile(file);
+    EXPECT_EQ(read.concreteGrade, "C40");
+    EXPECT_EQ(read.steelGrade, "HRB400");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(lines[c.line - 1], c.text);
+        if (c.value != nullptr) {
+            EXPECT_EQ(engine::deck::RebarLineOf(c.value), c.line);
+            EXPECT_FLOAT_EQ(read.*c.value, c.number);
+        }
+    }
 }
 
 // ---- tendon records ----------------------------------------------------------------------

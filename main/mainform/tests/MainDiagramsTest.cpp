@@ -49,7 +49,8 @@ class MainDiagramsTest : public testing::MainFormTest {
 };
 
 // Edge girder: three layers of 2 tendons bent up 2 at a time → 1 + 1 + 1 = 3 anchors;
-// middle girder: two layers → 2. The drawing takes its count from the deck writer's.
+// middle girder: two layers → 2. The drawing takes the count the deck writes
+// (AnchorRowCount).
 TEST_F(MainDiagramsTest, AnchorCountsAreThoseOfTheProjectDrawn) {
     OpenTGirder();
     QSqlDatabase db = form_->ADOConnection1();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "main/project/ProjectDb.h"
+#include "main/testsupport/ProjectFixture.h"
+
 using namespace vantry;
 
 TEST(MainFormRules, UpperPanelTakesThreeQuartersAbove566PixelsElseThreeFifths) {
@@ -72,4 +75,39 @@ TEST(MainFormRules, TendonDrawingAtOpenAndWhenTheEstimateTableIsRead) {
         EXPECT_EQ(drawing, c.drawing) << c.calcInfo << " " << c.same << " " << c.estimate;
         EXPECT_EQ(read, c.estimateRead);
     }
+}
+
+// A layer's groups: ⌈n / k⌉, at least one; a k below 1 bends the layer up as one group.
+TEST(MainFormRules, BendUpGroups) {
+    EXPECT_EQ(BendUpGroups(4, 2) + BendUpGroups(3, 2) + BendUpGroups(2, 2), 5);
+    EXPECT_EQ(BendUpGroups(2, 3), 1);
+    EXPECT_EQ(BendUpGroups(0, 2), 1);
+    EXPECT_EQ(BendUpGroups(5, 0), 1);
+}
+
+// The anchor rows of a girder kind, from its post-tensioned layer table (the pretensioned one
+// and the other kind's are not read): edge girder 4, 3 and 2 tendons bent up 2 at a time,
+// 2 + 2 + 1 = 5; middle girder 7 and 0 tendons, 3 at a time, 3 + 1 = 4; a k of 0 one row a
+// layer; a kind without layers none.
+TEST(MainFormRules, AnchorRowsAreTheBendUpGroupsOfThePostTensionedLayers) {
+    const QString connection = QStringLiteral("anchor-rows-test");
+    vantry::testing::TempDir dir;
+    const auto file = vantry::testing::MakeProject(dir.path(), R"sql(
+INSERT INTO [后张法边梁钢束信息] VALUES (1, '相同', 0.1, 4, 8), (2, '相同', 0.2, 3, 8),
+  (3, '不同', 0.3, 2, 10);
+INSERT INTO [后张法中梁钢束信息] VALUES (2, '相同', 0.1, 7, 8), (1, '相同', 0.3, 0, 8);
+INSERT INTO [先张法边梁钢束信息] VALUES (1, 0.1, 9, 0.00014);
+)sql");
+    {
+        QSqlDatabase db = OpenProjectDatabase(QString::fromStdString(file.string()), connection);
+        EXPECT_EQ(AnchorRowCount(db, 1, 2), 5);
+        EXPECT_EQ(AnchorRowCount(db, 2, 3), 4);
+        EXPECT_EQ(AnchorRowCount(db, 1, 0), 3);
+        EXPECT_EQ(AnchorRowCount(db, 2, -1), 2);
+        Exec(db, QStringLiteral("delete from [后张法中梁钢束信息]"));
+        EXPECT_EQ(AnchorRowCount(db, 2, 2), 0);
+        Exec(db, QStringLiteral("drop table [后张法边梁钢束信息]"));
+        EXPECT_THROW(AnchorRowCount(db, 1, 2), DatabaseError);
+    }
+    CloseProjectDatabase(connection);
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <filesystem>
 
+#include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/views/DiagramData.h"
@@ -118,9 +119,7 @@ TEST_F(ExampleProject, TGirderDataAndPictures) {
     EXPECT_FALSE(TextInk(transverse, QRect(430, 295, 60, 20), kDiagramBlue));  // no name there
     for (int kind = 1; kind <= 2; ++kind) {
         const std::vector<DesignLayer> kindLayers = LoadDesignLayers(db_, kind, control.method);
-        int anchors = 0;
-        for (const auto& l : kindLayers)
-            anchors += BendUpGroups(l.tendons, params.perBend);
+        const int anchors = vantry::AnchorRowCount(db_, kind, params.perBend);
         DesignOutcome outcome;
         const QImage design = Picture(page, [&](QPainter& p, QSize s) {
             outcome = DrawTendonLayoutDesign(p, s, points, kindLayers,

@@ -184,13 +184,6 @@ int FirstStep(const QImage& image, const QColor& colour, int from, int to) {
     return -1;
 }
 
-TEST(Diagrams, BendUpGroups) {
-    EXPECT_EQ(BendUpGroups(4, 2) + BendUpGroups(3, 2) + BendUpGroups(2, 2), 5);
-    EXPECT_EQ(BendUpGroups(2, 3), 1);
-    EXPECT_EQ(BendUpGroups(0, 2), 1);
-    EXPECT_EQ(BendUpGroups(5, 0), 1);
-}
-
 // xN = 15, drop 1.0 (h1 1.5, layer 0.2, anchor 0.3), 8°: l = 1/sin 8° ≈ 7.185,
 // G = 15 − l·cos 8° ≈ 7.885, m = l, R = (l − 1)/tan 4° ≈ 88.45, accepted at once.
 TEST(Diagrams, BendFitAcceptedAtOnce) {
