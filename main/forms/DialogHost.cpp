@@ -86,10 +86,23 @@ void DataEntryDialog::done(int result) {
     // A dialog that keeps its changes on every way of closing keeps a cell still being typed
     // into as well, before FormClose checks what was entered. 确定 posts in its own handler
     // before accepting, so nothing is taken after it.
-    if (result != QDialog::Accepted && ClosingKeepsChanges())
+    const bool leaving = result != QDialog::Accepted && ClosingKeepsChanges();
+    if (leaving)
         TakeOpenEditors();
     bool close = false;
-    RunDialogHandler(this, [&] { close = FormClose(); });
+    bool readOnly = false;
+    RunDialogHandler(this, [&] {
+        try {
+            close = FormClose();
+        } catch (const ReadOnlyProjectError&) {
+            readOnly = true;
+            throw;
+        }
+    });
+    // Nothing the dialog holds can be written to a read-only project: once the box has said
+    // so, leaving gives it up, where the dialog would keep the user for ever.
+    if (readOnly && leaving)
+        close = true;
     if (close && changes_)
         close = RunDialogHandler(this, [&] { changes_->release(); });
     if (close)
@@ -98,7 +111,17 @@ void DataEntryDialog::done(int result) {
 
 void DataEntryDialog::CloseKeepingChanges(const std::function<void()>& post) {
     TakeOpenEditors();
-    if (!RunDialogHandler(this, post))
+    bool readOnly = false;
+    const bool posted = RunDialogHandler(this, [&] {
+        try {
+            post();
+        } catch (const ReadOnlyProjectError&) {
+            readOnly = true;
+            throw;
+        }
+    });
+    // As in done: on a read-only project what could not be posted is given up.
+    if (!posted && !readOnly)
         return;
     if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
         return;
