@@ -2,6 +2,7 @@
 // with each such column dropped, opens and shows as a current file does, F5 names what it
 // still lacks, and the dialog that adds the column adds it.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <filesystem>
@@ -149,6 +150,42 @@ TEST_F(OlderProjectFiles, EachExampleInEachModeOpensWithoutEachLaterColumn) {
             }
             EXPECT_TRUE(Driver().projectOpen());
         }
+    }
+}
+
+// An older file's missing estimate choice, and an empty one, mean alike to the tree, the
+// drawing and the deck: the reinforcement dialog shows it ticked, and 确定 keeps it alike,
+// where an unticked box stored 不同 and gave the middle girder an estimate nobody chose.
+TEST_F(OlderProjectFiles, TheReinforcementDialogShowsAMissingEstimateChoiceAsAlike) {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* stored;  // what 确定 stores when the box is left as shown
+    } cases[] = {
+        {"dropped", "alter table [预应力筋设计] drop column [边中梁钢束预估信息];", "相同"},
+        {"null", "update 预应力筋设计 set 边中梁钢束预估信息=null;", "相同"},
+        {"empty", "update 预应力筋设计 set 边中梁钢束预估信息='';", "相同"},
+        {"alike", "update 预应力筋设计 set 边中梁钢束预估信息='相同';", "相同"},
+        {"different", "", "不同"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateForm();
+        messages_.clear();
+        file_ = MakeProject(
+            dir_ / ("estimate" + std::to_string(++n)),
+            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") + c.sql,
+            "tgirder30.vty");
+        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
+        bool ticked = false;
+        Run<TFrm_PrestressDesign>("Menu_PreStress", [&](TFrm_PrestressDesign& d) {
+            ticked = d.CheckBox1->isChecked();
+            d.Button1->click();
+        });
+        EXPECT_EQ(ticked, std::string(c.stored) == "相同");
+        EXPECT_TRUE(messages_.texts().isEmpty()) << Messages();
+        EXPECT_EQ(QueryText(file_, "select 边中梁钢束预估信息 from 预应力筋设计"), c.stored);
     }
 }
 
