@@ -27,6 +27,20 @@ bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler) {
     return false;
 }
 
+namespace {
+// RunDialogHandler, noting whether the handler failed because the project is read-only.
+bool runNotingReadOnly(QWidget* parent, const std::function<void()>& handler, bool& readOnly) {
+    return RunDialogHandler(parent, [&] {
+        try {
+            handler();
+        } catch (const ReadOnlyProjectError&) {
+            readOnly = true;
+            throw;
+        }
+    });
+}
+}  // namespace
+
 DataEntryDialog::DataEntryDialog(QWidget* owner, QSqlDatabase project)
     : QDialog(owner), project_(project) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -91,14 +105,8 @@ void DataEntryDialog::done(int result) {
         TakeOpenEditors();
     bool close = false;
     bool readOnly = false;
-    RunDialogHandler(this, [&] {
-        try {
-            close = FormClose();
-        } catch (const ReadOnlyProjectError&) {
-            readOnly = true;
-            throw;
-        }
-    });
+    runNotingReadOnly(
+        this, [&] { close = FormClose(); }, readOnly);
     // Nothing the dialog holds can be written to a read-only project: once the box has said
     // so, leaving gives it up, where the dialog would keep the user for ever.
     if (readOnly && leaving)
@@ -112,17 +120,20 @@ void DataEntryDialog::done(int result) {
 void DataEntryDialog::CloseKeepingChanges(const std::function<void()>& post) {
     TakeOpenEditors();
     bool readOnly = false;
-    const bool posted = RunDialogHandler(this, [&] {
-        try {
-            post();
-        } catch (const ReadOnlyProjectError&) {
-            readOnly = true;
-            throw;
-        }
-    });
+    const bool posted = runNotingReadOnly(this, post, readOnly);
     // As in done: on a read-only project what could not be posted is given up.
     if (!posted && !readOnly)
         return;
+    if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
+        return;
+    QDialog::done(QDialog::Rejected);
+}
+
+void DataEntryDialog::RunCloseButton(const std::function<void()>& steps) {
+    bool readOnly = false;
+    if (runNotingReadOnly(this, steps, readOnly) || !readOnly)
+        return;
+    // As the close box: what could not be written to a read-only project is given up.
     if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
         return;
     QDialog::done(QDialog::Rejected);

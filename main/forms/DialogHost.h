@@ -94,6 +94,9 @@ class DataEntryDialog : public QDialog {
     // read-only project, where nothing typed can be kept and the dialog closes once the box
     // has said so (done does the same for a dialog that keeps its changes).
     void CloseKeepingChanges(const std::function<void()>& post);
+    // Runs the steps of a 关闭 button that writes as it closes; when they fail because the
+    // project is read-only, the dialog closes once the box has said so, as its close box does.
+    void RunCloseButton(const std::function<void()>& steps);
     // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.
     QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
                              const char* cancelName = "Btn_Cancel");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main/forms/DataGrid.h"
+#include "main/forms/TFrm_PreStressCheck.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ReadOnlyProject.h"
 #include "main/testsupport/MainFormCommandTest.h"
@@ -22,17 +23,9 @@ namespace fs = std::filesystem;
 using vantry::testing::MakeProject;
 using vantry::testing::ReadBytes;
 
-// 确定 where the dialog has it; else a value typed into the first row of its first grid and
-// taken as leaving the cell takes it (the dialogs whose grids save as they go). The dialog
-// is then closed whatever happened.
-void Save(QDialog& d) {
-    for (QPushButton* b : d.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("确定") && b->isVisible()) {
-            b->click();
-            if (d.isVisible())
-                d.reject();
-            return;
-        }
+// Types 7 into the first editable cell of the first row of the dialog's first visible grid,
+// leaving the cell's editor open; that grid, or none.
+vantry::DataGrid* TypeIntoFirstGrid(QDialog& d) {
     for (vantry::DataGrid* grid : d.findChildren<vantry::DataGrid*>()) {
         if (!grid->isVisible() || !grid->model() || grid->model()->rowCount() == 0)
             continue;
@@ -44,13 +37,26 @@ void Save(QDialog& d) {
             grid->edit(cell);
             if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell))) {
                 editor->setText(QStringLiteral("7"));
-                grid->TakeOpenEditor();
-                if (d.isVisible())
-                    d.reject();
-                return;
+                return grid;
             }
         }
     }
+    return nullptr;
+}
+
+// 确定 where the dialog has it; else a value typed into the first row of its first grid and
+// taken as leaving the cell takes it (the dialogs whose grids save as they go). The dialog
+// is then closed whatever happened.
+void Save(QDialog& d) {
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("确定") && b->isVisible()) {
+            b->click();
+            if (d.isVisible())
+                d.reject();
+            return;
+        }
+    if (vantry::DataGrid* grid = TypeIntoFirstGrid(d))
+        grid->TakeOpenEditor();
     if (d.isVisible())
         d.reject();
 }
@@ -101,6 +107,31 @@ TEST_F(ReadOnlyProjectDialogs, EveryDataDialogsSaveSaysTheProjectIsReadOnlyAndWr
             EXPECT_TRUE(ReadBytes(file_) == before);
             EXPECT_FALSE(fs::exists(file_.string() + "-journal"));
         }
+    }
+}
+
+// 预应力筋验算's 关闭 writes the tendon counts whatever was typed: on a read-only project it
+// leaves once it has said so, as the close box does, rather than say the same at every click.
+TEST_F(ReadOnlyProjectDialogs, TheTendonChecksCloseButtonLeavesAfterSayingSo) {
+    OpenReadOnly("tgirder30", "update 控制信息 set 计算信息='预应力筋验算';");
+    const QString said = vantry::ReadOnlyProjectWriteText(Driver().projectFile());
+    const std::string before = ReadBytes(file_);
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "nothing typed");
+        Run<TFrm_PreStressCheck>("Menu_PreStress", [&](TFrm_PreStressCheck& d) {
+            if (typed) {
+                // The press on 关闭 takes the focus, and the typed value into its row.
+                vantry::DataGrid* grid = TypeIntoFirstGrid(d);
+                ASSERT_NE(grid, nullptr);
+                QMetaObject::invokeMethod(grid, "commitData",
+                                          Q_ARG(QWidget*, grid->indexWidget(grid->currentIndex())));
+                ASSERT_EQ(d.ADOQuery1->state(), vantry::TableModel::State::Edit);
+            }
+            d.Button2->click();
+        });
+        EXPECT_EQ(messages_.texts(), QStringList{said});
+        messages_.clear();
+        EXPECT_TRUE(ReadBytes(file_) == before);
     }
 }
 
