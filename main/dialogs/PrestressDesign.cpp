@@ -104,7 +104,9 @@ BoundTexts LoadBoundTexts(QSqlDatabase db) {
 }
 
 bool LoadEstimateAlike(QSqlDatabase db) {
-    return ReadPrestressDesignRow(db).estimateAlike == kAlike;
+    // Only 不同 gives the middle girder its own estimate (the tree, the drawing, the deck and
+    // the layer check): an empty choice, as the column added to an older file holds, is alike.
+    return ReadPrestressDesignRow(db).estimateAlike != kDifferent;
 }
 
 RebarTexts LoadRebarTexts(QSqlDatabase db) {

@@ -84,7 +84,8 @@ using BoundTexts = std::map<QString, QString>;  // column -> text shown, empty f
 void UpgradeReinforcementTables(QSqlDatabase db);
 
 BoundTexts LoadBoundTexts(QSqlDatabase db);
-// Whether the estimate of the middle girder equals the edge girder's (边中梁钢束预估信息).
+// Whether the estimate of the middle girder equals the edge girder's (边中梁钢束预估信息):
+// anything but 不同, an empty choice too.
 bool LoadEstimateAlike(QSqlDatabase db);
 
 // The plain fields of 普通钢筋信息; the prestressed page and the reinforced-concrete page

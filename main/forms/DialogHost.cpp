@@ -34,6 +34,20 @@ bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
            ui::AskYesNo(parent, RowsDeletedQuestion(countName, n, keyColumn, keys));
 }
 
+namespace {
+// RunDialogHandler, noting whether the handler failed because the project is read-only.
+bool runNotingReadOnly(QWidget* parent, const std::function<void()>& handler, bool& readOnly) {
+    return RunDialogHandler(parent, [&] {
+        try {
+            handler();
+        } catch (const ReadOnlyProjectError&) {
+            readOnly = true;
+            throw;
+        }
+    });
+}
+}  // namespace
+
 DataEntryDialog::DataEntryDialog(QWidget* owner, QSqlDatabase project)
     : QDialog(owner), project_(project) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -119,10 +133,17 @@ void DataEntryDialog::done(int result) {
     // A dialog that keeps its changes on every way of closing keeps a cell still being typed
     // into as well, before FormClose checks what was entered. 确定 posts in its own handler
     // before accepting, so nothing is taken after it.
-    if (result != QDialog::Accepted && ClosingKeepsChanges())
+    const bool leaving = result != QDialog::Accepted && ClosingKeepsChanges();
+    if (leaving)
         TakeOpenEditors();
     bool close = false;
-    RunDialogHandler(this, [&] { close = FormClose(); });
+    bool readOnly = false;
+    runNotingReadOnly(
+        this, [&] { close = FormClose(); }, readOnly);
+    // Nothing the dialog holds can be written to a read-only project: once the box has said
+    // so, leaving gives it up, where the dialog would keep the user for ever.
+    if (readOnly && leaving)
+        close = true;
     if (close && changes_)
         close = RunDialogHandler(this, [&] { changes_->release(); });
     if (close)
@@ -131,8 +152,21 @@ void DataEntryDialog::done(int result) {
 
 void DataEntryDialog::CloseKeepingChanges(const std::function<void()>& post) {
     TakeOpenEditors();
-    if (!RunDialogHandler(this, post))
+    bool readOnly = false;
+    const bool posted = runNotingReadOnly(this, post, readOnly);
+    // As in done: on a read-only project what could not be posted is given up.
+    if (!posted && !readOnly)
         return;
+    if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
+        return;
+    QDialog::done(QDialog::Rejected);
+}
+
+void DataEntryDialog::RunCloseButton(const std::function<void()>& steps) {
+    bool readOnly = false;
+    if (runNotingReadOnly(this, steps, readOnly) || !readOnly)
+        return;
+    // As the close box: what could not be written to a read-only project is given up.
     if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
         return;
     QDialog::done(QDialog::Rejected);

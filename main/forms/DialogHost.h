@@ -99,8 +99,13 @@ class DataEntryDialog : public QDialog {
     // Closes without FormClose, keeping what the dialog wrote: the close box and Escape of
     // a dialog whose only button is 关闭, which close without its steps. A cell still being
     // typed into is taken into its row first, then post writes the pending rows; when post
-    // fails its error is shown and the dialog stays open with what was typed.
+    // fails its error is shown and the dialog stays open with what was typed, except on a
+    // read-only project, where nothing typed can be kept and the dialog closes once the box
+    // has said so (done does the same for a dialog that keeps its changes).
     void CloseKeepingChanges(const std::function<void()>& post);
+    // Runs the steps of a 关闭 button that writes as it closes; when they fail because the
+    // project is read-only, the dialog closes once the box has said so, as its close box does.
+    void RunCloseButton(const std::function<void()>& steps);
     // The row of 确定 and 取消 at the bottom right of a data dialog; creates both buttons.
     QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel,
                              const char* cancelName = "Btn_Cancel");

@@ -106,7 +106,8 @@ TFrm_PreStressCheck::TFrm_PreStressCheck(vantry::DialogHost& host, QWidget* owne
     connect(Button1, &QPushButton::clicked, this, run(&TFrm_PreStressCheck::Button1Click));
     connect(Button4, &QPushButton::clicked, this, run(&TFrm_PreStressCheck::Button4Click));
     connect(Button6, &QPushButton::clicked, this, run(&TFrm_PreStressCheck::Button6Click));
-    connect(Button2, &QPushButton::clicked, this, run(&TFrm_PreStressCheck::Button2Click));
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { RunCloseButton([this] { Button2Click(); }); });
     connect(DBGrid1, &QTableView::clicked, this, run(&TFrm_PreStressCheck::DBGrid1CellClick));
     connect(DBGrid2, &QTableView::clicked, this, run(&TFrm_PreStressCheck::DBGrid2CellClick));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this,

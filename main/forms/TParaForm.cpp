@@ -63,7 +63,7 @@ TParaForm::TParaForm(const QString& kind, int key, int rowCount, int girderMode,
     layout->addLayout(bottom);
 
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { RunDialogHandler(this, [this] { BitBtn1Click(); }); });
+            [this] { RunCloseButton([this] { BitBtn1Click(); }); });
     connect(DBGrid1, &vantry::DataGrid::KeyDown, this,
             [this](int k) { RunDialogHandler(this, [this, k] { DBGrid1KeyDown(k); }); });
     connect(DBGrid1, &vantry::DataGrid::TitleClick, this,

@@ -21,17 +21,24 @@ QString describe(const QSqlError& e) {
     return text;
 }
 
+// A statement's failure: a write refused on a read-only project in the user's words (every
+// save of the dialogs and grids comes here), any other with SQLite's text and the statement.
+[[noreturn]] void failed(QSqlDatabase db, const QSqlQuery& q, const QString& sql) {
+    if (IsReadOnlyWriteRefusal(describe(q.lastError())))
+        throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)));
+    throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
+                        QStringLiteral("\n") + sql);
+}
+
 QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
-                            QStringLiteral("\n") + sql);
+        failed(db, q, sql);
     for (const auto& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
-                            QStringLiteral("\n") + sql);
+        failed(db, q, sql);
     return q;
 }
 

@@ -27,6 +27,13 @@ class DatabaseError : public std::runtime_error {
     QString message_;
 };
 
+// A write refused because the project is read-only (an installed example, a file without
+// write permission); its message says so in the user's words (ReadOnlyProjectWriteText).
+class ReadOnlyProjectError : public DatabaseError {
+  public:
+    using DatabaseError::DatabaseError;
+};
+
 // A database failure as the user reads it: the file, what SQLite's message means in Chinese,
 // and SQLite's own text after it for whoever looks further:
 // "数据库文件 /x/桥.vty 出错：文件不是数据库，或已损坏（SQLite：file is not a database）".

@@ -90,4 +90,16 @@ QString ReadOnlyProjectQuestion(const QString& projectFile) {
         .arg(projectFile);
 }
 
+QString ReadOnlyProjectWriteText(const QString& projectFile) {
+    return QStringLiteral(
+               "项目文件 %1 是只读的（例如安装的示例项目），修改不能写入，项目保持原样。\n"
+               "用“另存项目”将项目另存到您可以写入的文件夹，可以修改另存的项目。")
+        .arg(projectFile);
+}
+
+bool IsReadOnlyWriteRefusal(const QString& sqliteText) {
+    return sqliteText.trimmed().startsWith(QStringLiteral("attempt to write a readonly database"),
+                                           Qt::CaseInsensitive);
+}
+
 }  // namespace vantry

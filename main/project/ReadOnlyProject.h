@@ -36,5 +36,11 @@ std::filesystem::path ProposedCopyPath(const std::filesystem::path& projectFile,
 
 // The question put before a computation of a read-only project.
 QString ReadOnlyProjectQuestion(const QString& projectFile);
+// What a write refused on a read-only project says, whatever wrote (a data dialog's save, a
+// grid's cell): the project is read-only, nothing was written, and 另存项目 makes a copy that
+// can be changed.
+QString ReadOnlyProjectWriteText(const QString& projectFile);
+// Whether SQLite's message is its refusal to write a read-only database.
+bool IsReadOnlyWriteRefusal(const QString& sqliteText);
 
 }  // namespace vantry

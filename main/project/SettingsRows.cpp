@@ -140,7 +140,10 @@ int GirderNodeCount(const QString& shape) {
     return 0;
 }
 
-PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
+namespace {
+
+// estimateRequired: a missing 边中梁钢束预估信息 is a field error, else it reads as empty.
+PrestressDesignRow readPrestressDesign(QSqlDatabase db, bool estimateRequired) {
     const RowReader r(db, PrestressDesignTable());
     PrestressDesignRow d;
     d.tensileStandard = r.value("预应力钢束抗拉强度标准值");
@@ -160,8 +163,20 @@ PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
     d.ductDeviation = r.value("孔道偏差系数");
     d.creep = r.value("徐变系数终值");
     d.shrinkage = r.value("收缩应变终值");
-    d.estimateAlike = r.text("边中梁钢束预估信息");
+    const QVariant estimate =
+        estimateRequired ? r.value("边中梁钢束预估信息") : r.later("边中梁钢束预估信息");
+    d.estimateAlike = estimate.isNull() ? QString() : estimate.toString();
     return d;
+}
+
+}  // namespace
+
+PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db) {
+    return readPrestressDesign(db, true);
+}
+
+PrestressDesignRow ReadPrestressDesignRowForLoad(QSqlDatabase db) {
+    return readPrestressDesign(db, false);
 }
 
 QString ReadEstimateChoiceForLoad(QSqlDatabase db) {

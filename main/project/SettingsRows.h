@@ -148,7 +148,12 @@ struct PrestressDesignRow {
     QString estimateAlike;         // 边中梁钢束预估信息: "相同" or "不同"
 };
 
+// A missing 边中梁钢束预估信息 is a field error here: the deck and the views that show it read
+// this.
 PrestressDesignRow ReadPrestressDesignRow(QSqlDatabase db);
+// The same as the tendon drawing reads it, at the project's load among other times: an
+// estimateAlike that an older file lacks reads as empty, as ReadEstimateChoiceForLoad has it.
+PrestressDesignRow ReadPrestressDesignRowForLoad(QSqlDatabase db);
 // 边中梁钢束预估信息 as the project's load reads it (input tree, tendon drawing): empty while an
 // older file lacks the column, which the reinforcement dialog adds. As a field error it
 // would stop the load, and with it the way to that dialog.

@@ -107,7 +107,8 @@ DesignParams LoadDesignParams(QSqlDatabase db, int kind, TendonMethod method) {
     p.postTensioned = method == TendonMethod::PostTensioned;
     if (!p.postTensioned)
         return p;
-    const PrestressDesignRow r = ReadPrestressDesignRow(db);
+    // Drawn at the load too, where an older file may lack the estimate choice.
+    const PrestressDesignRow r = ReadPrestressDesignRowForLoad(db);
     p.anchorTop = r.anchorToTop.toDouble();
     p.anchorSpacing = (kind == 1 ? r.edgeAnchorSpacing : r.middleAnchorSpacing).toDouble();
     p.perBend = r.perBend.toInt();

@@ -392,8 +392,9 @@ TEST(InputBrowser, EmptyProjectShowsEveryNode) {
 }
 
 // Columns older files lack until a dialog adds them: a field error where a view or the deck
-// reads them, but the input tree (built when the project loads) takes a missing estimate
-// choice as empty, and a post-tensioned check table's missing 张拉批次 stops the batch rule.
+// reads them, but the input tree and the tendon drawing (both drawn when the project loads)
+// take a missing estimate choice as empty, and a post-tensioned check table's missing
+// 张拉批次 stops the batch rule.
 TEST(InputBrowser, ColumnsOfAnOlderFileAreFieldErrorsOutsideTheTree) {
     OpenFixture p(
         "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
@@ -415,6 +416,9 @@ TEST(InputBrowser, ColumnsOfAnOlderFileAreFieldErrorsOutsideTheTree) {
     fieldError([&] { ReadPrestressDesignRow(p.db()); }, "边中梁钢束预估信息");
     EXPECT_EQ(ReadInputTreeSwitches(p.db()).estimateAlike, QString());
     EXPECT_EQ(ReadEstimateChoiceForLoad(p.db()), QString());
+    const PrestressDesignRow drawn = ReadPrestressDesignRowForLoad(p.db());
+    EXPECT_EQ(drawn.estimateAlike, QString());
+    EXPECT_FALSE(drawn.perBend.isNull());
 
     ControlRow check = ReadControlRow(p.db());
     check.calculation = kTendonCheck;

@@ -137,3 +137,32 @@ TEST(ReadOnlyProject, TheCopyIsProposedUnderAFreeNameInTheDocumentsOrTheHomeFold
     std::ofstream(home / "tgirder30 (2).vty") << "another";
     EXPECT_EQ(vantry::ProposedCopyPath(example, home), home / "tgirder30 (3).vty");
 }
+
+// Every write to a read-only project fails with the one text that says so and names the way
+// to a copy, without SQLite's English or the statement; reads go on, and the file keeps its
+// bytes.
+TEST(ReadOnlyProject, AWriteToOneSaysSoInTheUsersWords) {
+    TempDir dir;
+    const auto file = vantry::testing::MakeProject(dir.path());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = vantry::testing::QueryText(file, "select count(*) from 注释信息");
+    const QString path = QString::fromStdString(file.string());
+    {
+        QSqlDatabase db = vantry::OpenProjectDatabase(path, QStringLiteral("read-only-write"));
+        for (const char* sql :
+             {"Delete From [注释信息]", "Update [控制信息] Set [结构重要性系数]=1.1",
+              "Alter Table [普通钢筋信息] Add Column [x] double"}) {
+            SCOPED_TRACE(sql);
+            try {
+                vantry::Exec(db, QString::fromUtf8(sql));
+                ADD_FAILURE() << "written";
+            } catch (const vantry::ReadOnlyProjectError& e) {
+                EXPECT_EQ(e.message(), vantry::ReadOnlyProjectWriteText(path));
+                EXPECT_TRUE(e.message().contains(QStringLiteral("另存项目")));
+            }
+        }
+        EXPECT_EQ(vantry::SelectAll(db, QStringLiteral("select * from 注释信息")).size(), 1u);
+    }
+    vantry::CloseProjectDatabase(QStringLiteral("read-only-write"));
+    EXPECT_EQ(vantry::testing::QueryText(file, "select count(*) from 注释信息"), before);
+}
