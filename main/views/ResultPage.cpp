@@ -5,6 +5,10 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 #include "main/project/InputBrowser.h"
 #include "main/project/InputTableNames.h"
@@ -94,6 +98,40 @@ GridExport GridExportOf(QSqlQueryModel& model) {
         grid.rows.push_back(std::move(row));
     }
     return grid;
+}
+
+QString StoredNumberText(double value, int maxDigits) {
+    std::array<char, 64> text{};
+    const int most = std::clamp(maxDigits, 1, 17);
+    // 15 significant digits give back every double that 15 or fewer can write, each in
+    // those digits; only a double that needs more gets 16 or 17.
+    for (int digits = std::min(15, most);; ++digits) {
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                       std::chars_format::general, digits)
+                             .ptr;
+        double back = 0;
+        std::from_chars(text.data(), end, back);
+        if (back == value || digits >= most || !std::isfinite(value))
+            return QString::fromLatin1(text.data(), end - text.data());
+    }
+}
+
+QString StoredValueText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return StoredNumberText(value.toDouble());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return QString::number(value.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return QString::number(value.toULongLong());
+        default:
+            return value.toString();
+    }
 }
 
 }  // namespace vantry::views
