@@ -86,21 +86,16 @@ void AlignDoubleWidthCharacters(QTextEdit& edit) {
 
 }  // namespace
 
-// Shows every value as the project holds it, all its digits (the view's own text keeps six
-// significant digits: 11217.861 showed as 11217.9), and colours the column 最大应力 of the
-// tendon stress table by the tendons' strength.
-class ResultPane::ResultGridDelegate : public QStyledItemDelegate {
+// Shows every value as the project holds it, as the input grid does, and colours the column
+// 最大应力 of the tendon stress table by the tendons' strength.
+class ResultPane::ResultGridDelegate : public vantry::mainform::StoredValueDelegate {
   public:
     explicit ResultGridDelegate(ResultPane& pane, QObject* parent)
-        : QStyledItemDelegate(parent), pane_(pane) {}
-
-    QString displayText(const QVariant& value, const QLocale&) const override {
-        return StoredValueText(value);
-    }
+        : StoredValueDelegate(parent), pane_(pane) {}
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        StoredValueDelegate::initStyleOption(option, index);
         // The node first: a column's field name is read from a record built for each cell.
         if (!pane_.shown_ || !IsTendonStressNode(pane_.shown_->text) ||
             !IsTendonMaxStressColumn(pane_.shown_->text, pane_.gridField(index.column())))

@@ -451,11 +451,19 @@ QStringList MainWindowDriver::tableFields() const {
 QString MainWindowDriver::tableCell(int row, int column) const {
     return w_.ADOQuery1->record(row).value(column).toString();
 }
+namespace {
+// The text a grid's delegate shows in a cell.
+QString DelegateText(const QTableView& grid, int row, int column) {
+    const QModelIndex index = grid.model()->index(row, column);
+    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegate());
+    return delegate ? delegate->displayText(index.data(), grid.locale()) : QString();
+}
+}  // namespace
 QString MainWindowDriver::resultGridText(int row, int column) const {
-    const QTableView* grid = w_.FResultPane->DBGrid2;
-    const QModelIndex index = grid->model()->index(row, column);
-    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid->itemDelegate());
-    return delegate ? delegate->displayText(index.data(), grid->locale()) : QString();
+    return DelegateText(*w_.FResultPane->DBGrid2, row, column);
+}
+QString MainWindowDriver::inputGridText(int row, int column) const {
+    return DelegateText(*w_.DBGrid1, row, column);
 }
 int MainWindowDriver::resultGridCurrentRow() const {
     return w_.FResultPane->DBGrid2->currentIndex().row();

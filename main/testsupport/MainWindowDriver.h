@@ -214,6 +214,8 @@ class MainWindowDriver {
     // The text the result grid shows in a cell; the grid's current row (−1 without one), and
     // a cell made current as a click on it makes it.
     QString resultGridText(int row, int column) const;
+    // The text the input page's grid shows in a cell.
+    QString inputGridText(int row, int column) const;
     int resultGridCurrentRow() const;
     void selectResultGridCell(int row, int column);
     QStringList tableColumn(int column) const;
