@@ -1,5 +1,6 @@
 #include "GridWorkbook.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 #include <zlib.h>
 #include <QDir>
@@ -20,6 +21,29 @@
 namespace vantry::views {
 
 namespace {
+
+// The C conventions for numbers in this thread while it lives: the writer prints its measures
+// (column widths, margins) with the process's locale, which the application takes from the
+// environment, and a German one writes "0,7", a workbook no spreadsheet program reads.
+class CNumbersInThisThread {
+  public:
+    CNumbersInThisThread()
+        : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE))),
+          former_(c_ ? uselocale(c_) : nullptr) {}
+    ~CNumbersInThisThread() {
+        if (!c_)
+            return;
+        uselocale(former_);
+        freelocale(c_);
+    }
+    CNumbersInThisThread(const CNumbersInThisThread&) = delete;
+    CNumbersInThisThread& operator=(const CNumbersInThisThread&) = delete;
+    bool ok() const { return c_ != nullptr; }
+
+  private:
+    locale_t c_;
+    locale_t former_;
+};
 
 bool IsNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -238,6 +262,9 @@ QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
     const QByteArray tempName = QFile::encodeName(temp);
     const QString failed = QStringLiteral("文件保存失败: %1").arg(path);
 
+    const CNumbersInThisThread cNumbers;
+    if (!cNumbers.ok())
+        return failed;
     lxw_workbook* book = workbook_new(tempName.constData());
     if (!book)
         return failed;

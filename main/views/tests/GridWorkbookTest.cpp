@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
 #include <iterator>
 
 #include "main/views/GridWorkbook.h"
@@ -103,6 +105,35 @@ TEST(GridWorkbook, NumbersInAtMostFifteenDigits) {
     p.waitForFinished();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(QStringLiteral("None ")));
+}
+
+// The program runs in the user's locale (the application sets it from the environment), and a
+// German one writes 0.7 as "0,7": the workbook's measures (column widths, page margins) and
+// numbers are written with a point all the same, which a spreadsheet program needs to read
+// the file at all.
+TEST(GridWorkbook, WrittenWithDecimalPointsUnderAGermanLocale) {
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        german = std::setlocale(LC_ALL, "de_DE");
+    ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (scripts/setup.sh makes it)";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%g", 0.5);
+    EXPECT_STREQ(printed, "0,5");  // the locale really is in force
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    const QString error = WriteGridWorkbook(SampleGrid(), path);
+    std::snprintf(printed, sizeof printed, "%g", 0.5);
+    EXPECT_STREQ(printed, "0,5");  // and is the process's again after the export
+    std::setlocale(LC_ALL, "C");
+    ASSERT_EQ(error, QString());
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<col [^>]*width="10\.7109375")")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<pageMargins left=\"0.7\"")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="C2"[^>]*><v>12345.678</v>)")));
+    const QRegularExpression comma(R"(="-?[0-9]+,[0-9]+")");
+    EXPECT_FALSE(sheet.contains(comma));
+    EXPECT_FALSE(WorkbookPart(path, QStringLiteral("xl/styles.xml")).contains(comma));
 }
 
 TEST(GridWorkbook, TheHeaderFillIsWhiteNotTheBlackOfAColourlessSolidPattern) {
