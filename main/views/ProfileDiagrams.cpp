@@ -67,19 +67,20 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
                               QPoint(x0, Y(a.height))}));
             }
             painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
-            // The values over the strips: the topmost always, at its place; below it each
-            // value above the threshold on a strip over 0.8 px high, moved up or down by its
-            // height where node lines close together would set it on another value.
-            if (n > 1) {
-                const ProfilePoint& top = pts[n - 1];
-                clear.Write(X(top.stress) - 20, Y(top.height), DiagramNumber(top.stress),
-                            kDiagramGreen, -1);
-            }
+            // The values over the strips from the bottom up: each value above the threshold on
+            // a strip over 0.8 px high, then the topmost always; one that would cover the
+            // value below it (node lines close together) moves up by its height, so that the
+            // texts keep the order of their node lines and the top value stays the top text.
             for (size_t i = 0; i + 1 < n; ++i) {
                 const ProfilePoint &a = pts[i], &b = pts[i + 1];
                 if (std::abs(a.stress) > d.textThreshold && (b.height - a.height) * hs > 0.8)
                     clear.Write(X(a.stress) - 20, Y(a.height), DiagramNumber(a.stress),
                                 kDiagramGreen, -1);
+            }
+            if (n > 1) {
+                const ProfilePoint& top = pts[n - 1];
+                clear.Write(X(top.stress) - 20, Y(top.height), DiagramNumber(top.stress),
+                            kDiagramGreen, -1);
             }
             drawn = true;
         }

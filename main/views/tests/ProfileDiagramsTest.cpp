@@ -136,8 +136,32 @@ TEST(SectionProfile, EveryValueIsWrittenMovedClearOfTheOthers) {
     QStringList written;
     for (const auto& t : texts)
         written << t.first;
-    EXPECT_EQ(written, (QStringList{QStringLiteral("斜截面抗裂验算图"), QStringLiteral("8"),
-                                    QStringLiteral("4")}));
+    EXPECT_EQ(written, (QStringList{QStringLiteral("斜截面抗裂验算图"), QStringLiteral("4"),
+                                    QStringLiteral("8")}));
+}
+
+// A node line within a line of the top one (a flange's, 1.5 px below it): the texts keep the
+// node lines' order from the top down, the top value above the one below it, so that the
+// value read at the top of the profile is the top's (8, not 7.9). Both lie inside the picture,
+// clear of each other and of the title.
+TEST(SectionProfile, ValuesKeepTheOrderOfTheirNodeLines) {
+    SectionProfileData d;
+    d.points = {{0, 0.5, 3}, {1.99, 0.6, 7.9}, {2.0, 1.0, 8}};
+    d.title = QStringLiteral("持久状况应力验算跨中截面砼正应力");
+    QImage image = blank(600, 400);
+    DiagramTexts texts;
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawSectionProfile(p, image.size(), d, &texts));
+    }
+    std::map<QString, QRect> boxes(texts.begin(), texts.end());
+    ASSERT_EQ(boxes.size(), 4u);  // the title, 8, 7.9 and 3
+    EXPECT_EQ(vantry::testing::OverlappingTexts(texts).join('\n').toStdString(), "");
+    const QRect top = boxes[QStringLiteral("8")], below = boxes[QStringLiteral("7.9")];
+    EXPECT_LT(top.bottom(), below.top());
+    for (const auto& [text, box] : boxes)
+        EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(box)) << text.toStdString();
+    EXPECT_GT(top.top(), boxes[QStringLiteral("持久状况应力验算跨中截面砼正应力图")].bottom());
 }
 
 TEST(SectionProfile, PrincipalCompressionLimitOnlyForThePersistentNode) {
