@@ -6,9 +6,8 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "main/project/InputBrowser.h"
 #include "main/project/InputTableNames.h"
@@ -18,6 +17,7 @@
 #include "main/views/Reports.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
+#include "platform/NumberText.h"
 
 namespace vantry::views {
 
@@ -101,18 +101,13 @@ GridExport GridExportOf(QSqlQueryModel& model) {
 }
 
 QString StoredNumberText(double value, int maxDigits) {
-    std::array<char, 64> text{};
     const int most = std::clamp(maxDigits, 1, 17);
     // 15 significant digits give back every double that 15 or fewer can write, each in
     // those digits; only a double that needs more gets 16 or 17.
     for (int digits = std::min(15, most);; ++digits) {
-        const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                       std::chars_format::general, digits)
-                             .ptr;
-        double back = 0;
-        std::from_chars(text.data(), end, back);
-        if (back == value || digits >= most || !std::isfinite(value))
-            return QString::fromLatin1(text.data(), end - text.data());
+        const std::string text = NumberToText(value, digits);
+        if (digits >= most || !std::isfinite(value) || TextToNumber(text) == value)
+            return QString::fromStdString(text);
     }
 }
 
