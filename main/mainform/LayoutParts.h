@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QSqlQueryModel>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
 
+#include "main/views/ResultPage.h"
 #include "platform/ui/ItemViews.h"
 
 namespace vantry::mainform {
@@ -38,12 +40,23 @@ inline QFrame* Bar(QWidget* parent, const char* name) {
     return bar;
 }
 
-// A read-only grid on the query, rows as high as a line of text, so that a result table
-// fits its page.
+// Shows every value of a grid as the project holds it, all its digits (the view's own text
+// keeps six significant digits: 11217.861 showed as 11217.9).
+class StoredValueDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        return vantry::views::StoredValueText(value);
+    }
+};
+
+// A read-only grid on the query, each value as stored, rows as high as a line of text, so
+// that a result table fits its page.
 inline QTableView* NewGrid(QWidget* parent, const char* name, QSqlQueryModel* query) {
     auto* g = new vantry::ui::NoTextSearchView<QTableView>(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setModel(query);
+    g->setItemDelegate(new StoredValueDelegate(g));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);

@@ -86,15 +86,16 @@ void AlignDoubleWidthCharacters(QTextEdit& edit) {
 
 }  // namespace
 
-// Colours the column 最大应力 of the tendon stress table by the tendons' strength.
-class ResultPane::TendonStressDelegate : public QStyledItemDelegate {
+// Shows every value as the project holds it, as the input grid does, and colours the column
+// 最大应力 of the tendon stress table by the tendons' strength.
+class ResultPane::ResultGridDelegate : public vantry::mainform::StoredValueDelegate {
   public:
-    explicit TendonStressDelegate(ResultPane& pane, QObject* parent)
-        : QStyledItemDelegate(parent), pane_(pane) {}
+    explicit ResultGridDelegate(ResultPane& pane, QObject* parent)
+        : StoredValueDelegate(parent), pane_(pane) {}
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        StoredValueDelegate::initStyleOption(option, index);
         // The node first: a column's field name is read from a record built for each cell.
         if (!pane_.shown_ || !IsTendonStressNode(pane_.shown_->text) ||
             !IsTendonMaxStressColumn(pane_.shown_->text, pane_.gridField(index.column())))
@@ -181,7 +182,7 @@ void ResultPane::BuildTablePage() {
     ComboBox3 = combo("ComboBox3", StressKinds(), 0, &TFrm_Main::ComboBox3Change);
     outLayout->addStretch(1);
     DBGrid2 = vantry::mainform::NewGrid(Panel5, "DBGrid2", window_.ADOQuery1);
-    DBGrid2->setItemDelegate(new TendonStressDelegate(*this, DBGrid2));
+    DBGrid2->setItemDelegate(new ResultGridDelegate(*this, DBGrid2));
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(DBGrid2, &QWidget::customContextMenuRequested, &window_,
                      [this](const QPoint& pos) {
@@ -483,6 +484,15 @@ void ResultPane::describeGrid(GridExport& grid) const {
     grid.fontSize = DBGrid2->font().pointSizeF() > 0 ? DBGrid2->font().pointSizeF() : 9;
     for (int c = 0; c < window_.ADOQuery1->columnCount(); ++c)
         grid.columnWidths.push_back(DBGrid2->columnWidth(c));
+}
+
+void ResultPane::showLastRecord() {
+    const QAbstractItemModel& model = *DBGrid2->model();
+    if (model.rowCount() == 0 || model.columnCount() == 0)
+        return;
+    const int column = std::clamp(DBGrid2->currentIndex().column(), 0, model.columnCount() - 1);
+    DBGrid2->setCurrentIndex(model.index(model.rowCount() - 1, column));
+    DBGrid2->scrollTo(DBGrid2->currentIndex());
 }
 
 // ---- Pages 2 and 3 --------------------------------------------------------------------------

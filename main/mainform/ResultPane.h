@@ -74,6 +74,9 @@ class ResultPane : public QObject, public vantry::ResultHost {
     void splitPage(int tableHeight);
     // The font and column widths of the grid, for its export.
     void describeGrid(vantry::views::GridExport& grid) const;
+    // The grid's last row made current, in the column that was (the export reads the rows
+    // through to the last and leaves the grid there); nothing for a grid without rows.
+    void showLastRecord();
     // Which stress diagram the page shows (the check along the span, or one section's
     // profile), and the tendons' characteristic strength that colours the tendon stress table.
     bool stressAlongSpan() const { return stressAlongSpan_; }
@@ -95,7 +98,7 @@ class ResultPane : public QObject, public vantry::ResultHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    class TendonStressDelegate;
+    class ResultGridDelegate;
     // The node on show as the click resolved it.
     struct ShownNode {
         QString text;    // the node's caption

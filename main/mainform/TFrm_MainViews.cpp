@@ -245,6 +245,7 @@ void TFrm_Main::Excel1Click() {
         return;
     GridExport grid = GridExportOf(*ADOQuery1);
     FResultPane->describeGrid(grid);
+    FResultPane->showLastRecord();
     const QString error = WriteGridWorkbook(grid, chosen);
     if (!error.isEmpty()) {
         vantry::ui::ShowError(this, error);

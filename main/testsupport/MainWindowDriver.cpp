@@ -11,9 +11,11 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSplitter>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -448,6 +450,30 @@ QStringList MainWindowDriver::tableFields() const {
 }
 QString MainWindowDriver::tableCell(int row, int column) const {
     return w_.ADOQuery1->record(row).value(column).toString();
+}
+namespace {
+// The text a grid's delegate shows in a cell.
+QString DelegateText(const QTableView& grid, int row, int column) {
+    const QModelIndex index = grid.model()->index(row, column);
+    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegate());
+    return delegate ? delegate->displayText(index.data(), grid.locale()) : QString();
+}
+}  // namespace
+QString MainWindowDriver::resultGridText(int row, int column) const {
+    return DelegateText(*w_.FResultPane->DBGrid2, row, column);
+}
+QString MainWindowDriver::inputGridText(int row, int column) const {
+    return DelegateText(*w_.DBGrid1, row, column);
+}
+int MainWindowDriver::resultGridCurrentRow() const {
+    return w_.FResultPane->DBGrid2->currentIndex().row();
+}
+void MainWindowDriver::selectResultGridCell(int row, int column) {
+    QTableView* grid = w_.FResultPane->DBGrid2;
+    grid->setCurrentIndex(grid->model()->index(row, column));
+}
+QString MainWindowDriver::tableSql() const {
+    return w_.ADOQuery1->query().lastQuery();
 }
 QStringList MainWindowDriver::tableColumn(int column) const {
     QStringList values;

@@ -209,6 +209,15 @@ class MainWindowDriver {
     QStringList tableHeaders() const;
     QStringList tableFields() const;
     QString tableCell(int row, int column) const;
+    // The statement the grids' query last ran.
+    QString tableSql() const;
+    // The text the result grid shows in a cell; the grid's current row (−1 without one), and
+    // a cell made current as a click on it makes it.
+    QString resultGridText(int row, int column) const;
+    // The text the input page's grid shows in a cell.
+    QString inputGridText(int row, int column) const;
+    int resultGridCurrentRow() const;
+    void selectResultGridCell(int row, int column);
     QStringList tableColumn(int column) const;
     // Of the grid shown (the input grid on the input page, else the result grid): whether it
     // hides a column, a column's width and the width its title asks for.

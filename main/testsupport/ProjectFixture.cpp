@@ -137,6 +137,28 @@ std::string DumpDatabase(const fs::path& database) {
     return out;
 }
 
+std::vector<std::vector<StoredValue>> QueryValues(const fs::path& database, std::string_view sql) {
+    Db db(database);
+    Statement query(db.db, std::string(sql));
+    std::vector<std::vector<StoredValue>> rows;
+    while (sqlite3_step(query.st) == SQLITE_ROW) {
+        std::vector<StoredValue> row;
+        for (int c = 0; c < sqlite3_column_count(query.st); ++c) {
+            StoredValue v;
+            v.type = sqlite3_column_type(query.st, c);
+            if (v.type == SQLITE_INTEGER)
+                v.integer = sqlite3_column_int64(query.st, c);
+            else if (v.type == SQLITE_FLOAT)
+                v.real = sqlite3_column_double(query.st, c);
+            else if (v.type == SQLITE_TEXT)
+                v.text = ColumnText(query.st, c);
+            row.push_back(v);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 fs::path MakeProject(const fs::path& dir, std::string_view sql, std::string_view fileName) {
     const fs::path file = dir / fileName;
     fs::create_directories(dir);

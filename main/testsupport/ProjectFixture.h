@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry::testing {
 
@@ -38,5 +39,16 @@ std::string QueryText(const std::filesystem::path& database, std::string_view sq
 // rows in storage order, each value with its type, one line each: two databases with equal
 // dumps hold the same tables and rows.
 std::string DumpDatabase(const std::filesystem::path& database);
+
+// A value as SQLite holds it.
+struct StoredValue {
+    int type = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    long long integer = 0;
+    double real = 0;
+    std::string text;  // a text's bytes
+};
+// Every row of a query, each value as stored.
+std::vector<std::vector<StoredValue>> QueryValues(const std::filesystem::path& database,
+                                                  std::string_view sql);
 
 }  // namespace vantry::testing

@@ -28,58 +28,42 @@ void textAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QRect(inside(p, x, text), y, 2000, 200), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-// The texts of one diagram kept clear of each other: a value that would cover a text written
-// before it (another value at the same station, the title, the legend) moves by its height,
-// first away from the axis, then the other way, until it is clear and inside the picture.
-class ClearTexts {
-  public:
-    ClearTexts(QPainter& p, QSize size, DiagramTexts* report)
-        : p_(p), size_(size), report_(report) {}
-
-    // A text of the colour with its top-left corner at (x, y), or moved as above; `away` is
-    // +1 when the axis lies above the text, −1 when below.
-    void Write(int x, int y, const QString& text, const QColor& colour, int away) {
-        const QFontMetrics fm = p_.fontMetrics();
-        const QRect first(inside(p_, x, text), y, fm.horizontalAdvance(text), fm.height());
-        QRect chosen = first;
-        for (int k = 0; k <= 24; ++k) {
-            const int step = (k + 1) / 2 * (k % 2 == 1 ? away : -away);
-            const QRect tried = first.translated(0, step * (fm.height() + 1));
-            if (tried.top() < 0 || tried.bottom() >= size_.height())
-                continue;
-            const bool clear = std::none_of(taken_.begin(), taken_.end(), [&](const auto& t) {
-                return t.second.intersects(tried);
-            });
-            if (clear) {
-                chosen = tried;
-                break;
-            }
-        }
-        DiagramText(p_, chosen.left(), chosen.top(), text, colour);
-        Take(text, chosen);
-    }
-    // A text written elsewhere, which later ones keep clear of.
-    void Take(const QString& text, const QRect& box) {
-        taken_.emplace_back(text, box);
-        if (report_)
-            report_->emplace_back(text, box);
-    }
-    // The diagram's title with its top-left corner at (x, y), in the painter's font, taken.
-    void Title(int x, int y, const QString& caption) {
-        const QString title = DiagramTitleText(caption);
-        Take(title,
-             QRect(x, y, p_.fontMetrics().horizontalAdvance(title), p_.fontMetrics().height()));
-        DiagramTitle(p_, x, y, caption);
-    }
-
-  private:
-    QPainter& p_;
-    QSize size_;
-    DiagramTexts* report_;
-    std::vector<std::pair<QString, QRect>> taken_;
-};
-
 }  // namespace
+
+ClearTexts::ClearTexts(QPainter& p, QSize size, DiagramTexts* report)
+    : p_(p), size_(size), report_(report) {}
+
+void ClearTexts::Write(int x, int y, const QString& text, const QColor& colour, int away) {
+    const QFontMetrics fm = p_.fontMetrics();
+    const QRect first(inside(p_, x, text), y, fm.horizontalAdvance(text), fm.height());
+    QRect chosen = first;
+    for (int k = 0; k <= 24; ++k) {
+        const int step = (k + 1) / 2 * (k % 2 == 1 ? away : -away);
+        const QRect tried = first.translated(0, step * (fm.height() + 1));
+        if (tried.top() < 0 || tried.bottom() >= size_.height())
+            continue;
+        const bool clear = std::none_of(taken_.begin(), taken_.end(),
+                                        [&](const auto& t) { return t.second.intersects(tried); });
+        if (clear) {
+            chosen = tried;
+            break;
+        }
+    }
+    DiagramText(p_, chosen.left(), chosen.top(), text, colour);
+    Take(text, chosen);
+}
+
+void ClearTexts::Take(const QString& text, const QRect& box) {
+    taken_.emplace_back(text, box);
+    if (report_)
+        report_->emplace_back(text, box);
+}
+
+void ClearTexts::Title(int x, int y, const QString& caption) {
+    const QString title = DiagramTitleText(caption);
+    Take(title, QRect(x, y, p_.fontMetrics().horizontalAdvance(title), p_.fontMetrics().height()));
+    DiagramTitle(p_, x, y, caption);
+}
 
 void SetDiagramFontSize(QPainter& painter, int points) {
     QFont f = painter.font();

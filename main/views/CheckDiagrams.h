@@ -37,6 +37,31 @@ QString DiagramTitleText(const QString& name);
 // A result diagram's title: DiagramTitleText of the name, green, 12 points, from (x, y).
 void DiagramTitle(QPainter& painter, int x, int y, const QString& name);
 
+// The texts of one diagram kept clear of each other: a value that would cover a text written
+// before it (another value at the same station or node line, the title, the legend) moves by
+// its height, first away from the axis, then the other way, until it is clear and inside the
+// picture.
+class ClearTexts {
+  public:
+    // `report` (when given) gets every text and its box.
+    ClearTexts(QPainter& p, QSize size, DiagramTexts* report);
+
+    // A text of the colour in the painter's font with its top-left corner at (x, y), or moved
+    // as above; `away` is +1 when the axis lies above the text, −1 when below (the first move
+    // is down for +1, up for −1).
+    void Write(int x, int y, const QString& text, const QColor& colour, int away);
+    // A text written elsewhere, which later ones keep clear of.
+    void Take(const QString& text, const QRect& box);
+    // The diagram's title with its top-left corner at (x, y), in the painter's font, taken.
+    void Title(int x, int y, const QString& caption);
+
+  private:
+    QPainter& p_;
+    QSize size_;
+    DiagramTexts* report_;
+    std::vector<std::pair<QString, QRect>> taken_;
+};
+
 enum class ForceDiagramKind { Moment, Shear, MomentWithShear };
 
 struct ForceDiagramData {

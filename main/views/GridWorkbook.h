@@ -1,6 +1,7 @@
 #pragma once
 // The export of the result grid into an .xlsx workbook: the header holds the field names,
-// the rows hold numbers as numbers and texts as texts.
+// the rows hold numbers as numbers, in the grid's text of at most 15 significant digits
+// (StoredNumberText), and texts as texts.
 
 #include <QString>
 #include <QVariant>

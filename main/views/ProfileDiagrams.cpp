@@ -5,7 +5,6 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
@@ -26,7 +25,8 @@ void SortProfile(std::vector<ProfilePoint>& points) {
                 std::swap(points[k], points[l]);
 }
 
-bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData& d) {
+bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData& d,
+                        DiagramTexts* texts) {
     const int w = size.width(), h = size.height();
     std::vector<ProfilePoint> pts = d.points;
     SortProfile(pts);
@@ -39,6 +39,15 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
     const double hmax = n ? pts.back().height : 0;
     if (d.needsStress && !(r > 0))
         return false;
+    // The title and the limit first: the values keep clear of them.
+    ClearTexts clear(painter, size, texts);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    SetDiagramFontSize(painter, 12);
+    clear.Title(w / 2 - d.titleLeft, 8, d.title);
+    if (!d.limitText.isEmpty()) {
+        SetDiagramFontSize(painter, 10);
+        clear.Write(130, h - 30, d.limitText, kDiagramRed, 1);
+    }
     bool drawn = false;
     if (n > 0 && hmax > 0 && wmax > 0) {
         const double ws = (w / 2 - 100) / wmax, hs = (h - 100) / hmax;
@@ -48,32 +57,30 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         if (r > 0) {
             const double sx = (w / 4 - 50) / r;
             auto X = [&](double s) { return px(x0 - s * sx); };
+            painter.setPen(QPen(kDiagramRed, 1));
             painter.setBrush(QBrush(kDiagramYellow, Qt::SolidPattern));
-            // A value is left out where it would overwrite the one below it or the topmost,
-            // which is always written: node lines close together keep their values readable.
-            const int line = painter.fontMetrics().height();
-            const int topY = Y(pts[n - 1].height);
-            int lastY = std::numeric_limits<int>::max();
             for (size_t i = 0; i + 1 < n; ++i) {
                 const ProfilePoint &a = pts[i], &b = pts[i + 1];
-                painter.setPen(QPen(kDiagramRed, 1));
                 painter.drawPolygon(
                     QPolygon({QPoint(x0, Y(a.height)), QPoint(X(a.stress), Y(a.height)),
                               QPoint(X(b.stress), Y(b.height)), QPoint(x0, Y(b.height)),
                               QPoint(x0, Y(a.height))}));
-                painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
-                painter.setBackgroundMode(Qt::TransparentMode);
-                const int y = Y(a.height);
-                if (std::abs(a.stress) > d.textThreshold && (b.height - a.height) * hs > 0.8 &&
-                    lastY - y >= line && y - topY >= line) {
-                    DiagramText(painter, X(a.stress) - 20, y, DiagramNumber(a.stress),
-                                kDiagramGreen);
-                    lastY = y;
-                }
-                if (i + 2 == n)
-                    DiagramText(painter, X(b.stress) - 20, Y(b.height), DiagramNumber(b.stress),
-                                kDiagramGreen);
-                painter.setBrush(QBrush(kDiagramYellow, Qt::SolidPattern));
+            }
+            painter.setBrush(QBrush(kDiagramPurple, Qt::VerPattern));
+            // The values over the strips from the bottom up: each value above the threshold on
+            // a strip over 0.8 px high, then the topmost always; one that would cover the
+            // value below it (node lines close together) moves up by its height, so that the
+            // texts keep the order of their node lines and the top value stays the top text.
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const ProfilePoint &a = pts[i], &b = pts[i + 1];
+                if (std::abs(a.stress) > d.textThreshold && (b.height - a.height) * hs > 0.8)
+                    clear.Write(X(a.stress) - 20, Y(a.height), DiagramNumber(a.stress),
+                                kDiagramGreen, -1);
+            }
+            if (n > 1) {
+                const ProfilePoint& top = pts[n - 1];
+                clear.Write(X(top.stress) - 20, Y(top.height), DiagramNumber(top.stress),
+                            kDiagramGreen, -1);
             }
             drawn = true;
         }
@@ -87,11 +94,6 @@ bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData&
         painter.setPen(QPen(kDiagramRed, 1));
         painter.setBrush(QBrush(kDiagramGreen, Qt::BDiagPattern));
         painter.drawPolygon(outline);
-    }
-    DiagramTitle(painter, w / 2 - d.titleLeft, 8, d.title);
-    if (!d.limitText.isEmpty()) {
-        SetDiagramFontSize(painter, 10);
-        DiagramText(painter, 130, h - 30, d.limitText, kDiagramRed);
     }
     return drawn;
 }

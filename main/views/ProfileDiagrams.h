@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+#include "main/views/CheckDiagrams.h"
+
 namespace vantry::views {
 
 // One node line of a section: height above the bottom (m), width there (m), the stress.
@@ -28,8 +30,10 @@ struct SectionProfileData {
 };
 // Stress strips left of x0 = W div 4 (positive to the left) and the outline centred on
 // 3W div 4. All stresses 0: the outline only, returning false. No node lines or a zero
-// height or width: nothing beyond the title.
-bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData& d);
+// height or width: nothing beyond the title. A value that would cover another text is moved
+// up or down by its height; `texts` (when given) gets every text and its box.
+bool DrawSectionProfile(QPainter& painter, QSize size, const SectionProfileData& d,
+                        DiagramTexts* texts = nullptr);
 
 // "持久状况混凝土主压应力不超过%f" with 0.6·fck for the persistent principal compression;
 // empty for any other node and column.

@@ -5,6 +5,9 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "main/project/InputBrowser.h"
 #include "main/project/InputTableNames.h"
@@ -14,6 +17,7 @@
 #include "main/views/Reports.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
+#include "platform/NumberText.h"
 
 namespace vantry::views {
 
@@ -94,6 +98,35 @@ GridExport GridExportOf(QSqlQueryModel& model) {
         grid.rows.push_back(std::move(row));
     }
     return grid;
+}
+
+QString StoredNumberText(double value, int maxDigits) {
+    const int most = std::clamp(maxDigits, 1, 17);
+    // 15 significant digits give back every double that 15 or fewer can write, each in
+    // those digits; only a double that needs more gets 16 or 17.
+    for (int digits = std::min(15, most);; ++digits) {
+        const std::string text = NumberToText(value, digits);
+        if (digits >= most || !std::isfinite(value) || TextToNumber(text) == value)
+            return QString::fromStdString(text);
+    }
+}
+
+QString StoredValueText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return StoredNumberText(value.toDouble());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return QString::number(value.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return QString::number(value.toULongLong());
+        default:
+            return value.toString();
+    }
 }
 
 }  // namespace vantry::views

@@ -5,6 +5,7 @@
 // grid's rows for the workbook export.
 
 #include <QString>
+#include <QVariant>
 
 #include "main/views/GridWorkbook.h"
 
@@ -46,5 +47,14 @@ void ForgetGridSort(QSqlQueryModel& model);
 // Field names and every row of the grid's query, values as stored; widths and font are the
 // grid's to add.
 GridExport GridExportOf(QSqlQueryModel& model);
+
+// The text of a stored number: the shortest that reads back as the same double, in the
+// general form with a decimal point whatever the locale ("11217.861", "0.5", "30", "1e-07";
+// at most 17 significant digits), or, where that needs more than maxDigits significant
+// digits, the value rounded to maxDigits.
+QString StoredNumberText(double value, int maxDigits = 17);
+// What the result grid shows of a stored value and its workbook holds: a text as stored, an
+// integer as an integer, a double by StoredNumberText, null as nothing.
+QString StoredValueText(const QVariant& value);
 
 }  // namespace vantry::views

@@ -6,17 +6,24 @@
 //   stations  X(i) = int(i · L/8 · (W − 100)/L + 50), so X(4) = int((W − 100)/2 + 50)
 //   profiles  x0 = W div 4, y0 = H − 50, y(h) = y0 − h · (H − 100)/Hmax
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTreeWidgetItem>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "main/mainform/tests/ResultRows.h"
 #include "main/project/ConcreteStrength.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/PictureProbes.h"
+#include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
 #include "main/views/CheckDiagrams.h"
 #include "main/views/Diagrams.h"
@@ -404,22 +411,32 @@ TEST_F(ResultDiagramsForm, AllZeroForcesLeaveThePictureBlank) {
 // diagram draws it without an error box: its axis or outline lies where the frame puts it
 // whatever the results are. Each stress check node is also drawn for every stress kind.
 class ComputedExample : public ResultDiagramsForm,
-                        public ::testing::WithParamInterface<const char*> {};
+                        public ::testing::WithParamInterface<const char*> {
+  protected:
+    // The example of the parameter copied, opened in a window shown and computed with the
+    // engines of the build; its path.
+    fs::path ComputeExample() {
+        for (const char* engine : {"Forsel.dll", "Tendra.dll", "Armaton.dll"}) {
+            EXPECT_TRUE(fs::exists(fs::path(LARKSPAN_BIN_DIR) / engine)) << engine;
+            fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+        }
+        const std::string example = GetParam();
+        const fs::path project = dir_ / (example + ".vty");
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "examples" / (example + ".vty"), project);
+        CreateForm();
+        form_->show();
+        EXPECT_TRUE(form_->OpenCommandLineProject(
+            {QStringLiteral("Girdova"), QString::fromStdString(project)}));
+        Driver().compute();
+        return project;
+    }
+};
 
 TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
     const std::string example = GetParam();
-    for (const char* engine : {"Forsel.dll", "Tendra.dll", "Armaton.dll"}) {
-        ASSERT_TRUE(fs::exists(fs::path(LARKSPAN_BIN_DIR) / engine)) << engine;
-        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
-    }
-    const fs::path project = dir_ / (example + ".vty");
-    fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "examples" / (example + ".vty"), project);
-    CreateForm();
-    form_->show();
+    ComputeExample();
+    ASSERT_FALSE(HasFailure());
     TFrm_Main& f = *form_;
-    ASSERT_TRUE(
-        f.OpenCommandLineProject({QStringLiteral("Girdova"), QString::fromStdString(project)}));
-    Driver().compute();
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     SelectBasicCombinationAndNormalStress(Driver());
 
@@ -490,6 +507,128 @@ TEST_P(ComputedExample, EveryDiagramNodeDrawsAfterTheEnginesRan) {
     if (shots)
         f.grab().save(QStringLiteral("%1/%2-window.png")
                           .arg(QString::fromUtf8(shots), QString::fromStdString(example)));
+}
+
+// Whether a grid's text is a stored value as the project holds it: a real in a text that reads
+// back as the very double, an integer in its digits, a text as it stands, null as nothing.
+::testing::AssertionResult ShowsStoredValue(const QString& shown,
+                                            const testing::StoredValue& stored) {
+    switch (stored.type) {
+        case SQLITE_FLOAT: {
+            bool number = false;
+            const double back = QLocale::c().toDouble(shown, &number);
+            if (number && back == stored.real)
+                return ::testing::AssertionSuccess();
+            break;
+        }
+        case SQLITE_INTEGER:
+            if (shown == QString::number(stored.integer))
+                return ::testing::AssertionSuccess();
+            break;
+        case SQLITE_TEXT:
+            if (shown == QString::fromStdString(stored.text))
+                return ::testing::AssertionSuccess();
+            break;
+        case SQLITE_NULL:
+            if (shown.isEmpty())
+                return ::testing::AssertionSuccess();
+            break;
+        default:
+            return ::testing::AssertionSuccess();  // no result table holds a blob
+    }
+    char real[40];
+    std::snprintf(real, sizeof real, "%.17g", stored.real);
+    return ::testing::AssertionFailure()
+           << "shows \"" << shown.toStdString() << "\" for the stored "
+           << (stored.type == SQLITE_FLOAT     ? std::string(real)
+               : stored.type == SQLITE_INTEGER ? std::to_string(stored.integer)
+                                               : stored.text);
+}
+
+// The number cells of a workbook's sheet, "C2" → its value's text.
+std::map<QString, QString> WorkbookNumbers(const QString& xlsx) {
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
+                            "assert z.testzip() is None;"
+                            "sys.stdout.write(z.read('xl/worksheets/sheet1.xml').decode())"),
+             xlsx});
+    p.waitForFinished();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString sheet = QString::fromUtf8(p.readAllStandardOutput());
+    std::map<QString, QString> numbers;
+    static const QRegularExpression cell(
+        QStringLiteral(R"re(<c r="([A-Z]+)([0-9]+)"(?: s="[0-9]+")?><v>([^<]*)</v></c>)re"));
+    for (auto it = cell.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        numbers[m.captured(1) + m.captured(2)] = m.captured(3);
+    }
+    return numbers;
+}
+
+// After F5, every result grid shows each value as the project file holds it, read from the
+// file itself: all the digits of a real (Qt's own text kept six, 11217.861 showed as 11217.9),
+// an integer as an integer. The export of a grid holds the grid's texts, none longer than 15
+// significant digits, and leaves the grid on its last row whichever row was clicked.
+TEST_P(ComputedExample, EveryResultGridShowsTheStoredValuesAndItsExportTheSame) {
+    const std::string example = GetParam();
+    const fs::path project = ComputeExample();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    MainWindowDriver d = Driver();
+    int tables = 0, cells = 0, longer = 0;
+    for (QTreeWidgetItem* node : d.resultNodes()) {
+        if (!node->parent() || node->childCount() > 0)
+            continue;
+        SCOPED_TRACE((node->parent()->text(0) + QLatin1Char('/') + node->text(0)).toStdString());
+        form_->RunHandler([&] { d.clickResultNode(node); });
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        const auto rows = testing::QueryValues(project, d.tableSql().toStdString());
+        ASSERT_EQ(static_cast<int>(rows.size()), d.tableRows());
+        ASSERT_GT(rows.size(), 0u);
+        for (int r = 0; r < d.tableRows(); ++r)
+            for (int c = 0; c < d.tableColumns(); ++c) {
+                const QString shown = d.resultGridText(r, c);
+                EXPECT_TRUE(ShowsStoredValue(shown, rows[r][c]))
+                    << "row " << r << ", " << d.tableFields().value(c).toStdString();
+                ++cells;
+                // Values whose six-digit text would differ, the fault this guards against.
+                if (rows[r][c].type == SQLITE_FLOAT &&
+                    QString::number(rows[r][c].real, 'g', 6) != shown)
+                    ++longer;
+            }
+        ++tables;
+    }
+    EXPECT_GT(tables, 5);
+    if (example != "tgirder30")
+        return;
+    // The slab's values all fit six digits; many of the T-girder's do not.
+    EXPECT_GT(longer, 10) << cells << " cells";
+    // 正截面抗弯验算 of the edge girder: 结构抗力 of 跨中截面 11217.861 (as stored).
+    form_->RunHandler([&] { d.clickResultNode(d.node(MainWindowDriver::Node::BendingCheck)); });
+    const int resistance = d.tableFields().indexOf(QStringLiteral("结构抗力"));
+    ASSERT_GE(resistance, 0);
+    EXPECT_EQ(d.resultGridText(0, resistance), QStringLiteral("11217.861"));
+    // The export after a click on the first row.
+    d.selectResultGridCell(0, resistance);
+    const QString xlsx = QString::fromStdString((dir_ / "bending.xlsx").string());
+    files_.queueAnswer(xlsx);
+    form_->RunHandler([&] { form_->Excel1Click(); });
+    ASSERT_EQ(messages_.texts(), QStringList{QStringLiteral("文件保存结束!")});
+    messages_.clear();
+    EXPECT_EQ(d.resultGridCurrentRow(), d.tableRows() - 1);
+    const std::map<QString, QString> numbers = WorkbookNumbers(xlsx);
+    EXPECT_GT(numbers.size(), 5u);
+    for (const auto& [cell, text] : numbers) {
+        const int column = cell.at(0).unicode() - 'A';
+        const int row = cell.mid(1).toInt() - 2;
+        EXPECT_EQ(text, d.resultGridText(row, column)) << cell.toStdString();
+        QString digits = text;
+        digits.remove(QRegularExpression(QStringLiteral("e.*|[-.]")));
+        digits.remove(QRegularExpression(QStringLiteral("^0+")));
+        EXPECT_LE(digits.size(), 15) << cell.toStdString() << " " << text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ComputedExample, ::testing::Values("tgirder30", "slab10"));

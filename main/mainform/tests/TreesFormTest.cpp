@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -251,6 +252,27 @@ TEST_F(TreesForm, EveryInputNodeShowsItsTable) {
         }
     }
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+// The input grid shows each value as the project holds it, as the result grid does: the
+// view's own text keeps six significant digits (1.2345678 showed as 1.23457), an integer
+// stored as a real (3.0) shows as 3, and the text holds a point whatever the locale.
+TEST_F(TreesForm, TheInputGridShowsEveryStoredDigit) {
+    open(std::string(kTwoSections) +
+         "update 第1类截面参数 set 初始宽度=1.2345678, 至下缘高度=11217.861 where 变宽点序号=2;"
+         "update 第1类截面参数 set 初始宽度=-0.03125, 至下缘高度=3.0 where 变宽点序号=1;");
+    const QLocale former;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    click(QStringLiteral("第1类截面参数"));
+    const MainWindowDriver d = Driver();
+    ASSERT_TRUE(d.gridShown());
+    ASSERT_EQ(d.tableRows(), 2);
+    EXPECT_EQ(d.inputGridText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(d.inputGridText(0, 1), QStringLiteral("-0.03125"));
+    EXPECT_EQ(d.inputGridText(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(d.inputGridText(1, 1), QStringLiteral("1.2345678"));
+    EXPECT_EQ(d.inputGridText(1, 3), QStringLiteral("11217.861"));
+    QLocale::setDefault(former);
 }
 
 TEST_F(TreesForm, ListAndGridViews) {

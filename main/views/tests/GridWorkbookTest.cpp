@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+#include <iterator>
 
 #include "main/views/GridWorkbook.h"
 
@@ -58,6 +61,79 @@ TEST(GridWorkbook, TitlesTextsAndNumbersInTheirCellTypes) {
     // Row heights of header and data rows.
     EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="1"[^>]*ht="24")")));
     EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="2"[^>]*ht="20")")));
+}
+
+// A number cell holds the value in at most 15 significant digits, the shortest text of the
+// double where that is as short (9734.94, not the 9734.940000000001 of 16 digits); the
+// workbook stays a sound zip whose parts all read back.
+TEST(GridWorkbook, NumbersInAtMostFifteenDigits) {
+    GridExport g;
+    g.fieldNames = {QStringLiteral("值")};
+    const struct {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {9734.94, "9734.94"},
+        {11217.861, "11217.861"},
+        {0.1 + 0.2, "0.3"},  // 0.30000000000000004, 17 digits to read back
+        {-0.031, "-0.031"},
+        {1e-07, "1e-07"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {1000000.0, "1000000"},
+        {qlonglong(123456789012345678), "1.23456789012346e+17"},
+        {qlonglong(-42), "-42"},
+    };
+    for (const auto& c : cases)
+        g.rows.push_back({c.value});
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/numbers.xlsx");
+    ASSERT_EQ(WriteGridWorkbook(g, path), QString());
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QRegularExpression cell(
+            QStringLiteral(R"re(<c r="A%1"[^>]*><v>%2</v></c>)re")
+                .arg(i + 2)
+                .arg(QRegularExpression::escape(QString::fromLatin1(cases[i].text))));
+        EXPECT_TRUE(sheet.contains(cell)) << cases[i].text << "\n" << sheet.toStdString();
+    }
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
+                            "print(z.testzip(),len(z.namelist()))"),
+             path});
+    p.waitForFinished();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(QStringLiteral("None ")));
+}
+
+// The program runs in the user's locale (the application sets it from the environment), and a
+// German one writes 0.7 as "0,7": the workbook's measures (column widths, page margins) and
+// numbers are written with a point all the same, which a spreadsheet program needs to read
+// the file at all.
+TEST(GridWorkbook, WrittenWithDecimalPointsUnderAGermanLocale) {
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        german = std::setlocale(LC_ALL, "de_DE");
+    ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (scripts/setup.sh makes it)";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%g", 0.5);
+    EXPECT_STREQ(printed, "0,5");  // the locale really is in force
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    const QString error = WriteGridWorkbook(SampleGrid(), path);
+    std::snprintf(printed, sizeof printed, "%g", 0.5);
+    EXPECT_STREQ(printed, "0,5");  // and is the process's again after the export
+    std::setlocale(LC_ALL, "C");
+    ASSERT_EQ(error, QString());
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<col [^>]*width="10\.7109375")")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<pageMargins left=\"0.7\"")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="C2"[^>]*><v>12345.678</v>)")));
+    const QRegularExpression comma(R"(="-?[0-9]+,[0-9]+")");
+    EXPECT_FALSE(sheet.contains(comma));
+    EXPECT_FALSE(WorkbookPart(path, QStringLiteral("xl/styles.xml")).contains(comma));
 }
 
 TEST(GridWorkbook, TheHeaderFillIsWhiteNotTheBlackOfAColourlessSolidPattern) {

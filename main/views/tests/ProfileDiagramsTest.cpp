@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "main/testsupport/PictureProbes.h"
+#include "main/testsupport/TextFit.h"
 #include "main/views/Diagrams.h"
 #include "main/views/ProfileDiagrams.h"
 
@@ -95,21 +97,71 @@ TEST(SectionProfile, ZeroReferences) {
 }
 
 // 600×400, Hmax 2: hs = 150, y0 = 350; r = 8: sx = 100 / 8 = 12.5, x0 = 150; a value s of a
-// node line at h is written at (x0 − 12.5·s − 20, 350 − 150·h). 0.04 is under the threshold;
-// 5 at h = 1.0 (y 200) is written; 1 at h = 1.01 (y 198, a strip of 1.5 px, high enough)
-// would overwrite it and is left out; the topmost 8 at y 50 is always written.
-TEST(SectionProfile, ValuesWrittenWhereTheyDoNotOverwriteEachOther) {
+// node line at h is written from (x0 − 12.5·s − 20, 350 − 150·h). 0.04 is under the
+// threshold; 5 at h = 1.0 from (67, 200); 5.2 at h = 1.01 from (65, 198) on a strip of 1.5 px
+// (high enough) would print over it and moves up by its height; the topmost 8 from (30, 50).
+// A strip of 0.75 px (h 0 to 0.005) gets no text, the value above it does.
+TEST(SectionProfile, EveryValueIsWrittenMovedClearOfTheOthers) {
     SectionProfileData d;
-    d.points = {{0, 0.5, 0.04}, {1.0, 0.2, 5}, {1.01, 0.2, 1}, {2.0, 1.0, 8}};
+    d.points = {{0, 0.5, 0.04}, {1.0, 0.2, 5}, {1.01, 0.2, 5.2}, {2.0, 1.0, 8}};
+    d.title = QStringLiteral("斜截面抗裂验算");
     QImage image = blank(600, 400);
+    DiagramTexts texts;
     {
         QPainter p(&image);
-        EXPECT_TRUE(DrawSectionProfile(p, image.size(), d));
+        EXPECT_TRUE(DrawSectionProfile(p, image.size(), d, &texts));
     }
-    EXPECT_FALSE(TextInk(image, QRect(129, 351, 18, 10), kDiagramGreen));  // 0.04
-    EXPECT_TRUE(TextInk(image, QRect(67, 200, 20, 12), kDiagramGreen));    // 5
-    EXPECT_FALSE(TextInk(image, QRect(117, 198, 18, 12), kDiagramGreen));  // 1
-    EXPECT_TRUE(TextInk(image, QRect(30, 50, 20, 12), kDiagramGreen));     // 8
+    if (const char* dir = std::getenv("LARKSPAN_WALK_SHOTS"))
+        image.save(QString::fromUtf8(dir) + QStringLiteral("/profile-close-lines.png"));
+    std::map<QString, QRect> boxes(texts.begin(), texts.end());
+    EXPECT_EQ(boxes.size(), 4u);  // the title, 8, 5 and 5.2
+    EXPECT_EQ(vantry::testing::OverlappingTexts(texts).join('\n').toStdString(), "");
+    EXPECT_EQ(boxes[QStringLiteral("8")].topLeft(), QPoint(30, 50));
+    EXPECT_EQ(boxes[QStringLiteral("5")].topLeft(), QPoint(67, 200));
+    const QRect moved = boxes[QStringLiteral("5.2")];
+    EXPECT_EQ(moved.left(), 65);
+    EXPECT_EQ(moved.bottom(), 198 - 2);  // one line (its height and 1 px) up from 198
+    for (const char* value : {"8", "5", "5.2"})
+        EXPECT_TRUE(TextInk(image, boxes[QString::fromLatin1(value)], kDiagramGreen)) << value;
+    EXPECT_FALSE(boxes.count(QStringLiteral("0.04")));
+    EXPECT_FALSE(TextInk(image, QRect(129, 351, 18, 10), kDiagramGreen));
+
+    d.points = {{0, 0.5, 3}, {0.005, 0.5, 4}, {2.0, 1.0, 8}};
+    texts.clear();
+    QImage thin = blank(600, 400);
+    {
+        QPainter p(&thin);
+        EXPECT_TRUE(DrawSectionProfile(p, thin.size(), d, &texts));
+    }
+    QStringList written;
+    for (const auto& t : texts)
+        written << t.first;
+    EXPECT_EQ(written, (QStringList{QStringLiteral("斜截面抗裂验算图"), QStringLiteral("4"),
+                                    QStringLiteral("8")}));
+}
+
+// A node line within a line of the top one (a flange's, 1.5 px below it): the texts keep the
+// node lines' order from the top down, the top value above the one below it, so that the
+// value read at the top of the profile is the top's (8, not 7.9). Both lie inside the picture,
+// clear of each other and of the title.
+TEST(SectionProfile, ValuesKeepTheOrderOfTheirNodeLines) {
+    SectionProfileData d;
+    d.points = {{0, 0.5, 3}, {1.99, 0.6, 7.9}, {2.0, 1.0, 8}};
+    d.title = QStringLiteral("持久状况应力验算跨中截面砼正应力");
+    QImage image = blank(600, 400);
+    DiagramTexts texts;
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(DrawSectionProfile(p, image.size(), d, &texts));
+    }
+    std::map<QString, QRect> boxes(texts.begin(), texts.end());
+    ASSERT_EQ(boxes.size(), 4u);  // the title, 8, 7.9 and 3
+    EXPECT_EQ(vantry::testing::OverlappingTexts(texts).join('\n').toStdString(), "");
+    const QRect top = boxes[QStringLiteral("8")], below = boxes[QStringLiteral("7.9")];
+    EXPECT_LT(top.bottom(), below.top());
+    for (const auto& [text, box] : boxes)
+        EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(box)) << text.toStdString();
+    EXPECT_GT(top.top(), boxes[QStringLiteral("持久状况应力验算跨中截面砼正应力图")].bottom());
 }
 
 TEST(SectionProfile, PrincipalCompressionLimitOnlyForThePersistentNode) {
