@@ -40,8 +40,9 @@ inline QFrame* Bar(QWidget* parent, const char* name) {
     return bar;
 }
 
-// Shows every value of a grid as the project holds it, all its digits (the view's own text
-// keeps six significant digits: 11217.861 showed as 11217.9).
+// Shows every value of a grid as the project holds it, a number in up to 15 significant digits
+// as the workbook and the diagrams write it (the view's own text keeps six: 11217.861 showed
+// as 11217.9).
 class StoredValueDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -309,7 +309,7 @@ QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
                 worksheet_write_number(sheet, row, c, v.toDouble(), body);
                 char name[LXW_MAX_CELL_NAME_LENGTH];
                 lxw_rowcol_to_cell(name, row, c);
-                numberTexts.insert(QString::fromLatin1(name), StoredNumberText(v.toDouble(), 15));
+                numberTexts.insert(QString::fromLatin1(name), StoredNumberText(v.toDouble()));
             } else
                 worksheet_write_string(sheet, row, c, v.toString().toUtf8().constData(), body);
         }

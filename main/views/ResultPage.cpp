@@ -100,15 +100,8 @@ GridExport GridExportOf(QSqlQueryModel& model) {
     return grid;
 }
 
-QString StoredNumberText(double value, int maxDigits) {
-    const int most = std::clamp(maxDigits, 1, 17);
-    // 15 significant digits give back every double that 15 or fewer can write, each in
-    // those digits; only a double that needs more gets 16 or 17.
-    for (int digits = std::min(15, most);; ++digits) {
-        const std::string text = NumberToText(value, digits);
-        if (digits >= most || !std::isfinite(value) || TextToNumber(text) == value)
-            return QString::fromStdString(text);
-    }
+QString StoredNumberText(double value) {
+    return QString::fromStdString(NumberToText(value, 15));
 }
 
 QString StoredValueText(const QVariant& value) {

@@ -48,11 +48,11 @@ void ForgetGridSort(QSqlQueryModel& model);
 // grid's to add.
 GridExport GridExportOf(QSqlQueryModel& model);
 
-// The text of a stored number: the shortest that reads back as the same double, in the
-// general form with a decimal point whatever the locale ("11217.861", "0.5", "30", "1e-07";
-// at most 17 significant digits), or, where that needs more than maxDigits significant
-// digits, the value rounded to maxDigits.
-QString StoredNumberText(double value, int maxDigits = 17);
+// The text of a stored number in the general form of at most 15 significant digits, trailing
+// zeros dropped, with a decimal point whatever the locale ("11217.861", "0.5", "30", "1e-07"):
+// as the workbook and the diagrams write it. A double that needs 16 or 17 digits to read back
+// exactly (0.1 + 0.2) is shown rounded to 15 ("0.3").
+QString StoredNumberText(double value);
 // What the result grid shows of a stored value and its workbook holds: a text as stored, an
 // integer as an integer, a double by StoredNumberText, null as nothing.
 QString StoredValueText(const QVariant& value);

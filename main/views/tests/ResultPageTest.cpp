@@ -171,31 +171,31 @@ TEST_F(ResultPage, GridExportHoldsEveryRowInStoredOrderWithItsTypes) {
     EXPECT_EQ(grid.rows[1][2].toInt(), 2);
 }
 
-// The text of a stored value in the result grid and its workbook: every digit a double needs to
-// read back as itself (Qt's own text keeps six), at most 15 where the workbook asks for them;
-// integers as integers, texts as stored.
-TEST(StoredValues, TheShortestTextThatReadsBackTheStoredValue) {
+// The text of a stored value in the result grid and its workbook: the general form of at most
+// 15 significant digits (Qt's own text keeps six), so that every value written in 15 digits or
+// fewer reads back as itself; integers as integers, texts as stored.
+TEST(StoredValues, TheGeneralTextOfFifteenDigitsAtMost) {
     const struct {
         double value;
-        const char* all;      // the grid's text
-        const char* fifteen;  // the workbook's
+        const char* text;
+        bool readsBack;  // whether the text gives the very double again
     } numbers[] = {
-        {11217.861, "11217.861", "11217.861"},
-        {9734.94, "9734.94", "9734.94"},
-        {7384.812, "7384.812", "7384.812"},
-        {-0.031, "-0.031", "-0.031"},
-        {30, "30", "30"},
-        {1000000, "1000000", "1000000"},
-        {1e-07, "1e-07", "1e-07"},
-        {0.1 + 0.2, "0.30000000000000004", "0.3"},
-        {1.0 / 3.0, "0.3333333333333333", "0.333333333333333"},
-        {123456.78901234567, "123456.78901234567", "123456.789012346"},
+        {11217.861, "11217.861", true},
+        {9734.94, "9734.94", true},  // not 9734.940000000001
+        {7384.812, "7384.812", true},
+        {-0.031, "-0.031", true},
+        {30, "30", true},
+        {1000000, "1000000", true},
+        {1e-07, "1e-07", true},
+        {123456789012345.0, "123456789012345", true},
+        {0.1 + 0.2, "0.3", false},
+        {1.0 / 3.0, "0.333333333333333", false},
+        {123456.78901234567, "123456.789012346", false},
     };
     for (const auto& n : numbers) {
-        EXPECT_EQ(StoredNumberText(n.value), QString::fromLatin1(n.all)) << n.all;
-        EXPECT_EQ(StoredNumberText(n.value, 15), QString::fromLatin1(n.fifteen)) << n.all;
-        EXPECT_EQ(StoredValueText(QVariant(n.value)), QString::fromLatin1(n.all)) << n.all;
-        EXPECT_EQ(StoredNumberText(n.value).toDouble(), n.value) << n.all;
+        EXPECT_EQ(StoredNumberText(n.value), QString::fromLatin1(n.text)) << n.text;
+        EXPECT_EQ(StoredValueText(QVariant(n.value)), QString::fromLatin1(n.text)) << n.text;
+        EXPECT_EQ(StoredNumberText(n.value).toDouble() == n.value, n.readsBack) << n.text;
     }
     EXPECT_EQ(StoredValueText(QVariant(qlonglong(123456789012))), QStringLiteral("123456789012"));
     EXPECT_EQ(StoredValueText(QVariant(12345)), QStringLiteral("12345"));  // no group separator
