@@ -91,6 +91,16 @@ class SectionTables : public ::testing::Test {
     // The T-girder example after the designer added two sections; its bytes.
     std::string DesignerOnTheTGirderExample();
 
+    // The project written again as `saved`, then damaged by `sql`; its bytes. The messages
+    // so far are cleared.
+    std::string Damaged(const std::string& saved, const std::string& sql) {
+        std::filesystem::remove(project);
+        std::ofstream(project, std::ios::binary) << saved;
+        ExecSql(project, sql);
+        messages.clear();
+        return vantry::testing::ReadBytes(project);
+    }
+
     TempDir dir;
     std::filesystem::path project;
     std::vector<std::string> messages;
@@ -641,11 +651,7 @@ TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(project);
-        std::ofstream(project, std::ios::binary) << saved;
-        ExecSql(project, c.damage);
-        const std::string before = vantry::testing::ReadBytes(project);
-        messages.clear();
+        const std::string before = Damaged(saved, c.damage);
         {
             CSectionDoc doc;
             if (c.library)
@@ -689,11 +695,7 @@ TEST_F(SectionTables, AnHbtTableLeftByADeletedSectionRefusesNoSectionOfTheMainPr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(project);
-        std::ofstream(project, std::ios::binary) << saved;
-        ExecSql(project, c.damage);
-        const std::string before = vantry::testing::ReadBytes(project);
-        messages.clear();
+        const std::string before = Damaged(saved, c.damage);
         {
             CSectionDoc doc;
             doc.m_listTemplates.push_back(BoxTemplate());

@@ -90,13 +90,48 @@ const char* Name(Timing t) {
     return "";
 }
 
+// Makes a dialog over the project and hands back its grid and rows.
+using MakeDialog =
+    std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, TableModel*&)>;
+
+// The dialog, its grid and rows handed back.
+template <typename Dialog>
+std::unique_ptr<DataEntryDialog> WithGrid(std::unique_ptr<Dialog> dialog, DataGrid*& grid,
+                                          TableModel*& rows) {
+    grid = dialog->DBGrid1;
+    rows = dialog->ADOQuery1;
+    return dialog;
+}
+
+// 上构截面节线设计 (the rows of 截面信息).
+std::unique_ptr<DataEntryDialog> SectionForm(DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+    return WithGrid(std::make_unique<TSectionForm>(host, nullptr), grid, rows);
+}
+
+// 上构纵向信息 (the rows of 上构主跨边梁纵向信息).
+std::unique_ptr<DataEntryDialog> BeamSecLoc(DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+    return WithGrid(std::make_unique<TBeamSecLoc>(host, nullptr), grid, rows);
+}
+
+// 钢束验算 (the edge girder's tendons).
+std::unique_ptr<DataEntryDialog> PreStressCheck(DialogHost& host, DataGrid*& grid,
+                                                TableModel*& rows) {
+    return WithGrid(std::make_unique<TFrm_PreStressCheck>(host, nullptr), grid, rows);
+}
+
+// The child-table editor of `kind` for the row keyed 1, with `rowCount` rows.
+MakeDialog ParaForm(const QString& kind, int rowCount) {
+    return [kind, rowCount](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
+        return WithGrid(
+            std::make_unique<TParaForm>(kind, 1, rowCount, 1, host.connection(), nullptr), grid,
+            rows);
+    };
+}
+
 struct TypingCase {
     const char* name;
     const char* sql;
-    // The dialog over the project, its grid and rows.
-    std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, QSqlDatabase, DataGrid*&,
-                                                   TableModel*&)>
-        make;
+    MakeDialog make;
     int row, column;  // the cell clicked
     const char* typed;
     const char* query;     // every row of the typed column, in key order
@@ -109,41 +144,21 @@ std::vector<TypingCase> TypingCases() {
          "drop table if exists 特载轴位个数;"
          "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
          "insert into 特载轴位个数 values (1,0,60),(2,1.4,120),(3,3,120);",
-         [](DialogHost&, QSqlDatabase db, DataGrid*& grid, TableModel*& rows) {
-             auto d =
-                 std::make_unique<TParaForm>(QStringLiteral("特载轴位个数"), 1, 3, 1, db, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         0, 1, "31.5",
+         ParaForm(QStringLiteral("特载轴位个数"), 3), 0, 1, "31.5",
          "select group_concat(坐标, ',') from (select 坐标 from 特载轴位个数 order by 编号)",
          "31.5,1.4,3.0"},
         {"第1类截面参数",
          "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
          "至下缘高度 double);"
          "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.25,0,0.2),(3,2.5,0,1.6);",
-         [](DialogHost&, QSqlDatabase db, DataGrid*& grid, TableModel*& rows) {
-             auto d =
-                 std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 3, 1, db, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         0, 1, "2.75",
+         ParaForm(QStringLiteral("组合后节线数"), 3), 0, 1, "2.75",
          "select group_concat(初始宽度, ',') from (select 初始宽度 from 第1类截面参数 order by "
          "变宽点序号)",
          "2.75,1.25,2.5"},
         {"上构截面节线设计",
          "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2),"
          "(3,'否',4,4,1.2,0.4,0.1);",
-         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TSectionForm>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         0, 4, "2.75",
+         SectionForm, 0, 4, "2.75",
          "select group_concat(上缘计算宽度, ',') from (select 上缘计算宽度 from 截面信息 order by "
          "截面类型编号)",
          "2.75,2.5,1.2"},
@@ -152,13 +167,7 @@ std::vector<TypingCase> TypingCases() {
          "update 上构主跨纵向信息 set 主梁计算跨径=30;"
          "delete from 上构主跨边梁纵向信息;"
          "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,1),(3,14.6,2);",
-         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TBeamSecLoc>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         1, 1, "14.9",
+         BeamSecLoc, 1, 1, "14.9",
          "select group_concat(距左支点的距离, ',') from (select 距左支点的距离 from "
          "上构主跨边梁纵向信息 order by 截面变化点序号)",
          "0.0,14.9,14.6"},
@@ -241,7 +250,7 @@ void GridTyping::TypeIntoEach(const std::vector<TypingCase>& cases,
                 RecordingHost host(db_);
                 DataGrid* grid = nullptr;
                 TableModel* rows = nullptr;
-                auto dialog = c.make(host, db_, grid, rows);
+                auto dialog = c.make(host, grid, rows);
                 Show(*dialog);
                 ASSERT_EQ(!grid->pickList(c.column).isEmpty(), pickLists);
                 ClickAndType(c, grid, timing);
@@ -343,36 +352,22 @@ TEST_F(GridTyping, AKeyTypedIntoAPickListCellReplacesItsValue) {
          "update 上构主跨纵向信息 set 主梁计算跨径=30;"
          "delete from 上构主跨边梁纵向信息;"
          "insert into 上构主跨边梁纵向信息 values (1,0,2),(2,7.5,2),(3,15,2);",
-         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TBeamSecLoc>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         1, 2, "1",
+         BeamSecLoc, 1, 2, "1",
          "select group_concat(截面类型号, ',') from (select 截面类型号 from "
          "上构主跨边梁纵向信息 order by 截面变化点序号)",
          "2,1,2"},
         {"截面信息 组合截面",
          "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2);",
-         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TSectionForm>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         1, 1, "是",
+         SectionForm, 1, 1, "是",
          "select group_concat(组合截面, ',') from (select 组合截面 from 截面信息 order by "
          "截面类型编号)",
          "否,是"},
         {"预应力筋预估信息 本层钢束类型", estimate,
-         [](DialogHost& host, QSqlDatabase, DataGrid*& grid, TableModel*& rows) {
+         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
              auto d = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
              d->show();
              d->PageControl1->setCurrentWidget(d->TabSheet3);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
+             return WithGrid(std::move(d), grid, rows);
          },
          1, 1, "不同",
          "select group_concat(本层钢束类型, ',') from (select 本层钢束类型 from "
@@ -628,43 +623,25 @@ TEST_F(GridTyping, TheFirstEscapeRevertsACellBeingTypedIntoTheNextCloses) {
     struct Case {
         const char* name;
         const char* sql;
-        std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, TableModel*&)> make;
+        MakeDialog make;
         const char* column;
         const char* query;  // the column's values in key order, as stored
     };
     const Case cases[] = {
         {"上构截面节线设计",
          "insert into 截面信息 values (1,'否',4,4,0.8,0.5,0.2),(2,'否',4,4,1.8,0.5,0.2);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TSectionForm>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "上缘计算宽度", "select group_concat(上缘计算宽度, ',') from 截面信息"},
+         SectionForm, "上缘计算宽度", "select group_concat(上缘计算宽度, ',') from 截面信息"},
         {"第1类截面参数",
          "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
          "至下缘高度 double);"
          "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 2, 1,
-                                                  host.connection(), nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "初始宽度", "select group_concat(初始宽度, ',') from 第1类截面参数"},
+         ParaForm(QStringLiteral("组合后节线数"), 2), "初始宽度",
+         "select group_concat(初始宽度, ',') from 第1类截面参数"},
         {"钢束验算",
          "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
          "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
          "(1,0.8,1,1),(2,1.8,1,1);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "X1", "select group_concat(X1, ',') from 后张法边梁钢束验算信息"},
+         PreStressCheck, "X1", "select group_concat(X1, ',') from 后张法边梁钢束验算信息"},
     };
     int serial = 0;
     for (const Case& c : cases) {
@@ -884,7 +861,7 @@ TEST_F(GridTyping, EscapeGivesUpTheEditsOfTheCurrentRowInEveryGrid) {
     struct Case {
         const char* name;
         const char* sql;
-        std::function<std::unique_ptr<DataEntryDialog>(DialogHost&, DataGrid*&, TableModel*&)> make;
+        MakeDialog make;
         const char* column;
         const char* typed;  // over the selected text; empty: the text deleted
         const char* shown;  // the cell once the edits were given up
@@ -895,50 +872,26 @@ TEST_F(GridTyping, EscapeGivesUpTheEditsOfTheCurrentRowInEveryGrid) {
         {"截面信息",
          "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2),"
          "(3,'否',4,4,1.2,0.4,0.1);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TSectionForm>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "截面类型编号", "", "3", "select group_concat(截面类型编号, ',') from 截面信息", "1,2,3"},
+         SectionForm, "截面类型编号", "", "3",
+         "select group_concat(截面类型编号, ',') from 截面信息", "1,2,3"},
         {"第1类截面参数",
          "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
          "至下缘高度 double);"
          "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2),(3,2.5,0,1.6);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 3, 1,
-                                                  host.connection(), nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "初始宽度", "2.2", "2.5", "select group_concat(初始宽度, ',') from 第1类截面参数",
-         "0.8,1.8,2.5"},
+         ParaForm(QStringLiteral("组合后节线数"), 3), "初始宽度", "2.2", "2.5",
+         "select group_concat(初始宽度, ',') from 第1类截面参数", "0.8,1.8,2.5"},
         {"上构纵向信息",
          "insert into 截面信息 (截面类型编号) values (1),(2);"
          "delete from 上构主跨边梁纵向信息;"
          "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,1),(3,15,2);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TBeamSecLoc>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "距左支点的距离", "", "15",
+         BeamSecLoc, "距左支点的距离", "", "15",
          "select group_concat(距左支点的距离, ',') from 上构主跨边梁纵向信息", "0.0,7.5,15.0"},
         {"钢束验算",
          "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
          "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
          "(1,0.8,1,1),(2,1.8,1,1),(3,2.4,1,1);",
-         [](DialogHost& host, DataGrid*& grid, TableModel*& rows) {
-             auto d = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
-             grid = d->DBGrid1;
-             rows = d->ADOQuery1;
-             return std::unique_ptr<DataEntryDialog>(std::move(d));
-         },
-         "X1", "3", "2.4", "select group_concat(X1, ',') from 后张法边梁钢束验算信息",
-         "0.8,1.8,2.4"},
+         PreStressCheck, "X1", "3", "2.4",
+         "select group_concat(X1, ',') from 后张法边梁钢束验算信息", "0.8,1.8,2.4"},
     };
     int serial = 0;
     for (const Case& c : cases) {
