@@ -6,7 +6,6 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "main/project/InputBrowser.h"
