@@ -8,7 +8,6 @@
 
 #include <QSqlRecord>
 #include <algorithm>
-#include <cmath>
 
 #include "main/engineio/DeckRecords.h"
 #include "main/engineio/DeckText.h"

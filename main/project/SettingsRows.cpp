@@ -15,13 +15,13 @@ class RowReader {
     RowReader(QSqlDatabase db, const QString& table) : table_(table), row_(FirstRow(db, table)) {}
     QVariant value(const char* column) const { return value(QString::fromUtf8(column)); }
     QVariant value(const QString& column) const { return FieldValue(row_, table_, column); }
+    static QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
     QVariant later(const char* column) const {
         return LaterFieldValue(row_, table_, QString::fromUtf8(column));
     }
-    QString text(const char* column) const {
-        const QVariant v = value(column);
-        return v.isNull() ? QString() : v.toString();
-    }
+    QString text(const char* column) const { return TextOf(value(column)); }
+    // A column that older files lack, read as empty where it is missing.
+    QString laterText(const char* column) const { return TextOf(later(column)); }
     bool present() const { return !row_.isEmpty(); }
 
   private:
@@ -163,9 +163,8 @@ PrestressDesignRow readPrestressDesign(QSqlDatabase db, bool estimateRequired) {
     d.ductDeviation = r.value("孔道偏差系数");
     d.creep = r.value("徐变系数终值");
     d.shrinkage = r.value("收缩应变终值");
-    const QVariant estimate =
-        estimateRequired ? r.value("边中梁钢束预估信息") : r.later("边中梁钢束预估信息");
-    d.estimateAlike = estimate.isNull() ? QString() : estimate.toString();
+    d.estimateAlike =
+        estimateRequired ? r.text("边中梁钢束预估信息") : r.laterText("边中梁钢束预估信息");
     return d;
 }
 
@@ -180,8 +179,7 @@ PrestressDesignRow ReadPrestressDesignRowForLoad(QSqlDatabase db) {
 }
 
 QString ReadEstimateChoiceForLoad(QSqlDatabase db) {
-    const QVariant v = RowReader(db, PrestressDesignTable()).later("边中梁钢束预估信息");
-    return v.isNull() ? QString() : v.toString();
+    return RowReader(db, PrestressDesignTable()).laterText("边中梁钢束预估信息");
 }
 
 RebarRow ReadRebarRow(QSqlDatabase db) {
