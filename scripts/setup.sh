@@ -3,7 +3,7 @@
 # again: it installs only what is missing, through sudo when not root. xdg-utils and a small
 # browser (netsurf-gtk) open the user guide from the help menu on a machine without a desktop.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev zlib1g-dev
+packages=(cmake ninja-build g++ pkg-config sqlite3 libsqlite3-dev zlib1g-dev libzip-dev
   qt6-base-dev libqt6sql6-sqlite
   libxlsxwriter-dev libgtest-dev xvfb xauth poppler-utils fonts-wqy-microhei locales
   qt6-translations-l10n xdg-utils netsurf-gtk clang-format python3)

@@ -3,8 +3,11 @@
 // the rows hold numbers as numbers, in the grid's text of at most 15 significant digits
 // (StoredNumberText), and texts as texts.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace vantry::views {
@@ -22,5 +25,11 @@ struct GridExport {
 // empty text on success, else the message for the user. A path that does not end in .xlsx
 // is refused with a message and nothing is written.
 QString WriteGridWorkbook(const GridExport& grid, const QString& path);
+
+// The worksheet part `sheet` with the values of its number cells replaced by `texts` (by cell
+// name, "C2"); empty unless every one of them was found and replaced, so that a change of the
+// writer's markup cannot bring back its 16 digits unseen.
+std::optional<QByteArray> WithNumberTexts(const QByteArray& sheet,
+                                          const QHash<QString, QString>& texts);
 
 }  // namespace vantry::views

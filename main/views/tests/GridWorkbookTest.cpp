@@ -205,3 +205,19 @@ TEST(GridWorkbook, AFailedWriteKeepsTheFormerFile) {
 }
 
 }  // namespace
+
+// A sheet in which a number meant to be rewritten is not found (the writer's markup changed)
+// is no sheet to keep: the 16 digits would come back unseen.
+TEST(GridWorkbook, ASheetWhoseNumbersWereNotAllRewrittenIsRefused) {
+    const QHash<QString, QString> texts{{QStringLiteral("A2"), QStringLiteral("9734.94")},
+                                        {QStringLiteral("A3"), QStringLiteral("0.3")}};
+    const QByteArray sheet(R"(<row r="2"><c r="A2" s="1"><v>9734.940000000001</v></c></row>)"
+                           R"(<row r="3"><c r="A3"><v>0.30000000000000004</v></c></row>)");
+    EXPECT_EQ(WithNumberTexts(sheet, texts),
+              QByteArray(R"(<row r="2"><c r="A2" s="1"><v>9734.94</v></c></row>)"
+                         R"(<row r="3"><c r="A3"><v>0.3</v></c></row>)"));
+    const QByteArray otherMarkup(
+        R"(<row r="2"><c r="A2" s="1" t="n"><v>9734.940000000001</v></c>)"
+        R"(</row><row r="3"><c r="A3"><v>0.30000000000000004</v></c></row>)");
+    EXPECT_FALSE(WithNumberTexts(otherMarkup, texts).has_value());
+}
