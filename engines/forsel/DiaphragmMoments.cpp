@@ -32,7 +32,9 @@ engine::RealArray3 ComputeDiaphragmMoments(const DiaphragmLoadInput& in,
         if (k == 8 && in.traffic.specialAxleCount == 1) {
             continue;
         }
-        const VehicleTrain train = DefineVehicleTrains(k, in.traffic);
+        const VehicleTrain train = k == kVehicleKind && DiaphragmTakesHighwayTruck(in.traffic)
+                                       ? HighwayTruck(in.vehicleImpact)
+                                       : DefineVehicleTrains(k, in.traffic);
         for (int j = 1; j <= sections; ++j) {
             for (int e = 1; e <= 2; ++e) {
                 float& extreme = moments(j, e, k);

@@ -20,6 +20,7 @@ struct DiaphragmLoadInput {
     float railingDead = 0.0F;        // value 7
     float surfacingLoad = 0.0F;      // mean thickness × carriageway width × unit weight, kN/m
     TrainSource traffic;             // trains of kinds 1 and 8; 1 special axle means none
+    float vehicleImpact = 1.0F;      // 1 + μ of the run, on the 车辆荷载 of the 2004 classes
 };
 
 // Half the diaphragm spacing d = L/(2(nd + 1)) and the share factor of harmonic t,
@@ -29,7 +30,9 @@ float DiaphragmShareFactor(const DiaphragmLoadInput& input, int harmonic);
 // D(j, e, k) for the diaphragm sections j = 1 .. 3(NG − 1), effect e = 1 (largest positive)
 // and 2 (largest negative), load kinds k = 1 .. 13, from the diaphragm moment coefficients
 // DC(t, j, e, k) of the harmonics t = 1 .. extent 1 of the coefficients. Only kinds 1, 8
-// (with a special vehicle) and 9 to 13 are loaded; the others stay 0.
+// (with a special vehicle) and 9 to 13 are loaded; the others stay 0. Kind 1 of the 2004
+// highway classes is the 车辆荷载 times vehicleImpact (DiaphragmTakesHighwayTruck), every
+// other the train of its kind.
 engine::RealArray3 ComputeDiaphragmMoments(const DiaphragmLoadInput& input,
                                            const engine::RealArray4& coefficients);
 

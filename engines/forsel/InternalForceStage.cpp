@@ -90,7 +90,7 @@ InternalForceInput MakeInternalForceInput(const ForselRun& run) {
     return in;
 }
 
-DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run) {
+DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run, float vehicleImpact) {
     const ForselDeck& d = run.deck;
     DiaphragmLoadInput in;
     in.span = d.geometry.span();
@@ -105,6 +105,7 @@ DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run) {
         (d.geometry.kerbSurfacingThickness() + d.geometry.centreSurfacingThickness()) / 2.0F *
         d.geometry.carriagewayWidth() * d.material.surfacingUnitWeight();
     in.traffic = Traffic(d);
+    in.vehicleImpact = vehicleImpact;
     return in;
 }
 
@@ -116,8 +117,11 @@ void ComputeInternalForces(ForselRun& run) {
     engine::GirderSections sections = GirderSectionsOf(deck);
     const InternalForceInput input = MakeInternalForceInput(run);
     LoadEffects effects = ComputeLoadEffects(input, MakeSectionLookup(sections));
+    // The 车辆荷载 on the diaphragm takes the run's 1 + μ, girder 1's, which cjxs.out gives.
+    const float impact = effects.dynamics.empty() ? 1.0F : effects.dynamics.front().impact;
+    const DiaphragmLoadInput diaphragmInput = MakeDiaphragmLoadInput(run, impact);
     engine::RealArray3 diaphragm =
-        ComputeDiaphragmMoments(MakeDiaphragmLoadInput(run), run.pool.diaphragmCoefficient);
+        ComputeDiaphragmMoments(diaphragmInput, run.pool.diaphragmCoefficient);
     // A span or transition length of 0 divides by zero: stop before any output is written.
     RequireFiniteResults(effects.forces, effects.dynamics);
 
@@ -147,6 +151,15 @@ void ComputeInternalForces(ForselRun& run) {
         run.files->report.line();
         run.files->report.line(engine::Blanks(25) + "*****横隔弯矩*****");
         run.files->report.line();
+        if (DiaphragmTakesHighwayTruck(diaphragmInput.traffic)) {
+            // The vehicle rows do not carry the lane load's vehicle: say which one they carry.
+            run.files->report.line(
+                engine::Blanks(12) +
+                "汽车：车辆荷载550kN（轴重30、120、120、140、140kN，轴距3、1.4、7、1.4m），"
+                "冲击系数1+μ=" +
+                engine::FormatF(impact, 5, 3));
+            run.files->report.line();
+        }
         WriteDiaphragmMoments(run, run.counts.diaphragmGirderCount, diaphragm);
     }
 

@@ -14,6 +14,7 @@ namespace forsel {
 SectionLookup MakeSectionLookup(engine::GirderSections& sections);
 
 InternalForceInput MakeInternalForceInput(const ForselRun& run);
-DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run);
+// vehicleImpact: the run's 1 + μ (girder 1's, as cjxs.out gives it).
+DiaphragmLoadInput MakeDiaphragmLoadInput(const ForselRun& run, float vehicleImpact);
 
 }  // namespace forsel

@@ -140,6 +140,25 @@ VehicleTrain DefineVehicleTrains(int kind, const TrainSource& source) {
     return train;
 }
 
+VehicleTrain HighwayTruck(float impactFactor) {
+    constexpr std::array<float, 5> positions{0.0F, 3.0F, 4.4F, 11.4F, 12.8F};     // m
+    constexpr std::array<float, 5> loads{30.0F, 120.0F, 120.0F, 140.0F, 140.0F};  // kN
+    VehicleTrain train;
+    train.axleCount = 5;
+    train.firstCritical = 1;
+    train.lastCritical = 5;
+    for (int i = 1; i <= 5; ++i) {
+        train.position(i) = positions[static_cast<std::size_t>(i - 1)];
+        train.load(i) = loads[static_cast<std::size_t>(i - 1)] * impactFactor;
+    }
+    return train;
+}
+
+bool DiaphragmTakesHighwayTruck(const TrainSource& source) {
+    return source.vehicleFamilyFlag == 0 &&
+           (source.vehicleClassCode == 1.0F || source.vehicleClassCode == 2.0F);
+}
+
 LaneLoad LaneLoadValues(float vehicleClassCode, int vehicleFamilyFlag, float span,
                         int governingLanes) {
     LaneLoad lane;

@@ -43,6 +43,17 @@ struct VehicleTrain {
 // (no axles), which loads nothing.
 VehicleTrain DefineVehicleTrains(int kind, const TrainSource& source);
 
+// The 车辆荷载 of the 2004 highway classes, the 550 kN truck that is also the heavy vehicle of
+// the older code's 汽车-超20级 (code 55): axles of 30, 120, 120, 140 and 140 kN at spacings of
+// 3, 1.4, 7 and 1.4 m, every axle critical, each load times the impact factor 1 + μ.
+VehicleTrain HighwayTruck(float impactFactor);
+
+// Whether the diaphragm moments of the vehicle take the 车辆荷载 (HighwayTruck) in place of
+// the train of kind 1: for the 2004 highway classes (codes 1 and 2), whose train holds no
+// heavy group and trucks of a rear axle alone, which would leave the diaphragm next to no
+// vehicle load. Local effects of the 2004 code are loaded with the 车辆荷载.
+bool DiaphragmTakesHighwayTruck(const TrainSource& source);
+
 // Uniform intensity and concentrated load of a lane, each for moments and for shears.
 struct LaneLoad {
     float qM = 0.0F;  // kN/m

@@ -18,6 +18,20 @@ std::string TendonName(const std::string& girderKey, int t) {
     return girderKey + "第" + std::to_string(t) + "号钢束";
 }
 
+// The refusal of a layer's bend angle β (radians) that is too flat for the span: rising by
+// `rise` (m) from the layer to its anchor, the inclined part runs `run` = rise / tan β (m)
+// along the span, not less than half the span. The angle has to exceed atan(rise / half
+// span).
+std::string FlatBendMessage(const std::string& girderKey, int layer, float beta, float rise,
+                            float run, float halfSpan) {
+    const float degrees = 180.0f / kArcPi;
+    return girderKey + "第" + std::to_string(layer) + "层钢束的起弯角" +
+           FixedText(beta * degrees, 2) + "°对此跨径过小: 从锚点按此角弯下" + FixedText(rise, 3) +
+           "m, 弯起段长" + FixedText(run, 3) + "m, 不短于半跨" + FixedText(halfSpan, 3) +
+           "m, 无法布置; 请将该层的起弯角加大到" +
+           FixedText(std::atan(rise / halfSpan) * degrees, 2) + "°以上";
+}
+
 }  // namespace
 
 std::string FixedText(float value, int decimals) {
@@ -258,6 +272,12 @@ void ArrangeTendons(const TendraRun& run, const LayerTable& layers, const Arrang
                 const float layerHeight =
                     static_cast<float>(a.layers[static_cast<std::size_t>(i)].heightMm) / 1000.0f;
                 const float w = (ya - layerHeight) / std::tan(beta);
+                // Too flat a bend for the span: the inclined part from the anchor down to the
+                // layer would reach mid-span, leaving no room for the arc. The radius is the
+                // program's here, so the message names the angle the user chose.
+                if (u > 1 && size > 0 && w >= halfSpan)
+                    throw engine::EngineError(FlatBendMessage(GirderKey(in.kind), i, beta,
+                                                              ya - layerHeight, w, halfSpan));
                 for (int k = 0; k < size && u > 1; ++k) {
                     u -= 1;
                     Tendon& t = a.tendons[static_cast<std::size_t>(u - 1)];

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "engines/common/DeckRecords.h"
 #include "engines/forsel/DistributionCoefficients.h"
+#include "engines/forsel/VehicleLoads.h"
 #include "main/dialogs/Materials.h"
 #include "main/dialogs/TransverseLayout.h"
 #include "main/testsupport/TestFiles.h"
@@ -86,6 +89,34 @@ TEST(HelpFiles, GuideStatesTheLaneCountsTheProgramHolds) {
           "车道横向折减系数只到" + factors + "个车道：行车道数多于" + factors + "时，若第" +
               std::to_string(forsel::kLaneFactor.size() + 1) +
               "辆并排车辆会起控制作用，Forsel 拒绝计算"})
+        EXPECT_NE(guide.find(text), std::string::npos) << text;
+}
+
+// The vehicle loads the guide names are the ones Forsel takes: the 车辆荷载 of the diaphragm
+// moments, and the urban classes' concentrated loads for shear.
+TEST(HelpFiles, GuideStatesTheVehicleLoadsForselTakes) {
+    const std::string guide = Guide("Girdova.html");
+    const forsel::VehicleTrain truck = forsel::HighwayTruck(1.0F);
+    std::string loads;
+    std::string spacings;
+    float weight = 0.0F;
+    for (int a = 1; a <= truck.axleCount; ++a) {
+        weight += truck.load(a);
+        loads += (a > 1 ? "、" : "") + std::to_string(std::lround(truck.load(a)));
+        if (a > 1) {
+            char spacing[16];
+            std::snprintf(spacing, sizeof spacing, "%g",
+                          std::round(10.0 * (truck.position(a) - truck.position(a - 1))) / 10.0);
+            spacings += (a > 2 ? "、" : "") + std::string(spacing);
+        }
+    }
+    const auto pv = [](float code, int lanes) {
+        return std::to_string(std::lround(forsel::LaneLoadValues(code, 1, 30.0F, lanes).PV));
+    };
+    for (const std::string& text : {std::to_string(std::lround(weight)) + " kN 的车：轴重 " +
+                                        loads + " kN，轴距 " + spacings + " m",
+                                    "城市A级 " + pv(1.0F, 4) + " kN、城市B级 " + pv(2.0F, 4) +
+                                        " kN，否则 " + pv(2.0F, 3) + " kN"})
         EXPECT_NE(guide.find(text), std::string::npos) << text;
 }
 

@@ -142,8 +142,10 @@ std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& s
     bool refill = allZero(array.edge);
     const int e = MidSpanSectionType(db, EdgeStationsTable());
     refill = refill || e != shown.edge;
-    // Whether edge and middle girders differ is taken from the transverse layout here.
-    const bool differ = ReadTransverseInfoRow(db).edgeMiddleAlike == QStringLiteral("否");
+    // The middle girder has sections of its own when 控制信息.边中梁截面是否相同 is "不同": its
+    // change points and its line of the deck's torsion record go by that choice, and so does
+    // the refill (not by 上构主跨横向信息.边中梁是否相同, which no dialog shows).
+    const bool differ = HasOwnStations(2, ReadControlRow(db).sectionsAlike);
     int n = 0;
     if (differ) {
         n = MidSpanSectionType(db, MiddleStationsTable());

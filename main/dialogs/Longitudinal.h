@@ -61,8 +61,8 @@ std::optional<QString> CheckChangePoints(QSqlDatabase db, double span);
 // The values the torsion dimension array receives from the section designer's tables, or
 // none when it is to be left alone. shown are the mid-span types when the dialog opened.
 // The array is refilled when its HBT1, HBT5 and HBT7 are all 0, or the edge girder's
-// mid-span type changed, or (edge and middle girders differ in 上构主跨横向信息) the middle
-// girder's ZHBT1, ZHBT5, ZHBT7 are all 0 or its mid-span type changed. The edge values come
+// mid-span type changed, or (控制信息.边中梁截面是否相同 is "不同") the middle girder's
+// ZHBT1, ZHBT5, ZHBT7 are all 0 or its mid-span type changed. The edge values come
 // from 第e类截面参数HBT and the middle values from 第n类截面参数HBT, e and n the mid-span
 // types; a missing table leaves its values alone and a table of fewer than eight rows
 // gives 0 for the rest. The shape follows 截面类型.截面类型1 of the section type (n when the

@@ -39,8 +39,10 @@ void DiagramTitle(QPainter& painter, int x, int y, const QString& name);
 
 // The texts of one diagram kept clear of each other: a value that would cover a text written
 // before it (another value at the same station or node line, the title, the legend) moves by
-// its height, first away from the axis, then the other way, until it is clear and inside the
-// picture.
+// its height (and a pixel) away from the axis, then as far the other way, then two heights
+// away, two the other way, and so on up to twelve heights each way, to the first place where
+// it is clear and inside the picture. Where none of these 25 places is, it is written at its
+// own place, over the text it covers: a value is never left out.
 class ClearTexts {
   public:
     // `report` (when given) gets every text and its box.

@@ -73,6 +73,45 @@ TEST(DiaphragmMomentsTest, AxlesInsideTheSpanOnly) {
     EXPECT_FLOAT_EQ(ComputeDiaphragmMoments(in, dc)(1, 2, 8), 0.0F);
 }
 
+TEST(DiaphragmMomentsTest, HighwayClassesOf2004LoadTheTruckWithTheRunsImpact) {
+    // The 550 kN truck: 30, 120, 120, 140, 140 kN at 0, 3, 4.4, 11.4, 12.8 m, times 1 + μ.
+    const VehicleTrain truck = HighwayTruck(1.25F);
+    ASSERT_EQ(truck.axleCount, 5);
+    float weight = 0.0F;
+    for (int a = 1; a <= 5; ++a) {
+        weight += truck.load(a);
+    }
+    EXPECT_FLOAT_EQ(weight, 550.0F * 1.25F);
+    EXPECT_NEAR(truck.position(5) - truck.position(4), 1.4, 1e-5);
+
+    // L = 20 m, nd = 1: XD = 10, W1 = √2; DC = +0.5 and −0.5 at section 1. Axle 4 over XD
+    // governs: axle 1 at −1.4 m is off the span, axles 2, 3, 4, 5 at 1.6, 3, 10, 11.4 m:
+    //   ΣP·sin(πξ/L) = 120·0.2486899 + 120·0.4539905 + 140·1 + 140·0.9759168 = 360.9500
+    //   (axle 3 over XD gives 358.60, axle 2 303.05, axle 5 310.24, axle 1 229.38);
+    //   D = 2·1.25/π·√2·0.5·360.9500 = 0.5626977·360.9500 = 203.107 kN·m.
+    for (float code : {1.0F, 2.0F}) {
+        SCOPED_TRACE(code);
+        DiaphragmLoadInput in = OneJoint(1);
+        in.traffic.vehicleClassCode = code;
+        in.vehicleImpact = 1.25F;
+        engine::RealArray4 dc(1, 3, 2, 13);
+        dc(1, 1, 1, 1) = 0.5F;
+        dc(1, 1, 2, 1) = -0.5F;
+        const engine::RealArray3 d = ComputeDiaphragmMoments(in, dc);
+        EXPECT_NEAR(d(1, 1, 1), 203.107, 0.01);
+        EXPECT_NEAR(d(1, 2, 1), -203.107, 0.01);
+    }
+
+    // The older code's classes and the urban classes keep their trains.
+    TrainSource older;
+    older.vehicleClassCode = 20.0F;
+    EXPECT_FALSE(DiaphragmTakesHighwayTruck(older));
+    TrainSource urban;
+    urban.vehicleFamilyFlag = 1;
+    urban.vehicleClassCode = 2.0F;
+    EXPECT_FALSE(DiaphragmTakesHighwayTruck(urban));
+}
+
 TEST(DiaphragmMomentsTest, SingleGirderHasNoJoint) {
     DiaphragmLoadInput in = OneJoint(1);
     in.diaphragmGirders = 1;

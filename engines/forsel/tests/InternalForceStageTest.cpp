@@ -145,6 +145,10 @@ TEST_F(InternalForceStage, SingleGirderOutputsAgreeWithHandCalculations) {
     EXPECT_TRUE(has(std::string(25, ' ') + "******主梁内力******* (KN.M)"));
     EXPECT_TRUE(has(std::string(36, ' ') + "***相应弯矩***(KNm)"));
     EXPECT_TRUE(has(std::string(25, ' ') + "*****横隔弯矩*****"));
+    // 公路I级: the vehicle rows are the 车辆荷载's, with the run's 1 + μ = 1.2366563.
+    EXPECT_TRUE(has(std::string(12, ' ') +
+                    "汽车：车辆荷载550kN（轴重30、120、120、140、140kN，轴距3、1.4、7、1.4m），"
+                    "冲击系数1+μ=1.237"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "fort.26"));
 }
 

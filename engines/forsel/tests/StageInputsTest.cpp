@@ -112,7 +112,7 @@ TEST(StageInputs, InternalForcesAndDiaphragmLoadsTakeTheirDeckPositions) {
         {"train span: geometry 1", f.traffic.span, 1.5},
     });
 
-    const DiaphragmLoadInput g = MakeDiaphragmLoadInput(run);
+    const DiaphragmLoadInput g = MakeDiaphragmLoadInput(run, 1.25F);
     ExpectAll({
         {"L: geometry 1", g.span, 1.5},
         {"diaphragm count: control 14", g.diaphragmCount, 114},
@@ -122,6 +122,7 @@ TEST(StageInputs, InternalForcesAndDiaphragmLoadsTakeTheirDeckPositions) {
         {"railing dead load: load 7", g.railingDead, 70.5},
         // (t11 + t12) / 2 · wC · γ = (11.5 + 12.5) / 2 · 2.5 · 3.25 = 97.5 kN/m
         {"surfacing load", g.surfacingLoad, 97.5},
+        {"1 + μ: the run's", g.vehicleImpact, 1.25},
     });
 }
 

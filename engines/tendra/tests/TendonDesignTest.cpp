@@ -429,6 +429,30 @@ TEST(TendraArrangement, BentTendonGetsItsArcAndAnUnreachableRadiusEndsTheRun) {
     }
 }
 
+TEST(TendraArrangement, TooFlatABendForTheSpanNamesTheLayersAngle) {
+    tendra::TendraRun run = MakeRun(kRectangle, 2, {{100, 2}}, {0, 0, 0, 0, 0});
+    run.deck.prestressControl.value(6) = 1;
+    run.deck.prestressMaterial.value(8) = 0.2f;
+    tendra::LayerTable layers = tendra::EdgeLayerTable(run);
+    layers.rows(3, 1) = 2.0f;
+    tendra::Arrangement a;
+    a.tendonCount = 2;
+    // Anchor 1.2 − 0.2 = 1.0 m high, layer 0.1 m: a rise of 0.9 m. At β = 0.05 rad = 2.86°
+    // the inclined part runs 0.9 / tan 0.05 = 17.985 m, beyond the half span of 10 m; it fits
+    // only above atan(0.9 / 10) = 5.14°. At 0.1 rad it runs 8.970 m and is placed (above).
+    layers.angle(1, 1) = 0.05f;
+    try {
+        tendra::ArrangeTendons(run, layers, Input(), a);
+        FAIL() << "a bend of 2.86° over 10 m";
+    } catch (const engine::EngineError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "边梁第1层钢束的起弯角2.86°对此跨径过小: 从锚点按此角弯下0.900m, 弯起段长"
+                  "17.985m, 不短于半跨10.000m, 无法布置; 请将该层的起弯角加大到5.14°以上");
+    }
+    layers.angle(1, 1) = 0.1f;
+    EXPECT_NO_THROW(tendra::ArrangeTendons(run, layers, Input(), a));
+}
+
 TEST(TendraArrangement, TendonOrdinateOnTheArcAndUnplaceableGeometryNamesTheTendon) {
     tendra::Tendon t;
     t.theta = 0.1f;

@@ -233,17 +233,37 @@ TEST_F(Longitudinal, EmptyTorsionArrayIsRefilledFromTheMidSpanSection) {
 
 TEST_F(Longitudinal, DifferentGirdersTakeTheMiddleValuesAndTheMiddleShape) {
     // The middle girder ends in section 2: its table of five rows repeats its last value 0.4
-    // for HBT6 to HBT8, and its category 4 gives the shape.
-    Start(std::string(kDesignerTables) +
-          "update 控制信息 set 边中梁截面是否相同='不同';"
-          "update 上构主跨横向信息 set 边中梁是否相同='否';"
-          "update 上构主跨纵向信息 set 主梁计算跨径=30;" +
-          PointsSql("上构主跨边梁纵向信息", "(1,0,1),(2,15,1)") +
-          PointsSql("上构主跨中梁纵向信息", "(1,0,1),(2,15,2)"));
-    EXPECT_FALSE(form_->GroupBox6->isHidden());
-    form_->Btn_OKClick();
-    EXPECT_TRUE(messages_.texts().isEmpty());
-    EXPECT_EQ(Torsion(), "实心板|1.8,0.25,0.16,0.0|0.6,0.4,0.4");
+    // for HBT6 to HBT8, and its category 4 gives the shape. Whether the girders differ is the
+    // choice of 控制信息 the user makes; 上构主跨横向信息.边中梁是否相同, which no dialog
+    // shows, has no say (the template holds "是").
+    struct Case {
+        const char* sections;    // 控制信息.边中梁截面是否相同
+        const char* transverse;  // 上构主跨横向信息.边中梁是否相同
+        const char* torsion;
+    };
+    const Case cases[] = {
+        {"不同", "是", "实心板|1.8,0.25,0.16,0.0|0.6,0.4,0.4"},
+        {"不同", "否", "实心板|1.8,0.25,0.16,0.0|0.6,0.4,0.4"},
+        // Alike: the middle girder's table is not the one the deck reads; the array's middle
+        // values and the edge girder's shape stay.
+        {"相同", "否", "T梁|1.8,0.25,0.16,0.0|0.0,0.0,0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sections) + " " + c.transverse);
+        messages_.clear();
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start(std::string(kDesignerTables) + "update 控制信息 set 边中梁截面是否相同='" +
+              c.sections + "'; update 上构主跨横向信息 set 边中梁是否相同='" + c.transverse +
+              "'; update 上构主跨纵向信息 set 主梁计算跨径=30;" +
+              PointsSql("上构主跨边梁纵向信息", "(1,0,1),(2,15,1)") +
+              PointsSql("上构主跨中梁纵向信息", "(1,0,1),(2,15,2)"));
+        EXPECT_EQ(form_->GroupBox6->isHidden(), std::string(c.sections) == "相同");
+        form_->Btn_OKClick();
+        EXPECT_TRUE(messages_.texts().isEmpty());
+        EXPECT_EQ(Torsion(), c.torsion);
+    }
 }
 
 TEST_F(Longitudinal, TheArrayIsLeftAloneUnlessEmptyOrTheMidSpanSectionChanged) {
