@@ -242,7 +242,7 @@ TEST_F(OrnavDocTest, ALibraryWithATemplateWithoutPictureIsNotSaved) {
         doc.OnSaveDocument(doc.GetPathName());
         FAIL();
     } catch (const CstError& e) {
-        EXPECT_EQ(std::string(e.what()), kPictureMissingMessage);
+        EXPECT_EQ(std::string(e.what()), PictureMissingMessage(*doc.CurrentType()));
     }
     EXPECT_EQ(ReadBytes(doc.GetPathName()), before);
     EXPECT_TRUE(doc.IsModified());

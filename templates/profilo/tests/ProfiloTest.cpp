@@ -458,7 +458,9 @@ TEST_F(ProfiloTest, SavingOverAReadOnlyLibraryShowsWhyAndKeepsIt) {
     Form()->OnAddType();
     EXPECT_FALSE(f.OnFileSave());
     ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_EQ(rec.messages()[0].text, QStringLiteral("必须载入位图后才能保存截面模板库文件!"));
+    EXPECT_EQ(
+        rec.messages()[0].text,
+        QStringLiteral("必须载入位图后才能保存截面模板库文件!\n箱形梁中的模板“类型2”没有位图。"));
     EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
 }
 
