@@ -335,8 +335,9 @@ TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
 // Values that draw no girder are refused at 保存 in the drawing-file import's words, naming
 // the parameter to blame: a side wall of −0.1 m puts the void of 空心板(倒角矩形孔) partly
 // outside the outer edge (its chamfers end on it), a height of 1e12 m is beyond any girder. A
-// template without parameters, its formulas constants, is refused too: it could not be kept as a
-// template section. Nothing is added, and the edit goes on with the values typed.
+// template whose formula names a parameter it no longer has says so, and one without
+// parameters, its formulas constants, is refused too: it could not be kept as a template
+// section. Nothing is added, and the edit goes on with the values typed.
 TEST_F(BundledLibrary, ValuesThatDrawNoGirderAreRefusedNamingTheParameter) {
     CCrossCon& form = *frame->m_form;
     QTableWidget* grid = frame->m_gridView->m_grid_;
@@ -365,6 +366,26 @@ TEST_F(BundledLibrary, ValuesThatDrawNoGirderAreRefusedNamingTheParameter) {
         EXPECT_TRUE(form.IsEditing());
         form.OnPrevious();  // gives the edit up
     }
+
+    // A library changed since: the template's formulas name B1, its parameter is now B9.
+    COrnavObj* slab = doc.FindTemplate(3, 1);
+    ASSERT_NE(slab, nullptr);
+    for (auto& p : slab->m_listParam)
+        if (p.m_strName == "B1")
+            p.m_strName = "B9";
+    frame->m_picker->ShowTemplate(3, 1);
+    messages.clear();
+    form.OnAdd();
+    form.OnSave();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(
+        messages.texts()[0].startsWith(QStringLiteral("截面模板“空心板(倒角矩形孔)”的公式“")))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].endsWith(
+        QStringLiteral("中的#B1#不是本模板的参数：截面模板库已改动，不能保存。")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(doc.m_listSections.size(), before);
+    form.OnPrevious();
 
     // 实心板 without its parameters, its outline 99 × 35 in constants.
     COrnavObj* solid = doc.FindTemplate(4, 1);
