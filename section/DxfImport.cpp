@@ -57,13 +57,6 @@ std::string Metres(double v) {
     return text;
 }
 
-// "" when |v| is within kDxfMaxCoordinate, else what is wrong with it.
-std::string CoordinateFault(const char* what, double v) {
-    if (std::isfinite(v) && std::fabs(v) <= kDxfMaxCoordinate)
-        return "";
-    return std::string(what) + " " + Metres(v) + " 超出 ±" + Metres(kDxfMaxCoordinate) + " m";
-}
-
 struct Pair {
     long long code = 0;
     std::string_view value;
@@ -112,6 +105,20 @@ bool IsSectionLayer(std::string_view name) {
 }
 
 }  // namespace
+
+std::string CoordinateFault(const char* what, double v) {
+    if (std::isfinite(v) && std::fabs(v) <= kDxfMaxCoordinate)
+        return "";
+    return std::string(what) + " " + Metres(v) + " 超出 ±" + Metres(kDxfMaxCoordinate) + " m";
+}
+
+std::string SectionSizeFault(double width, double height) {
+    const bool wide = !(width <= kDxfMaxSectionSize);
+    if (!wide && height <= kDxfMaxSectionSize)
+        return "";
+    return std::string(wide ? "截面宽 " : "截面高 ") + Metres(wide ? width : height) + " m，超过 " +
+           Metres(kDxfMaxSectionSize) + " m";
+}
 
 CGeoPoint BulgeArcPoint(const CGeoPoint& start, const CGeoPoint& end, double bulge, double t) {
     const double dx = end.m_x - start.m_x, dy = end.m_y - start.m_y;
@@ -357,12 +364,9 @@ int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file) {
             maxX = std::max(maxX, p.m_x);
             minY = std::min(minY, p.m_y);
             maxY = std::max(maxY, p.m_y);
-            const bool wide = maxX - minX > kDxfMaxSectionSize;
-            if (wide || maxY - minY > kDxfMaxSectionSize) {
-                templates::ShowMessage(
-                    "", LineMessage(lines[k], std::string(wide ? "截面宽 " : "截面高 ") +
-                                                  Metres(wide ? maxX - minX : maxY - minY) +
-                                                  " m，超过 " + Metres(kDxfMaxSectionSize) + " m"));
+            if (const std::string fault = SectionSizeFault(maxX - minX, maxY - minY);
+                !fault.empty()) {
+                templates::ShowMessage("", LineMessage(lines[k], fault));
                 return 0;
             }
         }

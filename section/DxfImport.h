@@ -46,6 +46,13 @@ inline constexpr std::size_t kDxfMaxLevelSpans = 1000000;
 // Pairs of edges the crossing check may weigh (PolygonsRefusal).
 inline constexpr std::size_t kDxfMaxEdgePairs = 4000000;
 
+// "" when |v| is a number within kDxfMaxCoordinate, else what is wrong with it, naming it
+// by `what` ("X 坐标 2e+06 超出 ±1e+06 m").
+std::string CoordinateFault(const char* what, double v);
+// "" when a section `width` wide and `height` high is within kDxfMaxSectionSize, else what is
+// wrong with it ("截面宽 120 m，超过 100 m"; the width first).
+std::string SectionSizeFault(double width, double height);
+
 struct CDxfEntry {
     bool m_bBulge = false;
     double m_x = 0.0;  // a vertex

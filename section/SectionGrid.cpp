@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
+#include "section/DxfImport.h"
+#include "templates/OrnavDoc.h"
 #include "templates/PlaneGeometry.h"
 
 namespace section {
@@ -298,10 +301,10 @@ CSectionGrid::Edit CSectionGrid::BuildEdit(int sectionNo) const {
     }
     if (!edit.section)
         return edit;
-    const COrnavObj* geometry =
-        edit.fromParams ? m_doc.FindTemplate(edit.section->m_nType1, edit.section->m_nType2)
-                        : nullptr;
-    edit.refusal = OutlineRefusal(*edit.section, geometry);
+    // A section from a template's parameters is checked as the outline they draw, by the
+    // drawing-file import's rules, naming the parameter to blame.
+    edit.refusal = edit.fromParams ? TemplateSectionRefusal(m_doc, *edit.section)
+                                   : OutlineRefusal(*edit.section);
     return edit;
 }
 
@@ -456,23 +459,51 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
         }
     }
     std::optional<CPolygonRefusal> crossing;
+    // Lengths within this of each other are one: a vertex that close to an edge lies on it.
+    const double touch = 1e-9 * size;
+    // Polygons whose points lie on one line run back along themselves by nature; they are
+    // refused below for having no area.
+    std::vector<bool> straight(polygons.size(), true);
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
+        std::size_t far = 0;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            if (std::hypot(p[i].m_x - p[0].m_x, p[i].m_y - p[0].m_y) >
+                std::hypot(p[far].m_x - p[0].m_x, p[far].m_y - p[0].m_y))
+                far = i;
+        for (std::size_t i = 1; i < p.size() && straight[k]; ++i)
+            straight[k] = templates::Side(p[0], p[far], p[i]) == 0;
+    }
     const auto consider = [&](const Edge& a, const Edge& b) {
         const auto& p = polygons[a.polygon].m_listGeoPoint;
         const auto& q = polygons[b.polygon].m_listGeoPoint;
-        const bool crosses =
-            templates::SegmentsCross(p[a.index], p[a.index + 1], q[b.index], q[b.index + 1]);
-        if (!crosses &&
-            (a.polygon == b.polygon ||
-             !templates::OverlapAlongALine(p[a.index], p[a.index + 1], q[b.index], q[b.index + 1])))
+        const CGeoPoint &a0 = p[a.index], &a1 = p[a.index + 1];
+        const CGeoPoint &b0 = q[b.index], &b1 = q[b.index + 1];
+        const bool crosses = templates::SegmentsCross(a0, a1, b0, b1);
+        // An outline that runs back along itself, or touches itself with a vertex inside
+        // another of its edges, folds over: its node lines would not hold its area.
+        const auto strictlyOn = [touch](const CGeoPoint& v, const CGeoPoint& e0,
+                                        const CGeoPoint& e1) {
+            return templates::OnSegment(v, e0, e1, touch) &&
+                   std::hypot(v.m_x - e0.m_x, v.m_y - e0.m_y) > touch &&
+                   std::hypot(v.m_x - e1.m_x, v.m_y - e1.m_y) > touch;
+        };
+        const bool folds =
+            a.polygon == b.polygon && !crosses && !straight[a.polygon] &&
+            (templates::OverlapAlongALine(a0, a1, b0, b1) || strictlyOn(a0, b0, b1) ||
+             strictlyOn(a1, b0, b1) || strictlyOn(b0, a0, a1) || strictlyOn(b1, a0, a1));
+        if (!crosses && !folds &&
+            (a.polygon == b.polygon || !templates::OverlapAlongALine(a0, a1, b0, b1)))
             return;
         CPolygonRefusal r;
-        if (!crosses) {
+        if (!crosses && a.polygon != b.polygon) {
             r.polygon = std::max(a.polygon, b.polygon);
             r.other = std::min(a.polygon, b.polygon);
             r.text = "多段线与另一条多段线有重合的边";
         } else if (a.polygon == b.polygon) {
             r.polygon = a.polygon;
-            r.text = Format("多段线自相交：第%d边与第%d边相交",
+            r.text = Format(crosses ? "多段线自相交：第%d边与第%d边相交"
+                                    : "多段线自相交：第%d边与第%d边重合或相接",
                             static_cast<int>(std::min(a.index, b.index)) + 1,
                             static_cast<int>(std::max(a.index, b.index)) + 1);
         } else {
@@ -506,6 +537,14 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
     if (outer < polygons.size()) {
         const std::vector<templates::PlanePoint> o = PlanePoints(polygons[outer].m_listGeoPoint);
         const double tol = 1e-9 * size;
+        double outerMinX = o[0].x, outerMaxX = o[0].x, outerMinY = o[0].y, outerMaxY = o[0].y;
+        for (const templates::PlanePoint& q : o) {
+            outerMinX = std::min(outerMinX, q.x);
+            outerMaxX = std::max(outerMaxX, q.x);
+            outerMinY = std::min(outerMinY, q.y);
+            outerMaxY = std::max(outerMaxY, q.y);
+        }
+        std::size_t rayWork = 0;  // edges of the outer polygon weighed by ray tests
         for (std::size_t k = 0; k < polygons.size(); ++k) {
             if (k == outer)
                 continue;
@@ -513,16 +552,29 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
             // outer one, and the first midpoint of an edge off the outer's edges tells which.
             // One lying on the outer's edges throughout encloses no area of the section,
             // which its node lines show.
+            // A polygon that meets the outer one's edges at vertices only (a void whose
+            // chamfers end on the outer edge) may still lie partly outside: every vertex and
+            // edge midpoint off the outer's edges is looked at, those beyond the outer's box
+            // at once, the others by the ray test while the work stays within maxEdgePairs.
             const std::vector<CGeoPoint>& p = polygons[k].m_listGeoPoint;
-            for (std::size_t i = 0; i + 1 < p.size() && i < 64; ++i) {
-                const templates::PlanePoint mid{(p[i].m_x + p[i + 1].m_x) / 2,
-                                                (p[i].m_y + p[i + 1].m_y) / 2};
-                if (templates::Inside(o, mid, tol) != templates::Inside(o, mid))
-                    continue;  // on an edge of the outer polygon
-                if (!templates::Inside(o, mid))
+            for (std::size_t i = 0; i + 1 < p.size(); ++i)
+                for (const templates::PlanePoint q :
+                     {templates::PlanePoint{p[i].m_x, p[i].m_y},
+                      templates::PlanePoint{(p[i].m_x + p[i + 1].m_x) / 2,
+                                            (p[i].m_y + p[i + 1].m_y) / 2}}) {
+                    const bool beyond = q.x < outerMinX - tol || q.x > outerMaxX + tol ||
+                                        q.y < outerMinY - tol || q.y > outerMaxY + tol;
+                    if (!beyond) {
+                        if (rayWork + o.size() > maxEdgePairs)
+                            continue;
+                        rayWork += o.size();
+                        if (templates::Inside(o, q, tol) != templates::Inside(o, q))
+                            continue;  // on an edge of the outer polygon
+                        if (templates::Inside(o, q))
+                            continue;
+                    }
                     return CPolygonRefusal{k, "多段线不在外轮廓之内", outer};
-                break;
-            }
+                }
         }
     }
     return std::nullopt;
@@ -531,7 +583,7 @@ std::optional<CPolygonRefusal> PolygonsRefusal(const COrnavObj& section, std::si
 std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) {
     const std::vector<CNodeLine>& lines = section.m_listNodeLines;
     if (lines.empty())
-        return "截面没有节线，不能保存。请检查截面参数。";
+        return "截面没有节线，不能保存。";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const CNodeLine& n = lines[i];
         const int k = static_cast<int>(i) + 1;
@@ -540,29 +592,200 @@ std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry) 
             return Format("第%d条节线的数值无效，不能保存。", k);
         // Six decimals of a metre are what the project keeps: a width below half the last
         // of them is stored as 0.
-        if (n.m_dWidth < 5e-7)
+        if (n.m_dWidth < 5e-7) {
+            // An outline whose top or bottom is a vertex (a gable, an arc) ends in a point:
+            // the node line there has no width.
+            const bool end = i == 0 || i + 1 == lines.size();
+            if (end && n.m_dWidth > -5e-7 && lines.size() > 1)
+                return Format(
+                    "截面轮廓的%s收成一点（第%d条节线，至下缘高度 %.3f m），该处的节线没有宽度，"
+                    "不能保存。",
+                    i == 0 ? "底部" : "顶部", k, n.m_dBottomDistance);
             return Format(
                 "第%d条节线（至下缘高度 %.3f m）的初始宽度为 %.3f m，不大于 0：截面轮廓退化，"
-                "不能保存。请检查截面参数。",
+                "不能保存。",
                 k, n.m_dBottomDistance, n.m_dWidth);
+        }
         if (i > 0 && n.m_dBottomDistance < lines[i - 1].m_dBottomDistance)
             return Format("第%d条节线的至下缘高度 %.3f m 低于第%d条节线的 %.3f m，不能保存。", k,
                           n.m_dBottomDistance, k - 1, lines[i - 1].m_dBottomDistance);
     }
     if (lines.back().m_dBottomDistance < 5e-7)
-        return Format("截面高度为 %.3f m，不大于 0，不能保存。请检查截面参数。",
-                      lines.back().m_dBottomDistance);
+        return Format("截面高度为 %.3f m，不大于 0，不能保存。", lines.back().m_dBottomDistance);
     if (!geometry)
         return {};
     for (const CPolygonGeometry& polygon : geometry->m_listPolygonGeo)
         if (const auto crossing = SelfCrossing(polygon.m_listGeoPoint)) {
             const int i = static_cast<int>(crossing->first), j = static_cast<int>(crossing->second);
             return Format(
-                "截面轮廓自相交：第%d边（点%d至点%d）与第%d边（点%d至点%d）相交，"
-                "不能保存。请检查截面参数。",
-                i + 1, i + 1, i + 2, j + 1, j + 1, j + 2);
+                "截面轮廓自相交：第%d边（点%d至点%d）与第%d边（点%d至点%d）相交，不能保存。", i + 1,
+                i + 1, i + 2, j + 1, j + 1, j + 2);
         }
     return {};
+}
+
+namespace {
+
+// A template as the user knows it: its name, or its category and number when it has none.
+std::string TemplateLabel(const COrnavObj& t) {
+    if (!t.m_strName.empty())
+        return "截面模板“" + vantry::GbkToUtf8Lossy(t.m_strName) + "”";
+    return "截面模板（" + std::string(templates::CategoryName(t.m_nType1)) + "第" +
+           std::to_string(t.m_nType2) + "个）";
+}
+
+// A polygon of a template as the user knows it: its name, or its place in the template.
+std::string PolygonLabel(const COrnavObj& t, std::size_t k) {
+    const std::string name =
+        k < t.m_listPolygon.size() ? vantry::GbkToUtf8Lossy(t.m_listPolygon[k].m_strName) : "";
+    if (!name.empty())
+        return "多边形“" + name + "”";
+    return Format("第%d个多边形", static_cast<int>(k) + 1);
+}
+
+void Replace(std::string& text, const std::string& what, const std::string& with) {
+    if (const auto at = text.find(what); at != std::string::npos)
+        text.replace(at, what.size(), with);
+}
+
+// The first formula of `t` that names a parameter the template does not have, as
+// CheckFormula words it; "" when every reference is a parameter.
+std::string MissingParameterFault(const COrnavObj& t) {
+    std::vector<const std::string*> formulas = {&t.m_strTopWidth, &t.m_strBottomWidth,
+                                                &t.m_strHeight};
+    for (const CCrossLine& l : t.m_listLine)
+        for (const std::string* f : {&l.m_strStartX, &l.m_strStartY, &l.m_strEndX, &l.m_strEndY})
+            formulas.push_back(f);
+    for (const CCrossArc& a : t.m_listArc)
+        for (const std::string* f : {&a.m_strCenterX, &a.m_strCenterY, &a.m_strRadius,
+                                     &a.m_strStartAngle, &a.m_strEndAngle})
+            formulas.push_back(f);
+    for (const CCrossPolygon& p : t.m_listPolygon)
+        for (const CPointFormula& f : p.m_listFormula) {
+            formulas.push_back(&f.m_strX);
+            formulas.push_back(&f.m_strY);
+        }
+    for (const std::string* f : formulas)
+        if (t.SubstituteParams(*f, true).find('#') != std::string::npos)
+            return templates::CheckFormula(t, *f);
+    return {};
+}
+
+// Why the outline that template `t`, evaluated with a section's values, draws is no girder
+// section by the drawing file's rules: a coordinate that is no number or beyond
+// kDxfMaxCoordinate, a section wider or higher than kDxfMaxSectionSize, polygons that enclose
+// no section (PolygonsRefusal, the outer one reaching farthest to the right). "" when none.
+std::string GeometryFault(const COrnavObj& t) {
+    std::vector<CGeoPoint> points;
+    for (const CLineGeometry& l : t.m_listLineGeo) {
+        points.push_back(l.m_ptStart);
+        points.push_back(l.m_ptEnd);
+    }
+    for (std::size_t i = 0; i < t.m_listArc.size(); ++i)
+        for (const CGeoPoint& p : t.ArcPoints(i))
+            points.push_back(p);
+    for (const CPolygonGeometry& polygon : t.m_listPolygonGeo)
+        points.insert(points.end(), polygon.m_listGeoPoint.begin(), polygon.m_listGeoPoint.end());
+    if (points.empty())
+        return {};
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const CGeoPoint& p = points[k];
+        if (!std::isfinite(p.m_x))
+            return CoordinateFault("X 坐标", p.m_x);
+        if (!std::isfinite(p.m_y))
+            return CoordinateFault("Y 坐标", p.m_y);
+        minX = k ? std::min(minX, p.m_x) : p.m_x;
+        maxX = k ? std::max(maxX, p.m_x) : p.m_x;
+        minY = k ? std::min(minY, p.m_y) : p.m_y;
+        maxY = k ? std::max(maxY, p.m_y) : p.m_y;
+    }
+    if (std::string fault = SectionSizeFault(maxX - minX, maxY - minY); !fault.empty())
+        return fault;
+    for (const CGeoPoint& p : points)
+        for (const auto& [what, v] : {std::pair{"X 坐标", p.m_x}, std::pair{"Y 坐标", p.m_y}})
+            if (std::string fault = CoordinateFault(what, v); !fault.empty())
+                return fault;
+    const auto& polygons = t.m_listPolygonGeo;
+    std::size_t outer = 0;
+    double reach = -std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < polygons.size(); ++k)
+        for (const CGeoPoint& p : polygons[k].m_listGeoPoint)
+            if (p.m_x > reach) {
+                reach = p.m_x;
+                outer = k;
+            }
+    if (const auto refusal = PolygonsRefusal(t, outer, kDxfMaxEdgePairs)) {
+        // The drawing file's words, its polylines named as the template's polygons.
+        std::string text = refusal->text;
+        if (refusal->other < polygons.size())
+            Replace(text, "另一条多段线", PolygonLabel(t, refusal->other));
+        Replace(text, "多段线", PolygonLabel(t, refusal->polygon));
+        return "截面轮廓中" + text;
+    }
+    return {};
+}
+
+// Template `t` evaluated with the values of `section`, as DeriveTemplateNodeLines leaves it.
+void EvaluateWith(COrnavObj& t, const COrnavObj& section) {
+    const std::size_t n = std::min(section.m_listParam.size(), t.m_listParam.size());
+    for (std::size_t i = 0; i < n; ++i)
+        t.m_listParam[i].m_dValue = section.m_listParam[i].m_dValue;
+    t.EvaluateGeometry(1.0, true);
+}
+
+// The refusal of `section` with its node lines as they stand, its template `t` evaluated with
+// its values; "" when it may be saved.
+std::string DrawnSectionFault(const COrnavObj& t, const COrnavObj& section) {
+    if (std::string fault = GeometryFault(t); !fault.empty())
+        return fault + "，不能保存。";
+    return OutlineRefusal(section, &t);
+}
+
+}  // namespace
+
+std::string TemplateSectionRefusal(CSectionDoc& doc, const COrnavObj& section) {
+    COrnavObj* t =
+        doc.FindTemplate(static_cast<int>(section.m_nType1), static_cast<int>(section.m_nType2));
+    if (!t)
+        return {};
+    // A template section is kept in the project by its parameters: one without any would be
+    // written without a row of 截面类型 and read back as node lines only.
+    if (section.m_listParam.empty())
+        return TemplateLabel(*t) +
+               "没有参数：截面按模板保存时只记其参数值，没有参数的截面不能作为模板截面保存。"
+               "请在截面模板库中为该模板定义参数。";
+    if (const std::string fault = MissingParameterFault(*t); !fault.empty())
+        return TemplateLabel(*t) + "的" + fault + "：截面模板库已改动，不能保存。";
+    EvaluateWith(*t, section);
+    const std::string fault = DrawnSectionFault(*t, section);
+    if (fault.empty())
+        return {};
+    // The parameters to blame: each typed value that, put back to the template's default,
+    // alone gives a section that may be saved.
+    std::string blamed;
+    bool tried = false;
+    for (std::size_t i = 0; i < section.m_listParam.size(); ++i) {
+        const CCrossParam& p = section.m_listParam[i];
+        const double offered = p.m_dDefault * 0.01;
+        if (FormatValue(p.m_dValue) == FormatValue(offered))
+            continue;
+        COrnavObj trial = section;
+        trial.m_listParam[i].m_dValue = offered;
+        tried = true;
+        doc.DeriveTemplateNodeLines(trial);  // evaluates the template with the trial's values
+        if (!DrawnSectionFault(*t, trial).empty())
+            continue;
+        blamed += (blamed.empty() ? "" : "或 ") + vantry::GbkToUtf8Lossy(p.m_strName) + "（现为 " +
+                  FormatValue(p.m_dValue) + " m，取缺省值 " + FormatValue(offered) +
+                  " m 时截面成立）";
+    }
+    // The template keeps the values of the section checked, as the derivation leaves it.
+    if (tried)
+        EvaluateWith(*t, section);
+    if (blamed.empty())
+        return fault + "请检查截面参数。";
+    return fault + "请检查参数 " + blamed + "。";
 }
 
 }  // namespace section

@@ -99,12 +99,24 @@ class CSectionGrid {
 // "%.3f" of a value.
 std::string FormatValue(double v);
 
-// Why a section's outline cannot be a girder's: a node line of no width, node-line heights
-// going down, a self-intersecting polygon, a value that is no number, no node lines at all.
+// Why a section's outline cannot be a girder's: a node line of no width (at the top or the
+// bottom: the outline ends in a point there), node-line heights going down, a
+// self-intersecting polygon, a value that is no number, no node lines at all.
 // "" when the outline is sound. The ranges the engines take (heights, widths) are the data
 // check's, as for the main program's dialogs. `geometry`, when given, is the evaluated template the
 // node lines were derived from (its polygons are checked for self-intersection).
 std::string OutlineRefusal(const COrnavObj& section, const COrnavObj* geometry = nullptr);
+
+// Why a template section (its node lines derived or typed) cannot be saved: its template has
+// no parameters (the section could not be kept as one), a formula of the template names a
+// parameter it no longer has, the outline its values draw breaks a rule of the drawing-file
+// import (a coordinate beyond kDxfMaxCoordinate, a section wider or higher than
+// kDxfMaxSectionSize, polygons that enclose no section: PolygonsRefusal, in its words with the
+// polygons named), or its node lines are refused (OutlineRefusal). The parameters whose
+// default, put back alone, gives a section that may be saved are named as the ones to blame.
+// "" when the section may be saved, or its template is not in the library. The template keeps
+// the section's values afterwards, as DeriveTemplateNodeLines leaves it.
+std::string TemplateSectionRefusal(CSectionDoc& doc, const COrnavObj& section);
 
 // Why the polygons of a section given point by point (each closed by a copy of its first
 // point) enclose no girder section: a polygon of fewer than three distinct points, of no

@@ -24,6 +24,15 @@ std::string CheckFormula(const COrnavObj& owner, std::string_view formula) {
     return {};
 }
 
+std::string DeleteTypeQuestion(const COrnavObj& t) {
+    const std::string name = t.m_strName.empty() ? "类型" + std::to_string(t.m_nType2)
+                                                 : vantry::GbkToUtf8Lossy(t.m_strName);
+    return "删除模板“" + name + "”？\n项目中的截面按类别和编号引用模板：删除后" +
+           std::string(CategoryName(t.m_nType1)) + "中排在它后面的模板编号各减 1，已用本类别第 " +
+           std::to_string(t.m_nType2) +
+           " 个及以后的模板做成的截面，在截面设计程序中将对应到别的模板或找不到模板。";
+}
+
 void COrnavDoc::OnNewDocument() {
     m_listTypes.clear();
     m_nCurType1 = kBoxGirder;
@@ -42,8 +51,8 @@ void COrnavDoc::OnOpenDocument(const std::filesystem::path& path) {
     m_nCurType2 = lib.m_nCurType2;
     m_path = path;
     ++m_nPolygonEpoch;
-    // Marked, as a new library is: closing it asks whether to save it.
-    m_bModified = true;
+    // Only an edit marks it: a library opened and closed again asks nothing.
+    m_bModified = false;
 }
 
 void COrnavDoc::OnSaveDocument(const std::filesystem::path& path) {

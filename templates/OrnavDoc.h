@@ -28,6 +28,9 @@ inline constexpr std::string_view kNoEntrySelected = "未选中";
 inline constexpr std::string_view kNothingCopied = "请首先复制一个类型";
 inline constexpr std::string_view kFieldNameBlank = "字段名不能为空";
 inline constexpr std::string_view kNotANumber = "请输入一个数字。";
+// The question before the current template `t` is deleted: projects refer to a template by
+// its category and number, which the templates after it lose one of.
+std::string DeleteTypeQuestion(const COrnavObj& t);
 
 // Input that an edit refuses; what() is the message for the user (UTF-8).
 class EditError : public std::runtime_error {
@@ -53,8 +56,8 @@ class COrnavDoc {
 
     // A new, empty library; marked modified, so that closing it asks to save it.
     void OnNewDocument();
-    // Reads a library file; marked modified. Throws CstError (the document is then as
-    // before).
+    // Reads a library file; not modified until an edit. Throws CstError (the document is then
+    // as before).
     void OnOpenDocument(const std::filesystem::path& path);
     // Writes the library to `path` through a temporary file, so a failed save leaves the
     // former file as it was; then the library is unmarked and named by `path`. Throws

@@ -156,26 +156,34 @@ class ArchiveWriter {
     std::string m_out;
 };
 
-std::string Field(const char* record, std::size_t index, const char* field) {
-    return std::string(record) + "[" + std::to_string(index + 1) + "]." + field;
+// What is being read, in the words of the library editor's dialogs: "第13个模板的位图像素",
+// "第2个模板第3个参数的缺省值", "第1个模板第2个多边形第4个点的X坐标函数".
+std::string OfTemplate(std::size_t t) {
+    return "第" + std::to_string(t + 1) + "个模板";
+}
+std::string Field(std::size_t t, const char* field) {
+    return OfTemplate(t) + "的" + field;
+}
+std::string Field(std::size_t t, const char* element, std::size_t i, const char* field) {
+    return OfTemplate(t) + "第" + std::to_string(i + 1) + element + "的" + field;
 }
 
 void ReadBitmapBlock(ArchiveReader& ar, std::size_t t, CBitmapFile& bitmap,
                      const CstReadOptions& options) {
     const std::size_t bppAt = ar.Offset();
-    const std::uint16_t bitsPixel = ar.Word(Field("TypeRecord", t, "bmBitsPixel"));
+    const std::uint16_t bitsPixel = ar.Word(Field(t, "位图每像素位数"));
     const std::size_t heightAt = ar.Offset();
-    const std::int32_t height = ar.Long(Field("TypeRecord", t, "bmHeight"));
-    ar.Word(Field("TypeRecord", t, "bmPlanes"));  // serves only for the buffer size
-    ar.Dword(Field("TypeRecord", t, "bmType"));
+    const std::int32_t height = ar.Long(Field(t, "位图高度"));
+    ar.Word(Field(t, "位图颜色平面数"));  // serves only for the buffer size
+    ar.Dword(Field(t, "位图类型"));
     const std::size_t widthAt = ar.Offset();
-    const std::int32_t width = ar.Long(Field("TypeRecord", t, "bmWidth"));
+    const std::int32_t width = ar.Long(Field(t, "位图宽度"));
     const std::size_t widthBytesAt = ar.Offset();
-    const std::uint32_t widthBytes = ar.Dword(Field("TypeRecord", t, "bmWidthBytes"));
+    const std::uint32_t widthBytes = ar.Dword(Field(t, "位图每行字节数"));
     const std::size_t sizeAt = ar.Offset();
-    const std::uint32_t bitsSize = ar.Dword(Field("TypeRecord", t, "nBitsSize"));
+    const std::uint32_t bitsSize = ar.Dword(Field(t, "位图字节数"));
 
-    const std::string picture = "模板" + std::to_string(t + 1) + "的位图";
+    const std::string picture = Field(t, "位图");
     if (!CBitmapFile::IsSupportedBitCount(bitsPixel))
         throw CstFormatError(bppAt, picture + "每像素位数" + std::to_string(bitsPixel) + "无效");
     if (height <= 0)
@@ -191,81 +199,85 @@ void ReadBitmapBlock(ArchiveReader& ar, std::size_t t, CBitmapFile& bitmap,
     if (options.maxBitsSize != 0 && bitsSize > options.maxBitsSize)
         throw CstFormatError(sizeAt, picture + "字节数" + std::to_string(bitsSize) + "超过" +
                                          std::to_string(options.maxBitsSize));
-    const std::string_view bits = ar.Bytes(bitsSize, Field("TypeRecord", t, "位图数据"));
+    const std::string_view bits = ar.Bytes(bitsSize, Field(t, "位图像素"));
     // Validated above, so the picture cannot be refused.
     bitmap.CreateFromBits(width, height, bitsPixel,
                           reinterpret_cast<const std::uint8_t*>(bits.data()), bits.size());
 }
 
 void ReadTemplate(ArchiveReader& ar, std::size_t t, COrnavObj& obj, const CstReadOptions& options) {
-    auto f = [t](const char* field) { return Field("TypeRecord", t, field); };
-    obj.m_strName = ar.String(f("m_strName"));
-    obj.m_dBottomWidth = ar.Double(f("m_dBottomWidth"));
-    obj.m_strBottomWidth = ar.String(f("m_strBottomWidth"));
-    obj.m_strHeight = ar.String(f("m_strHeight"));
-    obj.m_strTopWidth = ar.String(f("m_strTopWidth"));
-    obj.m_dHeight = ar.Double(f("m_dHeight"));
-    obj.m_dTopWidth = ar.Double(f("m_dTopWidth"));
-    obj.m_nType1 = ar.Dword(f("m_nType1"));
-    obj.m_nType2 = ar.Dword(f("m_nType2"));
+    obj.m_strName = ar.String(Field(t, "名称"));
+    obj.m_dBottomWidth = ar.Double(Field(t, "下端宽度值"));
+    obj.m_strBottomWidth = ar.String(Field(t, "下端宽度计算公式"));
+    obj.m_strHeight = ar.String(Field(t, "整体高度计算公式"));
+    obj.m_strTopWidth = ar.String(Field(t, "上端宽度计算公式"));
+    obj.m_dHeight = ar.Double(Field(t, "整体高度值"));
+    obj.m_dTopWidth = ar.Double(Field(t, "上端宽度值"));
+    obj.m_nType1 = ar.Dword(Field(t, "类别"));
+    obj.m_nType2 = ar.Dword(Field(t, "类别内编号"));
     ReadBitmapBlock(ar, t, obj.m_bitmap, options);
 
-    const std::uint16_t params = ar.Word(f("参数个数"));
+    const std::uint16_t params = ar.Word(Field(t, "参数个数"));
     for (std::size_t i = 0; i < params; ++i) {
         CCrossParam p;
-        p.m_strName = ar.String(Field("ParamRecord", i, "m_strName"));
-        p.m_dValue = ar.Double(Field("ParamRecord", i, "m_dValue"));
-        p.m_dDefault = ar.Double(Field("ParamRecord", i, "m_dDefault"));
+        p.m_strName = ar.String(Field(t, "个参数", i, "字段名"));
+        p.m_dValue = ar.Double(Field(t, "个参数", i, "当前值"));
+        p.m_dDefault = ar.Double(Field(t, "个参数", i, "缺省值"));
         obj.m_listParam.push_back(std::move(p));
     }
-    const std::uint16_t arcs = ar.Word(f("圆弧个数"));
+    const std::uint16_t arcs = ar.Word(Field(t, "圆弧个数"));
     for (std::size_t i = 0; i < arcs; ++i) {
-        auto g = [i](const char* field) { return Field("ArcRecord", i, field); };
+        auto g = [t, i](const char* field) { return Field(t, "条圆弧", i, field); };
         CCrossArc a;
-        a.m_strStartAngle = ar.String(g("m_strStartAngle"));
-        a.m_strEndAngle = ar.String(g("m_strEndAngle"));
-        a.m_strRadius = ar.String(g("m_strRadius"));
-        a.m_strCenterX = ar.String(g("m_strCenterX"));
-        a.m_strCenterY = ar.String(g("m_strCenterY"));
-        a.m_dStartAngle = ar.Double(g("m_dStartAngle"));
-        a.m_dEndAngle = ar.Double(g("m_dEndAngle"));
-        a.m_nRadius = ar.Long(g("m_nRadius"));
-        a.m_nCenterX = ar.Long(g("m_nCenterX"));
-        a.m_nCenterY = ar.Long(g("m_nCenterY"));
+        a.m_strStartAngle = ar.String(g("起始弧度公式"));
+        a.m_strEndAngle = ar.String(g("终止弧度公式"));
+        a.m_strRadius = ar.String(g("半径公式"));
+        a.m_strCenterX = ar.String(g("圆心X坐标公式"));
+        a.m_strCenterY = ar.String(g("圆心Y坐标公式"));
+        a.m_dStartAngle = ar.Double(g("起始弧度值"));
+        a.m_dEndAngle = ar.Double(g("终止弧度值"));
+        a.m_nRadius = ar.Long(g("半径值"));
+        a.m_nCenterX = ar.Long(g("圆心X坐标值"));
+        a.m_nCenterY = ar.Long(g("圆心Y坐标值"));
         obj.m_listArc.push_back(std::move(a));
     }
-    const std::uint16_t lines = ar.Word(f("直线个数"));
+    const std::uint16_t lines = ar.Word(Field(t, "直线个数"));
     for (std::size_t i = 0; i < lines; ++i) {
-        auto g = [i](const char* field) { return Field("LineRecord", i, field); };
+        auto g = [t, i](const char* field) { return Field(t, "条直线", i, field); };
         CCrossLine l;
-        l.m_strEndX = ar.String(g("m_strEndX"));
-        l.m_strEndY = ar.String(g("m_strEndY"));
-        l.m_strStartX = ar.String(g("m_strStartX"));
-        l.m_strStartY = ar.String(g("m_strStartY"));
-        l.m_nEndX = ar.Long(g("m_nEndX"));
-        l.m_nEndY = ar.Long(g("m_nEndY"));
-        l.m_nStartX = ar.Long(g("m_nStartX"));
-        l.m_nStartY = ar.Long(g("m_nStartY"));
+        l.m_strEndX = ar.String(g("终点X坐标公式"));
+        l.m_strEndY = ar.String(g("终点Y坐标公式"));
+        l.m_strStartX = ar.String(g("起点X坐标公式"));
+        l.m_strStartY = ar.String(g("起点Y坐标公式"));
+        l.m_nEndX = ar.Long(g("终点X坐标值"));
+        l.m_nEndY = ar.Long(g("终点Y坐标值"));
+        l.m_nStartX = ar.Long(g("起点X坐标值"));
+        l.m_nStartY = ar.Long(g("起点Y坐标值"));
         obj.m_listLine.push_back(std::move(l));
     }
-    const std::uint16_t polygons = ar.Word(f("多边形个数"));
+    const std::uint16_t polygons = ar.Word(Field(t, "多边形个数"));
     for (std::size_t i = 0; i < polygons; ++i) {
-        auto g = [i](const char* field) { return Field("PolygonRecord", i, field); };
+        auto g = [t, i](const char* field) { return Field(t, "个多边形", i, field); };
+        // A vertex's formulas and its evaluated coordinates: "…第2个多边形第4个点的X坐标函数".
+        auto v = [t, i](std::size_t k, const char* field) {
+            return OfTemplate(t) + "第" + std::to_string(i + 1) + "个多边形第" +
+                   std::to_string(k + 1) + field;
+        };
         CCrossPolygon p;
-        p.m_nPointCount = ar.Long(g("m_nPointCount"));
-        p.m_strName = ar.String(g("m_strName"));
-        const std::uint16_t formulas = ar.Word(g("公式个数"));
+        p.m_nPointCount = ar.Long(g("点数"));
+        p.m_strName = ar.String(g("名称"));
+        const std::uint16_t formulas = ar.Word(g("点坐标函数个数"));
         for (std::size_t k = 0; k < formulas; ++k) {
             CPointFormula pf;
-            pf.m_strX = ar.String(Field("PointFormulaRecord", k, "m_strX"));
-            pf.m_strY = ar.String(Field("PointFormulaRecord", k, "m_strY"));
+            pf.m_strX = ar.String(v(k, "个点的X坐标函数"));
+            pf.m_strY = ar.String(v(k, "个点的Y坐标函数"));
             p.m_listFormula.push_back(std::move(pf));
         }
-        const std::uint16_t points = ar.Word(g("顶点个数"));
+        const std::uint16_t points = ar.Word(g("顶点坐标个数"));
         for (std::size_t k = 0; k < points; ++k) {
             CPoint pt;
-            pt.x = ar.Long(Field("PointRecord", k, "x"));
-            pt.y = ar.Long(Field("PointRecord", k, "y"));
+            pt.x = ar.Long(v(k, "个顶点的X坐标值"));
+            pt.y = ar.Long(v(k, "个顶点的Y坐标值"));
             p.m_listPoint.push_back(pt);
         }
         obj.m_listPolygon.push_back(std::move(p));
@@ -280,6 +292,14 @@ std::uint16_t Count(std::size_t n, const std::string& what) {
 
 }  // namespace
 
+std::string PictureMissingMessage(const COrnavObj& t) {
+    // Named as the template list shows it: its name, or "类型" and its number.
+    const std::string name = t.m_strName.empty() ? "类型" + std::to_string(t.m_nType2)
+                                                 : vantry::GbkToUtf8Lossy(t.m_strName);
+    return std::string(kPictureMissingMessage) + "\n" + std::string(CategoryName(t.m_nType1)) +
+           "中的模板“" + name + "”没有位图。";
+}
+
 CstFormatError::CstFormatError(std::size_t offset, const std::string& detail)
     : CstError("截面模板库文件第" + std::to_string(offset) + "字节处有误:" + detail),
       m_nOffset(offset),
@@ -289,9 +309,9 @@ std::size_t ReadTemplateLibrary(std::string_view bytes, CTemplateLibrary& librar
                                 const CstReadOptions& options) {
     library = CTemplateLibrary{};
     ArchiveReader ar(bytes);
-    library.m_nCurType1 = ar.Dword("m_nCurType1");
-    library.m_nCurType2 = ar.Dword("m_nCurType2");
-    const std::uint16_t count = ar.Word("模板个数");
+    library.m_nCurType1 = ar.Dword("库头的当前模板类别");
+    library.m_nCurType2 = ar.Dword("库头的当前模板编号");
+    const std::uint16_t count = ar.Word("库头的模板个数");
     for (std::size_t t = 0; t < count; ++t) {
         COrnavObj obj;
         ReadTemplate(ar, t, obj, options);
@@ -305,7 +325,7 @@ std::string WriteTemplateLibrary(const CTemplateLibrary& library) {
     const std::uint16_t count = Count(library.m_listTemplates.size(), "模板");
     for (const COrnavObj& t : library.m_listTemplates) {
         if (!t.m_bitmap.GetBitmap(nullptr))
-            throw CstError(std::string(kPictureMissingMessage));
+            throw CstError(PictureMissingMessage(t));
         Count(t.m_listParam.size(), "参数");
         Count(t.m_listArc.size(), "圆弧");
         Count(t.m_listLine.size(), "直线");

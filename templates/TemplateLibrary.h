@@ -51,6 +51,10 @@ struct CTemplateLibrary {
     std::vector<COrnavObj> m_listTemplates;
 };
 
+// kPictureMissingMessage and, on a line of its own, the template that has no picture, as the
+// template list names it ("T形梁中的模板“T梁”没有位图。").
+std::string PictureMissingMessage(const COrnavObj& t);
+
 // A library that cannot be stored (a template without a picture, a list too long for the
 // format) or a file that cannot be opened, read or written.
 class CstError : public std::runtime_error {
@@ -84,7 +88,7 @@ std::size_t ReadTemplateLibrary(std::string_view bytes, CTemplateLibrary& librar
                                 const CstReadOptions& options = {});
 
 // The bytes of a library. Throws CstError, before anything is produced, when a template
-// has no picture (kPictureMissingMessage) or a list holds more than 65535 entries.
+// has no picture (PictureMissingMessage of the first) or a list holds more than 65535 entries.
 std::string WriteTemplateLibrary(const CTemplateLibrary& library);
 
 // Reads a library file. Throws CstError when the file cannot be read and CstFormatError

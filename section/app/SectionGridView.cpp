@@ -3,6 +3,9 @@
 // The grid's texts and what a typed value does live in the section core (CSectionGrid).
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,11 +47,59 @@ int CellTextWidth(const QString& text, const QFontMetrics& metrics) {
 // The value table: the keys step through the value cells only (rows and columns from 1),
 // Tab and Right along the row and on to column 1 of the next row, Shift+Tab and Left back
 // to the last column of the row above, Down and Up within rows 1 to the last; the last cell,
-// cell (1, 1) and the first and last rows keep the cell. An edit ended with Tab moves the
-// same way and opens the next cell.
+// cell (1, 1) and the first and last rows keep the cell. In an open cell editor the same keys
+// leave the cell with its value and open the editor of the cell they step to (CCellKeys).
 class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
   public:
     using NoTextSearchView::NoTextSearchView;
+
+    // The step a key makes from the current cell (Tab, Shift+Tab, Left, Right, Up, Down);
+    // false for another key.
+    static bool IsStepKey(const QKeyEvent& key) {
+        switch (key.key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Right:
+            case Qt::Key_Left:
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+                return true;
+            default:
+                return false;
+        }
+    }
+    // Makes the cell a step key leads to current and opens its editor when it is editable.
+    void StepAndEdit(const QKeyEvent& key) {
+        CursorAction action = MoveNext;
+        switch (key.key()) {
+            case Qt::Key_Tab:
+                action = key.modifiers() & Qt::ShiftModifier ? MovePrevious : MoveNext;
+                break;
+            case Qt::Key_Backtab:
+                action = MovePrevious;
+                break;
+            case Qt::Key_Right:
+                action = MoveRight;
+                break;
+            case Qt::Key_Left:
+                action = MoveLeft;
+                break;
+            case Qt::Key_Down:
+                action = MoveDown;
+                break;
+            case Qt::Key_Up:
+                action = MoveUp;
+                break;
+            default:
+                return;
+        }
+        const QModelIndex next = moveCursor(action, Qt::NoModifier);
+        if (!next.isValid())
+            return;
+        setCurrentIndex(next);
+        if (next.flags() & Qt::ItemIsEditable)
+            edit(next);
+    }
 
     // Ends an open cell editor with its text committed.
     void CommitEditor() {
@@ -92,6 +143,50 @@ class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
     }
 };
 
+// The keys of an open cell editor. Tab, Shift+Tab, Left, Right, Up and Down end the edit with
+// the value typed and step as the table's keys do, opening the next cell; Enter ends it in
+// place. A text that is no number ("" counts as 0) is not taken: "请输入一个数字。" and the
+// editor stays open on the cell with the text, so that nothing typed is lost.
+class CCellKeys : public QStyledItemDelegate {
+  public:
+    CCellKeys(CValueTable* table, QWidget* owner)
+        : QStyledItemDelegate(table), m_table(table), m_owner(owner) {}
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && event->type() == QEvent::FocusOut && m_bWarning)
+            return true;  // the message box has the focus for a moment; the edit goes on
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool step = CValueTable::IsStepKey(*key);
+        if (!step && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return QStyledItemDelegate::eventFilter(object, event);
+        double v = 0.0;
+        const QString typed =
+            editor->text().trimmed().isEmpty() ? QStringLiteral("0") : editor->text();
+        if (!ReadDouble(typed, v)) {
+            m_bWarning = true;
+            vantry::ui::Warn(m_owner, QStringLiteral("请输入一个数字。"), kTitle);
+            m_bWarning = false;
+            editor->setFocus();
+            return true;
+        }
+        if (!step)
+            return QStyledItemDelegate::eventFilter(object, event);
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        m_table->StepAndEdit(*key);
+        return true;
+    }
+
+  private:
+    CValueTable* m_table;
+    QWidget* m_owner;
+    bool m_bWarning = false;
+};
+
 }  // namespace
 
 CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
@@ -100,7 +195,9 @@ CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
     m_tabPage = new QTabBar(this);
     m_tabPage->addTab(QStringLiteral("截面参数"));
     m_tabPage->addTab(QStringLiteral("截面节线"));
-    m_grid_ = new CValueTable(this);
+    auto* table = new CValueTable(this);
+    table->setItemDelegate(new CCellKeys(table, this));
+    m_grid_ = table;
     m_grid_->horizontalHeader()->hide();
     m_grid_->verticalHeader()->hide();
     auto* layout = new QVBoxLayout(this);

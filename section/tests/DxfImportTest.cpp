@@ -612,6 +612,20 @@ TEST_F(DxfImport, OutlinesThatAreNoSectionsAreRefused) {
          "多段线不在外轮廓之内（第 "},
         {"void as large as the outline", Polyline(square) + Polyline(square),
          "多段线与另一条多段线有重合的边（第 "},
+        // Its two vertices on the outline's left edge, its point (−0.5, 1) outside: no edge
+        // crosses, the first edge lies inside.
+        {"void out of the outline between two vertices on its edge",
+         Polyline(square) + Polyline({{0, 0.5}, {1, 0.5}, {1, 1.5}, {0, 1.5}, {-0.5, 1}}),
+         "多段线不在外轮廓之内（第 "},
+        {"vertex inside an edge of its own", Polyline({{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}),
+         "多段线自相交：第1边与第"},
+        // A gable or an arc as the top, a point as the bottom: no width where the outline ends.
+        {"pointed top", Polyline({{0, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 1}}),
+         "截面轮廓的顶部收成一点（第3条节线，至下缘高度 2.000 m），该处的节线没有宽度，不能保存。"},
+        {"arc as the top", Polyline({{0, 0, 0}, {2, 0, 0}, {2, 1, 1.0}, {0, 1, 0}}),
+         "截面轮廓的顶部收成一点"},
+        {"pointed bottom", Polyline({{1, -1}, {2, 0}, {2, 1}, {0, 1}, {0, 0}}),
+         "截面轮廓的底部收成一点（第1条节线，至下缘高度 0.000 m）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -622,6 +636,8 @@ TEST_F(DxfImport, OutlinesThatAreNoSectionsAreRefused) {
         EXPECT_EQ(messages[0].rfind(std::string(kDxfReadErrorMessage) + "\n", 0), 0u)
             << messages[0];
         EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        // A drawing has no parameters to check.
+        EXPECT_EQ(messages[0].find("参数"), std::string::npos) << messages[0];
         EXPECT_TRUE(fresh.m_listSections.empty());
     }
     // The line named is that of the polyline at fault (its group code 0): the second one.

@@ -10,6 +10,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "templates/profilo/ElementDialogs.h"
 #include "templates/profilo/QtDC.h"
 
@@ -271,6 +272,13 @@ void CFormOrnav::OnDeleteType() {
         ShowAppMessage(this, Msg(templates::kNothingSelected));
         return;
     }
+    const auto t = m_pDoc->CurrentType();
+    if (!t)
+        return;
+    if (vantry::ui::ShowMessage(this, vantry::ui::MessageKind::Question,
+                                Msg(templates::DeleteTypeQuestion(*t)), Msg(templates::kAppTitle),
+                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     m_pDoc->DeleteType();  // a copied template stays alive through m_pCopySource
 }
 

@@ -74,7 +74,8 @@ class OrnavDocTest : public ::testing::Test {
     std::vector<std::string> messages_;
 };
 
-TEST_F(OrnavDocTest, NewAndOpenedLibrariesAreModifiedUntilSaved) {
+// A new library is marked until it is saved; one only opened is not: nothing of it changed.
+TEST_F(OrnavDocTest, NewLibrariesAreModifiedUntilSavedAndOpenedOnesUntilEdited) {
     COrnavDoc doc;
     doc.OnNewDocument();
     EXPECT_TRUE(doc.IsModified());
@@ -87,9 +88,9 @@ TEST_F(OrnavDocTest, NewAndOpenedLibrariesAreModifiedUntilSaved) {
 
     COrnavDoc opened;
     opened.OnOpenDocument(empty);
-    EXPECT_TRUE(opened.IsModified());
-    opened.OnSaveDocument(empty);
     EXPECT_FALSE(opened.IsModified());
+    opened.AddType();
+    EXPECT_TRUE(opened.IsModified());
 }
 
 TEST_F(OrnavDocTest, EveryEditMarksTheLibraryModifiedAndSelectingDoesNot) {
@@ -242,7 +243,7 @@ TEST_F(OrnavDocTest, ALibraryWithATemplateWithoutPictureIsNotSaved) {
         doc.OnSaveDocument(doc.GetPathName());
         FAIL();
     } catch (const CstError& e) {
-        EXPECT_EQ(std::string(e.what()), kPictureMissingMessage);
+        EXPECT_EQ(std::string(e.what()), PictureMissingMessage(*doc.CurrentType()));
     }
     EXPECT_EQ(ReadBytes(doc.GetPathName()), before);
     EXPECT_TRUE(doc.IsModified());

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +232,46 @@ TEST(TemplateLibraryTest, EveryTruncationIsRefusedWhereTheDataEnds) {
     }
 }
 
+// A damaged library names what was being read in the editor's words, with the byte: no field
+// of the program, only the X and Y of a coordinate in Latin letters.
+TEST(TemplateLibraryTest, DamageIsNamedInTheUsersWords) {
+    const struct {
+        std::size_t length;
+        const char* detail;
+    } cases[] = {
+        {0, "读库头的当前模板类别时文件已结束(需要4字节,只剩0字节)"},
+        {8, "读库头的模板个数时文件已结束(需要2字节,只剩0字节)"},
+        {72, "读第1个模板的位图像素时文件已结束(需要4字节,只剩1字节)"},
+    };
+    for (const auto& c : cases) {
+        CTemplateLibrary lib;
+        try {
+            ReadTemplateLibrary(std::string_view(kOneTemplate).substr(0, c.length), lib);
+            ADD_FAILURE() << c.length;
+        } catch (const CstFormatError& e) {
+            EXPECT_EQ(e.detail(), c.detail);
+            EXPECT_EQ(std::string(e.what()),
+                      "截面模板库文件第" + std::to_string(e.offset()) + "字节处有误:" + c.detail);
+        }
+    }
+    const std::string bytes = WriteTemplateLibrary(SmallLibrary());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        CTemplateLibrary lib;
+        try {
+            ReadTemplateLibrary(std::string_view(bytes).substr(0, n), lib);
+        } catch (const CstFormatError& e) {
+            const std::string& d = e.detail();
+            EXPECT_TRUE(std::none_of(d.begin(), d.end(),
+                                     [](char ch) {
+                                         return std::isalpha(static_cast<unsigned char>(ch)) &&
+                                                ch != 'X' && ch != 'Y';
+                                     }))
+                << n << ": " << d;
+            EXPECT_EQ(d.rfind("读第", 0) == 0 || d.rfind("读库头", 0) == 0, true) << d;
+        }
+    }
+}
+
 TEST(TemplateLibraryTest, FailedReadKeepsTheTemplatesCompletedBefore) {
     CTemplateLibrary three = SmallLibrary();
     three.m_listTemplates.push_back(three.m_listTemplates[0]);
@@ -279,11 +321,17 @@ TEST(TemplateLibraryTest, RandomByteFlipsNeverCrash) {
 TEST(TemplateLibraryTest, StoringNeedsEveryPicture) {
     CTemplateLibrary lib = SmallLibrary();
     lib.m_listTemplates[1].m_bitmap.DeleteObject();
-    try {
-        WriteTemplateLibrary(lib);
-        ADD_FAILURE() << "written";
-    } catch (const CstError& e) {
-        EXPECT_EQ(e.what(), std::string(kPictureMissingMessage));
+    // Named as the template list shows it: by its name, or "类型" and its number.
+    for (const auto& [name, shown] : {std::pair{std::string(), std::string("类型1")},
+                                      std::pair{std::string("T梁"), std::string("T梁")}}) {
+        lib.m_listTemplates[1].m_strName = vantry::Utf8ToGbk(name);
+        try {
+            WriteTemplateLibrary(lib);
+            ADD_FAILURE() << "written";
+        } catch (const CstError& e) {
+            EXPECT_EQ(e.what(), std::string(kPictureMissingMessage) + "\nT形梁中的模板“" + shown +
+                                    "”没有位图。");
+        }
     }
 }
 

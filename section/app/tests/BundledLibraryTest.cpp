@@ -332,6 +332,82 @@ TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
     EXPECT_FALSE(form.IsEditing());
 }
 
+// Values that draw no girder are refused at 保存 in the drawing-file import's words, naming
+// the parameter to blame: a side wall of −0.1 m puts the void of 空心板(倒角矩形孔) partly
+// outside the outer edge (its chamfers end on it), a height of 1e12 m is beyond any girder. A
+// template whose formula names a parameter it no longer has says so, and one without
+// parameters, its formulas constants, is refused too: it could not be kept as a template
+// section. Nothing is added, and the edit goes on with the values typed.
+TEST_F(BundledLibrary, ValuesThatDrawNoGirderAreRefusedNamingTheParameter) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    const std::size_t before = doc.m_listSections.size();
+    const struct {
+        const char* parameter;
+        const char* typed;
+        std::string message;
+    } cases[] = {
+        {"B1", "-0.1",
+         "截面轮廓中多边形“孔”不在外轮廓之内，不能保存。请检查参数 B1（现为 -0.100 m，"
+         "取缺省值 0.120 m 时截面成立）。"},
+        {"H", "1e12",
+         "截面高 1e+12 m，超过 100 m，不能保存。请检查参数 H（现为 999999995904.000 m，取缺省值 "
+         "0.650 m 时截面成立）。"},
+    };
+    frame->m_picker->ShowTemplate(3, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        messages.clear();
+        form.OnAdd();
+        TypeIntoCell(grid, RowOf(grid, c.parameter), QString::fromLatin1(c.typed));
+        form.OnSave();
+        EXPECT_EQ(messages.texts().join('\n').toStdString(), c.message);
+        EXPECT_EQ(doc.m_listSections.size(), before);
+        EXPECT_TRUE(form.IsEditing());
+        form.OnPrevious();  // gives the edit up
+    }
+
+    // A library changed since: the template's formulas name B1, its parameter is now B9.
+    COrnavObj* slab = doc.FindTemplate(3, 1);
+    ASSERT_NE(slab, nullptr);
+    for (auto& p : slab->m_listParam)
+        if (p.m_strName == "B1")
+            p.m_strName = "B9";
+    frame->m_picker->ShowTemplate(3, 1);
+    messages.clear();
+    form.OnAdd();
+    form.OnSave();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(
+        messages.texts()[0].startsWith(QStringLiteral("截面模板“空心板(倒角矩形孔)”的公式“")))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].endsWith(
+        QStringLiteral("中的#B1#不是本模板的参数：截面模板库已改动，不能保存。")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(doc.m_listSections.size(), before);
+    form.OnPrevious();
+
+    // 实心板 without its parameters, its outline 99 × 35 in constants.
+    COrnavObj* solid = doc.FindTemplate(4, 1);
+    ASSERT_NE(solid, nullptr);
+    solid->m_listParam.clear();
+    for (auto& f : solid->m_listPolygon[0].m_listFormula)
+        for (std::string* v : {&f.m_strX, &f.m_strY})
+            for (const auto& [name, value] : {std::pair{"#B#", "99"}, std::pair{"#H#", "35"}})
+                for (auto at = v->find(name); at != std::string::npos; at = v->find(name))
+                    v->replace(at, 3, value);
+    solid->m_strTopWidth = solid->m_strBottomWidth = "99";
+    solid->m_strHeight = "35";
+    frame->m_picker->ShowTemplate(4, 1);
+    messages.clear();
+    form.OnAdd();
+    form.OnSave();
+    EXPECT_EQ(messages.texts().join('\n').toStdString(),
+              "截面模板“实心板”没有参数：截面按模板保存时只记其参数值，没有参数的截面不能作为模板截"
+              "面保存。请在截面模板库中为该模板定义参数。");
+    EXPECT_EQ(doc.m_listSections.size(), before);
+}
+
 // Every template of the library at its offered values is a sound outline: the check refuses
 // no girder the library offers.
 TEST_F(BundledLibrary, EveryTemplateAtItsDefaultsPassesTheOutlineCheck) {

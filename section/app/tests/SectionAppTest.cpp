@@ -226,6 +226,56 @@ TEST_F(SectionApp, KeysStepThroughTheValueCells) {
     EXPECT_EQ(grid->currentRow(), 3);
     EXPECT_EQ(grid->currentColumn(), 1);
 
+    // In the open editor Right and Left leave the cell with its value and open the editor of
+    // the next or previous value cell; Down and Up the cell below or above.
+    const auto openEditor = [grid] {
+        return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    };
+    const struct {
+        Qt::Key key;
+        const char* typed;
+        int row, column;  // the cell whose editor is open afterwards
+    } inTheEditor[] = {{Qt::Key_Right, "0.5", 4, 1},
+                       {Qt::Key_Down, "0.6", 5, 1},
+                       {Qt::Key_Left, "0.7", 4, 1},
+                       {Qt::Key_Up, "0.8", 3, 1}};
+    for (const auto& step : inTheEditor) {
+        SCOPED_TRACE(static_cast<int>(step.key));
+        QLineEdit* open = openEditor();
+        ASSERT_NE(open, nullptr);
+        const int row = grid->currentRow();
+        open->setText(QString::fromLatin1(step.typed));
+        QTest::keyClick(open, step.key);
+        EXPECT_EQ(grid->item(row, 1)->text(), QString::number(std::atof(step.typed), 'f', 3));
+        EXPECT_EQ(grid->currentRow(), step.row);
+        EXPECT_EQ(grid->currentColumn(), step.column);
+        EXPECT_NE(openEditor(), nullptr);
+    }
+    // A text that is no number keeps the user in the cell with it, after the message, whatever
+    // key would have left it; a number then leaves it.
+    EXPECT_TRUE(messages.messages().empty());
+    const QString before = grid->item(3, 1)->text();
+    for (const Qt::Key key :
+         {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        messages.clear();
+        QLineEdit* open = openEditor();
+        ASSERT_NE(open, nullptr);
+        open->setText(QStringLiteral("abc"));
+        QTest::keyClick(open, key);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请输入一个数字。")});
+        EXPECT_EQ(grid->currentRow(), 3);
+        ASSERT_EQ(openEditor(), open);
+        EXPECT_EQ(open->text(), QStringLiteral("abc"));
+        EXPECT_EQ(grid->item(3, 1)->text(), before);
+    }
+    messages.clear();
+    openEditor()->setText(QStringLiteral("0.35"));
+    QTest::keyClick(openEditor(), Qt::Key_Tab);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(grid->item(3, 1)->text(), QStringLiteral("0.350"));
+    EXPECT_EQ(grid->currentRow(), 4);
+
     // On the node-line page of the saved section the row ends at column 3.
     frame->m_form->OnSave();
     ASSERT_NE(doc.FindSection(1), nullptr);

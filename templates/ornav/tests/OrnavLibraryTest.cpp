@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "main/testsupport/TestFiles.h"
 #include "platform/Gbk.h"
+#include "section/DxfImport.h"
 #include "section/SectionDoc.h"
 #include "section/SectionGrid.h"
 #include "section/tests/SectionTestSupport.h"
@@ -215,6 +217,79 @@ TEST(OrnavLibrary, EveryTemplateAtItsDefaults) {
         // The section designer refuses a picture block over 640000 bytes.
         EXPECT_LE(static_cast<long>(bm.bmWidthBytes) * bm.bmHeight, 640000L);
     }
+}
+
+// Every parameter of every template typed negative (−0.1 m), zero or huge (1e12 m, as the
+// grid keeps it in single precision), the three in turn along the parameters and shifted from
+// one template to the next, the others at their offered values, as 保存 checks it:
+// a section that is taken has node lines that hold the area of the polygons the values draw
+// (outer outline less its voids) and is no wider or higher than a drawing file may be; one
+// that is refused names the parameter, whose offered value alone gives a sound section. A
+// huge value is refused wherever it changes the drawing.
+TEST(OrnavLibrary, EveryParameterOutOfBoundsIsRefusedOrDrawsASoundSection) {
+    section::CSectionDoc doc;
+    for (const auto& t : Library().m_listTemplates)
+        doc.m_listTemplates.push_back(std::make_unique<section::COrnavObj>(t));
+    const auto polygonArea = [](const section::COrnavObj& t) {
+        double area = 0.0;
+        for (std::size_t k = 0; k < t.m_listPolygonGeo.size(); ++k) {
+            std::vector<Vertex> p;
+            for (const auto& g : t.m_listPolygonGeo[k].m_listGeoPoint)
+                p.push_back({g.m_x, g.m_y});
+            const double a = std::abs(AreaMoment(p).first);
+            area += k == 0 ? a : -a;
+        }
+        return area;
+    };
+    const double values[] = {-0.1, 0.0, static_cast<double>(1e12f)};
+    int refused = 0, taken = 0;
+    for (std::size_t k = 0; k < doc.m_listTemplates.size(); ++k) {
+        section::COrnavObj& t = *doc.m_listTemplates[k];
+        SCOPED_TRACE(Label(t));
+        for (std::size_t i = 0; i < t.m_listParam.size(); ++i) {
+            const std::string name = vantry::GbkToUtf8Lossy(t.m_listParam[i].m_strName);
+            {
+                const double value = values[(i + k) % 3];
+                SCOPED_TRACE(name + " = " + std::to_string(value));
+                section::COrnavObj s;
+                s.m_nKind = section::kKindTemplate;
+                s.m_nSectionNo = 1;
+                s.CopyFromTemplate(t);
+                for (auto& p : s.m_listParam)
+                    p.m_dValue = std::atof(section::FormatValue(p.m_dDefault * 0.01).c_str());
+                s.m_listParam[i].m_dValue = value;
+                doc.DeriveTemplateNodeLines(s);
+                const std::string refusal = section::TemplateSectionRefusal(doc, s);
+                if (!refusal.empty()) {
+                    ++refused;
+                    EXPECT_NE(refusal.find("请检查参数 " + name + "（现为 "), std::string::npos)
+                        << refusal;
+                    continue;
+                }
+                ++taken;
+                // The template holds the drawing of the values checked.
+                double nlArea = 0.0;
+                const auto& lines = s.m_listNodeLines;
+                for (std::size_t j = 0; j + 1 < lines.size(); ++j)
+                    nlArea += (lines[j + 1].m_dBottomDistance - lines[j].m_dBottomDistance) *
+                              (lines[j].m_dWidth + lines[j + 1].m_dWidth) / 2.0;
+                const double area = polygonArea(t);
+                EXPECT_GT(area, 0.0);
+                EXPECT_NEAR(nlArea, area, 1e-6 * area);
+                EXPECT_LE(s.m_dHeight, section::kDxfMaxSectionSize);
+                EXPECT_LE(std::max(s.m_dTopWidth, s.m_dBottomWidth), section::kDxfMaxSectionSize);
+                if (value > 1.0) {
+                    // Taken only when the value does not enter the drawing.
+                    section::COrnavObj offered = s;
+                    offered.m_listParam[i].m_dValue = t.m_listParam[i].m_dDefault * 0.01;
+                    doc.DeriveTemplateNodeLines(offered);
+                    EXPECT_NEAR(polygonArea(t), area, 1e-9 * area);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(taken, 0);
 }
 
 // Every template, at its defaults and at values scaled apart, gets exactly the crossings of

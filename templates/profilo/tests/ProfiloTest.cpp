@@ -171,6 +171,7 @@ void BuildTemplate(templates::COrnavDoc& doc, CFormOrnav* form, const QString& b
 }
 
 TEST_F(ProfiloTest, TemplateCommandsWaitForALibrary) {
+    MessageRecorder rec;
     CMainFrame& f = Frame();
     for (QAction* a : {f.m_actAdd, f.m_actDelete, f.m_actBitmap, f.m_actParam, f.m_actPolygon,
                        f.m_actArc, f.m_actLine, f.m_actSave})
@@ -183,6 +184,7 @@ TEST_F(ProfiloTest, TemplateCommandsWaitForALibrary) {
     f.m_actAdd->trigger();
     f.m_actAdd->trigger();
     EXPECT_EQ(f.ActiveDocument()->CountTypes(templates::kBoxGirder), 2);
+    rec.queueAnswer(QMessageBox::Yes);  // to the deletion
     f.m_actDelete->trigger();
     EXPECT_EQ(f.ActiveDocument()->CountTypes(templates::kBoxGirder), 1);
     // With the picture pane active the form's own commands have no handler.
@@ -214,20 +216,21 @@ TEST_F(ProfiloTest, ClosingAsksToSaveANewLibraryAndAfterEveryEdit) {
 
     ASSERT_TRUE(f.OpenDocumentFile(Path("one.cst")));
     answers_.push_back(Path("one.cst"));
-    rec.queueAnswer(QMessageBox::No);
+    rec.queueAnswer(QMessageBox::Yes);  // to the deletion
+    rec.queueAnswer(QMessageBox::No);   // to saving
     f.ActiveChild()->m_pForm->OnAddType();
     f.ActiveDocument()->SetModifiedFlag(false);  // as after a save
     f.ActiveDocument()->SelectType(1);
     f.ActiveChild()->m_pForm->OnDeleteType();
     CloseActive();
-    ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_EQ(rec.messages()[0].text, QStringLiteral("是否保存对 one.cst 的修改？"));
+    ASSERT_EQ(rec.messages().size(), 2u);
+    EXPECT_EQ(rec.messages()[1].text, QStringLiteral("是否保存对 one.cst 的修改？"));
     EXPECT_TRUE(f.Children().empty());
 }
 
-// A library just opened is marked modified, as a new one is: its title carries "*" and
-// closing it asks whether to save it; saving unmarks it, and an edit marks it again.
-TEST_F(ProfiloTest, OpeningALibraryMarksItModified) {
+// A library only opened is not marked: its title has no "*" and closing it asks nothing,
+// also after choosing a category or a template. An edit marks it and closing then asks.
+TEST_F(ProfiloTest, OnlyAnEditMarksAnOpenedLibrary) {
     MessageRecorder rec;
     CMainFrame& f = Frame();
     f.OnFileNew();
@@ -237,19 +240,26 @@ TEST_F(ProfiloTest, OpeningALibraryMarksItModified) {
     ASSERT_TRUE(f.Children().empty());
     ASSERT_TRUE(rec.messages().empty());
 
+    const std::string before = ReadBytes(dir_ / "kept.cst");
     ASSERT_TRUE(f.OpenDocumentFile(Path("kept.cst")));
     QApplication::processEvents();
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst"));
+    Doc().SelectCategory(templates::kTGirder);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst"));
+    CloseActive();
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(f.Children().empty());
+    EXPECT_EQ(ReadBytes(dir_ / "kept.cst"), before);
+
+    ASSERT_TRUE(f.OpenDocumentFile(Path("kept.cst")));
+    Form()->OnAddType();
     EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst *"));
     rec.queueAnswer(QMessageBox::Cancel);
     CloseActive();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("是否保存对 kept.cst 的修改？")});
     ASSERT_EQ(f.Children().size(), 1u);  // cancelled: still open
-
-    ASSERT_TRUE(f.OnFileSave());
-    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst"));
-    Form()->OnAddType();
-    EXPECT_EQ(f.ActiveChild()->windowTitle(), QStringLiteral("kept.cst *"));
     rec.clear();
     rec.queueAnswer(QMessageBox::No);
     EXPECT_TRUE(f.close());
@@ -458,7 +468,9 @@ TEST_F(ProfiloTest, SavingOverAReadOnlyLibraryShowsWhyAndKeepsIt) {
     Form()->OnAddType();
     EXPECT_FALSE(f.OnFileSave());
     ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_EQ(rec.messages()[0].text, QStringLiteral("必须载入位图后才能保存截面模板库文件!"));
+    EXPECT_EQ(
+        rec.messages()[0].text,
+        QStringLiteral("必须载入位图后才能保存截面模板库文件!\n箱形梁中的模板“类型2”没有位图。"));
     EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
 }
 
@@ -570,6 +582,36 @@ TEST_F(ProfiloTest, TextsShowWholeInTheWindowAndTheDialogs) {
         EXPECT_EQ(vantry::testing::ClippedTexts(*dialog).join('\n').toStdString(), "")
             << dialog->windowTitle().toStdString();
     }
+}
+
+// 删除 asks first, saying that projects refer to templates by category and number: No keeps
+// the template and the library unmarked, Yes deletes it and the one after it moves up.
+TEST_F(ProfiloTest, DeletingATemplateAsksFirst) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    Doc().RenameType("单室");
+    Form()->OnAddType();
+    Doc().RenameType("双室");
+    Form()->OnAddType();
+    Doc().SetModifiedFlag(false);
+    Doc().SelectType(2);
+    Form()->OnDeleteType();  // the recorder answers No
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].kind, vantry::ui::MessageKind::Question);
+    EXPECT_EQ(rec.messages()[0].text.toStdString(),
+              "删除模板“双室”？\n项目中的截面按类别和编号引用模板：删除后箱形梁中排在它后面的"
+              "模板编号各减 1，已用本类别第 2 个及以后的模板做成的截面，在截面设计程序中将对应到"
+              "别的模板或找不到模板。");
+    EXPECT_EQ(Doc().CountTypes(1), 3);
+    EXPECT_FALSE(Doc().IsModified());
+
+    rec.queueAnswer(QMessageBox::Yes);
+    Form()->OnDeleteType();
+    EXPECT_EQ(Doc().CountTypes(1), 2);
+    EXPECT_EQ(Doc().GetTypeName(1, 2), "");  // the former third template
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 TEST_F(ProfiloTest, FormCommandsWithoutSelectionOrCopy) {
