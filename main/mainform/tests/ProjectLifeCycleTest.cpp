@@ -261,3 +261,50 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
         EXPECT_TRUE(messages_.messages().empty()) << Messages();
     }
 }
+
+namespace {
+bool BlankPicture(const QImage& picture) {
+    const QRgb background = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                return false;
+    return true;
+}
+}  // namespace
+
+// Opening a project replaces everything of the one shown before: the slab opened after the
+// T girder shows its notes over an empty picture, not the T girder's tendons, and a new
+// project's hidden result tab is shown again for the next project opened.
+TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
+    const auto example = [&](const std::string& name) {
+        return MakeProject(dir_ / name,
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")),
+                           name + ".vty");
+    };
+    const auto tgirder = example("tgirder30");
+    const auto slab = example("slab10");
+    form_->show();
+
+    Open(tgirder);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    ASSERT_FALSE(BlankPicture(Driver().inputPicture()));  // the edge girder's tendons
+    Open(slab);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表"));
+    EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")),
+              QString::fromStdString(QueryText(slab, "select 桥梁名称 from 注释信息")));
+    EXPECT_TRUE(BlankPicture(Driver().inputPicture()));
+    EXPECT_TRUE(Driver().treeTabShown(1));
+
+    files_.queueAnswer(Q(dir_ / "new.vty"));
+    Driver().trigger("CreateProject");
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_FALSE(Driver().treeTabShown(1));
+    EXPECT_EQ(Driver().treePage(), 0);
+    for (const fs::path& file : {tgirder, slab}) {
+        Open(file);
+        ASSERT_TRUE(messages_.messages().empty()) << Messages();
+        EXPECT_TRUE(Driver().treeTabShown(1)) << file;
+    }
+}
