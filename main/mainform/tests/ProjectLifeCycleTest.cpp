@@ -308,3 +308,23 @@ TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
         EXPECT_TRUE(Driver().treeTabShown(1)) << file;
     }
 }
+
+// 新建 and 另存项目 into a folder that does not exist say so in Chinese and change nothing.
+TEST_F(ProjectLifeCycle, ACopyIntoAMissingFolderIsSaidInChinese) {
+    const auto project = MakeProject(dir_.path(), {}, "project.vty");
+    Open(project);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const fs::path target = dir_ / "missing" / "copy.vty";
+    for (const char* command : {"SaveAsProject", "CreateProject"}) {
+        SCOPED_TRACE(command);
+        files_.queueAnswer(Q(target));
+        Driver().trigger(command);
+        ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages_.texts()[0].endsWith(QStringLiteral(": 文件或文件夹不存在")))
+            << Messages();
+        EXPECT_EQ(Driver().projectFile(), Q(project));
+        EXPECT_FALSE(fs::exists(dir_ / "missing"));
+        messages_.clear();
+    }
+}
