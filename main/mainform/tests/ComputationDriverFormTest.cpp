@@ -594,13 +594,15 @@ TEST_F(ComputeCommand, ASpecialVehicleNeverLowersArmatonsSteel) {
 // The toolbar's deck buttons: ToolButton_Cut shows the deck last written on the report page,
 // ToolButton_Copy appends the section profiles to it, ToolButton_Paste writes it afresh.
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
-    // Without a project the aid fails on the database before it writes anything.
+    // Without a project the aids ask for one and write nothing.
     form_ = std::make_unique<TFrm_Main>();
-    Driver().trigger("ToolButton_Copy");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    for (const char* button : {"ToolButton_Cut", "ToolButton_Copy", "ToolButton_Paste"}) {
+        Driver().trigger(button);
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")})
+            << button;
+        messages_.clear();
+    }
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
-    messages_.clear();
 
     MainWindowDriver f = openExample();
     f.trigger("ToolButton_Cut");  // no deck yet: the error box, the report page shown
