@@ -330,8 +330,10 @@ void ResultPane::showNode(const QTreeWidgetItem& node) {
     }
     window_.ResetImageBitmaps();
 
-    shown_->view =
-        ResolveResultNode(shown_->text, parent, GirderCount(*this), window_.FComputeBeamCount);
+    const int girders = GirderCount(*this);
+    shown_->view = ResolveResultNode(shown_->text, parent, girders, window_.FComputeBeamCount);
+    if (saysNotComputed(ResultNodeTable(shown_->text, parent, girders, window_.FComputeBeamCount)))
+        return;
     const ResultNodeView& v = shown_->view;
     if (v.matched) {
         QString sql = v.sql;
@@ -400,11 +402,20 @@ void ResultPane::showKeptForces() {
     Lbl_Style->show();
     Lbl_Style->setText(QStringLiteral("荷载类别："));
     const QString combination = ComboBox1->currentText();
-    if (!IsLoadCombination(combination))
+    if (!IsLoadCombination(combination) || saysNotComputed(ForceTableName()))
         return;
     openQuery(ForceTableSql(combination, force.kind, shown_->parent));
     LabelOut->setText(shown_->parent + combination + force.suffix);
     drawForceDiagram();
+}
+
+bool ResultPane::saysNotComputed(const QString& table) {
+    if (table.isEmpty() || vantry::TableExists(connection(), table))
+        return false;
+    layOut(ResultLayout::GridOnly);
+    vantry::CloseQuery(*window_.ADOQuery1);
+    LabelOut->setText(NotComputedCaption(shown_->text));
+    return true;
 }
 
 bool ResultPane::openPickedTable(QString (*sql)(const QString&, int, const QString&,

@@ -50,8 +50,8 @@ class ResultPane : public QObject, public vantry::ResultHost {
 
     // ---- Page 1 "数据表" ----------------------------------------------------------------
     // Shows a node of the result tree: the page comes to the front laid out for it, its
-    // table opens in the grid under its caption, and its diagram is drawn. A missing result
-    // table throws DatabaseError once the page is laid out.
+    // table opens in the grid under its caption, and its diagram is drawn. A result table
+    // the project does not hold (never computed) is said in the caption, in words.
     void showNode(const QTreeWidgetItem& node);
     // The forces of node for the chosen load combination, node then being the one on show;
     // any other node: nothing. The node is the tree's selected one, which a drag of the mouse
@@ -123,6 +123,10 @@ class ResultPane : public QObject, public vantry::ResultHost {
     bool openPickedTable(QString (*sql)(const QString&, int, const QString&, const QString&));
     // The forces of the node on show; any other node: nothing.
     void showKeptForces();
+    // For a node on show whose table the project does not hold (no run computed it): the
+    // page without selectors and diagram says so in its caption, in place of the database's
+    // error, and true. False for a table the project holds or no table.
+    bool saysNotComputed(const QString& table);
     // The node's diagram as its click draws it.
     void drawNodeDiagram();
 

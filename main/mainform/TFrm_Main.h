@@ -290,6 +290,8 @@ class TFrm_Main : public QMainWindow {
     // ---- Computation ------------------------------------------------------------------------
     // The deck last written, on the report page.
     void ShowInputDeck();
+    // Without an open project: "请先打开或新建数据库文件" and true; with one, false.
+    bool AskForProjectFirst();
 
     // ---- Result page ------------------------------------------------------------------------
     // The result page without a table or diagram.

@@ -301,5 +301,6 @@ void TFrm_Main::ExportInputDeckAs() {
 }
 
 void TFrm_Main::ToolButton_PasteClick() {
-    ExportInputData();
+    if (!AskForProjectFirst())
+        ExportInputData();
 }

@@ -15,6 +15,7 @@
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
+#include "main/views/ResultNodes.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -113,11 +114,21 @@ void TFrm_Main::ComputeProject() {
 
     RunComputation();
 
-    // Whatever the run did, the result tree is rebuilt from the input and the first girder's
-    // moments are shown. When a stopped run left no force table, showing them raises the
-    // database error: it reaches the error box and the rest of the command is skipped, so
-    // the report items stay as they were.
+    // Whatever the run did, the result tree is rebuilt from the input. A project that holds
+    // results (this run's, Forsel's of a run the prestressed engine stopped, or the last
+    // run's put back after a stop) shows the first girder's moments. One without results (a
+    // run refused or stopped before Forsel's forces, on a project never computed) shows its
+    // input again, at the control row, with no box for a table no run has written; the
+    // report items stay as they were.
     BuildResultTree();
+    if (!TableExists(vantry::views::ForceTableName())) {
+        FComputing = false;
+        FLastInputNode = FControlNode;
+        PageControl1->setCurrentIndex(0);
+        TreeView1->setCurrentItem(FControlNode);
+        TreeView1Click();
+        return;
+    }
     TreeView2->setCurrentItem(FMomentNode);
     ShowResultNode();
     FLastResultNode = FMomentNode;

@@ -10,8 +10,10 @@
 #include "main/engineio/EngineSettings.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/mainform/ResultPane.h"
+#include "main/project/Commands.h"
 #include "main/project/ProjectFiles.h"
 #include "platform/Gbk.h"
+#include "platform/ui/MessageBox.h"
 
 void TFrm_Main::WriteEngineSettings() {
     FProjectName = vantry::ProjectBaseName(FDatabaseFile);
@@ -29,8 +31,18 @@ bool TFrm_Main::ExportInputData() {
     return true;
 }
 
+bool TFrm_Main::AskForProjectFirst() {
+    if (FProjectOpen)
+        return false;
+    vantry::ui::Inform(this, vantry::kOpenProjectFirst);
+    return true;
+}
+
+// The deck buttons of the toolbar work on the open project: without one they ask for it, as
+// the menu's commands do.
 void TFrm_Main::ToolButton_CutClick() {
-    ShowInputDeck();
+    if (!AskForProjectFirst())
+        ShowInputDeck();
 }
 
 void TFrm_Main::ShowInputDeck() {
@@ -48,7 +60,8 @@ void TFrm_Main::ShowInputDeck() {
 }
 
 void TFrm_Main::ToolButton_CopyClick() {
-    AppendSectionProfiles();
+    if (!AskForProjectFirst())
+        AppendSectionProfiles();
 }
 
 void TFrm_Main::AppendSectionProfiles() {

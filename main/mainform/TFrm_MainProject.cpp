@@ -13,6 +13,7 @@
 #include "TFrm_Main.h"
 #include "main/engineio/InputDeckWriter.h"
 #include "main/forms/FileDialogs.h"
+#include "main/mainform/ResultPane.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectCompaction.h"
@@ -216,9 +217,10 @@ void TFrm_Main::NewProjectFromTemplate() {
     OpenDatabaseFile();
     ClearImage(Image3);
     FProjectOpen = true;
-    // A new project has no results; a finished computation shows the tab again.
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
     LoadProjectView();
+    // A new project has no results; a finished computation shows the tab again, and so does
+    // the next project opened.
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
 }
 
 void TFrm_Main::ChooseAndOpenProject() {
@@ -300,7 +302,14 @@ void TFrm_Main::SetUpProjectView() {
     UpgradeDatabaseSchema();
     BuildInputTree();
 
+    // Nothing of the project shown before survives: its pictures (the tendon drawing of a
+    // prestressed girder stays under a slab's notes otherwise), its result page and report,
+    // and the hidden result tab of a new project.
+    ClearResultPage();
+    ClearImage(Image3);
+    FResultPane->showText(QString());
     PageControl1->setCurrentIndex(0);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), true);
     PageControl2->setCurrentIndex(0);
     LabelPreOut->setText(QStringLiteral("注释信息表"));
     StringGrid1->show();

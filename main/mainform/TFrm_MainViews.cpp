@@ -39,7 +39,9 @@ QPrinter& ReportPrinter() {
 }  // namespace
 
 void TFrm_Main::JumpToResultNode(QTreeWidgetItem* node) {
-    PageControl1->setCurrentIndex(1);
+    // A new project's result tab is hidden: its page is not turned to.
+    if (PageControl1->isTabVisible(PageControl1->indexOf(TabSheet2)))
+        PageControl1->setCurrentIndex(1);
     PageControl2->setCurrentIndex(1);
     if (node && node->treeWidget() == TreeView2) {
         TreeView2->setCurrentItem(node);
@@ -53,7 +55,8 @@ void TFrm_Main::JumpToResultNode(QTreeWidgetItem* node) {
 
 // The hidden envelope items: the picture page "图形结果" with nothing drawn, no node selected.
 void TFrm_Main::ShowPicturePage() {
-    PageControl1->setCurrentIndex(1);
+    if (PageControl1->isTabVisible(PageControl1->indexOf(TabSheet2)))
+        PageControl1->setCurrentIndex(1);
     PageControl2->setCurrentIndex(2);
     TreeView2->setCurrentItem(nullptr);
     TreeView2->clearSelection();

@@ -81,10 +81,35 @@ void CopyProjectFile(const std::filesystem::path& source, const std::filesystem:
     try {
         CopyFileAtomically(source, destination, SaveTempFile(destination));
     } catch (const std::system_error& e) {
-        throw ProjectFileError(QStringLiteral("无法把文件 %1 复制到 %2: %3")
-                                   .arg(FromPath(source), FromPath(target),
-                                        QString::fromStdString(e.code().message())));
+        throw ProjectFileError(
+            QStringLiteral("无法把文件 %1 复制到 %2: %3")
+                .arg(FromPath(source), FromPath(target), FileErrorText(e.code())));
     }
+}
+
+QString FileErrorText(const std::error_code& ec) {
+    static const struct {
+        std::errc code;
+        const char* text;
+    } kTexts[] = {
+        {std::errc::permission_denied, "没有权限，该文件夹或文件不允许写入或读取"},
+        {std::errc::operation_not_permitted, "没有权限，该文件夹或文件不允许写入或读取"},
+        {std::errc::no_such_file_or_directory, "文件或文件夹不存在"},
+        {std::errc::not_a_directory, "路径中有一级不是文件夹"},
+        {std::errc::is_a_directory, "该名称是一个文件夹"},
+        {std::errc::no_space_on_device, "磁盘空间不足"},
+        {std::errc::read_only_file_system, "该磁盘只能读，不能写入"},
+        {std::errc::filename_too_long, "文件名或路径太长"},
+        {std::errc::file_exists, "文件已存在"},
+        {std::errc::device_or_resource_busy, "文件正被其他程序使用"},
+        {std::errc::text_file_busy, "文件正被其他程序使用"},
+        {std::errc::too_many_files_open, "打开的文件过多"},
+        {std::errc::io_error, "磁盘读写出错"},
+    };
+    for (const auto& t : kTexts)
+        if (ec == t.code)
+            return QString::fromUtf8(t.text);
+    return QStringLiteral("系统错误（错误号 %1）").arg(ec.value());
 }
 
 void DeleteFilesIn(const std::filesystem::path& dir,

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace vantry {
 
@@ -61,6 +62,10 @@ void CheckSaveAsTarget(const std::filesystem::path& openProject,
 // symbolic link has the file it names replaced. Throws ProjectFileError naming both files
 // when the copy cannot be made.
 void CopyProjectFile(const std::filesystem::path& source, const std::filesystem::path& target);
+// Why a file could not be read or written, in the user's words: the common causes (no right
+// to the folder, a folder that does not exist, a full disk, ...) by name, any other with the
+// system's error number.
+QString FileErrorText(const std::error_code& ec);
 // The file beside target that a copy is written to: target's name with ".saving" behind it.
 // One left by a stopped copy is overwritten by the next copy to the same target.
 std::filesystem::path SaveTempFile(const std::filesystem::path& target);

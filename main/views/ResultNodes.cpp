@@ -209,6 +209,14 @@ QString ResultNodeTable(const QString& text, const QString& parentText, int gird
     return ResolveResultNode(text, parentText, girderCount, computeBeamCount).table;
 }
 
+QString ForceTableName() {
+    return ResultTableName(results::kInternalForceTable);
+}
+
+QString NotComputedCaption(const QString& nodeText) {
+    return QStringLiteral("%1：本项目尚未算出这项结果，请先进行简支梁计算（F5）").arg(nodeText);
+}
+
 ForceKind ForceKindOfNode(const QString& text) {
     if (text == QStringLiteral("最大弯矩"))
         return {QStringLiteral("弯矩"), QStringLiteral("最大弯矩表")};

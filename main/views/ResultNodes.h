@@ -53,6 +53,13 @@ ResultNodeView ResolveResultNode(const QString& text, const QString& parentText,
 QString ResultNodeTable(const QString& text, const QString& parentText, int girderCount,
                         int computeBeamCount);
 
+// The table of the internal forces, the first Forsel writes: a project holds results of a
+// run once it holds this table.
+QString ForceTableName();
+// The caption of a result node whose table the project does not hold (no run has computed
+// it, or the last one stopped before it): what the page says in place of the table.
+QString NotComputedCaption(const QString& nodeText);
+
 // Force nodes: the force kind ("弯矩", ...) and the label suffix; empty for other texts.
 struct ForceKind {
     QString kind;

@@ -23,6 +23,7 @@
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "main/views/ResultNodes.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
@@ -77,8 +78,7 @@ class ComputeCommand : public vantry::testing::MainFormTest {
         return true;
     }
     // The boxes of a run, without the database error box of showing the first girder's
-    // moments in a project that holds no readable force table: the command shows them
-    // whatever the run did.
+    // moments from a stand-in force table of the fixture that has not its columns.
     QStringList runBoxes() const {
         QStringList texts;
         for (const auto& m : messages_.messages())
@@ -192,10 +192,11 @@ TEST_F(ComputeCommand, CompleteRunDropsRunsCompactsAndShowsTheTimes) {
 }
 
 // A design outcome of Tendra keeps the results of the last run dropped; when Forsel (a fake
-// here) wrote no 内力表, the result tree is rebuilt from the input all the same and the first
-// girder's 最大弯矩 is selected; showing it raises the database error, which reaches the error
-// box after the stop's own message, and the report items stay off.
-TEST_F(ComputeCommand, DesignOutcomesWithoutForcesEndInTheDatabaseErrorWithTheReportsOff) {
+// here) wrote no 内力表, the project holds no results: the result tree is rebuilt from the
+// input all the same, the window shows the control row's input after the stop's own message,
+// with no second box, and the report items stay off. A result node then says in words that
+// it has not been computed.
+TEST_F(ComputeCommand, DesignOutcomesWithoutForcesShowTheInputWithTheReportsOff) {
     const struct {
         const char* forsel;
         const char* tendra;
@@ -219,16 +220,21 @@ TEST_F(ComputeCommand, DesignOutcomesWithoutForcesEndInTheDatabaseErrorWithTheRe
         f.compute();
 
         EXPECT_EQ(query("select count(*) from sqlite_master where name='内力表'"), "0");
-        ASSERT_EQ(messages_.messages().size(), 2u) << messages_.texts().join('|').toStdString();
-        EXPECT_EQ(messages_.texts()[0], QString::fromUtf8(c.message));
-        EXPECT_EQ(messages_.messages()[1].kind, vantry::ui::MessageKind::Error);
-        // The whole tree, built from the input, with the moments selected.
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        // The whole tree, built from the input; the input shown.
         ASSERT_NE(f.node(Node::Moment), nullptr);
-        EXPECT_EQ(f.currentResultNode(), f.node(Node::Moment));
         EXPECT_NE(f.resultNode(QStringLiteral("钢束应力表")), nullptr);
         EXPECT_NE(f.resultNode(QStringLiteral("主梁挠度表")), nullptr);
+        EXPECT_EQ(f.treePage(), 0);
+        EXPECT_EQ(f.workPage(), 0);
+        EXPECT_EQ(f.currentInputNode(), f.node(Node::Control));
+        EXPECT_EQ(f.lastInputNode(), f.node(Node::Control));
+        EXPECT_TRUE(f.listShown());
         f.showTreePage(1);
         f.showTreePage(0);
+        f.mouseClickResultNode(f.node(Node::Moment));
+        EXPECT_TRUE(messages_.messages().size() == 1u) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(f.resultCaption(), vantry::views::NotComputedCaption(QStringLiteral("最大弯矩")));
 
         EXPECT_FALSE(memo().join(u'\n').contains(QStringLiteral("计算完成时间")));
         EXPECT_TRUE(fs::exists(programDir_ / "fort.26"));  // no clean-up after a stop
@@ -238,6 +244,80 @@ TEST_F(ComputeCommand, DesignOutcomesWithoutForcesEndInTheDatabaseErrorWithTheRe
         messages_.clear();
         form_.reset();
         fs::remove(project_);
+    }
+}
+
+// A run that does not compute a project never computed (the examples ship so) ends in its
+// own box alone: refused before anything is written (an engine would not take the member
+// class), or stopped by Forsel and the project put back. The window shows the control row's
+// input, and every node of the result tree says in words that it has not been computed,
+// with no box; so it does in a window that showed a computed project before.
+TEST_F(ComputeCommand, ARunThatDidNotComputeShowsTheInputOfAProjectWithoutResults) {
+    const struct {
+        const char* sql;
+        const char* forsel;
+        const char* message;
+    } cases[] = {
+        {"update 控制信息 set 预应力构件='X';", "touch engine-ran; exit 232",
+         "控制信息中的预应力构件应为“A类构件”或“全预应力构件”，而不是“X”"},
+        {"", "touch engine-ran; exit 1", "简支梁内力计算失败,请检查原始数据!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        // A computed project shown first in the same window.
+        const std::string example =
+            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql");
+        const fs::path computed = MakeProject(
+            dir_.path(),
+            example +
+                "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
+                "insert into 内力表 values ('1号梁','支点截面','弯矩',0),"
+                "('1号梁','1/8截面','弯矩',1), ('1号梁','1/4截面','弯矩',2),"
+                "('1号梁','3/8截面','弯矩',3), ('1号梁','跨中截面','弯矩',4);",
+            "computed.vty");
+        form_ = std::make_unique<TFrm_Main>();
+        MainWindowDriver f = Driver();
+        ASSERT_TRUE(f.openProjectFile(QString::fromStdString(computed.string())));
+        f.mouseClickResultNode(f.node(Node::Moment));
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('|').toStdString();
+        ASSERT_EQ(f.tableRows(), 5);
+        project_ = MakeProject(dir_.path(), example + c.sql, "tgirder30.vty");
+        ASSERT_TRUE(f.openProjectFile(QString::fromStdString(project_.string())));
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('|').toStdString();
+        const std::string before = ReadBytes(project_);
+        fakeEngine("Forsel.dll", c.forsel);
+
+        f.compute();
+
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(ReadBytes(project_) == before);
+        EXPECT_EQ(f.treePage(), 0);
+        EXPECT_EQ(f.workPage(), 0);
+        EXPECT_EQ(f.currentInputNode(), f.node(Node::Control));
+        EXPECT_TRUE(f.listShown());
+        EXPECT_FALSE(f.computing());
+        EXPECT_FALSE(f.isEnabled("GenResult"));
+        messages_.clear();
+        // Every result node: words, no box, no table.
+        f.showTreePage(1);
+        for (QTreeWidgetItem* node : f.resultNodes()) {
+            f.mouseClickResultNode(node);
+            EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('|').toStdString();
+            messages_.clear();
+            EXPECT_EQ(f.tableColumns(), 0);
+        }
+        f.mouseClickResultNode(f.node(Node::BendingCheck));
+        EXPECT_EQ(f.resultCaption(),
+                  vantry::views::NotComputedCaption(QStringLiteral("正截面抗弯验算")));
+        f.trigger("NN5");  // the results menu's jump
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('|').toStdString();
+        EXPECT_EQ(f.resultCaption(),
+                  vantry::views::NotComputedCaption(QStringLiteral("持久状况应力验算")));
+        EXPECT_FALSE(f.selector(2).shown);
+        EXPECT_FALSE(f.diagramShown());
+        form_.reset();
+        fs::remove(project_);
+        fs::remove(computed);
     }
 }
 
@@ -514,13 +594,15 @@ TEST_F(ComputeCommand, ASpecialVehicleNeverLowersArmatonsSteel) {
 // The toolbar's deck buttons: ToolButton_Cut shows the deck last written on the report page,
 // ToolButton_Copy appends the section profiles to it, ToolButton_Paste writes it afresh.
 TEST_F(ComputeCommand, DeckViewAndSectionProfileAid) {
-    // Without a project the aid fails on the database before it writes anything.
+    // Without a project the aids ask for one and write nothing.
     form_ = std::make_unique<TFrm_Main>();
-    Driver().trigger("ToolButton_Copy");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_EQ(messages_.messages()[0].kind, vantry::ui::MessageKind::Error);
+    for (const char* button : {"ToolButton_Cut", "ToolButton_Copy", "ToolButton_Paste"}) {
+        Driver().trigger(button);
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先打开或新建数据库文件")})
+            << button;
+        messages_.clear();
+    }
     EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
-    messages_.clear();
 
     MainWindowDriver f = openExample();
     f.trigger("ToolButton_Cut");  // no deck yet: the error box, the report page shown

@@ -10,7 +10,6 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTabWidget>
@@ -142,25 +141,6 @@ class ProgramWalk : public vantry::testing::MainFormTest {
         QtWarnings().clear();
     }
 
-    // A result node whose table the engines have not written (none before a computation,
-    // the second engine's after a run with Forsel alone) shows the database error box, and
-    // only then: one box naming a table that the project indeed lacks.
-    void ExpectOnlyMissingTableBox(const std::string& when) {
-        const QStringList texts = messages_.texts();
-        EXPECT_LE(texts.size(), 1) << when << ": " << texts.join('\n').toStdString();
-        if (texts.size() == 1) {
-            static const QRegularExpression missing(QStringLiteral("no such table: ([^\\s）]+)"));
-            const QRegularExpressionMatch m = missing.match(texts.front());
-            EXPECT_TRUE(m.hasMatch()) << when << ": " << texts.front().toStdString();
-            if (m.hasMatch()) {
-                EXPECT_FALSE(form_->ADOConnection1().tables().contains(m.captured(1)))
-                    << when << ": " << texts.front().toStdString();
-            }
-            messages_.clear();
-        }
-        ExpectNoBoxes(when);
-    }
-
     // The texts of the page's grids show whole: list labels and values, column titles.
     void ExpectGridTextsFit(const std::string& when) {
         for (const auto& [text, width, room] : Driver().gridTexts()) {
@@ -221,7 +201,7 @@ class ProgramWalk : public vantry::testing::MainFormTest {
             Driver().mouseClickResultNode(node);
             Paint(form_.get(), example_ + " result " + node->text(0));
             ExpectGridTextsFit(when + ", result node " + node->text(0).toStdString());
-            ExpectOnlyMissingTableBox(when + ", result node " + node->text(0).toStdString());
+            ExpectNoBoxes(when + ", result node " + node->text(0).toStdString());
         }
         Driver().showTreePage(0);
     }
@@ -338,18 +318,17 @@ class ProgramWalk : public vantry::testing::MainFormTest {
 
     // F5 runs the computation with the Forsel of the build; the second engine is not part
     // of the program yet, and the run stops at it with the box for a missing engine. The
-    // stopped run puts the never computed project back as it was: showing the first
-    // girder's moments then fails on the missing force table, in the database error box.
+    // stopped run puts the never computed project back as it was: the window shows the
+    // control row's input, with no second box.
     void ComputeWithF5() {
         fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll", programDir_ / "Forsel.dll");
         form_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         QTest::keyClick(form_.get(), Qt::Key_F5);
-        ASSERT_EQ(messages_.texts().size(), 2) << messages_.texts().join('\n').toStdString();
-        EXPECT_EQ(messages_.texts()[0], QStringLiteral("计算模块未正确安装或运行错误."));
-        EXPECT_TRUE(messages_.texts()[1].contains(QStringLiteral("内力表")))
-            << messages_.texts()[1].toStdString();
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("计算模块未正确安装或运行错误.")});
         messages_.clear();
+        EXPECT_EQ(Driver().currentInputNode(), Driver().node(Node::Control));
+        EXPECT_EQ(Driver().workPage(), 0);
         EXPECT_FALSE(Driver().computing());
         form_->grab();
         ExpectNoBoxes("F5");
@@ -569,7 +548,7 @@ TEST_F(ProgramWalk, MistakesLeaveTheProjectAsItWas) {
     ClickEveryNode("after a refused open");
 
     // F5 stops at the missing second engine: the whole result tree is rebuilt from the input,
-    // the second engine's nodes among it, with the first girder's moments selected.
+    // the second engine's nodes among it, each saying that it has not been computed.
     ComputeWithF5();
     EXPECT_EQ(Driver().resultTopLevelCount(), 1);
     EXPECT_NE(Driver().node(Node::Moment), nullptr);

@@ -261,3 +261,70 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
         EXPECT_TRUE(messages_.messages().empty()) << Messages();
     }
 }
+
+namespace {
+bool BlankPicture(const QImage& picture) {
+    const QRgb background = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                return false;
+    return true;
+}
+}  // namespace
+
+// Opening a project replaces everything of the one shown before: the slab opened after the
+// T girder shows its notes over an empty picture, not the T girder's tendons, and a new
+// project's hidden result tab is shown again for the next project opened.
+TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
+    const auto example = [&](const std::string& name) {
+        return MakeProject(dir_ / name,
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")),
+                           name + ".vty");
+    };
+    const auto tgirder = example("tgirder30");
+    const auto slab = example("slab10");
+    form_->show();
+
+    Open(tgirder);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    ASSERT_FALSE(BlankPicture(Driver().inputPicture()));  // the edge girder's tendons
+    Open(slab);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表"));
+    EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")),
+              QString::fromStdString(QueryText(slab, "select 桥梁名称 from 注释信息")));
+    EXPECT_TRUE(BlankPicture(Driver().inputPicture()));
+    EXPECT_TRUE(Driver().treeTabShown(1));
+
+    files_.queueAnswer(Q(dir_ / "new.vty"));
+    Driver().trigger("CreateProject");
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    EXPECT_FALSE(Driver().treeTabShown(1));
+    EXPECT_EQ(Driver().treePage(), 0);
+    for (const fs::path& file : {tgirder, slab}) {
+        Open(file);
+        ASSERT_TRUE(messages_.messages().empty()) << Messages();
+        EXPECT_TRUE(Driver().treeTabShown(1)) << file;
+    }
+}
+
+// 新建 and 另存项目 into a folder that does not exist say so in Chinese and change nothing.
+TEST_F(ProjectLifeCycle, ACopyIntoAMissingFolderIsSaidInChinese) {
+    const auto project = MakeProject(dir_.path(), {}, "project.vty");
+    Open(project);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const fs::path target = dir_ / "missing" / "copy.vty";
+    for (const char* command : {"SaveAsProject", "CreateProject"}) {
+        SCOPED_TRACE(command);
+        files_.queueAnswer(Q(target));
+        Driver().trigger(command);
+        ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages_.texts()[0].endsWith(QStringLiteral(": 文件或文件夹不存在")))
+            << Messages();
+        EXPECT_EQ(Driver().projectFile(), Q(project));
+        EXPECT_FALSE(fs::exists(dir_ / "missing"));
+        messages_.clear();
+    }
+}

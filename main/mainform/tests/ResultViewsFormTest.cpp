@@ -12,6 +12,7 @@
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "main/views/ResultNodes.h"
 #include "platform/Gbk.h"
 
 namespace fs = std::filesystem;
@@ -276,16 +277,17 @@ TEST_F(ResultViews, MenuJumpsSelectTheirNodeAndShowItAsAClickDoes) {
     }
 }
 
-TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsShowAnEmptyPage) {
+TEST_F(ResultViews, AJumpWithoutResultTablesSaysNotComputedAndEnvelopeItemsShowAnEmptyPage) {
     MainWindowDriver f = openExample("slab10");
     f.window().BuildResultTree();
-    // Never computed: the node is selected, its table is missing, the grid stays closed.
+    // Never computed: the node is selected, its table is missing, the grid stays closed and
+    // the caption says so, with no box.
     f.trigger("Menu_JZLKW");
     EXPECT_EQ(f.currentResultNode(), f.node(Node::BendingDesign));
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("正截面抗弯设计")));
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(f.resultCaption(),
+              vantry::views::NotComputedCaption(QStringLiteral("正截面抗弯设计")));
     EXPECT_EQ(f.tableColumns(), 0);
-    messages_.clear();
 
     f.window().BuildResultTree();
     for (const char* item :
@@ -307,10 +309,12 @@ TEST_F(ResultViews, AJumpWithoutResultTablesEndsInTheErrorBoxAndEnvelopeItemsSho
 }
 
 // On the shown window the layout of a node resizes the diagram panel, whose redraw used to
-// run before the node's table was opened and again on later resizes: a project never
-// computed then gave one error box per redraw. The click shows its one box, resizes none.
-TEST_F(ResultViews, AMissingTableGivesOneErrorBoxOnTheShownWindow) {
-    MainWindowDriver f = openExample("tgirder30");
+// run before the node's table was opened and again on later resizes: a result table that
+// cannot be read then gave one error box per redraw. The click shows its one box, resizes
+// none.
+TEST_F(ResultViews, AnUnreadableTableGivesOneErrorBoxOnTheShownWindow) {
+    MainWindowDriver f =
+        openExample("tgirder30", "create table 承载能力极限状态抗弯验算表 (x int);");
     f.window().show();
     QApplication::processEvents();
     f.window().BuildResultTree();

@@ -2,6 +2,7 @@
 #include "main/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -119,7 +120,38 @@ TEST(ProjectFiles, CopyFailuresNameTheFilesAndLeaveTheTargetAlone) {
     }
     EXPECT_EQ(ReadBytes(dir / "target.vty"), "keep");
     WriteBytes(dir / "src.vty", "x");
-    EXPECT_THROW(CopyProjectFile(dir / "src.vty", dir / "no-such-dir" / "t.vty"), ProjectFileError);
+    // A folder that does not exist: said in the user's words, not the system's.
+    try {
+        CopyProjectFile(dir / "src.vty", dir / "no-such-dir" / "t.vty");
+        FAIL() << "copied into a missing folder";
+    } catch (const ProjectFileError& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": 文件或文件夹不存在")))
+            << e.message().toStdString();
+    }
+}
+
+// Every cause of a failed copy in Chinese: those a user meets by name, any other with its
+// number; no text of the system's own.
+TEST(ProjectFiles, FileErrorsAreSaidInTheUsersWords) {
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {EACCES, "没有权限，该文件夹或文件不允许写入或读取"},
+        {EPERM, "没有权限，该文件夹或文件不允许写入或读取"},
+        {ENOENT, "文件或文件夹不存在"},
+        {ENOTDIR, "路径中有一级不是文件夹"},
+        {ENOSPC, "磁盘空间不足"},
+        {EROFS, "该磁盘只能读，不能写入"},
+        {EDOM, "系统错误（错误号 33）"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileErrorText(std::error_code(c.code, std::generic_category())),
+                  QString::fromUtf8(c.text))
+            << c.code;
+    // The system's own category, as the file functions report it.
+    EXPECT_EQ(FileErrorText(std::error_code(EPERM, std::system_category())),
+              QString::fromUtf8("没有权限，该文件夹或文件不允许写入或读取"));
 }
 
 TEST(ProjectFiles, CopyKeepsTheTargetsPermissionsAndReplacesTheFileALinkNames) {
