@@ -48,6 +48,14 @@ void sortByHeight(std::vector<ProfilePoint>& profile) {
 
 std::vector<ProfilePoint> profileOf(QSqlDatabase db, int sectionType) {
     const QString table = QString::fromStdString(SectionNodeTableName(sectionType));
+    // The aid needs section types 1 and 2: a project of one section type has no second
+    // profile to bring onto common heights.
+    if (!TableExists(db, table))
+        throw DeckError(
+            QStringLiteral("截面类型%1没有节线（项目中没有表 %2），无法对齐截面1和截面2的轮廓")
+                .arg(sectionType)
+                .arg(table)
+                .toStdString());
     std::vector<ProfilePoint> profile;
     // In the table's stored order: the pairs a height is interpolated in are consecutive
     // rows as stored.

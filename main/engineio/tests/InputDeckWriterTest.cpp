@@ -1240,8 +1240,16 @@ TEST(SectionProfiles, AppendedToTheDeckEachTime) {
                   "0     0.4\r\n0.25     0.362963\r\n1.2     0.222222\r\n1.35     0.2\r\n"
                   "0     0.4\r\n0.25     0.16\r\n1.2     0.16\r\n1.35     1.6\r\n");
 
+    // A project of one section type: the missing table is named in the user's words, not the
+    // database's.
     TestProject missing(kSmallProject);
-    EXPECT_ANY_THROW(AppendSectionProfiles(missing.db(), missing.programDir()));
+    try {
+        AppendSectionProfiles(missing.db(), missing.programDir());
+        ADD_FAILURE() << "a missing node-line table was taken";
+    } catch (const DeckError& e) {
+        EXPECT_STREQ(e.what(),
+                     "截面类型2没有节线（项目中没有表 第2类截面参数），无法对齐截面1和截面2的轮廓");
+    }
     EXPECT_FALSE(std::filesystem::exists(missing.programDir() / "input.dat"));
 }
 
