@@ -1,10 +1,36 @@
 #include "engines/forsel/DiaphragmMoments.h"
 
 #include <cmath>
+#include <vector>
 
 namespace forsel {
 namespace {
 constexpr float kPi = 3.1415925F;  // single-precision π of the harmonic formulas
+
+// The train driven the other way: the last axle first, the critical axles the same ones.
+VehicleTrain Reversed(const VehicleTrain& train) {
+    VehicleTrain back;
+    const int n = train.axleCount;
+    back.axleCount = n;
+    back.firstCritical = n + 1 - train.lastCritical;
+    back.lastCritical = n + 1 - train.firstCritical;
+    for (int a = 1; a <= n; ++a) {
+        back.load(a) = train.load(n + 1 - a);
+        back.position(a) = train.position(n) - train.position(n + 1 - a);
+    }
+    return back;
+}
+
+// The trains whose placements give the extremes of kind k: the 车辆荷载 of the 2004 highway
+// classes in both directions of travel (over a diaphragm off mid-span the two differ), every
+// other kind its own train as it is built.
+std::vector<VehicleTrain> TrainsOfKind(int k, const DiaphragmLoadInput& in) {
+    if (k == kVehicleKind && DiaphragmTakesHighwayTruck(in.traffic)) {
+        const VehicleTrain truck = HighwayTruck(in.vehicleImpact);
+        return {truck, Reversed(truck)};
+    }
+    return {DefineVehicleTrains(k, in.traffic)};
+}
 }  // namespace
 
 float DiaphragmShareFactor(const DiaphragmLoadInput& in, int harmonic) {
@@ -32,27 +58,27 @@ engine::RealArray3 ComputeDiaphragmMoments(const DiaphragmLoadInput& in,
         if (k == 8 && in.traffic.specialAxleCount == 1) {
             continue;
         }
-        const VehicleTrain train = k == kVehicleKind && DiaphragmTakesHighwayTruck(in.traffic)
-                                       ? HighwayTruck(in.vehicleImpact)
-                                       : DefineVehicleTrains(k, in.traffic);
-        for (int j = 1; j <= sections; ++j) {
-            for (int e = 1; e <= 2; ++e) {
-                float& extreme = moments(j, e, k);
-                for (int i = train.firstCritical; i <= train.lastCritical; ++i) {
-                    float sum = 0.0F;
-                    for (int a = 1; a <= train.axleCount; ++a) {
-                        const float xi = train.position(a) - train.position(i) + XD;
-                        if (!(xi > 0.0F && xi < L)) {
-                            continue;
+        for (const VehicleTrain& train : TrainsOfKind(k, in)) {
+            for (int j = 1; j <= sections; ++j) {
+                for (int e = 1; e <= 2; ++e) {
+                    float& extreme = moments(j, e, k);
+                    for (int i = train.firstCritical; i <= train.lastCritical; ++i) {
+                        float sum = 0.0F;
+                        for (int a = 1; a <= train.axleCount; ++a) {
+                            const float xi = train.position(a) - train.position(i) + XD;
+                            if (!(xi > 0.0F && xi < L)) {
+                                continue;
+                            }
+                            for (int t = 1; t <= harmonics; ++t) {
+                                const float tf = static_cast<float>(t);
+                                sum += 2.0F * train.load(a) / (tf * kPi) *
+                                       std::sin(tf * kPi * xi / L) * DiaphragmShareFactor(in, t) *
+                                       coefficients(t, j, e, k);
+                            }
                         }
-                        for (int t = 1; t <= harmonics; ++t) {
-                            const float tf = static_cast<float>(t);
-                            sum += 2.0F * train.load(a) / (tf * kPi) * std::sin(tf * kPi * xi / L) *
-                                   DiaphragmShareFactor(in, t) * coefficients(t, j, e, k);
+                        if (e == 1 ? sum > extreme : sum < extreme) {
+                            extreme = sum;
                         }
-                    }
-                    if (e == 1 ? sum > extreme : sum < extreme) {
-                        extreme = sum;
                     }
                 }
             }

@@ -31,8 +31,8 @@ float DiaphragmShareFactor(const DiaphragmLoadInput& input, int harmonic);
 // and 2 (largest negative), load kinds k = 1 .. 13, from the diaphragm moment coefficients
 // DC(t, j, e, k) of the harmonics t = 1 .. extent 1 of the coefficients. Only kinds 1, 8
 // (with a special vehicle) and 9 to 13 are loaded; the others stay 0. Kind 1 of the 2004
-// highway classes is the 车辆荷载 times vehicleImpact (DiaphragmTakesHighwayTruck), every
-// other the train of its kind.
+// highway classes is the 车辆荷载 times vehicleImpact (DiaphragmTakesHighwayTruck), driven
+// either way across the span, every other the train of its kind.
 engine::RealArray3 ComputeDiaphragmMoments(const DiaphragmLoadInput& input,
                                            const engine::RealArray4& coefficients);
 

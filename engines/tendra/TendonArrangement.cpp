@@ -18,10 +18,20 @@ std::string TendonName(const std::string& girderKey, int t) {
     return girderKey + "第" + std::to_string(t) + "号钢束";
 }
 
+// The least bend angle, in hundredths of a degree as the deck gives it, whose inclined part
+// rising by `rise` (m) stays short of half the span: atan(rise / half span) rounded up, and
+// the next hundredth while the angle the deck's hundredths make still runs too far.
+float LeastBendAngleHundredths(float rise, float halfSpan) {
+    float hundredths = std::ceil(std::atan(rise / halfSpan) * 18000.0f / kPi);
+    for (int k = 0; k < 10 && !(rise / std::tan(hundredths * kPi / 18000.0f) < halfSpan); ++k)
+        hundredths += 1.0f;
+    return hundredths;
+}
+
 // The refusal of a layer's bend angle β (radians) that is too flat for the span: rising by
 // `rise` (m) from the layer to its anchor, the inclined part runs `run` = rise / tan β (m)
-// along the span, not less than half the span. The angle has to exceed atan(rise / half
-// span).
+// along the span, not less than half the span. It names the least angle with two decimals
+// that fits, as the user enters it.
 std::string FlatBendMessage(const std::string& girderKey, int layer, float beta, float rise,
                             float run, float halfSpan) {
     const float degrees = 180.0f / kArcPi;
@@ -29,7 +39,7 @@ std::string FlatBendMessage(const std::string& girderKey, int layer, float beta,
            FixedText(beta * degrees, 2) + "°对此跨径过小: 从锚点按此角弯下" + FixedText(rise, 3) +
            "m, 弯起段长" + FixedText(run, 3) + "m, 不短于半跨" + FixedText(halfSpan, 3) +
            "m, 无法布置; 请将该层的起弯角加大到" +
-           FixedText(std::atan(rise / halfSpan) * degrees, 2) + "°以上";
+           FixedText(LeastBendAngleHundredths(rise, halfSpan) / 100.0f, 2) + "°以上";
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(DiaphragmMomentsTest, HighwayClassesOf2004LoadTheTruckWithTheRunsImpact) {
     // governs: axle 1 at −1.4 m is off the span, axles 2, 3, 4, 5 at 1.6, 3, 10, 11.4 m:
     //   ΣP·sin(πξ/L) = 120·0.2486899 + 120·0.4539905 + 140·1 + 140·0.9759168 = 360.9500
     //   (axle 3 over XD gives 358.60, axle 2 303.05, axle 5 310.24, axle 1 229.38);
-    //   D = 2·1.25/π·√2·0.5·360.9500 = 0.5626977·360.9500 = 203.107 kN·m.
+    //   D = 2·1.25/π·√2·0.5·360.9500 = 0.5626977·360.9500 = 203.106 kN·m.
     for (float code : {1.0F, 2.0F}) {
         SCOPED_TRACE(code);
         DiaphragmLoadInput in = OneJoint(1);
@@ -98,8 +98,8 @@ TEST(DiaphragmMomentsTest, HighwayClassesOf2004LoadTheTruckWithTheRunsImpact) {
         dc(1, 1, 1, 1) = 0.5F;
         dc(1, 1, 2, 1) = -0.5F;
         const engine::RealArray3 d = ComputeDiaphragmMoments(in, dc);
-        EXPECT_NEAR(d(1, 1, 1), 203.107, 0.01);
-        EXPECT_NEAR(d(1, 2, 1), -203.107, 0.01);
+        EXPECT_NEAR(d(1, 1, 1), 203.106, 0.01);
+        EXPECT_NEAR(d(1, 2, 1), -203.106, 0.01);
     }
 
     // The older code's classes and the urban classes keep their trains.
@@ -110,6 +110,31 @@ TEST(DiaphragmMomentsTest, HighwayClassesOf2004LoadTheTruckWithTheRunsImpact) {
     urban.vehicleFamilyFlag = 1;
     urban.vehicleClassCode = 2.0F;
     EXPECT_FALSE(DiaphragmTakesHighwayTruck(urban));
+}
+
+TEST(DiaphragmMomentsTest, TheTruckRunsEitherWayOverADiaphragmOffMidSpan) {
+    // L = 45 m, nd = 2: XD = 2·45/3 = 30 m, d = 7.5 m, W1 = cos(π/2) − cos(5π/6) = √3/2;
+    // DC = +0.5 and −0.5 at section 1, 1 + μ = 1.25: D = 2·1.25/π·(√3/2)·0.5·ΣP·sin(πξ/L)
+    // = 0.3445806·ΣP·sin(πξ/L).
+    //   Heavy axles behind (30 kN first), the last 140 kN axle over XD: 30, 120, 120, 140, 140
+    //   at 17.2, 20.2, 21.6, 28.6, 30 m give ΣP·sin = 514.9285, D = 177.434 kN·m, the best of
+    //   that direction.
+    //   Heavy axles ahead (140 kN first), the 30 kN axle over XD: 140, 140, 120, 120, 30 at
+    //   17.2, 18.6, 25.6, 27, 30 m give 140·0.9323238 + 140·0.9631626 + 120·0.9766723
+    //   + 120·0.9510565 + 30·0.8660254 = 522.6763, D = 180.104 kN·m.
+    // A truck crosses the span either way: the larger governs.
+    DiaphragmLoadInput in = OneJoint(2);
+    in.span = 45.0F;
+    in.governingPosition = 30.0F;
+    in.traffic.span = in.span;
+    in.vehicleImpact = 1.25F;
+    EXPECT_NEAR(DiaphragmShareFactor(in, 1), std::sqrt(3.0) / 2.0, 1e-5);
+    engine::RealArray4 dc(1, 3, 2, 13);
+    dc(1, 1, 1, 1) = 0.5F;
+    dc(1, 1, 2, 1) = -0.5F;
+    const engine::RealArray3 d = ComputeDiaphragmMoments(in, dc);
+    EXPECT_NEAR(d(1, 1, 1), 180.104, 0.01);
+    EXPECT_NEAR(d(1, 2, 1), -180.104, 0.01);
 }
 
 TEST(DiaphragmMomentsTest, SingleGirderHasNoJoint) {

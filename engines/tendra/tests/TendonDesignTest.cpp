@@ -439,7 +439,9 @@ TEST(TendraArrangement, TooFlatABendForTheSpanNamesTheLayersAngle) {
     a.tendonCount = 2;
     // Anchor 1.2 − 0.2 = 1.0 m high, layer 0.1 m: a rise of 0.9 m. At β = 0.05 rad = 2.86°
     // the inclined part runs 0.9 / tan 0.05 = 17.985 m, beyond the half span of 10 m; it fits
-    // only above atan(0.9 / 10) = 5.14°. At 0.1 rad it runs 8.970 m and is placed (above).
+    // only above atan(0.9 / 10) = 5.1428°. The angle named is one the user can enter and that
+    // fits: 5.14° runs 0.9 / tan 5.14° = 10.008 m, still past the half span, 5.15° runs
+    // 9.988 m. At 0.1 rad it runs 8.970 m and is placed (above).
     layers.angle(1, 1) = 0.05f;
     try {
         tendra::ArrangeTendons(run, layers, Input(), a);
@@ -447,8 +449,20 @@ TEST(TendraArrangement, TooFlatABendForTheSpanNamesTheLayersAngle) {
     } catch (const engine::EngineError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "边梁第1层钢束的起弯角2.86°对此跨径过小: 从锚点按此角弯下0.900m, 弯起段长"
-                  "17.985m, 不短于半跨10.000m, 无法布置; 请将该层的起弯角加大到5.14°以上");
+                  "17.985m, 不短于半跨10.000m, 无法布置; 请将该层的起弯角加大到5.15°以上");
     }
+    // The deck gives the angle in hundredths of a degree.
+    auto degrees = [](float hundredths) { return hundredths * tendra::kPi / 18000.0f; };
+    layers.angle(1, 1) = degrees(514.0f);
+    try {
+        tendra::ArrangeTendons(run, layers, Input(), a);
+        FAIL() << "a bend of 5.14° over 10 m";
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("起弯角5.14°对此跨径过小"), std::string::npos)
+            << e.what();
+    }
+    layers.angle(1, 1) = degrees(515.0f);
+    EXPECT_NO_THROW(tendra::ArrangeTendons(run, layers, Input(), a));
     layers.angle(1, 1) = 0.1f;
     EXPECT_NO_THROW(tendra::ArrangeTendons(run, layers, Input(), a));
 }

@@ -247,6 +247,9 @@ TEST_F(Longitudinal, DifferentGirdersTakeTheMiddleValuesAndTheMiddleShape) {
         // Alike: the middle girder's table is not the one the deck reads; the array's middle
         // values and the edge girder's shape stay.
         {"相同", "否", "T梁|1.8,0.25,0.16,0.0|0.0,0.0,0.0"},
+        // Neither: the deck refuses the text and writes no middle torsion line, so the middle
+        // values are not refilled either; the dialog still shows both grids to be put right.
+        {"", "否", "T梁|1.8,0.25,0.16,0.0|0.0,0.0,0.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sections) + " " + c.transverse);
