@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/Gbk.h"
+
 namespace section {
 namespace {
 
@@ -483,6 +485,38 @@ void CSectionDoc::NodeLinesFromPolygons(COrnavObj& section) {
     s->m_dTopWidth = s->m_dTopCalcWidth = below;
     s->m_dHeight = h0;
     s->m_dBottomWidth = s->m_dBottomCalcWidth = s->m_listNodeLines.front().m_dWidth;
+}
+
+std::string CSectionDoc::FormulaParameterFault(const COrnavObj& t) const {
+    std::vector<const std::string*> formulas = {&t.m_strTopWidth, &t.m_strBottomWidth,
+                                                &t.m_strHeight};
+    for (const CCrossLine& line : t.m_listLine)
+        for (const std::string* f :
+             {&line.m_strStartX, &line.m_strStartY, &line.m_strEndX, &line.m_strEndY})
+            formulas.push_back(f);
+    for (const CCrossArc& arc : t.m_listArc)
+        for (const std::string* f : {&arc.m_strCenterX, &arc.m_strCenterY, &arc.m_strRadius,
+                                     &arc.m_strStartAngle, &arc.m_strEndAngle})
+            formulas.push_back(f);
+    for (const CCrossPolygon& polygon : t.m_listPolygon)
+        for (const CPointFormula& point : polygon.m_listFormula) {
+            formulas.push_back(&point.m_strX);
+            formulas.push_back(&point.m_strY);
+        }
+    const templates::CParamSubstitution substitute(t.m_listParam, true);
+    for (const std::string* formula : formulas) {
+        // A reference to no parameter stays in the text between its "#" signs.
+        const std::string text = substitute(*formula);
+        const std::size_t open = text.find('#');
+        const std::size_t close = open == std::string::npos ? open : text.find('#', open + 1);
+        if (close == std::string::npos)
+            continue;
+        return "截面模板库 " + m_strLibraryPath + " 中模板 " + vantry::GbkToUtf8Lossy(t.m_strName) +
+               " 的公式 \"" + vantry::GbkToUtf8Lossy(*formula) + "\" 引用了模板中没有的参数 " +
+               vantry::GbkToUtf8Lossy(text.substr(open + 1, close - open - 1)) +
+               "：该模板的参数已被改名或删除，截面不能按它保存。请在截面模板库中修正该模板。";
+    }
+    return "";
 }
 
 void CSectionDoc::DeriveTemplateNodeLines(int sectionNo) {

@@ -25,13 +25,17 @@
 //                       dropped for a section without parameters that replaced the section
 //                       of its number (COrnavObj::m_nStoredNo), kept for one read as it is
 // Numbers are stored as the database would read them back from six decimals. The drop of
-// 截面参数 (a table nothing creates) is part of every save.
+// 截面参数 (a table nothing creates) is part of every save. A section that holds what it held
+// when it was read (CSectionDoc::IsAsStored) is written back with its rows as they were read:
+// its 截面信息 row (翼缘平均厚度 included), its rows of 截面类型 and 截面坐标, and its
+// node-line and HBT tables untouched.
 
 #include <array>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/AdoCommand.h"
@@ -91,6 +95,17 @@ struct CHbtRecord {
     double m_dBottomCalcWidth = 0.0;
     std::array<double, 8> m_dHBT{};   // HBT1..HBT8
     double m_dFlangeThickness = 0.0;  // 翼缘平均厚度, m (−1.0 for hollow slabs)
+};
+
+// What the project held of a section when it was read, as stored: its 截面信息 row (the
+// seven columns in the table's order), its rows of 截面类型 (截面类型1, 截面类型2, 字段名称,
+// 字段值) and of 截面坐标 (多边形编号, 坐标点编号, X, Y), in table order, and the section as
+// read (none when its 截面信息 row lacks a column: it is written as it is held).
+struct CStoredRows {
+    std::vector<CVariant> info;
+    std::vector<std::vector<CVariant>> parameters;
+    std::vector<std::vector<CVariant>> points;
+    std::shared_ptr<const COrnavObj> read;
 };
 
 class CSectionDoc {
@@ -199,6 +214,8 @@ class CSectionDoc {
     bool SaveToDatabase(const std::string& path);
     bool m_bSaveLocked = false;
     bool m_bSaveRefused = false;
+    // The last read found rows of 截面类型 or 截面坐标 that are no section's (its notice).
+    bool m_bRowsToDrop = false;
     // The steps of SaveToDatabase (inside its transaction); false at the first failure.
     bool CreateSectionTables();
     bool WriteSectionTables();
@@ -226,6 +243,27 @@ class CSectionDoc {
     // `notice` then says how many, from which table (LoadFromDatabase shows it).
     bool ReadSectionTables(std::string& fault, std::string* notice = nullptr);
 
+    // "" when the library attached holds the template (category and number) of every
+    // template section; else names the first section without one, the template it refers to
+    // and the library file. Such a section could neither be shown nor written back: its
+    // torsion dimensions and flange thickness come from its template.
+    std::string MissingTemplateFault() const;
+    // Whether the template of a template section draws from the section's parameters the
+    // node lines the section holds (to six decimals). A template deleted in the template
+    // editor moves those after it to other numbers; node lines typed by hand (here or in the
+    // main program) differ too. True for any other section. Such a section is kept as
+    // stored until it is changed; 修改 asks first.
+    bool DrawsStoredNodeLines(const COrnavObj& section);
+    // "" when every parameter a formula of template `t` names is one of its parameters; else
+    // names the template, the parameter and the library file.
+    std::string FormulaParameterFault(const COrnavObj& t) const;
+    // Whether the section holds what it held when it was read, under the same number, in
+    // everything a save writes of it (number, kind, template, parameters, polygon points,
+    // node lines, the columns of 截面信息): it is then written back with its rows as read.
+    bool IsAsStored(const COrnavObj& s) const;
+    // The library file the templates were read from ("" before one is attached).
+    std::string m_strLibraryPath;
+
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
@@ -251,6 +289,8 @@ class CSectionDoc {
     std::vector<CGeoTaggedPoint> m_listCuts;
     std::vector<double> m_listLevelsCut;
     bool m_bModified = false;
+    // The rows of every section as read, by its number as read.
+    std::unordered_map<int, CStoredRows> m_storedRows;
 };
 
 }  // namespace section

@@ -124,6 +124,7 @@ void CSectionGrid::SelectPage(int page) {
 void CSectionGrid::ForgetTypedPages() {
     for (PageCells& p : m_pages)
         p = PageCells{};
+    m_bTemplateChosen = false;
 }
 
 const std::vector<std::vector<std::string>>* CSectionGrid::PageRows(int p) const {
@@ -149,8 +150,10 @@ void CSectionGrid::FillDerivedNodeLines() {
 void CSectionGrid::ShowTemplateParams() {
     // Another template chosen during an edit starts its values afresh; the picker following
     // the grid while it shows a section changes nothing typed.
-    if (!m_bFilling)
+    if (!m_bFilling) {
         ForgetTypedPages();
+        m_bTemplateChosen = m_nEditMode != 0;
+    }
     m_nPage = 0;
     m_nCols = 2;
     m_cells.assign(1, {"尺寸参数", "值(m)"});
@@ -206,6 +209,7 @@ void CSectionGrid::DeleteSection(int sectionNo) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if ((*it)->m_nSectionNo == sectionNo) {
             list.erase(it);
+            m_doc.SetModifiedFlag();
             break;
         }
     m_bEditable = false;
@@ -279,8 +283,14 @@ CSectionGrid::Edit CSectionGrid::BuildEdit(int sectionNo) const {
     } else if (m_nEditMode == 2) {
         if (!s)
             return edit;
+        // Only a template section is made again from parameters, or a section of node lines
+        // for which a template was chosen during the edit (its parameters shown): the
+        // parameter page shows such a section none, and the template the picker happens to
+        // show would replace it with values never shown.
         const bool paramsTyped = params && (m_nPage == 0 || m_pages[0].dirty);
-        if (paramsTyped && s->m_nKind != kKindPolygon && t) {
+        const bool fromTemplate =
+            s->m_nKind == kKindTemplate || (s->m_nKind != kKindPolygon && m_bTemplateChosen);
+        if (paramsTyped && fromTemplate && t) {
             edit.section = SectionFromTemplate(sectionNo, *t, *params);
             edit.fromParams = true;
         }
@@ -321,6 +331,7 @@ std::string CSectionGrid::CommitSection(int sectionNo) {
         return edit.refusal;
     const bool changed = edit.section != nullptr;
     if (changed) {
+        m_doc.SetModifiedFlag();
         COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
         auto& list = m_doc.m_listSections;
         if (m_nEditMode == 2 && s && !edit.fromParams) {

@@ -43,6 +43,8 @@ class CSectionGrid {
     std::unique_ptr<COrnavObj> EditedSection(int sectionNo, std::string* refusal = nullptr) const;
     // Whether values of the current edit have been typed.
     bool HasTypedValues() const { return m_pages[0].dirty || m_pages[1].dirty; }
+    // Whether a template was chosen in the picker during the current edit.
+    bool TemplateChosen() const { return m_bTemplateChosen; }
     void ShowTemplateParams();
     void SetColumnCaptions();
     void FillGrid();
@@ -94,6 +96,7 @@ class CSectionGrid {
     int m_nCols = 2;
     int m_nPage = 0;
     bool m_bFilling = false;
+    bool m_bTemplateChosen = false;
 };
 
 // "%.3f" of a value.

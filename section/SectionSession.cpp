@@ -25,6 +25,12 @@ std::string RegisteredLibraryPath() {
     return ReadRegistryString("Current Database File", "DefaultCrossPath");
 }
 
+std::string DesignerProjectPath(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && !arguments.front().empty())
+        return arguments.front();
+    return RegisteredProjectPath();
+}
+
 bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
     doc.m_listTemplates.clear();
     std::string used = path;
@@ -40,6 +46,7 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
         else
             used = beside.string();
     }
+    doc.m_strLibraryPath = used;
     std::error_code ec;
     if (!std::ifstream(used, std::ios::binary) || std::filesystem::is_directory(used, ec)) {
         templates::ShowMessage("", WithPath(kLibraryOpenFailedFormat, used));
@@ -85,39 +92,16 @@ bool OpenSectionDocument(CSectionDoc& doc, const std::string& databasePath) {
     doc.m_nCurSection = 0;
     if (!doc.LoadFromDatabase(databasePath))
         return false;
-    doc.SetModifiedFlag(false);
+    // Rows of no section, announced at opening, go at the first write.
+    doc.SetModifiedFlag(doc.m_bRowsToDrop);
     return true;
-}
-
-void NewSectionDocument(CSectionDoc& doc) {
-    std::string library = RegisteredLibraryPath();
-    AttachTemplateLibrary(doc, library);
-    doc.m_nCurType1 = 1;
-    doc.m_nCurType2 = 1;
-    doc.SetModifiedFlag();
-}
-
-bool ReopenSectionDocument(CSectionDoc& doc, const std::string& databasePath) {
-    auto templates = std::exchange(doc.m_listTemplates, {});
-    auto sections = std::exchange(doc.m_listSections, {});
-    const int type1 = doc.m_nCurType1;
-    const int type2 = doc.m_nCurType2;
-    const int current = doc.m_nCurSection;
-    const bool modified = doc.IsModified();
-    if (OpenSectionDocument(doc, databasePath))
-        return true;
-    doc.m_listTemplates = std::move(templates);
-    doc.m_listSections = std::move(sections);
-    doc.m_nCurType1 = type1;
-    doc.m_nCurType2 = type2;
-    doc.m_nCurSection = current;
-    doc.SetModifiedFlag(modified);
-    return false;
 }
 
 bool SaveProjectDatabase(CSectionDoc& doc, const std::string& databasePath) {
     if (databasePath.empty())
         return false;
+    if (!doc.IsModified())
+        return true;
     return doc.SaveToDatabase(databasePath);
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "section/SectionDoc.h"
 
@@ -30,6 +31,11 @@ std::string ReadRegistryString(std::string_view subkey, std::string_view valueNa
 std::string RegisteredProjectPath();
 std::string RegisteredLibraryPath();
 
+// The project the designer opens: the one its command line names (the main program names
+// the project of the window that starts it: the registry names the one opened last in any
+// window), else the registry's. `arguments` are the command line's after the program name.
+std::string DesignerProjectPath(const std::vector<std::string>& arguments);
+
 // Replaces the document's templates by those of the library file (an empty path: Ornav.cst
 // of the program directory, else of the current directory). The header's selection becomes
 // m_nCurType1/m_nCurType2. A file that breaks off keeps the templates completed before. True with
@@ -41,18 +47,9 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path);
 // of the project, replacing those held. False when the project cannot be opened.
 bool OpenSectionDocument(CSectionDoc& doc, const std::string& databasePath);
 
-// The new command: the library read again, the first template of the first category, the
-// sections as they are.
-void NewSectionDocument(CSectionDoc& doc);
-
-// The open command: the registered library and the project read again as at opening, in
-// place of what the document holds. When the project cannot be read (after its message) the
-// document keeps its templates, sections and selection, and false is returned: emptied, it
-// would write a project without sections when the user leaves.
-bool ReopenSectionDocument(CSectionDoc& doc, const std::string& databasePath);
-
-// Writes every section into the project; false when there is no project path or the write
-// failed (after its message).
+// Writes every section into the project when the document holds a change (a section made,
+// changed, deleted or imported, or rows of no section to drop); unchanged, nothing is written.
+// False when there is no project path or the write failed (after its message).
 bool SaveProjectDatabase(CSectionDoc& doc, const std::string& databasePath);
 
 }  // namespace section

@@ -208,6 +208,19 @@ bool HasNumber(CAdoRecordSet& rs, const char* column) {
     return CellFault(rs, "", 0, column, Holds::Number).empty();
 }
 
+// The values of `columns` in the current row as stored; false when a column is missing.
+bool StoredValues(CAdoRecordSet& rs, std::initializer_list<const char*> columns,
+                  std::vector<CVariant>& values) {
+    values.clear();
+    for (const char* column : columns) {
+        const FieldPtr field = rs.GetField(column);
+        if (!field)
+            return false;
+        values.push_back(field->Value());
+    }
+    return true;
+}
+
 std::optional<long> StoredLong(CAdoRecordSet& rs, const char* column) {
     if (!HasNumber(rs, column))
         return std::nullopt;
@@ -289,6 +302,22 @@ bool SameTemplate(const LooseParameter& r, const COrnavObj& s) {
            (!r.type2 || *r.type2 == static_cast<long>(s.m_nType2));
 }
 
+// Follows a refusal of a template section whose parameters are not its template's: the
+// rows may have been damaged, or the library changed since the section was made.
+std::string LibraryChanged(const CSectionDoc& doc, const COrnavObj& t) {
+    return "\n截面参数与模板不符：项目数据可能已损坏，或截面模板库 " + doc.m_strLibraryPath +
+           " 在建立该截面后已更改（模板 " + Utf8(t.m_strName) +
+           " 的参数被改名或删除，或其前面的模板被删除而使模板编号改变）。";
+}
+
+// The category's name (箱形, T形, 空心板, 其它), else its number.
+std::string CategoryName(long category) {
+    static const char* const names[] = {"箱形", "T形", "空心板", "其它"};
+    if (category >= 1 && category <= 4)
+        return names[category - 1];
+    return "类别 " + std::to_string(category);
+}
+
 // Sections that lost a row of 截面类型 or 截面坐标 (its section number emptied, its field
 // name emptied or changed, the row deleted) would be written back without it at 退出: a
 // template section recomputed with the missing dimension as −1.0 (a negative torsion
@@ -362,8 +391,10 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
                               s.m_nSectionNo);
             if (t)
                 return number(
-                    "表 截面类型 第 %d 行：截面 %d 的字段名称 \"%s\" 不是其模板 %s 的参数", rows[i],
-                    s.m_nSectionNo, Utf8(name).c_str(), Utf8(t->m_strName).c_str());
+                           "表 截面类型 第 %d 行：截面 %d 的字段名称 \"%s\" 不是其模板 %s 的参数",
+                           rows[i], s.m_nSectionNo, Utf8(name).c_str(),
+                           Utf8(t->m_strName).c_str()) +
+                       LibraryChanged(doc, *t);
         }
         if (!t)
             continue;
@@ -375,7 +406,8 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
                     return number("表 截面类型 第 %d 行：没有截面编号，截面 %d 因此缺少参数 %s",
                                   r.row, s.m_nSectionNo, Utf8(p.m_strName).c_str());
             return number("表 截面类型：截面 %d 缺少其模板 %s 的参数 %s", s.m_nSectionNo,
-                          Utf8(t->m_strName).c_str(), Utf8(p.m_strName).c_str());
+                          Utf8(t->m_strName).c_str(), Utf8(p.m_strName).c_str()) +
+                   LibraryChanged(doc, *t);
         }
     }
 
@@ -562,7 +594,7 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
     m_bSaveLocked = false;
     m_bSaveRefused = false;
     for (const auto& s : m_listSections)
-        if (std::string fault = NegativeHbtFault(*s); !fault.empty()) {
+        if (std::string fault = IsAsStored(*s) ? "" : NegativeHbtFault(*s); !fault.empty()) {
             m_bSaveRefused = true;
             templates::ShowMessage("", fault + "\n" + WithPath(kSaveRefusedFormat, path));
             return false;
@@ -621,7 +653,14 @@ bool CSectionDoc::WriteSectionTables() {
     if (!Run("delete from 截面类型"))
         return false;
     int id = 1;
-    for (const auto& s : m_listSections)
+    for (const auto& s : m_listSections) {
+        if (IsAsStored(*s)) {
+            for (const std::vector<CVariant>& r : m_storedRows.at(s->m_nSectionNo).parameters)
+                if (!Run("insert into 截面类型 values(?,?,?,?,?,?)",
+                         {id++, s->m_nSectionNo, r[0], r[1], r[2], r[3]}))
+                    return false;
+            continue;
+        }
         for (const CCrossParam& p : s->m_listParam) {
             const auto value = StoredDecimals(p.m_dValue, 6);
             if (!value || !Run("insert into 截面类型 values(?,?,?,?,?,?)",
@@ -630,12 +669,20 @@ bool CSectionDoc::WriteSectionTables() {
                                 CVariant(vantry::GbkToUtf8Lossy(p.m_strName)), *value}))
                 return false;
         }
+    }
 
     if (!Run("delete from 截面坐标"))
         return false;
     for (const auto& s : m_listSections) {
         if (s->m_nKind != kKindPolygon)
             continue;
+        if (IsAsStored(*s)) {
+            for (const std::vector<CVariant>& r : m_storedRows.at(s->m_nSectionNo).points)
+                if (!Run("insert into 截面坐标 values(?,?,?,?,?)",
+                         {s->m_nSectionNo, r[0], r[1], r[2], r[3]}))
+                    return false;
+            continue;
+        }
         s->SyncGeometry();
         for (const CPolygonGeometry& polygon : s->m_listPolygonGeo)
             for (const CGeoPoint& p : polygon.m_listGeoPoint) {
@@ -651,6 +698,13 @@ bool CSectionDoc::WriteSectionTables() {
     if (!Run("delete from 截面信息"))
         return false;
     for (const auto& s : m_listSections) {
+        if (IsAsStored(*s)) {
+            // Its row as read; its node-line and HBT tables stay as they are.
+            if (!Run("insert into 截面信息 values(?,?,?,?,?,?,?)",
+                     m_storedRows.at(s->m_nSectionNo).info))
+                return false;
+            continue;
+        }
         CHbtRecord hbt;
         ComputeHbtValues(hbt, s->m_nSectionNo);
         const auto top = StoredDecimals(s->m_dTopCalcWidth, 6);
@@ -734,10 +788,100 @@ bool CSectionDoc::DropOrphanNodeLineTables() {
     return true;
 }
 
+bool CSectionDoc::IsAsStored(const COrnavObj& s) const {
+    const auto it = m_storedRows.find(s.m_nSectionNo);
+    if (it == m_storedRows.end() || !it->second.read)
+        return false;
+    const COrnavObj& r = *it->second.read;
+    const auto sameParams = [](const std::vector<CCrossParam>& a,
+                               const std::vector<CCrossParam>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+            return p.m_strName == q.m_strName && p.m_dValue == q.m_dValue;
+        });
+    };
+    const auto sameLines = [](const std::vector<CNodeLine>& a, const std::vector<CNodeLine>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+            return p.m_nIndex == q.m_nIndex && p.m_dWidth == q.m_dWidth &&
+                   p.m_dAddedWidth == q.m_dAddedWidth && p.m_dBottomDistance == q.m_dBottomDistance;
+        });
+    };
+    const auto samePoints = [](const std::vector<CPolygonGeometry>& a,
+                               const std::vector<CPolygonGeometry>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+            return p.m_nPolygonNo == q.m_nPolygonNo &&
+                   std::equal(p.m_listGeoPoint.begin(), p.m_listGeoPoint.end(),
+                              q.m_listGeoPoint.begin(), q.m_listGeoPoint.end(),
+                              [](const CGeoPoint& u, const CGeoPoint& v) {
+                                  return u.m_nNo == v.m_nNo && u.m_x == v.m_x && u.m_y == v.m_y;
+                              });
+        });
+    };
+    return s.m_nSectionNo == r.m_nSectionNo && s.m_nStoredNo == r.m_nSectionNo &&
+           s.m_nKind == r.m_nKind && s.m_nType1 == r.m_nType1 && s.m_nType2 == r.m_nType2 &&
+           s.m_strComposite == r.m_strComposite && s.m_nNodeCountBefore == r.m_nNodeCountBefore &&
+           s.m_nNodeCountAfter == r.m_nNodeCountAfter && s.m_dTopCalcWidth == r.m_dTopCalcWidth &&
+           s.m_dBottomCalcWidth == r.m_dBottomCalcWidth &&
+           sameParams(s.m_listParam, r.m_listParam) &&
+           sameLines(s.m_listNodeLines, r.m_listNodeLines) &&
+           (s.m_nKind != kKindPolygon || samePoints(s.m_listPolygonGeo, r.m_listPolygonGeo));
+}
+
+std::string CSectionDoc::MissingTemplateFault() const {
+    for (const auto& s : m_listSections) {
+        if (s->m_nKind != kKindTemplate ||
+            FindTemplate(static_cast<int>(s->m_nType1), static_cast<int>(s->m_nType2)))
+            continue;
+        return "截面 " + std::to_string(s->m_nSectionNo) + " 的模板（" +
+               CategoryName(static_cast<long>(s->m_nType1)) + " 第 " + std::to_string(s->m_nType2) +
+               " 个）不在截面模板库 " + m_strLibraryPath +
+               " 中：模板库可能在建立该截面后已更改（模板被删除），或不是建立该截面时所用的模板库"
+               "。";
+    }
+    return "";
+}
+
+bool CSectionDoc::DrawsStoredNodeLines(const COrnavObj& section) {
+    if (section.m_nKind != kKindTemplate)
+        return true;
+    const COrnavObj* t =
+        FindTemplate(static_cast<int>(section.m_nType1), static_cast<int>(section.m_nType2));
+    if (!t)
+        return false;
+    // The template with the section's values, parameter by parameter name.
+    COrnavObj drawn;
+    drawn.CopyFromTemplate(*t);
+    drawn.m_nKind = kKindTemplate;
+    drawn.m_nSectionNo = section.m_nSectionNo;
+    for (CCrossParam& p : drawn.m_listParam)
+        for (const CCrossParam& q : section.m_listParam)
+            if (q.m_strName == p.m_strName) {
+                p.m_dValue = q.m_dValue;
+                break;
+            }
+    COrnavObj* library =
+        FindTemplate(static_cast<int>(section.m_nType1), static_cast<int>(section.m_nType2));
+    const std::vector<CCrossParam> kept = library->m_listParam;
+    DeriveTemplateNodeLines(drawn);
+    library->m_listParam = kept;
+    const std::vector<CNodeLine>& a = drawn.m_listNodeLines;
+    const std::vector<CNodeLine>& b = section.m_listNodeLines;
+    if (a.size() != b.size())
+        return false;
+    // Six decimals are what the project keeps of a length.
+    const auto same = [](double x, double y) { return std::fabs(x - y) <= 1.5e-6; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i].m_dWidth, b[i].m_dWidth) || !same(a[i].m_dAddedWidth, b[i].m_dAddedWidth) ||
+            !same(a[i].m_dBottomDistance, b[i].m_dBottomDistance))
+            return false;
+    return true;
+}
+
 bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
     if (notice)
         notice->clear();
     m_listSections.clear();
+    m_storedRows.clear();
+    m_bRowsToDrop = false;
     fault.clear();
     std::set<std::string> tables;
     if (!TableNames(m_adoRecordSet, tables) || !tables.count("截面信息")) {
@@ -788,6 +932,12 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         s->m_nNodeCountAfter = static_cast<int>(LongField(m_adoRecordSet, "组合后节线数"));
         s->m_dTopCalcWidth = DoubleField(m_adoRecordSet, "上缘计算宽度");
         s->m_dBottomCalcWidth = DoubleField(m_adoRecordSet, "下缘计算宽度");
+        // A row without every column is written back as the section holds it.
+        if (!StoredValues(m_adoRecordSet,
+                          {"截面类型编号", "组合截面", "组合前节线数", "组合后节线数",
+                           "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"},
+                          m_storedRows[no].info))
+            m_storedRows[no].info.clear();
         byNumber.emplace(no, std::make_pair(s.get(), row));
         m_listSections.push_back(std::move(s));
         return true;
@@ -872,8 +1022,21 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         CCrossParam p;
         p.m_strName = vantry::Utf8ToGbkLossy(TextField(m_adoRecordSet, "字段名称"));
         p.m_dValue = DoubleField(m_adoRecordSet, "字段值");
+        // Two rows of one parameter: the section would keep both and be written back with
+        // both, its dimension read from the first.
+        std::vector<int>& rows = lost.parameterRows[s];
+        for (std::size_t i = 0; i < s->m_listParam.size() && i < rows.size(); ++i)
+            if (s->m_listParam[i].m_strName == p.m_strName) {
+                fault = Numbered("表 截面类型 第 %d 行：", typeRow) + "截面 " +
+                        std::to_string(s->m_nSectionNo) + " 的参数 " + Utf8(p.m_strName) +
+                        Numbered(" 与第 %d 行重复", rows[i]);
+                return false;
+            }
         s->m_listParam.push_back(p);
-        lost.parameterRows[s].push_back(typeRow);
+        rows.push_back(typeRow);
+        std::vector<CVariant> stored;
+        StoredValues(m_adoRecordSet, {"截面类型1", "截面类型2", "字段名称", "字段值"}, stored);
+        m_storedRows[s->m_nSectionNo].parameters.push_back(std::move(stored));
         return true;
     });
     if (!fault.empty()) {
@@ -918,6 +1081,9 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         p.m_nNo = static_cast<int>(LongField(m_adoRecordSet, "坐标点编号"));
         s->m_listPolygonGeo[static_cast<std::size_t>(it->second)].m_listGeoPoint.push_back(p);
         ++lost.pointCount[s];
+        std::vector<CVariant> stored;
+        StoredValues(m_adoRecordSet, {"多边形编号", "坐标点编号", "X", "Y"}, stored);
+        m_storedRows[s->m_nSectionNo].points.push_back(std::move(stored));
         return true;
     });
     if (!fault.empty()) {
@@ -971,13 +1137,21 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         s->BuildNodeLinePolygon();
     }
 
-    fault = LostRowsFault(*this, lost, tables);
+    fault = MissingTemplateFault();
+    if (fault.empty())
+        fault = LostRowsFault(*this, lost, tables);
     if (!fault.empty()) {
         m_listSections.clear();
         return false;
     }
+    // What each section held as it was read.
+    for (const auto& s : m_listSections)
+        if (CStoredRows& stored = m_storedRows[s->m_nSectionNo]; !stored.info.empty())
+            stored.read = std::make_shared<const COrnavObj>(*s);
+    const std::string leaving = LeavingNotice(*this, lost);
+    m_bRowsToDrop = !leaving.empty();
     if (notice)
-        *notice = LeavingNotice(*this, lost);
+        *notice = leaving;
     return true;
 }
 

@@ -271,10 +271,11 @@ void TFrm_Main::N17Click() {
 // ---- Programs and files ---------------------------------------------------------------------
 
 void TFrm_Main::ParameterDesignClick() {
-    // The section designer finds the project through the registry; it is not waited for.
-    // What it saves shows once the input tree is built again (the section types command
-    // reconnects and builds it).
-    if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir)))
+    // The section designer works on this window's project (without one, on the registry's
+    // current project); it is not waited for. What it saves shows once the input tree is
+    // built again (the section types command reconnects and builds it).
+    if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir),
+                                                          FProjectOpen ? FDatabaseFile : QString()))
         vantry::ui::Warn(this, *problem);
 }
 

@@ -49,14 +49,18 @@ QUrl ReadMeUrl(const QString& programDir) {
     return QUrl::fromLocalFile(programFile(programDir, QStringLiteral("ReadMe.txt")));
 }
 
-std::optional<QString> StartSectionDesigner(const QString& programDir) {
+std::optional<QString> StartSectionDesigner(const QString& programDir, const QString& project) {
     const QString program = SectionDesignerProgram(programDir);
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return QStringLiteral("找不到截面设计程序 %1").arg(QDir::toNativeSeparators(program));
     // Started in the program directory, where it looks for the template library when the
-    // registry names none.
-    if (!QProcess::startDetached(program, {}, programDir))
+    // registry names none. The registry's current project is the one opened last in any
+    // window: a second window may have opened another since this one opened its own.
+    QStringList arguments;
+    if (!project.isEmpty())
+        arguments << QFileInfo(project).absoluteFilePath();
+    if (!QProcess::startDetached(program, arguments, programDir))
         return QStringLiteral("无法启动截面设计程序 %1").arg(QDir::toNativeSeparators(program));
     return std::nullopt;
 }

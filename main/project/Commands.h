@@ -48,9 +48,12 @@ QString SectionDesignerProgram(const QString& programDir);  // section.dll
 QUrl HelpUrl(const QString& programDir);                    // Girdova.html, the user guide
 QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt, what is new
 
-// Starts the section designer without waiting (it outlives this program). Returns the
-// message to show when the program is missing or does not start.
-std::optional<QString> StartSectionDesigner(const QString& programDir);
+// Starts the section designer without waiting (it outlives this program), on `project` when
+// one is given (the project of the window that starts it, named as the designer's one
+// argument), else on the registry's current project. Returns the message to show when the
+// program is missing or does not start.
+std::optional<QString> StartSectionDesigner(const QString& programDir,
+                                            const QString& project = QString());
 
 // Copies the input deck over the chosen file (an existing file is replaced whole, or kept
 // as it was when the copy fails). False when the copy fails.

@@ -94,6 +94,10 @@ bool CCrossCon::UpdateData() {
 }
 
 void CCrossCon::SetEditing(bool editing) {
+    // Leaving an edit by any way gives it up whole, the number of the section under
+    // modification with it: the next 保存 would move that section to its number.
+    if (!editing)
+        m_nOldNumber = 0;
     m_bEditing = editing;
     for (QLineEdit* e : {m_editNumber, m_editTopWidth, m_editBottomWidth})
         e->setEnabled(editing);
@@ -121,7 +125,6 @@ void CCrossCon::OnAdd() {
     SetEditing(true);
     m_checkCopy->setEnabled(true);
     m_dEditTopWidth = m_dEditBottomWidth = 0.0;
-    m_doc.SetModifiedFlag();
     ShowValues();
 }
 
@@ -135,15 +138,40 @@ void CCrossCon::OnDelete() {
     m_gridView.DeleteSection(number);
     SetEditing(false);
     m_nSectionNumber = m_doc.m_nCurSection;
-    m_doc.SetModifiedFlag();
+    ShowSectionWidths();
     ShowValues();
 }
 
+void CCrossCon::ShowSectionWidths() {
+    // The widths of the section shown, 0 with none: kept from the section shown before, they
+    // would be saved into this one by 修改 and 保存.
+    const COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
+    m_dEditTopWidth = s ? s->m_dTopCalcWidth : 0.0;
+    m_dEditBottomWidth = s ? s->m_dBottomCalcWidth : 0.0;
+}
+
 void CCrossCon::OnModify() {
+    COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection);
+    if (s && s->m_nKind == kKindNodeLines && m_gridView.Grid().Page() == 0) {
+        // A section of node lines has no parameters: it is changed on its node-line page,
+        // which shows what it holds. The parameter page would make it anew from whatever
+        // template the picker shows.
+        m_gridView.m_tabPage->setCurrentIndex(1);
+    }
+    if (s && s->m_nKind == kKindTemplate && !m_doc.DrawsStoredNodeLines(*s) &&
+        !vantry::ui::AskYesNo(
+            this,
+            QStringLiteral("截面 %1 存储的节线与其模板 %2 按所存参数画出的不同（截面模板库可能已"
+                           "更改，或节线曾被单独修改）。修改并保存后，该截面将按该模板及其参数"
+                           "重新生成。是否修改？")
+                .arg(s->m_nSectionNo)
+                .arg(U(m_doc.GetTemplateName(static_cast<int>(s->m_nType1),
+                                             static_cast<int>(s->m_nType2)))),
+            kTitle))
+        return;
     m_nOldNumber = m_nSectionNumber;
     m_gridView.BeginModifySection();
     SetEditing(true);
-    m_doc.SetModifiedFlag();
 }
 
 void CCrossCon::Step(bool next) {
@@ -161,10 +189,8 @@ void CCrossCon::Step(bool next) {
     m_nSectionNumber = m_doc.m_nCurSection;
     m_gridView.ShowCurrentSection();
     SetEditing(false);
-    if (const COrnavObj* s = m_doc.FindSection(m_doc.m_nCurSection)) {
-        m_dEditTopWidth = s->m_dTopCalcWidth;
-        m_dEditBottomWidth = s->m_dBottomCalcWidth;
-    }
+    if (m_doc.FindSection(m_doc.m_nCurSection))
+        ShowSectionWidths();
     ShowValues();
 }
 
@@ -183,6 +209,25 @@ void CCrossCon::OnSave() {
     if (m_nSectionNumber != m_nOldNumber && m_doc.FindSection(m_nSectionNumber)) {
         vantry::ui::Inform(this, QStringLiteral("此截面编号已存在!"), kTitle);
         return;
+    }
+    // 修改 and 保存 with nothing changed: the section stays as it is (written back as read).
+    if (COrnavObj* s = m_doc.FindSection(m_nOldNumber); s && UnchangedBySave(*s)) {
+        SetEditing(false);
+        ShowValues();
+        m_gridView.ShowCurrentSection();
+        return;
+    }
+    // A section made from a template whose formulas name a parameter it no longer has.
+    const CSectionGrid& grid = m_gridView.Grid();
+    const COrnavObj* edited = m_doc.FindSection(m_nOldNumber);
+    if (grid.m_nEditMode == 1 || (grid.m_nEditMode == 2 && edited && grid.Page() == 0 &&
+                                  (edited->m_nKind == kKindTemplate || grid.TemplateChosen()))) {
+        if (const COrnavObj* t = m_doc.FindTemplate(m_doc.m_nCurType1, m_doc.m_nCurType2)) {
+            if (const std::string fault = m_doc.FormulaParameterFault(*t); !fault.empty()) {
+                vantry::ui::Warn(this, U(fault), kTitle);
+                return;
+            }
+        }
     }
     // A section being modified under a new number takes that number.
     const auto renumber = [this](int from, int to) {
@@ -214,18 +259,36 @@ void CCrossCon::OnSave() {
         return;
     }
     SetEditing(false);
-    m_nOldNumber = 0;
-    if (std::abs(m_dEditTopWidth) > 0.01)
-        s->m_dTopCalcWidth = m_dEditTopWidth;
-    if (std::abs(m_dEditBottomWidth) > 0.01)
-        s->m_dBottomCalcWidth = m_dEditBottomWidth;
-    m_doc.SetModifiedFlag();
+    const auto store = [&](double field, double& width) {
+        if (std::abs(field) > 0.01 && field != width) {
+            width = field;
+            m_doc.SetModifiedFlag();
+        }
+    };
+    store(m_dEditTopWidth, s->m_dTopCalcWidth);
+    store(m_dEditBottomWidth, s->m_dBottomCalcWidth);
     if (std::abs(m_dEditTopWidth) < 0.01)
         m_dEditTopWidth = s->m_dTopCalcWidth;
     if (std::abs(m_dEditBottomWidth) < 0.01)
         m_dEditBottomWidth = s->m_dBottomCalcWidth;
     ShowValues();
     m_gridView.ShowCurrentSection();
+}
+
+bool CCrossCon::UnchangedBySave(const COrnavObj& s) const {
+    const CSectionGrid& grid = m_gridView.Grid();
+    if (grid.m_nEditMode != 2 || grid.HasTypedValues() || grid.TemplateChosen() ||
+        m_nSectionNumber != m_nOldNumber)
+        return false;
+    // Another template chosen in the picker makes the section anew from it.
+    if (s.m_nKind == kKindTemplate && (m_doc.m_nCurType1 != static_cast<int>(s.m_nType1) ||
+                                       m_doc.m_nCurType2 != static_cast<int>(s.m_nType2)))
+        return false;
+    const auto kept = [](double field, double width) {
+        return !(std::abs(field) > 0.01) || field == width;
+    };
+    return kept(m_dEditTopWidth, s.m_dTopCalcWidth) &&
+           kept(m_dEditBottomWidth, s.m_dBottomCalcWidth);
 }
 
 void CCrossCon::OnPreview() {

@@ -1,5 +1,6 @@
 // The main frame of the designer: the four panes in their splitters, the keys that move the
-// focus between them, the new and open commands, and leaving, which writes the project once.
+// focus between them, and leaving, which writes the project once. The designer has no new
+// and open commands: it works on the one project it was started on.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,7 +8,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "section/SectionSession.h"
 #include "section/app/SectionViewText.h"
@@ -36,14 +36,6 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     connect(nextPane, &QShortcut::activated, this, [this] { NextPane(true); });
     auto* previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(previousPane, &QShortcut::activated, this, [this] { NextPane(false); });
-    auto* newDocument = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-    connect(newDocument, &QShortcut::activated, this, [this] { OnFileNew(); });
-    auto* openDocument = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
-    connect(openDocument, &QShortcut::activated, this, [this] { OnFileOpen(); });
-    m_chooseOpenFile = [this] {
-        return vantry::ui::RunFileDialog(
-            this, {.title = QStringLiteral("打开"), .filter = QStringLiteral("所有文件 (*)")});
-    };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndSplitter);
@@ -70,41 +62,6 @@ void CMainFrame::InitialUpdate() {
     m_gridView->Grid().SelectPage(0);
     m_gridView->Refresh();
     m_form->OnInitialUpdate();
-}
-
-bool CMainFrame::SaveModified(bool writeOnYes) {
-    if (!m_form->ConfirmLeave())
-        return false;
-    if (!m_doc.IsModified())
-        return true;
-    const QString file = QString::fromStdString(m_strDatabasePath).section(QLatin1Char('/'), -1);
-    const auto answer = vantry::ui::ShowMessage(
-        this, vantry::ui::MessageKind::Question, QStringLiteral("是否保存对 %1 的更改?").arg(file),
-        kTitle, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    return answer != QMessageBox::Yes || !writeOnYes ||
-           SaveProjectDatabase(m_doc, m_strDatabasePath);
-}
-
-void CMainFrame::OnFileNew() {
-    // The sections stay held and are written on leaving: Yes writes nothing now.
-    if (!SaveModified(false))
-        return;
-    NewSectionDocument(m_doc);
-    InitialUpdate();
-}
-
-void CMainFrame::OnFileOpen() {
-    const QString chosen = m_chooseOpenFile ? m_chooseOpenFile() : QString();
-    // The project is read again over the sections held: Yes writes them first.
-    if (chosen.isEmpty() || !SaveModified(true))
-        return;
-    // Whatever file was chosen, the project is the registered one; the caption names the file.
-    if (!ReopenSectionDocument(m_doc, m_strDatabasePath))
-        return;
-    InitialUpdate();
-    SetCaption(chosen);
 }
 
 int CMainFrame::FocusPane() const {

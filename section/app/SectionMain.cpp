@@ -1,7 +1,10 @@
-// section: the parametric section designer. It takes no arguments: the project and the
-// template library are the ones the main program registered.
+// section: the parametric section designer. Its one argument is the project, as the main
+// program names the project of the window that starts it; without one, the project the main
+// program registered. The template library is the registered one.
 #include <QApplication>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ado/AdoRecordSet.h"
 #include "platform/ui/ChineseUi.h"
@@ -25,7 +28,9 @@ int main(int argc, char** argv) {
         vantry::ui::Inform(QApplication::activeWindow(), QString::fromUtf8(text.c_str()),
                            QString::fromUtf8(caption.c_str()));
     });
-    const std::string project = section::RegisteredProjectPath();
+    // QApplication has taken its own options out of argv.
+    const std::string project =
+        section::DesignerProjectPath(std::vector<std::string>(argv + 1, argv + argc));
     section::CSectionDoc doc;
     if (!section::OpenSectionDocument(doc, project))
         return 1;

@@ -138,6 +138,11 @@ class CCrossCon : public QWidget {
     void ShowValues();
     void SetEditing(bool editing);
     void Step(bool next);
+    // The calculation widths of the current section into the fields (0 without one).
+    void ShowSectionWidths();
+    // Whether 保存 of the modification of `s` would change nothing: nothing typed in the
+    // grid, the same number, template and widths.
+    bool UnchangedBySave(const COrnavObj& s) const;
 
     CSectionDoc& m_doc;
     CCrossValueView2& m_gridView;
@@ -194,17 +199,6 @@ class CMainFrame : public QWidget {
     void NextPane(bool forward);
     // The pane holding the focus (0 to 3 in the order above); −1 when none does.
     int FocusPane() const;
-    // Ctrl+N: the library read again and its first template of the first category, the
-    // sections kept, the four panes shown afresh. Ctrl+O: a file chosen (any file), then the
-    // registered library and project read again in place of what is held, the panes shown
-    // afresh and the caption naming the file chosen. Both first ask about a section being
-    // edited and, when the document is modified, whether to save: for Ctrl+O, Yes writes the
-    // sections into the project (for Ctrl+N they stay held and are written on leaving);
-    // Cancel, or a write that fails, leaves everything as it was.
-    void OnFileNew();
-    void OnFileOpen();
-    // Chooses the file of Ctrl+O; "" when cancelled. Tests replace it.
-    std::function<QString()> m_chooseOpenFile;
     // Writes the project once; later calls do nothing. A write refused by the project's lock
     // (the main program's data dialog) leaves the designer with its sections, to be written
     // by the next call: false then.
@@ -224,9 +218,6 @@ class CMainFrame : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The question before Ctrl+N and Ctrl+O; false when the user stays. Yes writes the
-    // project only when `writeOnYes`.
-    bool SaveModified(bool writeOnYes);
     // The four panes shown afresh from the document.
     void InitialUpdate();
     void SetCaption(const QString& file);

@@ -5,12 +5,14 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "main/testsupport/ProjectFixture.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "section/SectionGrid.h"
@@ -27,6 +29,21 @@ using vantry::testing::TempDir;
 namespace {
 
 const char* kKey = "\\Software\\Vantry\\Current Database File";
+
+// Every row of a query, each value with its type, one line a row.
+std::string Rows(const std::filesystem::path& database, std::string_view sql) {
+    std::string out;
+    for (const auto& row : vantry::testing::QueryValues(database, sql)) {
+        for (const vantry::testing::StoredValue& v : row) {
+            char real[64];
+            std::snprintf(real, sizeof real, "%.17g", v.real);
+            out += std::to_string(v.type) + ":" + std::to_string(v.integer) + ":" + real + ":" +
+                   v.text + " ";
+        }
+        out += "\n";
+    }
+    return out;
+}
 
 class DesignerSession : public ::testing::Test {
   protected:
@@ -223,6 +240,187 @@ TEST_F(DesignerSession, GridValuesAndNodeLinePage) {
     EXPECT_DOUBLE_EQ(s.m_dTopWidth, 1.5);
     EXPECT_DOUBLE_EQ(s.m_dHeight, 1.4);
     EXPECT_FALSE(s.m_listPolygonGeo.empty());  // the outline is rebuilt
+}
+
+// The project the designer opens: the one its command line names (the main program's window
+// that starts it), else the registry's.
+TEST_F(DesignerSession, ProjectOfTheCommandLineBeforeTheRegistry) {
+    EXPECT_EQ(DesignerProjectPath({"/data/A.vty"}), "/data/A.vty");
+    EXPECT_EQ(DesignerProjectPath({}), project.string());
+    EXPECT_EQ(DesignerProjectPath({""}), project.string());
+}
+
+// A visit without a change writes nothing: each example opened and left is the same file,
+// byte for byte. A change to one section leaves the other's rows as they were read (the
+// T-girder's 翼缘平均厚度 0.2 is not recomputed as 0.16), its node-line table included.
+TEST_F(DesignerSession, SectionsNotChangedAreWrittenAsRead) {
+    std::filesystem::path file;
+    for (const char* example : {"slab10", "tgirder30"}) {
+        SCOPED_TRACE(example);
+        file =
+            MakeProject(dir.path() / example,
+                        vantry::testing::ReadBytes(std::filesystem::path(LARKSPAN_SOURCE_DIR) /
+                                                   "examples" / (std::string(example) + ".sql")));
+        const std::string bytes = vantry::testing::ReadBytes(file);
+        CSectionDoc doc;
+        ASSERT_TRUE(OpenSectionDocument(doc, file.string()));
+        EXPECT_FALSE(doc.IsModified());
+        ASSERT_TRUE(SaveProjectDatabase(doc, file.string()));
+        EXPECT_EQ(vantry::testing::ReadBytes(file), bytes);
+        EXPECT_TRUE(messages.empty());
+    }
+
+    const auto rows = [&](const char* sql) { return Rows(file, sql); };
+    const std::string info1 = rows("select * from 截面信息 where 截面类型编号=1");
+    const std::string lines1 = rows("select * from [第1类截面参数]");
+    const std::string torsion = rows("select * from 上构主跨抗扭刚度数组");
+    CSectionDoc doc;
+    ASSERT_TRUE(OpenSectionDocument(doc, file.string()));
+    // Section 2's bottom bulb made wider on its node-line page.
+    CSectionGrid grid(doc);
+    doc.m_nCurSection = 2;
+    grid.SelectPage(1);
+    grid.BeginModifySection();
+    ASSERT_TRUE(grid.SetCellValue(1, 1, "0.6"));
+    ASSERT_EQ(grid.CommitSection(2), "");
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(SaveProjectDatabase(doc, file.string()));
+    EXPECT_EQ(rows("select * from 截面信息 where 截面类型编号=1"), info1);
+    EXPECT_EQ(QueryText(file, "select 翼缘平均厚度 from 截面信息 where 截面类型编号=1"), "0.2");
+    EXPECT_EQ(rows("select * from [第1类截面参数]"), lines1);
+    EXPECT_EQ(QueryText(file, "select 初始宽度 from [第2类截面参数] where 变宽点序号=1"), "0.6");
+    EXPECT_EQ(rows("select * from 上构主跨抗扭刚度数组"), torsion);
+}
+
+class DesignerLibraries : public DesignerSession {
+  protected:
+    // A library of these templates at `name` in the test's directory.
+    std::string Library(const char* name, std::vector<templates::COrnavObj> list) {
+        templates::CTemplateLibrary lib;
+        lib.m_nCurType1 = 2;
+        lib.m_nCurType2 = 1;
+        lib.m_listTemplates = std::move(list);
+        const auto path = dir.path() / name;
+        templates::SaveTemplateLibraryFile(path, lib);
+        return path.string();
+    }
+    // Section `number` made from the T template at its defaults and saved, with the library
+    // of the fixture.
+    void SaveTSection(int number) {
+        CSectionDoc doc;
+        ASSERT_TRUE(OpenSectionDocument(doc, project.string()));
+        CSectionGrid grid(doc);
+        doc.m_nCurType1 = 2;
+        doc.m_nCurType2 = 1;
+        grid.BeginNewSection(false);
+        doc.m_nCurSection = number;
+        ASSERT_EQ(grid.CommitSection(number), "");
+        ASSERT_TRUE(SaveProjectDatabase(doc, project.string()));
+    }
+    // Opens the project with another library; the messages of the open.
+    bool OpenWith(const std::string& libraryPath, CSectionDoc& doc) {
+        vantry::Registry().write(kKey, "DefaultCrossPath", libraryPath);
+        messages.clear();
+        return OpenSectionDocument(doc, project.string());
+    }
+};
+
+// A library changed since the project's sections were made, opened on that project: a
+// template deleted (the section's template no longer there), a parameter renamed (named as
+// a change of the library, with its file), the template's outline drawing other node lines
+// (the template before it deleted: kept as stored, and said). The project stays as it was.
+TEST_F(DesignerLibraries, LibraryChangedSinceTheSectionsWereMade) {
+    SaveTSection(1);
+    const std::string bytes = vantry::testing::ReadBytes(project);
+
+    // The T deleted: section 1 refers to no template.
+    const std::string boxOnly = Library("box.cst", {section::testing::BoxTemplate()});
+    CSectionDoc doc;
+    EXPECT_FALSE(OpenWith(boxOnly, doc));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("截面 1 的模板（T形 第 1 个）不在截面模板库 " + boxOnly),
+              std::string::npos)
+        << messages[0];
+
+    // Its parameter H1 renamed HF.
+    templates::COrnavObj renamed = section::testing::TTemplate();
+    for (templates::CCrossParam& p : renamed.m_listParam)
+        if (p.m_strName == "H1")
+            p.m_strName = "HF";
+    for (templates::CCrossPolygon& polygon : renamed.m_listPolygon)
+        for (templates::CPointFormula& f : polygon.m_listFormula)
+            if (const auto at = f.m_strY.find("#H1#"); at != std::string::npos)
+                f.m_strY.replace(at, 4, "#HF#");
+    const std::string renamedPath = Library("renamed.cst", {renamed});
+    CSectionDoc second;
+    EXPECT_FALSE(OpenWith(renamedPath, second));
+    ASSERT_EQ(messages.size(), 1u);
+    for (const std::string& part : {std::string("截面 1 的字段名称 \"H1\" 不是其模板 T梁 的参数"),
+                                    "截面模板库 " + renamedPath + " 在建立该截面后已更改"})
+        EXPECT_NE(messages[0].find(part), std::string::npos) << messages[0];
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+
+    // Another T in its place (the flange twice as thick): opens and keeps section 1 as stored
+    // until it is changed (修改 asks first).
+    templates::COrnavObj other = section::testing::TTemplate();
+    for (templates::CCrossPolygon& polygon : other.m_listPolygon)
+        for (templates::CPointFormula& f : polygon.m_listFormula)
+            if (const auto at = f.m_strY.find("#H1#"); at != std::string::npos)
+                f.m_strY.replace(at, 4, "2*#H1#");
+    const std::string shifted = Library("shifted.cst", {section::testing::BoxTemplate(), other});
+    CSectionDoc third;
+    ASSERT_TRUE(OpenWith(shifted, third));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(third.DrawsStoredNodeLines(*third.FindSection(1)));
+    // A section added and the project written: section 1's rows stay.
+    const std::string lines = Rows(project, "select * from [第1类截面参数]");
+    const std::string info = Rows(project, "select * from 截面信息");
+    const std::string hbt = Rows(project, "select * from [第1类截面参数HBT]");
+    CSectionGrid grid(third);
+    third.m_nCurType1 = 1;
+    third.m_nCurType2 = 1;
+    grid.BeginNewSection(false);
+    third.m_nCurSection = 2;
+    ASSERT_EQ(grid.CommitSection(2), "");
+    ASSERT_TRUE(SaveProjectDatabase(third, project.string()));
+    EXPECT_EQ(Rows(project, "select * from [第1类截面参数]"), lines);
+    EXPECT_EQ(Rows(project, "select * from 截面信息 where 截面类型编号=1"), info);
+    EXPECT_EQ(Rows(project, "select * from [第1类截面参数HBT]"), hbt);
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "2");
+
+    // With the library it was made with, the section draws what it holds.
+    CSectionDoc fourth;
+    ASSERT_TRUE(OpenWith(library.string(), fourth));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fourth.DrawsStoredNodeLines(*fourth.FindSection(1)));
+}
+
+// Two rows of one parameter of a section are refused at opening, as two rows of one section
+// number are; the file stays as it was.
+TEST_F(DesignerLibraries, DuplicateParameterRowIsRefused) {
+    SaveTSection(1);
+    vantry::testing::ExecSql(project, "insert into 截面类型 values(99,1,2,1,'BW',0.5)");
+    const std::string bytes = vantry::testing::ReadBytes(project);
+    CSectionDoc doc;
+    EXPECT_FALSE(OpenSectionDocument(doc, project.string()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("表 截面类型 第 10 行：截面 1 的参数 BW 与第 4 行重复"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+}
+
+// A template whose formula names a parameter it no longer has: 保存 names it.
+TEST_F(DesignerLibraries, FormulaNamingAMissingParameter) {
+    templates::COrnavObj t = section::testing::TTemplate();
+    t.m_listParam.erase(t.m_listParam.begin() + 2);  // H1
+    CSectionDoc doc;
+    doc.m_strLibraryPath = "/x/Ornav.cst";
+    const COrnavObj section(t);
+    EXPECT_EQ(doc.FormulaParameterFault(section),
+              "截面模板库 /x/Ornav.cst 中模板 T梁 的公式 \"#H#/2-#H1#\" 引用了模板中没有的参数 H1"
+              "：该模板的参数已被改名或删除，截面不能按它保存。请在截面模板库中修正该模板。");
+    EXPECT_EQ(doc.FormulaParameterFault(COrnavObj(section::testing::TTemplate())), "");
 }
 
 // The main program keeps the project open (and may be writing): the designer's save waits.

@@ -492,15 +492,17 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
          "字段名称 NCHAR VARYING(50),字段值 float);"
          "insert into 截面类型 values(1,1,1,'','H',1.5);",
          "表 截面类型 第 1 行：截面类型2 \"\" 应为有限的数值"},
-        // A row without a section number that a listed section could have lost
-        // (SectionsThatLostARowAreRefused): section 1's template is not in the library, and
-        // the row names no other one; section 1 is, as far as 截面信息 and its node lines
-        // tell, what a polygon gives, so it may have lost every vertex.
-        {"NULL section number of a parameter",
+        // Section 1's template is not in the library (here none is attached): it could be
+        // neither checked nor written back.
+        {"template not in the library",
          "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
          "字段名称 NCHAR VARYING(50),字段值 float);"
          "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,NULL,NULL,NULL,'B',9e999);",
-         "表 截面类型 第 2 行：没有截面编号，可能是截面 1 的参数"},
+         "截面 1 的模板（箱形 第 1 个）不在截面模板库  中：模板库可能在建立该截面后已更改（模板被"
+         "删除），或不是建立该截面时所用的模板库。"},
+        // A row without a section number that a listed section could have lost
+        // (SectionsThatLostARowAreRefused): section 1 is, as far as 截面信息 and its node lines
+        // tell, what a polygon gives, so it may have lost every vertex.
         {"empty and blank section numbers of points",
          "create table 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y double);"
          "insert into 截面坐标 values('',1,1,0,0),(' ',x'01',1,'x',0);",
@@ -596,6 +598,11 @@ std::string SectionTables::DesignerOnTheTGirderExample() {
 // program's torsion array takes), section 4 without a vertex. Such a section is refused at
 // opening, naming section, table and row, and the file is left as it was.
 TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
+    // Follows a refusal of parameters that are not the template's (no library file named in
+    // these documents).
+    const std::string kLibraryChanged =
+        "\n截面参数与模板不符：项目数据可能已损坏，或截面模板库  在建立该截面后已更改（模板 箱梁 "
+        "的参数被改名或删除，或其前面的模板被删除而使模板编号改变）。";
     const std::string saved = DesignerOnTheTGirderExample();
     const std::string head =
         "项目数据库 " + project.string() + " 的截面数据有误，截面设计程序不能打开。\n";
@@ -612,9 +619,10 @@ TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
         {"BH without its field name", "update 截面类型 set 字段名称=NULL where ID=3;",
          "表 截面类型 第 3 行：截面 3 的参数没有字段名称"},
         {"BH under a name the template lacks", "update 截面类型 set 字段名称='bh' where ID=3;",
-         "表 截面类型 第 3 行：截面 3 的字段名称 \"bh\" 不是其模板 箱梁 的参数"},
+         std::string("表 截面类型 第 3 行：截面 3 的字段名称 \"bh\" 不是其模板 箱梁 的参数") +
+             kLibraryChanged},
         {"BH deleted", "delete from 截面类型 where ID=3;",
-         "表 截面类型：截面 3 缺少其模板 箱梁 的参数 BH"},
+         std::string("表 截面类型：截面 3 缺少其模板 箱梁 的参数 BH") + kLibraryChanged},
         // Without a row, section 3 would be read as a section of node lines and 退出 would
         // write its flange thickness from them; its HBT table tells what it was.
         {"every parameter deleted", "delete from 截面类型 where 截面编号=3;",
@@ -626,10 +634,12 @@ TEST_F(SectionTables, SectionsThatLostARowAreRefused) {
         {"every parameter deleted and the node lines dropped",
          "delete from 截面类型 where 截面编号=3; drop table [第3类截面参数];",
          "表 截面类型：截面 3 没有参数，而表 第3类截面参数HBT 存有其抗扭尺寸，其参数可能已被删除"},
-        // Without the template in the library, any row without a number could be section 3's.
+        // Without the template in the library the section cannot be checked, nor written.
         {"BH without its section number, template not in the library",
          "update 截面类型 set 截面编号=NULL where ID=3;",
-         "表 截面类型 第 3 行：没有截面编号，可能是截面 3 的参数", false},
+         "截面 3 的模板（箱形 第 2 个）不在截面模板库  中：模板库可能在建立该截面后已更改（模板被"
+         "删除），或不是建立该截面时所用的模板库。",
+         false},
         // A node-line section with an HBT table may be a template section that lost them all.
         {"parameter without a section number, HBT table of a node-line section",
          "create table [第1类截面参数HBT](HBT double);"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -146,6 +147,38 @@ TEST_F(TreesForm, MissingSectionDesignerIsReported) {
             << messages_.texts().join('|').toStdString();
         messages_.clear();
     }
+}
+
+// Two windows on two projects: the designer started from the first works on the first's
+// project, not on the one the second window opened (and registered) last. Without a
+// project the window names none, and the designer takes the registry's.
+TEST_F(TreesForm, SectionDesignerTakesTheProjectOfItsWindow) {
+    // Writes its arguments, one a line, into a file of the program directory.
+    const auto program = programDir_ / "section.dll";
+    std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > args.tmp "
+                              "&& mv args.tmp args\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const auto started = [&] {
+        const auto mark = programDir_ / "args";
+        for (int i = 0; i < 400 && !std::filesystem::exists(mark); ++i)
+            QTest::qWait(25);
+        std::ifstream in(mark);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove(mark);
+        return text;
+    };
+
+    form_->ParameterDesignClick();
+    EXPECT_EQ(started(), "");
+    const auto a = OpenFixtureProject("", "A.vty");
+    TFrm_Main second;
+    const auto b = vantry::testing::MakeProject(dir_ / "projects", "", "B.vty");
+    ASSERT_TRUE(MainWindowDriver(second).openProjectFile(QString::fromStdString(b.string())));
+    form_->ParameterDesignClick();
+    EXPECT_EQ(started(), a.string() + "\n");
+    second.ParameterDesignClick();
+    EXPECT_EQ(started(), b.string() + "\n");
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
 }
 
 // The help file and the read-me: a missing file, and under the offscreen platform, which

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "main/testsupport/ProjectFixture.h"
 
@@ -66,18 +67,32 @@ TEST(Commands, MissingSectionDesignerGivesAClearMessage) {
 TEST(Commands, SectionDesignerStartsInTheProgramDirectory) {
     TempDir dir;
     const std::filesystem::path program = dir / "section.dll";
-    // Writes the directory it was started in into a file of that directory.
-    std::ofstream(program) << "#!/bin/sh\npwd > started-in.tmp && mv started-in.tmp started-in\n";
+    // Writes the directory it was started in and its arguments, one a line, into a file of
+    // that directory.
+    std::ofstream(program) << "#!/bin/sh\n(pwd; for a in \"$@\"; do echo \"$a\"; done) > "
+                              "started-in.tmp && mv started-in.tmp started-in\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    ASSERT_FALSE(StartSectionDesigner(QString::fromStdString(dir.path().string())).has_value());
     const std::filesystem::path mark = dir / "started-in";
-    for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(std::filesystem::exists(mark));
-    std::ifstream in(mark);
-    std::string started;
-    std::getline(in, started);
-    EXPECT_TRUE(std::filesystem::equivalent(started, dir.path())) << started;
+    const auto start = [&](const QString& project) {
+        std::filesystem::remove(mark);
+        EXPECT_FALSE(
+            StartSectionDesigner(QString::fromStdString(dir.path().string()), project).has_value());
+        for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::vector<std::string> lines;
+        std::ifstream in(mark);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    // Without a project: no argument (the designer takes the registry's).
+    std::vector<std::string> started = start(QString());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(started[0], dir.path())) << started[0];
+    // A project is named as its full path, blanks and all.
+    started = start(QStringLiteral("/data/大 桥.vty"));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1], "/data/大 桥.vty");
 }
 
 std::string readAll(const std::filesystem::path& p) {

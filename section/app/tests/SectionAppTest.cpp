@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -430,122 +431,182 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
     EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "2");
 }
 
-// Ctrl+N reads the library again and starts from the first template of the first category;
-// the sections stay and nothing is written. Once modified, the question comes first: Cancel
-// changes nothing; No and Yes go on, neither writing (the sections are written on leaving).
-TEST_F(SectionAppNavigation, CtrlNReadsTheLibraryAgainAndKeepsTheSections) {
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    frame->m_picker->m_ctlTemplateList->setFocus();
-    const auto ctrlN = [&] { Key(Qt::Key_N); };
-    const std::string bytes = vantry::testing::ReadBytes(project);
-    ASSERT_FALSE(doc.IsModified());
-    frame->m_picker->ShowTemplate(2, 1);
-    const std::size_t templates = doc.m_listTemplates.size();
-    doc.m_listTemplates.clear();  // read again, the library gives them back
-
-    ctrlN();
-    EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(doc.m_listTemplates.size(), templates);
-    EXPECT_EQ(doc.m_nCurType1, 1);
-    EXPECT_EQ(doc.m_nCurType2, 1);
-    EXPECT_EQ(frame->m_picker->m_tabCategory->currentIndex(), 0);
-    EXPECT_EQ(frame->m_picker->m_ctlTemplateList->count(), 1);
-    EXPECT_EQ(doc.m_listSections.size(), 3u);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
-
-    frame->m_form->OnNext();
-    frame->m_form->OnNext();
-    frame->m_form->OnDelete();  // section 9
-    frame->m_picker->ShowTemplate(2, 1);
-    messages.queueAnswer(QMessageBox::Cancel);
-    ctrlN();
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].kind, vantry::ui::MessageKind::Question);
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("更改")))
-        << messages.texts()[0].toStdString();
-    EXPECT_EQ(doc.m_nCurType1, 2);
-    messages.queueAnswer(QMessageBox::No);
-    ctrlN();
-    EXPECT_EQ(doc.m_nCurType1, 1);
-    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
-    EXPECT_EQ(doc.m_listSections.size(), 2u);
-    frame->m_picker->ShowTemplate(2, 1);
-    messages.queueAnswer(QMessageBox::Yes);
-    ctrlN();
-    EXPECT_EQ(messages.messages().size(), 3u);
-    EXPECT_EQ(doc.m_nCurType1, 1);
-    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
-    EXPECT_EQ(doc.m_listSections.size(), 2u);
+// After 删除 the form shows the next section with its own calculation widths (those of the
+// deleted one would be saved into it by 修改 and 保存); after the last, 0. 修改 and 保存
+// with nothing typed leave the section as it was read.
+TEST_F(SectionAppNavigation, DeleteShowsTheNextSectionsOwnWidths) {
+    CCrossCon& form = *frame->m_form;
+    EXPECT_EQ(form.m_editTopWidth->text(), QStringLiteral("1"));
+    form.OnDelete();  // section 2
+    EXPECT_EQ(doc.m_nCurSection, 5);
+    EXPECT_EQ(form.m_editTopWidth->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.m_editBottomWidth->text(), QStringLiteral("2"));
+    form.OnModify();
+    form.OnSave();
+    EXPECT_TRUE(doc.IsAsStored(*doc.FindSection(5)));
+    form.OnNext();
+    form.OnDelete();  // section 9, the last
+    EXPECT_EQ(form.m_editTopWidth->text(), QStringLiteral("0"));
+    frame->close();
+    EXPECT_EQ(QueryText(project,
+                        "select group_concat(上缘计算宽度 || '/' || 下缘计算宽度) from 截面信息"),
+              "2.0/2.0");
 }
 
-// Ctrl+O takes any file and reads the registered project again in place of the sections held
-// (never beside them); the caption names the file chosen. A section being edited and a
-// modified document are asked about first. A project that can no longer be read leaves the
-// sections as they were.
-TEST_F(SectionAppNavigation, CtrlOReadsTheRegisteredProjectAgain) {
+// An edit left unsaved by <<, by << after a refused 保存, or by 导入 is given up whole: a
+// new section saved next is added under its own number, and the section that was being
+// modified keeps its number and rows (the number it had was kept, and that 保存 moved it
+// to the new number too: two sections 10, and the project would not open again).
+TEST_F(SectionAppNavigation, AnEditLeftUnsavedIsGivenUpWhole) {
+    CCrossCon& form = *frame->m_form;
+    const auto dxf = dir.path() / "t.dxf";
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n"
+                          "10\n0\n20\n0\n10\n2\n20\n0\n10\n2\n20\n1\n10\n0\n20\n1\n"
+                          "0\nENDSEC\n0\nEOF\n";
+    form.m_chooseDxfFile = [&] { return QString::fromStdString(dxf.string()); };
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"<<", [&] { form.OnPrevious(); }},
+        {"refused 保存, <<",
+         [&] {
+             grid->item(1, 1)->setText(QStringLiteral("0"));  // no width: refused
+             form.OnSave();
+             EXPECT_TRUE(form.IsEditing());
+             form.OnPrevious();
+         }},
+        {"导入", [&] { form.OnImport(); }},
+    };
+    std::size_t count = doc.m_listSections.size();
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        for (int i = 0; i < 10 && doc.m_nCurSection != 5; ++i)
+            doc.m_nCurSection < 5 ? form.OnNext() : form.OnPrevious();
+        ASSERT_EQ(doc.m_nCurSection, 5);
+        form.OnModify();
+        ASSERT_TRUE(form.IsEditing());
+        leave();
+        EXPECT_FALSE(form.IsEditing());
+        count = doc.m_listSections.size();
+        frame->m_picker->ShowTemplate(2, 1);
+        form.OnAdd();
+        const int added = form.m_editNumber->text().toInt();
+        form.OnSave();
+        EXPECT_FALSE(form.IsEditing());
+        EXPECT_EQ(doc.m_listSections.size(), count + 1);
+        ASSERT_NE(doc.FindSection(added), nullptr);
+        EXPECT_EQ(doc.FindSection(added)->m_nKind, kKindTemplate);
+        const COrnavObj* five = doc.FindSection(5);
+        ASSERT_NE(five, nullptr);
+        EXPECT_TRUE(doc.IsAsStored(*five));
+    }
+    messages.clear();
+    frame->close();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(QueryText(project, "select group_concat(初始宽度) from [第5类截面参数]"), "1.0,1.0");
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "7");
+    CSectionDoc again;
+    EXPECT_TRUE(OpenSectionDocument(again, project.string()));
+    EXPECT_EQ(again.m_listSections.size(), 7u);
+}
+
+// A section of node lines, composite or not (the main program's), stays one under 修改: the
+// node-line page is shown and changed, the picker's template takes no part, and its
+// composite flag, its count before composition and its added widths stay.
+class SectionAppNodeLines : public SectionApp {
+  protected:
+    void SetUp() override {
+        sql =
+            "INSERT INTO 截面信息 VALUES(1,'否',0,2,1,1,0.1),(2,'是',2,3,1.5,0.5,0.1);"
+            "CREATE TABLE [第1类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+            "至下缘高度 double);INSERT INTO [第1类截面参数] VALUES(1,1,0,0),(2,1,0,1);"
+            "CREATE TABLE [第2类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+            "至下缘高度 double);"
+            "INSERT INTO [第2类截面参数] VALUES(1,0.5,0,0),(2,0.5,0,1),(3,1.2,0.3,1.2);";
+        SectionApp::SetUp();
+    }
+};
+
+TEST_F(SectionAppNodeLines, ModifyEditsTheNodeLinesOnly) {
+    CCrossCon& form = *frame->m_form;
+    frame->m_picker->ShowTemplate(2, 1);
+    for (const int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        for (int i = 0; i < 10 && doc.m_nCurSection != number; ++i)
+            form.OnNext();
+        ASSERT_EQ(doc.m_nCurSection, number);
+        frame->m_gridView->m_tabPage->setCurrentIndex(0);
+        form.OnModify();
+        EXPECT_EQ(frame->m_gridView->m_tabPage->currentIndex(), 1);
+        QTableWidget* grid = frame->m_gridView->m_grid_;
+        ASSERT_EQ(grid->rowCount(), number == 1 ? 3 : 4);
+        grid->item(1, 1)->setText(QStringLiteral("0.8"));
+        form.OnSave();
+        EXPECT_FALSE(form.IsEditing());
+        const COrnavObj* s = doc.FindSection(number);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->m_nKind, kKindNodeLines);
+        EXPECT_TRUE(s->m_listParam.empty());
+        EXPECT_DOUBLE_EQ(s->m_listNodeLines.front().m_dWidth, 0.8);
+    }
+    frame->close();
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面类型"), "0");
+    EXPECT_EQ(QueryText(project,
+                        "select 组合截面 || ',' || 组合前节线数 || ',' || 组合后节线数 "
+                        "from 截面信息 where 截面类型编号=2"),
+              "是,2,3");
+    EXPECT_EQ(QueryText(project, "select group_concat(加浇宽度) from [第2类截面参数]"),
+              "0.0,0.0,0.3");
+}
+
+// The T-girder example opened in the window, looked through (修改 given up by <<) and left
+// with 退出: the project file is as it was.
+class SectionAppExample : public SectionApp {
+  protected:
+    void SetUp() override {
+        sql = vantry::testing::ReadBytes(std::filesystem::path(LARKSPAN_SOURCE_DIR) / "examples" /
+                                         "tgirder30.sql");
+        SectionApp::SetUp();
+    }
+};
+
+TEST_F(SectionAppExample, LeavingWithoutAnEditWritesNothing) {
+    const std::string bytes = vantry::testing::ReadBytes(project);
+    CCrossCon& form = *frame->m_form;
+    form.OnNext();
+    form.OnModify();
+    form.OnPrevious();
+    form.OnModify();
+    form.OnSave();
+    frame->m_gridView->m_tabPage->setCurrentIndex(1);
+    form.OnExit();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+}
+
+// The designer works on the one project it was started on: Ctrl+N and Ctrl+O are no
+// commands of it (a new document kept every section, an open read the same project again
+// whatever file was chosen). The keys change nothing and ask nothing.
+TEST_F(SectionAppNavigation, NewAndOpenKeysDoNothing) {
     frame->show();
     QApplication::setActiveWindow(frame.get());
     frame->m_picker->m_ctlTemplateList->setFocus();
-    const auto chosen = dir.path() / "other.txt";
-    std::ofstream(chosen) << "not a project";
-    QString choice;
-    frame->m_chooseOpenFile = [&] { return choice; };
     const std::string bytes = vantry::testing::ReadBytes(project);
-    const auto numbers = [&] {
-        std::string list;
-        for (const auto& s : doc.m_listSections)
-            list += (list.empty() ? "" : ",") + std::to_string(s->m_nSectionNo);
-        return list;
-    };
-
-    // The dialog cancelled: nothing.
-    frame->m_form->OnDelete();  // section 2
-    Key(Qt::Key_O);
-    EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(numbers(), "5,9");
-
-    choice = QString::fromStdString(chosen.string());
-    messages.queueAnswer(QMessageBox::No);
-    Key(Qt::Key_O);
-    EXPECT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(numbers(), "2,5,9");
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("other.txt - 参数法截面设计"));
-    EXPECT_EQ(frame->m_form->m_editNumber->text(), QStringLiteral("2"));
-    EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
-
-    // A section being edited: its question first; Cancel stays with the typed section.
-    messages.clear();
-    frame->m_form->OnAdd();
-    messages.queueAnswer(QMessageBox::Cancel);
-    frame->OnFileOpen();
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("正在编辑")));
-    EXPECT_TRUE(frame->m_form->IsEditing());
-
-    // No to the edit, Yes to the document: the deletion is written, then read back.
-    messages.clear();
-    frame->m_form->OnNext();
-    frame->m_form->OnDelete();  // section 5
-    messages.queueAnswer(QMessageBox::Yes);
-    frame->OnFileOpen();
-    EXPECT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(numbers(), "2,9");
-    EXPECT_EQ(QueryText(project, "select group_concat(截面类型编号) from 截面信息"), "2,9");
-
-    // The project damaged meanwhile: its fault is named and the sections stay.
-    messages.clear();
-    vantry::testing::ExecSql(project, "drop table 截面信息");
-    frame->m_form->OnDelete();  // section 2
-    messages.queueAnswer(QMessageBox::No);
-    frame->OnFileOpen();
-    ASSERT_EQ(messages.messages().size(), 2u);
-    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("缺少表 截面信息")));
-    EXPECT_EQ(numbers(), "9");
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_FALSE(doc.m_listTemplates.empty());
+    const QString title = frame->windowTitle();
+    frame->m_form->OnDelete();  // section 2, held until leaving
+    frame->m_picker->ShowTemplate(2, 1);
+    for (const Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
+        Key(key);
+        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(doc.m_listSections.size(), 2u);
+        EXPECT_EQ(doc.m_nCurType1, 2);
+        EXPECT_EQ(frame->windowTitle(), title);
+        EXPECT_EQ(vantry::testing::ReadBytes(project), bytes);
+    }
+    frame->close();
+    EXPECT_EQ(QueryText(project, "select group_concat(截面类型编号) from 截面信息"), "5,9");
 }
 
 }  // namespace
