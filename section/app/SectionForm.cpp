@@ -203,7 +203,8 @@ void CCrossCon::OnNext() {
 }
 
 void CCrossCon::OnSave() {
-    m_gridView.CommitOpenEdit();
+    if (!m_gridView.CommitOpenEdit())
+        return;
     if (!UpdateData())
         return;
     if (m_nSectionNumber != m_nOldNumber && m_doc.FindSection(m_nSectionNumber)) {
@@ -292,7 +293,8 @@ bool CCrossCon::UnchangedBySave(const COrnavObj& s) const {
 }
 
 void CCrossCon::OnPreview() {
-    m_gridView.CommitOpenEdit();
+    if (!m_gridView.CommitOpenEdit())
+        return;
     // The current section as the document holds it, also while it is being edited.
     if (!m_doc.FindSection(m_doc.m_nCurSection))
         return;
@@ -302,7 +304,8 @@ void CCrossCon::OnPreview() {
 }
 
 bool CCrossCon::ConfirmLeave() {
-    m_gridView.CommitOpenEdit();
+    if (!m_gridView.CommitOpenEdit())
+        return false;
     if (!m_bEditing)
         return true;
     const auto answer = vantry::ui::ShowMessage(

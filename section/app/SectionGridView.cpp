@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -196,7 +197,14 @@ CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
     m_tabPage->addTab(QStringLiteral("截面参数"));
     m_tabPage->addTab(QStringLiteral("截面节线"));
     auto* table = new CValueTable(this);
-    table->setItemDelegate(new CCellKeys(table, this));
+    auto* keys = new CCellKeys(table, this);
+    table->setItemDelegate(keys);
+    // Escape gives up the text, and the cell shows its value.
+    connect(keys, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache)
+                    m_bUntaken = false;
+            });
     m_grid_ = table;
     m_grid_->horizontalHeader()->hide();
     m_grid_->verticalHeader()->hide();
@@ -211,6 +219,7 @@ CCrossValueView2::CCrossValueView2(CSectionDoc& doc, QWidget* parent)
 }
 
 void CCrossValueView2::Refresh() {
+    m_bUntaken = false;
     m_bFilling = true;
     {
         const QSignalBlocker block(m_tabPage);
@@ -255,8 +264,11 @@ bool CCrossValueView2::CommitCellEdit(int row, int col, const QString& text) {
     double v = 0.0;
     const QString typed = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
     if (!ReadDouble(typed, v)) {
+        // Left by a click elsewhere (a button, another cell, another pane): the cell keeps its
+        // value and the user gets the text back in its editor, as the keys keep it.
         vantry::ui::Warn(this, QStringLiteral("请输入一个数字。"), kTitle);
         Refresh();
+        ReopenEditor(row, col, text);
         return false;
     }
     m_grid.SetCellValue(row, col, QLocale::c().toString(v, 'g', 17).toStdString());
@@ -271,13 +283,32 @@ void CCrossValueView2::OnCellChanged(int row, int col) {
     CommitCellEdit(row, col, item ? item->text() : QString());
 }
 
-void CCrossValueView2::CommitOpenEdit() {
+bool CCrossValueView2::CommitOpenEdit() {
     static_cast<CValueTable*>(m_grid_)->CommitEditor();
+    return !m_bUntaken;
+}
+
+void CCrossValueView2::ReopenEditor(int row, int col, const QString& text) {
+    m_bUntaken = true;
+    // After the editor being closed has gone: a cell has one editor at a time.
+    QTimer::singleShot(0, this, [this, row, col, text] {
+        if (!m_bUntaken || row >= m_grid_->rowCount() || col >= m_grid_->columnCount())
+            return;
+        m_grid_->setCurrentCell(row, col);
+        m_grid_->editItem(m_grid_->item(row, col));
+        if (auto* editor = qobject_cast<QLineEdit*>(m_grid_->indexWidget(m_grid_->currentIndex())))
+            editor->setText(text);
+    });
 }
 
 void CCrossValueView2::OnPageChange(int page) {
-    // A value still being typed belongs to the page it was typed on.
-    CommitOpenEdit();
+    // A value still being typed belongs to the page it was typed on; a text that is no number
+    // keeps the page.
+    if (!CommitOpenEdit()) {
+        const QSignalBlocker block(m_tabPage);
+        m_tabPage->setCurrentIndex(m_grid.Page());
+        return;
+    }
     m_grid.SelectPage(page);
     Refresh();
 }

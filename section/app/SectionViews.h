@@ -53,8 +53,10 @@ class CCrossValueView2 : public QWidget {
     // to be committed.
     std::string CommitSection(int sectionNo);
     void ShowTemplateParams();
-    // Ends a cell edit in progress, keeping its value (as leaving the cell does).
-    void CommitOpenEdit();
+    // Ends a cell edit in progress, keeping its value (as leaving the cell does). False while
+    // a cell holds a text that is no number: its editor is open again with the text, after
+    // the message, and what needs the grid's values (保存, 预览, leaving) waits.
+    bool CommitOpenEdit();
     // Shows the grid's texts.
     void Refresh();
     // A value typed into a cell (rows and columns from 1, as the table shows them): false
@@ -68,8 +70,14 @@ class CCrossValueView2 : public QWidget {
     void OnPageChange(int page);
     void OnCellChanged(int row, int col);
 
+    // Opens the editor of a cell again with the text it was left with.
+    void ReopenEditor(int row, int col, const QString& text);
+
     CSectionGrid m_grid;
     bool m_bFilling = false;
+    // A cell left with a text that is no number, its editor open again with it; none once the
+    // edit is given up (Escape) or the grid shows other values.
+    bool m_bUntaken = false;
 };
 
 // The template picker (top left).

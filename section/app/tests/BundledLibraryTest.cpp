@@ -378,12 +378,11 @@ TEST_F(BundledLibrary, ValuesThatDrawNoGirderAreRefusedNamingTheParameter) {
     form.OnAdd();
     form.OnSave();
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(
-        messages.texts()[0].startsWith(QStringLiteral("截面模板“空心板(倒角矩形孔)”的公式“")))
-        << messages.texts()[0].toStdString();
-    EXPECT_TRUE(messages.texts()[0].endsWith(
-        QStringLiteral("中的#B1#不是本模板的参数：截面模板库已改动，不能保存。")))
-        << messages.texts()[0].toStdString();
+    // The library file, the template, the formula and the parameter it lacks.
+    for (const QString& part :
+         {QStringLiteral("Ornav.cst 中模板 空心板(倒角矩形孔) 的公式 \"(0-#B#/2+#B1#)+#a#\""),
+          QStringLiteral("引用了模板中没有的参数 B1：该模板的参数已被改名或删除")})
+        EXPECT_TRUE(messages.texts()[0].contains(part)) << messages.texts()[0].toStdString();
     EXPECT_EQ(doc.m_listSections.size(), before);
     form.OnPrevious();
 

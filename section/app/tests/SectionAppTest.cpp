@@ -114,6 +114,12 @@ TEST_F(SectionApp, NewSectionFromTheFormReachesTheProject) {
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.800"));
     grid->item(2, 1)->setText(QStringLiteral("x"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请输入一个数字。")});
+    // The text waits in its cell's editor; Escape gives it up.
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(2, 1)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Escape);
     form.m_editTopWidth->setText(QStringLiteral("1.6"));
     form.OnSave();
     const COrnavObj* s = doc.FindSection(1);
@@ -291,6 +297,59 @@ TEST_F(SectionApp, KeysStepThroughTheValueCells) {
     QTest::keyClick(grid, Qt::Key_Left);
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(grid->currentColumn(), 3);
+}
+
+// A text that is no number left in a cell by 保存, 预览 or leaving, rather than by a key, is
+// kept as the keys keep it: after the message its editor is open again with the text, and
+// nothing is saved with the cell's former value; Escape gives it up.
+TEST_F(SectionApp, ATextThatIsNoNumberWaitsInItsCellForSaveAndLeaving) {
+    frame->m_picker->ShowTemplate(2, 1);
+    frame->m_form->OnAdd();
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    const auto openEditor = [grid] {
+        return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    };
+    const QString before = grid->item(2, 1)->text();
+    const std::vector<std::pair<const char*, std::function<bool()>>> ways = {
+        {"保存",
+         [&] {
+             frame->m_form->OnSave();
+             return doc.FindSection(1) == nullptr;
+         }},
+        {"预览",
+         [&] {
+             frame->m_form->OnPreview();
+             return frame->m_previews.empty();
+         }},
+        {"退出", [&] { return !frame->m_form->ConfirmLeave(); }},
+        {"page",
+         [&] {
+             frame->m_gridView->m_tabPage->setCurrentIndex(1);
+             return frame->m_gridView->m_tabPage->currentIndex() == 0;
+         }},
+    };
+    for (const auto& [what, leave] : ways) {
+        SCOPED_TRACE(what);
+        messages.clear();
+        grid->setCurrentCell(2, 1);
+        grid->editItem(grid->item(2, 1));
+        ASSERT_NE(openEditor(), nullptr);
+        openEditor()->setText(QStringLiteral("0.2x"));
+        EXPECT_TRUE(leave()) << "went on with the cell's former value";
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请输入一个数字。")});
+        EXPECT_EQ(grid->item(2, 1)->text(), before);
+        ASSERT_NE(openEditor(), nullptr);
+        EXPECT_EQ(openEditor()->text(), QStringLiteral("0.2x"));
+        EXPECT_EQ(grid->currentRow(), 2);
+        QTest::keyClick(openEditor(), Qt::Key_Escape);
+        EXPECT_EQ(openEditor(), nullptr);
+    }
+    // Given up by Escape, the text no longer holds anything back.
+    messages.clear();
+    frame->m_form->OnSave();
+    EXPECT_NE(doc.FindSection(1), nullptr);
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('\n').toStdString();
 }
 
 // A key typed on a cell that opens no editor selects no row by its text: the cell stays the
