@@ -77,7 +77,8 @@ void CMainFrame::NextPane(bool forward) {
     QWidget* targets[] = {m_picker->m_ctlTemplateList, m_bitmapView, m_gridView->m_grid_, m_form};
     const int here = FocusPane();
     const int next = here < 0 ? (forward ? 0 : 3) : (here + (forward ? 1 : 3)) % 4;
-    m_gridView->CommitOpenEdit();
+    if (!m_gridView->CommitOpenEdit())
+        return;  // a text that is no number waits in its cell
     QWidget* target = targets[next];
     if (target == m_form) {
         // The form's first control that takes the focus.
