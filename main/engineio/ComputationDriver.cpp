@@ -186,9 +186,13 @@ void ComputationDriver::showLines(const std::vector<std::string>& lines, bool se
     }
 }
 
-void ComputationDriver::showFailure(const QString& text) {
-    // The engine's own reason stands in its report, which the report pages show.
-    host_.showMessage(text);
+void ComputationDriver::showFailure(const QString& text, const std::string& cause) {
+    // The engine's own reason, as it wrote it to its report and its standard error, on a
+    // line of its own below the failure message.
+    if (cause.empty())
+        host_.showMessage(text);
+    else
+        host_.showMessage(text + u'\n' + QString::fromUtf8(cause.data(), qsizetype(cause.size())));
 }
 
 std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
@@ -221,6 +225,7 @@ struct ComputationDriver::Stop {
     QString message;
     bool notStarted = false;
     bool keepsProject = false;
+    std::string cause = {};  // the engine's own words for its stop, where it gave them
 };
 
 std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot,
@@ -274,7 +279,8 @@ ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
     if (batchError)
         std::rethrow_exception(batchError);
     if (!EngineSucceeded(first))
-        return Stop{RunEnd::FirstEngineFailed, kForceFailed, false, false};
+        return Stop{RunEnd::FirstEngineFailed, kForceFailed, false, false,
+                    StopCause(forsel->errorTail(), "Forsel")};
     forsel.reset();
 
     // The structure type is one of the two (any other was refused before the deck):
@@ -291,7 +297,8 @@ ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
     host_.setProgress(progress_ = kProgressMax);
 
     if (!EngineSucceeded(outcome)) {
-        Stop stop{RunEnd::SecondEngineFailed, kDesignFailed, false, false};
+        Stop stop{RunEnd::SecondEngineFailed, kDesignFailed, false, false,
+                  StopCause(second->errorTail(), prestressed ? "Tendra" : "Armaton")};
         // Only the prestressed engine's three design outcomes are verdicts on the design:
         // they keep what the engines wrote.
         if (prestressed && outcome.started && !outcome.signalled) {
@@ -425,7 +432,7 @@ RunEnd ComputationDriver::run() {
         if (stop.notStarted)
             host_.showError(stop.message, kErrorCaption);
         else
-            showFailure(stop.message);
+            showFailure(stop.message, stop.cause);
         if (why)
             host_.showError(*why, kErrorCaption);
         return stop.end;

@@ -151,8 +151,9 @@ class ComputationDriver {
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;
-    // The failure message of an engine.
-    void showFailure(const QString& text);
+    // The failure message of an engine, with the engine's own cause below it where it gave
+    // one.
+    void showFailure(const QString& text, const std::string& cause);
 
     ComputationHost& host_;
     EngineLauncher& launcher_;
