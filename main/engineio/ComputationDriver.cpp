@@ -86,6 +86,18 @@ const QStringList& CodeGradeSet() {
 
 }  // namespace
 
+QString CompactionFailureText(const QString& reason) {
+    const QString done =
+        QStringLiteral("计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩");
+    // The database's words for a full disk: said as such, without SQLite's text and the
+    // statement.
+    if (reason.contains(QStringLiteral("磁盘已满")))
+        return done + QStringLiteral(
+                          "(磁盘空间不足)。项目文件完整可用,只是比压缩后的大;"
+                          "请清理磁盘后重新计算,以便压缩项目文件。");
+    return done + QStringLiteral("。项目文件完整可用,只是比压缩后的大。原因:\n") + reason;
+}
+
 // ---- Tables, codes and texts ------------------------------------------------------------
 
 bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade) {
@@ -438,9 +450,19 @@ RunEnd ComputationDriver::run() {
         return stop.end;
     }
 
-    // The compaction writes its copy into the room the putting back would have taken.
+    // The compaction writes its copy into the room the putting back would have taken. One
+    // that fails (a disk without room for the copy) leaves the computed project whole and as
+    // it is, only not compacted: the run ends as computed, with its time lines, clean-up and
+    // dynamic factors, and then says that only the compaction failed.
     room->release();
-    host_.compactProjectDatabase();
+    std::optional<QString> compactionFailure;
+    try {
+        host_.compactProjectDatabase();
+    } catch (const DatabaseError& e) {
+        compactionFailure = e.message();
+    } catch (const ProjectFileError& e) {
+        compactionFailure = e.message();
+    }
 
     const QDateTime endTime = host_.now();
     const qint64 elapsed = std::max<qint64>(0, startTime.secsTo(endTime));
@@ -451,11 +473,13 @@ RunEnd ComputationDriver::run() {
         deleteFile(scratch);
 
     QString why;
-    if (!ReadDynamicFactors(host_.database(), workDir_, &why))
+    if (!ReadDynamicFactors(host_.database(), workDir_, &why) || !why.isEmpty())
         host_.addLogLine(QStringLiteral("  ") + why);
     deleteFile("cjxs.out");
 
     host_.showResultPages();
+    if (compactionFailure)
+        host_.showError(CompactionFailureText(*compactionFailure), kErrorCaption);
     return RunEnd::Completed;
 }
 

@@ -595,6 +595,41 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     EXPECT_TRUE(exists("input.dat"));
 }
 
+// A compaction that finds no room for its copy leaves the computed project as it is: the run
+// completes, cjxs.out is read back all the same (also a frequency beyond its field), and the
+// error box says in words that the results are stored and only the compaction failed.
+TEST_F(DriverTest, ACompactionWithoutRoomStillCompletesTheRun) {
+    const struct {
+        const char* error;
+        const char* said;
+    } cases[] = {
+        {"数据库文件 /p.vty 出错：磁盘已满（SQLite：database or disk is full） | vacuum into ?",
+         "计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩(磁盘空间不足)。"
+         "项目文件完整可用,只是比压缩后的大;请清理磁盘后重新计算,以便压缩项目文件。"},
+        {"无法用压缩后的文件替换 /p.vty: 权限不够",
+         "计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩。项目文件完整可用,"
+         "只是比压缩后的大。原因:\n无法用压缩后的文件替换 /p.vty: 权限不够"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TearDown();
+        host = FakeHost();
+        open("update 控制信息 set 简支梁结构基频=4.693, 汽车荷载冲击系数=1.258;");
+        WriteEngine(dir.path(), "Forsel.dll", "printf '  ******1.450\\r\\n' > cjxs.out; exit 232");
+        WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+        host.onCompact = [&] { throw DatabaseError(QString::fromUtf8(c.error)); };
+
+        EXPECT_EQ(run(), RunEnd::Completed);
+        EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|") + QString::fromUtf8(c.said)});
+        EXPECT_TRUE(host.events.contains(QStringLiteral("pages")));
+        const QSqlRecord control = FirstRow(host.db, QStringLiteral("控制信息"));
+        EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("简支梁结构基频")), 100);
+        EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("汽车荷载冲击系数")), 1.45);
+        EXPECT_TRUE(host.log.last().contains(QStringLiteral("不小于100Hz")));
+        EXPECT_FALSE(exists("cjxs.out"));
+    }
+}
+
 TEST_F(DriverTest, TensionBatchFilesOnlyInCheckModeAndTheirErrorWaitsForForsel) {
     open("update 控制信息 set 计算信息='预应力筋验算';");
     WriteEngine(dir.path(), "Forsel.dll", "exit 232");
