@@ -1,5 +1,6 @@
 #include "engines/common/DeckLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -7,6 +8,16 @@
 namespace engine::rules {
 
 namespace {
+
+// Saint-Venant torsion constant of a b × t rectangle, t the shorter side. A rectangle
+// without length contributes nothing.
+float RectangleTorsion(float t, float b) {
+    if (b == 0.0f) {
+        return 0.0f;
+    }
+    const float r = t / b;
+    return (b * t * t * t / 3.0f) * (1.0f - 0.63f * r + 0.052f * r * r * r * r * r);
+}
 
 // Sets x(b + 1) .. x(b + 2m) of girder k from x(b), x(p) at x[p − 1].
 void LayoutGirderNodes(const DeckNodeLayout& d, int k, float cellWidth, std::vector<float>& x) {
@@ -79,6 +90,26 @@ std::string CarriagewayBeyondLayout(double carriagewayWidth, const DeckNodeLayou
                   "请检查车行道宽度及主梁间距",
                   carriagewayWidth, width, kWheelReachBeyondLayout);
     return text;
+}
+
+float GirderTorsionConstant(int sectionCode, const std::array<float, 10>& values, float topHeight) {
+    const auto D = [&values](int i) { return values.at(static_cast<std::size_t>(i - 1)); };
+    if (sectionCode >= 20 && sectionCode <= 49) {
+        // Flange over the girder's whole width; then, for T girders, web and bottom bulb.
+        float jt = RectangleTorsion(D(5), D(9) + D(10));
+        if (sectionCode < 30) {
+            const float hw = topHeight - D(5) - D(2);
+            jt += RectangleTorsion(std::min(hw, D(6)), std::max(hw, D(6)));
+            jt += RectangleTorsion(std::min(D(2), D(7)), std::max(D(2), D(7)));
+        }
+        return jt;
+    }
+    // One closed cell: depth D(1), top and bottom widths D(3), D(4), top, web and bottom
+    // wall thicknesses D(5), D(6), D(8).
+    const float area = D(1) * (D(3) + D(4)) / 2.0f;
+    const float dw = D(3) - D(4);
+    const float sw = std::sqrt(D(1) * D(1) + dw * dw / 4.0f);
+    return 4.0f * area * area / (D(3) / D(5) + D(4) / D(8) + 2.0f * sw / D(6));
 }
 
 }  // namespace engine::rules

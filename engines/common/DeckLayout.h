@@ -6,6 +6,8 @@
 //
 // Units: m. Single precision sums, as the transverse model works.
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,5 +49,19 @@ inline bool WheelRangeWithinReach(double range, double layoutWidth) {
 // carriageway, so a carriageway within reach of the girders' layout is not refused for
 // them. Empty when it is; otherwise the refusal, naming both widths.
 std::string CarriagewayBeyondLayout(double carriagewayWidth, const DeckNodeLayout& deck);
+
+// Torsion constant of a girder's section (m⁴), as the transverse model takes it: d holds
+// D(1) .. D(10) at [i − 1], the girder's eight torsion dimensions and the deck widths left and
+// right of its axis, and topHeight is the height H of the section's top node line (m).
+// Rectangles for T girders and slabs (section codes 20 to 49), one closed cell otherwise. A
+// constant of 0 or none (not finite) leaves the girders without torsional stiffness, and the
+// distribution's influence lines cannot be computed.
+float GirderTorsionConstant(int sectionCode, const std::array<float, 10>& d, float topHeight);
+
+// The data check's side of it: whether the distribution engine can compute with that
+// constant (finite and not 0).
+inline bool TorsionConstantUsable(float constant) {
+    return constant != 0.0f && std::isfinite(constant);
+}
 
 }  // namespace engine::rules

@@ -46,37 +46,9 @@ engine::RealArray1 LayoutNodes(const TransverseInput& in) {
     return x;
 }
 
-namespace {
-
-// Saint-Venant torsion constant of a b × t rectangle, t the shorter side. A rectangle
-// without length contributes nothing.
-float RectangleTorsion(float t, float b) {
-    if (b == 0.0f) {
-        return 0.0f;
-    }
-    const float r = t / b;
-    return (b * t * t * t / 3.0f) * (1.0f - 0.63f * r + 0.052f * r * r * r * r * r);
-}
-
-}  // namespace
-
 float TorsionConstant(int sectionCode, const MemberDataValues& d, float topHeight) {
-    if (sectionCode >= 20 && sectionCode <= 49) {
-        // Flange over the girder's whole width; then, for T girders, web and bottom bulb.
-        float jt = RectangleTorsion(d.D(5), d.D(9) + d.D(10));
-        if (sectionCode < 30) {
-            const float hw = topHeight - d.D(5) - d.D(2);
-            jt += RectangleTorsion(std::min(hw, d.D(6)), std::max(hw, d.D(6)));
-            jt += RectangleTorsion(std::min(d.D(2), d.D(7)), std::max(d.D(2), d.D(7)));
-        }
-        return jt;
-    }
-    // One closed cell: depth D(1), top and bottom widths D(3), D(4), top, web and bottom
-    // wall thicknesses D(5), D(6), D(8).
-    const float area = d.D(1) * (d.D(3) + d.D(4)) / 2.0f;
-    const float dw = d.D(3) - d.D(4);
-    const float sw = std::sqrt(d.D(1) * d.D(1) + dw * dw / 4.0f);
-    return 4.0f * area * area / (d.D(3) / d.D(5) + d.D(4) / d.D(8) + 2.0f * sw / d.D(6));
+    // The rule the main program's data check holds the deck to as well.
+    return engine::rules::GirderTorsionConstant(sectionCode, d.values, topHeight);
 }
 
 // ------------------------------------------------------------------ skyline matrix

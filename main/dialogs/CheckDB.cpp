@@ -101,14 +101,19 @@ class Run {
         ranges(ControlTable());
         memberClass();
         ranges(TransverseTable());
+        sectionsDefined();
         sectionRanges();
+        changePointSections();
         changePointRanges();
+        torsionStiffness();
         ranges(TorsionTable());
         carriagewayWithinReach();
         ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
         ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
         loadRefusals();
         tendonRefusals();
+        if (control_.structureType == kPrestressed)
+            anchorsWithinSpan();
         return refusals_;
     }
 
@@ -214,9 +219,14 @@ class Run {
 
     void groupSections() {
         progress(QStringLiteral("主梁截面信息检查......"));
-        if (RecordCount(db_, SectionsTable()) == 0)
-            error(QStringLiteral("没有定义主梁截面信息!"));
+        sectionsDefined();
         sectionRanges();
+    }
+
+    // No section types: every station would have a section without node lines.
+    void sectionsDefined() {
+        if (RecordCount(db_, SectionsTable()) == 0)
+            refuse(QStringLiteral("没有定义主梁截面信息!"));
     }
 
     void sectionRanges() {
@@ -242,29 +252,49 @@ class Run {
 
     void groupChangePoints() {
         progress(QStringLiteral("主梁纵向信息检查......"));
+        changePointSections();
+        changePointRanges();
+    }
+
+    // The node lines of a section type by 变宽点序号, bottom to top; none when the table is
+    // missing and only the refusals are asked for (the deck names a missing table).
+    std::optional<std::vector<QSqlRecord>> nodeLinesOf(int type) {
+        const QString table = QString::fromStdString(SectionNodeTableName(type));
+        if (quiet_ && !TableExists(db_, table))
+            return std::nullopt;
+        return rowsOf(db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
+    }
+
+    // The edge girder's change points: one after another whose sections differ in height
+    // and node-line count, whose node lines the engines cannot carry over from one to the
+    // other; and a girder without change points.
+    void changePointSections() {
         // Height and node-line count of each change point's section type; as many change
         // points as the girder has.
         struct Point {
-            double height;
+            std::optional<double> height;
             int lines;
         };
         std::vector<Point> points;
         const auto rows = rowsOf(db_, EdgeStationsTable());
         for (const QSqlRecord& r : rows) {
             const int type = static_cast<int>(DoubleField(r, QStringLiteral("截面类型号")));
-            const auto lines =
-                rowsOf(db_, QString::fromStdString(SectionNodeTableName(type)),
-                       QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
-            points.push_back(
-                {lines.empty() ? 0.0 : DoubleField(lines.back(), QStringLiteral("至下缘高度")),
-                 static_cast<int>(lines.size())});
+            const auto lines = nodeLinesOf(type);
+            if (!lines)
+                points.push_back({std::nullopt, 0});
+            else
+                points.push_back({lines->empty()
+                                      ? 0.0
+                                      : DoubleField(lines->back(), QStringLiteral("至下缘高度")),
+                                  static_cast<int>(lines->size())});
         }
         for (size_t k = 1; k < points.size(); ++k)
-            if (points[k - 1].height != points[k].height && points[k - 1].lines != points[k].lines)
-                error(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1));
+            if (points[k - 1].height && points[k].height &&
+                *points[k - 1].height != *points[k].height &&
+                points[k - 1].lines != points[k].lines)
+                refuse(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1));
         if (rows.empty())
-            error(QStringLiteral("没有定义主梁纵向信息!"));
-        changePointRanges();
+            refuse(QStringLiteral("没有定义主梁纵向信息!"));
     }
 
     // Each change point's distance within the engines' range, in the order of the points'
@@ -338,7 +368,10 @@ class Run {
                 const QVariant j = field(layer, kLayerKey);
                 if (j.isNull())
                     continue;  // group 10 reports a layer without its number
-                const auto tendons = rowsOf(db_, LayerTable(girder, j.toInt()));
+                const QString name = LayerTable(girder, j.toInt());
+                if (!TableExists(db_, name))
+                    continue;  // and one without its table
+                const auto tendons = rowsOf(db_, name);
                 if (!tendons.empty())
                     start = std::min(
                         start, DoubleField(tendons.front(), QStringLiteral("左锚点至支点距离")));
@@ -369,15 +402,55 @@ class Run {
 
     void groupTorsion() {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
+        torsionStiffness();
+        ranges(TorsionTable());
+        carriagewayWithinReach();
+    }
+
+    // The torsion array: a flange thickness (HBT5, ZHBT5 for different sections) of 0 is
+    // named, and refused where it, or another dimension, leaves a girder without torsional
+    // stiffness, where the distribution engine stops.
+    void torsionStiffness() {
+        const QString line = QStringLiteral("没有定义主梁抗扭刚度数组!");
         const TorsionRow r = ReadTorsionRow(db_);
+        if (GirderWithoutTorsionStiffness(
+                control_, ReadTransverseInfoRow(db_), r,
+                {midSpanTop(EdgeStationsTable()),
+                 midSpanTop(ListedStationTable(2, control_.sectionsAlike))})) {
+            refuse(line);
+            return;
+        }
         // Zero tests: an empty HBT5 or ZHBT5 is not 0.
         bool missing = isZero(r.edge[4]);  // HBT5
         if (control_.sectionsAlike == kDifferent)
             missing = missing || isZero(r.middle[4]);  // ZHBT5
         if (missing)
-            error(QStringLiteral("没有定义主梁抗扭刚度数组!"));
-        ranges(TorsionTable());
-        carriagewayWithinReach();
+            error(line);
+    }
+
+    // The height of the top node line of a girder's section at mid-span: that of the last
+    // change point up to mid-span (the first when none is); 0 where a table or a value is
+    // missing, which other lines name.
+    double midSpanTop(const QString& stationTable) {
+        if (!TableExists(db_, stationTable))
+            return 0;
+        const auto stations =
+            rowsOf(db_, stationTable,
+                   QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+        if (stations.empty())
+            return 0;
+        const double midSpan = ReadLongitudinalRow(db_).span.toDouble() / 2;
+        const QSqlRecord* station = &stations.front();
+        for (const QSqlRecord& r : stations)
+            if (DoubleField(r, QStringLiteral("距左支点的距离")) <= midSpan)
+                station = &r;
+        const QString table = QString::fromStdString(SectionNodeTableName(
+            static_cast<int>(DoubleField(*station, QStringLiteral("截面类型号")))));
+        if (!TableExists(db_, table))
+            return 0;
+        const auto lines =
+            rowsOf(db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
+        return lines.empty() ? 0 : DoubleField(lines.back(), QStringLiteral("至下缘高度"));
     }
 
     // A carriageway far wider than the girders' layout, which the distribution engine's
@@ -511,7 +584,23 @@ class Run {
     }
 
     // The layer tables of one girder against its estimate rows, each by its 层数.
+    // In design mode the deck reads every layer, whatever the structure type: a layer
+    // without its number or its table stops the deck and is refused. The prestressed engine
+    // designs with the layers' tendons: a layer without tendons stops the design and is
+    // refused too. A check reads no layer.
     void layers(Girder girder) {
+        const bool read = control_.calculation == kTendonDesign;
+        const bool designed = read && control_.structureType == kPrestressed;
+        const auto lineOf = [&](bool refused) {
+            return [this, refused](const QString& line) {
+                if (refused)
+                    refuse(line);
+                else
+                    error(line);
+            };
+        };
+        const auto unread = lineOf(read);
+        const auto problem = lineOf(designed);
         // In the order the grid shows them: by 层数.
         const auto estimate = rowsOf(db_, *EstimateTable(kPostTensioned, girder),
                                      QStringLiteral("%1, rowid").arg(q(kLayerKey)));
@@ -520,25 +609,30 @@ class Run {
             const QSqlRecord& layer = estimate[i];
             const QVariant j = field(layer, kLayerKey);
             if (j.isNull() || j.toInt() < 1) {
-                error(QStringLiteral("%1第%2行的层数没有定义，请检查数据")
-                          .arg(TendonTable(kTendonDesign, kPostTensioned, edge ? 1 : 2))
-                          .arg(i + 1));
+                unread(QStringLiteral("%1第%2行的层数没有定义，请检查数据")
+                           .arg(TendonTable(kTendonDesign, kPostTensioned, edge ? 1 : 2))
+                           .arg(i + 1));
                 continue;
             }
             const QString name = LayerTable(girder, j.toInt());
             if (!TableExists(db_, name)) {
-                error(QStringLiteral("没有定义") + name);
+                unread(QStringLiteral("没有定义") + name);
                 continue;
             }
             const auto tendons = rowsOf(db_, name);
             const double lastArea =
                 tendons.empty() ? 0.0 : DoubleField(tendons.back(), QStringLiteral("钢束面积"));
+            // A tendon area of 0 or less in a table that holds tendons has its range line.
             if (TextField(layer, kLayerTypeColumn) == kDifferent) {
                 if (tendonsMiscounted(layer, tendons))
                     refuse(incompleteLayer(name));
+                else if (tendons.empty())
+                    problem(incompleteLayer(name));
                 else if (lastArea <= 0)
                     error(incompleteLayer(name));
-            } else if (edge ? lastArea <= 0 : tendons.empty()) {
+            } else if (tendons.empty()) {
+                problem(QStringLiteral("没有定义") + name + QStringLiteral("数据"));
+            } else if (edge && lastArea <= 0) {
                 error(QStringLiteral("没有定义") + name + QStringLiteral("数据"));
             }
             // The tendons' values, each named by its row.
@@ -581,25 +675,17 @@ class Run {
         }
     }
 
-    // The tendons' refusals without the layer checks' own lines: the layer tables of a
-    // post-tensioned project that exist, each against its rules, and a layer of distinct
-    // tendons counted otherwise than its table holds.
+    // The tendons' refusals: the tendon tables against their rules, and the layers of a
+    // post-tensioned project as the layer check refuses them.
     void tendonRefusals() {
         tendonTableRanges();
         missingTendons();
         deckTendonRefusals();
         if (control_.method != kPostTensioned)
             return;
-        std::vector<Girder> girders = {Girder::Edge};
+        layers(Girder::Edge);
         if (control_.reinforcementAlike == kDifferent)
-            girders.push_back(Girder::Middle);
-        for (const Girder girder : girders)
-            for (const auto& [layer, j, name] :
-                 existingLayers(girder, QStringLiteral("%1, rowid").arg(q(kLayerKey)))) {
-                ranges(name);
-                if (tendonsMiscounted(layer, rowsOf(db_, name)))
-                    refuse(incompleteLayer(name));
-            }
+            layers(Girder::Middle);
     }
 
     struct ExistingLayer {
@@ -653,7 +739,7 @@ class Run {
                 const auto anchor = StoredNumber(field(rows[k], column));
                 if (anchor && engine::deck::InRange(engine::deck::kTendonAnchorRule, *anchor) &&
                     *anchor < -*gap)
-                    error(
+                    refuse(
                         QStringLiteral("%1第%2行的%3为%4，在相邻跨支座之外（相邻跨支座之间的距离为"
                                        "%5），锚点应在本跨主梁上")
                             .arg(table)

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engines/common/DeckLayout.h"
@@ -192,6 +193,68 @@ std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
     if (refusal.empty())
         return std::nullopt;
     return QString::fromStdString(refusal);
+}
+
+bool GirderWithoutTorsionStiffness(const ControlRow& control, const TransverseInfoRow& t,
+                                   const TorsionRow& torsion,
+                                   const std::array<double, 2>& topHeights) {
+    // The section codes' families, as the transverse model tells them apart.
+    static const std::map<QString, int> kCodes = {{QStringLiteral("箱梁"), 10},
+                                                  {QStringLiteral("T梁"), 20},
+                                                  {QStringLiteral("实心板"), 40},
+                                                  {QStringLiteral("空心板"), 50}};
+    const auto code = kCodes.find(torsion.shape);
+    const int girders = t.girderCount.toInt();
+    if (code == kCodes.end() || girders < 1 || girders > engine::deck::kMaxGirders)
+        return false;
+    // The values as the deck writer writes them: an empty value as 0, single precision as the
+    // engine reads them.
+    bool failed = false;
+    const auto real = [&](const QVariant& v) -> float {
+        if (isBlank(v))
+            return 0.0f;
+        const auto number = StoredNumber(v);
+        if (!number)
+            failed = true;
+        return static_cast<float>(number.value_or(0.0));
+    };
+    const float sm = real(t.middleAxes);
+    const float ee = real(t.edgeAxisToLeftEdge);
+    const float se = real(t.edgeToMiddleAxes);
+    // Alike sections give the middle girders the edge girder's dimensions.
+    const auto& middle = control.sectionsAlike == kDifferent ? torsion.middle : torsion.edge;
+    const auto dimensions = [&](const std::array<QVariant, 8>& stored) {
+        std::array<float, 10> d{};
+        for (std::size_t i = 0; i < 8; ++i)
+            d[i] = real(stored[i]);
+        // The engine narrows a web whose flanges would meet exactly (D(3) + D(6) = the middle
+        // girders' spacing).
+        if (std::abs(sm - (d[2] + d[5])) < 0.00001f)
+            d[5] -= 0.005f;
+        return d;
+    };
+    // Girder 1, the edge girder, and girder 2: a middle girder, or the mirrored edge girder of
+    // two on a deck whose sidewalks are alike.
+    const bool equalSidewalks = t.leftSidewalk.toDouble() == t.rightSidewalk.toDouble();
+    std::array<float, 10> first = dimensions(torsion.edge);
+    first[8] = ee;
+    first[9] = se / 2.0f;
+    std::array<float, 10> second;
+    if (equalSidewalks && girders == 2) {
+        second = dimensions(torsion.edge);
+        second[8] = se / 2.0f;
+        second[9] = ee;
+    } else {
+        second = dimensions(middle);
+        second[8] = sm / 2.0f;
+        second[9] = sm / 2.0f;
+    }
+    if (failed)
+        return false;
+    return !engine::rules::TorsionConstantUsable(engine::rules::GirderTorsionConstant(
+               code->second, first, static_cast<float>(topHeights[0]))) ||
+           !engine::rules::TorsionConstantUsable(engine::rules::GirderTorsionConstant(
+               code->second, second, static_cast<float>(topHeights[1])));
 }
 
 std::optional<double> StoredNumber(const QVariant& v) {

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,17 @@ std::optional<QString> ChangePointOrder(double previous, double distance, const 
 std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
                                                 const TransverseInfoRow& transverse,
                                                 const TorsionRow& torsion);
+
+// Whether the distribution engine would find a girder without torsional stiffness: the
+// torsion constant of the edge girder or of a middle girder, from the dimensions and widths
+// the deck gives it, is 0 or not finite, and the influence lines cannot be computed.
+// topHeights holds the height of the top node line of the edge and of the middle girder's
+// section at mid-span (a T girder's web reaches up to it). False for values whose own rule or
+// check names them (an unknown girder shape, a girder count outside its range, a text that is
+// no number).
+bool GirderWithoutTorsionStiffness(const ControlRow& control, const TransverseInfoRow& transverse,
+                                   const TorsionRow& torsion,
+                                   const std::array<double, 2>& topHeights);
 
 // An entered value outside its engine's rule: the column, the row of an item table (from 1;
 // 0 for a settings table) and the message.

@@ -86,6 +86,18 @@ const QStringList& CodeGradeSet() {
 
 }  // namespace
 
+QString CompactionFailureText(const QString& reason) {
+    const QString done =
+        QStringLiteral("计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩");
+    // The database's words for a full disk: said as such, without SQLite's text and the
+    // statement.
+    if (reason.contains(QStringLiteral("磁盘已满")))
+        return done + QStringLiteral(
+                          "(磁盘空间不足)。项目文件完整可用,只是比压缩后的大;"
+                          "请清理磁盘后重新计算,以便压缩项目文件。");
+    return done + QStringLiteral("。项目文件完整可用,只是比压缩后的大。原因:\n") + reason;
+}
+
 // ---- Tables, codes and texts ------------------------------------------------------------
 
 bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade) {
@@ -186,9 +198,13 @@ void ComputationDriver::showLines(const std::vector<std::string>& lines, bool se
     }
 }
 
-void ComputationDriver::showFailure(const QString& text) {
-    // The engine's own reason stands in its report, which the report pages show.
-    host_.showMessage(text);
+void ComputationDriver::showFailure(const QString& text, const std::string& cause) {
+    // The engine's own reason, as it wrote it to its report and its standard error, on a
+    // line of its own below the failure message.
+    if (cause.empty())
+        host_.showMessage(text);
+    else
+        host_.showMessage(text + u'\n' + QString::fromUtf8(cause.data(), qsizetype(cause.size())));
 }
 
 std::unique_ptr<EngineProcess> ComputationDriver::startEngine(
@@ -221,6 +237,7 @@ struct ComputationDriver::Stop {
     QString message;
     bool notStarted = false;
     bool keepsProject = false;
+    std::string cause = {};  // the engine's own words for its stop, where it gave them
 };
 
 std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot,
@@ -274,7 +291,8 @@ ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
     if (batchError)
         std::rethrow_exception(batchError);
     if (!EngineSucceeded(first))
-        return Stop{RunEnd::FirstEngineFailed, kForceFailed, false, false};
+        return Stop{RunEnd::FirstEngineFailed, kForceFailed, false, false,
+                    StopCause(forsel->errorTail(), "Forsel")};
     forsel.reset();
 
     // The structure type is one of the two (any other was refused before the deck):
@@ -291,7 +309,8 @@ ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
     host_.setProgress(progress_ = kProgressMax);
 
     if (!EngineSucceeded(outcome)) {
-        Stop stop{RunEnd::SecondEngineFailed, kDesignFailed, false, false};
+        Stop stop{RunEnd::SecondEngineFailed, kDesignFailed, false, false,
+                  StopCause(second->errorTail(), prestressed ? "Tendra" : "Armaton")};
         // Only the prestressed engine's three design outcomes are verdicts on the design:
         // they keep what the engines wrote.
         if (prestressed && outcome.started && !outcome.signalled) {
@@ -425,15 +444,25 @@ RunEnd ComputationDriver::run() {
         if (stop.notStarted)
             host_.showError(stop.message, kErrorCaption);
         else
-            showFailure(stop.message);
+            showFailure(stop.message, stop.cause);
         if (why)
             host_.showError(*why, kErrorCaption);
         return stop.end;
     }
 
-    // The compaction writes its copy into the room the putting back would have taken.
+    // The compaction writes its copy into the room the putting back would have taken. One
+    // that fails (a disk without room for the copy) leaves the computed project whole and as
+    // it is, only not compacted: the run ends as computed, with its time lines, clean-up and
+    // dynamic factors, and then says that only the compaction failed.
     room->release();
-    host_.compactProjectDatabase();
+    std::optional<QString> compactionFailure;
+    try {
+        host_.compactProjectDatabase();
+    } catch (const DatabaseError& e) {
+        compactionFailure = e.message();
+    } catch (const ProjectFileError& e) {
+        compactionFailure = e.message();
+    }
 
     const QDateTime endTime = host_.now();
     const qint64 elapsed = std::max<qint64>(0, startTime.secsTo(endTime));
@@ -444,11 +473,13 @@ RunEnd ComputationDriver::run() {
         deleteFile(scratch);
 
     QString why;
-    if (!ReadDynamicFactors(host_.database(), workDir_, &why))
+    if (!ReadDynamicFactors(host_.database(), workDir_, &why) || !why.isEmpty())
         host_.addLogLine(QStringLiteral("  ") + why);
     deleteFile("cjxs.out");
 
     host_.showResultPages();
+    if (compactionFailure)
+        host_.showError(CompactionFailureText(*compactionFailure), kErrorCaption);
     return RunEnd::Completed;
 }
 

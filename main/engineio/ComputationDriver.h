@@ -101,6 +101,11 @@ enum class RunEnd {
 // grade outside the code grade set, any other code with a grade inside it.
 bool CodeMatchesGrade(const QString& designCode, const QString& vehicleGrade);
 
+// What a completed run says when the compaction after it failed, for the reason given: the
+// results are computed and stored, only the project file is not compacted. A full disk is
+// said as such, in place of the database's words.
+QString CompactionFailureText(const QString& reason);
+
 // A time of day in the locale's long time format, without the time zone.
 QString FormatTimeOfDay(const QTime& time, const QLocale& locale = QLocale());
 // An elapsed time in whole seconds written as a time in the same format, without AM/PM and
@@ -135,8 +140,8 @@ class ComputationDriver {
     // in the working directory, dated by the host's clock). Database and deck errors
     // propagate: before an engine starts, with nothing dropped; once Forsel has started (a
     // tensioning batch file that cannot be written), after Forsel has ended and the project
-    // file has been put back; a compaction that fails after a completed run, with the
-    // results kept.
+    // file has been put back. A compaction that fails after a completed run keeps the
+    // results: the run completes, and its error box says that only the compaction failed.
     RunEnd run();
 
   private:
@@ -151,8 +156,9 @@ class ComputationDriver {
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;
-    // The failure message of an engine.
-    void showFailure(const QString& text);
+    // The failure message of an engine, with the engine's own cause below it where it gave
+    // one.
+    void showFailure(const QString& text, const std::string& cause);
 
     ComputationHost& host_;
     EngineLauncher& launcher_;

@@ -56,6 +56,7 @@ class ErrorPipe {
     }
 
     int descriptor() const { return fd_; }
+    const std::string& tail() const { return tail_; }
 
     int release() {
         const int fd = fd_;
@@ -68,6 +69,7 @@ class ErrorPipe {
     // write fails with EPIPE instead of raising the SIGPIPE that would end the main program,
     // and nothing more is passed on.
     void passOn(const char* bytes, std::size_t size) {
+        keep(bytes, size);
         if (!passing_)
             return;
         sigset_t pipeSignal, previous;
@@ -87,8 +89,20 @@ class ErrorPipe {
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
+    // The last kErrorTailBytes at most, from the start of a line on.
+    void keep(const char* bytes, std::size_t size) {
+        tail_.append(bytes, size);
+        if (tail_.size() <= kErrorTailBytes)
+            return;
+        std::size_t cut = tail_.size() - kErrorTailBytes;
+        const std::size_t lineStart = tail_.find('\n', cut == 0 ? 0 : cut - 1);
+        cut = lineStart == std::string::npos ? tail_.size() : lineStart + 1;
+        tail_.erase(0, cut);
+    }
+
     int fd_;
     bool passing_ = true;
+    std::string tail_;
 };
 
 class SpawnedProcess : public EngineProcess {
@@ -112,6 +126,7 @@ class SpawnedProcess : public EngineProcess {
     // Readable once the process has ended (a kernel without process descriptors gives -1).
     int endDescriptor() const override { return pidfd_; }
     int errorDescriptor() const override { return errors_.descriptor(); }
+    std::string errorTail() const override { return errors_.tail(); }
 
     std::optional<EngineOutcome> poll() override {
         if (outcome_)
@@ -214,6 +229,24 @@ std::unique_ptr<EngineProcess> SpawnLauncher::start(const std::filesystem::path&
     if (!started)
         return nullptr;
     return std::make_unique<SpawnedProcess>(pid, readEnd.release());
+}
+
+std::string StopCause(const std::string& errorTail, const std::string& engineName) {
+    const std::string prefix = engineName + ": ";
+    std::string cause;
+    std::size_t start = 0;
+    while (start < errorTail.size()) {
+        std::size_t end = errorTail.find('\n', start);
+        if (end == std::string::npos)
+            end = errorTail.size();
+        std::string line = errorTail.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0)
+            cause = line.substr(prefix.size());
+        start = end + 1;
+    }
+    return cause;
 }
 
 // ---- Progress files ------------------------------------------------------------------------

@@ -29,7 +29,17 @@ class EngineProcess {
     // so the driver drains it before the pipe fills and the engine blocks on it; -1 when
     // there is none.
     virtual int errorDescriptor() const { return -1; }
+    // The last of what the engine wrote to its standard error (at most kErrorTailBytes, cut
+    // at a line's start), where an engine that stops says why; empty when there is none.
+    virtual std::string errorTail() const { return {}; }
 };
+
+// How much of an engine's standard error is kept for the cause of a stop.
+inline constexpr std::size_t kErrorTailBytes = 4096;
+
+// The cause an engine gave for its stop: its last line of standard error that begins with
+// its name and ": " (as "Forsel: …"), without them; empty when it gave none.
+std::string StopCause(const std::string& errorTail, const std::string& engineName);
 
 class EngineLauncher {
   public:
@@ -43,7 +53,8 @@ class EngineLauncher {
 
 // The real launcher: posix_spawn of the file itself (no shell, no search path), the main
 // program's environment, no descriptor beyond stdin/stdout/stderr handed on. The engine's
-// standard error goes through a pipe, passed on to the main program's own.
+// standard error goes through a pipe, passed on to the main program's own; its last lines
+// are kept (errorTail).
 class SpawnLauncher : public EngineLauncher {
   public:
     std::unique_ptr<EngineProcess> start(const std::filesystem::path& program,

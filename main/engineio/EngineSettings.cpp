@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -139,7 +140,17 @@ bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir
     // Frequency (Hz) and impact factor 1 + μ, separated by white space.
     std::string first, second;
     in >> first >> second;
-    const auto frequency = TextToNumber(first);
+    // A frequency the engine's field of six characters cannot hold (100 Hz or more, a short
+    // and stiff girder) is written as six stars, with the impact factor right after them.
+    const std::string full(kFrequencyFieldWidth, '*');
+    const bool beyondField = first.compare(0, full.size(), full) == 0 &&
+                             (first.size() == full.size() || first[full.size()] != '*');
+    if (beyondField && first.size() > full.size()) {
+        second = first.substr(full.size());
+        first = full;
+    }
+    const auto frequency =
+        beyondField ? std::optional<double>(kFrequencyBeyondField) : TextToNumber(first);
     const auto impact = TextToNumber(second);
     if (!frequency || !impact || !std::isfinite(*frequency) || !std::isfinite(*impact))
         return fail(QStringLiteral("%1 中不是两个数值（“%2 %3”），基频和冲击系数未保存")
@@ -161,6 +172,10 @@ bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir
              QStringLiteral("update %1 set %2 where rowid=(select min(rowid) from %1)")
                  .arg(QuoteIdentifier(ControlTable()), set),
              {*frequency, *impact});
+    if (beyondField && why)
+        *why = QStringLiteral("简支梁结构基频不小于%1Hz,超出 cjxs.out 的字段(“%2”),按%1Hz保存")
+                   .arg(kFrequencyBeyondField)
+                   .arg(QString::fromStdString(full));
     return true;
 }
 

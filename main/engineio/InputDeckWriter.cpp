@@ -150,16 +150,23 @@ DeckSummary InputDeckWriter::storeTitle(const Settings& s) {
 
     // The moment of the export goes into the notes (a new row when there is none); the
     // defaults of the empty titles below stay out of the database.
-    if (!s.notes.present)
-        Exec(db_,
-             QStringLiteral("insert into %1 (%2) values (?)")
-                 .arg(QuoteIdentifier(NotesTable()), QuoteIdentifier(QStringLiteral("计算日期"))),
-             {title.computeDate});
-    else
-        Exec(db_,
-             QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
-                 .arg(QuoteIdentifier(NotesTable()), QuoteIdentifier(QStringLiteral("计算日期"))),
-             {title.computeDate});
+    try {
+        if (!s.notes.present)
+            Exec(db_,
+                 QStringLiteral("insert into %1 (%2) values (?)")
+                     .arg(QuoteIdentifier(NotesTable()),
+                          QuoteIdentifier(QStringLiteral("计算日期"))),
+                 {title.computeDate});
+        else
+            Exec(db_,
+                 QStringLiteral("update %1 set %2=? where rowid=(select min(rowid) from %1)")
+                     .arg(QuoteIdentifier(NotesTable()),
+                          QuoteIdentifier(QStringLiteral("计算日期"))),
+                 {title.computeDate});
+    } catch (const ReadOnlyProjectError&) {
+        if (!context_.dateUnstoredWhenReadOnly)
+            throw;
+    }
 
     title.bridgeName = titleOrDefault(title.bridgeName, "大桥");
     title.designUnit = titleOrDefault(title.designUnit, "kelt");

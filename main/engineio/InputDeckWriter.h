@@ -32,6 +32,10 @@ struct DeckContext {
     // Date and time text of the export; empty: the current moment in the system's short
     // date and long time formats.
     QString computeDate;
+    // A deck exported from a project that cannot be written (an installed example, a file
+    // without write permission) carries the date without storing it; a computation's deck
+    // (false) must store it.
+    bool dateUnstoredWhenReadOnly = false;
 };
 
 class InputDeckWriter {

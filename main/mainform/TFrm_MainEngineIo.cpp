@@ -26,8 +26,13 @@ void TFrm_Main::WriteEngineSettings() {
 }
 
 bool TFrm_Main::ExportInputData() {
-    FComputeBeamCount =
-        vantry::engineio::InputDeckWriter(ADOConnection1(), FWorkDir).write().computeBeamCount;
+    // A read-only project (an installed example) exports its deck all the same; only the
+    // date is not stored.
+    vantry::engineio::DeckContext context;
+    context.dateUnstoredWhenReadOnly = true;
+    FComputeBeamCount = vantry::engineio::InputDeckWriter(ADOConnection1(), FWorkDir, context)
+                            .write()
+                            .computeBeamCount;
     return true;
 }
 

@@ -422,8 +422,11 @@ void ReplaceProjectFile(
 // Writes bytes over the file at path, empty or reserved for them, and ends the file with
 // them, whole or not at all (throws). The reserved blocks are written over, not given back
 // first: a full disk would not have them again.
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes,
+                const OpenFunction& openFile) {
+    // Never with O_TRUNC: that would give the room back to the disk before the bytes are in.
+    const int flags = O_WRONLY | O_CLOEXEC;
+    const int fd = openFile ? openFile(path, flags) : ::open(path.c_str(), flags);
     std::size_t written = 0;
     int error = fd < 0 ? errno : 0;
     while (fd >= 0 && written < bytes.size()) {
@@ -533,7 +536,7 @@ void RestoreInto(const QString& connectionName, const ProjectSnapshot& snapshot,
                 const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
                 SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
             }
-            WriteBytes(scratch, snapshot.bytes);
+            WriteBytes(scratch, snapshot.bytes, hooks.open);
         },
         std::move(room));
 }

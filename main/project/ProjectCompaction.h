@@ -43,15 +43,21 @@ using SyncFunction = std::function<int(int fd, const std::filesystem::path& path
 using AllocateFunction =
     std::function<int(int fd, const std::filesystem::path& path, std::uintmax_t length)>;
 
+// Opens the file at path for writing the kept bytes of a restore: a descriptor, or -1 with
+// errno set, as open(2) answers (flags as given to it).
+using OpenFunction = std::function<int(const std::filesystem::path& path, int flags)>;
+
 // How a compaction or a restore is watched. beforeStep, when given, runs before each step
 // (tests make a step fail by throwing from it); sync puts the copy and the folder on the disk
 // (fsync when not given; tests see through it what is synced, and when); allocate takes the
 // room of a restore before a computation (posix_fallocate when not given; tests make the disk
-// full through it).
+// full through it); open opens the restore's copy for its bytes (open(2) when not given;
+// tests see through it that the room taken is still there once it is open).
 struct ReplaceHooks {
     std::function<void(CompactionStep)> beforeStep;
     SyncFunction sync;
     AllocateFunction allocate;
+    OpenFunction open = {};
 };
 
 // The scratch file of a project for the process `pid`: "_$$$.<project file name>.<pid>.MDB"

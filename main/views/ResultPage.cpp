@@ -55,6 +55,9 @@ bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target) 
         return false;
     const QByteArray bytes = source.readAll();
     QSaveFile out(target);
+    // A folder where no scratch file can be made beside the target (one the user cannot
+    // write to) still lets an existing file of the user's be written over in place.
+    out.setDirectWriteFallback(true);
     return source.error() == QFile::NoError && out.open(QIODevice::WriteOnly) &&
            out.write(bytes) == bytes.size() && out.commit();
 }

@@ -595,6 +595,41 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
     EXPECT_TRUE(exists("input.dat"));
 }
 
+// A compaction that finds no room for its copy leaves the computed project as it is: the run
+// completes, cjxs.out is read back all the same (also a frequency beyond its field), and the
+// error box says in words that the results are stored and only the compaction failed.
+TEST_F(DriverTest, ACompactionWithoutRoomStillCompletesTheRun) {
+    const struct {
+        const char* error;
+        const char* said;
+    } cases[] = {
+        {"数据库文件 /p.vty 出错：磁盘已满（SQLite：database or disk is full） | vacuum into ?",
+         "计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩(磁盘空间不足)。"
+         "项目文件完整可用,只是比压缩后的大;请清理磁盘后重新计算,以便压缩项目文件。"},
+        {"无法用压缩后的文件替换 /p.vty: 权限不够",
+         "计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩。项目文件完整可用,"
+         "只是比压缩后的大。原因:\n无法用压缩后的文件替换 /p.vty: 权限不够"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TearDown();
+        host = FakeHost();
+        open("update 控制信息 set 简支梁结构基频=4.693, 汽车荷载冲击系数=1.258;");
+        WriteEngine(dir.path(), "Forsel.dll", "printf '  ******1.450\\r\\n' > cjxs.out; exit 232");
+        WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+        host.onCompact = [&] { throw DatabaseError(QString::fromUtf8(c.error)); };
+
+        EXPECT_EQ(run(), RunEnd::Completed);
+        EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|") + QString::fromUtf8(c.said)});
+        EXPECT_TRUE(host.events.contains(QStringLiteral("pages")));
+        const QSqlRecord control = FirstRow(host.db, QStringLiteral("控制信息"));
+        EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("简支梁结构基频")), 100);
+        EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("汽车荷载冲击系数")), 1.45);
+        EXPECT_TRUE(host.log.last().contains(QStringLiteral("不小于100Hz")));
+        EXPECT_FALSE(exists("cjxs.out"));
+    }
+}
+
 TEST_F(DriverTest, TensionBatchFilesOnlyInCheckModeAndTheirErrorWaitsForForsel) {
     open("update 控制信息 set 计算信息='预应力筋验算';");
     WriteEngine(dir.path(), "Forsel.dll", "exit 232");
@@ -1091,6 +1126,12 @@ TEST_F(DriverTest, WhatAnEngineWouldRefuseIsRefusedWithoutTheHostsHelp) {
          "主梁计算跨径(m)应在0.5到300之间，而不是400"},
         {"alter table 荷载信息 drop column 是否考虑履带车;",
          "表 荷载信息 中没有字段 是否考虑履带车"},
+        // Without torsional stiffness Forsel cannot compute the distribution's influence lines.
+        {"update 上构主跨抗扭刚度数组 set HBT1=0, HBT2=0, HBT3=0, HBT4=0, HBT5=0, HBT6=0,"
+         " HBT7=0, HBT8=0, ZHBT1=0, ZHBT2=0, ZHBT3=0, ZHBT4=0, ZHBT5=0, ZHBT6=0, ZHBT7=0,"
+         " ZHBT8=0;",
+         "没有定义主梁抗扭刚度数组!"},
+        {"delete from 边梁第2层钢束信息;", "没有定义边梁第2层钢束信息数据"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -1347,7 +1388,10 @@ TEST_F(DriverTest, TheLastRunsDecksAreHeldUntilForselStarts) {
 
 // A failed engine's box gives the failure message alone, whatever the engine wrote to its
 // standard error (its reason stands in its report).
-TEST_F(DriverTest, FailureBoxesGiveTheFailureMessageAlone) {
+// The failure box gives the failure message and, on a line of its own below it, the cause the
+// engine gave on its standard error for its stop (its last line naming the engine), also for
+// an engine that crashed after it; without one the message stands alone.
+TEST_F(DriverTest, FailureBoxesAddTheEnginesOwnCause) {
     struct Case {
         const char* forsel;
         const char* tendra;
@@ -1355,11 +1399,15 @@ TEST_F(DriverTest, FailureBoxesGiveTheFailureMessageAlone) {
     } cases[] = {
         {"exit 232",
          "echo 'Tendra: 正在读取' >&2; echo 'Tendra: 张拉批次文件ZL.out中没有批次数' >&2; exit 2",
-         "简支梁配筋计算失败,请检查原始数据!"},
+         "简支梁配筋计算失败,请检查原始数据!\n张拉批次文件ZL.out中没有批次数"},
         {"exit 232", "printf 'Tendra: 验算截面1的结果不是有限数\\r\\n\\r\\n' >&2; kill -9 $$",
-         "简支梁配筋计算失败,请检查原始数据!"},
-        {"echo 'Forsel: 输入数据文件input.dat第3行: 主梁计算跨径(m)为-19.5' >&2; exit 2",
-         "exit 232", "简支梁内力计算失败,请检查原始数据!"},
+         "简支梁配筋计算失败,请检查原始数据!\n验算截面1的结果不是有限数"},
+        {"echo 'Forsel: 横向分配影响线无法计算:请检查抗扭尺寸' >&2; echo '==1==note' >&2; exit 2",
+         "exit 232", "简支梁内力计算失败,请检查原始数据!\n横向分配影响线无法计算:请检查抗扭尺寸"},
+        // Lines of another program, or none: the message alone.
+        {"echo 'Tendra: 别的程序' >&2; exit 2", "exit 232", "简支梁内力计算失败,请检查原始数据!"},
+        {"exit 232", "kill -9 $$", "简支梁配筋计算失败,请检查原始数据!"},
+        {"exit 232", "exit 233", "钢束根数不够!"},
     };
     open();
     for (const auto& c : cases) {
@@ -1405,7 +1453,8 @@ TEST_F(DriverTest, AnEngineWritingMuchToStandardErrorIsNotHeldUp) {
     ComputationDriver driver(host, launcher, dir.path());
     driver.setPollInterval(std::chrono::hours(1));
     EXPECT_EQ(driver.run(), RunEnd::FirstEngineFailed);
-    EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\n最后一行")});
 }
 
 // The engines' standard error is passed on to the main program's own. When that is a pipe
@@ -1424,7 +1473,8 @@ TEST_F(DriverTest, AStandardErrorNobodyReadsDoesNotEndTheMainProgram) {
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);
     EXPECT_EQ(end, RunEnd::FirstEngineFailed);
-    EXPECT_EQ(host.messages, QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!")});
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral("简支梁内力计算失败,请检查原始数据!\n原因")});
 }
 
 // The main program killed while its engine runs: the engine still holds the working

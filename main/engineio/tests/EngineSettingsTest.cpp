@@ -301,9 +301,23 @@ TEST(DynamicFactors, StoresFrequencyAndImpactFactor) {
     }
 }
 
+// A frequency of 100 Hz or more fills its field of six characters with stars: the impact
+// factor right after them is stored, and the frequency as 100, the least value beyond the
+// field, never the previous run's; the reason says so.
+TEST(DynamicFactors, AFrequencyBeyondItsFieldIsStoredAsSuch) {
+    for (const char* content : {"  ******1.450\r\n", "******  1.45"}) {
+        TestProject p("UPDATE [控制信息] SET [简支梁结构基频]=4.693, [汽车荷载冲击系数]=1.258;");
+        std::ofstream(p.programDir() / "cjxs.out", std::ios::binary) << content;
+        QString why;
+        EXPECT_TRUE(ReadDynamicFactors(p.db(), p.programDir(), &why)) << content;
+        EXPECT_EQ(StoredFactors(p), "100.0 1.45") << content;
+        EXPECT_TRUE(why.contains(QStringLiteral("不小于100Hz"))) << why.toStdString();
+    }
+}
+
 TEST(DynamicFactors, UnreadableFileStoresNothing) {
-    const char* contents[] = {"",        "  3.456",   "******1.234", "  3.456 ******",
-                              "abc def", "  nan 1.2", "3.4x 1.2"};
+    const char* contents[] = {"",          "  3.456",  "*******1.234", "  3.456 ******", "abc def",
+                              "  nan 1.2", "3.4x 1.2", "******",       "***1.234",       "******x"};
     for (const char* content : contents) {
         TestProject p("UPDATE [控制信息] SET [简支梁结构基频]=2.5, [汽车荷载冲击系数]=1.25;");
         std::ofstream(p.programDir() / "cjxs.out", std::ios::binary) << content;

@@ -115,6 +115,33 @@ TEST(InputDeck, SmallProjectMatchesTheHandWrittenDeck) {
     EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input1.dat"));
 }
 
+// A project that cannot be written (an installed example) exports its deck, dated, without
+// storing the date; a computation's deck, which must store it, is refused as every write to
+// such a project is.
+TEST(InputDeck, AReadOnlyProjectExportsItsDeckWithoutStoringTheDate) {
+    TestProject p(kSmallProject);
+    const std::string stored = p.query("select ifnull([计算日期],'') from [注释信息]");
+    std::filesystem::permissions(p.file(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    const QString connection = QStringLiteral("deck-read-only");
+    {
+        QSqlDatabase db =
+            OpenProjectDatabase(QString::fromStdString(p.file().string()), connection);
+        DeckContext exported{kDate};
+        exported.dateUnstoredWhenReadOnly = true;
+        const DeckSummary summary = InputDeckWriter(db, p.programDir(), exported).write();
+        EXPECT_EQ(summary.computeDate, kDate);
+        EXPECT_EQ(p.deck(), DataFile("small_tgirder.dat"));
+        std::filesystem::remove(p.programDir() / "input.dat");
+        EXPECT_THROW(InputDeckWriter(db, p.programDir(), DeckContext{kDate}).write(),
+                     ReadOnlyProjectError);
+        EXPECT_FALSE(std::filesystem::exists(p.programDir() / "input.dat"));
+    }
+    CloseProjectDatabase(connection);
+    EXPECT_EQ(p.query("select ifnull([计算日期],'') from [注释信息]"), stored);
+}
+
 TEST(InputDeck, EveryValueOfADistinctProjectReachesItsOwnPlace) {
     // The small project with a distinct value wherever two columns of one record held the
     // same: a value written in another's place changes the deck. By hand, from

@@ -207,8 +207,14 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
          "update 上构主跨边梁纵向信息 set 距左支点的距离=-0.4 where 截面变化点序号=2;",
          {"边梁第2号截面变化点的距左支点的距离(m)应在0到300之间，而不是-0.4",
           "边梁变截面1没有钢束通过，请检查数据", "没有定义先张法边梁钢束信息!"}},
-        // Group 6: zero tests, an empty HBT5 or ZHBT5 is not 0.
-        {"torsion empty", "update 上构主跨抗扭刚度数组 set HBT5=null", {}},
+        // Group 6: zero tests, an empty HBT5 or ZHBT5 is not 0; but the deck writes it as 0, and
+        // a T girder without web and bulb dimensions then has no torsional stiffness.
+        {"torsion empty",
+         "update 上构主跨抗扭刚度数组 set HBT5=null",
+         {"没有定义主梁抗扭刚度数组!"}},
+        {"torsion empty, web and bulb given",
+         "update 上构主跨抗扭刚度数组 set HBT5=null, HBT1=1.4, HBT2=0.25, HBT6=0.2, HBT7=0.5",
+         {}},
         {"torsion 0", "update 上构主跨抗扭刚度数组 set HBT5=0", {"没有定义主梁抗扭刚度数组!"}},
         {"middle torsion empty while alike",
          "update 上构主跨抗扭刚度数组 set ZHBT1=null, ZHBT5=null",
@@ -216,6 +222,10 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"middle torsion empty while different",
          "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set "
          "ZHBT5=null",
+         {"没有定义主梁抗扭刚度数组!"}},
+        {"middle torsion empty while different, web and bulb given",
+         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set "
+         "ZHBT5=null, ZHBT1=1.4, ZHBT2=0.25, ZHBT6=0.2, ZHBT7=0.5",
          {}},
 
         {"middle torsion 0",
@@ -375,7 +385,10 @@ TEST_F(DataCheck, PrestressedWithoutTendons) {
     }
 }
 
-TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikePassesOnceTheSectionsDiffer) {
+// The middle girder's torsion values left empty while the sections are alike: once the
+// sections differ the deck gives the middle girders those empty values as 0, without
+// torsional stiffness, and a computation is refused.
+TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikeIsRefusedOnceTheSectionsDiffer) {
     RedLines("");
     // Saved while the sections are alike, the torsion row keeps no middle-girder values.
     const HbtTexts edge = {"1.6", "0.25", "0", "0", "0.18", "0.2", "0.5", "0"};
@@ -383,11 +396,13 @@ TEST_F(DataCheck, MiddleTorsionLeftEmptyWhileAlikePassesOnceTheSectionsDiffer) {
     ASSERT_EQ(Query("select count(*) from 上构主跨抗扭刚度数组 where ZHBT5 is null"), "1");
     EXPECT_EQ(Run(), QStringList());
 
-    // Sections made different: the empty ZHBT5 still passes the zero test.
+    // Sections made different: the empty ZHBT5 still passes the zero test, but the middle
+    // girders would have no torsional stiffness.
     ControlChoices control = LoadControlChoices(db_);
     control.section = 1;  // 不同
     SaveControlChoices(db_, control);
-    EXPECT_EQ(Run(), QStringList());
+    EXPECT_EQ(Run(), QStringList{"没有定义主梁抗扭刚度数组!"});
+    EXPECT_EQ(FirstEngineRefusal(db_), QStringLiteral("没有定义主梁抗扭刚度数组!"));
 
     // A ZHBT5 of 0 entered in the torsion dialog fails it.
     const HbtTexts middle = {"1.6", "0.25", "0", "0", "0", "0.18", "0.5", "0"};
@@ -486,6 +501,104 @@ TEST_F(DataCheck, RefusalsComeInTheOrderOfTheGroupsAndEachRunReadsAnew) {
     Exec(db_, QStringLiteral("update 控制信息 set 预应力构件='A类构件'"));
     EXPECT_FALSE(Run().contains(inOrder[0]));
     EXPECT_EQ(FirstEngineRefusal(db_), inOrder[1]);
+}
+
+// The lines for input an engine stops on are refused by a computation too, in the same
+// words; the lines an engine computes past are only shown. Each case was tried with the
+// engines: a girder without torsional stiffness (Forsel's influence lines), no section types
+// or change points (the deck), change points whose sections differ in height and node lines
+// (the engines' interpolation between them), a design's layer without its number, its table
+// or its tendons (the deck, or Tendra ending with too few tendons), an anchor beyond the next
+// span's support (the deck's rule); a T girder's flange thickness of 0 with its web, an
+// anchor right of the support and a check's layers (which no deck reads) compute.
+TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
+    const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
+    const std::string rc =
+        "update 控制信息 set 结构类型='钢筋混凝土结构';"
+        "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=0.1, 箍筋面积=1,"
+        " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6;";
+    const std::string checkTendons =
+        "insert into 后张法边梁钢束验算信息 values (1,-0.3,1.2,8,0.1,30,0.0014,0.0038,1,1);";
+    const std::string hollow =
+        "update 上构主跨抗扭刚度数组 set 主梁截面形式='空心板', HBT1=0.55, HBT2=0.05, HBT3=0.99,"
+        " HBT4=0.99, HBT5=0.08, HBT6=0.195, HBT7=0.195, HBT8=0.08;";
+    const std::string allZero =
+        "update 上构主跨抗扭刚度数组 set HBT1=0, HBT2=0, HBT3=0, HBT4=0, HBT5=0, HBT6=0, HBT7=0,"
+        " HBT8=0;";
+    const QString noTorsion = QStringLiteral("没有定义主梁抗扭刚度数组!");
+    struct Case {
+        const char* name;
+        std::string sql;
+        QString line;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"T girder, torsion all 0", allZero, noTorsion, true},
+        {"T girder, flange 0, web and bulb given",
+         "update 上构主跨抗扭刚度数组 set HBT1=1.4, HBT2=0.25, HBT5=0, HBT6=0.2, HBT7=0.5",
+         noTorsion, false},
+        {"T girder, flange, web and bulb 0",
+         "update 上构主跨抗扭刚度数组 set HBT1=1.4, HBT2=0.25, HBT5=0, HBT6=0, HBT7=0", noTorsion,
+         true},
+        {"solid slab, thickness 0", "update 上构主跨抗扭刚度数组 set 主梁截面形式='实心板', HBT5=0",
+         noTorsion, true},
+        {"hollow slab, bottom plate 0", hollow + "update 上构主跨抗扭刚度数组 set HBT8=0",
+         noTorsion, true},
+        {"hollow slab, depth 0", hollow + "update 上构主跨抗扭刚度数组 set HBT1=0", noTorsion,
+         true},
+        {"middle girder's own torsion all 0",
+         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
+         " ZHBT1=0, ZHBT2=0, ZHBT5=0, ZHBT6=0, ZHBT7=0",
+         noTorsion, true},
+        {"no section types", "delete from 截面信息", QStringLiteral("没有定义主梁截面信息!"), true},
+        {"no change points", "delete from 上构主跨边梁纵向信息",
+         QStringLiteral("没有定义主梁纵向信息!"), true},
+        {"height and node lines change",
+         "update 上构主跨边梁纵向信息 set 截面类型号=2 where 截面变化点序号=3",
+         QStringLiteral("边梁第2号截面和第3号截面高度不相同!"), true},
+        {"design, layer without its number",
+         "insert into 后张法边梁钢束信息 values (null,'相同',0.1,1,0)",
+         QStringLiteral("后张法边梁钢束信息第1行的层数没有定义，请检查数据"), true},
+        {"design, layer without its table",
+         "insert into 后张法边梁钢束信息 values (2,'相同',0.1,1,0)",
+         QStringLiteral("没有定义边梁第2层钢束信息"), true},
+        {"design, layer without tendons",
+         "insert into 后张法边梁钢束信息 values (2,'相同',0.1,1,0);" + Layer("边梁", 2, ""),
+         QStringLiteral("没有定义边梁第2层钢束信息数据"), true},
+        {"design, distinct layer without tendons",
+         "insert into 后张法边梁钢束信息 values (2,'不同',0.1,0,0);" + Layer("边梁", 2, ""),
+         QStringLiteral("边梁第2层钢束信息数据定义不全，请检查数据"), true},
+        {"check, layer without its table",
+         check + checkTendons + "insert into 后张法边梁钢束信息 values (2,'相同',0.1,1,0)",
+         QStringLiteral("没有定义边梁第2层钢束信息"), false},
+        {"check, layer without tendons",
+         check + checkTendons + "insert into 后张法边梁钢束信息 values (2,'相同',0.1,1,0);" +
+             Layer("边梁", 2, ""),
+         QStringLiteral("没有定义边梁第2层钢束信息数据"), false},
+        {"reinforced concrete in design mode, layer without its table",
+         rc + "insert into 后张法边梁钢束信息 values (2,'相同',0.1,1,0)",
+         QStringLiteral("没有定义边梁第2层钢束信息"), true},
+        {"reinforced concrete in design mode, layer without tendons",
+         rc + "insert into 后张法边梁钢束信息 values (2,'相同',0.1,1,0);" + Layer("边梁", 2, ""),
+         QStringLiteral("没有定义边梁第2层钢束信息数据"), false},
+        {"anchor right of the support",
+         "insert into 后张法边梁钢束信息 values (1,'不同',0.1,1,0);" +
+             Layer("边梁", 1, "(1,0.2,0.001,0)"),
+         QStringLiteral("边梁第1层第1号钢束左锚点距支点距离不能大于０!"), false},
+        {"anchor beyond the next span's support",
+         "insert into 后张法边梁钢束信息 values (1,'不同',0.1,1,0);" +
+             Layer("边梁", 1, "(1,-0.6,0.001,0)"),
+         QStringLiteral("边梁第1层钢束信息第1行的左锚点至支点距离为-0.6，在相邻跨支座之外"
+                        "（相邻跨支座之间的距离为0.5），锚点应在本跨主梁上"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RedLines(c.sql), QStringList{c.line});
+        const std::vector<QString> refusals = EngineRefusals(db_);
+        EXPECT_EQ(QStringList(refusals.begin(), refusals.end()),
+                  c.refused ? QStringList{c.line} : QStringList());
+    }
 }
 
 class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {

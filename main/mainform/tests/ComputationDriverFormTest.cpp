@@ -842,7 +842,6 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
          "上缘计算宽度"},
         {"tgirder30", "update 截面信息 set 下缘计算宽度=null where 截面类型编号=2;", "计算宽度"},
         {"tgirder30", "update 控制信息 set 计算信息=' 12 ';", "预应力材料数据"},
-        {"tgirder30", "delete from 上构主跨边梁纵向信息;", "边梁截面变化点数"},
         {"slab10", "delete from 上构主跨横向信息;", "行车道数"},
         // A tension cover above the slab's top: the reinforced-concrete engine finds the
         // bars outside the section from input.dat and input1.dat alone.
@@ -881,11 +880,12 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
 
 // An engine that stops on a computed project, on values only an engine judges, leaves the
 // project file as it was before F5, byte for byte, in the window and in tools/f5_driver alike:
-// the window shows the last run's results again. Tendra's three design outcomes keep the
-// results dropped and what the engines wrote.
+// the window shows the last run's results again, and the box gives the engine's own cause
+// below the failure message. Tendra's three design outcomes keep the results dropped and what
+// the engines wrote.
 TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
-    const QString forceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
-    const QString designFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
+    const QString forceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!\n");
+    const QString designFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!\n");
     struct Case {
         const char* example;
         const char* sql;
@@ -894,13 +894,29 @@ TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
     };
     const Case cases[] = {
         {"tgirder30", "update 上构主跨纵向信息 set 主梁支点与跨中横向分配系数变化点到左支点距离=0;",
-         forceFailed, false},
-        {"tgirder30", "update 上构主跨横向信息 set 行车道数=9, 车行道宽度=30;", forceFailed, false},
-        {"tgirder30", "update 边梁第2层钢束信息 set 左锚点至支点距离=5;", designFailed, false},
-        {"tgirder30", "update 截面信息 set 上缘计算宽度=1e-30;", designFailed, false},
+         forceFailed + QStringLiteral("1号梁第1截面第9荷载工况的剪力不是有效数值,"
+                                      "请检查计算跨径和横向分配系数变化点距离(须大于0)"),
+         false},
+        {"tgirder30", "update 上构主跨横向信息 set 行车道数=9, 车行道宽度=30;",
+         forceFailed + QStringLiteral("横向分配系数计算:并排车辆数超过8,没有相应的横向折减系数"),
+         false},
+        {"tgirder30", "update 边梁第2层钢束信息 set 左锚点至支点距离=5;",
+         designFailed +
+             QStringLiteral("边梁第3号钢束的导线点X3=18.564与X4=14.600次序颠倒, 无法布置"),
+         false},
+        {"tgirder30", "update 截面信息 set 上缘计算宽度=1e-30;",
+         designFailed + QStringLiteral("结果表 正常使用极限状态斜截面抗裂验算表 第6行第4列的"
+                                       "结果值 -inf 不是有限数, 请检查原始数据"),
+         false},
         // Stirrups that ten times their area cannot make carry the shear.
-        {"tgirder30", "update 普通钢筋信息 set 箍筋面积=0.0001;", designFailed, false},
-        {"slab10", "update 普通钢筋信息 set 剪力筋重叠宽=460;", designFailed, false},
+        {"tgirder30", "update 普通钢筋信息 set 箍筋面积=0.0001;",
+         designFailed + QStringLiteral("斜截面抗剪验算：距支点1.000000m处箍筋间距10cm、"
+                                       "箍筋面积增至10倍仍不满足抗剪要求，计算中止"),
+         false},
+        {"slab10", "update 普通钢筋信息 set 剪力筋重叠宽=460;",
+         designFailed + QStringLiteral("input1.dat 第7行: 剪力筋重叠宽(mm)为460,第1号梁的有效高度"
+                                       "505mm减去重叠宽后斜筋间距只有45mm,应不小于100mm"),
+         false},
         {"tgirder30",
          "update 边梁第1层钢束信息 set 钢束面积=0.00001; update 边梁第2层钢束信息 set "
          "钢束面积=0.00001; update 边梁第3层钢束信息 set 钢束面积=0.00001;",

@@ -1,6 +1,7 @@
 #include "main/project/ProjectCompaction.h"
 #include "main/testsupport/TestFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -344,6 +345,34 @@ TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
     room.release();
     EXPECT_FALSE(room.held());
     EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+}
+
+// The restore writes into the room taken for it as it stands: once its copy is open for the
+// kept bytes, the file still holds the room's blocks. Opened with truncation, the blocks would
+// go back to the disk before the bytes are in, for whatever else writes meanwhile to take.
+TEST_F(ProjectCompaction, ARestoreOpensItsRoomWithoutGivingItBack) {
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
+    const fs::path scratch = OwnScratch(file_);
+    RestoreRoom room = RestoreRoom::Reserve(snapshot);
+    Exec(QSqlDatabase::database(kConn, false),
+         QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+    int opens = 0;
+    struct stat opened {};
+    ReplaceHooks hooks;
+    hooks.open = [&](const fs::path& path, int flags) {
+        ++opens;
+        EXPECT_EQ(path, scratch);
+        const int fd = ::open(path.c_str(), flags);
+        if (fd >= 0)
+            ::fstat(fd, &opened);
+        return fd;
+    };
+    RestoreProjectFile(kConn, snapshot, room, hooks);
+    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+    ASSERT_EQ(opens, 1);
+    EXPECT_EQ(static_cast<std::size_t>(opened.st_size), snapshot.bytes.size());
+    EXPECT_GE(static_cast<std::size_t>(opened.st_blocks) * 512, snapshot.bytes.size());
+    ExpectConnectionWorks();
 }
 
 // A disk without the room says so, with the room needed (the project's size in KB, rounded

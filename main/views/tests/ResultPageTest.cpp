@@ -103,17 +103,22 @@ TEST_F(ResultPage, ReportsAreReadAndCopiedWhole) {
     ASSERT_TRUE(SaveProjectReport(host_, 1, target));
     EXPECT_EQ(Bytes(target), report);
 
-    // A missing report or an unwritable folder: false, the former file whole, no leftovers.
+    // A missing report: false, the former file whole.
     std::ofstream(target.toStdString(), std::ios::binary) << "former";
     EXPECT_FALSE(SaveProjectReport(host_, 2, target));
     EXPECT_EQ(Bytes(target), "former");
+    // An existing file of the user's in a folder that cannot be written: no scratch file can
+    // be made beside it, so it is written over in place; no leftovers. A new file there
+    // cannot be made at all.
     QDir(dir_.path()).mkdir(QStringLiteral("ro"));
     const QString locked = file("ro/copy.txt");
     std::ofstream(locked.toStdString(), std::ios::binary) << "former";
     QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::ExeOwner);
     if (!QFileInfo(file("ro")).isWritable()) {  // root writes anywhere
-        EXPECT_FALSE(SaveProjectReport(host_, 1, locked));
-        EXPECT_EQ(Bytes(locked), "former");
+        EXPECT_TRUE(SaveProjectReport(host_, 1, locked));
+        EXPECT_EQ(Bytes(locked), report);
+        EXPECT_EQ(QDir(file("ro")).entryList(QDir::Files), QStringList{QStringLiteral("copy.txt")});
+        EXPECT_FALSE(SaveProjectReport(host_, 1, file("ro/new.txt")));
         EXPECT_EQ(QDir(file("ro")).entryList(QDir::Files), QStringList{QStringLiteral("copy.txt")});
     }
     QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
