@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "engines/common/DeckLayout.h"
@@ -307,6 +308,44 @@ void totalProblems(const Lookup& lookup, const std::vector<QSqlRecord>& rows, co
     }
 }
 
+// The bend angle θ = atan((Y1 − Y2) / (X2 − X1)) the deck writes for every tendon of a
+// post-tensioned check, which the prestressed engine takes from 0° to 90° only: a tendon whose
+// anchor Y1 lies on the wrong side of its level Y2 (an empty Y1 is the deck's 0) is named by
+// its row and Y1. X1 equal to X2 gives no angle, which the deck writer names; a text that is
+// no number is the deck's own check's to name. e is the rule of Y1 that applies.
+void bendProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, const QString& table,
+                  std::vector<EnteredValueProblem>& problems) {
+    const QString y1Column = text(e.column);
+    const QString y1Name = nameOf(e);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows[i];
+        std::array<double, 4> v{};  // X1, Y1, X2, Y2
+        const std::array<const char*, 4> columns = {"X1", "Y1", "X2", "Y2"};
+        bool numbers = true;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const QString column = QString::fromLatin1(columns[k]);
+            if (r.indexOf(column) < 0)
+                return;
+            const QVariant stored = r.value(column);
+            const auto n = StoredNumber(stored);
+            numbers = numbers && (n || isBlank(stored));
+            v[k] = n.value_or(0.0);
+        }
+        const auto [x1, y1, x2, y2] = v;
+        if (!numbers || x1 == x2 || (y1 - y2) / (x2 - x1) >= 0)
+            continue;
+        const QVariant stored = r.value(y1Column);
+        problems.push_back(
+            {y1Column, static_cast<int>(i) + 1, y1, isBlank(stored),
+             QStringLiteral("%1第%2行的%3应%4Y2(m)的%5，而不是%6（钢束的起弯角应在0到90度之间）")
+                 .arg(table)
+                 .arg(i + 1)
+                 .arg(y1Name, x2 > x1 ? QStringLiteral("不小于") : QStringLiteral("不大于"),
+                      RuleNumber(y2), isBlank(stored) ? QStringLiteral("空值") : RuleNumber(y1)),
+             true});
+    }
+}
+
 }  // namespace
 
 std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table) {
@@ -341,8 +380,11 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
             }
         }
     if (items) {
-        for (const EnteredValue* rule : rules)
+        for (const EnteredValue* rule : rules) {
             orderProblems(*rule, rows, table, problems);
+            if (rule->rule == &engine::deck::kGuideOrdinateRule && table.startsWith(u"后张法"))
+                bendProblems(*rule, rows, table, problems);
+        }
         totalProblems(lookup, rows, table, problems);
     }
     return problems;

@@ -56,8 +56,8 @@ struct EnteredValueProblem {
     double value = 0;    // as entered, 0 for an empty value
     bool empty = false;  // nothing entered
     QString message;
-    // The value against the rows before it in its list (node lines upwards), not its own
-    // range.
+    // The value against other values, not its own range: the rows before it in its list
+    // (node lines upwards), or the other values of its row (a tendon's bend).
     bool order = false;
 };
 
@@ -65,9 +65,10 @@ struct EnteredValueProblem {
 // against the rules of kEnteredValues that apply to the project as stored, row by row in the
 // order the dialogs' grids show them (by the first column, the key: "第2行" is the second row
 // the user sees); an empty value counts as the 0 the deck gets, a text that is no number is
-// left to the deck's own check. Then the bounds of a list over its rows (node lines upwards)
-// and the totals of the rows against kEnteredSums (the tendons of a girder, its levels),
-// named with row 0. A missing table or column has nothing to check.
+// left to the deck's own check. Then the bounds of a list over its rows (node lines upwards),
+// the bend angle of each tendon of a post-tensioned check (Y1 against Y2), and the totals of
+// the rows against kEnteredSums (the tendons of a girder, its levels), named with row 0. A missing
+// table or column has nothing to check.
 std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
 
 // The query of every row of a table in the order its grid shows them: an item table by its

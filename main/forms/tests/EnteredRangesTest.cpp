@@ -342,6 +342,73 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
     }
 }
 
+// A post-tensioned check's tendon rises from its level Y2 at X2 to its anchor Y1 at X1: the
+// bend angle atan((Y1 − Y2) / (X2 − X1)) the deck writes must lie from 0° to 90°. A Y1 on the
+// wrong side of Y2 (a cleared Y1 is the deck's 0) is named by table, row and column in the
+// data check, and a computation refuses it in the same words, before the deck names its
+// angle.
+TEST_F(EnteredRanges, ACheckedTendonBendsUpFromItsLevel) {
+    struct Case {
+        const char* values;   // 钢束编号, X1, Y1, X2, Y2 of the second row
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"2,0.5,NULL,8,0.1",
+         "后张法边梁钢束验算信息第2行的Y1(m)应不小于Y2(m)的0.1，而不是空值（钢束的起弯角应在0到"
+         "90度之间）"},
+        {"2,0.5,0.05,8,0.1",
+         "后张法边梁钢束验算信息第2行的Y1(m)应不小于Y2(m)的0.1，而不是0.05（钢束的起弯角应在0到"
+         "90度之间）"},
+        // An anchor to the right of the level's point bends the other way.
+        {"2,8,0.3,0.5,0.1",
+         "后张法边梁钢束验算信息第2行的Y1(m)应不大于Y2(m)的0.1，而不是0.3（钢束的起弯角应在0到"
+         "90度之间）"},
+        {"2,0.5,0.1,8,0.1", ""},  // a straight tendon
+        {"2,8,0.05,0.5,0.1", ""},
+        {"2,0.5,0.1,0.5,0.1", ""},  // no angle: the deck writer names X1 = X2
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        TearDown();
+        file_ = MakeProject(dir_.path(),
+                            ProjectFor(EnteredWhen::PostTensionedCheck) +
+                                "insert into 后张法边梁钢束验算信息 "
+                                "(钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
+                                "张拉批次) values (" +
+                                c.values + ",40,0.000973,0.00385,1,1);",
+                            "b" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        const QString message = QString::fromUtf8(c.message);
+        const QStringList lines = CheckLines(QStringLiteral("起弯角"));
+        if (message.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
+        } else {
+            EXPECT_EQ(lines, QStringList{message});
+            EXPECT_TRUE(ComputationRefuses(db_, message));
+        }
+    }
+    // The middle girder's table when its tendons differ, and not a pretensioned check's,
+    // whose deck writes no bend angle.
+    TearDown();
+    file_ = MakeProject(dir_.path(),
+                        ProjectFor(EnteredWhen::PostTensionedMiddleCheck) +
+                            "update 后张法中梁钢束验算信息 set Y1=NULL;",
+                        "middle.vty");
+    db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+    EXPECT_EQ(
+        CheckLines(QStringLiteral("起弯角")),
+        QStringList{QStringLiteral("后张法中梁钢束验算信息第1行的Y1(m)应不小于Y2(m)的0.12，而不是"
+                                   "空值（钢束的起弯角应在0到90度之间）")});
+    TearDown();
+    file_ = MakeProject(
+        dir_.path(),
+        ProjectFor(EnteredWhen::PretensionedCheck) + "update 先张法边梁钢束验算信息 set Y1=NULL;",
+        "pre.vty");
+    db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+    EXPECT_TRUE(CheckLines(QStringLiteral("起弯角")).isEmpty());
+}
+
 // The entered values at the ends of their rules as the data check judges them: the engines'
 // reader judges the same table (DeckReaderTest), so the two cannot drift apart.
 TEST_F(EnteredRanges, EdgeValuesAreJudgedAsTheEnginesReaderJudgesThem) {
