@@ -71,6 +71,13 @@ struct EnteredValueProblem {
 // table or column has nothing to check.
 std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
 
+// The top and bottom chord widths (上缘计算宽度, 下缘计算宽度) of the 截面信息 rows of these
+// section types (those the change points take; the first row of a type, as the deck takes it)
+// against the rule of the engine that designs the girder, each named by its row in grid
+// order ("截面信息第2行的下缘计算宽度(m)应大于0，而不是空值"); an empty value counts as the deck's
+// 0, a text that is no number is left to the deck's own check.
+std::vector<EnteredValueProblem> ChordWidthProblems(QSqlDatabase db, const std::vector<int>& types);
+
 // The query of every row of a table in the order its grid shows them: an item table by its
 // first column (the key), then as stored; a settings table as stored.
 QString ItemsInGridOrder(QSqlDatabase db, const QString& table);
