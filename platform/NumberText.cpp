@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace vantry {
 
@@ -42,7 +43,8 @@ std::optional<double> TextToNumber(std::string_view text) {
         text.remove_prefix(1);
     double value = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+    // from_chars reads "nan" and "inf" as well.
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -17,7 +17,7 @@ std::string FixedText(double value, int decimals);
 std::string IntegerText(long long value);
 
 // A number written in a file: leading and trailing blanks are ignored, the rest must be one
-// number in C notation. Empty on anything else.
+// finite number in C notation. Empty on anything else ("nan", "inf", "1e999" included).
 std::optional<double> TextToNumber(std::string_view text);
 
 }  // namespace vantry

@@ -246,6 +246,8 @@ class Run {
             }
         }
         std::sort(types.begin(), types.end());
+        for (const EnteredValueProblem& p : ChordWidthProblems(db_, types))
+            refuse(p.message);
         for (const int type : types)
             ranges(QString::fromStdString(SectionNodeTableName(type)));
     }

@@ -58,7 +58,7 @@ bool PrestressControlsEnabled(int structureStyle) {
 }
 
 ReinforcementMenus SaveControlChoices(QSqlDatabase db, const ControlChoices& c) {
-    const double importance = TextToFloat(c.importance);
+    const double importance = TextToFloat(c.importance, QStringLiteral("结构重要性系数"));
     auto item = [](const QStringList& items, int i) {
         if (i < 0 || i >= items.size())
             throw DialogError(QStringLiteral("无效的选择: %1").arg(i));

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <cmath>
 
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
@@ -29,7 +30,8 @@ QString q(const QString& identifier) {
 double TextToFloat(const QString& text) {
     bool ok = false;
     const double value = userLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
+    // QLocale reads "nan" and "inf" as numbers.
+    if (!ok || !std::isfinite(value))
         throw ConversionError(QStringLiteral("“%1”不是有效的数值").arg(text));
     return value;
 }
@@ -40,6 +42,27 @@ int TextToInt(const QString& text) {
     if (!ok)
         throw ConversionError(QStringLiteral("“%1”不是有效的整数").arg(text));
     return value;
+}
+
+namespace {
+
+template <typename Convert>
+auto named(const QString& fieldName, Convert convert) {
+    try {
+        return convert();
+    } catch (const ConversionError& e) {
+        throw ConversionError(QStringLiteral("%1：%2").arg(fieldName, e.message()));
+    }
+}
+
+}  // namespace
+
+double TextToFloat(const QString& text, const QString& fieldName) {
+    return named(fieldName, [&] { return TextToFloat(text); });
+}
+
+int TextToInt(const QString& text, const QString& fieldName) {
+    return named(fieldName, [&] { return TextToInt(text); });
 }
 
 QString FloatToText(double value) {

@@ -39,11 +39,17 @@ class ConversionError : public DialogError {
 // ---- Numbers typed by the user ---------------------------------------------------------------
 
 // A floating-point number typed under the user's locale (blanks around it ignored, no
-// group separators). Throws ConversionError "“text”不是有效的数值".
+// group separators). Throws ConversionError "“text”不是有效的数值", also for "nan", "inf" and a
+// number beyond the range of a double ("1e999"): no value that a computation cannot take
+// passes as a number, and SQLite would store NaN as an empty value.
 double TextToFloat(const QString& text);
 // An integer typed under the user's locale. Throws ConversionError "“text”不是有效的整数" (a
 // decimal point included).
 int TextToInt(const QString& text);
+// The same, the message naming the entry or cell the text was typed into:
+// "车行道宽度：“abc”不是有效的数值".
+double TextToFloat(const QString& text, const QString& fieldName);
+int TextToInt(const QString& text, const QString& fieldName);
 // The shortest text of a number with up to 15 significant digits, under the user's locale
 // (3.0 shows as 3, 0.08 as 0.08).
 QString FloatToText(double value);

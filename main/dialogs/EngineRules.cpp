@@ -2,11 +2,13 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
 #include "engines/common/DeckLayout.h"
 #include "main/dialogs/DialogConventions.h"
+#include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
@@ -370,6 +372,51 @@ void totalProblems(const Lookup& lookup, const std::vector<QSqlRecord>& rows, co
     }
 }
 
+// The bend angle θ = atan((Y1 − Y2) / (X2 − X1)) the deck writes for every tendon of a
+// post-tensioned check, which the prestressed engine takes from 0° to 90° only: a tendon whose
+// anchor Y1 lies on the wrong side of its level Y2 (an empty Y1 is the deck's 0) is named by
+// its row and Y1. X1 equal to X2 gives no angle, which the deck writer names; a text that is
+// no number is the deck's own check's to name. e is the rule of Y1 that applies.
+void bendProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, const QString& table,
+                  std::vector<EnteredValueProblem>& problems) {
+    const QString y1Column = text(e.column);
+    const QString y1Name = nameOf(e);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows[i];
+        std::array<double, 4> v{};  // X1, Y1, X2, Y2
+        const QStringList columns = {QStringLiteral("X1"), QStringLiteral("Y1"),
+                                     QStringLiteral("X2"), QStringLiteral("Y2")};
+        bool numbers = true;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const QString& column = columns[static_cast<qsizetype>(k)];
+            if (r.indexOf(column) < 0)
+                return;
+            const QVariant stored = r.value(column);
+            const auto n = StoredNumber(stored);
+            numbers = numbers && (n || isBlank(stored));
+            v[k] = n.value_or(0.0);
+        }
+        const auto [x1, y1, x2, y2] = v;
+        if (!numbers || x1 == x2 || (y1 - y2) / (x2 - x1) >= 0)
+            continue;
+        // A value outside its own rule has its line already.
+        const int row = static_cast<int>(i) + 1;
+        if (std::any_of(problems.begin(), problems.end(), [&](const EnteredValueProblem& p) {
+                return p.row == row && !p.order && columns.contains(p.column);
+            }))
+            continue;
+        const QVariant stored = r.value(y1Column);
+        problems.push_back(
+            {y1Column, row, y1, isBlank(stored),
+             QStringLiteral("%1第%2行的%3应%4Y2(m)的%5，而不是%6（钢束的起弯角应在0到90度之间）")
+                 .arg(table)
+                 .arg(i + 1)
+                 .arg(y1Name, x2 > x1 ? QStringLiteral("不小于") : QStringLiteral("不大于"),
+                      RuleNumber(y2), isBlank(stored) ? QStringLiteral("空值") : RuleNumber(y1)),
+             true});
+    }
+}
+
 }  // namespace
 
 std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table) {
@@ -404,9 +451,72 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
             }
         }
     if (items) {
-        for (const EnteredValue* rule : rules)
+        for (const EnteredValue* rule : rules) {
             orderProblems(*rule, rows, table, problems);
+            if (rule->rule == &engine::deck::kGuideOrdinateRule && table.startsWith(u"后张法"))
+                bendProblems(*rule, rows, table, problems);
+        }
         totalProblems(lookup, rows, table, problems);
+    }
+    return problems;
+}
+
+std::vector<EnteredValueProblem> ChordWidthProblems(QSqlDatabase db,
+                                                    const std::vector<int>& types) {
+    using engine::deck::kChordWidthList;
+    using engine::deck::kEdgeSectionBlock;
+    // The rules of the engine that designs the girder: the prestressed engine's shear and
+    // stirrup checks need widths above 0, the reinforced-concrete engine its own least width.
+    const QString table = SectionsTable();
+    const std::array<EnteredValue, 4> rules = {{
+        {"截面信息",
+         "上缘计算宽度",
+         &engine::deck::kChordWidthRules[0],
+         EnteredWhen::Prestressed,
+         1,
+         {},
+         kEdgeSectionBlock,
+         0,
+         kChordWidthList},
+        {"截面信息",
+         "下缘计算宽度",
+         &engine::deck::kChordWidthRules[1],
+         EnteredWhen::Prestressed,
+         1,
+         {},
+         kEdgeSectionBlock,
+         0,
+         kChordWidthList},
+        {"截面信息", "上缘计算宽度", &engine::deck::kRcChordWidthRules[0],
+         EnteredWhen::ReinforcedConcrete},
+        {"截面信息", "下缘计算宽度", &engine::deck::kRcChordWidthRules[1],
+         EnteredWhen::ReinforcedConcrete},
+    }};
+    std::vector<EnteredValueProblem> problems;
+    if (!TableExists(db, table))
+        return problems;
+    const Lookup lookup(db);
+    const QString key = QStringLiteral("截面类型编号");
+    std::vector<int> seen;  // the deck takes a type's first row
+    const auto rows = SelectAll(db, ItemsInGridOrder(db, table));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto type = StoredNumber(rows[i].value(key));
+        if (!type || *type != std::floor(*type))
+            continue;
+        const int t = static_cast<int>(*type);
+        if (std::find(types.begin(), types.end(), t) == types.end() ||
+            std::find(seen.begin(), seen.end(), t) != seen.end())
+            continue;
+        seen.push_back(t);
+        for (const EnteredValue& e : rules) {
+            const QString column = text(e.column);
+            if (!lookup.applies(e.when) || rows[i].indexOf(column) < 0)
+                continue;
+            const QVariant v = rows[i].value(column);
+            if (auto m = breach(e, v, QStringLiteral("%1第%2行的").arg(table).arg(i + 1)))
+                problems.push_back({column, static_cast<int>(i) + 1, StoredNumber(v).value_or(0.0),
+                                    isBlank(v), *m});
+        }
     }
     return problems;
 }

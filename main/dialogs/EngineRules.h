@@ -68,8 +68,8 @@ struct EnteredValueProblem {
     double value = 0;    // as entered, 0 for an empty value
     bool empty = false;  // nothing entered
     QString message;
-    // The value against the rows before it in its list (node lines upwards), not its own
-    // range.
+    // The value against other values, not its own range: the rows before it in its list
+    // (node lines upwards), or the other values of its row (a tendon's bend).
     bool order = false;
 };
 
@@ -77,10 +77,18 @@ struct EnteredValueProblem {
 // against the rules of kEnteredValues that apply to the project as stored, row by row in the
 // order the dialogs' grids show them (by the first column, the key: "第2行" is the second row
 // the user sees); an empty value counts as the 0 the deck gets, a text that is no number is
-// left to the deck's own check. Then the bounds of a list over its rows (node lines upwards)
-// and the totals of the rows against kEnteredSums (the tendons of a girder, its levels),
-// named with row 0. A missing table or column has nothing to check.
+// left to the deck's own check. Then the bounds of a list over its rows (node lines upwards),
+// the bend angle of each tendon of a post-tensioned check (Y1 against Y2), and the totals of
+// the rows against kEnteredSums (the tendons of a girder, its levels), named with row 0. A missing
+// table or column has nothing to check.
 std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
+
+// The top and bottom chord widths (上缘计算宽度, 下缘计算宽度) of the 截面信息 rows of these
+// section types (those the change points take; the first row of a type, as the deck takes it)
+// against the rule of the engine that designs the girder, each named by its row in grid
+// order ("截面信息第2行的下缘计算宽度(m)应大于0，而不是空值"); an empty value counts as the deck's
+// 0, a text that is no number is left to the deck's own check.
+std::vector<EnteredValueProblem> ChordWidthProblems(QSqlDatabase db, const std::vector<int>& types);
 
 // The query of every row of a table in the order its grid shows them: an item table by its
 // first column (the key), then as stored; a settings table as stored.

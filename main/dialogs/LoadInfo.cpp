@@ -18,19 +18,29 @@ const std::array<const char*, kLoadFieldCount> kColumns = {
     "人行道恒载",         "栏杆恒载",       "边主梁一块横隔板重",
     "中主梁一块横隔板重", "人行道人群集度", "全桥满布人群集度"};
 
+// The entries as the dialog's captions name them, without their units, in the order of
+// kColumns.
+const std::array<const char*, kLoadFieldCount> kNames = {
+    "单侧人行道恒载",     "单侧栏杆恒载",       "边梁一片中横隔板重",
+    "中梁一片中横隔板重", "人行道人群荷载集度", "全桥满布人群荷载集度"};
+
 // A stored number as a bound edit shows it: empty for no value.
 QString shown(const QVariant& stored) {
     return stored.isNull() ? QString() : FloatToText(stored.toDouble());
 }
 
 // An entry of a bound edit: an empty text clears the value.
-QVariant entered(const QString& text) {
+QVariant entered(const QString& text, const QString& name) {
     if (text.trimmed().isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    return TextToFloat(text);
+    return TextToFloat(text, name);
 }
 
 }  // namespace
+
+QString LoadFieldName(LoadField field) {
+    return QString::fromUtf8(kNames[static_cast<size_t>(field)]);
+}
 
 VehicleClasses VehicleClassesFor(const QString& code) {
     if (code == kCode2004)
@@ -90,9 +100,10 @@ LoadEntries LoadLoads(QSqlDatabase db) {
 void SaveLoads(QSqlDatabase db, const LoadEntries& e) {
     ColumnValues values;
     for (int i = 0; i < kLoadFieldCount; ++i)
-        values.push_back({QString::fromUtf8(kColumns[i]), entered(e.texts[i])});
+        values.push_back(
+            {QString::fromUtf8(kColumns[i]), entered(e.texts[i], LoadFieldName(LoadField(i)))});
     if (e.castBound)
-        values.push_back({kCast, entered(e.castText)});
+        values.push_back({kCast, entered(e.castText, kCastName)});
     values.push_back({QStringLiteral("安装方式"), ErectionValue(e.erection)});
     values.push_back({QStringLiteral("汽车荷载等级"), StoredText(e.car)});
     if (e.code == kCode85)

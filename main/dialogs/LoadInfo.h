@@ -39,6 +39,12 @@ enum class LoadField {
 inline constexpr int kLoadFieldCount = 6;
 using LoadTexts = std::array<QString, kLoadFieldCount>;
 
+// The entry as the dialog's caption names it, without its unit ("人行道人群荷载集度"); the
+// messages of a text that is no number name it so.
+QString LoadFieldName(LoadField field);
+// The same of 现浇重量's entry.
+inline const QString kCastName = QStringLiteral("现浇部分重");
+
 struct LoadEntries {
     QString code;            // 控制信息.采用规范, read only
     LoadTexts texts;         // numbers as text; empty for no value
@@ -61,7 +67,8 @@ LoadEntries LoadLoads(QSqlDatabase db);
 // Converts the entries (an empty entry stores no value), then edits the row in place
 // (inserting it when the table has none). Unchecking the special vehicle stores 0 axles in
 // 荷载信息 and, when it exists, in 特载信息 as well, which is where the computation takes
-// the count from; the axle rows stay. Throws ConversionError with nothing written;
+// the count from; the axle rows stay. Throws ConversionError naming the entry, with nothing
+// written;
 // DatabaseError leaves both tables as they were.
 void SaveLoads(QSqlDatabase db, const LoadEntries& entries);
 

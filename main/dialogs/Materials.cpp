@@ -70,7 +70,8 @@ void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& g
                    const QString& storedGrade) {
     ColumnValues values;
     for (int i = 0; i < kMaterialFieldCount; ++i)
-        values.push_back({QString::fromUtf8(kColumns[i]), TextToFloat(texts[i])});
+        values.push_back({QString::fromUtf8(kColumns[i]),
+                          TextToFloat(texts[i], QString::fromUtf8(kColumns[i]))});
     values.push_back({QStringLiteral("抗弯弹性模量折减系数"), 1});
     // A modulus between the grades picks no grade: the stored grade stays.
     values.push_back({kGrade, grade.isEmpty() ? storedGrade : grade});

@@ -28,13 +28,14 @@ QString textOf(const QSqlRecord& r, const QString& column) {
     return v.toString();
 }
 
-// A typed number, an empty text as no value.
-QVariant numberOrNull(const QString& text, bool integer) {
+// A typed number, an empty text as no value; a text that is no number is named by its
+// column.
+QVariant numberOrNull(const QString& text, bool integer, const QString& column) {
     if (text.trimmed().isEmpty())
         return QVariant(QMetaType(integer ? QMetaType::Int : QMetaType::Double));
     if (integer)
-        return TextToInt(text);
-    return TextToFloat(text);
+        return TextToInt(text, column);
+    return TextToFloat(text, column);
 }
 
 }  // namespace
@@ -127,22 +128,30 @@ RebarTexts LoadRebarTexts(QSqlDatabase db) {
 void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
     const RebarTexts& t = s.rebar;
     ColumnValues rebar;
+    // A typed number of 配筋信息, named by its column.
+    const auto number = [](const char* column, const QString& text) {
+        const QString name = QString::fromUtf8(column);
+        return std::pair<QString, QVariant>{name, TextToFloat(text, name)};
+    };
     if (s.control.structure == kPrestressed) {
         rebar = {{QStringLiteral("纵向受拉钢筋等级"), StoredText(t.pLongGrade)},
                  {QStringLiteral("纵向受拉钢筋面积"),
-                  t.pLongArea.trimmed().isEmpty() ? 0.0 : TextToFloat(t.pLongArea)},
-                 {QStringLiteral("重心至梁底的距离"), TextToFloat(t.pCentroid)},
+                  t.pLongArea.trimmed().isEmpty()
+                      ? 0.0
+                      : TextToFloat(t.pLongArea, QStringLiteral("纵向受拉钢筋面积"))},
+                 number("重心至梁底的距离", t.pCentroid),
                  {QStringLiteral("箍筋等级"), StoredText(t.pStirrupGrade)},
-                 {QStringLiteral("箍筋面积"), TextToFloat(t.pStirrupArea)}};
+                 number("箍筋面积", t.pStirrupArea)};
     } else {
         rebar = {{QStringLiteral("纵向受拉钢筋等级"), StoredText(t.rLongGrade)},
-                 {QStringLiteral("纵向受拉钢筋直径"), TextToInt(t.rDiameter)},
-                 {QStringLiteral("重心至梁底的距离"), TextToFloat(t.rCentroid)},
+                 {QStringLiteral("纵向受拉钢筋直径"),
+                  TextToInt(t.rDiameter, QStringLiteral("纵向受拉钢筋直径"))},
+                 number("重心至梁底的距离", t.rCentroid),
                  {QStringLiteral("箍筋等级"), StoredText(t.rStirrupGrade)},
-                 {QStringLiteral("箍筋面积"), TextToFloat(t.rStirrupArea)},
-                 {QStringLiteral("最大裂缝宽度"), TextToFloat(t.crackWidth)},
-                 {QStringLiteral("剪力筋重叠宽"), TextToFloat(t.overlap)},
-                 {QStringLiteral("混凝土箍筋承担剪力比"), TextToFloat(t.shearRatio)}};
+                 number("箍筋面积", t.rStirrupArea),
+                 number("最大裂缝宽度", t.crackWidth),
+                 number("剪力筋重叠宽", t.overlap),
+                 number("混凝土箍筋承担剪力比", t.shearRatio)};
     }
     ColumnValues design;
     if (s.estimateAlike)
@@ -150,7 +159,7 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
     for (const BoundColumn& c : BoundColumns()) {
         const auto it = s.changedBound.find(c.name);
         if (it != s.changedBound.end())
-            design.push_back({c.name, numberOrNull(it->second, c.integer)});
+            design.push_back({c.name, numberOrNull(it->second, c.integer, c.name)});
     }
     std::vector<std::pair<QString, ColumnValues>> tables = {{RebarTable(), rebar}};
     if (!design.empty())

@@ -19,7 +19,25 @@ QString column(int i) {
     return i < 7 ? QStringLiteral("GT%1").arg(i + 1) : QStringLiteral("特载轴位个数");
 }
 
+// The entries as the dialog's captions name them.
+const std::array<const char*, kSpecialVehicleFieldCount> kNames = {"一根轴上左右外轮中距GT(1)",
+                                                                   "一根轴上的轮数GT(2)",
+                                                                   "一个轮子的着地宽度GT(3)",
+                                                                   "相邻车辆间的轮距GT(4)",
+                                                                   "左边轮中心至左缘石距离GT(5)",
+                                                                   "右边轮中心至右缘石距离GT(6)",
+                                                                   "车道数GT(7)",
+                                                                   "特载轴位个数"};
+
+QString name(int i) {
+    return SpecialVehicleFieldName(i);
+}
+
 }  // namespace
+
+QString SpecialVehicleFieldName(int field) {
+    return QString::fromUtf8(kNames[static_cast<size_t>(field)]);
+}
 
 SpecialVehicleTexts LoadSpecialVehicle(QSqlDatabase db) {
     SpecialVehicleTexts texts;
@@ -38,15 +56,15 @@ SpecialVehicleTexts LoadSpecialVehicle(QSqlDatabase db) {
 }
 
 bool AxleButtonEnabled(const QString& countText) {
-    return TextToInt(countText) > 0;
+    return TextToInt(countText, name(7)) > 0;
 }
 
 void SaveSpecialVehicle(QSqlDatabase db, const SpecialVehicleTexts& texts) {
     QVariantList values;
     for (int i = 0; i < 7; ++i)
-        values << TextToFloat(texts[i]);
+        values << TextToFloat(texts[i], name(i));
     // The axle count numbers the rows of the axle table: a whole number, 0 for none.
-    const int axles = TextToInt(texts[7]);
+    const int axles = TextToInt(texts[7], name(7));
     if (axles < 0)
         throw DialogError(kAxleCountNegative);
     values << static_cast<double>(axles);

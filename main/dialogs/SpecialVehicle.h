@@ -16,6 +16,8 @@ namespace vantry {
 // Edt_Count.
 inline constexpr int kSpecialVehicleFieldCount = 8;
 using SpecialVehicleTexts = std::array<QString, kSpecialVehicleFieldCount>;
+// The entry as the dialog's caption names it ("一根轴上的轮数GT(2)"), in that order.
+QString SpecialVehicleFieldName(int field);
 
 inline const QString kAxleCountBelowOne = QStringLiteral("特载轴位个数不能小于1");
 inline const QString kAxleCountNegative = QStringLiteral("特载轴位个数不能小于0");

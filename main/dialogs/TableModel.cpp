@@ -176,12 +176,15 @@ void TableModel::setCellText(int row, int column, const QString& text) {
         throw DialogError(QStringLiteral("没有第%1列").arg(column + 1));
     QVariant v;
     if (!text.isEmpty()) {
+        // The cell named as a refused row is: "截面信息第3行的上缘计算宽度".
+        const QString cell =
+            QStringLiteral("%1第%2行的%3").arg(table_).arg(row + 1).arg(fields_[column].name);
         switch (typeOf(fields_[column].declType)) {
             case FieldType::Integer:
-                v = TextToInt(text);
+                v = TextToInt(text, cell);
                 break;
             case FieldType::Float:
-                v = TextToFloat(text);
+                v = TextToFloat(text, cell);
                 break;
             case FieldType::Text:
                 v = text;

@@ -51,7 +51,8 @@ class TableModel : public QAbstractTableModel {
 
     // Sets a cell from the text the user typed: an integer or floating-point column
     // converts it under the user's locale (an empty text stores NULL); a text column takes it
-    // as it is. Throws ConversionError, leaving the cell as it was. Starts edit state (or
+    // as it is. Throws ConversionError naming table, row and column ("截面信息第3行的上缘计算宽度：
+    // “nan”不是有效的数值"), leaving the cell as it was. Starts edit state (or
     // keeps insert state) on that row; another row in edit or insert state is posted first.
     void setCellText(int row, int column, const QString& text);
 

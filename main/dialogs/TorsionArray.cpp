@@ -49,11 +49,17 @@ void SaveTorsion(QSqlDatabase db, const QString& shape, const HbtTexts& edge,
                  const HbtTexts& middle) {
     const bool differ = sectionsDiffer(db);
     ColumnValues values;
+    // A cell named as the grid titles it: "HBT[3]", with the girder when the sections differ.
+    const auto name = [&](const QString& girder, int i) {
+        return QStringLiteral("%1HBT[%2]").arg(differ ? girder : QString()).arg(i + 1);
+    };
     for (int i = 0; i < 8; ++i)
-        values.push_back({QStringLiteral("HBT%1").arg(i + 1), TextToFloat(edge[i])});
+        values.push_back({QStringLiteral("HBT%1").arg(i + 1),
+                          TextToFloat(edge[i], name(QStringLiteral("边梁"), i))});
     if (differ)
         for (int i = 0; i < 8; ++i)
-            values.push_back({QStringLiteral("ZHBT%1").arg(i + 1), TextToFloat(middle[i])});
+            values.push_back({QStringLiteral("ZHBT%1").arg(i + 1),
+                              TextToFloat(middle[i], name(QStringLiteral("中梁"), i))});
     values.push_back({kShape, StoredText(shape)});
     ReplaceFirstSettingsRow(db, TorsionTable(), values);
 }

@@ -27,6 +27,21 @@ const std::array<const char*, kTransverseFieldCount> kColumns = {"车行道宽�
                                                                  "边梁现浇接缝宽",
                                                                  "中梁现浇接缝宽"};
 
+// The entries as the dialog's captions name them, without their units.
+const std::array<const char*, kTransverseFieldCount> kNames = {"车行道宽度",
+                                                               "左侧人行道宽",
+                                                               "右侧人行道宽",
+                                                               "行车道数",
+                                                               "主梁片数",
+                                                               "左栏杆内侧坐标",
+                                                               "边梁中轴线至左边缘距离",
+                                                               "边中梁中轴线之间的距离",
+                                                               "中梁中轴线之间的距离",
+                                                               "车行道中央处铺装层厚度",
+                                                               "路缘石处铺装层厚度",
+                                                               "边梁现浇接缝宽",
+                                                               "中梁现浇接缝宽"};
+
 bool isCount(int i) {
     return i == static_cast<int>(TransverseField::LaneCount) ||
            i == static_cast<int>(TransverseField::BeamCount);
@@ -51,7 +66,7 @@ int LaneCountFromWidth(double width) {
 std::optional<int> ProposedLaneCount(const QString& widthText) {
     if (widthText.isEmpty())
         return std::nullopt;
-    return LaneCountFromWidth(TextToFloat(widthText));
+    return LaneCountFromWidth(TextToFloat(widthText, QString::fromUtf8(kNames[0])));
 }
 
 TransverseRow LoadTransverse(QSqlDatabase db) {
@@ -74,8 +89,9 @@ TransverseRow LoadTransverse(QSqlDatabase db) {
 void SaveTransverse(QSqlDatabase db, const TransverseTexts& texts, const TransverseRow& kept) {
     ColumnValues values;
     for (int i = 0; i < kTransverseFieldCount; ++i) {
-        const QVariant v =
-            isCount(i) ? QVariant(TextToInt(texts[i])) : QVariant(TextToFloat(texts[i]));
+        const QString name = QString::fromUtf8(kNames[i]);
+        const QVariant v = isCount(i) ? QVariant(TextToInt(texts[i], name))
+                                      : QVariant(TextToFloat(texts[i], name));
         values.push_back({QString::fromUtf8(kColumns[i]), v});
     }
     // A pavement thickness of zero in any spelling (0, 0.0, 0,00) is refused.

@@ -51,8 +51,8 @@ inline const QString kZeroPavement = QStringLiteral("桥面铺装层厚度不能
 
 // Converts every entry (counts as integers, the rest as floating-point numbers), checks the
 // two pavement thicknesses, then replaces the whole table by one row in one transaction.
-// Throws ConversionError (first entry that is no number) or DialogError(kZeroPavement) with
-// nothing written; DatabaseError leaves the stored rows as they were.
+// Throws ConversionError naming the first entry that is no number, or DialogError(kZeroPavement)
+// with nothing written; DatabaseError leaves the stored rows as they were.
 void SaveTransverse(QSqlDatabase db, const TransverseTexts& texts, const TransverseRow& kept);
 
 // ---- Schematic ------------------------------------------------------------------------------

@@ -68,14 +68,15 @@ class NumberFieldCheck : public QObject {
 QString NumberFieldMessage(const QString& fieldName, const QString& text, NumberKind kind) {
     if (text.trimmed().isEmpty())
         return {};
+    // The words of the dialog's save, which names the entry the same way.
     try {
         if (kind == NumberKind::Integer)
-            TextToInt(text);
+            TextToInt(text, fieldName);
         else
-            TextToFloat(text);
+            TextToFloat(text, fieldName);
         return {};
     } catch (const ConversionError& e) {
-        return QStringLiteral("%1：%2。").arg(fieldName, e.message());
+        return e.message();
     }
 }
 

@@ -57,31 +57,35 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     DBEdt_ZSlabCount = edit("DBEdt_ZSlabCount");
     DBEdt_ZChange->setToolTip(
         QStringLiteral("有中横隔板，则填第一块中横隔板距左支点距离，否则填1/6计算跨径"));
+    // A caption is the entry's name and its unit; a text that is no number is named by the
+    // name.
+    using vantry::LongitudinalField;
     auto group = [&](const QString& title,
-                     std::initializer_list<std::pair<const char*, QLineEdit*>> rows) {
+                     std::initializer_list<std::pair<LongitudinalField, QLineEdit*>> rows) {
         auto* box = new QGroupBox(title, PageControl3);
         auto* g = new QGridLayout(box);
         g->setContentsMargins(6, 2, 6, 2);
         g->setVerticalSpacing(2);
         int r = 0;
-        for (auto [caption, e] : rows) {
+        for (auto [field, e] : rows) {
+            const bool count = field == LongitudinalField::ZSlabCount;
+            const QString name = vantry::LongitudinalFieldName(field);
             vantry::CheckNumberWhenLeft(
-                e, QString::fromUtf8(caption),
-                e == DBEdt_ZSlabCount ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
-            g->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
+                e, name, count ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
+            g->addWidget(new QLabel(count ? name : name + QStringLiteral("(m)"), box), r, 0);
             g->addWidget(e, r++, 1);
         }
         return box;
     };
     auto* entries = new QHBoxLayout;
     entries->addWidget(
-        group(QStringLiteral("纵向"), {{"主梁计算跨径L(m)", DBEdt_ZSpan},
-                                       {"主梁支点至梁端的距离s(m)", DBEdt_ZBearing},
-                                       {"横向分配系数变化点至支点之间距离m(m)", DBEdt_ZChange}}));
+        group(QStringLiteral("纵向"), {{LongitudinalField::ZSpan, DBEdt_ZSpan},
+                                       {LongitudinalField::ZBearing, DBEdt_ZBearing},
+                                       {LongitudinalField::ZChange, DBEdt_ZChange}}));
     entries->addWidget(
-        group(QStringLiteral("横隔板信息"), {{"横隔板的高度(m)", DBEdt_ZSlabHeight},
-                                             {"横隔板的厚度(m)", DBEdt_ZSlabThick},
-                                             {"每片梁的中横隔板数", DBEdt_ZSlabCount}}));
+        group(QStringLiteral("横隔板信息"), {{LongitudinalField::ZSlabHeight, DBEdt_ZSlabHeight},
+                                             {LongitudinalField::ZSlabThick, DBEdt_ZSlabThick},
+                                             {LongitudinalField::ZSlabCount, DBEdt_ZSlabCount}}));
     page->addLayout(entries);
 
     // Change points of the edge (or every) girder and of the middle girder.

@@ -125,7 +125,7 @@ void TFrm_SpecialCar::Edt_CountChange() {
 }
 
 void TFrm_SpecialCar::Btn_SpecialCarClick() {
-    const int n = vantry::TextToInt(Edt_Count->text());
+    const int n = vantry::TextToInt(Edt_Count->text(), vantry::SpecialVehicleFieldName(7));
     if (n < 1) {
         vantry::ui::Inform(this, vantry::kAxleCountBelowOne);
         return;

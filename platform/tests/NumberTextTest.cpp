@@ -32,9 +32,18 @@ TEST(NumberText, ReadsOnlyWholeNumbers) {
     struct Case {
         const char* text;
         std::optional<double> value;
-    } cases[] = {{"12", 12.0},        {"-1.5e2", -150.0},    {"+3", 3.0},
-                 {"", std::nullopt},  {"abc", std::nullopt}, {"1,5", std::nullopt},
-                 {"2x", std::nullopt}};
+    } cases[] = {{"12", 12.0},
+                 {"-1.5e2", -150.0},
+                 {"+3", 3.0},
+                 {"", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"1,5", std::nullopt},
+                 {"2x", std::nullopt},
+                 // Not a number a file means, nor one a computation can take.
+                 {"nan", std::nullopt},
+                 {"inf", std::nullopt},
+                 {"-infinity", std::nullopt},
+                 {"1e999", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
 }

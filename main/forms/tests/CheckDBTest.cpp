@@ -18,7 +18,8 @@ using namespace vantry::testing;
 namespace {
 
 // A project that passes every check: two section types of different heights and node-line
-// counts, change points of type 1 only, lengths, materials and the torsion array filled in.
+// counts with their chord widths, change points of type 1 only, lengths, materials and the
+// torsion array filled in.
 constexpr const char* kClean =
     "update 上构主跨纵向信息 set 主梁计算跨径=30, 相邻跨支座之间的距离=0.5,"
     " 主梁支点与跨中横向分配系数变化点到左支点距离=5;"
@@ -30,7 +31,8 @@ constexpr const char* kClean =
     " 边梁中轴线至左边缘的距离=1.1, 边中梁中轴线之间的距离=2.2, 中梁中轴线之间的距离=2.2;"
     "update 预应力筋设计 set 预应力钢束抗拉强度标准值=1860, 预应力钢束抗拉强度设计值=1260,"
     " 预应力钢束弹性模量=195000, 预应力钢束张拉控制应力=1395;"
-    "insert into 截面信息 (截面类型编号) values (1),(2);"
+    "insert into 截面信息 (截面类型编号, 上缘计算宽度, 下缘计算宽度) values "
+    "(1,1.6,0.5),(2,1.6,0.5);"
     "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
     // Node lines from the soffit up; the top one by 变宽点序号 is the section's height (1.5).
     "insert into 第1类截面参数 values (2,1.6,0,1.5),(1,1.6,0,0);"

@@ -100,8 +100,10 @@ TEST_F(ControlDialog, FactorThatIsNoNumberWritesNothingAndLeavesTheMenus) {
         form_->CB_StructureStyleChange();
         form_->Edt_zyxx->setText(QString::fromUtf8(bad));
         EXPECT_FALSE(RunDialogHandler(form_.get(), [&] { form_->Button1Click(); }));
-        EXPECT_EQ(messages_.texts(),
-                  QStringList{QStringLiteral("“%1”不是有效的数值").arg(QString::fromUtf8(bad))});
+        EXPECT_EQ(
+            messages_.texts(),
+            QStringList{
+                QStringLiteral("结构重要性系数：“%1”不是有效的数值").arg(QString::fromUtf8(bad))});
         EXPECT_EQ(Row(), before);
         EXPECT_TRUE(host_->steps.isEmpty());
         EXPECT_NE(form_->result(), QDialog::Accepted);

@@ -35,6 +35,11 @@ TEST(TypedNumbers, ReadUnderTheUsersLocale) {
         {QLocale::C, QLocale::AnyTerritory, "", false, 0},
         {QLocale::C, QLocale::AnyTerritory, "1,5", false, 0},
         {QLocale::C, QLocale::AnyTerritory, "1.2.3", false, 0},
+        // Read as numbers by QLocale, but none a computation can take.
+        {QLocale::C, QLocale::AnyTerritory, "nan", false, 0},
+        {QLocale::C, QLocale::AnyTerritory, "-inf", false, 0},
+        {QLocale::C, QLocale::AnyTerritory, "1e999", false, 0},
+        {QLocale::German, QLocale::Germany, "inf", false, 0},
         {QLocale::Chinese, QLocale::China, "10.5", true, 10.5},
         {QLocale::German, QLocale::Germany, "1,5", true, 1.5},
         // The German group separator is no decimal point.
@@ -65,6 +70,14 @@ TEST(TypedNumbers, StandardConversionErrorsNameTheText) {
         EXPECT_EQ(e.message(), QStringLiteral("“2.5”不是有效的整数"));
     }
     EXPECT_EQ(TextToInt(QStringLiteral(" 12 ")), 12);
+    // Named after the entry the text was typed into.
+    try {
+        TextToFloat(QStringLiteral("nan"), QStringLiteral("车行道宽度"));
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("车行道宽度：“nan”不是有效的数值"));
+    }
+    EXPECT_EQ(TextToFloat(QStringLiteral("9"), QStringLiteral("车行道宽度")), 9.0);
 }
 
 TEST(TypedNumbers, ShortestTextUpToFifteenDigits) {

@@ -342,6 +342,130 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
     }
 }
 
+// A post-tensioned check's tendon rises from its level Y2 at X2 to its anchor Y1 at X1: the
+// bend angle atan((Y1 − Y2) / (X2 − X1)) the deck writes must lie from 0° to 90°. A Y1 on the
+// wrong side of Y2 (a cleared Y1 is the deck's 0) is named by table, row and column in the
+// data check, and a computation refuses it in the same words, before the deck names its
+// angle.
+TEST_F(EnteredRanges, ACheckedTendonBendsUpFromItsLevel) {
+    struct Case {
+        const char* values;   // 钢束编号, X1, Y1, X2, Y2 of the second row
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"2,0.5,NULL,8,0.1",
+         "后张法边梁钢束验算信息第2行的Y1(m)应不小于Y2(m)的0.1，而不是空值（钢束的起弯角应在0到"
+         "90度之间）"},
+        {"2,0.5,0.05,8,0.1",
+         "后张法边梁钢束验算信息第2行的Y1(m)应不小于Y2(m)的0.1，而不是0.05（钢束的起弯角应在0到"
+         "90度之间）"},
+        // An anchor to the right of the level's point bends the other way.
+        {"2,8,0.3,0.5,0.1",
+         "后张法边梁钢束验算信息第2行的Y1(m)应不大于Y2(m)的0.1，而不是0.3（钢束的起弯角应在0到"
+         "90度之间）"},
+        {"2,0.5,0.1,8,0.1", ""},  // a straight tendon
+        {"2,8,0.05,0.5,0.1", ""},
+        {"2,0.5,0.1,0.5,0.1", ""},  // no angle: the deck writer names X1 = X2
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        TearDown();
+        file_ = MakeProject(dir_.path(),
+                            ProjectFor(EnteredWhen::PostTensionedCheck) +
+                                "insert into 后张法边梁钢束验算信息 "
+                                "(钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
+                                "张拉批次) values (" +
+                                c.values + ",40,0.000973,0.00385,1,1);",
+                            "b" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        const QString message = QString::fromUtf8(c.message);
+        const QStringList lines = CheckLines(QStringLiteral("起弯角"));
+        if (message.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
+        } else {
+            EXPECT_EQ(lines, QStringList{message});
+            EXPECT_TRUE(ComputationRefuses(db_, message));
+        }
+    }
+    // The middle girder's table when its tendons differ, and not a pretensioned check's,
+    // whose deck writes no bend angle.
+    TearDown();
+    file_ = MakeProject(dir_.path(),
+                        ProjectFor(EnteredWhen::PostTensionedMiddleCheck) +
+                            "update 后张法中梁钢束验算信息 set Y1=NULL;",
+                        "middle.vty");
+    db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+    EXPECT_EQ(
+        CheckLines(QStringLiteral("起弯角")),
+        QStringList{QStringLiteral("后张法中梁钢束验算信息第1行的Y1(m)应不小于Y2(m)的0.12，而不是"
+                                   "空值（钢束的起弯角应在0到90度之间）")});
+    TearDown();
+    file_ = MakeProject(
+        dir_.path(),
+        ProjectFor(EnteredWhen::PretensionedCheck) + "update 先张法边梁钢束验算信息 set Y1=NULL;",
+        "pre.vty");
+    db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+    EXPECT_TRUE(CheckLines(QStringLiteral("起弯角")).isEmpty());
+}
+
+// The chord widths of the section types the change points take, as the engine that designs
+// the girder reads them: named by 截面信息's row and column in the data check, and refused by
+// a computation in the same words, where the deck's reader named a line of input.dat. A type
+// no change point takes is not in the deck.
+TEST_F(EnteredRanges, ChordWidthsOfTheSectionsTakenByTheirRow) {
+    const std::string sections =
+        "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第1类截面参数 values (1,0.2,0,0),(2,0.2,0,1.5);"
+        "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第2类截面参数 values (1,0.2,0,0),(2,0.2,0,1.5);"
+        "delete from 上构主跨边梁纵向信息;"
+        "insert into 上构主跨边梁纵向信息 values (1,0,2),(2,5,2);"
+        // Stored in another order than the grid shows them: type 2 is the grid's row 2.
+        "insert into 截面信息 values (2,'否',2,2,%1,%2,0.2),(1,'否',2,2,0,0,0.2);";
+    struct Case {
+        const char* structure;
+        const char* top;
+        const char* bottom;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"预应力混凝土结构",
+         "0",
+         "NULL",
+         {"截面信息第2行的上缘计算宽度(m)应大于0，而不是0",
+          "截面信息第2行的下缘计算宽度(m)应大于0，而不是空值"}},
+        {"预应力混凝土结构", "1.6", "0.5", {}},
+        {"预应力混凝土结构",
+         "1.6",
+         "101",
+         {"截面信息第2行的下缘计算宽度(m)应在0到100之间，而不是101"}},
+        {"钢筋混凝土结构",
+         "0.0005",
+         "0.5",
+         {"截面信息第2行的上缘计算宽度(m)应在0.001到100之间，而不是0.0005（普通钢筋混凝土梁的设计须"
+          "给出计算宽度）"}},
+        {"钢筋混凝土结构", "1.6", "0.5", {}},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.structure) + " " + c.top + " " + c.bottom);
+        TearDown();
+        const QString sql =
+            QString::fromUtf8(sections).arg(QString::fromUtf8(c.top), QString::fromUtf8(c.bottom)) +
+            QStringLiteral("update 控制信息 set 结构类型='%1';")
+                .arg(QString::fromUtf8(c.structure));
+        file_ =
+            MakeProject(dir_.path(), sql.toStdString(), "w" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        EXPECT_EQ(CheckLines(QStringLiteral("计算宽度")), c.lines);
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(ComputationRefuses(db_, line)) << line.toStdString();
+    }
+}
+
 // The entered values at the ends of their rules as the data check judges them: the engines'
 // reader judges the same table (DeckReaderTest), so the two cannot drift apart.
 TEST_F(EnteredRanges, EdgeValuesAreJudgedAsTheEnginesReaderJudgesThem) {

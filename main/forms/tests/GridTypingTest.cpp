@@ -292,7 +292,7 @@ TEST_F(GridTyping, AValueTypedAfterAClickOnTheTorsionGridsSelectedCellLandsThere
             const QPoint at = grid->visualRect(grid->model()->index(3, 1)).center();
             QTest::mouseClick(cells, Qt::LeftButton, {}, at);  // HBT[3], empty
             QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
-            EXPECT_EQ(messages_.texts(), QStringList{"“”不是有效的数值"});
+            EXPECT_EQ(messages_.texts(), QStringList{"HBT[3]：“”不是有效的数值"});
             ASSERT_TRUE(dialog.isVisible());
             ASSERT_EQ(grid->currentIndex(), grid->model()->index(3, 1));
             // A while passes: a click right after an editor closed does not open it again.
@@ -318,7 +318,7 @@ TEST_F(GridTyping, AValueTypedAfterAClickOnTheTorsionGridsSelectedCellLandsThere
             }
             Type(QStringLiteral("0.07"));
             QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
-            EXPECT_EQ(messages_.texts(), QStringList{"“”不是有效的数值"});  // nothing more
+            EXPECT_EQ(messages_.texts(), QStringList{"HBT[3]：“”不是有效的数值"});  // nothing more
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(dialog.Cell(1, 3), QStringLiteral("0.07"));
         }

@@ -196,7 +196,7 @@ TEST_F(LoadDialog, AnEntryThatIsNoNumberWritesNothing) {
     form_->CB_Car->setCurrentIndex(3);
     form_->DBEdt_ZSlabWeight->setText(QStringLiteral("1,,5"));
     EXPECT_FALSE(RunDialogHandler(form_.get(), [&] { form_->Btn_OKClick(); }));
-    EXPECT_EQ(messages_.texts(), QStringList{"“1,,5”不是有效的数值"});
+    EXPECT_EQ(messages_.texts(), QStringList{"中梁一片中横隔板重：“1,,5”不是有效的数值"});
     EXPECT_EQ(
         Query("select 人行道恒载 || '|' || 汽车荷载等级 || '|' || 特载轴位个数 from 荷载信息"),
         before);
@@ -318,9 +318,9 @@ TEST_F(SpecialCarDialog, EntriesThatDoNotConvertWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {2, "x", "“x”不是有效的数值"},
-        {6, "", "“”不是有效的数值"},
-        {7, "2.5", "“2.5”不是有效的整数"},  // a count is a whole number
+        {2, "x", "一个轮子的着地宽度GT(3)：“x”不是有效的数值"},
+        {6, "", "车道数GT(7)：“”不是有效的数值"},
+        {7, "2.5", "特载轴位个数：“2.5”不是有效的整数"},  // a count is a whole number
         {7, "-1", "特载轴位个数不能小于0"},
     };
     Start(kThreeAxles);
@@ -348,7 +348,7 @@ TEST_F(SpecialCarDialog, AStoredCountThatIsNoWholeNumberIsReportedWhenShown) {
     EXPECT_EQ(form.Edt_Count->text(), QStringLiteral("2.5"));
     EXPECT_EQ(form.Edt_GT2->text(), QString());  // no value
     EXPECT_FALSE(form.Btn_SpecialCar->isEnabled());
-    EXPECT_EQ(messages_.texts().value(0), QStringLiteral("“2.5”不是有效的整数"));
+    EXPECT_EQ(messages_.texts().value(0), QStringLiteral("特载轴位个数：“2.5”不是有效的整数"));
 }
 
 // Points of the drawing from its constants: pavement at y 78 between the curbs at 20 and

@@ -164,7 +164,8 @@ TEST_F(Longitudinal, ARefusedLayoutWritesNothing) {
     form_->DBEdt_ZSlabCount->setText(QStringLiteral("2.5"));
     messages_.clear();
     RunDialogHandler(form_.get(), [&] { form_->Btn_OKClick(); });
-    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("“2.5”不是有效的整数")});
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("每片梁的中横隔板数：“2.5”不是有效的整数")});
     EXPECT_EQ(Query("select ifnull(每片梁的中横隔板数, '-') from 上构主跨纵向信息"), "0");
 }
 

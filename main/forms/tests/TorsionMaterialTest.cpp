@@ -69,7 +69,7 @@ TEST_F(TwistDialog, DifferentSectionsNeedEveryMiddleValue) {
     FillColumn(1, "1.");
     // An empty middle cell is no number: nothing is written and the grid keeps what was typed.
     RunDialogHandler(form_.get(), [&] { form_->Btn_OKClick(); });
-    EXPECT_EQ(messages_.texts(), QStringList{"“”不是有效的数值"});
+    EXPECT_EQ(messages_.texts(), QStringList{"中梁HBT[2]：“”不是有效的数值"});
     EXPECT_EQ(Row(), before);
     EXPECT_EQ(form_->Cell(1, 8), QStringLiteral("1.8"));
     FillColumn(2, "2.");
@@ -375,7 +375,7 @@ TEST_F(MaterialDialog, AnEmptyTableCannotBeSavedUntilBothGradesArePicked) {
     form_->Edt_CastGravity->setText(QStringLiteral("25"));
     form_->Edt_DeckGravity->setText(QStringLiteral("23"));
     RunDialogHandler(form_.get(), [&] { form_->Btn_OkClick(); });
-    EXPECT_EQ(messages_.texts(), QStringList{"“”不是有效的数值"});
+    EXPECT_EQ(messages_.texts(), QStringList{"预制梁弹性模量：“”不是有效的数值"});
     EXPECT_EQ(Query("select count(*) from 上构材料信息"), "0");
     form_->ComboBox1->setCurrentIndex(7);
     form_->ComboBox1Change();

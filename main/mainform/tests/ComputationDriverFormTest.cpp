@@ -751,6 +751,18 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         {"update 控制信息 set 计算信息='预应力筋验算';"
          "update 后张法边梁钢束验算信息 set Y1=-0.1 where 钢束编号=2;",
          "后张法边梁钢束验算信息第2行的Y1(m)不应小于0，而不是-0.1"},
+        // A cleared Y1 below its level: the bend angle the deck would make of it is named
+        // by the cell, not by the deck's line.
+        {"update 控制信息 set 计算信息='预应力筋验算';"
+         "update 后张法边梁钢束验算信息 set Y1=null where 钢束编号=1;",
+         "后张法边梁钢束验算信息第1行的Y1(m)应不小于Y2(m)的0."
+         "12，而不是空值（钢束的起弯角应在0到90度"
+         "之间）"},
+        // The chord widths of the sections the change points take, by their row.
+        {"update 截面信息 set 上缘计算宽度=99999 where 截面类型编号=1;",
+         "截面信息第1行的上缘计算宽度(m)应在0到100之间，而不是99999"},
+        {"update 截面信息 set 下缘计算宽度=null where 截面类型编号=2;",
+         "截面信息第2行的下缘计算宽度(m)应大于0，而不是空值"},
         // What the deck writer would refuse of the tendons: a tensioning batch the batch
         // files cannot take (a tendon added in 钢束验算 has none), and a bend-up count by
         // which the middle girder's anchor rows cannot be counted.
@@ -838,9 +850,6 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
         const char* named;  // in the refusal
     };
     const Case cases[] = {
-        {"tgirder30", "update 截面信息 set 上缘计算宽度=99999 where 截面类型编号=1;",
-         "上缘计算宽度"},
-        {"tgirder30", "update 截面信息 set 下缘计算宽度=null where 截面类型编号=2;", "计算宽度"},
         {"tgirder30", "update 控制信息 set 计算信息=' 12 ';", "预应力材料数据"},
         {"slab10", "delete from 上构主跨横向信息;", "行车道数"},
         // A tension cover above the slab's top: the reinforced-concrete engine finds the

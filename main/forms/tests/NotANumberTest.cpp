@@ -1,0 +1,493 @@
+// Texts that read as numbers to a careless conversion but are none a computation can take:
+// "nan" and "inf" (which SQLite would store as an empty value and as infinity) and a number
+// beyond a double ("1e999"). Every number box and every grid cell refuses them as it refuses
+// "abc", naming the box or the cell, and nothing is written.
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogTestSupport.h"
+#include "main/dialogs/DialogConventions.h"
+#include "main/dialogs/TableModel.h"
+#include "main/forms/DataGrid.h"
+#include "main/forms/NumberField.h"
+#include "main/forms/TBeamSecLoc.h"
+#include "main/forms/TFrm_JZLControl.h"
+#include "main/forms/TFrm_JZLMaterial.h"
+#include "main/forms/TFrm_Load.h"
+#include "main/forms/TFrm_PreStressCheck.h"
+#include "main/forms/TFrm_PrestressDesign.h"
+#include "main/forms/TFrm_SpecialCar.h"
+#include "main/forms/TFrm_Transverse.h"
+#include "main/forms/TFrm_Twist.h"
+#include "main/forms/TParaForm.h"
+#include "main/forms/TSectionForm.h"
+
+using namespace vantry;
+using namespace vantry::testing;
+
+namespace {
+
+const char* const kNotNumbers[] = {"nan", "NaN", "inf", "-inf", "infinity", "1e999"};
+
+// Every row of every table of the project, as the connection sees it (a dialog's held
+// changes included), empty values told from zeros.
+std::string Dump(QSqlDatabase db) {
+    std::string out;
+    QSqlQuery tables(db);
+    EXPECT_TRUE(tables.exec(
+        QStringLiteral("select name from sqlite_master where type = 'table' order by name")));
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    tables.finish();
+    for (const QString& name : names) {
+        QSqlQuery rows(db);
+        EXPECT_TRUE(rows.exec(QStringLiteral("select * from %1").arg(QuoteIdentifier(name))));
+        out += name.toStdString() + ':';
+        while (rows.next()) {
+            const QSqlRecord r = rows.record();
+            for (int i = 0; i < r.count(); ++i)
+                out +=
+                    (r.isNull(i) ? std::string("NULL") : r.value(i).toString().toStdString()) + ',';
+            out += ';';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// Whether the column is declared a number, as the grids convert it.
+bool IsNumberColumn(QSqlDatabase db, const QString& table, const QString& column) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select type from pragma_table_info(?) where name = ?"));
+    q.addBindValue(table);
+    q.addBindValue(column);
+    EXPECT_TRUE(q.exec() && q.next()) << column.toStdString();
+    const QString type = q.value(0).toString().toLower();
+    for (const char* number : {"int", "long", "double", "real", "float", "num"})
+        if (type.contains(QString::fromLatin1(number)))
+            return true;
+    return false;
+}
+
+// A number box of a dialog: how a text is typed into it, and the name its refusal gives.
+struct Box {
+    QString name;
+    std::function<void(QDialog&, const QString&)> enter;
+    bool integer = false;
+};
+
+template <typename Form>
+Box Edit(const char* name, QLineEdit* Form::*edit, bool integer = false) {
+    return {
+        QString::fromUtf8(name),
+        [edit](QDialog& d, const QString& text) { (static_cast<Form&>(d).*edit)->setText(text); },
+        integer};
+}
+
+// A dialog with number boxes, on a project of its own.
+struct BoxDialog {
+    const char* caption;
+    std::string sql;
+    std::function<std::unique_ptr<QDialog>(RecordingHost&)> make;
+    std::function<void(QDialog&)> ok;
+    std::vector<Box> boxes;
+};
+
+template <typename Form>
+std::function<std::unique_ptr<QDialog>(RecordingHost&)> Hosted() {
+    return [](RecordingHost& host) {
+        auto form = std::make_unique<Form>(host, nullptr);
+        form->FormActivate();
+        return std::unique_ptr<QDialog>(std::move(form));
+    };
+}
+
+template <typename Form, void (Form::*handler)()>
+std::function<void(QDialog&)> Press() {
+    return [](QDialog& d) { (static_cast<Form&>(d).*handler)(); };
+}
+
+// A column of 预应力筋设计 typed into its bound box.
+Box Bound(const char* column, bool integer = false) {
+    return {QString::fromUtf8(column),
+            [column](QDialog& d, const QString& text) {
+                static_cast<TFrm_PrestressDesign&>(d).SetBoundText(QString::fromUtf8(column), text);
+            },
+            integer};
+}
+
+std::string Control(const char* structure, const char* calculation) {
+    return std::string("update 控制信息 set 结构类型='") + structure + "', 计算信息='" +
+           calculation + "', 预应力工艺='后张法', 边中梁配筋是否相同='相同';";
+}
+
+std::vector<BoxDialog> BoxDialogs() {
+    using L = TFrm_Load;
+    using T = TFrm_Transverse;
+    using S = TFrm_SpecialCar;
+    using B = TBeamSecLoc;
+    using P = TFrm_PrestressDesign;
+    return {
+        {"荷载信息",
+         "update 荷载信息 set 人行道人群集度=3, 安装方式=50, 现浇重量=12;",
+         Hosted<L>(),
+         Press<L, &L::Btn_OKClick>(),
+         {Edit("单侧人行道恒载", &L::DBEdt_SideWalk), Edit("单侧栏杆恒载", &L::DBEdt_Handrail),
+          Edit("边梁一片中横隔板重", &L::DBEdt_BSlabWeight),
+          Edit("中梁一片中横隔板重", &L::DBEdt_ZSlabWeight),
+          Edit("现浇部分重", &L::DBEdt_CastWeight), Edit("人行道人群荷载集度", &L::DBEdt_Person),
+          Edit("全桥满布人群荷载集度", &L::DBEdt_FullPerson)}},
+        {"上构横向整体布置",
+         "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, "
+         "车行道中央处铺装层厚度=0.08, 路缘石处铺装层厚度=0.06;",
+         Hosted<T>(),
+         Press<T, &T::Btn_OKClick>(),
+         {Edit("车行道宽度", &T::Edt_ZCarriageWay), Edit("左侧人行道宽", &T::Edt_ZLeftSidewalk),
+          Edit("右侧人行道宽", &T::Edt_ZRightSideWalk), Edit("行车道数", &T::Edt_ZLaneCount, true),
+          Edit("主梁片数", &T::Edt_ZBeamCount, true), Edit("左栏杆内侧坐标", &T::Edt_ZHandrail),
+          Edit("边梁中轴线至左边缘距离", &T::Edt_ZL1), Edit("边中梁中轴线之间的距离", &T::Edt_ZL2),
+          Edit("中梁中轴线之间的距离", &T::Edt_ZL3), Edit("车行道中央处铺装层厚度", &T::Edt_ZH1),
+          Edit("路缘石处铺装层厚度", &T::Edt_ZH2), Edit("边梁现浇接缝宽", &T::Edt_Zt1),
+          Edit("中梁现浇接缝宽", &T::Edt_Zt2)}},
+        {"控制信息",
+         "",
+         Hosted<TFrm_JZLControl>(),
+         Press<TFrm_JZLControl, &TFrm_JZLControl::Button1Click>(),
+         {Edit("结构重要性系数", &TFrm_JZLControl::Edt_zyxx)}},
+        {"材料信息",
+         "",
+         Hosted<TFrm_JZLMaterial>(),
+         Press<TFrm_JZLMaterial, &TFrm_JZLMaterial::Btn_OkClick>(),
+         {Edit("预制梁容重", &TFrm_JZLMaterial::Edt_PrestressGravity),
+          Edit("现浇部分容重", &TFrm_JZLMaterial::Edt_CastGravity),
+          Edit("桥面铺装容重", &TFrm_JZLMaterial::Edt_DeckGravity)}},
+        {"特载信息",
+         "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+         "GT6 double,GT7 double,特载轴位个数 double);"
+         "insert into 特载信息 values (1.8,4,0.6,1.2,0.5,0.5,2,0);",
+         [](RecordingHost& host) {
+             auto form = std::make_unique<S>(host.connection(), nullptr);
+             form->FormActivate();
+             return std::unique_ptr<QDialog>(std::move(form));
+         },
+         Press<S, &S::Btn_okClick>(),
+         {Edit("一根轴上左右外轮中距GT(1)", &S::Edt_GT1), Edit("一根轴上的轮数GT(2)", &S::Edt_GT2),
+          Edit("一个轮子的着地宽度GT(3)", &S::Edt_GT3), Edit("相邻车辆间的轮距GT(4)", &S::Edt_GT4),
+          Edit("左边轮中心至左缘石距离GT(5)", &S::Edt_GT5),
+          Edit("右边轮中心至右缘石距离GT(6)", &S::Edt_GT6), Edit("车道数GT(7)", &S::Edt_GT7),
+          Edit("特载轴位个数", &S::Edt_Count, true)}},
+        {"上构纵向信息",
+         "insert into 截面信息 (截面类型编号) values (1);"
+         "update 上构主跨纵向信息 set 主梁计算跨径=30;",
+         Hosted<B>(),
+         Press<B, &B::Btn_OKClick>(),
+         {Edit("主梁计算跨径L", &B::DBEdt_ZSpan), Edit("主梁支点至梁端的距离s", &B::DBEdt_ZBearing),
+          Edit("横向分配系数变化点至支点之间距离m", &B::DBEdt_ZChange),
+          Edit("横隔板的高度", &B::DBEdt_ZSlabHeight), Edit("横隔板的厚度", &B::DBEdt_ZSlabThick),
+          Edit("每片梁的中横隔板数", &B::DBEdt_ZSlabCount, true)}},
+        {"配筋信息（预应力）",
+         Control("预应力混凝土结构", "预应力筋验算") + "update 普通钢筋信息 set 箍筋面积=1.5;",
+         Hosted<P>(),
+         Press<P, &P::Button1Click>(),
+         {Edit("纵向受拉钢筋面积", &P::Edt_P_SLZJ), Edit("重心至梁底的距离", &P::Edt_P_ZXJL),
+          Edit("箍筋面积", &P::Edt_P_GJMJ), Bound("徐变系数终值"), Bound("收缩应变终值"),
+          Bound("孔道摩阻系数"), Bound("锚具变形"), Bound("预应力钢束张拉控制应力"),
+          Bound("预应力钢束每次起弯数", true)}},
+        {"配筋信息（钢筋混凝土）",
+         Control("钢筋混凝土结构", "预应力筋设计"),
+         Hosted<P>(),
+         Press<P, &P::Button1Click>(),
+         {Edit("纵向受拉钢筋直径", &P::Edt_R_SLZJ, true), Edit("重心至梁底的距离", &P::Edt_R_ZXJL),
+          Edit("箍筋面积", &P::Edt_R_GJMJ), Edit("最大裂缝宽度", &P::Edt_LFKD),
+          Edit("剪力筋重叠宽", &P::Edt_JLJ), Edit("混凝土箍筋承担剪力比", &P::Edt_HG)}},
+    };
+}
+
+// 确定 with the text in one box (the others as the dialog opened): refused naming the box,
+// the dialog stays open, and the project is as it was, the box's stored value included.
+TEST(NotANumber, EveryNumberBoxRefusesItNamingTheBoxAndWritesNothing) {
+    TempDir dir;
+    ui::MessageRecorder messages;
+    int serial = 0;
+    for (const BoxDialog& d : BoxDialogs()) {
+        const auto file = MakeProject(dir.path(), d.sql, "p" + std::to_string(++serial) + ".vty");
+        const QString connection = QStringLiteral("not_a_number_%1").arg(serial);
+        {
+            QSqlDatabase db = OpenProjectDatabase(Q(file.string()), connection);
+            RecordingHost host(db);
+            const std::string before = Dump(db);
+            for (const Box& box : d.boxes) {
+                for (const char* text : kNotNumbers) {
+                    SCOPED_TRACE(std::string(d.caption) + " " + box.name.toStdString() + " " +
+                                 text);
+                    messages.clear();
+                    auto dialog = d.make(host);
+                    ASSERT_TRUE(messages.texts().isEmpty())
+                        << messages.texts().join('|').toStdString();
+                    box.enter(*dialog, QString::fromUtf8(text));
+                    dialog->setResult(0);
+                    RunDialogHandler(dialog.get(), [&] { d.ok(*dialog); });
+                    EXPECT_EQ(messages.texts(),
+                              QStringList{QStringLiteral("%1：“%2”不是有效的%3")
+                                              .arg(box.name, QString::fromUtf8(text),
+                                                   box.integer ? QStringLiteral("整数")
+                                                               : QStringLiteral("数值"))});
+                    EXPECT_NE(dialog->result(), QDialog::Accepted);
+                    EXPECT_EQ(Dump(db), before);
+                }
+            }
+        }
+        CloseProjectDatabase(connection);
+    }
+}
+
+// The loads dialog as a user meets it: 人行道人群荷载集度 holds 3, "nan" is typed over it and
+// 确定 pressed. The box is named, the 3 stays stored, and the dialog is still open to mend it.
+TEST(NotANumber, TheSidewalkCrowdLoadKeepsItsValue) {
+    TempDir dir;
+    ui::MessageRecorder messages;
+    const auto file = MakeProject(dir.path(), "update 荷载信息 set 人行道人群集度=3;");
+    const QString connection = QStringLiteral("not_a_number_crowd");
+    {
+        QSqlDatabase db = OpenProjectDatabase(Q(file.string()), connection);
+        RecordingHost host(db);
+        TFrm_Load form(host, nullptr);
+        form.FormActivate();
+        ASSERT_EQ(form.DBEdt_Person->text(), QStringLiteral("3"));
+        form.DBEdt_Person->setText(QStringLiteral("nan"));
+        form.Btn_OK->click();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("人行道人群荷载集度：“nan”不是有效的数值")});
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.DBEdt_Person->text(), QStringLiteral("nan"));
+        form.DBEdt_Person->setText(QStringLiteral("3.5"));
+        form.Btn_OK->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    CloseProjectDatabase(connection);
+    EXPECT_EQ(
+        QueryText(file, "select typeof(人行道人群集度) || ' ' || 人行道人群集度 from 荷载信息"),
+        "real 3.5");
+}
+
+// A carriageway typed as "nan" proposes no lane count: the lanes stay as they were.
+TEST(NotANumber, NoLaneCountIsProposedForACarriagewayThatIsNoNumber) {
+    TempDir dir;
+    ui::MessageRecorder messages;
+    const auto file =
+        MakeProject(dir.path(), "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2;");
+    const QString connection = QStringLiteral("not_a_number_lanes");
+    {
+        QSqlDatabase db = OpenProjectDatabase(Q(file.string()), connection);
+        RecordingHost host(db);
+        TFrm_Transverse form(host, nullptr);
+        form.FormActivate();
+        for (const char* text : kNotNumbers) {
+            SCOPED_TRACE(text);
+            form.Edt_ZCarriageWay->setText(QString::fromUtf8(text));
+            EXPECT_EQ(form.Edt_ZLaneCount->text(), QStringLiteral("2"));
+        }
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
+    CloseProjectDatabase(connection);
+}
+
+// The torsion dimensions' grid names the cell by its row title, and by the girder when edge
+// and middle sections differ.
+TEST(NotANumber, TheTorsionGridNamesTheDimension) {
+    TempDir dir;
+    ui::MessageRecorder messages;
+    struct Case {
+        const char* sql;
+        int column, row;  // the grid's cell
+        const char* name;
+    };
+    const Case cases[] = {
+        {"update 控制信息 set 边中梁截面是否相同='相同';", 1, 1, "HBT[1]"},
+        {"update 控制信息 set 边中梁截面是否相同='不同';", 1, 4, "边梁HBT[4]"},
+        {"update 控制信息 set 边中梁截面是否相同='不同';", 2, 8, "中梁HBT[8]"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeProject(
+            dir.path(),
+            std::string(c.sql) +
+                "update 上构主跨抗扭刚度数组 set 主梁截面形式='T梁', HBT1=1.6, HBT2=0.2, "
+                "HBT3=0.16, HBT4=0.18, HBT5=0.16, HBT6=0.18, HBT7=0.5, HBT8=0.1, ZHBT1=1.6, "
+                "ZHBT2=0.2, ZHBT3=0.16, ZHBT4=0.18, ZHBT5=0.16, ZHBT6=0.18, ZHBT7=0.5, ZHBT8=0.1;",
+            "t" + std::to_string(++serial) + ".vty");
+        const QString connection = QStringLiteral("not_a_number_twist_%1").arg(serial);
+        {
+            QSqlDatabase db = OpenProjectDatabase(Q(file.string()), connection);
+            RecordingHost host(db);
+            const std::string before = Dump(db);
+            for (const char* text : kNotNumbers) {
+                SCOPED_TRACE(std::string(c.name) + " " + text);
+                messages.clear();
+                TFrm_Twist form(host, nullptr);
+                form.FormActivate();
+                form.SetCell(c.column, c.row, QString::fromUtf8(text));
+                RunDialogHandler(&form, [&] { form.Btn_OKClick(); });
+                EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("%1：“%2”不是有效的数值")
+                                                            .arg(QString::fromUtf8(c.name),
+                                                                 QString::fromUtf8(text))});
+                EXPECT_NE(form.result(), QDialog::Accepted);
+                EXPECT_EQ(Dump(db), before);
+            }
+        }
+        CloseProjectDatabase(connection);
+    }
+}
+
+// The grids of the dialogs, each over the table it edits.
+struct GridDialog {
+    const char* caption;
+    std::string sql;
+    std::function<std::unique_ptr<QDialog>(RecordingHost&, std::vector<TableModel*>&)> make;
+};
+
+template <typename Form>
+std::unique_ptr<QDialog> Shown(std::unique_ptr<Form> form) {
+    form->FormActivate();
+    return form;
+}
+
+std::vector<GridDialog> GridDialogs() {
+    return {
+        {"上构截面节线设计", "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TSectionForm>(host, nullptr);
+             grids = {form->ADOQuery1};
+             return Shown(std::move(form));
+         }},
+        {"上构纵向信息",
+         "insert into 截面信息 (截面类型编号) values (1);"
+         "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+         "update 控制信息 set 边中梁截面是否相同='不同';"
+         "delete from 上构主跨边梁纵向信息; delete from 上构主跨中梁纵向信息;"
+         "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,15,1);"
+         "insert into 上构主跨中梁纵向信息 values (1,0,1),(2,15,1);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TBeamSecLoc>(host, nullptr);
+             grids = {form->ADOQuery1, form->ADOQuery2};
+             return Shown(std::move(form));
+         }},
+        {"特载轴位",
+         "drop table if exists 特载轴位个数;"
+         "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+         "insert into 特载轴位个数 values (1,0,60),(2,1.4,120);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TParaForm>(QStringLiteral("特载轴位个数"), 1, 2, 1,
+                                                     host.connection(), nullptr);
+             form->FormActivate();
+             grids = {form->ADOQuery1};
+             return std::unique_ptr<QDialog>(std::move(form));
+         }},
+        {"节线",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.25,0,0.2);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TParaForm>(QStringLiteral("组合后节线数"), 1, 2, 1,
+                                                     host.connection(), nullptr);
+             form->FormActivate();
+             grids = {form->ADOQuery1};
+             return std::unique_ptr<QDialog>(std::move(form));
+         }},
+        {"钢束验算",
+         Control("预应力混凝土结构", "预应力筋验算") +
+             "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
+             "张拉批次) values (1,0.5,1.2,8,0.1,30,0.0014,0.005,1,1);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
+             grids = {form->ADOQuery1};
+             return Shown(std::move(form));
+         }},
+        {"钢束预估",
+         Control("预应力混凝土结构", "预应力筋设计") +
+             "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,5);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
+             grids = {form->ADOQuery1};
+             return Shown(std::move(form));
+         }},
+    };
+}
+
+// Every number column of every grid: the text typed into the first row's cell is refused
+// naming table, row and column, and the cell keeps its value.
+TEST(NotANumber, EveryNumberCellOfEveryGridRefusesItNamingTableRowAndColumn) {
+    TempDir dir;
+    ui::MessageRecorder messages;
+    int serial = 0;
+    for (const GridDialog& d : GridDialogs()) {
+        const auto file = MakeProject(dir.path(), d.sql, "g" + std::to_string(++serial) + ".vty");
+        const QString connection = QStringLiteral("not_a_number_grid_%1").arg(serial);
+        {
+            QSqlDatabase db = OpenProjectDatabase(Q(file.string()), connection);
+            RecordingHost host(db);
+            std::vector<TableModel*> grids;
+            auto dialog = d.make(host, grids);
+            const std::string before = Dump(db);
+            int checked = 0;
+            for (TableModel* rows : grids) {
+                ASSERT_TRUE(rows->isOpen()) << d.caption;
+                ASSERT_GT(rows->recordCount(), 0) << d.caption;
+                for (int c = 0; c < rows->fieldCount(); ++c) {
+                    if (!IsNumberColumn(db, rows->tableName(), rows->fieldName(c)))
+                        continue;  // a text column takes any text
+                    const QVariant held = rows->value(0, c);
+                    for (const char* text : kNotNumbers) {
+                        SCOPED_TRACE(std::string(d.caption) + " " +
+                                     rows->fieldName(c).toStdString() + " " + text);
+                        try {
+                            rows->setCellText(0, c, QString::fromUtf8(text));
+                            ADD_FAILURE() << "stored";
+                        } catch (const ConversionError& e) {
+                            EXPECT_EQ(e.message(),
+                                      QStringLiteral("%1第1行的%2：“%3”不是有效的%4")
+                                          .arg(rows->tableName(), rows->fieldName(c),
+                                               QString::fromUtf8(text),
+                                               rows->isIntegerField(c) ? QStringLiteral("整数")
+                                                                       : QStringLiteral("数值")));
+                        }
+                        EXPECT_EQ(rows->value(0, c), held);
+                        ++checked;
+                    }
+                }
+                rows->post();
+            }
+            EXPECT_GT(checked, 0) << d.caption;
+            EXPECT_EQ(Dump(db), before) << d.caption;
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+            dialog->reject();
+        }
+        CloseProjectDatabase(connection);
+    }
+}
+
+// A number box left with such a text is named when it is left, in the words of 确定.
+TEST(NotANumber, ALeftBoxIsNamedInTheWordsOfOk) {
+    for (const char* text : kNotNumbers) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(
+            NumberFieldMessage(QStringLiteral("人行道人群荷载集度"), QString::fromUtf8(text),
+                               NumberKind::Float),
+            QStringLiteral("人行道人群荷载集度：“%1”不是有效的数值").arg(QString::fromUtf8(text)));
+    }
+    EXPECT_EQ(NumberFieldMessage(QStringLiteral("每片梁的中横隔板数"), QStringLiteral("nan"),
+                                 NumberKind::Integer),
+              QStringLiteral("每片梁的中横隔板数：“nan”不是有效的整数"));
+    EXPECT_TRUE(NumberFieldMessage(QStringLiteral("x"), QStringLiteral(" 2.5 "), NumberKind::Float)
+                    .isEmpty());
+}
+
+}  // namespace
