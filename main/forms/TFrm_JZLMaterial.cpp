@@ -60,6 +60,7 @@ TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
 
     Btn_Ok = new QPushButton(QStringLiteral("确定"), this);
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
+    Btn_Ok->setDefault(true);
     Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     auto* buttons = new QHBoxLayout;

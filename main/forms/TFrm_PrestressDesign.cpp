@@ -335,6 +335,7 @@ QHBoxLayout* TFrm_PrestressDesign::BuildButtons() {
     buttons->addStretch();
     Button1 = new QPushButton(QStringLiteral("确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("取消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     buttons->addWidget(Button1);

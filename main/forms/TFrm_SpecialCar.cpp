@@ -73,6 +73,7 @@ TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
 
     Btn_ok = new QPushButton(QStringLiteral("确定"), this);
     Btn_ok->setObjectName(QStringLiteral("Btn_ok"));
+    Btn_ok->setDefault(true);
     Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     auto* bottom = new QHBoxLayout;
