@@ -14,9 +14,9 @@
 // wait lets a double click come first); in a drop-down cell too the key replaces the value.
 // No key jumps to a row by its text. Tab and Shift+Tab go from cell to cell and, past the last
 // cell (before the first), on to the dialog's next (previous) control (TabLeavesAtEnds);
-// Ctrl+Enter on a count cell opens its child table. Escape on a new row nothing was typed into drops the
-// row, and on a row being edited gives up the row's edits (a new row whose key was cleared
-// takes its key again); either goes no further: the next Escape is the dialog's. A new row
+// Ctrl+Enter on a count cell opens its child table. Escape on a new row nothing was typed into
+// drops the row, and on a row being edited gives up the row's edits (a new row whose key was
+// cleared takes its key again); either goes no further: the next Escape is the dialog's. A new row
 // nothing was typed into is dropped too when the focus leaves the grid for another control of
 // its window. Columns grow to show every value typed or added whole, also while it is being
 // typed; they never shrink. The row indicator marks a row being edited ("I"), a new row ("*")

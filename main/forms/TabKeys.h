@@ -1,9 +1,10 @@
 #pragma once
-// Tab and Shift+Tab in a table view of a dialog: from cell to cell in the grid's order, and past the
-// last cell (before the first) on to the window's next (previous) control, as between any two
+// Tab and Shift+Tab in a table view of a dialog: from cell to cell in the grid's order, and past
+// the last cell (before the first) on to the window's next (previous) control, as between any two
 // other controls. Qt's grid turns Tab round from the last cell to the first and so keeps the
 // focus for ever: a dialog whose 确定 lies behind its grid could not be reached by keys, and
 // Tab in the last cell's editor went on to edit the first row's key.
+// Tab opens no editor: typing edits the cell it reaches.
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -26,15 +27,16 @@ class TabLeavesAtEnds : public View {
             return this->QWidget::focusNextPrevChild(next);
         return View::focusNextPrevChild(next);
     }
-    // Tab in a cell's editor: the delegate has taken its text and asks for the next cell.
+    // Tab in a cell's editor: the delegate has taken its text and asks for the next cell. The
+    // editor closes and Tab goes where it goes from the cell without an editor.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         const bool next = hint == QAbstractItemDelegate::EditNextItem;
-        if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && !LaterCellByTab(next)) {
-            View::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            this->QWidget::focusNextPrevChild(next);
+        if (!next && hint != QAbstractItemDelegate::EditPreviousItem) {
+            View::closeEditor(editor, hint);
             return;
         }
-        View::closeEditor(editor, hint);
+        View::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(next);
     }
 
   private:
