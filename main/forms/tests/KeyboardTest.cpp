@@ -443,4 +443,47 @@ TEST_F(Keyboard, EnterPressesOnlyConfirm) {
     }
 }
 
+// In a grid Tab goes from cell to cell and past the last cell (Shift+Tab before the first)
+// out of the grid, taking a value still being typed and opening no editor on the first row's
+// key; Ctrl+Enter on 组合后节线数 opens the node-line editor; Up and Down step the count.
+TEST_F(Keyboard, GridsLetTabOutAndCountsStep) {
+    const std::string sql =
+        std::string(kSections) +
+        "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);"
+        "insert into 第2类截面参数 values (1,0.8,0,0),(2,1.25,0,0.2),(3,2.5,0,1.6),"
+        "(4,2.5,0,1.8);";
+    std::unique_ptr<DataEntryDialog> dialog = Start(sql.c_str(), Hosted<TSectionForm>());
+    auto& f = static_cast<TSectionForm&>(*dialog);
+    int opened = 0;
+    f.ShowChildEditor = [&](TParaForm&) { ++opened; };
+    Show(f);
+    DataGrid* grid = f.DBGrid1;
+    const int last = grid->model()->columnCount() - 1;
+    TabTo("DBGrid1");
+    TabToCellAndType(grid, 2, last, QStringLiteral("0.25"));
+    Tab();
+    EXPECT_FALSE(FocusIn(QStringLiteral("DBGrid1"))) << FocusPath();
+    EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);  // no editor open
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(f.ADOQuery1->text(2, last), QStringLiteral("0.25"));
+
+    grid->setFocus();
+    grid->selectCell(0, 0);
+    Tab(true);
+    EXPECT_TRUE(FocusIn(QStringLiteral("Edit1"))) << FocusPath();
+
+    grid->setFocus();
+    grid->selectCell(1, f.ADOQuery1->fieldIndex(QStringLiteral("组合后节线数")));
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+
+    TabTo("Edit1", true);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 4);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 3);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("3"));
+}
+
 }  // namespace
