@@ -371,6 +371,7 @@ void TFrm_Main::BuildInputPage() {
     StringGrid1->verticalHeader()->setMinimumSectionSize(16);
     StringGrid1->verticalHeader()->setDefaultSectionSize(16);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setTabKeyNavigation(false);  // as the result grids: Tab leaves it
     DBGrid1 = vantry::mainform::NewGrid(Panel11, "DBGrid1", ADOQuery1);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { RunHandler([this, c] { DBGrid1TitleClick(c); }); });
