@@ -330,6 +330,9 @@ void TFrm_Main::BuildWorkArea() {
     PageControl2 = new QTabWidget(Panel4);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->tabBar()->hide();
+    // The program chooses its pages: with its tabs hidden it would take the focus for its
+    // hidden tab bar, and Tab would go nowhere from the tree.
+    PageControl2->setFocusPolicy(Qt::NoFocus);
     PageControl2->installEventFilter(this);
     Tight<QVBoxLayout>(Panel4)->addWidget(PageControl2);
 }
