@@ -403,13 +403,13 @@ TEST_F(Keyboard, EnterInTheSpanKeepsTheMiddleGirdersStations) {
     Show(f);
     int copies = 0;
     QObject::connect(f.Button1, &QPushButton::clicked, [&] { ++copies; });
+    // Not on the button itself either, which Space presses.
+    f.Button1->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(f.isVisible());
     Retype("DBEdt_ZSpan", QStringLiteral("29.2"));
     Press(Qt::Key_Return);
-    // Nor on the button itself, which Space presses.
-    if (f.isVisible()) {
-        f.Button1->setFocus();
-        Press(Qt::Key_Return);
-    }
+    EXPECT_FALSE(f.isVisible());  // 确定
     EXPECT_EQ(copies, 0);
     dialog.reset();
     EXPECT_EQ(Query("select group_concat(距左支点的距离, ',') from (select * from "
