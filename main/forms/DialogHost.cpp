@@ -35,6 +35,10 @@ bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
            ui::AskYesNo(parent, RowsDeletedQuestion(countName, n, keyColumn, keys));
 }
 
+void NoFocusOnPageControl(QTabWidget* pages) {
+    pages->setFocusPolicy(Qt::NoFocus);
+}
+
 namespace {
 // RunDialogHandler, noting whether the handler failed because the project is read-only.
 bool runNotingReadOnly(QWidget* parent, const std::function<void()>& handler, bool& readOnly) {

@@ -19,6 +19,8 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 
+class QTabWidget;
+
 namespace vantry {
 
 namespace ui {
@@ -63,6 +65,10 @@ bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler);
 // to be asked or the answer is Yes.
 bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
                         const QString& keyColumn, int n, const QString& countName);
+
+// A page control whose tab row the dialog may hide takes no focus, nor does its row (Ctrl+Tab
+// changes its pages): it handed the focus to its row, and Tab stopped at a hidden row.
+void NoFocusOnPageControl(QTabWidget* pages);
 
 // A data-entry dialog: 确定 is its default button (OkCancelRow; a dialog that builds its own
 // sets it), and Enter presses no other. FormActivate runs once, when the dialog is first shown, and

@@ -486,4 +486,36 @@ TEST_F(Keyboard, GridsLetTabOutAndCountsStep) {
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("3"));
 }
 
+// The estimate page goes down the screen from the pages' tab row: the count, its rows, then the
+// buttons. Its page controls take no focus (Ctrl+Tab changes their pages): with its tab row
+// hidden (alike estimates) a page control took the focus for the hidden row, and Tab stopped.
+TEST_F(Keyboard, TheEstimatePageFollowsTheScreen) {
+    const std::string project =
+        "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+        " 预应力工艺='后张法', 边中梁配筋是否相同='相同', 边中梁截面是否相同='不同';"
+        "update 普通钢筋信息 set 箍筋面积=1.5;"
+        "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,0);"
+        "create table 边梁第1层钢束信息 (本层钢束编号 int,左锚点至支点距离 double,"
+        " 钢束面积 double,孔道面积 double);"
+        "insert into 边梁第1层钢束信息 values (1,-0.5,0.0014,0.005);";
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "qt_tabwidget_tabbar Edt_Beam1 DBGrid1 Button1 Button2"},
+        {"update 控制信息 set 边中梁配筋是否相同='不同';"
+         "update 预应力筋设计 set 边中梁钢束预估信息='不同';",
+         "qt_tabwidget_tabbar Edt_Beam1 CheckBox1 DBGrid1 Button1 Button2"},
+    };
+    for (const auto& [estimates, expected] : cases) {
+        SCOPED_TRACE(estimates);
+        std::unique_ptr<DataEntryDialog> dialog =
+            Start((project + estimates).c_str(), Hosted<TFrm_PrestressDesign>());
+        auto& f = static_cast<TFrm_PrestressDesign&>(*dialog);
+        Show(f);
+        f.PageControl1->setCurrentWidget(f.TabSheet3);
+        f.PageControl1->tabBar()->setFocus();
+        EXPECT_EQ(TabWalk().join(QLatin1Char(' ')), QString::fromUtf8(expected));
+        dialog.reset();
+        TearDown();
+    }
+}
+
 }  // namespace
