@@ -92,6 +92,8 @@ class DataGridDelegate : public QStyledItemDelegate {
         auto* editor = qobject_cast<QWidget*>(watched);
         if (editor && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (grid_->ChildTableKey(key, editor))
+                return true;
             if (isEnter(key->key())) {
                 grid_->EditorEnter(editor, key->key());
                 return true;
@@ -174,7 +176,7 @@ class RowIndicator : public QHeaderView {
     DataGrid* grid_;
 };
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+DataGrid::DataGrid(QWidget* parent) : TabLeavesAtEnds(parent) {
     auto* indicator = new RowIndicator(this);
     indicator->setSectionsClickable(true);  // as the view's own row header
     indicator->setHighlightSections(true);
@@ -488,6 +490,8 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if (ChildTableKey(event))
+        return;
     if (isEnter(event->key())) {
         emit KeyDown(event->key());
         return;
@@ -552,6 +556,17 @@ void DataGrid::EditorEnter(QWidget* editor, int key) {
     emit KeyDown(key);
 }
 
+bool DataGrid::ChildTableKey(const QKeyEvent* event, QWidget* editor) {
+    if (!isEnter(event->key()) || !(event->modifiers() & Qt::ControlModifier) ||
+        !hasEllipsis(currentIndex().column()))
+        return false;
+    if (editor)
+        EllipsisClicked(editor);
+    else
+        emit EditButtonClick();
+    return true;
+}
+
 UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
     : QWidget(parent),
       associate_(associate),
@@ -568,6 +583,7 @@ UpDown::UpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
     for (QToolButton* b : {up_, down_}) {
         b->setFixedSize(16, 11);
         b->setAutoRepeat(false);
+        b->setFocusPolicy(Qt::NoFocus);  // Up and Down in the edit step as they do
         layout->addWidget(b);
     }
     connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
@@ -582,6 +598,8 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
             applyTyped();
             return true;  // Enter applies the count and presses no button of the dialog
         }
+        if (StepKey(event))
+            return true;
         // Leaving the edit applies nothing: a count left half typed (the 1 of 12) would
         // delete rows unasked.
     }
@@ -620,6 +638,17 @@ bool UpDown::applyTyped() {
     associate_->setModified(false);
     applying_ = false;
     return applied;
+}
+
+bool UpDown::StepKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier ||
+        (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        return false;
+    step(key->key() == Qt::Key_Up ? +1 : -1);
+    return true;
 }
 
 void UpDown::setPosition(int position) {

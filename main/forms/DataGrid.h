@@ -12,9 +12,11 @@
 // Typing edits the current cell, whatever came before: a typed key opens the cell's editor
 // with that key, also while a click on the selected cell is still waiting to open it (the
 // wait lets a double click come first); in a drop-down cell too the key replaces the value.
-// No key jumps to a row by its text. Escape on a new row nothing was typed into drops the
-// row, and on a row being edited gives up the row's edits (a new row whose key was cleared
-// takes its key again); either goes no further: the next Escape is the dialog's. A new row
+// No key jumps to a row by its text. Tab and Shift+Tab go from cell to cell and, past the last
+// cell (before the first), on to the dialog's next (previous) control (TabLeavesAtEnds);
+// Ctrl+Enter on a count cell opens its child table. Escape on a new row nothing was typed into
+// drops the row, and on a row being edited gives up the row's edits (a new row whose key was
+// cleared takes its key again); either goes no further: the next Escape is the dialog's. A new row
 // nothing was typed into is dropped too when the focus leaves the grid for another control of
 // its window. Columns grow to show every value typed or added whole, also while it is being
 // typed; they never shrink. The row indicator marks a row being edited ("I"), a new row ("*")
@@ -24,7 +26,8 @@
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
 // number typed into the edit is applied the same way on Enter, or by applyTyped (the dialogs'
 // 确定 and 关闭): leaving the edit applies nothing. A text that is no integer, or one outside
-// the bounds, is refused with a message.
+// the bounds, is refused with a message. Up and Down in the edit are the arrows; the arrows
+// themselves take no focus.
 
 #include <QBasicTimer>
 #include <QLineEdit>
@@ -34,13 +37,14 @@
 #include <QWidget>
 #include <map>
 
+#include "TabKeys.h"
 #include "main/dialogs/TableModel.h"
 
 class QToolButton;
 
 namespace vantry {
 
-class DataGrid : public QTableView {
+class DataGrid : public TabLeavesAtEnds<QTableView> {
     Q_OBJECT
 
   public:
@@ -138,6 +142,9 @@ class DataGrid : public QTableView {
     void WidenToTexts(int firstRow, int lastRow, int firstColumn, int lastColumn);
     // Enter pressed in the cell editor.
     void EditorEnter(QWidget* editor, int key);
+    // Ctrl+Enter on a count cell, or in its editor, opens the child table as the cell's "…"
+    // does. False for any other key or cell.
+    bool ChildTableKey(const QKeyEvent* event, QWidget* editor = nullptr);
     void currentRowLeft(const QModelIndex& current, const QModelIndex& previous);
 
     TableModel* model_ = nullptr;
@@ -175,6 +182,10 @@ class UpDown : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Up or Down pressed in the edit: one step, as the arrow's click. False for any other
+    // event.
+    bool StepKey(const QEvent* event);
+
     QLineEdit* associate_;
     bool applying_ = false;
     int minimum_, maximum_, position_;

@@ -1,5 +1,6 @@
 #include "DialogHost.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
@@ -32,6 +33,10 @@ bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
     const QStringList keys = FilledRowsDeletedByCount(db, table, keyColumn, n);
     return keys.isEmpty() ||
            ui::AskYesNo(parent, RowsDeletedQuestion(countName, n, keyColumn, keys));
+}
+
+void NoFocusOnPageControl(QTabWidget* pages) {
+    pages->setFocusPolicy(Qt::NoFocus);
 }
 
 namespace {
@@ -67,11 +72,28 @@ void DataEntryDialog::showEvent(QShowEvent* event) {
     if (!ClosingKeepsChanges() && project_.isValid() && project_.isOpen())
         RunDialogHandler(this, [this] { changes_ = std::make_unique<Savepoint>(project_); });
     RunDialogHandler(this, [this] { FormActivate(); });
+    KeepDefaultButton();
     FitToGrids();
     if (!placed)
         CentreOverMainWindow();
     for (auto* tabs : findChildren<QTabWidget*>())
         connect(tabs, &QTabWidget::currentChanged, this, [this] { FitToGrids(); });
+}
+
+void DataEntryDialog::KeepDefaultButton() {
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->window() == this)
+            button->setAutoDefault(false);
+}
+
+void DataEntryDialog::keyPressEvent(QKeyEvent* event) {
+    const auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && button &&
+        !button->isDefault()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DataEntryDialog::CentreOverMainWindow() {
@@ -182,6 +204,7 @@ QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel
                                           const char* cancelName) {
     ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Btn_OK"));
+    ok->setDefault(true);
     cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QString::fromLatin1(cancelName));
     auto* buttons = new QHBoxLayout;

@@ -19,6 +19,8 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 
+class QTabWidget;
+
 namespace vantry {
 
 namespace ui {
@@ -64,7 +66,12 @@ bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler);
 bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
                         const QString& keyColumn, int n, const QString& countName);
 
-// A data-entry dialog: FormActivate runs once, when the dialog is first shown, and
+// A page control whose tab row the dialog may hide takes no focus, nor does its row (Ctrl+Tab
+// changes its pages): it handed the focus to its row, and Tab stopped at a hidden row.
+void NoFocusOnPageControl(QTabWidget* pages);
+
+// A data-entry dialog: 确定 is its default button (OkCancelRow; a dialog that builds its own
+// sets it), and Enter presses no other. FormActivate runs once, when the dialog is first shown, and
 // FormClose on every way of closing (a button, Escape, the close box), both through
 // RunDialogHandler; a FormClose that returns false or fails keeps the dialog open.
 //
@@ -92,6 +99,9 @@ class DataEntryDialog : public QDialog {
     void FitToGrids();
 
   protected:
+    // Enter presses the dialog's default button, its 确定, or nothing: on a button that is not
+    // the default it presses nothing either (Space presses that button).
+    void keyPressEvent(QKeyEvent* event) override;
     // The first show runs FormActivate and fits the grids, then centres the dialog over the
     // main window, a nested dialog included (QDialog centres it over its owner, a dialog,
     // and estimates the frames each level apart): unless the caller placed it.
@@ -113,6 +123,11 @@ class DataEntryDialog : public QDialog {
   private:
     // The text of every cell editor still open in the dialog's grids goes to its row.
     void TakeOpenEditors();
+    // No button of the dialog becomes its default by taking the focus or by coming first in
+    // the focus order: Qt's dialog makes the first such button the default when none is set,
+    // and Enter in a box then pressed a button that changes data (复制边梁数据) or opens
+    // another dialog. The button set as the default stays it.
+    void KeepDefaultButton();
     // Centres the dialog over the window at the top of its owners, within the screen;
     // nothing without a shown one.
     void CentreOverMainWindow();

@@ -81,6 +81,14 @@ TFrm_JZLControl::TFrm_JZLControl(vantry::DialogHost& host, QWidget* owner)
     buttons->addWidget(Button2);
     grid->addLayout(buttons, 4, 2, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(424, 139)));
+    // Tab goes line by line: the member classes before 预应力工艺 beside them.
+    QWidget* previous = CB_Design;
+    for (QWidget* next :
+         {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
+          static_cast<QWidget*>(CB_PreStressMethod), static_cast<QWidget*>(Edt_zyxx)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     // A click on one member class clears the other: one group of two.
     connect(RadioButton1, &QRadioButton::clicked, this, [this] {

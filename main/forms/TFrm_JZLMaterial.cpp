@@ -52,14 +52,19 @@ TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
         {"现浇混凝土强度等级", covered(ComboBox2, Edt_CastE)},
         {"桥面铺装容重(kN/m^3)", Edt_DeckGravity}};
     int r = 0;
+    QWidget* previous = nullptr;  // Tab goes down the rows
     for (auto [caption, w] : rows) {
         grid->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
         grid->addWidget(w, r++, 1);
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
     }
     layout->addWidget(box);
 
     Btn_Ok = new QPushButton(QStringLiteral("确定"), this);
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
+    Btn_Ok->setDefault(true);
     Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     auto* buttons = new QHBoxLayout;

@@ -35,6 +35,7 @@ TFrm_PreStressCheck::TFrm_PreStressCheck(vantry::DialogHost& host, QWidget* owne
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    vantry::NoFocusOnPageControl(PageControl1);
     PageControl1->setTabPosition(QTabWidget::South);
     ADOQuery1 = new vantry::TableModel(this);
     auto page = [&](QWidget*& sheet, QLabel*& label, const QString& caption, QLineEdit*& count,

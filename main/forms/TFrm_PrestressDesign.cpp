@@ -25,6 +25,7 @@
 
 using vantry::DesignPage;
 using vantry::Girder;
+using vantry::NoFocusOnPageControl;
 using vantry::RunDialogHandler;
 
 namespace {
@@ -80,6 +81,7 @@ TFrm_PrestressDesign::TFrm_PrestressDesign(vantry::DialogHost& host, QWidget* ow
     layout->setContentsMargins(6, 6, 6, 6);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    NoFocusOnPageControl(PageControl1);
     layout->addWidget(PageControl1, 1);
 
     BuildBasicPage();
@@ -209,6 +211,7 @@ void TFrm_PrestressDesign::BuildEstimatePage() {
     v->setContentsMargins(2, 2, 2, 2);
     PageControl2 = new QTabWidget(TabSheet3);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    NoFocusOnPageControl(PageControl2);
     PageControl2->setTabPosition(QTabWidget::South);
     ADOQuery1 = new vantry::TableModel(this);
     auto page = [&](QWidget*& sheet, QLabel*& label, const QString& caption, QLineEdit*& count,
@@ -335,6 +338,7 @@ QHBoxLayout* TFrm_PrestressDesign::BuildButtons() {
     buttons->addStretch();
     Button1 = new QPushButton(QStringLiteral("确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("取消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     buttons->addWidget(Button1);

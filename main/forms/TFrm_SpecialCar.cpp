@@ -60,12 +60,19 @@ TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
                                                         {"相邻车辆间的轮距GT(4)", Edt_GT4},
                                                         {"车道数GT(7)", Edt_GT7},
                                                         {"特载轴位个数", Edt_Count}};
+    QWidget* previous = nullptr;  // Tab goes line by line, left to right
     for (int r = 0; r < 4; ++r) {
         grid->addWidget(new QLabel(QString::fromUtf8(left[r].first), this), r, 0);
         grid->addWidget(left[r].second, r, 1);
         grid->addWidget(new QLabel(QString::fromUtf8(right[r].first), this), r, 3);
         grid->addWidget(right[r].second, r, 4);
+        for (QWidget* w : {left[r].second, right[r].second}) {
+            if (previous)
+                setTabOrder(previous, w);
+            previous = w;
+        }
     }
+    setTabOrder(previous, Btn_SpecialCar);
     grid->addWidget(Btn_SpecialCar, 3, 5);
     grid->setColumnMinimumWidth(2, 16);
     grid->setColumnMinimumWidth(5, 60);
@@ -73,6 +80,7 @@ TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
 
     Btn_ok = new QPushButton(QStringLiteral("确定"), this);
     Btn_ok->setObjectName(QStringLiteral("Btn_ok"));
+    Btn_ok->setDefault(true);
     Btn_Cancel = new QPushButton(QStringLiteral("取消"), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     auto* bottom = new QHBoxLayout;

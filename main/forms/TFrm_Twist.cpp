@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "TabKeys.h"
 #include "main/dialogs/DialogConventions.h"
 #include "platform/ui/ItemViews.h"
 
@@ -40,8 +41,10 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     left->addStretch();
     page->addLayout(left);
 
-    // A value typed at once after a click on the selected cell goes into it (ClickToEditView).
-    StringGrid1 = new vantry::ui::ClickToEditView<QTableWidget>(9, 2, this);
+    // A value typed at once after a click on the selected cell goes into it (ClickToEditView);
+    // Tab past the last value goes on to 确定.
+    StringGrid1 =
+        new vantry::TabLeavesAtEnds<vantry::ui::ClickToEditView<QTableWidget>>(9, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

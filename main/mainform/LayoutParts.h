@@ -59,6 +59,7 @@ inline QTableView* NewGrid(QWidget* parent, const char* name, QSqlQueryModel* qu
     g->setModel(query);
     g->setItemDelegate(new StoredValueDelegate(g));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false);  // the arrows move in it; Tab goes on to the next control
     g->verticalHeader()->hide();
     g->verticalHeader()->setMinimumSectionSize(g->fontMetrics().height() + 4);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);

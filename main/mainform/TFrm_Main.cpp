@@ -330,6 +330,9 @@ void TFrm_Main::BuildWorkArea() {
     PageControl2 = new QTabWidget(Panel4);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->tabBar()->hide();
+    // The program chooses its pages: with its tabs hidden it would take the focus for its
+    // hidden tab bar, and Tab would go nowhere from the tree.
+    PageControl2->setFocusPolicy(Qt::NoFocus);
     PageControl2->installEventFilter(this);
     Tight<QVBoxLayout>(Panel4)->addWidget(PageControl2);
 }
@@ -371,6 +374,7 @@ void TFrm_Main::BuildInputPage() {
     StringGrid1->verticalHeader()->setMinimumSectionSize(16);
     StringGrid1->verticalHeader()->setDefaultSectionSize(16);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setTabKeyNavigation(false);  // as the result grids: Tab leaves it
     DBGrid1 = vantry::mainform::NewGrid(Panel11, "DBGrid1", ADOQuery1);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { RunHandler([this, c] { DBGrid1TitleClick(c); }); });

@@ -217,6 +217,12 @@ void MainWindowDriver::keyOnFocus(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w_;
     QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
 }
+QString MainWindowDriver::focusName() const {
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            return w->objectName();
+    return {};
+}
 // ---- The trees ----------------------------------------------------------------------------------
 QTreeWidgetItem* MainWindowDriver::node(Node which) const {
     QTreeWidgetItem** slot = w_.ShortcutNode(which);

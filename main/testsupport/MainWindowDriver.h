@@ -81,6 +81,9 @@ class MainWindowDriver {
     void keyOnDroppedMenu(int key);
     // A key pressed wherever the focus is (the window when nothing has it).
     void keyOnFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The object name of the widget with the keyboard focus, or of the first named one it lies
+    // in; empty when nothing has the focus.
+    QString focusName() const;
 
     // ---- The trees --------------------------------------------------------------------------
     // The nodes the window keeps by name (its tree shortcuts); null when the current trees

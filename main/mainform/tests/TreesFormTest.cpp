@@ -447,6 +447,29 @@ bool Blank(const QImage& image) {
 }
 }  // namespace
 
+// Tab passes the focus on from the tree and from the work area's grid, as from any control.
+TEST_F(TreesForm, TabPassesOnFromTheTreeAndTheWorkAreasGrid) {
+    open(kTwoSectionsWritten);
+    form_->resize(930, 637);
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    MainWindowDriver d = Driver();
+    click(QStringLiteral("注释信息"));
+    d.selectInputNode(d.currentInputNode());
+    ASSERT_EQ(d.focusName(), QStringLiteral("TreeView1"));
+    QStringList visited;
+    for (int i = 0; i < 12 && !visited.contains(d.focusName()); ++i) {
+        visited << d.focusName();
+        d.keyOnFocus(Qt::Key_Tab);
+    }
+    // From the tree to the input browser's grid, on past it, and round to the tree again.
+    const int grid = visited.indexOf(QStringLiteral("StringGrid1"));
+    EXPECT_EQ(grid, 1) << visited.join(' ').toStdString();
+    EXPECT_GT(visited.size(), grid + 1) << visited.join(' ').toStdString();
+    EXPECT_EQ(d.focusName(), QStringLiteral("TreeView1")) << visited.join(' ').toStdString();
+}
+
 TEST_F(TreesForm, TheKeysThatMoveTheCurrentNodeShowItAndAPageWithoutAPictureKeepsTheLast) {
     // Both section types with their node lines, so that every node shows without an error.
     open(kTwoSectionsWritten);
