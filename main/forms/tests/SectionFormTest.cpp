@@ -110,19 +110,27 @@ TEST_F(SectionForm, DoubleClickOnTheCountOpensTheNodeLinesOfThatType) {
               (QStringList{QStringLiteral("第2类截面参数/6"), QStringLiteral("第4类截面参数/3")}));
     EXPECT_EQ(Query("select count(*) || '/' || max(变宽点序号) from 第2类截面参数"), "6/6");
 
-    // A key changed by hand names another table; the old one stays.
+    // A key changed by hand to one past the rows is refused before anything opens: the
+    // types stay numbered 1 to n, and 第2类截面参数 stays the second type's.
     form_->ADOQuery1->setCellText(1, 0, QStringLiteral("5"));
     form_->DBGrid1->selectCell(1, count);
-    form_->DBGrid1DblClick();
-    EXPECT_EQ(opened_.last(), QStringLiteral("第5类截面参数/6"));
-    EXPECT_EQ(Query("select count(*) from sqlite_master where name='第2类截面参数'"), "1");
+    try {
+        form_->DBGrid1DblClick();
+        ADD_FAILURE() << "the key 5 was posted";
+    } catch (const DialogError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("截面信息第2行的截面类型编号应在1到4之间，而不是5。"));
+    }
+    EXPECT_EQ(opened_.size(), 2);
+    form_->ADOQuery1->cancel();
+    EXPECT_EQ(Query("select group_concat(截面类型编号, ',') from 截面信息"), "1,2,3,4");
 
     // A row without a key.
     form_->ADOQuery1->setCellText(3, 0, QString());
     form_->DBGrid1->selectCell(3, count);
     form_->DBGrid1DblClick();
     EXPECT_EQ(messages_.texts(), QStringList{kFirstColumnEmpty});
-    EXPECT_EQ(opened_.size(), 3);
+    EXPECT_EQ(opened_.size(), 2);
 }
 
 TEST_F(SectionForm, DoubleClickCyclesTheCompositeChoice) {
