@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/DialogConventions.h"
@@ -187,6 +188,52 @@ TEST_F(SectionForm, TheCloseBoxKeepsACellStillBeingTypedInto) {
     form_->close();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(Query("select 上缘计算宽度 || '|' || 下缘计算宽度 from 截面信息"), "3.3|0.45");
+}
+
+// 组合后节线数 lowered from 6 to 4 on a type whose node lines 5 and 6 hold values: the double
+// click asks first, naming them (the editor would delete them, and nothing brings them back);
+// No deletes nothing, opens nothing and puts the count back; Yes opens the editor on 4 lines.
+// Lines that hold only their key go without a question.
+TEST_F(SectionForm, ALoweredNodeLineCountAsksBeforeTheEditorDeletesLines) {
+    Start(
+        "insert into 截面信息 values (1,'否',6,6,2.2,0.5,0.2),(2,'否',3,3,2.2,0.5,0.2);"
+        "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);"
+        "insert into 第1类截面参数 values (1,0.2,0,0),(2,0.2,0,1.2),(3,0.5,0,1.3),(4,0.5,0,1.5),"
+        "(5,2.2,0,1.5),(6,2.2,0,1.7);"
+        "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);"
+        "insert into 第2类截面参数 (变宽点序号) values (1),(2),(3);");
+    const int count = Column("组合后节线数");
+    const QString question = QStringLiteral(
+        "截面类型1的组合后节线数改为4将删除第1类截面参数中变宽点序号为5、6的行，"
+        "行中的数据随之删除，不能恢复。是否删除？");
+    const std::string lines = "select group_concat(变宽点序号, ',') from 第1类截面参数";
+
+    form_->ADOQuery1->setCellText(0, count, QStringLiteral("4"));
+    form_->DBGrid1->selectCell(0, count);
+    messages_.queueAnswer(QMessageBox::No);
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(messages_.texts(), QStringList{question});
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(Query(lines), "1,2,3,4,5,6");
+    EXPECT_EQ(form_->ADOQuery1->text(0, count), QStringLiteral("6"));
+    EXPECT_EQ(Query("select 组合后节线数 from 截面信息 where 截面类型编号=1"), "6");
+
+    messages_.clear();
+    form_->ADOQuery1->setCellText(0, count, QStringLiteral("4"));
+    messages_.queueAnswer(QMessageBox::Yes);
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(messages_.texts(), QStringList{question});
+    EXPECT_EQ(opened_, QStringList{QStringLiteral("第1类截面参数/4")});
+    EXPECT_EQ(Query(lines), "1,2,3,4");
+
+    messages_.clear();
+    form_->ADOQuery1->setCellText(1, count, QStringLiteral("1"));
+    form_->DBGrid1->selectCell(1, count);
+    form_->DBGrid1DblClick();
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(opened_.last(), QStringLiteral("第2类截面参数/1"));
 }
 
 TEST_F(SectionForm, WithoutTheTableTheGridStaysEmptyAndTheDialogCloses) {
