@@ -293,6 +293,7 @@ bool DataGrid::EditorTyped(QWidget* editor) const {
 
 bool DataGrid::EscapePending() {
     QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    const bool editorOpen = editor != nullptr;
     const auto closeOpenEditor = [&] {
         if (editor)
             closeEditor(std::exchange(editor, nullptr), QAbstractItemDelegate::RevertModelCache);
@@ -316,10 +317,9 @@ bool DataGrid::EscapePending() {
         if (model_->restoreNewRowKey())
             return true;
     }
-    if (!editor)
-        return false;
+    // An editor open when nothing else was pending: the Escape closes it.
     closeOpenEditor();
-    return true;
+    return editorOpen;
 }
 
 void DataGrid::EllipsisClicked(QWidget* editor) {
