@@ -220,6 +220,7 @@ class Run {
     void groupSections() {
         progress(QStringLiteral("主梁截面信息检查......"));
         sectionsDefined();
+        sectionKeys();
         sectionRanges();
     }
 
@@ -227,6 +228,35 @@ class Run {
     void sectionsDefined() {
         if (RecordCount(db_, SectionsTable()) == 0)
             refuse(QStringLiteral("没有定义主梁截面信息!"));
+    }
+
+    // The section types' numbers, and the node lines' of each section type listed.
+    void sectionKeys() {
+        duplicateKeys(SectionsTable(), QStringLiteral("截面类型编号"));
+        for (const QSqlRecord& r :
+             rowsOf(db_, SectionsTable(), q(QStringLiteral("截面类型编号")) + ", rowid"))
+            if (const auto type = StoredNumber(field(r, QStringLiteral("截面类型编号")));
+                type && *type >= 1 && *type == std::floor(*type) && *type <= 99999)
+                duplicateKeys(QString::fromStdString(SectionNodeTableName(static_cast<int>(*type))),
+                              QStringLiteral("变宽点序号"));
+    }
+
+    // Rows that share their number in a table the grids keep numbered 1 to n: the counts, the
+    // child tables and the deck go by those numbers. A table or column the project lacks is
+    // named where it is read.
+    void duplicateKeys(const QString& table, const QString& key) {
+        if (!TableExists(db_, table))
+            return;
+        const auto columns = ColumnNames(db_, table);
+        if (std::find(columns.begin(), columns.end(), key) == columns.end())
+            return;
+        for (const QSqlRecord& r :
+             SelectAll(db_, QStringLiteral("Select %1, count(*) From %2 Where %1 Is Not Null "
+                                           "Group By %1 Having count(*) > 1 Order By %1")
+                                .arg(q(key), q(CheckedTableName(table)))))
+            error(QStringLiteral("%1中%2为%3的行有%4行，编号不可重复!")
+                      .arg(table, key, r.value(0).toString())
+                      .arg(r.value(1).toInt()));
     }
 
     void sectionRanges() {
@@ -255,6 +285,10 @@ class Run {
     void groupChangePoints() {
         progress(QStringLiteral("主梁纵向信息检查......"));
         changePointSections();
+        for (const int kind : {1, 2})
+            if (HasOwnStations(kind, control_.sectionsAlike))
+                duplicateKeys(StationTable(kind, control_.sectionsAlike),
+                              QStringLiteral("截面变化点序号"));
         changePointRanges();
     }
 
@@ -530,6 +564,7 @@ class Run {
         if ((code == kCode85 && !kVehicleGrades85.contains(car)) ||
             (code == kCode2004 && !kVehicleGrades2004.contains(car)))
             error(QStringLiteral("汽车荷载等级与规范不符!"));
+        duplicateKeys(AxleTable(), QStringLiteral("编号"));
         loadRefusals();
     }
 
@@ -644,6 +679,15 @@ class Run {
 
     void groupLayers() {
         progress(QStringLiteral("预应力钢束信息检查......"));
+        for (const QString& table : AllTendonTables())
+            duplicateKeys(table, table.contains(QStringLiteral("验算")) ? QStringLiteral("钢束编号")
+                                                                        : kLayerKey);
+        for (const QString& table : TableNames(db_)) {
+            static const QRegularExpression layerTables(
+                QStringLiteral("^[边中]梁第[1-9][0-9]*层钢束信息$"));
+            if (layerTables.match(table).hasMatch())
+                duplicateKeys(table, QStringLiteral("本层钢束编号"));
+        }
         tendonTableRanges();
         missingTendons();
         deckTendonRefusals();

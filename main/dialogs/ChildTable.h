@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace vantry {
@@ -35,6 +36,12 @@ void PrepareChildTable(QSqlDatabase db, const ChildTableLayout& layout, int rowC
 // The same inside a transaction the caller holds, so that a table and the count that numbers
 // its rows are written together.
 void PrepareChildTableInTransaction(QSqlDatabase db, const ChildTableLayout& layout, int rowCount);
+
+// The rows PrepareChildTable(db, layout, rowCount) would delete, when one of them holds a
+// value besides its key: their stored keys in the table's key order (an empty key as an
+// empty text). Empty when the table does not exist, when rowCount is not below its row
+// count or outside what PrepareChildTable takes, or when every such row holds only its key.
+QStringList FilledChildRowsDeleted(QSqlDatabase db, const ChildTableLayout& layout, int rowCount);
 
 inline const QString kAnchorDistancePositive =
     QStringLiteral("后张法构件左锚点至支点距离不能大于0!");

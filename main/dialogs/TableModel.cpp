@@ -130,8 +130,11 @@ QVariant TableModel::value(int row, int column) const {
 }
 
 QString TableModel::text(int row, int column) const {
-    const QVariant v = value(row, column);
-    if (v.isNull())
+    return textOf(column, value(row, column));
+}
+
+QString TableModel::textOf(int column, const QVariant& v) const {
+    if (v.isNull() || column < 0 || column >= fieldCount())
         return {};
     switch (typeOf(fields_[column].declType)) {
         case FieldType::Float: {
@@ -211,10 +214,7 @@ void TableModel::post() {
         endRemoveRows();
         return;
     }
-    const int key = fieldIndex(key_);
-    if (key >= 0 && row.values[key].isNull())
-        throw DialogError(
-            QStringLiteral("%1第%2行的%3不可为空值。").arg(table_).arg(pending_ + 1).arg(key_));
+    checkPendingValues();
     QStringList columns, marks, sets;
     QVariantList bound;
     for (int c = 0; c < fieldCount(); ++c) {
@@ -249,6 +249,70 @@ void TableModel::post() {
     row.typed = false;
     state_ = State::Browse;
     pending_ = -1;
+}
+
+void TableModel::checkPendingValues() const {
+    const Row& row = rows_[pending_];
+    const int rowNumber = pending_ + 1;  // as the grid shows it
+    // Whether the user changed the cell since the row was last written (a new row's key is
+    // the one it was given).
+    const auto changed = [&](int c) {
+        return row.touched[c] && text(pending_, c) != textOf(c, saved_.values[c]);
+    };
+    const int key = fieldIndex(key_);
+    if (key >= 0 && row.values[key].isNull())
+        throw DialogError(
+            QStringLiteral("%1第%2行的%3不可为空值。").arg(table_).arg(rowNumber).arg(key_));
+    // A key typed over: the rows stay keyed 1 to n, each number once, as the counts, the
+    // child tables and the deck number them.
+    if (key >= 0 && changed(key)) {
+        const QString typed = text(pending_, key);
+        for (int r = 0; r < recordCount(); ++r)
+            if (r != pending_ && text(r, key) == typed)
+                throw DialogError(QStringLiteral("%1第%2行的%3%4与第%5行重复。")
+                                      .arg(table_)
+                                      .arg(rowNumber)
+                                      .arg(key_, typed)
+                                      .arg(r + 1));
+        bool whole = false;
+        const qlonglong k = row.values[key].toLongLong(&whole);
+        if (isIntegerField(key) && (!whole || k < 1 || k > recordCount()))
+            throw DialogError(QStringLiteral("%1第%2行的%3应在1到%4之间，而不是%5。")
+                                  .arg(table_)
+                                  .arg(rowNumber)
+                                  .arg(key_)
+                                  .arg(recordCount())
+                                  .arg(typed));
+    }
+    for (const auto& [c, items] : choices_) {
+        if (c < 0 || c >= fieldCount() || items.isEmpty() || !changed(c))
+            continue;
+        const QString value = text(pending_, c);
+        if (items.contains(value))
+            continue;
+        if (value.isEmpty())
+            throw DialogError(QStringLiteral("%1第%2行的%3不可为空值。")
+                                  .arg(table_)
+                                  .arg(rowNumber)
+                                  .arg(fieldName(c)));
+        throw DialogError(QStringLiteral("%1第%2行的%3应为%4之一，而不是%5。")
+                              .arg(table_)
+                              .arg(rowNumber)
+                              .arg(fieldName(c), items.join(QStringLiteral("、")), value));
+    }
+}
+
+void TableModel::setChoices(int column, const QStringList& items) {
+    choices_[column] = items;
+}
+
+QStringList TableModel::choices(int column) const {
+    const auto it = choices_.find(column);
+    return it == choices_.end() ? QStringList() : it->second;
+}
+
+void TableModel::clearChoices() {
+    choices_.clear();
 }
 
 bool TableModel::pendingRowIsUntypedNew() const {

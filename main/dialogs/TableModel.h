@@ -61,8 +61,10 @@ class TableModel : public QAbstractTableModel {
     // Whether the pending row is a new row nothing was typed into (its post drops it).
     bool pendingRowIsUntypedNew() const;
     // Writes the row in edit or insert state; an untouched new row is dropped. Nothing in
-    // browse state. Throws DatabaseError, keeping the state, and DialogError for a row whose
-    // key is empty: no row is written without its key.
+    // browse state. Throws DatabaseError, keeping the state, and DialogError, writing nothing,
+    // for a row whose key is empty, and for a key or a choice the user changed to a value the
+    // rows may not hold: a key another row holds or one outside 1 to the number of rows (the
+    // rows stay keyed 1 to n), a value none of its column's choices.
     void post();
     // Drops the pending changes of the row (and a new row).
     void cancel();
@@ -77,6 +79,12 @@ class TableModel : public QAbstractTableModel {
     int insertRowAfter(int row);
     // Deletes the row from the table (a new row not posted is only dropped).
     void deleteRow(int row);
+
+    // The values a column may be set to, as its pick list offers them: a value the user
+    // changes to any other is refused when the row is posted. No choices: any value.
+    void setChoices(int column, const QStringList& items);
+    QStringList choices(int column) const;
+    void clearChoices();
 
     // The client-side sort: "field ASC" or "field DESC"; an empty text keeps the order.
     // A pending row is posted first. Throws DialogError for a field the table lacks.
@@ -109,6 +117,10 @@ class TableModel : public QAbstractTableModel {
     void clearState();
     void load();
     void checkRow(int row) const;
+    // A value of the column as text() shows it.
+    QString textOf(int column, const QVariant& value) const;
+    // The refusals of post for the pending row: its key, and the choices it was set to.
+    void checkPendingValues() const;
     // Makes row the pending row (posting another first); returns its index afterwards.
     int beginPending(int row, State state);
 
@@ -118,6 +130,7 @@ class TableModel : public QAbstractTableModel {
     std::vector<Field> fields_;
     std::vector<Row> rows_;
     std::map<int, QString> titles_;
+    std::map<int, QStringList> choices_;
     State state_ = State::Browse;
     int pending_ = -1;
     Row saved_;  // the pending row as it was before the edit

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "DialogHost.h"
 #include "main/dialogs/DialogConventions.h"
@@ -50,6 +51,30 @@ class EllipsisEdit : public QLineEdit {
     QToolButton* button_;
 };
 
+// The editor of a pick-list cell: an editable drop-down whose Up and Down step from the value
+// typed when it is one of the items (from the cell's value, the list's current item, they
+// went on from the value the cell opened with), to the first or last item from another text.
+class PickListEdit : public QComboBox {
+  public:
+    explicit PickListEdit(QWidget* parent) : QComboBox(parent) { setEditable(true); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool up = event->key() == Qt::Key_Up, down = event->key() == Qt::Key_Down;
+        if ((up || down) && event->modifiers() == Qt::NoModifier && count() > 0) {
+            const int typed = findText(currentText());
+            if (typed < 0) {
+                setCurrentIndex(down ? 0 : count() - 1);
+                event->accept();
+                return;
+            }
+            if (typed != currentIndex())
+                setCurrentIndex(typed);
+        }
+        QComboBox::keyPressEvent(event);
+    }
+};
+
 // Cell editors: a drop-down of the pick list, a line edit with an ellipsis button, or a
 // plain line edit. Typed texts go to TableModel::setCellText; a conversion error is shown
 // and the cell keeps its value.
@@ -63,8 +88,7 @@ class DataGridDelegate : public QStyledItemDelegate {
         QLineEdit* typed = nullptr;  // where the text is typed
         const QStringList items = grid_->pickList(index.column());
         if (!items.isEmpty()) {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
+            auto* combo = new PickListEdit(parent);
             combo->addItems(items);
             editor = combo;
             typed = combo->lineEdit();
@@ -87,7 +111,7 @@ class DataGridDelegate : public QStyledItemDelegate {
     // Enter in a cell editor: the grid takes the text and closes the editor itself, before
     // the base class sees the key. The base class would take the text a second time, later,
     // from an editor the grid has already closed.
-    // Escape in an editor nothing was typed into is the row's: see DataGrid::EditorEscape.
+    // Escape in an editor is the grid's, by the one rule of DataGrid::EscapePending.
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(watched);
         if (editor && event->type() == QEvent::KeyPress) {
@@ -99,7 +123,7 @@ class DataGridDelegate : public QStyledItemDelegate {
                 return true;
             }
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-                grid_->EditorEscape(editor))
+                grid_->indexWidget(grid_->currentIndex()) == editor && grid_->EscapePending())
                 return true;
         }
         return QStyledItemDelegate::eventFilter(watched, event);
@@ -184,9 +208,10 @@ DataGrid::DataGrid(QWidget* parent) : TabLeavesAtEnds(parent) {
     setItemDelegate(new DataGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // A click on the selected cell opens its editor too, by the grid's own timer (see
-    // mouseReleaseEvent): the view's would leave the keys typed meanwhile to its search.
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // A click on the selected cell opens its editor too, once no double click followed
+    // (ClickToEditView's wait, which a key typed meanwhile ends with that key).
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::SelectedClicked);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(20);
@@ -260,20 +285,43 @@ void DataGrid::WidenForEditor(QWidget* editor, int column, const QString& text) 
     updateEditorGeometries();
 }
 
-bool DataGrid::EditorEscape(QWidget* editor) {
+bool DataGrid::EditorTyped(QWidget* editor) const {
     auto* combo = qobject_cast<QComboBox*>(editor);
     const QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
     const QModelIndex at = currentIndex();
-    if (!edit || !model_ || state() != EditingState || indexWidget(at) != editor ||
-        model_->pendingRow() < 0 || model_->pendingRow() != at.row())
-        return false;
-    // Something typed or picked in this cell: the Escape gives that up first.
-    if (edit->isModified() || edit->text() != model_->text(at.row(), at.column()))
-        return false;
-    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    if (!DropUntypedNewRow())
-        GiveUpRowEdits();
-    return true;
+    return edit && model_ &&
+           (edit->isModified() || edit->text() != model_->text(at.row(), at.column()));
+}
+
+bool DataGrid::EscapePending() {
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    const bool editorOpen = editor != nullptr;
+    const auto closeOpenEditor = [&] {
+        if (editor)
+            closeEditor(std::exchange(editor, nullptr), QAbstractItemDelegate::RevertModelCache);
+    };
+    // Something typed or picked in the cell: the Escape gives that up first.
+    if (editor && EditorTyped(editor)) {
+        closeOpenEditor();
+        return true;
+    }
+    if (model_ && model_->pendingRow() >= 0) {
+        closeOpenEditor();
+        const int row = model_->pendingRow();
+        if (selectedRow() != row)  // left after its post was refused
+            selectCell(row, selectedColumn() >= 0 ? selectedColumn() : 0);
+        if (DropUntypedNewRow())
+            return true;
+        if (model_->state() == TableModel::State::Edit) {
+            model_->cancel();
+            return true;
+        }
+        if (model_->restoreNewRowKey())
+            return true;
+    }
+    // An editor open when nothing else was pending: the Escape closes it.
+    closeOpenEditor();
+    return editorOpen;
 }
 
 void DataGrid::EllipsisClicked(QWidget* editor) {
@@ -306,19 +354,7 @@ void DataGrid::focusMoved(QWidget* old, QWidget* now) {
         model_->cancel();
 }
 
-bool DataGrid::GiveUpRowEdits() {
-    if (!model_ || model_->pendingRow() < 0 || selectedRow() != model_->pendingRow())
-        return false;
-    if (model_->state() == TableModel::State::Edit) {
-        model_->cancel();
-        return true;
-    }
-    return model_->restoreNewRowKey();
-}
-
 void DataGrid::currentRowLeft(const QModelIndex& current, const QModelIndex& previous) {
-    if (current != clickEditAt_)
-        clickEdit_.stop();
     verticalHeader()->viewport()->update();  // the current row's mark moves
     if (current.isValid())
         column_ = current.column();
@@ -342,13 +378,18 @@ bool DataGrid::PostPending() {
     return false;
 }
 
-void DataGrid::TakeOpenEditor() {
+bool DataGrid::TakeOpenEditor() {
     if (state() != QAbstractItemView::EditingState)
-        return;
+        return true;
     if (auto* editor = indexWidget(currentIndex())) {
         commitData(editor);
+        if (editorRefused_) {
+            editor->setFocus();  // the text refused stays to be mended
+            return false;
+        }
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    return true;
 }
 
 int DataGrid::selectedRow() const {
@@ -381,17 +422,18 @@ bool DataGrid::isLastColumnSelected() const {
 }
 
 void DataGrid::clearColumnBehaviour() {
-    pickLists_.clear();
+    if (model_)
+        model_->clearChoices();
     ellipsis_.clear();
 }
 
 void DataGrid::setPickList(int column, const QStringList& items) {
-    pickLists_[column] = items;
+    if (model_)
+        model_->setChoices(column, items);
 }
 
 QStringList DataGrid::pickList(int column) const {
-    const auto it = pickLists_.find(column);
-    return it == pickLists_.end() ? QStringList() : it->second;
+    return model_ ? model_->choices(column) : QStringList();
 }
 
 void DataGrid::setEllipsis(int column, bool on) {
@@ -473,9 +515,8 @@ bool DataGrid::DropUntypedNewRow() {
 void DataGrid::keyPressEvent(QKeyEvent* event) {
     // A key ends the wait of a click: a typed character opens the editor with itself
     // (AnyKeyPressed), any other key does what it does without an editor.
-    clickEdit_.stop();
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-        (DropUntypedNewRow() || GiveUpRowEdits())) {
+    EndClickWait();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && EscapePending()) {
         event->accept();
         return;
     }
@@ -497,49 +538,13 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     emit KeyDown(event->key());
-    QTableView::keyPressEvent(event);
-}
-
-void DataGrid::mousePressEvent(QMouseEvent* event) {
-    clickEdit_.stop();
-    releaseOfDoubleClick_ = false;
-    const QModelIndex at = indexAt(event->position().toPoint());
-    const bool onSelected = at.isValid() && at == currentIndex() &&
-                            selectionModel()->isSelected(at) && state() != EditingState;
-    pressedSelected_ = onSelected ? QPersistentModelIndex(at) : QPersistentModelIndex();
-    QTableView::mousePressEvent(event);
-}
-
-void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
-    const QModelIndex at = indexAt(event->position().toPoint());
-    // Pressed and released on the cell that was selected: a press dragged to another cell
-    // is no click.
-    const bool secondClick =
-        pressedSelected_.isValid() && at == pressedSelected_ && !releaseOfDoubleClick_;
-    pressedSelected_ = QPersistentModelIndex();
-    releaseOfDoubleClick_ = false;
-    if (!secondClick || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier ||
-        !at.isValid() || at != currentIndex() || state() == EditingState)
-        return;
-    // The editor opens once no double click follows; a key typed before opens it at once.
-    clickEditAt_ = at;
-    clickEdit_.start(QApplication::doubleClickInterval(), this);
-}
-
-void DataGrid::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != clickEdit_.timerId()) {
-        QTableView::timerEvent(event);
-        return;
-    }
-    clickEdit_.stop();
-    if (clickEditAt_.isValid() && clickEditAt_ == currentIndex() && state() != EditingState)
-        edit(currentIndex());
+    ClickToEditView<QTableView>::keyPressEvent(event);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    clickEdit_.stop();
-    releaseOfDoubleClick_ = true;
+    // The grid's own double click (DblClick) in place of the view's: no wait of a click
+    // follows it.
+    DoubleClickArrived();
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid())
         setCurrentIndex(at);

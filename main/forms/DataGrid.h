@@ -11,16 +11,17 @@
 //
 // Typing edits the current cell, whatever came before: a typed key opens the cell's editor
 // with that key, also while a click on the selected cell is still waiting to open it (the
-// wait lets a double click come first); in a drop-down cell too the key replaces the value.
-// No key jumps to a row by its text. Tab and Shift+Tab go from cell to cell and, past the last
-// cell (before the first), on to the dialog's next (previous) control (TabLeavesAtEnds);
-// Ctrl+Enter on a count cell opens its child table. Escape on a new row nothing was typed into
-// drops the row, and on a row being edited gives up the row's edits (a new row whose key was
-// cleared takes its key again); either goes no further: the next Escape is the dialog's. A new row
-// nothing was typed into is dropped too when the focus leaves the grid for another control of
-// its window. Columns grow to show every value typed or added whole, also while it is being
-// typed; they never shrink. The row indicator marks a row being edited ("I"), a new row ("*")
-// and otherwise the current row (a triangle).
+// wait, ClickToEditView's, lets a double click come first); in a drop-down cell too the key
+// replaces the value, and Up and Down step from the value typed. No key jumps to a row by its
+// text. Tab and Shift+Tab go from cell to cell and, past the last cell (before the first), on
+// to the dialog's next (previous) control (TabLeavesAtEnds); Ctrl+Enter on a count cell opens
+// its child table. Escape follows one rule, in a cell's editor and on the grid alike
+// (EscapePending): it gives up what is pending, the text typed into an open editor first, else
+// the row being edited wherever the current cell is; only with nothing pending is it the
+// dialog's. A new row nothing was typed into is dropped too when the focus leaves the grid for
+// another control of its window. Columns grow to show every value typed or added whole, also
+// while it is being typed; they never shrink. The row indicator marks a row being edited
+// ("I"), a new row ("*") and otherwise the current row (a triangle).
 //
 // UpDown is the pair of arrows beside a count edit: a click moves the edit's number by one
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
@@ -29,9 +30,7 @@
 // the bounds, is refused with a message. Up and Down in the edit are the arrows; the arrows
 // themselves take no focus.
 
-#include <QBasicTimer>
 #include <QLineEdit>
-#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
@@ -39,12 +38,13 @@
 
 #include "TabKeys.h"
 #include "main/dialogs/TableModel.h"
+#include "platform/ui/ItemViews.h"
 
 class QToolButton;
 
 namespace vantry {
 
-class DataGrid : public TabLeavesAtEnds<QTableView> {
+class DataGrid : public TabLeavesAtEnds<ui::ClickToEditView<QTableView>> {
     Q_OBJECT
 
   public:
@@ -62,7 +62,9 @@ class DataGrid : public TabLeavesAtEnds<QTableView> {
     // Whether the selected column is the last field column.
     bool isLastColumnSelected() const;
 
-    // Pick lists and ellipsis buttons by column title; cleared by clearColumnBehaviour.
+    // Pick lists and ellipsis buttons by column title; cleared by clearColumnBehaviour. A
+    // pick list's items are the model's choices of the column (TableModel::setChoices): a
+    // value typed that is none of them is refused when the row is posted.
     void clearColumnBehaviour();
     void setPickList(int column, const QStringList& items);
     QStringList pickList(int column) const;
@@ -89,8 +91,9 @@ class DataGrid : public TabLeavesAtEnds<QTableView> {
     // Posts the pending row; a failure is shown in the standard error box. False then.
     bool PostPending();
     // The text of a cell editor still open goes to its row, as leaving the cell would take
-    // it, and the editor closes.
-    void TakeOpenEditor();
+    // it, and the editor closes. A text refused (its message shown) stays in the open editor
+    // to be mended: false then.
+    bool TakeOpenEditor();
 
     // The mark of a row in the row indicator: "I", "*", kCurrentRowMark or nothing.
     QString rowIndicator(int row) const;
@@ -113,20 +116,20 @@ class DataGrid : public TabLeavesAtEnds<QTableView> {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
     friend class DataGridDelegate;
-    // Escape on the current row when it is being edited: its edits are given up (a new row
-    // whose key was cleared takes its key again). False when there is nothing to give up.
-    bool GiveUpRowEdits();
-    // Escape in a cell editor of the pending row when nothing was typed or picked in it:
-    // the editor closes and the Escape goes to the row (DropUntypedNewRow, GiveUpRowEdits),
-    // as the grid's own Escape. False, for the editor to handle, otherwise.
-    bool EditorEscape(QWidget* editor);
+    // Escape, in the grid or in a cell's editor. The text typed or picked in an open editor
+    // is given up first (the editor closes, the cell shows its value). Else the pending row,
+    // selected again when another row is current (its post was refused on leaving it): a new
+    // row nothing was typed into is dropped, a row being edited gives up its edits, a new
+    // row whose key was cleared takes its key again; an editor still open closes with it.
+    // Else an editor still open closes. False when nothing was pending and no editor open:
+    // the Escape is the dialog's.
+    bool EscapePending();
+    // Whether something was typed or picked in the editor.
+    bool EditorTyped(QWidget* editor) const;
     // The focus went from old to now: a new row nothing was typed into is dropped when the
     // focus left the grid for another control of its window.
     void focusMoved(QWidget* old, QWidget* now);
@@ -149,14 +152,7 @@ class DataGrid : public TabLeavesAtEnds<QTableView> {
 
     TableModel* model_ = nullptr;
     int column_ = 0;  // the selected column, also while the grid has no rows
-    std::map<int, QStringList> pickLists_;
     std::map<int, bool> ellipsis_;
-    // A click on the cell that was already selected opens its editor once the double-click
-    // interval has passed without a double click or a key.
-    QBasicTimer clickEdit_;
-    QPersistentModelIndex clickEditAt_;
-    QPersistentModelIndex pressedSelected_;  // the selected cell a press began on
-    bool releaseOfDoubleClick_ = false;
     bool editorRefused_ = false;  // the last text taken from an editor was refused
     QMetaObject::Connection focusMoves_;
 };

@@ -156,8 +156,10 @@ void DataEntryDialog::done(int result) {
     // into as well, before FormClose checks what was entered. 确定 posts in its own handler
     // before accepting, so nothing is taken after it.
     const bool leaving = result != QDialog::Accepted && ClosingKeepsChanges();
-    if (leaving)
-        TakeOpenEditors();
+    // A cell's text refused with its message keeps the dialog open with the text, as 关闭
+    // does: closing would drop it.
+    if (leaving && !TakeOpenEditors())
+        return;
     bool close = false;
     bool readOnly = false;
     runNotingReadOnly(
@@ -173,7 +175,8 @@ void DataEntryDialog::done(int result) {
 }
 
 void DataEntryDialog::CloseKeepingChanges(const std::function<void()>& post) {
-    TakeOpenEditors();
+    if (!TakeOpenEditors())
+        return;  // as in done
     bool readOnly = false;
     const bool posted = runNotingReadOnly(this, post, readOnly);
     // As in done: on a read-only project what could not be posted is given up.
@@ -194,10 +197,11 @@ void DataEntryDialog::RunCloseButton(const std::function<void()>& steps) {
     QDialog::done(QDialog::Rejected);
 }
 
-void DataEntryDialog::TakeOpenEditors() {
+bool DataEntryDialog::TakeOpenEditors() {
     for (DataGrid* grid : findChildren<DataGrid*>())
-        if (grid->window() == this)  // not the grids of a nested dialog kept as a child
-            grid->TakeOpenEditor();
+        if (grid->window() == this && !grid->TakeOpenEditor())  // not a nested dialog's grids
+            return false;
+    return true;
 }
 
 QHBoxLayout* DataEntryDialog::OkCancelRow(QPushButton*& ok, QPushButton*& cancel,

@@ -108,10 +108,11 @@ class DataEntryDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
     // Closes without FormClose, keeping what the dialog wrote: the close box and Escape of
     // a dialog whose only button is 关闭, which close without its steps. A cell still being
-    // typed into is taken into its row first, then post writes the pending rows; when post
-    // fails its error is shown and the dialog stays open with what was typed, except on a
-    // read-only project, where nothing typed can be kept and the dialog closes once the box
-    // has said so (done does the same for a dialog that keeps its changes).
+    // typed into is taken into its row first (a text refused keeps the dialog open with it),
+    // then post writes the pending rows; when post fails its error is shown and the dialog
+    // stays open with what was typed, except on a read-only project, where nothing typed can
+    // be kept and the dialog closes once the box has said so (done does the same for a dialog
+    // that keeps its changes).
     void CloseKeepingChanges(const std::function<void()>& post);
     // Runs the steps of a 关闭 button that writes as it closes; when they fail because the
     // project is read-only, the dialog closes once the box has said so, as its close box does.
@@ -121,8 +122,9 @@ class DataEntryDialog : public QDialog {
                              const char* cancelName = "Btn_Cancel");
 
   private:
-    // The text of every cell editor still open in the dialog's grids goes to its row.
-    void TakeOpenEditors();
+    // The text of every cell editor still open in the dialog's grids goes to its row. False
+    // when a text was refused (its message shown; it stays in its editor).
+    bool TakeOpenEditors();
     // No button of the dialog becomes its default by taking the focus or by coming first in
     // the focus order: Qt's dialog makes the first such button the default when none is set,
     // and Enter in a box then pressed a button that changes data (复制边梁数据) or opens

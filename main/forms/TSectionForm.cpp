@@ -7,6 +7,7 @@
 
 #include "DataGrid.h"
 #include "TParaForm.h"
+#include "main/dialogs/ChildTable.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
@@ -148,9 +149,8 @@ void TSectionForm::DBGrid1DblClick() {
     const int column = DBGrid1->selectedColumn();
     if (ADOQuery1->fieldName(column) != kCountColumn)
         return;
-    const QString key = ADOQuery1->text(row, 0);
     const QVariant count = ADOQuery1->value(row, column);
-    switch (vantry::CountCellActionFor(key, ADOQuery1->recordCount(),
+    switch (vantry::CountCellActionFor(ADOQuery1->text(row, 0), ADOQuery1->recordCount(),
                                        ADOQuery1->isIntegerField(column), count.toInt())) {
         case vantry::CountCellAction::KeyMissing:
             vantry::ui::Inform(this, vantry::kFirstColumnEmpty);
@@ -162,8 +162,24 @@ void TSectionForm::DBGrid1DblClick() {
             break;
     }
     ADOQuery1->post();
-    TParaForm editor(kCountColumn, ADOQuery1->value(row, 0).toInt(), count.toInt(), 1,
-                     FHost.connection(), this);
+    const int key = ADOQuery1->value(row, 0).toInt();
+    // A lowered count deletes the node lines past it when the editor opens, and nothing would
+    // bring them back (the dialog has no 取消): asked first, naming them; No keeps them and
+    // puts the count back to them.
+    const vantry::ChildTableLayout nodes = vantry::ChildTableFor(kCountColumn, key, 1);
+    const QStringList lost =
+        vantry::FilledChildRowsDeleted(FHost.connection(), nodes, count.toInt());
+    if (!lost.isEmpty() &&
+        !vantry::ui::AskYesNo(
+            this, vantry::RowsDeletedQuestion(
+                      QStringLiteral("截面类型%1的%2").arg(key).arg(kCountColumn), count.toInt(),
+                      QStringLiteral("%1中%2").arg(nodes.table, nodes.keyColumn), lost))) {
+        ADOQuery1->setCellText(
+            row, column, QString::number(vantry::RecordCount(FHost.connection(), nodes.table)));
+        ADOQuery1->post();
+        return;
+    }
+    TParaForm editor(kCountColumn, key, count.toInt(), 1, FHost.connection(), this);
     ShowChildEditor(editor);
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBasicTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -27,12 +28,14 @@ class NoTextSearchView : public View {
 // before it opens that editor, lest a double click follow, and refuses every other edit while
 // it waits: a value typed within the wait (0.07 typed 0.1 s after the click) went nowhere and
 // the editor then opened empty. Here the view keeps the wait itself: a key typed within it
-// ends it and opens the editor with that key, as a key on any cell does; a double click or
-// another press ends it too.
+// ends it and opens the editor with that key, as a key on any cell does; any other key, a
+// double click or another press ends it too, and the release that ends a double click starts
+// none.
 template <class View>
 class ClickToEditView : public NoTextSearchView<View> {
   public:
     using NoTextSearchView<View>::NoTextSearchView;
+    using View::edit;  // edit(index), which the trigger's override below would hide
 
   protected:
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
@@ -41,7 +44,8 @@ class ClickToEditView : public NoTextSearchView<View> {
             clickEdit_.stop();
             return View::edit(index, trigger, event);
         }
-        if (!(this->editTriggers() & QAbstractItemView::SelectedClicked) || !index.isValid())
+        if (!(this->editTriggers() & QAbstractItemView::SelectedClicked) || !index.isValid() ||
+            afterDoubleClick_)
             return false;
         clickEditAt_ = index;
         clickEdit_.start(QApplication::doubleClickInterval(), this);
@@ -49,11 +53,22 @@ class ClickToEditView : public NoTextSearchView<View> {
     }
     void mousePressEvent(QMouseEvent* event) override {
         clickEdit_.stop();
+        afterDoubleClick_ = false;
         View::mousePressEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        clickEdit_.stop();
+        DoubleClickArrived();
         View::mouseDoubleClickEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        EndClickWait();
+        View::keyPressEvent(event);
+    }
+    // For a view that handles these events itself without the base class's handler.
+    void EndClickWait() { clickEdit_.stop(); }
+    void DoubleClickArrived() {
+        clickEdit_.stop();
+        afterDoubleClick_ = true;
     }
     void timerEvent(QTimerEvent* event) override {
         if (event->timerId() != clickEdit_.timerId()) {
@@ -69,6 +84,7 @@ class ClickToEditView : public NoTextSearchView<View> {
   private:
     QBasicTimer clickEdit_;
     QPersistentModelIndex clickEditAt_;
+    bool afterDoubleClick_ = false;  // until the next press
 };
 
 }  // namespace vantry::ui

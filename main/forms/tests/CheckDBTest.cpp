@@ -615,6 +615,40 @@ class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {
     }
 };
 
+// Rows that share their number in a table the grids number 1 to n are named, table, column,
+// number and how many rows hold it; the clean project names none.
+TEST_F(DataCheck, RowsSharingTheirNumberAreNamed) {
+    const struct {
+        std::string sql;
+        const char* line;
+    } cases[] = {
+        {"update 截面信息 set 截面类型编号=1 where 截面类型编号=2",
+         "截面信息中截面类型编号为1的行有2行，编号不可重复!"},
+        {"update 第2类截面参数 set 变宽点序号=2 where 变宽点序号=3",
+         "第2类截面参数中变宽点序号为2的行有2行，编号不可重复!"},
+        {"update 上构主跨边梁纵向信息 set 截面变化点序号=2 where 截面变化点序号=3",
+         "上构主跨边梁纵向信息中截面变化点序号为2的行有2行，编号不可重复!"},
+        {"update 控制信息 set 边中梁截面是否相同='不同';"
+         "update 上构主跨中梁纵向信息 set 截面变化点序号=1",
+         "上构主跨中梁纵向信息中截面变化点序号为1的行有2行，编号不可重复!"},
+        {"drop table if exists 特载轴位个数; create table 特载轴位个数 (编号 int,坐标 double,轴重 "
+         "double); insert into 特载轴位个数 values (1,0,100),(1,1.4,100),(1,3,100)",
+         "特载轴位个数中编号为1的行有3行，编号不可重复!"},
+        {"insert into 后张法边梁钢束信息 values (9,'相同',0.2,1,0)",
+         "后张法边梁钢束信息中层数为9的行有2行，编号不可重复!"},
+        {"insert into 后张法中梁钢束验算信息 (钢束编号) values (1),(1)",
+         "后张法中梁钢束验算信息中钢束编号为1的行有2行，编号不可重复!"},
+        {Layer("中梁", 3, "(1,0,0.001,0),(2,0,0.001,0),(2,0,0.001,0)"),
+         "中梁第3层钢束信息中本层钢束编号为2的行有2行，编号不可重复!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(RedLines(c.sql).contains(QString::fromUtf8(c.line)));
+    }
+    for (const QString& line : RedLines(""))
+        EXPECT_FALSE(line.contains(QStringLiteral("编号不可重复"))) << line.toStdString();
+}
+
 TEST_F(CheckDialog, BrokenProjectInRedCleanOneClosedInGreen) {
     Start(
         "update 控制信息 set 计算信息='预应力筋验算';"

@@ -291,6 +291,11 @@ TEST_F(CountTyping, ConfirmingTheDialogAppliesATypedCountFirst) {
     const std::string edgeStations =
         "select group_concat(截面变化点序号, ',') from (select "
         "截面变化点序号 from 上构主跨边梁纵向信息 order by 1)";
+    const std::string middleStations =
+        std::string(kStations) + "insert into 上构主跨中梁纵向信息 values (3,20,1);";
+    const std::string middleStationKeys =
+        "select group_concat(截面变化点序号, ',') from (select "
+        "截面变化点序号 from 上构主跨中梁纵向信息 order by 1)";
     const std::string middleLayers =
         "select group_concat(层数, ',') from (select 层数 from 后张法中梁钢束信息 order by 1)";
     const std::string edgeTendons =
@@ -306,6 +311,16 @@ TEST_F(CountTyping, ConfirmingTheDialogAppliesATypedCountFirst) {
          NoPage,
          [](DataEntryDialog& d) { return static_cast<TBeamSecLoc&>(d).Btn_OK; },
          edgeStations.c_str(),
+         "2",
+         "1,2",
+         {}},
+        // The middle girder's count too, when the edge girder's is left as it was.
+        {"中梁截面变化点总数",
+         middleStations.c_str(),
+         [](DialogHost& h) { return Make(h, &TBeamSecLoc::Edit2, &TBeamSecLoc::DBGrid2); },
+         NoPage,
+         [](DataEntryDialog& d) { return static_cast<TBeamSecLoc&>(d).Btn_OK; },
+         middleStationKeys.c_str(),
          "2",
          "1,2",
          {}},

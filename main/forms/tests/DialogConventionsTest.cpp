@@ -345,4 +345,103 @@ TEST_F(GridModel, SortsInMemoryAndReopensInKeyOrder) {
     EXPECT_THROW(model_.setSortText(QStringLiteral("没有 ASC")), DialogError);
 }
 
+// Every key column the grids edit, its rows keyed 1 to 3: the key of row 2 typed over with
+// 1 (a duplicate) or of row 3 with 9 (a gap) is refused when the row is posted, naming it,
+// and nothing is stored; the row keeps its edit until it is given up. A key typed that keeps
+// the rows 1 to n (row 3 of rows 1, 2, 4 numbered 3) is stored, as are the other cells of a
+// row whose key nobody typed over.
+class KeyColumns : public ProjectTest {
+  protected:
+    // A project of its own for each case.
+    void OpenNew(const std::string& sql) {
+        file_ = MakeProject(dir_.path(), sql, "k" + std::to_string(++serial_) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+    }
+    int serial_ = 0;
+};
+
+TEST_F(KeyColumns, ADuplicateOrAGapIsRefusedWhenTheRowIsPosted) {
+    const auto child = [](const char* table, const char* columns, const char* key) {
+        return std::string("drop table if exists ") + table + "; create table " + table + " " +
+               columns + "; insert into " + table + " (" + key + ") values (1),(2),(3);";
+    };
+    const struct {
+        const char* table;
+        const char* key;
+        std::string sql;  // makes the table with rows keyed 1 to 3
+    } tables[] = {
+        {"截面信息", "截面类型编号", "insert into 截面信息 (截面类型编号) values (1),(2),(3);"},
+        {"上构主跨边梁纵向信息", "截面变化点序号",
+         "delete from 上构主跨边梁纵向信息; insert into 上构主跨边梁纵向信息 values "
+         "(1,0,1),(2,5,1),(3,15,1);"},
+        {"上构主跨中梁纵向信息", "截面变化点序号",
+         "delete from 上构主跨中梁纵向信息; insert into 上构主跨中梁纵向信息 values "
+         "(1,0,1),(2,5,1),(3,15,1);"},
+        {"后张法边梁钢束信息", "层数", "insert into 后张法边梁钢束信息 (层数) values (1),(2),(3);"},
+        {"先张法中梁钢束信息", "层数", "insert into 先张法中梁钢束信息 (层数) values (1),(2),(3);"},
+        {"后张法边梁钢束验算信息", "钢束编号",
+         "insert into 后张法边梁钢束验算信息 (钢束编号) values (1),(2),(3);"},
+        {"先张法中梁钢束验算信息", "钢束编号",
+         "insert into 先张法中梁钢束验算信息 (钢束编号) values (1),(2),(3);"},
+        {"第1类截面参数", "变宽点序号",
+         child("第1类截面参数",
+               "(变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double)", "变宽点序号")},
+        {"特载轴位个数", "编号",
+         child("特载轴位个数", "(编号 int,坐标 double,轴重 double)", "编号")},
+        {"中梁第2层钢束信息", "本层钢束编号",
+         child("中梁第2层钢束信息",
+               "(本层钢束编号 int,左锚点至支点距离 double,钢束面积 double,孔道面积 double)",
+               "本层钢束编号")},
+    };
+    for (const auto& t : tables) {
+        const QString table = QString::fromUtf8(t.table), key = QString::fromUtf8(t.key);
+        const std::string keys = std::string("select group_concat(") + t.key + ", ',') from " +
+                                 t.table + " order by rowid";
+        const struct {
+            int row;
+            const char* typed;
+            QString refusal;
+        } cases[] = {
+            {1, "1", QStringLiteral("%1第2行的%2%3与第1行重复。").arg(table, key, "1")},
+            {2, "9", QStringLiteral("%1第3行的%2应在1到3之间，而不是9。").arg(table, key)},
+            {2, "0", QStringLiteral("%1第3行的%2应在1到3之间，而不是0。").arg(table, key)},
+            {2, "", QStringLiteral("%1第3行的%2不可为空值。").arg(table, key)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(t.table) + " row " + std::to_string(c.row + 1) + " typed '" +
+                         c.typed + "'");
+            OpenNew(t.sql);
+            {
+                TableModel model;
+                model.open(db_, table, key);
+                const int column = model.fieldIndex(key);
+                ASSERT_GE(column, 0);
+                model.setCellText(c.row, column, QString::fromUtf8(c.typed));
+                try {
+                    model.post();
+                    ADD_FAILURE() << "posted";
+                } catch (const DialogError& e) {
+                    EXPECT_EQ(e.message(), c.refusal);
+                }
+                EXPECT_EQ(model.state(), TableModel::State::Edit);
+                EXPECT_EQ(Query(keys), "1,2,3");
+                model.cancel();
+                EXPECT_EQ(model.text(c.row, column), QString::number(c.row + 1));
+            }
+            TearDown();
+        }
+        // Rows 1, 2 and 4: the gap mended by typing 3 over 4.
+        SCOPED_TRACE(t.table);
+        OpenNew(t.sql + "update " + t.table + " set " + t.key + " = 4 where " + t.key + " = 3;");
+        {
+            TableModel model;
+            model.open(db_, table, key);
+            model.setCellText(2, model.fieldIndex(key), QStringLiteral("3"));
+            EXPECT_NO_THROW(model.post());
+        }
+        EXPECT_EQ(Query(keys), "1,2,3");
+        TearDown();
+    }
+}
+
 }  // namespace

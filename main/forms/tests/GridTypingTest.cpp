@@ -962,4 +962,251 @@ TEST_F(GridTyping, EscapeBringsBackTheKeyOfANewRow) {
               "1:4,2:4");
 }
 
+// The close box of the dialogs that keep what was typed (上构截面节线设计, the node-line
+// editor, 钢束验算): a cell's text that is no number is refused, and the dialog stays open
+// with the text in the cell's editor, as 关闭 keeps it; the text mended, the close box closes
+// and stores it. The close box closed the dialog after the refusal and dropped the text.
+TEST_F(GridTyping, TheCloseBoxKeepsACellsTextItRefused) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        MakeDialog make;
+        const char* column;
+        const char* refusal;
+        const char* query;  // the column's values in key order, as stored after the close
+    };
+    const Case cases[] = {
+        {"上构截面节线设计", "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);", SectionForm,
+         "组合前节线数", "“x”不是有效的整数",
+         "select group_concat(组合前节线数, ',') from 截面信息"},
+        {"第1类截面参数",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2);",
+         ParaForm(QStringLiteral("组合后节线数"), 2), "初始宽度", "“x”不是有效的数值",
+         "select group_concat(初始宽度, ',') from 第1类截面参数"},
+        {"钢束验算",
+         "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
+         "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
+         "(1,0.8,1,1),(2,1.8,1,1);",
+         PreStressCheck, "X1", "“x”不是有效的数值",
+         "select group_concat(X1, ',') from 后张法边梁钢束验算信息"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "b" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            DataGrid* grid = nullptr;
+            TableModel* rows = nullptr;
+            auto dialog = c.make(host, grid, rows);
+            Show(*dialog);
+            const int column = rows->fieldIndex(QString::fromUtf8(c.column));
+            ASSERT_GE(column, 0);
+            const QPoint at = CellCentre(grid, 0, column);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_NE(OpenEditor(grid), nullptr);
+            Type(QStringLiteral("x"));
+            dialog->close();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QStringLiteral("x"));
+            messages_.clear();
+            editor->selectAll();
+            Type(QStringLiteral("3"));
+            dialog->close();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(Query(c.query).substr(0, 1), "3");
+        TearDown();
+    }
+}
+
+// A key typed over that its post refuses (cleared, or another row's) when another row is
+// clicked: the error is said once, and one Escape gives the key back, as before the post;
+// the next Escape closes the dialog with the keys as they were. The Escape said the error
+// again.
+TEST_F(GridTyping, EscapeGivesBackAKeyWhosePostWasRefused) {
+    const struct {
+        const char* typed;  // over row 3's key; empty: the key deleted
+        const char* refusal;
+    } cases[] = {
+        {"", "截面信息第3行的截面类型编号不可为空值。"},
+        {"1", "截面信息第3行的截面类型编号1与第1行重复。"},
+        {"7", "截面信息第3行的截面类型编号应在1到3之间，而不是7。"},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        file_ = MakeProject(dir_.path(),
+                            "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),"
+                            "(2,'否',4,4,2.5,0.5,0.2),(3,'否',4,4,1.2,0.4,0.1);",
+                            "r" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            TSectionForm dialog(host, nullptr);
+            Show(dialog);
+            DataGrid* grid = dialog.DBGrid1;
+            const QPoint at = CellCentre(grid, 2, 0);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_NE(OpenEditor(grid), nullptr);
+            if (*c.typed)
+                Type(QString::fromUtf8(c.typed));
+            else
+                Key(Qt::Key_Backspace);
+            Key(Qt::Key_Return);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 4));
+            EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            messages_.clear();
+            Key(Qt::Key_Escape);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+            EXPECT_EQ(dialog.ADOQuery1->text(2, 0), QStringLiteral("3"));
+            EXPECT_EQ(dialog.ADOQuery1->state(), TableModel::State::Browse);
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(Query("select group_concat(截面类型编号, ',') from 截面信息"), "1,2,3");
+        TearDown();
+    }
+}
+
+// Escape on a grid with no editor open, on a row being edited: the row's edits are given up
+// and the dialog stays open (上构截面节线设计 would close keeping them, the node-line editor
+// post them). The value is typed and taken with Enter, which closes the editor.
+TEST_F(GridTyping, EscapeWithoutAnEditorGivesUpTheRowsEdits) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        MakeDialog make;
+        const char* column;
+        const char* query;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"上构截面节线设计",
+         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2);",
+         SectionForm, "上缘计算宽度", "select group_concat(上缘计算宽度, ',') from 截面信息",
+         "1.6,2.5"},
+        {"第1类截面参数",
+         "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+         "至下缘高度 double);"
+         "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2);",
+         ParaForm(QStringLiteral("组合后节线数"), 2), "初始宽度",
+         "select group_concat(初始宽度, ',') from 第1类截面参数", "0.8,1.8"},
+        {"上构纵向信息",
+         "insert into 截面信息 (截面类型编号) values (1),(2);"
+         "delete from 上构主跨边梁纵向信息;"
+         "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,15,2);",
+         BeamSecLoc, "距左支点的距离",
+         "select group_concat(距左支点的距离, ',') from 上构主跨边梁纵向信息", "0.0,15.0"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = MakeProject(dir_.path(), c.sql, "n" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            DataGrid* grid = nullptr;
+            TableModel* rows = nullptr;
+            auto dialog = c.make(host, grid, rows);
+            Show(*dialog);
+            const int column = rows->fieldIndex(QString::fromUtf8(c.column));
+            ASSERT_GE(column, 0);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, column));
+            Type(QStringLiteral("7.5"));
+            Key(Qt::Key_Return);
+            ASSERT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+            ASSERT_EQ(rows->state(), TableModel::State::Edit);
+            Key(Qt::Key_Escape);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(rows->state(), TableModel::State::Browse);
+            EXPECT_NE(rows->text(1, column), QStringLiteral("7.5"));
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+        }
+        EXPECT_EQ(Query(c.query), c.stored);
+        TearDown();
+    }
+}
+
+// 上构纵向信息's 截面类型 with two section types: 3 typed is refused when the row is posted
+// (the click on another row), as the data check refuses it, and nothing is stored; Escape
+// gives the type back.
+TEST_F(GridTyping, APickListValueNoneOfItsItemsIsRefusedAtThePost) {
+    Open(
+        "insert into 截面信息 (截面类型编号) values (1),(2);"
+        "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+        "delete from 上构主跨边梁纵向信息;"
+        "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,2),(3,15,2);");
+    {
+        RecordingHost host(db_);
+        TBeamSecLoc dialog(host, nullptr);
+        Show(dialog);
+        DataGrid* grid = dialog.DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 2));
+        Type(QStringLiteral("3"));
+        Key(Qt::Key_Return);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 1));
+        EXPECT_EQ(messages_.texts(),
+                  QStringList{"上构主跨边梁纵向信息第2行的截面类型号应为1、2之一，而不是3。"});
+        EXPECT_EQ(Held("select group_concat(截面类型号, ',') from (select 截面类型号 from "
+                       "上构主跨边梁纵向信息 order by 截面变化点序号)"),
+                  QStringLiteral("1,2,2"));
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(dialog.ADOQuery1->text(1, 2), QStringLiteral("2"));
+        dialog.reject();
+    }
+}
+
+// Up and Down in a drop-down cell after a value was typed step from the typed value: in a
+// 截面类型 cell holding 3, 1 typed and Down gives 2 (it stayed 1, stepping from the 3 the
+// list stood on); in one holding 1, 3 typed and Up gives 2.
+TEST_F(GridTyping, TheArrowKeysOfAPickListCellStepFromTheValueTyped) {
+    const struct {
+        int row;  // holding 1, 2 and 3
+        const char* typed;
+        Qt::Key key;
+        const char* expected;
+    } cases[] = {{2, "1", Qt::Key_Down, "1,2,2"}, {0, "3", Qt::Key_Up, "2,2,3"}};
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        file_ = MakeProject(dir_.path(),
+                            "insert into 截面信息 (截面类型编号) values (1),(2),(3);"
+                            "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+                            "delete from 上构主跨边梁纵向信息;"
+                            "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,7.5,2),(3,15,3);",
+                            "u" + std::to_string(++serial) + ".vty");
+        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        {
+            RecordingHost host(db_);
+            TBeamSecLoc dialog(host, nullptr);
+            Show(dialog);
+            DataGrid* grid = dialog.DBGrid1;
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, c.row, 2));
+            Type(QString::fromUtf8(c.typed));
+            Key(c.key);
+            Key(Qt::Key_Return);
+            dialog.ADOQuery1->post();
+            EXPECT_EQ(Held("select group_concat(截面类型号, ',') from (select 截面类型号 from "
+                           "上构主跨边梁纵向信息 order by 截面变化点序号)"),
+                      QString::fromUtf8(c.expected));
+            dialog.reject();
+        }
+        TearDown();
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/DialogConventions.h"
@@ -110,19 +111,27 @@ TEST_F(SectionForm, DoubleClickOnTheCountOpensTheNodeLinesOfThatType) {
               (QStringList{QStringLiteral("第2类截面参数/6"), QStringLiteral("第4类截面参数/3")}));
     EXPECT_EQ(Query("select count(*) || '/' || max(变宽点序号) from 第2类截面参数"), "6/6");
 
-    // A key changed by hand names another table; the old one stays.
+    // A key changed by hand to one past the rows is refused before anything opens: the
+    // types stay numbered 1 to n, and 第2类截面参数 stays the second type's.
     form_->ADOQuery1->setCellText(1, 0, QStringLiteral("5"));
     form_->DBGrid1->selectCell(1, count);
-    form_->DBGrid1DblClick();
-    EXPECT_EQ(opened_.last(), QStringLiteral("第5类截面参数/6"));
-    EXPECT_EQ(Query("select count(*) from sqlite_master where name='第2类截面参数'"), "1");
+    try {
+        form_->DBGrid1DblClick();
+        ADD_FAILURE() << "the key 5 was posted";
+    } catch (const DialogError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("截面信息第2行的截面类型编号应在1到4之间，而不是5。"));
+    }
+    EXPECT_EQ(opened_.size(), 2);
+    form_->ADOQuery1->cancel();
+    EXPECT_EQ(Query("select group_concat(截面类型编号, ',') from 截面信息"), "1,2,3,4");
 
     // A row without a key.
     form_->ADOQuery1->setCellText(3, 0, QString());
     form_->DBGrid1->selectCell(3, count);
     form_->DBGrid1DblClick();
     EXPECT_EQ(messages_.texts(), QStringList{kFirstColumnEmpty});
-    EXPECT_EQ(opened_.size(), 3);
+    EXPECT_EQ(opened_.size(), 2);
 }
 
 TEST_F(SectionForm, DoubleClickCyclesTheCompositeChoice) {
@@ -179,6 +188,52 @@ TEST_F(SectionForm, TheCloseBoxKeepsACellStillBeingTypedInto) {
     form_->close();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(Query("select 上缘计算宽度 || '|' || 下缘计算宽度 from 截面信息"), "3.3|0.45");
+}
+
+// 组合后节线数 lowered from 6 to 4 on a type whose node lines 5 and 6 hold values: the double
+// click asks first, naming them (the editor would delete them, and nothing brings them back);
+// No deletes nothing, opens nothing and puts the count back; Yes opens the editor on 4 lines.
+// Lines that hold only their key go without a question.
+TEST_F(SectionForm, ALoweredNodeLineCountAsksBeforeTheEditorDeletesLines) {
+    Start(
+        "insert into 截面信息 values (1,'否',6,6,2.2,0.5,0.2),(2,'否',3,3,2.2,0.5,0.2);"
+        "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);"
+        "insert into 第1类截面参数 values (1,0.2,0,0),(2,0.2,0,1.2),(3,0.5,0,1.3),(4,0.5,0,1.5),"
+        "(5,2.2,0,1.5),(6,2.2,0,1.7);"
+        "create table 第2类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);"
+        "insert into 第2类截面参数 (变宽点序号) values (1),(2),(3);");
+    const int count = Column("组合后节线数");
+    const QString question = QStringLiteral(
+        "截面类型1的组合后节线数改为4将删除第1类截面参数中变宽点序号为5、6的行，"
+        "行中的数据随之删除，不能恢复。是否删除？");
+    const std::string lines = "select group_concat(变宽点序号, ',') from 第1类截面参数";
+
+    form_->ADOQuery1->setCellText(0, count, QStringLiteral("4"));
+    form_->DBGrid1->selectCell(0, count);
+    messages_.queueAnswer(QMessageBox::No);
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(messages_.texts(), QStringList{question});
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(Query(lines), "1,2,3,4,5,6");
+    EXPECT_EQ(form_->ADOQuery1->text(0, count), QStringLiteral("6"));
+    EXPECT_EQ(Query("select 组合后节线数 from 截面信息 where 截面类型编号=1"), "6");
+
+    messages_.clear();
+    form_->ADOQuery1->setCellText(0, count, QStringLiteral("4"));
+    messages_.queueAnswer(QMessageBox::Yes);
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(messages_.texts(), QStringList{question});
+    EXPECT_EQ(opened_, QStringList{QStringLiteral("第1类截面参数/4")});
+    EXPECT_EQ(Query(lines), "1,2,3,4");
+
+    messages_.clear();
+    form_->ADOQuery1->setCellText(1, count, QStringLiteral("1"));
+    form_->DBGrid1->selectCell(1, count);
+    form_->DBGrid1DblClick();
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(opened_.last(), QStringLiteral("第2类截面参数/1"));
 }
 
 TEST_F(SectionForm, WithoutTheTableTheGridStaysEmptyAndTheDialogCloses) {
