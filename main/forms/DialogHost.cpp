@@ -39,20 +39,6 @@ void NoFocusOnPageControl(QTabWidget* pages) {
     pages->setFocusPolicy(Qt::NoFocus);
 }
 
-namespace {
-// RunDialogHandler, noting whether the handler failed because the project is read-only.
-bool runNotingReadOnly(QWidget* parent, const std::function<void()>& handler, bool& readOnly) {
-    return RunDialogHandler(parent, [&] {
-        try {
-            handler();
-        } catch (const ReadOnlyProjectError&) {
-            readOnly = true;
-            throw;
-        }
-    });
-}
-}  // namespace
-
 DataEntryDialog::DataEntryDialog(QWidget* owner, QSqlDatabase project)
     : QDialog(owner), project_(project) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -161,40 +147,47 @@ void DataEntryDialog::done(int result) {
     if (leaving && !TakeOpenEditors())
         return;
     bool close = false;
-    bool readOnly = false;
-    runNotingReadOnly(
-        this, [&] { close = FormClose(); }, readOnly);
     // Nothing the dialog holds can be written to a read-only project: once the box has said
     // so, leaving gives it up, where the dialog would keep the user for ever.
-    if (readOnly && leaving)
+    if (RunWriting([&] { close = FormClose(); }) == Writing::ReadOnly && leaving)
         close = true;
-    if (close && changes_)
-        close = RunDialogHandler(this, [&] { changes_->release(); });
     if (close)
-        QDialog::done(result);
+        Leave(result);
 }
 
 void DataEntryDialog::CloseKeepingChanges(const std::function<void()>& post) {
     if (!TakeOpenEditors())
         return;  // as in done
-    bool readOnly = false;
-    const bool posted = runNotingReadOnly(this, post, readOnly);
     // As in done: on a read-only project what could not be posted is given up.
-    if (!posted && !readOnly)
-        return;
-    if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
-        return;
-    QDialog::done(QDialog::Rejected);
+    if (RunWriting(post) != Writing::Failed)
+        Leave(QDialog::Rejected);
 }
 
 void DataEntryDialog::RunCloseButton(const std::function<void()>& steps) {
-    bool readOnly = false;
-    if (runNotingReadOnly(this, steps, readOnly) || !readOnly)
-        return;
     // As the close box: what could not be written to a read-only project is given up.
+    if (RunWriting(steps) == Writing::ReadOnly)
+        Leave(QDialog::Rejected);
+}
+
+DataEntryDialog::Writing DataEntryDialog::RunWriting(const std::function<void()>& handler) {
+    // The read-only refusal is shown as every other error is; only its kind is noted.
+    Writing outcome = Writing::Failed;
+    RunDialogHandler(this, [&] {
+        try {
+            handler();
+            outcome = Writing::Done;
+        } catch (const ReadOnlyProjectError&) {
+            outcome = Writing::ReadOnly;
+            throw;
+        }
+    });
+    return outcome;
+}
+
+void DataEntryDialog::Leave(int result) {
     if (changes_ && !RunDialogHandler(this, [&] { changes_->release(); }))
         return;
-    QDialog::done(QDialog::Rejected);
+    QDialog::done(result);
 }
 
 bool DataEntryDialog::TakeOpenEditors() {

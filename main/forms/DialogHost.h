@@ -122,6 +122,12 @@ class DataEntryDialog : public QDialog {
                              const char* cancelName = "Btn_Cancel");
 
   private:
+    // How a handler that writes to the project ended; its error, if any, has been shown.
+    enum class Writing { Done, Failed, ReadOnly };
+    Writing RunWriting(const std::function<void()>& handler);
+    // Closes with `result`, keeping what the dialog wrote (its savepoint released); stays open
+    // when the release fails, its error shown.
+    void Leave(int result);
     // The text of every cell editor still open in the dialog's grids goes to its row. False
     // when a text was refused (its message shown; it stays in its editor).
     bool TakeOpenEditors();
