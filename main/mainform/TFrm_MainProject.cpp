@@ -104,8 +104,10 @@ void TFrm_Main::OpenDatabaseFile() {
         FDatabaseFile = FOpenDatabaseFile;
         throw;
     }
-    // What a stopped compaction or save as left beside the project; a program still
-    // writing them would hold the project's lock.
+    // What a stopped compaction, restore or save as left beside the project; a program
+    // still writing them would hold the project's lock. A restore's complete copy is the
+    // project as it was before the stopped computation and takes its place.
+    vantry::PutBackStoppedRestores(ToPath(path));
     vantry::RemoveCompactionLeftOvers(ToPath(path));
     std::error_code ec;
     std::filesystem::remove(vantry::SaveTempFile(ToPath(path)), ec);

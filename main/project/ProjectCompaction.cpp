@@ -166,12 +166,14 @@ void WriteCopy(QSqlDatabase db, const std::filesystem::path& copy) {
 
 using StepHook = std::function<void(CompactionStep)>;
 
-// What a compaction or a restore calls the file it writes, in its messages: "压缩" or "恢复".
+// What a compaction or a restore calls the file it writes, in its messages: "压缩" or "恢复";
+// and whether the copy takes the mark of a complete restore once it is on the disk.
 struct Purpose {
     const char* word;
+    bool marked;
 };
-const Purpose kCompaction{"压缩"};
-const Purpose kRestore{"恢复"};
+const Purpose kCompaction{"压缩", false};
+const Purpose kRestore{"恢复", true};
 
 QString Word(Purpose purpose) {
     return QString::fromUtf8(purpose.word);
@@ -212,6 +214,8 @@ constexpr std::string_view kScratchStart = "_$$$.";
 constexpr std::string_view kScratchEnd = ".MDB";
 // What older versions wrote for every project of a directory.
 constexpr std::string_view kSharedScratch = "_$$$.MDB";
+// What a restore's scratch file carries behind its name once it is whole on the disk.
+constexpr std::string_view kRestoreMark = ".restore";
 // The longest file name Linux file systems take.
 constexpr std::size_t kLongestName = 255;
 
@@ -221,8 +225,8 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& projectFile) {
 }
 
 // "_$$$.<project file name>.", what every scratch file of the project starts with. The
-// name leaves room for the longest process number and "-journal"; a longer one gives way
-// to its hash (FNV-1a, the same in every version).
+// name leaves room for the longest process number and "-journal" (or ".restore"); a longer one
+// gives way to its hash (FNV-1a, the same in every version).
 std::string ScratchStem(const std::filesystem::path& projectFile) {
     std::string name = projectFile.filename().string();
     constexpr std::size_t kRest = kScratchStart.size() + 1 + 20 + kScratchEnd.size() + 8;
@@ -280,6 +284,56 @@ void RemoveUnlessWritten(const std::filesystem::path& scratch) {
 std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile, long pid) {
     return DirectoryOf(projectFile) /
            (ScratchStem(projectFile) + std::to_string(pid) + std::string(kScratchEnd));
+}
+
+std::filesystem::path CompleteRestoreFile(const std::filesystem::path& projectFile, long pid) {
+    std::filesystem::path copy = CompactionScratchFile(projectFile, pid);
+    copy += kRestoreMark;
+    return copy;
+}
+
+void PutBackStoppedRestores(const std::filesystem::path& projectFile) {
+    const auto project = std::filesystem::absolute(projectFile);
+    const auto dir = DirectoryOf(project);
+    const std::string stem = ScratchStem(project);
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.ends_with(kRestoreMark))
+            continue;
+        name.resize(name.size() - kRestoreMark.size());
+        if (const auto pid = ScratchProcess(name, stem); pid && !ProcessRuns(*pid)) {
+            std::error_code timeError;
+            const auto time = it->last_write_time(timeError);
+            copies.emplace_back(time, it->path());
+        }
+    }
+    // Should several be there, the last one written is the project's latest state.
+    std::sort(copies.begin(), copies.end());
+    bool putBack = false;
+    for (const auto& [time, copy] : copies) {
+        try {
+            auto lock = FileLock::TryLock(copy);
+            if (!lock)
+                continue;  // a restore is writing it
+            // The lock makes a missing name anew, empty: nothing to put back then.
+            if (std::filesystem::file_size(copy, ec) == 0 || ec) {
+                lock->ReleaseAndRemove();
+                continue;
+            }
+            std::filesystem::rename(copy, project, ec);
+            putBack = putBack || !ec;
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!putBack)
+        return;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
@@ -387,11 +441,23 @@ void ReplaceProjectFile(
     }
 
     bool closed = false;
+    // The name of the copy: a restore's copy is marked complete once it is on the disk, so
+    // that the next open puts it back should this process end before the rename.
+    std::filesystem::path copy = scratch;
     try {
         writeCopy(scratch, step);
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
         SyncCopy(scratch, step, sync, purpose);
+        if (purpose.marked) {
+            std::filesystem::path marked = scratch;
+            marked += kRestoreMark;
+            std::filesystem::rename(scratch, marked, ec);
+            if (ec)
+                throw ProjectFileError(QStringLiteral("无法写入%1后的数据库文件 %2: %3")
+                                           .arg(Word(purpose), FromPath(marked), ErrorText(ec)));
+            copy = marked;
+        }
 
         step(CompactionStep::CloseConnection);
         if (std::filesystem::exists(JournalOf(project)))
@@ -399,13 +465,16 @@ void ReplaceProjectFile(
         CloseProjectDatabase(connectionName);
         closed = true;
         step(CompactionStep::Replace);
-        std::filesystem::rename(scratch, project, ec);
+        std::filesystem::rename(copy, project, ec);
         if (ec)
             throw ProjectFileError(QStringLiteral("无法用%1后的文件替换 %2: %3")
                                        .arg(Word(purpose), FromPath(project), ErrorText(ec)));
         SyncFolder(project, step, sync);
     } catch (...) {
         std::filesystem::remove(JournalOf(scratch), ec);
+        // A marked copy left behind would be put back at the next open.
+        if (copy != scratch)
+            std::filesystem::remove(copy, ec);
         scratchLock->ReleaseAndRemove();
         if (closed) {
             // The project file is the old one still; work goes on with it.

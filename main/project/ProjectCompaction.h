@@ -65,6 +65,19 @@ struct ReplaceHooks {
 // file name too long to take the rest has its name's hash in its place.
 std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile, long pid);
 
+// The copy a restore of projectFile in the process `pid` has written and put on the disk:
+// its scratch file, renamed to "_$$$.<project file name>.<pid>.MDB.restore" once whole, just
+// before it is renamed over the project.
+std::filesystem::path CompleteRestoreFile(const std::filesystem::path& projectFile, long pid);
+
+// Puts back over projectFile the complete copy of a restore that a process which no longer
+// runs left beside it (killed between the copy's mark and its rename over the project): the
+// project as it was before that process's computation. The rename is one step, and the
+// folder is synced after it. Runs at the open of the project, under the project's lock,
+// before RemoveCompactionLeftOvers deletes what stopped compactions and incomplete restores
+// left. Failures are ignored: the copy stays for the next open.
+void PutBackStoppedRestores(const std::filesystem::path& projectFile);
+
 // Deletes the scratch files and their journals that stopped compactions of projectFile left
 // beside it (those of processes that no longer run, and the "_$$$.MDB" that older versions
 // wrote for every project of the directory), except those a compaction is writing right now.

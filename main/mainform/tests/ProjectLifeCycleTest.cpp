@@ -3,6 +3,7 @@
 // another program has open, and the compaction's left-overs.
 #include <gtest/gtest.h>
 #include <QDir>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -226,6 +227,39 @@ TEST_F(ProjectLifeCycle, LeftOversOfAStoppedCompactionOrSaveAsGoWhenTheProjectIs
     Open(file);
     EXPECT_TRUE(messages_.messages().empty()) << Messages();
     EXPECT_EQ(Driver().projectFile(), Q(file));
+}
+
+// A program killed while it put its project back after a stopped computation: the copy of
+// the restore, once marked complete, is the project as it was before F5 and takes its
+// place at the next open; an unmarked one may be half written and only goes, the project
+// staying as the run left it (its previous results dropped). Either way nothing is left.
+TEST_F(ProjectLifeCycle, AKilledRestoresCompleteCopyIsPutBackAtTheOpenAndAnIncompleteOneGoes) {
+    const long ended = vantry::testing::EndedProcessId();
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "incomplete");
+        const auto dir = dir_ / (complete ? "complete" : "incomplete");
+        const auto file = MakeProject(dir, "update 注释信息 set 桥梁名称='甲桥';", "a.vty");
+        const auto before = ReadBytes(file);
+        vantry::testing::ExecSql(file, "update 注释信息 set 桥梁名称='乙桥';");
+        const auto after = ReadBytes(file);
+        ASSERT_NE(before, after);
+        const fs::path copy = complete ? vantry::CompleteRestoreFile(file, ended)
+                                       : vantry::CompactionScratchFile(file, ended);
+        std::ofstream(copy, std::ios::binary)
+            << (complete ? before : before.substr(0, before.size() / 2));
+
+        messages_.clear();
+        Open(file);
+        ASSERT_TRUE(messages_.messages().empty()) << Messages();
+        EXPECT_TRUE(ReadBytes(file) == (complete ? before : after));
+        EXPECT_EQ(Driver().listCell(0, 1).text,
+                  complete ? QStringLiteral("甲桥") : QStringLiteral("乙桥"));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a.vty", "a.vty.lock"}));
+    }
 }
 
 TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStaysShown) {

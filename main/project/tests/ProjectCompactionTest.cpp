@@ -248,6 +248,80 @@ TEST_F(ProjectCompaction, ARestorePutsBackTheKeptBytes) {
     EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
 }
 
+// A restore's copy is marked complete (renamed to its ".restore" name) only once it is on the
+// disk, and holds the kept bytes under that name up to its rename over the project; a
+// compaction's copy is never marked.
+TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
+    const fs::path scratch = OwnScratch(file_);
+    const fs::path marked = CompleteRestoreFile(file_, static_cast<long>(::getpid()));
+    EXPECT_EQ(marked.filename().string(), scratch.filename().string() + ".restore");
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "compaction");
+        QSqlDatabase db = QSqlDatabase::database(kConn, false);
+        const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
+        Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+        db = QSqlDatabase();
+        std::vector<std::string> atSync;
+        std::vector<std::string> atClose;
+        ReplaceHooks hooks;
+        hooks.sync = [&](int fd, const fs::path& path) {
+            if (!fs::is_directory(path))
+                atSync = Listing(dir_.path());
+            return ::fsync(fd);
+        };
+        hooks.beforeStep = [&](CompactionStep s) {
+            if (s != CompactionStep::CloseConnection)
+                return;
+            atClose = Listing(dir_.path());
+            if (restore) {
+                EXPECT_TRUE(ReadBytes(marked) == snapshot.bytes);
+            }
+        };
+        if (restore)
+            RestoreProjectFile(kConn, snapshot, hooks);
+        else
+            CompactProjectFile(kConn, file_, hooks);
+
+        const auto project = file_.filename().string();
+        const auto beside = [&](const fs::path& copy) {
+            std::vector<std::string> names{copy.filename().string(), project};
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        EXPECT_EQ(atSync, beside(scratch));
+        EXPECT_EQ(atClose, beside(restore ? marked : scratch));
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{project});
+        if (restore) {
+            EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+        }
+    }
+}
+
+// The open puts back only the complete copy of a restore whose process has ended and that
+// nobody holds: not that of a process still running, nor one a restore is writing.
+TEST_F(ProjectCompaction, OnlyAnEndedProcesssCompleteRestoreIsPutBack) {
+    CloseProjectDatabase(kConn);
+    const auto bytes = ReadBytes(file_);
+    const fs::path running = CompleteRestoreFile(file_, static_cast<long>(::getppid()));
+    const fs::path held = CompleteRestoreFile(file_, vantry::testing::EndedProcessId());
+    std::ofstream(running, std::ios::binary) << "running";
+    std::ofstream(held, std::ios::binary) << "held";
+    {
+        auto lock = FileLock::TryLock(held);
+        ASSERT_TRUE(lock);
+        PutBackStoppedRestores(file_);
+        EXPECT_TRUE(ReadBytes(file_) == bytes);
+        EXPECT_TRUE(fs::exists(running));
+        EXPECT_TRUE(fs::exists(held));
+    }
+    fs::remove(running);
+    PutBackStoppedRestores(file_);
+    EXPECT_EQ(ReadBytes(file_), "held");
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+    std::ofstream(file_, std::ios::binary) << bytes;
+    OpenProjectDatabase(FromPath(file_), kConn);
+}
+
 // A snapshot is never taken in the middle of the connection's own transaction, whose pages
 // may stand in the file already.
 TEST_F(ProjectCompaction, NoSnapshotInsideATransaction) {
