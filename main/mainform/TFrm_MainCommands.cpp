@@ -26,6 +26,8 @@
 #include "main/mainform/DialogLaunchers.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
+#include "main/project/ProjectFiles.h"
+#include "main/project/ReadOnlyProject.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
 
@@ -273,7 +275,13 @@ void TFrm_Main::N17Click() {
 void TFrm_Main::ParameterDesignClick() {
     // The section designer works on this window's project (without one, on the registry's
     // current project); it is not waited for. What it saves shows once the input tree is
-    // built again (the section types command reconnects and builds it).
+    // built again (the section types command reconnects and builds it). It writes its
+    // sections on leaving, so a project this user cannot change (an installed example, as
+    // root too) gets the read-only word a data dialog's save gets, and no designer.
+    if (FProjectOpen && vantry::ProjectIsReadOnly(vantry::ToPath(FDatabaseFile))) {
+        vantry::ui::Inform(this, vantry::ReadOnlyProjectWriteText(FDatabaseFile));
+        return;
+    }
     if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir),
                                                           FProjectOpen ? FDatabaseFile : QString()))
         vantry::ui::Warn(this, *problem);

@@ -21,6 +21,7 @@
 #include "main/mainform/CommandTable.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/Commands.h"
+#include "main/project/ReadOnlyProject.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
@@ -179,6 +180,20 @@ TEST_F(TreesForm, SectionDesignerTakesTheProjectOfItsWindow) {
     second.ParameterDesignClick();
     EXPECT_EQ(started(), b.string() + "\n");
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('|').toStdString();
+
+    // A project this user cannot change (no write permission, which binds root as well): the
+    // designer would write its sections into it on leaving; the read-only word instead.
+    const auto c = vantry::testing::MakeProject(dir_ / "projects", "", "C.vty");
+    std::filesystem::permissions(c, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+    TFrm_Main third;
+    ASSERT_TRUE(MainWindowDriver(third).openProjectFile(QString::fromStdString(c.string())));
+    third.ParameterDesignClick();
+    EXPECT_EQ(messages_.texts(),
+              QStringList{vantry::ReadOnlyProjectWriteText(QString::fromStdString(c.string()))});
+    QTest::qWait(300);
+    EXPECT_FALSE(std::filesystem::exists(programDir_ / "args"));
 }
 
 // The help file and the read-me: a missing file, and under the offscreen platform, which
