@@ -70,8 +70,9 @@ class HeldPragma {
     bool held_ = false;
 };
 
+// A file error in the user's words.
 QString ErrorText(const std::error_code& ec) {
-    return QString::fromStdString(ec.message());
+    return FileErrorText(ec);
 }
 
 std::filesystem::path JournalOf(const std::filesystem::path& scratch) {

@@ -553,6 +553,9 @@ TEST_F(ProjectCompaction, AScratchNameThatCannotBeFreedStopsBeforeAnythingIsWrit
         FAIL() << "compacted over an occupied scratch name";
     } catch (const ProjectFileError& e) {
         EXPECT_TRUE(e.message().contains(FromPath(scratch)));
+        // The cause in the user's words, not the system's English.
+        EXPECT_TRUE(e.message().contains(QStringLiteral("该名称是一个文件夹")))
+            << e.message().toStdString();
     }
     EXPECT_EQ(ReadBytes(file_), bytes);
     EXPECT_TRUE(fs::exists(scratch / "keep"));
