@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Gbk.h"
+#include "templates/OrnavDoc.h"
 
 namespace section {
 namespace {
@@ -488,23 +489,8 @@ void CSectionDoc::NodeLinesFromPolygons(COrnavObj& section) {
 }
 
 std::string CSectionDoc::FormulaParameterFault(const COrnavObj& t) const {
-    std::vector<const std::string*> formulas = {&t.m_strTopWidth, &t.m_strBottomWidth,
-                                                &t.m_strHeight};
-    for (const CCrossLine& line : t.m_listLine)
-        for (const std::string* f :
-             {&line.m_strStartX, &line.m_strStartY, &line.m_strEndX, &line.m_strEndY})
-            formulas.push_back(f);
-    for (const CCrossArc& arc : t.m_listArc)
-        for (const std::string* f : {&arc.m_strCenterX, &arc.m_strCenterY, &arc.m_strRadius,
-                                     &arc.m_strStartAngle, &arc.m_strEndAngle})
-            formulas.push_back(f);
-    for (const CCrossPolygon& polygon : t.m_listPolygon)
-        for (const CPointFormula& point : polygon.m_listFormula) {
-            formulas.push_back(&point.m_strX);
-            formulas.push_back(&point.m_strY);
-        }
     const templates::CParamSubstitution substitute(t.m_listParam, true);
-    for (const std::string* formula : formulas) {
+    for (const std::string* formula : templates::TemplateFormulas(t)) {
         // A reference to no parameter stays in the text between its "#" signs.
         const std::string text = substitute(*formula);
         const std::size_t open = text.find('#');

@@ -662,21 +662,7 @@ void Replace(std::string& text, const std::string& what, const std::string& with
 // The first formula of `t` that names a parameter the template does not have, as
 // CheckFormula words it; "" when every reference is a parameter.
 std::string MissingParameterFault(const COrnavObj& t) {
-    std::vector<const std::string*> formulas = {&t.m_strTopWidth, &t.m_strBottomWidth,
-                                                &t.m_strHeight};
-    for (const CCrossLine& l : t.m_listLine)
-        for (const std::string* f : {&l.m_strStartX, &l.m_strStartY, &l.m_strEndX, &l.m_strEndY})
-            formulas.push_back(f);
-    for (const CCrossArc& a : t.m_listArc)
-        for (const std::string* f : {&a.m_strCenterX, &a.m_strCenterY, &a.m_strRadius,
-                                     &a.m_strStartAngle, &a.m_strEndAngle})
-            formulas.push_back(f);
-    for (const CCrossPolygon& p : t.m_listPolygon)
-        for (const CPointFormula& f : p.m_listFormula) {
-            formulas.push_back(&f.m_strX);
-            formulas.push_back(&f.m_strY);
-        }
-    for (const std::string* f : formulas)
+    for (const std::string* f : templates::TemplateFormulas(t))
         if (t.SubstituteParams(*f, true).find('#') != std::string::npos)
             return templates::CheckFormula(t, *f);
     return {};

@@ -24,6 +24,24 @@ std::string CheckFormula(const COrnavObj& owner, std::string_view formula) {
     return {};
 }
 
+std::vector<const std::string*> TemplateFormulas(const COrnavObj& t) {
+    std::vector<const std::string*> formulas = {&t.m_strTopWidth, &t.m_strBottomWidth,
+                                                &t.m_strHeight};
+    for (const CCrossLine& l : t.m_listLine)
+        for (const std::string* f : {&l.m_strStartX, &l.m_strStartY, &l.m_strEndX, &l.m_strEndY})
+            formulas.push_back(f);
+    for (const CCrossArc& a : t.m_listArc)
+        for (const std::string* f : {&a.m_strCenterX, &a.m_strCenterY, &a.m_strRadius,
+                                     &a.m_strStartAngle, &a.m_strEndAngle})
+            formulas.push_back(f);
+    for (const CCrossPolygon& p : t.m_listPolygon)
+        for (const CPointFormula& f : p.m_listFormula) {
+            formulas.push_back(&f.m_strX);
+            formulas.push_back(&f.m_strY);
+        }
+    return formulas;
+}
+
 std::string DeleteTypeQuestion(const COrnavObj& t) {
     const std::string name = t.m_strName.empty() ? "类型" + std::to_string(t.m_nType2)
                                                  : vantry::GbkToUtf8Lossy(t.m_strName);

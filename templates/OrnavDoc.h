@@ -45,6 +45,10 @@ class EditError : public std::runtime_error {
 // the defaults.
 std::string CheckFormula(const COrnavObj& owner, std::string_view formula);
 
+// Every formula of template `t`: the top and bottom widths and the height, then those of its
+// lines, arcs and polygon points, in that order.
+std::vector<const std::string*> TemplateFormulas(const COrnavObj& t);
+
 class COrnavDoc {
   public:
     using TypePtr = std::shared_ptr<COrnavObj>;
