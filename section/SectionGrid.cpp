@@ -10,7 +10,6 @@
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
 #include "section/DxfImport.h"
-#include "templates/OrnavDoc.h"
 #include "templates/PlaneGeometry.h"
 
 namespace section {
@@ -659,15 +658,6 @@ void Replace(std::string& text, const std::string& what, const std::string& with
         text.replace(at, what.size(), with);
 }
 
-// The first formula of `t` that names a parameter the template does not have, as
-// CheckFormula words it; "" when every reference is a parameter.
-std::string MissingParameterFault(const COrnavObj& t) {
-    for (const std::string* f : templates::TemplateFormulas(t))
-        if (t.SubstituteParams(*f, true).find('#') != std::string::npos)
-            return templates::CheckFormula(t, *f);
-    return {};
-}
-
 // Why the outline that template `t`, evaluated with a section's values, draws is no girder
 // section by the drawing file's rules: a coordinate that is no number or beyond
 // kDxfMaxCoordinate, a section wider or higher than kDxfMaxSectionSize, polygons that enclose
@@ -752,8 +742,8 @@ std::string TemplateSectionRefusal(CSectionDoc& doc, const COrnavObj& section) {
         return TemplateLabel(*t) +
                "没有参数：截面按模板保存时只记其参数值，没有参数的截面不能作为模板截面保存。"
                "请在截面模板库中为该模板定义参数。";
-    if (const std::string fault = MissingParameterFault(*t); !fault.empty())
-        return TemplateLabel(*t) + "的" + fault + "：截面模板库已改动，不能保存。";
+    if (std::string fault = doc.FormulaParameterFault(*t); !fault.empty())
+        return fault;
     EvaluateWith(*t, section);
     const std::string fault = DrawnSectionFault(*t, section);
     if (fault.empty())

@@ -218,18 +218,6 @@ void CCrossCon::OnSave() {
         m_gridView.ShowCurrentSection();
         return;
     }
-    // A section made from a template whose formulas name a parameter it no longer has.
-    const CSectionGrid& grid = m_gridView.Grid();
-    const COrnavObj* edited = m_doc.FindSection(m_nOldNumber);
-    if (grid.m_nEditMode == 1 || (grid.m_nEditMode == 2 && edited && grid.Page() == 0 &&
-                                  (edited->m_nKind == kKindTemplate || grid.TemplateChosen()))) {
-        if (const COrnavObj* t = m_doc.FindTemplate(m_doc.m_nCurType1, m_doc.m_nCurType2)) {
-            if (const std::string fault = m_doc.FormulaParameterFault(*t); !fault.empty()) {
-                vantry::ui::Warn(this, U(fault), kTitle);
-                return;
-            }
-        }
-    }
     // A section being modified under a new number takes that number.
     const auto renumber = [this](int from, int to) {
         if (COrnavObj* old = m_doc.FindSection(from)) {
