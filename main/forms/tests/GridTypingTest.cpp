@@ -28,6 +28,7 @@
 #include "main/forms/TFrm_Twist.h"
 #include "main/forms/TParaForm.h"
 #include "main/forms/TSectionForm.h"
+#include "main/testsupport/KeyTyping.h"
 #include "main/testsupport/TextFit.h"
 
 using namespace vantry;
@@ -49,17 +50,8 @@ QPoint CellCentre(DataGrid* grid, int row, int column) {
     return grid->visualRect(grid->model()->index(row, column)).center();
 }
 
-// Each character to the widget that has the keyboard focus, as a keyboard sends it (a
-// character no key names, as an input method sends it).
 void Type(const QString& text) {
-    for (const QChar ch : text) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(focus, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), {});
-    }
+    vantry::testing::TypeIntoFocus(text);
 }
 
 void Key(Qt::Key key) {

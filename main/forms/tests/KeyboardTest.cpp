@@ -33,6 +33,7 @@
 #include "main/forms/TFrm_Twist.h"
 #include "main/forms/TParaForm.h"
 #include "main/forms/TSectionForm.h"
+#include "main/testsupport/KeyTyping.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -70,16 +71,8 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(focus, key, modifiers);
 }
 
-// Each character to the focus widget, as a keyboard (or an input method) sends it.
 void Type(const QString& text) {
-    for (const QChar ch : text) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(focus, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), {});
-    }
+    vantry::testing::TypeIntoFocus(text);
 }
 
 void Tab(bool back = false) {
