@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ComputationRoom.h"
 #include "EngineSettings.h"
 #include "InputDeckWriter.h"
 #include "engines/common/DeckCheck.h"
@@ -373,12 +374,15 @@ RunEnd ComputationDriver::run() {
     }
     // The project as it is before anything is written: a run an engine stops after the drops
     // puts it back (see RunEnd). Nothing is dropped that could not be put back: the room for
-    // the copy that puts it back is taken on the project's disk first, and a disk without
-    // that room refuses the run here, with nothing written.
+    // the copy that puts it back is taken on the project's disk first. A disk without room
+    // for that copy, the drops' journal, the results and the compaction refuses the run
+    // here, with nothing written.
     const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
+    const ComputationRoom runRoom = ForeseeComputationRoom(host_.database(), before.bytes.size(),
+                                                           control.structureType == kPrestressed);
     std::optional<RestoreRoom> room;
     try {
-        room.emplace(RestoreRoom::Reserve(before, replaceHooks_));
+        room.emplace(RestoreRoom::Reserve(before, replaceHooks_, runRoom.peak()));
     } catch (const ProjectFileError& e) {
         host_.showMessage(e.message());
         return RunEnd::Refused;

@@ -627,7 +627,10 @@ void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& sn
     RestoreInto(connectionName, snapshot, hooks, std::exchange(room.lock_, std::nullopt));
 }
 
-RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks) {
+RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks,
+                                 std::uintmax_t runRoom) {
+    const std::uintmax_t keep = snapshot.bytes.size();
+    const std::uintmax_t needed = std::max(runRoom, keep);
     const auto scratch = CompactionScratchFile(snapshot.file, static_cast<long>(::getpid()));
     // What stopped compactions and computations left gives its room back first.
     RemoveCompactionLeftOvers(snapshot.file);
@@ -646,10 +649,13 @@ RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceH
         if (fd < 0) {
             error = errno;
         } else {
-            if (!snapshot.bytes.empty())
-                error = hooks.allocate
-                            ? hooks.allocate(fd, scratch, snapshot.bytes.size())
-                            : ::posix_fallocate(fd, 0, static_cast<off_t>(snapshot.bytes.size()));
+            if (needed > 0)
+                error = hooks.allocate ? hooks.allocate(fd, scratch, needed)
+                                       : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
+            // The rest of the run's room back to the disk, for the journal, the results and
+            // the compaction to take in their turn.
+            if (!error && needed > keep && ::ftruncate(fd, static_cast<off_t>(keep)) != 0)
+                error = errno;
             ::close(fd);
         }
         if (error)
@@ -663,10 +669,10 @@ RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceH
                                         : 0;
         throw ProjectFileError(
             QStringLiteral("磁盘已满,无法计算:项目文件 %1 所在的磁盘只剩 %2 KB 可用空间,"
-                           "计算至少需要 %3 KB,以便计算中止时将项目文件恢复为计算前的内容。"
-                           "请清理磁盘后重新计算!")
+                           "计算至少需要 %3 KB(计算中止时恢复项目文件的副本、删除上次计算结果"
+                           "的日志、计算结果和压缩项目文件的副本)。请清理磁盘后重新计算!")
                 .arg(FromPath(snapshot.file), QString::number(KiB(left)),
-                     QString::number(KiB(snapshot.bytes.size()))));
+                     QString::number(KiB(needed))));
     }
     if (error)
         throw ProjectFileError(

@@ -113,10 +113,13 @@ ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db);
 // scratch file removed) by release() or when the object ends, unless a restore used it.
 class RestoreRoom {
   public:
-    // Takes the room for snapshot. Throws ProjectFileError with a message for the user, the
-    // disk's lack of room and the room needed named when the disk is full; nothing is left
-    // behind then.
-    static RestoreRoom Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks = {});
+    // Takes the room for snapshot. runRoom is what the whole computation takes on the disk
+    // at its most (at least the snapshot's size): it is taken at once and all but the
+    // snapshot's part given back, so that a disk without it refuses the run before anything
+    // is written. Throws ProjectFileError with a message for the user, the disk's lack of
+    // room and the room needed named when the disk is full; nothing is left behind then.
+    static RestoreRoom Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks = {},
+                               std::uintmax_t runRoom = 0);
 
     RestoreRoom(RestoreRoom&& other) noexcept : lock_(std::exchange(other.lock_, std::nullopt)) {}
     RestoreRoom& operator=(RestoreRoom&&) = delete;

@@ -1004,8 +1004,9 @@ TEST_F(DriverTest, AProjectThatCannotBePutBackIsSaidClearly) {
 
 // Nothing is dropped that cannot be put back. The room for the copy that puts the project
 // back is taken on the project's disk before anything is written; a disk without it refuses
-// the run there, saying how much room the run needs (the project file's size, in KB rounded
-// up) and how much is left. Any other failure to take the room refuses it too.
+// the run there, saying how much room the run needs (that copy, the drops' journal, the
+// results and the compaction's copy, in KB rounded up) and how much is left. Any other
+// failure to take the room refuses it too.
 TEST_F(DriverTest, ADiskWithoutRoomToPutTheProjectBackRefusesTheRunBeforeAnythingIsWritten) {
     struct Case {
         const char* what;
@@ -1044,8 +1045,8 @@ TEST_F(DriverTest, ADiskWithoutRoomToPutTheProjectBackRefusesTheRunBeforeAnythin
         const QString& message = host.messages[0];
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.beginning))) << message.toStdString();
         if (c.error != 0) {
-            EXPECT_EQ(asked, before.size());
-            const QString kb = QString::number((before.size() + 1023) / 1024);
+            EXPECT_GT(asked, before.size());
+            const QString kb = QString::number((asked + 1023) / 1024);
             EXPECT_TRUE(message.contains(QStringLiteral("计算至少需要 %1 KB").arg(kb)))
                 << message.toStdString();
             EXPECT_TRUE(message.contains(QStringLiteral(" KB 可用空间"))) << message.toStdString();

@@ -1018,13 +1018,62 @@ int RunInOwnMountNamespace(const std::string& script, std::vector<std::string> a
 
 }  // namespace
 
+namespace {
+
+// What tools/f5_driver did to a project on a small disk of its own (a tmpfs of `size` KiB)
+// with `left` KiB free beside it.
+struct SmallDiskRun {
+    int status = -1;
+    std::string said;         // its standard error
+    std::string after;        // the project's bytes afterwards
+    std::string listing;      // the disk's files afterwards
+    long long leftBytes = 0;  // free before the run, as the disk said
+};
+
+SmallDiskRun RunOnSmallDisk(const fs::path& work, const fs::path& programDir,
+                            const fs::path& project, int sizeKiB, int leftKiB) {
+    const std::string script =
+        "set -e; mnt=$1; out=$2; mount -t tmpfs -o size=$3k tmpfs \"$mnt\"; "
+        "cp \"$4\" \"$mnt/t.vty\"; avail=$(df -B1 --output=avail \"$mnt\" | tail -n 1); "
+        "head -c $((avail - $5 * 1024)) /dev/zero > \"$mnt/filler\"; "
+        "df -B1 --output=avail \"$mnt\" | tail -n 1 > \"$out/left\"; "
+        "set +e; \"$6\" \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
+        "\"$out/status\"; cp \"$mnt/t.vty\" \"$out/after.vty\"; ls -A \"$mnt\" > \"$out/listing\"";
+    const fs::path mnt = work / "disk";
+    const fs::path out = work / "out";
+    fs::remove_all(out);
+    fs::create_directories(mnt);
+    fs::create_directories(out);
+    const std::string driver = (fs::path(LARKSPAN_BIN_DIR) / ".." / "tools" / "f5_driver").string();
+    SmallDiskRun run;
+    if (RunInOwnMountNamespace(
+            script, {mnt.string(), out.string(), std::to_string(sizeKiB), project.string(),
+                     std::to_string(leftKiB), driver, programDir.string()}) != 0)
+        return run;
+    run.status = std::stoi(ReadBytes(out / "status"));
+    run.said = ReadBytes(out / "stderr");
+    run.after = ReadBytes(out / "after.vty");
+    run.listing = ReadBytes(out / "listing");
+    run.leftBytes = std::stoll(ReadBytes(out / "left"));
+    return run;
+}
+
+// The room the refusal of a full disk asks for, in KiB; 0 when it names none.
+int RoomAskedFor(const std::string& said) {
+    const std::string before = "计算至少需要 ";
+    const auto at = said.find(before);
+    return at == std::string::npos ? 0 : std::atoi(said.c_str() + at + before.size());
+}
+
+}  // namespace
+
 // F5 on a nearly full disk, on a real small file system (a tmpfs of its own, where the test
-// may mount one): the computed T-girder (220 KB) that Tendra stops. With 130 to 200 KB left
-// the copy that would put the project back cannot be made, and the run is refused before
-// anything is written, naming the room needed; with room for the copy and too little for
-// the drops' journal, the drops roll back in the database's words; with room for both, the
-// run goes ahead and the stop puts the project back into the room taken for it. Each time
-// the project keeps its bytes and nothing is left beside it.
+// may mount one): the computed T-girder (220 KB) that Tendra stops. With less room left
+// than the run takes at its most (the copy that would put the project back, the drops'
+// journal, the results, the compaction's copy) the run is refused before anything is
+// written, naming that room, however little is missing; with that room the run goes ahead
+// and the stop puts the project back into the room taken for it. Each time the project
+// keeps its bytes and nothing is left beside it.
 TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
     if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
         0)
@@ -1040,54 +1089,74 @@ TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
     vantry::testing::ExecSql(project_, "update 边梁第2层钢束信息 set 左锚点至支点距离=5;");
     const std::string before = ReadBytes(project_);
     ASSERT_GT(before.size(), 200u * 1024);
-    const std::string kb = std::to_string((before.size() + 1023) / 1024);
+    const int projectKiB = static_cast<int>((before.size() + 1023) / 1024);
 
-    // On the small disk: the project and a filler that leaves `left` KiB; F5; the project,
-    // the driver's status and words and the disk's listing copied out.
-    const std::string script =
-        "set -e; mnt=$1; out=$2; mount -t tmpfs -o size=$3k tmpfs \"$mnt\"; "
-        "cp \"$4\" \"$mnt/t.vty\"; avail=$(df -B1 --output=avail \"$mnt\" | tail -n 1); "
-        "head -c $((avail - $5 * 1024)) /dev/zero > \"$mnt/filler\"; "
-        "df -B1 --output=avail \"$mnt\" | tail -n 1 > \"$out/left\"; "
-        "set +e; \"$6\" \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
-        "\"$out/status\"; cp \"$mnt/t.vty\" \"$out/after.vty\"; ls -A \"$mnt\" > \"$out/listing\"";
-    const struct {
-        const char* size;  // of the file system, KiB
-        const char* left;  // KiB left beside the project
-        std::string said;  // in the driver's words
-    } cases[] = {
-        {"480", "130", "磁盘已满,无法计算:项目文件 "},
-        {"480", "160", "计算至少需要 " + kb + " KB,"},
-        {"480", "200", "请清理磁盘后重新计算!"},
-        // The room taken, too little left for the drops' journal: they roll back, and the
-        // database's words come after the run's.
-        {"640", "300",
-         "上次的计算结果未删除:\n数据库文件 " + (dir_ / "disk" / "t.vty").string() +
-             " 出错：磁盘已满（SQLite"},
-        {"640", "400", "简支梁配筋计算失败,请检查原始数据!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.size) + " KiB, " + c.left + " KiB left");
-        const fs::path mnt = dir_ / "disk";
-        const fs::path out = dir_ / "out";
-        fs::remove_all(out);
-        fs::create_directories(mnt);
-        fs::create_directories(out);
-        const std::string driver =
-            (fs::path(LARKSPAN_BIN_DIR) / ".." / "tools" / "f5_driver").string();
-        ASSERT_EQ(
-            RunInOwnMountNamespace(script, {mnt.string(), out.string(), c.size, project_.string(),
-                                            c.left, driver, programDir_.string()}),
-            0);
-        const std::string left = ReadBytes(out / "left");
-        EXPECT_LE(std::stoll(left), std::stoll(c.left) * 1024) << left;
-        EXPECT_EQ(ReadBytes(out / "status"), "1\n");
-        const std::string said = ReadBytes(out / "stderr");
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_EQ(said.find("恢复为计算前的内容："), std::string::npos) << said;
-        EXPECT_TRUE(ReadBytes(out / "after.vty") == before);
-        EXPECT_EQ(ReadBytes(out / "listing"), "filler\nt.vty\n");
+    const SmallDiskRun least = RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, 130);
+    const int needed = RoomAskedFor(least.said);
+    // The restore's copy and, beyond it, a journal of every page of the last results.
+    ASSERT_GT(needed, projectKiB + 80) << least.said;
+    ASSERT_LT(needed, 2 * projectKiB) << least.said;
+    for (const int left : {130, projectKiB - 20, projectKiB + 20, needed - 4, needed - 1, needed}) {
+        SCOPED_TRACE(std::to_string(left) + " KiB left");
+        const SmallDiskRun run = RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, left);
+        EXPECT_LE(run.leftBytes, left * 1024LL);
+        EXPECT_EQ(run.status, 1);
+        if (left < needed) {
+            EXPECT_NE(run.said.find("磁盘已满,无法计算:项目文件 "), std::string::npos) << run.said;
+            EXPECT_EQ(RoomAskedFor(run.said), needed) << run.said;
+            EXPECT_NE(run.said.find("请清理磁盘后重新计算!"), std::string::npos) << run.said;
+        } else {
+            EXPECT_NE(run.said.find("简支梁配筋计算失败,请检查原始数据!"), std::string::npos)
+                << run.said;
+        }
+        EXPECT_EQ(run.said.find("SQLite"), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("恢复为计算前的内容："), std::string::npos) << run.said;
+        EXPECT_TRUE(run.after == before);
+        EXPECT_EQ(run.listing, "filler\nt.vty\n");
     }
+}
+
+// The room a nearly full disk is asked for covers the whole run: with a KiB less the run is
+// refused before anything is written; with that room it computes and compacts without a
+// word of a full disk. A computed project is foreseen from its last results, a project never
+// computed from its input: both examples, as shipped and computed.
+TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
+    if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
+        0)
+        GTEST_SKIP() << "no mount namespace of its own for a small file system (unshare -rm)";
+    ASSERT_TRUE(useForselOfTheBuild());
+    for (const char* engine : {"Tendra.dll", "Armaton.dll"})
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+    for (const char* example : {"tgirder30", "slab10"})
+        for (const bool computedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(example) + (computedBefore ? ", computed" : ", as shipped"));
+            project_ = MakeProject(dir_.path(),
+                                   ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" /
+                                             (std::string(example) + ".sql")),
+                                   std::string(example) + ".vty");
+            if (computedBefore) {
+                const auto [status, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+                ASSERT_EQ(status, 0) << errors;
+            }
+            const std::string before = ReadBytes(project_);
+            const int needed =
+                RoomAskedFor(RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, 60).said);
+            ASSERT_GT(needed, 60);
+
+            const SmallDiskRun refused =
+                RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, needed - 1);
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_EQ(RoomAskedFor(refused.said), needed) << refused.said;
+            EXPECT_TRUE(refused.after == before);
+            EXPECT_EQ(refused.listing, "filler\nt.vty\n");
+
+            const SmallDiskRun computed =
+                RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, needed);
+            EXPECT_EQ(computed.status, 0) << computed.said;
+            EXPECT_EQ(computed.said.find("磁盘"), std::string::npos) << computed.said;
+            EXPECT_EQ(computed.listing, "filler\nt.vty\n");
+            EXPECT_NE(QueryText(dir_ / "out" / "after.vty", "select count(*) from 内力表"), "0");
+        }
 }
 
 // A project path with a line break is refused before anything is written, in the window and

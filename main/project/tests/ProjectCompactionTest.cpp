@@ -379,15 +379,20 @@ TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
     QSqlDatabase db = QSqlDatabase::database(kConn, false);
     const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
     const fs::path scratch = OwnScratch(file_);
+    // The run's room (a MiB more, the second time) is taken at once and all but the copy's
+    // given back.
+    const std::uintmax_t more = std::uintmax_t{1} << 20;
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failing" : "restoring");
-        RestoreRoom room = RestoreRoom::Reserve(snapshot);
+        RestoreRoom room =
+            RestoreRoom::Reserve(snapshot, {}, fails ? snapshot.bytes.size() + more : 0);
         ASSERT_TRUE(room.held());
         struct stat info {};
         ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
         EXPECT_EQ(static_cast<std::size_t>(info.st_size), snapshot.bytes.size());
         // Its blocks are on the disk (512-byte units), not a hole to be filled later.
         EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, snapshot.bytes.size());
+        EXPECT_LT(static_cast<std::uintmax_t>(info.st_blocks) * 512, snapshot.bytes.size() + more);
         RemoveCompactionLeftOvers(file_);
         EXPECT_TRUE(fs::exists(scratch));
         Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
@@ -449,24 +454,35 @@ TEST_F(ProjectCompaction, ARestoreOpensItsRoomWithoutGivingItBack) {
     ExpectConnectionWorks();
 }
 
-// A disk without the room says so, with the room needed (the project's size in KB, rounded
-// up) and the room left, and leaves nothing behind.
+// A disk without the room says so, with the room needed (the run's, or the project's size
+// where the run names less, in KB rounded up) and the room left, and leaves nothing behind.
 TEST_F(ProjectCompaction, ADiskWithoutTheRoomForARestoreSaysHowMuchIsNeeded) {
     const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
-    ReplaceHooks full;
-    full.allocate = [](int, const fs::path&, std::uintmax_t) { return ENOSPC; };
-    try {
-        RestoreRoom::Reserve(snapshot, full);
-        ADD_FAILURE() << "a room on a full disk";
-    } catch (const ProjectFileError& e) {
-        const QString kb = QString::number((snapshot.bytes.size() + 1023) / 1024);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("磁盘已满,无法计算:项目文件 ") +
-                                           FromPath(file_) + QStringLiteral(" 所在的磁盘只剩 ")))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("计算至少需要 %1 KB,").arg(kb)))
-            << e.message().toStdString();
+    const std::uintmax_t size = snapshot.bytes.size();
+    for (const std::uintmax_t runRoom : {std::uintmax_t{0}, size - 1, size + 300000}) {
+        SCOPED_TRACE(runRoom);
+        const std::uintmax_t needed = std::max(runRoom, size);
+        std::uintmax_t asked = 0;
+        ReplaceHooks full;
+        full.allocate = [&](int, const fs::path&, std::uintmax_t length) {
+            asked = length;
+            return ENOSPC;
+        };
+        try {
+            RestoreRoom::Reserve(snapshot, full, runRoom);
+            ADD_FAILURE() << "a room on a full disk";
+        } catch (const ProjectFileError& e) {
+            EXPECT_EQ(asked, needed);
+            const QString kb = QString::number((needed + 1023) / 1024);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("磁盘已满,无法计算:项目文件 ") +
+                                               FromPath(file_) +
+                                               QStringLiteral(" 所在的磁盘只剩 ")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("计算至少需要 %1 KB(").arg(kb)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
     }
-    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
 }
 
 // An engine killed while it wrote into the project leaves its journal beside it: the restore
