@@ -619,12 +619,18 @@ bool UpDown::applyTyped() {
     bool ok = false;
     const int typed = text.toInt(&ok);
     bool applied = true;
+    QString name = fieldName_ ? fieldName_() : QString();
+    while (name.endsWith(QChar(u'：')) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
     if (!ok) {
         // The conversion error of any count edit; the edit shows the count again.
         associate_->setText(QString::number(position_));
         applied = false;
         try {
-            TextToInt(text);
+            if (name.isEmpty())
+                TextToInt(text);
+            else
+                TextToInt(text, name);
         } catch (const DialogError& e) {
             ui::ShowError(this, e.message());
         }
@@ -633,7 +639,8 @@ bool UpDown::applyTyped() {
         applied = false;
         ui::Inform(
             this,
-            QStringLiteral("请输入%1到%2之间的整数: %3").arg(minimum_).arg(maximum_).arg(text));
+            (name.isEmpty() ? QString() : name + QStringLiteral("：")) +
+                QStringLiteral("请输入%1到%2之间的整数: %3").arg(minimum_).arg(maximum_).arg(text));
     } else if (typed != position_ || text != QString::number(position_)) {
         position_ = typed;
         associate_->setText(QString::number(position_));

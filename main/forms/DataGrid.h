@@ -27,13 +27,14 @@
 // within the bounds and emits Click, whose handler applies the number (ApplyRowCount). A
 // number typed into the edit is applied the same way on Enter, or by applyTyped (the dialogs'
 // 确定 and 关闭): leaving the edit applies nothing. A text that is no integer, or one outside
-// the bounds, is refused with a message. Up and Down in the edit are the arrows; the arrows
-// themselves take no focus.
+// the bounds, is refused with a message naming the count. Up and Down in the edit are the arrows;
+// the arrows themselves take no focus.
 
 #include <QLineEdit>
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "TabKeys.h"
@@ -170,6 +171,9 @@ class UpDown : public QWidget {
     // or Click's handler kept another number (a question answered No); true when the number
     // was applied or nothing was typed.
     bool applyTyped();
+    // The count's name in a refusal of its text ("截面类型总数：“abc”不是有效的整数"), asked when
+    // a text is refused: a label's text can change with the project.
+    void setFieldName(std::function<QString()> name) { fieldName_ = std::move(name); }
 
   signals:
     void Click();
@@ -183,6 +187,7 @@ class UpDown : public QWidget {
     bool StepKey(const QEvent* event);
 
     QLineEdit* associate_;
+    std::function<QString()> fieldName_;
     bool applying_ = false;
     int minimum_, maximum_, position_;
     QToolButton *up_, *down_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
@@ -128,6 +129,10 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     GroupBox5->setTitle(QStringLiteral("边梁截面纵向变化信息"));
     GroupBox5->setMinimumWidth(272);
     GroupBox6->setTitle(QStringLiteral("中梁截面纵向变化信息"));
+    // A refused count names its box, whose title follows the project's girders.
+    for (auto [arrows, box] : {std::pair{UpDown1, GroupBox5}, std::pair{UpDown2, GroupBox6}})
+        arrows->setFieldName(
+            [box = box] { return box->title() + QStringLiteral("中的截面变化点总数"); });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     panel->addWidget(splitter);

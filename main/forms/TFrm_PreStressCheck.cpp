@@ -75,9 +75,12 @@ TFrm_PreStressCheck::TFrm_PreStressCheck(vantry::DialogHost& host, QWidget* owne
     top1->addSpacing(10);
     top1->addWidget(Label4);
     top1->addStretch();
+    // A refused count names its label, which follows the project's girders.
+    UpDown1->setFieldName([this] { return Label1->text(); });
     auto* top2 = page(TabSheet2, Label2, QStringLiteral("中梁钢束类型总数"), Edit2, UpDown2,
                       Button4, DBGrid2, "2", 2);
     Button4->setObjectName(QStringLiteral("Button4"));
+    UpDown2->setFieldName([this] { return Label2->text(); });
     Button6 = new QPushButton(QStringLiteral("复制边梁钢束数据"), TabSheet2);
     Button6->setObjectName(QStringLiteral("Button6"));
     top2->addWidget(Button6);

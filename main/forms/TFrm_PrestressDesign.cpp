@@ -250,6 +250,9 @@ void TFrm_PrestressDesign::BuildEstimatePage() {
     page(TabSheet5, Label23, QStringLiteral("预估中梁跨中截面钢束最大层数"), Edt_Beam2, UpDown2,
          DBGrid2, "2", Button3);
     Label8->setObjectName(QStringLiteral("Label8"));
+    // A refused count names its label, which follows the project's girders.
+    UpDown1->setFieldName([this] { return Label8->text(); });
+    UpDown2->setFieldName([this] { return Label23->text(); });
     Label23->setObjectName(QStringLiteral("Label23"));
     // Room for the longer caption Label8 takes.
     Label8->setMinimumWidth(

@@ -40,6 +40,7 @@ TSectionForm::TSectionForm(vantry::DialogHost& host, QWidget* owner)
     Edit1->setFixedWidth(50);
     UpDown1 = new vantry::UpDown(Edit1, 0, 100, top);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setFieldName([this] { return Label1->text(); });
     Label2 = new QLabel(QStringLiteral("注：双击\"组合后节线数\"可定义截面详细信息。"), top);
     topLayout->addWidget(Label1);
     topLayout->addWidget(Edit1);

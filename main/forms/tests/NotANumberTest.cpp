@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -468,6 +469,91 @@ TEST(NotANumber, EveryNumberCellOfEveryGridRefusesItNamingTableRowAndColumn) {
             EXPECT_GT(checked, 0) << d.caption;
             EXPECT_EQ(Dump(db), before) << d.caption;
             EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+            dialog->reject();
+        }
+        CloseProjectDatabase(connection);
+    }
+}
+
+// The count boxes beside the grids: a text that is no whole number, or a count beyond the
+// box's bounds, applied by Enter or by 确定 and 关闭, is refused naming the box (the girder
+// where the box is one of two); the box shows its count again and no row changes.
+TEST(NotANumber, EveryCountBoxRefusesItNamingTheBox) {
+    struct Count {
+        QLineEdit* edit;
+        UpDown* arrows;
+        const char* name;
+        int maximum;
+    };
+    struct Case {
+        const char* grid;  // the dialog of GridDialogs
+        std::function<std::vector<Count>(QDialog&)> counts;
+    };
+    const Case cases[] = {
+        {"上构截面节线设计",
+         [](QDialog& d) {
+             auto& f = static_cast<TSectionForm&>(d);
+             return std::vector<Count>{{f.Edit1, f.UpDown1, "截面类型总数", 100}};
+         }},
+        {"上构纵向信息",
+         [](QDialog& d) {
+             auto& f = static_cast<TBeamSecLoc&>(d);
+             return std::vector<Count>{
+                 {f.Edit1, f.UpDown1, "边梁截面纵向变化信息中的截面变化点总数", 100},
+                 {f.Edit2, f.UpDown2, "中梁截面纵向变化信息中的截面变化点总数", 100}};
+         }},
+        {"钢束验算",
+         [](QDialog& d) {
+             auto& f = static_cast<TFrm_PreStressCheck&>(d);
+             return std::vector<Count>{{f.Edit1, f.UpDown1, "钢束类型总数", 50}};
+         }},
+        {"钢束预估",
+         [](QDialog& d) {
+             auto& f = static_cast<TFrm_PrestressDesign&>(d);
+             return std::vector<Count>{
+                 {f.Edt_Beam1, f.UpDown1, "预估主梁跨中截面钢束最大层数", 100}};
+         }},
+    };
+    TempDir dir;
+    ui::MessageRecorder messages;
+    int serial = 0;
+    for (const Case& c : cases) {
+        const std::vector<GridDialog> grids = GridDialogs();
+        const auto d = std::find_if(grids.begin(), grids.end(), [&](const GridDialog& g) {
+            return std::string(g.caption) == c.grid;
+        });
+        ASSERT_NE(d, grids.end()) << c.grid;
+        const auto file = MakeProject(dir.path(), d->sql, "c" + std::to_string(++serial) + ".vty");
+        const QString connection = QStringLiteral("not_a_number_count_%1").arg(serial);
+        {
+            QSqlDatabase db = OpenProjectDatabase(Q(file.string()), connection);
+            RecordingHost host(db);
+            std::vector<TableModel*> models;
+            auto dialog = d->make(host, models);
+            const std::string before = Dump(db);
+            for (const Count& count : c.counts(*dialog)) {
+                const QString shown = count.edit->text();
+                const QString beyond = QString::number(count.maximum + 1);
+                for (const QString& text : {QStringLiteral("abc"), QStringLiteral("nan"),
+                                            QStringLiteral("1.5"), beyond}) {
+                    SCOPED_TRACE(std::string(count.name) + " " + text.toStdString());
+                    messages.clear();
+                    count.edit->setText(text);
+                    count.edit->setModified(true);
+                    EXPECT_FALSE(count.arrows->applyTyped());
+                    const QString expected = text == beyond
+                                                 ? QStringLiteral("%1：请输入%2到%3之间的整数: %4")
+                                                       .arg(QString::fromUtf8(count.name))
+                                                       .arg(count.maximum == 50 ? 1 : 0)
+                                                       .arg(count.maximum)
+                                                       .arg(text)
+                                                 : QStringLiteral("%1：“%2”不是有效的整数")
+                                                       .arg(QString::fromUtf8(count.name), text);
+                    EXPECT_EQ(messages.texts(), QStringList{expected});
+                    EXPECT_EQ(count.edit->text(), shown);
+                    EXPECT_EQ(Dump(db), before);
+                }
+            }
             dialog->reject();
         }
         CloseProjectDatabase(connection);
