@@ -201,9 +201,15 @@ void ComputationDriver::showLines(const std::vector<std::string>& lines, bool se
 
 void ComputationDriver::showFailure(const QString& text, const std::string& cause) {
     // The engine's own reason, as it wrote it to its report and its standard error, on a
-    // line of its own below the failure message.
+    // line of its own below the failure message. An engine that could not write its results
+    // for a full disk says so in the database's words (SQLite's "database or disk is full"
+    // within its own): the box says it in the user's.
     if (cause.empty())
         host_.showMessage(text);
+    else if (cause.find("database or disk is full") != std::string::npos)
+        host_.showMessage(text + u'\n' +
+                          QStringLiteral("项目文件所在的磁盘已满,计算结果无法写入项目文件。"
+                                         "请清理磁盘后重新计算!"));
     else
         host_.showMessage(text + u'\n' + QString::fromUtf8(cause.data(), qsizetype(cause.size())));
 }

@@ -1387,11 +1387,10 @@ TEST_F(DriverTest, TheLastRunsDecksAreHeldUntilForselStarts) {
     }
 }
 
-// A failed engine's box gives the failure message alone, whatever the engine wrote to its
-// standard error (its reason stands in its report).
 // The failure box gives the failure message and, on a line of its own below it, the cause the
 // engine gave on its standard error for its stop (its last line naming the engine), also for
-// an engine that crashed after it; without one the message stands alone.
+// an engine that crashed after it; without one the message stands alone. A cause in the
+// database's words for a full disk is said in the user's.
 TEST_F(DriverTest, FailureBoxesAddTheEnginesOwnCause) {
     struct Case {
         const char* forsel;
@@ -1409,6 +1408,15 @@ TEST_F(DriverTest, FailureBoxesAddTheEnginesOwnCause) {
         {"echo 'Tendra: 别的程序' >&2; exit 2", "exit 232", "简支梁内力计算失败,请检查原始数据!"},
         {"exit 232", "kill -9 $$", "简支梁配筋计算失败,请检查原始数据!"},
         {"exit 232", "exit 233", "钢束根数不够!"},
+        // A disk that filled up under an engine: the database's words in the user's.
+        {"echo 'Forsel: 提交事务失败(HY000: COMMIT: database or disk is full (13))' >&2; exit 2",
+         "exit 232",
+         "简支梁内力计算失败,请检查原始数据!\n项目文件所在的磁盘已满,计算结果无法写入项目文件。"
+         "请清理磁盘后重新计算!"},
+        {"exit 232",
+         "echo 'Tendra: 不能重建结果表 钢束应力表: database or disk is full' >&2; exit 2",
+         "简支梁配筋计算失败,请检查原始数据!\n项目文件所在的磁盘已满,计算结果无法写入项目文件。"
+         "请清理磁盘后重新计算!"},
     };
     open();
     for (const auto& c : cases) {
