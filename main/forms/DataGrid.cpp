@@ -619,9 +619,7 @@ bool UpDown::applyTyped() {
     bool ok = false;
     const int typed = text.toInt(&ok);
     bool applied = true;
-    QString name = fieldName_ ? fieldName_() : QString();
-    while (name.endsWith(QChar(u'：')) || name.endsWith(QLatin1Char(':')))
-        name.chop(1);
+    const QString name = fieldName();
     if (!ok) {
         // The conversion error of any count edit; the edit shows the count again.
         associate_->setText(QString::number(position_));
@@ -650,6 +648,13 @@ bool UpDown::applyTyped() {
     associate_->setModified(false);
     applying_ = false;
     return applied;
+}
+
+QString UpDown::fieldName() const {
+    QString name = fieldName_ ? fieldName_() : QString();
+    while (name.endsWith(QChar(u'：')) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
 }
 
 bool UpDown::StepKey(const QEvent* event) {

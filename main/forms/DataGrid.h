@@ -174,6 +174,8 @@ class UpDown : public QWidget {
     // The count's name in a refusal of its text ("截面类型总数：“abc”不是有效的整数"), asked when
     // a text is refused: a label's text can change with the project.
     void setFieldName(std::function<QString()> name) { fieldName_ = std::move(name); }
+    // That name as it stands, without a label's closing colon; empty when none was set.
+    QString fieldName() const;
 
   signals:
     void Click();

@@ -99,7 +99,7 @@ bool TSectionForm::FormClose() {
     if (!ADOQuery1->isOpen())
         return true;
     ADOQuery1->post();
-    const int n = vantry::TextToInt(Edit1->text());
+    const int n = vantry::TextToInt(Edit1->text(), UpDown1->fieldName());
     if (n == ADOQuery1->recordCount())
         return true;
     vantry::ui::Inform(this, kSectionCountMismatch);

@@ -488,13 +488,16 @@ TEST(NotANumber, EveryCountBoxRefusesItNamingTheBox) {
     struct Case {
         const char* grid;  // the dialog of GridDialogs
         std::function<std::vector<Count>(QDialog&)> counts;
+        // The dialog compares a count left typed in its box with its rows when it closes.
+        bool closingTakesIt = false;
     };
     const Case cases[] = {
         {"上构截面节线设计",
          [](QDialog& d) {
              auto& f = static_cast<TSectionForm&>(d);
              return std::vector<Count>{{f.Edit1, f.UpDown1, "截面类型总数", 100}};
-         }},
+         },
+         true},
         {"上构纵向信息",
          [](QDialog& d) {
              auto& f = static_cast<TBeamSecLoc&>(d);
@@ -552,6 +555,25 @@ TEST(NotANumber, EveryCountBoxRefusesItNamingTheBox) {
                     EXPECT_EQ(messages.texts(), QStringList{expected});
                     EXPECT_EQ(count.edit->text(), shown);
                     EXPECT_EQ(Dump(db), before);
+                }
+                if (c.closingTakesIt) {
+                    // Left typed in the box, and the dialog closed: refused in the same words,
+                    // and the dialog stays open.
+                    SCOPED_TRACE(std::string(count.name) + " closed");
+                    messages.clear();
+                    int finished = 0;
+                    const QMetaObject::Connection watch =
+                        QObject::connect(dialog.get(), &QDialog::finished, [&] { ++finished; });
+                    count.edit->setText(QStringLiteral("abc"));
+                    count.edit->setModified(true);
+                    dialog->reject();
+                    EXPECT_EQ(messages.texts(),
+                              QStringList{QStringLiteral("%1：“abc”不是有效的整数")
+                                              .arg(QString::fromUtf8(count.name))});
+                    EXPECT_EQ(finished, 0);
+                    QObject::disconnect(watch);
+                    EXPECT_EQ(Dump(db), before);
+                    count.edit->setText(shown);
                 }
             }
             dialog->reject();
