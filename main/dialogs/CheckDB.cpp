@@ -13,6 +13,7 @@
 #include "EngineRules.h"
 #include "PrestressDesign.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/DiaphragmStiffness.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
@@ -109,6 +110,7 @@ class Run {
         ranges(TorsionTable());
         carriagewayWithinReach();
         ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
+        diaphragmStiffness();
         ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
         loadRefusals();
         tendonRefusals();
@@ -559,6 +561,53 @@ class Run {
         progress(QStringLiteral("上构纵向尺寸检查......"));
         zeroTests(ReadLongitudinalRow(db_), kLongitudinalZeros);
         ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
+        diaphragmStiffness();
+    }
+
+    // The diaphragms' stiffness term the deck makes of the longitudinal layout and the flange
+    // of the section at mid-span (the last edge change point's type), against the engines'
+    // range: a height or thickness typed in mm gives a term far beyond it. None for hollow
+    // slabs and given girder weights, whose term is fixed; a term that is not finite the deck
+    // writer names.
+    void diaphragmStiffness() {
+        if (ReadTorsionRow(db_).shape == QStringLiteral("空心板") ||
+            control_.calculation == QStringLiteral("用户输入上构梁重"))
+            return;
+        const LongitudinalRow l = ReadLongitudinalRow(db_);
+        // The 截面信息 row the deck takes the flange from, none without one (the deck's 0).
+        double flange = 0;
+        QString flangeText = QStringLiteral("翼缘平均厚度0");
+        const auto stations =
+            rowsOf(db_, EdgeStationsTable(),
+                   QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+        if (!stations.empty()) {
+            const int type = IntField(stations.back(), QStringLiteral("截面类型号"));
+            const auto rows = SelectAll(db_, ItemsInGridOrder(db_, SectionsTable()));
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (StoredNumber(rows[i].value(QStringLiteral("截面类型编号"))) == type) {
+                    flange = DoubleField(rows[i], QStringLiteral("翼缘平均厚度"));
+                    flangeText = QStringLiteral("截面信息第%1行的翼缘平均厚度%2")
+                                     .arg(i + 1)
+                                     .arg(RuleNumber(flange));
+                    break;
+                }
+        }
+        const double term = DiaphragmStiffnessTerm(l.span.toDouble(), l.diaphragmCount.toInt(),
+                                                   l.diaphragmHeight.toDouble(),
+                                                   l.diaphragmThickness.toDouble(), flange);
+        const engine::DeckValueRule& rule = engine::deck::kGeometryRules[17];
+        if (!std::isfinite(term) || engine::deck::InRange(rule, DeckFloat(term)))
+            return;
+        const auto shown = [](const QVariant& v) {
+            return isEmpty(v) ? QStringLiteral("空值") : v.toString().trimmed();
+        };
+        refuse(QStringLiteral("%1的横隔板刚度项(m3)应在%2到%3之间，而不是%4（由横隔板的高度%5、"
+                              "横隔板的厚度%6、主梁计算跨径%7、每片梁的中横隔板数%8及%9算得，"
+                              "请检查这些值，长度以m计）")
+                   .arg(LongitudinalTable(), RuleNumber(rule.low), RuleNumber(rule.high),
+                        QString::number(term, 'g', 6), shown(l.diaphragmHeight),
+                        shown(l.diaphragmThickness), shown(l.span), shown(l.diaphragmCount),
+                        flangeText));
     }
 
     void groupMaterials() {

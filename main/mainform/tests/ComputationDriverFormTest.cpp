@@ -782,7 +782,8 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
         // What the engines read back from the deck, named by the cells it comes from: the
         // middle girder's own sections without change points, a section type without node
         // lines, a composite one with too many before compositing, a checked tendon's arc
-        // beyond mid-span, and the slab's tension steel at its top.
+        // beyond mid-span, a diaphragm height typed in mm, and the slab's tension steel at its
+        // top.
         {"update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
          " ZHBT1=1.9, ZHBT2=0.27, ZHBT5=0.2, ZHBT6=0.2, ZHBT7=0.5; delete from "
          "上构主跨中梁纵向信息;",
@@ -795,6 +796,11 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
          "update 后张法边梁钢束验算信息 set X2=20 where 钢束编号=1;",
          "后张法边梁钢束验算信息第1行的钢束弯曲段终点20.2255超过跨中14.6，请检查X2(m)和半径(m)"
          "（导线点应自锚点经弯起点、顶点向跨中排列）"},
+        {"update 上构主跨纵向信息 set 横隔板的高度=1600;",
+         "上构主跨纵向信息的横隔板刚度项(m3)应在0到1000之间，而不是7.60858e+"
+         "06（由横隔板的高度1600、"
+         "横隔板的厚度0.16、主梁计算跨径29.2、每片梁的中横隔板数3及截面信息第2行的翼缘平均厚度0.2"
+         "算得，请检查这些值，长度以m计）"},
         {"update 普通钢筋信息 set 重心至梁底的距离=0.6;",
          "普通钢筋信息的重心至梁底的距离0.6不小于边梁第1号截面变化点的截面高度0.55"
          "（第1类截面参数），钢筋不在截面之内",
