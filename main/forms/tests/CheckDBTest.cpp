@@ -511,8 +511,14 @@ TEST_F(DataCheck, RefusalsComeInTheOrderOfTheGroupsAndEachRunReadsAnew) {
 // or change points (the deck), change points whose sections differ in height and node lines
 // (the engines' interpolation between them), a design's layer without its number, its table
 // or its tendons (the deck, or Tendra ending with too few tendons), an anchor beyond the next
-// span's support (the deck's rule); a T girder's flange thickness of 0 with its web, an
-// anchor right of the support and a check's layers (which no deck reads) compute.
+// span's support (the deck's rule), and what the deck read back as the engines read it would
+// refuse in its own lines: the middle girder's own sections without change points, more
+// change points than its count takes, a section type's node-line counts, a checked tendon's
+// arc before its anchor or beyond mid-span (the guide points by hand: θ = atan(1.1 / (X2 +
+// 0.3)), T = 30·tan(θ/2), start X2 − T·cosθ, end X2 + T), a diaphragm stiffness term (by hand
+// from the layout) and a reinforced-concrete girder's tension steel at its section's top; a
+// T girder's flange thickness of 0 with its web, an anchor right of the support and a check's
+// layers (which no deck reads) compute.
 TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
     const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
     const std::string rc =
