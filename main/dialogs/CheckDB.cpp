@@ -13,6 +13,7 @@
 #include "EngineRules.h"
 #include "PrestressDesign.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/DiaphragmStiffness.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
@@ -109,6 +110,7 @@ class Run {
         ranges(TorsionTable());
         carriagewayWithinReach();
         ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
+        diaphragmStiffness();
         ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
         loadRefusals();
         tendonRefusals();
@@ -276,7 +278,7 @@ class Run {
             }
         }
         std::sort(types.begin(), types.end());
-        for (const EnteredValueProblem& p : ChordWidthProblems(db_, types))
+        for (const EnteredValueProblem& p : SectionRowProblems(db_, types))
             refuse(p.message);
         for (const int type : types)
             ranges(QString::fromStdString(SectionNodeTableName(type)));
@@ -331,6 +333,11 @@ class Run {
                 refuse(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1));
         if (rows.empty())
             refuse(QStringLiteral("没有定义主梁纵向信息!"));
+        // The middle girder's own change points, where the deck gives it a block of its own.
+        const QString& middle = ListedStationTable(2, control_.sectionsAlike);
+        if (middle != EdgeStationsTable() && TableExists(db_, middle) &&
+            RecordCount(db_, middle) == 0)
+            refuse(QStringLiteral("没有定义") + middle + u'!');
     }
 
     // Each change point's distance within the engines' range, in the order of the points'
@@ -344,6 +351,15 @@ class Run {
         for (const auto& [table, girder] : girders) {
             const auto rows = rowsOf(
                 db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            // As many stations as the deck's control record counts; none has its own line.
+            const engine::DeckValueRule& count =
+                engine::deck::kControlRules[table == EdgeStationsTable() ? 9 : 10];
+            if (!rows.empty() && !engine::deck::InRange(count, static_cast<double>(rows.size())))
+                refuse(QStringLiteral("%1的截面变化点数应在%2到%3之间，而不是%4（%5）")
+                           .arg(table, RuleNumber(count.low), RuleNumber(count.high))
+                           .arg(rows.size())
+                           .arg(QString::fromUtf8(count.note.data(),
+                                                  static_cast<qsizetype>(count.note.size()))));
             // The point before, as a distance and a name, for the order along the girder.
             std::optional<std::pair<double, QString>> before;
             for (size_t i = 0; i < rows.size(); ++i) {
@@ -545,6 +561,53 @@ class Run {
         progress(QStringLiteral("上构纵向尺寸检查......"));
         zeroTests(ReadLongitudinalRow(db_), kLongitudinalZeros);
         ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
+        diaphragmStiffness();
+    }
+
+    // The diaphragms' stiffness term the deck makes of the longitudinal layout and the flange
+    // of the section at mid-span (the last edge change point's type), against the engines'
+    // range: a height or thickness typed in mm gives a term far beyond it. None for hollow
+    // slabs and given girder weights, whose term is fixed; a term that is not finite the deck
+    // writer names.
+    void diaphragmStiffness() {
+        if (ReadTorsionRow(db_).shape == QStringLiteral("空心板") ||
+            control_.calculation == QStringLiteral("用户输入上构梁重"))
+            return;
+        const LongitudinalRow l = ReadLongitudinalRow(db_);
+        // The 截面信息 row the deck takes the flange from, none without one (the deck's 0).
+        double flange = 0;
+        QString flangeText = QStringLiteral("翼缘平均厚度0");
+        const auto stations =
+            rowsOf(db_, EdgeStationsTable(),
+                   QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+        if (!stations.empty()) {
+            const int type = IntField(stations.back(), QStringLiteral("截面类型号"));
+            const auto rows = SelectAll(db_, ItemsInGridOrder(db_, SectionsTable()));
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (StoredNumber(rows[i].value(QStringLiteral("截面类型编号"))) == type) {
+                    flange = DoubleField(rows[i], QStringLiteral("翼缘平均厚度"));
+                    flangeText = QStringLiteral("截面信息第%1行的翼缘平均厚度%2")
+                                     .arg(i + 1)
+                                     .arg(RuleNumber(flange));
+                    break;
+                }
+        }
+        const double term = DiaphragmStiffnessTerm(l.span.toDouble(), l.diaphragmCount.toInt(),
+                                                   l.diaphragmHeight.toDouble(),
+                                                   l.diaphragmThickness.toDouble(), flange);
+        const engine::DeckValueRule& rule = engine::deck::kGeometryRules[17];
+        if (!std::isfinite(term) || engine::deck::InRange(rule, DeckFloat(term)))
+            return;
+        const auto shown = [](const QVariant& v) {
+            return isEmpty(v) ? QStringLiteral("空值") : v.toString().trimmed();
+        };
+        refuse(QStringLiteral("%1的横隔板刚度项(m3)应在%2到%3之间，而不是%4（由横隔板的高度%5、"
+                              "横隔板的厚度%6、主梁计算跨径%7、每片梁的中横隔板数%8及%9算得，"
+                              "请检查这些值，长度以m计）")
+                   .arg(LongitudinalTable(), RuleNumber(rule.low), RuleNumber(rule.high),
+                        QString::number(term, 'g', 6), shown(l.diaphragmHeight),
+                        shown(l.diaphragmThickness), shown(l.span), shown(l.diaphragmCount),
+                        flangeText));
     }
 
     void groupMaterials() {
@@ -689,6 +752,7 @@ class Run {
                 duplicateKeys(table, QStringLiteral("本层钢束编号"));
         }
         tendonTableRanges();
+        tensionSteelWithinSections();
         missingTendons();
         deckTendonRefusals();
         if (control_.method != kPostTensioned)
@@ -721,10 +785,55 @@ class Run {
         }
     }
 
+    // The tension steel's centroid (重心至梁底的距离 of the reinforcement) inside every section
+    // the reinforced-concrete engine designs: below the top node line of the section at each
+    // change point of the edge girder, and of the middle girder where there are three girders
+    // or more. The first station that fails is named, as the engine names it; a centroid
+    // outside its range and a section without node lines have their own lines.
+    void tensionSteelWithinSections() {
+        if (control_.structureType != kReinforcedConcrete)
+            return;
+        const QVariant stored = ReadRebarRow(db_).centroidToBottom;
+        const auto cover = StoredNumber(stored);
+        if (!cover || !engine::deck::InRange(engine::deck::kRebarRules[1], *cover))
+            return;
+        std::vector<std::pair<QString, QString>> blocks = {
+            {EdgeStationsTable(), QStringLiteral("边梁")}};
+        if (ReadTransverseInfoRow(db_).girderCount.toInt() >= 3)
+            blocks.push_back(
+                {ListedStationTable(2, control_.sectionsAlike), QStringLiteral("中梁")});
+        for (const auto& [table, girder] : blocks) {
+            if (!TableExists(db_, table))
+                continue;
+            const auto stations = rowsOf(
+                db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            for (size_t k = 0; k < stations.size(); ++k) {
+                const QSqlRecord& station = stations[k];
+                const QVariant key = field(station, QStringLiteral("截面变化点序号"));
+                const int type =
+                    static_cast<int>(DoubleField(station, QStringLiteral("截面类型号")));
+                const auto lines = nodeLinesOf(type);
+                if (!lines || lines->empty())
+                    continue;
+                const double top = DoubleField(lines->back(), QStringLiteral("至下缘高度"));
+                if (DeckFloat(*cover) < DeckFloat(top))
+                    continue;
+                refuse(QStringLiteral("%1的重心至梁底的距离%2不小于%3第%4号截面变化点的截面高度%5"
+                                      "（第%6类截面参数），钢筋不在截面之内")
+                           .arg(RebarTable(), RuleNumber(*cover), girder,
+                                key.isNull() ? QString::number(k + 1) : key.toString(),
+                                RuleNumber(top))
+                           .arg(type));
+                return;
+            }
+        }
+    }
+
     // The tendons' refusals: the tendon tables against their rules, and the layers of a
     // post-tensioned project as the layer check refuses them.
     void tendonRefusals() {
         tendonTableRanges();
+        tensionSteelWithinSections();
         missingTendons();
         deckTendonRefusals();
         if (control_.method != kPostTensioned)

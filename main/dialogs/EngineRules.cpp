@@ -14,6 +14,7 @@
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
+#include "platform/NumberText.h"
 
 namespace vantry {
 
@@ -372,15 +373,33 @@ void totalProblems(const Lookup& lookup, const std::vector<QSqlRecord>& rows, co
     }
 }
 
+// The guide points the deck gives a tendon of a post-tensioned check, as the engine reads them:
+// the anchor, the start and the end of the arc, mid-span and the vertex. The deck writer's
+// bend angle θ = atan((Y1 − Y2) / (X2 − X1)) and tangent length T = R·tan(θ/2), with its π.
+std::array<float, 5> guidePoints(double x1, double y1, double x2, double y2, double radius,
+                                 double span) {
+    constexpr double kWritersPi = 3.1415926;
+    const double theta = std::atan((y1 - y2) / (x2 - x1)) * 180 / kWritersPi * kWritersPi / 180;
+    const double t = radius * std::tan(theta / 2);
+    return {DeckFloat(x1), DeckFloat(x2 - t * std::cos(theta)), DeckFloat(x2 + t),
+            DeckFloat(span / 2), DeckFloat(x2)};
+}
+
 // The bend angle θ = atan((Y1 − Y2) / (X2 − X1)) the deck writes for every tendon of a
 // post-tensioned check, which the prestressed engine takes from 0° to 90° only: a tendon whose
 // anchor Y1 lies on the wrong side of its level Y2 (an empty Y1 is the deck's 0) is named by
 // its row and Y1. X1 equal to X2 gives no angle, which the deck writer names; a text that is
-// no number is the deck's own check's to name. e is the rule of Y1 that applies.
-void bendProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, const QString& table,
-                  std::vector<EnteredValueProblem>& problems) {
+// no number is the deck's own check's to name. e is the rule of Y1 that applies. Then the arc
+// of a tendon the deck writes (根数 above 0) between its anchor and mid-span, where the engine
+// takes the guide points in their order along the girder: the arc's start not before X1, its
+// end not beyond mid-span.
+void bendProblems(const Lookup& lookup, const EnteredValue& e, const std::vector<QSqlRecord>& rows,
+                  const QString& table, std::vector<EnteredValueProblem>& problems) {
     const QString y1Column = text(e.column);
     const QString y1Name = nameOf(e);
+    // The deck's span, an empty one its 0; one outside its rule has its own line.
+    const double span =
+        lookup.value(LongitudinalTable(), QStringLiteral("主梁计算跨径")).toDouble();
     for (size_t i = 0; i < rows.size(); ++i) {
         const QSqlRecord& r = rows[i];
         std::array<double, 4> v{};  // X1, Y1, X2, Y2
@@ -397,13 +416,47 @@ void bendProblems(const EnteredValue& e, const std::vector<QSqlRecord>& rows, co
             v[k] = n.value_or(0.0);
         }
         const auto [x1, y1, x2, y2] = v;
-        if (!numbers || x1 == x2 || (y1 - y2) / (x2 - x1) >= 0)
+        if (!numbers || x1 == x2)
             continue;
         // A value outside its own rule has its line already.
         const int row = static_cast<int>(i) + 1;
-        if (std::any_of(problems.begin(), problems.end(), [&](const EnteredValueProblem& p) {
-                return p.row == row && !p.order && columns.contains(p.column);
-            }))
+        const auto named = [&](const QStringList& these) {
+            return std::any_of(problems.begin(), problems.end(), [&](const EnteredValueProblem& p) {
+                return p.row == row && !p.order && these.contains(p.column);
+            });
+        };
+        if ((y1 - y2) / (x2 - x1) >= 0) {
+            const QString radiusColumn = QStringLiteral("半径"),
+                          countColumn = QStringLiteral("根数");
+            if (r.indexOf(radiusColumn) < 0 || r.indexOf(countColumn) < 0)
+                continue;
+            const QVariant radius = r.value(radiusColumn);
+            if ((!isBlank(radius) && !StoredNumber(radius)) ||
+                StoredNumber(r.value(countColumn)).value_or(0.0) < 1 ||
+                named(columns + QStringList{radiusColumn}))
+                continue;
+            const auto g = guidePoints(x1, y1, x2, y2, StoredNumber(radius).value_or(0.0), span);
+            const auto shown = [](float f) { return QString::number(f, 'g', 6); };
+            const QString order = QStringLiteral(
+                "，请检查X2(m)和半径(m)（导线点应自锚点经弯起点、"
+                "顶点向跨中排列）");
+            if (g[1] < g[0])
+                problems.push_back({QStringLiteral("X2"), row, x2, false,
+                                    QStringLiteral("%1第%2行的钢束弯起点%3在X1(m)%4之前%5")
+                                        .arg(table)
+                                        .arg(row)
+                                        .arg(shown(g[1]), shown(g[0]), order),
+                                    true});
+            else if (g[3] < g[2])
+                problems.push_back({QStringLiteral("X2"), row, x2, false,
+                                    QStringLiteral("%1第%2行的钢束弯曲段终点%3超过跨中%4%5")
+                                        .arg(table)
+                                        .arg(row)
+                                        .arg(shown(g[2]), shown(g[3]), order),
+                                    true});
+            continue;
+        }
+        if (named(columns))
             continue;
         const QVariant stored = r.value(y1Column);
         problems.push_back(
@@ -454,21 +507,30 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
         for (const EnteredValue* rule : rules) {
             orderProblems(*rule, rows, table, problems);
             if (rule->rule == &engine::deck::kGuideOrdinateRule && table.startsWith(u"后张法"))
-                bendProblems(*rule, rows, table, problems);
+                bendProblems(lookup, *rule, rows, table, problems);
         }
         totalProblems(lookup, rows, table, problems);
     }
     return problems;
 }
 
-std::vector<EnteredValueProblem> ChordWidthProblems(QSqlDatabase db,
+float DeckFloat(double value) {
+    return std::stof(NumberToText(value + 0.0, 6));
+}
+
+std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db,
                                                     const std::vector<int>& types) {
     using engine::deck::kChordWidthList;
     using engine::deck::kEdgeSectionBlock;
-    // The rules of the engine that designs the girder: the prestressed engine's shear and
-    // stirrup checks need widths above 0, the reinforced-concrete engine its own least width.
+    // The node-line counts every engine reads the section blocks by; then the rules of the
+    // engine that designs the girder: the prestressed engine's shear and stirrup checks need
+    // widths above 0, the reinforced-concrete engine its own least width.
     const QString table = SectionsTable();
-    const std::array<EnteredValue, 4> rules = {{
+    const QString afterColumn = QStringLiteral("组合后节线数");
+    const QString beforeColumn = QStringLiteral("组合前节线数");
+    const std::array<EnteredValue, 6> rules = {{
+        {"截面信息", "组合后节线数", &engine::deck::kNodeCountRules[0]},
+        {"截面信息", "组合前节线数", &engine::deck::kNodeCountRules[1]},
         {"截面信息",
          "上缘计算宽度",
          &engine::deck::kChordWidthRules[0],
@@ -513,6 +575,20 @@ std::vector<EnteredValueProblem> ChordWidthProblems(QSqlDatabase db,
             if (!lookup.applies(e.when) || rows[i].indexOf(column) < 0)
                 continue;
             const QVariant v = rows[i].value(column);
+            // A count after compositing that is not the number of the type's node lines the
+            // deck writer names itself, by the node-line table; a section that is not composite
+            // has its count after compositing written twice.
+            if (column == afterColumn) {
+                const QString nodes = QString::fromStdString(SectionNodeTableName(t));
+                if (!TableExists(db, nodes) ||
+                    StoredNumber(v).value_or(0.0) != static_cast<double>(RecordCount(db, nodes)))
+                    continue;
+            } else if (column == beforeColumn &&
+                       (rows[i].indexOf(QStringLiteral("组合截面")) < 0 ||
+                        rows[i].value(QStringLiteral("组合截面")).toString() ==
+                            QStringLiteral("否"))) {
+                continue;
+            }
             if (auto m = breach(e, v, QStringLiteral("%1第%2行的").arg(table).arg(i + 1)))
                 problems.push_back({column, static_cast<int>(i) + 1, StoredNumber(v).value_or(0.0),
                                     isBlank(v), *m});

@@ -78,17 +78,24 @@ struct EnteredValueProblem {
 // order the dialogs' grids show them (by the first column, the key: "第2行" is the second row
 // the user sees); an empty value counts as the 0 the deck gets, a text that is no number is
 // left to the deck's own check. Then the bounds of a list over its rows (node lines upwards),
-// the bend angle of each tendon of a post-tensioned check (Y1 against Y2), and the totals of
-// the rows against kEnteredSums (the tendons of a girder, its levels), named with row 0. A missing
-// table or column has nothing to check.
+// the bend angle of each tendon of a post-tensioned check (Y1 against Y2) and its guide points
+// (the arc that X2, the radius and the angle give between the anchor X1 and mid-span), and the
+// totals of the rows against kEnteredSums (the tendons of a girder, its levels), named with row 0.
+// A missing table or column has nothing to check.
 std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QString& table);
 
-// The top and bottom chord widths (上缘计算宽度, 下缘计算宽度) of the 截面信息 rows of these
-// section types (those the change points take; the first row of a type, as the deck takes it)
-// against the rule of the engine that designs the girder, each named by its row in grid
-// order ("截面信息第2行的下缘计算宽度(m)应大于0，而不是空值"); an empty value counts as the deck's
-// 0, a text that is no number is left to the deck's own check.
-std::vector<EnteredValueProblem> ChordWidthProblems(QSqlDatabase db, const std::vector<int>& types);
+// The 截面信息 rows of these section types (those the change points take; the first row of a
+// type, as the deck takes it): the node-line counts against the engines' range (组合后节线数
+// always, 组合前节线数 where 组合截面 is not "否" and the deck writes it), then the top and
+// bottom chord widths (上缘计算宽度, 下缘计算宽度) against the rule of the engine that designs
+// the girder, each named by its row in grid order ("截面信息第2行的下缘计算宽度(m)应大于0，而不是
+// 空值"); an empty value counts as the deck's 0, a text that is no number is left to the deck's
+// own check.
+std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db, const std::vector<int>& types);
+
+// A value as an engine reads it from the deck: written with six significant digits, read in
+// single precision.
+float DeckFloat(double value);
 
 // The query of every row of a table in the order its grid shows them: an item table by its
 // first column (the key), then as stored; a settings table as stored.

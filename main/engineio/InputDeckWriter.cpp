@@ -12,6 +12,7 @@
 #include "main/engineio/DeckText.h"
 #include "main/engineio/DeckValues.h"
 #include "main/engineio/RecordFields.h"
+#include "main/project/DiaphragmStiffness.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
@@ -300,18 +301,9 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
         if (!info.empty())
             t = real(info.front(), "翼缘平均厚度");
     }
-    const double L = s.longitudinal.span.toDouble();                // span, m
-    const int n = s.longitudinal.diaphragmCount.toInt();            // intermediate diaphragms
-    const double h = s.longitudinal.diaphragmHeight.toDouble();     // diaphragm height, m
-    const double b = s.longitudinal.diaphragmThickness.toDouble();  // diaphragm thickness, m
-
-    // The T of one diaphragm (b × h) under its share of the deck flange (a × t).
-    const double a = L / (n + 1);                                // spacing, m
-    const double A = a * t + b * h;                              // area, m²
-    const double y = (a * t * (h + t / 2) + b * h * h / 2) / A;  // centroid height, m
-    const double I = a * t * t * t / 12 + a * t * (h + t / 2 - y) * (h + t / 2 - y) +
-                     b * h * h * h / 12 + b * h * (h / 2 - y) * (h / 2 - y);  // m⁴
-    const double term = I / a;                                                // m³
+    const double term = DiaphragmStiffnessTerm(
+        s.longitudinal.span.toDouble(), s.longitudinal.diaphragmCount.toInt(),
+        s.longitudinal.diaphragmHeight.toDouble(), s.longitudinal.diaphragmThickness.toDouble(), t);
     if (!std::isfinite(term))
         throw DeckError(QStringLiteral("无法计算横隔板刚度：请检查主梁计算跨径、横隔板数、"
                                        "横隔板的高度和厚度及跨中截面的翼缘平均厚度")

@@ -511,8 +511,14 @@ TEST_F(DataCheck, RefusalsComeInTheOrderOfTheGroupsAndEachRunReadsAnew) {
 // or change points (the deck), change points whose sections differ in height and node lines
 // (the engines' interpolation between them), a design's layer without its number, its table
 // or its tendons (the deck, or Tendra ending with too few tendons), an anchor beyond the next
-// span's support (the deck's rule); a T girder's flange thickness of 0 with its web, an
-// anchor right of the support and a check's layers (which no deck reads) compute.
+// span's support (the deck's rule), and what the deck read back as the engines read it would
+// refuse in its own lines: the middle girder's own sections without change points, more
+// change points than its count takes, a section type's node-line counts, a checked tendon's
+// arc before its anchor or beyond mid-span (the guide points by hand: θ = atan(1.1 / (X2 +
+// 0.3)), T = 30·tan(θ/2), start X2 − T·cosθ, end X2 + T), a diaphragm stiffness term (by hand
+// from the layout) and a reinforced-concrete girder's tension steel at its section's top; a
+// T girder's flange thickness of 0 with its web, an anchor right of the support and a check's
+// layers (which no deck reads) compute.
 TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
     const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
     const std::string rc =
@@ -528,6 +534,9 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
         "update 上构主跨抗扭刚度数组 set HBT1=0, HBT2=0, HBT3=0, HBT4=0, HBT5=0, HBT6=0, HBT7=0,"
         " HBT8=0;";
     const QString noTorsion = QStringLiteral("没有定义主梁抗扭刚度数组!");
+    std::string stations = "insert into 上构主跨边梁纵向信息 values (1,0,1)";
+    for (int k = 2; k <= 51; ++k)
+        stations += ",(" + std::to_string(k) + "," + std::to_string(k * 0.3) + ",1)";
     struct Case {
         const char* name;
         std::string sql;
@@ -587,6 +596,80 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
          "insert into 后张法边梁钢束信息 values (1,'不同',0.1,1,0);" +
              Layer("边梁", 1, "(1,0.2,0.001,0)"),
          QStringLiteral("边梁第1层第1号钢束左锚点距支点距离不能大于０!"), false},
+        {"middle girder's own sections without change points",
+         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
+         " ZHBT1=1.4, ZHBT2=0.25, ZHBT5=0.18, ZHBT6=0.2, ZHBT7=0.5;"
+         "delete from 上构主跨中梁纵向信息",
+         QStringLiteral("没有定义上构主跨中梁纵向信息!"), true},
+        {"more change points than the deck counts", "delete from 上构主跨边梁纵向信息;" + stations,
+         QStringLiteral("上构主跨边梁纵向信息的截面变化点数应在1到50之间，而不是51"
+                        "（实际桥梁不会超过此数）"),
+         true},
+        {"section type without node lines",
+         "delete from 第1类截面参数; update 截面信息 set 组合后节线数=0 where 截面类型编号=1",
+         QStringLiteral("截面信息第1行的组合后节线数应在2到100之间，而不是0"), true},
+        {"composite section, node lines before compositing beyond the range",
+         "update 截面信息 set 组合截面='是', 组合前节线数=101 where 截面类型编号=1",
+         QStringLiteral(
+             "截面信息第1行的组合前节线数应在0到100之间，而不是101（实际桥梁不会超过此数）"),
+         true},
+        {"check, arc ending beyond mid-span",
+         check + checkTendons + "update 后张法边梁钢束验算信息 set X2=14",
+         QStringLiteral("后张法边梁钢束验算信息第1行的钢束弯曲段终点15.1521超过跨中15，请检查X2(m)"
+                        "和半径(m)（导线点应自锚点经弯起点、顶点向跨中排列）"),
+         true},
+        {"check, arc starting before the anchor",
+         check + checkTendons + "update 后张法边梁钢束验算信息 set X2=2",
+         QStringLiteral(
+             "后张法边梁钢束验算信息第1行的钢束弯起点-4.13885在X1(m)-0.3之前，请检查X2(m)"
+             "和半径(m)（导线点应自锚点经弯起点、顶点向跨中排列）"),
+         true},
+        {"reinforced concrete, tension steel at the section's top",
+         rc + "update 普通钢筋信息 set 重心至梁底的距离=1.5",
+         QStringLiteral("普通钢筋信息的重心至梁底的距离1.5不小于边梁第1号截面变化点的截面高度1.5"
+                        "（第1类截面参数），钢筋不在截面之内"),
+         true},
+        {"middle girder's own sections without change points",
+         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
+         " ZHBT1=1.4, ZHBT2=0.25, ZHBT5=0.18, ZHBT6=0.2, ZHBT7=0.5;"
+         "delete from 上构主跨中梁纵向信息",
+         QStringLiteral("没有定义上构主跨中梁纵向信息!"), true},
+        {"more change points than the deck counts", "delete from 上构主跨边梁纵向信息;" + stations,
+         QStringLiteral("上构主跨边梁纵向信息的截面变化点数应在1到50之间，而不是51"
+                        "（实际桥梁不会超过此数）"),
+         true},
+        {"section type without node lines",
+         "delete from 第1类截面参数; update 截面信息 set 组合后节线数=0 where 截面类型编号=1",
+         QStringLiteral("截面信息第1行的组合后节线数应在2到100之间，而不是0"), true},
+        {"composite section, node lines before compositing beyond the range",
+         "update 截面信息 set 组合截面='是', 组合前节线数=101 where 截面类型编号=1",
+         QStringLiteral(
+             "截面信息第1行的组合前节线数应在0到100之间，而不是101（实际桥梁不会超过此数）"),
+         true},
+        {"check, arc ending beyond mid-span",
+         check + checkTendons + "update 后张法边梁钢束验算信息 set X2=14",
+         QStringLiteral("后张法边梁钢束验算信息第1行的钢束弯曲段终点15.1521超过跨中15，请检查X2(m)"
+                        "和半径(m)（导线点应自锚点经弯起点、顶点向跨中排列）"),
+         true},
+        {"check, arc starting before the anchor",
+         check + checkTendons + "update 后张法边梁钢束验算信息 set X2=2",
+         QStringLiteral(
+             "后张法边梁钢束验算信息第1行的钢束弯起点-4.13885在X1(m)-0.3之前，请检查X2(m)"
+             "和半径(m)（导线点应自锚点经弯起点、顶点向跨中排列）"),
+         true},
+        {"reinforced concrete, tension steel at the section's top",
+         rc + "update 普通钢筋信息 set 重心至梁底的距离=1.5",
+         QStringLiteral("普通钢筋信息的重心至梁底的距离1.5不小于边梁第1号截面变化点的截面高度1.5"
+                        "（第1类截面参数），钢筋不在截面之内"),
+         true},
+        {"diaphragm height typed in mm",
+         "update 上构主跨纵向信息 set 每片梁的中横隔板数=3, 横隔板的高度=1600, 横隔板的厚度=0.16;"
+         "update 截面信息 set 翼缘平均厚度=0.2",
+         QStringLiteral(
+             "上构主跨纵向信息的横隔板刚度项(m3)应在0到1000之间，而不是7.40906e+06"
+             "（由横隔板的高度1600、横隔板的厚度0.16、主梁计算跨径30、每片梁的中横隔板数3"
+             "及截面信息第1行的翼缘平均厚度0.2算得，请检查这些值，长度以m计）"),
+         true},
         {"anchor beyond the next span's support",
          "insert into 后张法边梁钢束信息 values (1,'不同',0.1,1,0);" +
              Layer("边梁", 1, "(1,-0.6,0.001,0)"),

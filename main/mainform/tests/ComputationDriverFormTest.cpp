@@ -713,6 +713,7 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
     struct Case {
         const char* sql;
         const char* message;
+        const char* example = "tgirder30";
     };
     const Case cases[] = {
         {"update 上构主跨纵向信息 set 主梁计算跨径=400;",
@@ -778,11 +779,38 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
          "update 后张法边梁钢束信息 set 本层钢束类型='不同' where 层数=2;"
          "insert into 边梁第1层钢束信息 values (2, -0.4, 0.000973, 0.00385);",
          "边梁第1层钢束信息数据定义不全，请检查数据"},
+        // What the engines read back from the deck, named by the cells it comes from: the
+        // middle girder's own sections without change points, a section type without node
+        // lines, a composite one with too many before compositing, a checked tendon's arc
+        // beyond mid-span, a diaphragm height typed in mm, and the slab's tension steel at its
+        // top.
+        {"update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
+         " ZHBT1=1.9, ZHBT2=0.27, ZHBT5=0.2, ZHBT6=0.2, ZHBT7=0.5; delete from "
+         "上构主跨中梁纵向信息;",
+         "没有定义上构主跨中梁纵向信息!"},
+        {"delete from 第2类截面参数; update 截面信息 set 组合后节线数=0 where 截面类型编号=2;",
+         "截面信息第2行的组合后节线数应在2到100之间，而不是0"},
+        {"update 截面信息 set 组合截面='是', 组合前节线数=150;",
+         "截面信息第1行的组合前节线数应在0到100之间，而不是150（实际桥梁不会超过此数）"},
+        {"update 控制信息 set 计算信息='预应力筋验算';"
+         "update 后张法边梁钢束验算信息 set X2=20 where 钢束编号=1;",
+         "后张法边梁钢束验算信息第1行的钢束弯曲段终点20.2255超过跨中14.6，请检查X2(m)和半径(m)"
+         "（导线点应自锚点经弯起点、顶点向跨中排列）"},
+        {"update 上构主跨纵向信息 set 横隔板的高度=1600;",
+         "上构主跨纵向信息的横隔板刚度项(m3)应在0到1000之间，而不是7.60858e+"
+         "06（由横隔板的高度1600、"
+         "横隔板的厚度0.16、主梁计算跨径29.2、每片梁的中横隔板数3及截面信息第2行的翼缘平均厚度0.2"
+         "算得，请检查这些值，长度以m计）"},
+        {"update 普通钢筋信息 set 重心至梁底的距离=0.6;",
+         "普通钢筋信息的重心至梁底的距离0.6不小于边梁第1号截面变化点的截面高度0.55"
+         "（第1类截面参数），钢筋不在截面之内",
+         "slab10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         form_.reset();
-        MainWindowDriver f = openExample(std::string(c.sql) + "create table 内力表 (x int);");
+        MainWindowDriver f =
+            openExample(std::string(c.sql) + "create table 内力表 (x int);", c.example);
         fakeEngine("Forsel.dll", "touch engine-ran; exit 232");
         const std::string before = ReadBytes(project_);
 
@@ -852,9 +880,6 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
     const Case cases[] = {
         {"tgirder30", "update 控制信息 set 计算信息=' 12 ';", "预应力材料数据"},
         {"slab10", "delete from 上构主跨横向信息;", "行车道数"},
-        // A tension cover above the slab's top: the reinforced-concrete engine finds the
-        // bars outside the section from input.dat and input1.dat alone.
-        {"slab10", "update 普通钢筋信息 set 重心至梁底的距离=0.6;", "钢筋不在截面之内"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
