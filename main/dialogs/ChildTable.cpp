@@ -90,26 +90,15 @@ QStringList FilledChildRowsDeleted(QSqlDatabase db, const ChildTableLayout& layo
         return {};
     const QString t = QuoteIdentifier(CheckedTableName(layout.table));
     const QString key = QuoteIdentifier(layout.keyColumn);
-    // A value: anything but NULL and an empty text (a 0 is a value).
-    QStringList filled;
-    for (const QString& column : ColumnNames(db, layout.table))
-        if (column != layout.keyColumn)
-            filled << QStringLiteral("(%1 Is Not Null And %1 <> '')").arg(QuoteIdentifier(column));
-    if (filled.isEmpty())
-        return {};
     // The order PrepareChildTable numbers the rows in; those after the first rowCount go.
-    const auto rows = SelectAll(db,
-                                QStringLiteral("Select %1, %2 From %3 Order By %1 Is Null, "
-                                               "%1, rowid Limit -1 Offset ?")
-                                    .arg(key, filled.join(QStringLiteral(" Or ")), t),
-                                {rowCount});
-    QStringList keys;
-    bool anyFilled = false;
-    for (const auto& r : rows) {
-        keys << r.value(0).toString();
-        anyFilled = anyFilled || r.value(1).toBool();
-    }
-    return anyFilled ? keys : QStringList{};
+    return KeysOfRowsGoingWithValues(
+        db, layout.table, layout.keyColumn,
+        [&](const QString& holdsValue) {
+            return QStringLiteral(
+                       "Select %1, %2 From %3 Order By %1 Is Null, %1, rowid Limit -1 Offset ?")
+                .arg(key, holdsValue, t);
+        },
+        {rowCount});
 }
 
 bool AnchorDistancesValid(QSqlDatabase db, const QString& table) {

@@ -248,22 +248,29 @@ QStringList FilledRowsDeletedByCount(QSqlDatabase db, const QString& table,
     const int count = RecordCount(db, table);
     if (n < 0 || n >= count)
         return {};
-    // A value: anything but NULL and an empty text (a 0 is a value).
+    return KeysOfRowsGoingWithValues(
+        db, table, keyColumn,
+        [&](const QString& holdsValue) {
+            return QStringLiteral(
+                       "Select %1, %2 From %3 Where rowid In (%4) Order By %1 Is Not Null, %1")
+                .arg(key, holdsValue, t, surplusRows(t, key));
+        },
+        {count - n});
+}
+
+QStringList KeysOfRowsGoingWithValues(QSqlDatabase db, const QString& table,
+                                      const QString& keyColumn,
+                                      const std::function<QString(const QString&)>& select,
+                                      const QVariantList& values) {
     QStringList filled;
-    for (const auto& r : SelectAll(
-             db, QStringLiteral("Select name From pragma_table_info(?) Order By cid"), {table}))
-        if (r.value(0).toString() != keyColumn)
-            filled << QStringLiteral("(%1 Is Not Null And %1 <> '')").arg(q(r.value(0).toString()));
+    for (const QString& column : ColumnNames(db, table))
+        if (column != keyColumn)
+            filled << QStringLiteral("(%1 Is Not Null And %1 <> '')").arg(q(column));
     if (filled.isEmpty())
         return {};
-    const auto rows = SelectAll(
-        db,
-        QStringLiteral("Select %1, %2 From %3 Where rowid In (%4) Order By %1 Is Not Null, %1")
-            .arg(key, filled.join(QStringLiteral(" Or ")), t, surplusRows(t, key)),
-        {count - n});
     QStringList keys;
     bool anyFilled = false;
-    for (const auto& r : rows) {
+    for (const auto& r : SelectAll(db, select(filled.join(QStringLiteral(" Or "))), values)) {
         keys << r.value(0).toString();
         anyFilled = anyFilled || r.value(1).toBool();
     }

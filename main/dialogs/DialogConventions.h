@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -104,6 +105,16 @@ void ApplyRowCount(QSqlDatabase db, const QString& table, const QString& keyColu
 // Empty when n is not below the row count, or when every such row holds only its key.
 QStringList FilledRowsDeletedByCount(QSqlDatabase db, const QString& table,
                                      const QString& keyColumn, int n);
+
+// The rows of table that would go, when one of them holds a value besides its key (anything
+// but NULL and an empty text; a 0 is a value): their keys in the order selected. select
+// makes the statement that reads them as "Select <key>, <holdsValue> From …" from the SQL
+// test that a row holds a value; it is run with the bound values. Empty when no row holds
+// one, or the table has no column but its key.
+QStringList KeysOfRowsGoingWithValues(QSqlDatabase db, const QString& table,
+                                      const QString& keyColumn,
+                                      const std::function<QString(const QString&)>& select,
+                                      const QVariantList& values);
 
 // The question a dialog without 取消 asks before a lowered count deletes rows that hold
 // values: the count by its name, the new count and the rows that go by their keys ("3至5"

@@ -1,5 +1,5 @@
 // Probes of a drawn picture for the tests: a pixel of a colour inside a rectangle, the ink of
-// an antialiased text.
+// an antialiased text, a picture with nothing drawn on it.
 #pragma once
 
 #include <QColor>
@@ -31,6 +31,16 @@ inline bool TextInk(const QImage& image, const QRect& r, const QColor& c) {
                 return true;
         }
     return false;
+}
+
+// Nothing drawn: every pixel of the picture is the colour of its top left corner.
+inline bool Blank(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                return false;
+    return true;
 }
 
 }  // namespace vantry::testing

@@ -629,39 +629,6 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
          QStringLiteral("普通钢筋信息的重心至梁底的距离1.5不小于边梁第1号截面变化点的截面高度1.5"
                         "（第1类截面参数），钢筋不在截面之内"),
          true},
-        {"middle girder's own sections without change points",
-         "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
-         " ZHBT1=1.4, ZHBT2=0.25, ZHBT5=0.18, ZHBT6=0.2, ZHBT7=0.5;"
-         "delete from 上构主跨中梁纵向信息",
-         QStringLiteral("没有定义上构主跨中梁纵向信息!"), true},
-        {"more change points than the deck counts", "delete from 上构主跨边梁纵向信息;" + stations,
-         QStringLiteral("上构主跨边梁纵向信息的截面变化点数应在1到50之间，而不是51"
-                        "（实际桥梁不会超过此数）"),
-         true},
-        {"section type without node lines",
-         "delete from 第1类截面参数; update 截面信息 set 组合后节线数=0 where 截面类型编号=1",
-         QStringLiteral("截面信息第1行的组合后节线数应在2到100之间，而不是0"), true},
-        {"composite section, node lines before compositing beyond the range",
-         "update 截面信息 set 组合截面='是', 组合前节线数=101 where 截面类型编号=1",
-         QStringLiteral(
-             "截面信息第1行的组合前节线数应在0到100之间，而不是101（实际桥梁不会超过此数）"),
-         true},
-        {"check, arc ending beyond mid-span",
-         check + checkTendons + "update 后张法边梁钢束验算信息 set X2=14",
-         QStringLiteral("后张法边梁钢束验算信息第1行的钢束弯曲段终点15.1521超过跨中15，请检查X2(m)"
-                        "和半径(m)（导线点应自锚点经弯起点、顶点向跨中排列）"),
-         true},
-        {"check, arc starting before the anchor",
-         check + checkTendons + "update 后张法边梁钢束验算信息 set X2=2",
-         QStringLiteral(
-             "后张法边梁钢束验算信息第1行的钢束弯起点-4.13885在X1(m)-0.3之前，请检查X2(m)"
-             "和半径(m)（导线点应自锚点经弯起点、顶点向跨中排列）"),
-         true},
-        {"reinforced concrete, tension steel at the section's top",
-         rc + "update 普通钢筋信息 set 重心至梁底的距离=1.5",
-         QStringLiteral("普通钢筋信息的重心至梁底的距离1.5不小于边梁第1号截面变化点的截面高度1.5"
-                        "（第1类截面参数），钢筋不在截面之内"),
-         true},
         {"diaphragm height typed in mm",
          "update 上构主跨纵向信息 set 每片梁的中横隔板数=3, 横隔板的高度=1600, 横隔板的厚度=0.16;"
          "update 截面信息 set 翼缘平均厚度=0.2",

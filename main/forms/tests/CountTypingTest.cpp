@@ -196,8 +196,7 @@ TEST_F(CountTyping, ATypedCountAppliesOnlyOnEnterAndAsksBeforeRowsGoForGood) {
     int serial = 0;
     for (const CountCase& c : CountCases()) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "c" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "c" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             Shown shown = c.make(host);
@@ -356,8 +355,7 @@ TEST_F(CountTyping, ConfirmingTheDialogAppliesATypedCountFirst) {
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "d" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "d" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             Shown shown = c.make(host);

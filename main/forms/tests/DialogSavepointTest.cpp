@@ -52,17 +52,6 @@ void TypeCount(QLineEdit* edit, const QString& text) {
     Press(edit, Qt::Key_Return);
 }
 
-const char* kLongitudinalProject =
-    "insert into 截面信息 (截面类型编号) values (1),(2);"
-    "create table 截面类型 ([ID] LONG, 截面编号 long, 截面类型1 long, 截面类型2 long,"
-    " 字段名称 NCHAR VARYING(50), 字段值 float);"
-    "insert into 截面类型 values (1,1,2,1,'H',1.9),(2,2,2,1,'H',1.9);"
-    "create table 第2类截面参数HBT (HBT double);"
-    "insert into 第2类截面参数HBT values (1.8),(0.25),(0),(0),(0.16),(0.18),(0.5),(0);"
-    "update 上构主跨纵向信息 set 主梁计算跨径=30;"
-    "delete from 上构主跨边梁纵向信息;"
-    "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,15,2);";
-
 const char* kPrestressProject =
     "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
     " 预应力工艺='后张法', 边中梁配筋是否相同='相同';"
@@ -192,8 +181,7 @@ TEST_F(DialogSavepoints, OkKeepsTheEditsCancelAndEscapeLeaveTheFileAsItWas) {
     for (const DialogCase& c : Cases()) {
         for (Close how : {Close::Cancel, Close::Escape, Close::Ok}) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(how)));
-            file_ = MakeProject(dir_.path(), c.sql, "p" + std::to_string(++serial) + ".vty");
-            db_ = OpenProjectDatabase(QString::fromStdString(file_.string()), connectionName());
+            Open(c.sql, "p" + std::to_string(++serial) + ".vty");
             const std::string before = Bytes(file_);
             {
                 RecordingHost host(db_);
@@ -377,8 +365,7 @@ TEST_F(DialogSavepoints, EveryWayOfClosingADialogWithOnlyCloseKeepsTheEdits) {
     for (const CloseOnlyCase& c : CloseOnlyCases()) {
         for (Close how : {Close::Button, Close::Escape, Close::CloseBox}) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(how)));
-            file_ = MakeProject(dir_.path(), c.sql, "c" + std::to_string(++serial) + ".vty");
-            db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+            Open(c.sql, "c" + std::to_string(++serial) + ".vty");
             {
                 RecordingHost host(db_);
                 auto dialog = c.make(host, db_);

@@ -24,6 +24,19 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace vantry::testing {
 
+// A project whose 上构纵向信息 the dialog can open: two section types from the designer (type
+// 1 with its torsion dimensions), a 30 m span and two edge-girder change points.
+inline constexpr const char* kLongitudinalProject =
+    "insert into 截面信息 (截面类型编号) values (1),(2);"
+    "create table 截面类型 ([ID] LONG, 截面编号 long, 截面类型1 long, 截面类型2 long,"
+    " 字段名称 NCHAR VARYING(50), 字段值 float);"
+    "insert into 截面类型 values (1,1,2,1,'H',1.9),(2,2,2,1,'H',1.9);"
+    "create table 第2类截面参数HBT (HBT double);"
+    "insert into 第2类截面参数HBT values (1.8),(0.25),(0),(0),(0.16),(0.18),(0.5),(0);"
+    "update 上构主跨纵向信息 set 主梁计算跨径=30;"
+    "delete from 上构主跨边梁纵向信息;"
+    "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,15,2);";
+
 inline QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -31,8 +44,10 @@ inline QString Q(const std::string& s) {
 // A project made from the template plus sql, open on its own connection.
 class ProjectTest : public ::testing::Test {
   protected:
-    void Open(std::string_view sql = {}) {
-        file_ = MakeProject(dir_.path(), sql);
+    // A project of the template with sql applied, named fileName in the test's folder (a
+    // name of its own for each case of a table), open on the test's connection.
+    void Open(std::string_view sql = {}, std::string_view fileName = "test.vty") {
+        file_ = MakeProject(dir_.path(), sql, fileName);
         db_ = OpenProjectDatabase(QString::fromStdString(file_.string()), connectionName());
     }
     void TearDown() override {

@@ -330,8 +330,7 @@ TEST_F(EnteredRanges, MessagesNameTheFieldItsRangeAndTheValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.sql);
         TearDown();
-        file_ = MakeProject(dir_.path(), c.sql, "m" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "m" + std::to_string(++serial) + ".vty");
         UpdateSettingsRow(db_, QString::fromUtf8(c.table),
                           {{QString::fromUtf8(c.column), c.value}});
         QString message;

@@ -202,6 +202,15 @@ QWidget* OpenEditor(DataGrid* grid) {
     return grid->indexWidget(grid->currentIndex());
 }
 
+// A click on the cell and a second one after the click's wait, as a user opens its editor:
+// the editor, none when it did not open.
+QWidget* EditCell(DataGrid* grid, int row, int column) {
+    const QPoint at = CellCentre(grid, row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    return OpenEditor(grid);
+}
+
 // Clicks the case's cell (once, or twice at the timing) and types its value, and Enter.
 void ClickAndType(const TypingCase& c, DataGrid* grid, Timing timing) {
     QWidget* cells = grid->viewport();
@@ -236,8 +245,7 @@ void GridTyping::TypeIntoEach(const std::vector<TypingCase>& cases,
     for (const TypingCase& c : cases) {
         for (Timing timing : timings) {
             SCOPED_TRACE(std::string(c.name) + ", " + Name(timing));
-            file_ = MakeProject(dir_.path(), c.sql, "t" + std::to_string(++serial) + ".vty");
-            db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+            Open(c.sql, "t" + std::to_string(++serial) + ".vty");
             {
                 RecordingHost host(db_);
                 DataGrid* grid = nullptr;
@@ -395,10 +403,7 @@ TEST_F(GridTyping, TheArrowKeysOfAPickListCellStepFromItsValue) {
             TBeamSecLoc dialog(host, nullptr);
             Show(dialog);
             DataGrid* grid = dialog.DBGrid1;
-            const QPoint at = CellCentre(grid, 1, 2);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            ASSERT_NE(OpenEditor(grid), nullptr);
+            ASSERT_NE(EditCell(grid, 1, 2), nullptr);
             Key(c.key);
             Key(Qt::Key_Return);
             dialog.ADOQuery1->post();
@@ -638,8 +643,7 @@ TEST_F(GridTyping, TheFirstEscapeRevertsACellBeingTypedIntoTheNextCloses) {
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "e" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "e" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             DataGrid* grid = nullptr;
@@ -707,8 +711,7 @@ TEST_F(GridTyping, TheCountCellsButtonShowsItsMarkAndOpensTheChildEditor) {
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "c" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "c" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             DataGrid* grid = nullptr;
@@ -717,10 +720,7 @@ TEST_F(GridTyping, TheCountCellsButtonShowsItsMarkAndOpensTheChildEditor) {
             Show(*dialog);
             const int column = grid->tableModel()->fieldIndex(QString::fromUtf8(c.column));
             ASSERT_TRUE(grid->hasEllipsis(column));
-            const QPoint at = CellCentre(grid, 1, column);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QWidget* editor = OpenEditor(grid);
+            QWidget* editor = EditCell(grid, 1, column);
             ASSERT_NE(editor, nullptr);
             auto* button = editor->findChild<QToolButton*>();
             ASSERT_NE(button, nullptr);
@@ -888,8 +888,7 @@ TEST_F(GridTyping, EscapeGivesUpTheEditsOfTheCurrentRowInEveryGrid) {
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "x" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "x" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             DataGrid* grid = nullptr;
@@ -898,10 +897,7 @@ TEST_F(GridTyping, EscapeGivesUpTheEditsOfTheCurrentRowInEveryGrid) {
             Show(*dialog);
             const int column = rows->fieldIndex(QString::fromUtf8(c.column));
             ASSERT_GE(column, 0);
-            const QPoint at = CellCentre(grid, 2, column);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            ASSERT_NE(OpenEditor(grid), nullptr);
+            ASSERT_NE(EditCell(grid, 2, column), nullptr);
             if (*c.typed)
                 Type(QString::fromUtf8(c.typed));
             else
@@ -988,8 +984,7 @@ TEST_F(GridTyping, TheCloseBoxKeepsACellsTextItRefused) {
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "b" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "b" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             DataGrid* grid = nullptr;
@@ -998,10 +993,7 @@ TEST_F(GridTyping, TheCloseBoxKeepsACellsTextItRefused) {
             Show(*dialog);
             const int column = rows->fieldIndex(QString::fromUtf8(c.column));
             ASSERT_GE(column, 0);
-            const QPoint at = CellCentre(grid, 0, column);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            ASSERT_NE(OpenEditor(grid), nullptr);
+            ASSERT_NE(EditCell(grid, 0, column), nullptr);
             Type(QStringLiteral("x"));
             dialog->close();
             EXPECT_TRUE(dialog->isVisible());
@@ -1047,10 +1039,7 @@ TEST_F(GridTyping, EscapeGivesBackAKeyWhosePostWasRefused) {
             TSectionForm dialog(host, nullptr);
             Show(dialog);
             DataGrid* grid = dialog.DBGrid1;
-            const QPoint at = CellCentre(grid, 2, 0);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            ASSERT_NE(OpenEditor(grid), nullptr);
+            ASSERT_NE(EditCell(grid, 2, 0), nullptr);
             if (*c.typed)
                 Type(QString::fromUtf8(c.typed));
             else
@@ -1106,8 +1095,7 @@ TEST_F(GridTyping, EscapeWithoutAnEditorGivesUpTheRowsEdits) {
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_ = MakeProject(dir_.path(), c.sql, "n" + std::to_string(++serial) + ".vty");
-        db_ = OpenProjectDatabase(Q(file_.string()), connectionName());
+        Open(c.sql, "n" + std::to_string(++serial) + ".vty");
         {
             RecordingHost host(db_);
             DataGrid* grid = nullptr;

@@ -125,17 +125,6 @@ Make Hosted() {
     return [](DialogHost& h) { return std::make_unique<Form>(h, nullptr); };
 }
 
-constexpr const char* kLongitudinalProject =
-    "insert into 截面信息 (截面类型编号) values (1),(2);"
-    "create table 截面类型 ([ID] LONG, 截面编号 long, 截面类型1 long, 截面类型2 long,"
-    " 字段名称 NCHAR VARYING(50), 字段值 float);"
-    "insert into 截面类型 values (1,1,2,1,'H',1.9),(2,2,2,1,'H',1.9);"
-    "create table 第2类截面参数HBT (HBT double);"
-    "insert into 第2类截面参数HBT values (1.8),(0.25),(0),(0),(0.16),(0.18),(0.5),(0);"
-    "update 上构主跨纵向信息 set 主梁计算跨径=30;"
-    "delete from 上构主跨边梁纵向信息;"
-    "insert into 上构主跨边梁纵向信息 values (1,0,1),(2,15,2);";
-
 constexpr const char* kSections =
     "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2),(2,'否',4,4,2.5,0.5,0.2),"
     "(3,'否',4,4,1.2,0.4,0.1);";

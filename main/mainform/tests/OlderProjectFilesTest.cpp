@@ -14,8 +14,11 @@
 #include "main/project/ProjectDb.h"
 #include "main/tables/InputTables.h"
 #include "main/testsupport/MainFormCommandTest.h"
+#include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+
+using vantry::testing::Blank;
 
 namespace {
 
@@ -61,15 +64,6 @@ std::vector<LaterColumn> LaterColumns() {
             if (c.addedLater)
                 columns.push_back({t.name, c.name, t.kind});
     return columns;
-}
-
-bool Blank(const QImage& picture) {
-    const QRgb background = picture.pixel(0, 0);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != background)
-                return false;
-    return true;
 }
 
 class OlderProjectFiles : public vantry::testing::MainFormCommandTest {

@@ -14,10 +14,13 @@
 #include "main/project/ProjectRegistry.h"
 #include "main/testsupport/ChildProcess.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
+
+using vantry::testing::Blank;
 
 namespace fs = std::filesystem;
 using vantry::Registry;
@@ -296,17 +299,6 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
     }
 }
 
-namespace {
-bool BlankPicture(const QImage& picture) {
-    const QRgb background = picture.pixel(0, 0);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != background)
-                return false;
-    return true;
-}
-}  // namespace
-
 // Opening a project replaces everything of the one shown before: the slab opened after the
 // T girder shows its notes over an empty picture, not the T girder's tendons, and a new
 // project's hidden result tab is shown again for the next project opened.
@@ -322,13 +314,13 @@ TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
 
     Open(tgirder);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
-    ASSERT_FALSE(BlankPicture(Driver().inputPicture()));  // the edge girder's tendons
+    ASSERT_FALSE(Blank(Driver().inputPicture()));  // the edge girder's tendons
     Open(slab);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
     EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表"));
     EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")),
               QString::fromStdString(QueryText(slab, "select 桥梁名称 from 注释信息")));
-    EXPECT_TRUE(BlankPicture(Driver().inputPicture()));
+    EXPECT_TRUE(Blank(Driver().inputPicture()));
     EXPECT_TRUE(Driver().treeTabShown(1));
 
     files_.queueAnswer(Q(dir_ / "new.vty"));

@@ -23,9 +23,12 @@
 #include "main/project/Commands.h"
 #include "main/project/ReadOnlyProject.h"
 #include "main/testsupport/MainFormTestSupport.h"
+#include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
+
+using vantry::testing::Blank;
 
 namespace {
 
@@ -450,16 +453,6 @@ TEST_F(TreesForm, ExportCopiesTheDeckOrStopsOnCancel) {
     EXPECT_EQ(a, b);
 }
 
-}  // namespace
-
-namespace {
-bool Blank(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, 0))
-                return false;
-    return true;
-}
 }  // namespace
 
 // Tab passes the focus on from the tree and from the work area's grid, as from any control.
