@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engines/common/DeckLayout.h"
@@ -515,7 +516,10 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
 }
 
 float DeckFloat(double value) {
-    return std::stof(NumberToText(value + 0.0, 6));
+    // Beyond single precision the engine reads an infinity (strtof's answer), which no rule
+    // takes: no exception for a value typed a million times too large.
+    const std::string text = NumberToText(value + 0.0, 6);
+    return std::strtof(text.c_str(), nullptr);
 }
 
 std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db,

@@ -94,7 +94,7 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
 std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db, const std::vector<int>& types);
 
 // A value as an engine reads it from the deck: written with six significant digits, read in
-// single precision.
+// single precision (an infinity beyond its range).
 float DeckFloat(double value);
 
 // The query of every row of a table in the order its grid shows them: an item table by its

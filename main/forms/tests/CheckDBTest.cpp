@@ -637,6 +637,15 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
              "（由横隔板的高度1600、横隔板的厚度0.16、主梁计算跨径30、每片梁的中横隔板数3"
              "及截面信息第1行的翼缘平均厚度0.2算得，请检查这些值，长度以m计）"),
          true},
+        // b·h³ / (12·a) = 0.16 × (1e14)³ / (12 × 7.5) = 1.77778e39, beyond single precision.
+        {"diaphragm height beyond single precision",
+         "update 上构主跨纵向信息 set 每片梁的中横隔板数=3, 横隔板的高度=1e14, 横隔板的厚度=0.16;"
+         "update 截面信息 set 翼缘平均厚度=0.2",
+         QStringLiteral(
+             "上构主跨纵向信息的横隔板刚度项(m3)应在0到1000之间，而不是1.77778e+39"
+             "（由横隔板的高度1e+14、横隔板的厚度0.16、主梁计算跨径30、每片梁的中横隔板数3"
+             "及截面信息第1行的翼缘平均厚度0.2算得，请检查这些值，长度以m计）"),
+         true},
         {"anchor beyond the next span's support",
          "insert into 后张法边梁钢束信息 values (1,'不同',0.1,1,0);" +
              Layer("边梁", 1, "(1,-0.6,0.001,0)"),
