@@ -1,6 +1,7 @@
 #include "SectionGeometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 namespace engine {
@@ -22,46 +23,107 @@ TrapezoidStripResult TrapezoidStrip(float y0, float y1, float y2, float b1, floa
 
 namespace {
 
-// Node line j (1-based) of station k (1-based).
-float H(const SectionBlock& block, int k, int j) {
-    return block.stations[static_cast<size_t>(k - 1)].heights[static_cast<size_t>(j - 1)];
-}
-float W(const SectionBlock& block, int k, int j) {
-    return block.stations[static_cast<size_t>(k - 1)].widths[static_cast<size_t>(j - 1)];
-}
-float X(const SectionBlock& block, int k) {
-    return block.stations[static_cast<size_t>(k - 1)].x;
-}
-int N1(const SectionBlock& block, int k) {
-    return block.stations[static_cast<size_t>(k - 1)].compositeNodeCount;
+std::vector<NodeLine> LinesOf(const SectionStation& s) {
+    std::vector<NodeLine> lines;
+    for (std::size_t j = 0; j < s.heights.size(); ++j)
+        lines.push_back({s.heights[j], s.widths[j]});
+    return lines;
 }
 
-// Width at height h of station k, for node line j of the other station of the interval;
-// false when no strip of station k brackets h. Where station k's node line j lies at the same
-// height, its width is taken: a section with a step (two node lines at one height, such as
-// the underside of a T flange) keeps the width on the correct side of the step. Elsewhere the
-// highest bracketing strip stands.
-bool WidthAtHeight(const SectionBlock& block, int k, int j, float h, float& width) {
-    if (j <= N1(block, k) && H(block, k, j) == h) {
-        width = W(block, k, j);
-        return true;
-    }
-    bool found = false;
-    for (int i = 1; i <= N1(block, k) - 1; ++i) {
-        const float lo = H(block, k, i);
-        const float hi = H(block, k, i + 1);
-        if ((h - hi) * (h - lo) <= 0.0f) {
-            const float wLo = W(block, k, i);
-            width = hi == lo ? wLo : wLo + (W(block, k, i + 1) - wLo) / (hi - lo) * (h - lo);
-            found = true;
+bool HasHeight(const std::vector<NodeLine>& lines, float h) {
+    return std::any_of(lines.begin(), lines.end(), [&](const NodeLine& l) { return l.h == h; });
+}
+
+bool SameHeights(const std::vector<NodeLine>& a, const std::vector<NodeLine>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t j = 0; j < a.size(); ++j)
+        if (a[j].h != b[j].h)
+            return false;
+    return true;
+}
+
+// Inserts into `to` every height of `from` that `to`'s own lines (`own`) lack and that lies
+// strictly between two of them, with the width interpolated between those two; a height
+// outside their range is not inserted. Each insertion goes in its place by height, after
+// lines of equal height, so that the two sides of a step keep their order. `precast` (the
+// precast node-line count of `to`) grows by the insertions below the precast top.
+void InsertHeights(const std::vector<NodeLine>& from, const std::vector<NodeLine>& own,
+                   std::vector<NodeLine>& to, int& precast) {
+    const float precastTop = precast >= 1 && precast <= static_cast<int>(own.size())
+                                 ? own[static_cast<std::size_t>(precast - 1)].h
+                             : own.empty() ? 0.0f
+                                           : own.back().h;
+    int below = 0;
+    for (const NodeLine& f : from) {
+        if (HasHeight(own, f.h))
+            continue;
+        for (std::size_t l = 0; l + 1 < own.size(); ++l) {
+            const NodeLine& lo = own[l];
+            const NodeLine& hi = own[l + 1];
+            if (lo.h < f.h && f.h < hi.h) {
+                const float w = lo.w + (hi.w - lo.w) * (f.h - lo.h) / (hi.h - lo.h);
+                const auto at =
+                    std::upper_bound(to.begin(), to.end(), f.h,
+                                     [](float h, const NodeLine& line) { return h < line.h; });
+                to.insert(at, {f.h, w});
+                if (f.h < precastTop)
+                    ++below;
+                break;
+            }
         }
     }
-    return found;
+    // Every line is already in its place: the sort only confirms the order (stable, so that
+    // lines of equal height keep theirs).
+    std::stable_sort(to.begin(), to.end(),
+                     [](const NodeLine& a, const NodeLine& b) { return a.h < b.h; });
+    precast += below;
 }
 
-}  // namespace
+// Lines of equal height (a step) appearing more often in `y` than in `x`: `x` gets the line
+// once more, a strip of no height.
+void RepeatSteps(std::vector<NodeLine>& x, const std::vector<NodeLine>& y, int& precast) {
+    for (std::size_t j = 0; j < y.size(); ++j) {
+        const auto want =
+            std::count_if(y.begin(), y.end(), [&](const NodeLine& l) { return l.h == y[j].h; });
+        auto have =
+            std::count_if(x.begin(), x.end(), [&](const NodeLine& l) { return l.h == y[j].h; });
+        if (have == 0)
+            continue;
+        const float precastTop =
+            x[static_cast<std::size_t>(std::clamp(precast, 1, static_cast<int>(x.size())) - 1)].h;
+        for (; have < want; ++have) {
+            const auto last = std::find_if(x.rbegin(), x.rend(),
+                                           [&](const NodeLine& l) { return l.h == y[j].h; });
+            const NodeLine copy = *last;
+            x.insert(last.base(), copy);
+            if (copy.h < precastTop)
+                ++precast;
+        }
+    }
+}
 
-void GirderSections::Check(const SectionBlock& block, const char* kind) {
+// A height in metres with three decimals, whatever the process locale.
+std::string Metres(float v) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v),
+                                   std::chars_format::fixed, 3)
+                         .ptr;
+    return std::string(buffer, end);
+}
+
+void WriteBack(SectionStation& s, const std::vector<NodeLine>& lines, int precast) {
+    s.compositeNodeCount = static_cast<int>(lines.size());
+    s.precastNodeCount = precast;
+    s.heights.clear();
+    s.widths.clear();
+    for (const NodeLine& l : lines) {
+        s.heights.push_back(l.h);
+        s.widths.push_back(l.w);
+    }
+}
+
+void CheckBlock(const SectionBlock& block, const char* kind) {
     for (size_t k = 0; k < block.stations.size(); ++k) {
         const SectionStation& s = block.stations[k];
         if (s.compositeNodeCount < 0 ||
@@ -73,137 +135,151 @@ void GirderSections::Check(const SectionBlock& block, const char* kind) {
     }
 }
 
+}  // namespace
+
+void InterpolateOutline(SectionBlock& block, int i1, int i2, const std::string& blockName) {
+    SectionStation& s1 = block.stations.at(static_cast<std::size_t>(i1 - 1));
+    SectionStation& s2 = block.stations.at(static_cast<std::size_t>(i2 - 1));
+    if (s1.heights == s2.heights && s1.precastNodeCount == s2.precastNodeCount)
+        return;  // already corresponding (identical stations, or made to correspond before)
+    const std::vector<NodeLine> h1 = LinesOf(s1);
+    const std::vector<NodeLine> h2 = LinesOf(s2);
+    const bool sameRange =
+        !h1.empty() && !h2.empty() && h1.front().h == h2.front().h && h1.back().h == h2.back().h;
+    // A girder whose depth changes between the stations: node line j of one station goes
+    // over into node line j of the other.
+    if (!sameRange && h1.size() == h2.size() && s1.precastNodeCount == s2.precastNodeCount)
+        return;
+
+    std::vector<NodeLine> a = h1;
+    std::vector<NodeLine> b = h2;
+    int p1 = s1.precastNodeCount;
+    int p2 = s2.precastNodeCount;
+    InsertHeights(h1, h2, b, p2);
+    InsertHeights(b, h1, a, p1);
+    bool corresponding = SameHeights(a, b);
+    if (!corresponding && sameRange) {
+        RepeatSteps(a, b, p1);
+        RepeatSteps(b, a, p2);
+        corresponding = SameHeights(a, b);
+    }
+    if (!corresponding) {
+        const std::string counts =
+            h1.size() != h2.size()
+                ? "节线数(" + std::to_string(h1.size()) + "与" + std::to_string(h2.size()) + ")"
+                : "组合前节线数(" + std::to_string(s1.precastNodeCount) + "与" +
+                      std::to_string(s2.precastNodeCount) + ")";
+        throw StationsDoNotCorrespond(
+            blockName + "第" + std::to_string(i1) + "与第" + std::to_string(i2) +
+                "个截面变化点的节线高度范围不同(" + Metres(h1.front().h) + "至" +
+                Metres(h1.back().h) + "m与" + Metres(h2.front().h) + "至" + Metres(h2.back().h) +
+                "m), " + counts + "也不同, 两截面的节线无法一一对应, 其间的截面无法计算",
+            std::move(a), std::move(b));
+    }
+    WriteBack(s1, a, p1);
+    WriteBack(s2, b, p2);
+}
+
+bool SectionAt(SectionBlock& block, float x, float modularRatio, const std::string& blockName,
+               SectionAtPosition& out) {
+    const int stations = static_cast<int>(block.stations.size());
+    bool found = false;
+    SectionAtPosition o;
+    for (int i = 2; i <= stations; ++i) {
+        if (!(block.stations[static_cast<std::size_t>(i - 2)].x <= x &&
+              x <= block.stations[static_cast<std::size_t>(i - 1)].x))
+            continue;
+        InterpolateOutline(block, i - 1, i, blockName);
+        const SectionStation& lo = block.stations[static_cast<std::size_t>(i - 2)];
+        const SectionStation& up = block.stations[static_cast<std::size_t>(i - 1)];
+        found = true;
+
+        const int n = lo.compositeNodeCount;
+        const int p = up.precastNodeCount;
+        // Strips 1 .. p − 1 form the precast girder, strips p .. n − 1 the cast-in-place part;
+        // the joint is taken out of the top precast strip, so that strip must exist.
+        if (p < 2 || p > n)
+            throw SectionGeometryError(blockName + "组合前节线数" + std::to_string(p) +
+                                       "不在2与组合后节线数" + std::to_string(n) + "之间");
+        o = SectionAtPosition{};
+        o.x = x;
+        o.count = n;
+        o.precastCount = p;
+        o.lowerPrecastCount = lo.precastNodeCount;
+        o.height = RealArray1(n);
+        o.width = RealArray1(n);
+        o.runningArea = RealArray1(n);
+        o.runningMoment = RealArray1(n);
+        for (int j = 1; j <= n; ++j) {
+            const auto k = static_cast<std::size_t>(j - 1);
+            o.height(j) = Interpolate(lo.x, up.x, lo.heights[k], up.heights[k], x);
+            o.width(j) = Interpolate(lo.x, up.x, lo.widths[k], up.widths[k], x);
+        }
+        float ip0 = 0.0f;  // precast strips' moment of inertia about the bottom edge, m⁴
+        float it0 = 0.0f;  // all strips', the cast-in-place part weighted, m⁴
+        for (int j = 1; j <= n - 1; ++j) {
+            const TrapezoidStripResult s =
+                TrapezoidStrip(0.0f, o.height(j), o.height(j + 1), o.width(j), o.width(j + 1));
+            const float f = j < p ? 1.0f : modularRatio;
+            o.runningArea(j + 1) = o.runningArea(j) + f * s.A;
+            o.runningMoment(j + 1) = o.runningMoment(j) + f * s.S;
+            o.plainArea += s.A;
+            if (j < p) {
+                o.precastArea += s.A;
+                ip0 += s.I;
+            }
+            it0 += f * s.I;
+        }
+        // Precast girder: the joint strip of width bj over the top precast strip taken off.
+        const float bj = block.jointWidth;
+        const float hj = o.height(p) - o.height(p - 1);
+        const float ym = (o.height(p) + o.height(p - 1)) / 2.0f;
+        o.precastArea -= bj * hj;
+        SectionPropertyBlock& pr = o.properties;
+        pr.Ap = o.runningArea(p) - bj * hj;
+        pr.yp = (o.runningMoment(p) - bj * hj * ym) / pr.Ap;
+        pr.Ip = ip0 - pr.Ap * pr.yp * pr.yp - bj * hj * hj * hj / 12.0f - bj * hj * ym * ym;
+        // Composite section: the cast-in-place part weighted by the modular ratio.
+        pr.At = o.runningArea(n);
+        pr.yt = o.runningMoment(n) / pr.At;
+        pr.It = it0 - pr.yt * o.runningMoment(n);
+        o.topChordWidth = up.topChordWidth;
+        o.bottomChordWidth = up.bottomChordWidth;
+    }
+    if (found)
+        out = std::move(o);
+    return found;
+}
+
 GirderSections::GirderSections(SectionBlock edge, SectionBlock middle, int girderCount,
                                float modularRatio)
     : edge_(std::move(edge)),
       middle_(std::move(middle)),
       girderCount_(girderCount),
       modularRatio_(modularRatio) {
-    Check(edge_, "边梁");
-    Check(middle_, "中梁");
-    size_t most = 1;
-    for (const SectionBlock* b : {&edge_, &middle_}) {
-        for (const SectionStation& s : b->stations) {
-            most = std::max(most, s.heights.size());
-        }
-    }
-    outlineHeight_.assign(most, 0.0f);
-    outlineWidth_.assign(most, 0.0f);
+    CheckBlock(edge_, "边梁");
+    CheckBlock(middle_, "中梁");
 }
 
 const SectionBlock& GirderSections::BlockOf(int g) const {
     return (g == 1 || g == girderCount_) ? edge_ : middle_;
 }
 
-float GirderSections::OutlineHeight(int j) const {
-    return outlineHeight_.at(static_cast<size_t>(j - 1));
+SectionBlock& GirderSections::BlockFor(int g) {
+    return (g == 1 || g == girderCount_) ? edge_ : middle_;
 }
 
-float GirderSections::OutlineWidth(int j) const {
-    return outlineWidth_.at(static_cast<size_t>(j - 1));
-}
-
-void GirderSections::InterpolateOutline(float x, int g, int k) {
-    const SectionBlock& b = BlockOf(g);
-    const int nk = N1(b, k);
-    const int nk1 = N1(b, k + 1);
-    const float xk = X(b, k);
-    const float xk1 = X(b, k + 1);
-    auto set = [&](int j, float y, float w) {
-        outlineHeight_[static_cast<size_t>(j - 1)] = y;
-        outlineWidth_[static_cast<size_t>(j - 1)] = w;
-    };
-    // Top node lines compared exactly: any difference means a girder of varying depth,
-    // whose node lines are paired by index.
-    if (nk >= 1 && nk1 >= 1 && H(b, k, nk) != H(b, k + 1, nk1)) {
-        for (int j = 1; j <= nk; ++j) {
-            // Node lines station k + 1 lacks keep the outline's earlier values there.
-            if (j > nk1) {
-                continue;
-            }
-            set(j, Interpolate(xk, xk1, H(b, k, j), H(b, k + 1, j), x),
-                Interpolate(xk, xk1, W(b, k, j), W(b, k + 1, j), x));
-        }
-        return;
-    }
-    if (nk1 < nk) {
-        // Equal depth: station k's node lines, with station k + 1's width at each height.
-        for (int j = 1; j <= nk; ++j) {
-            const float h = H(b, k, j);
-            float wk1 = 0;
-            if (WidthAtHeight(b, k + 1, j, h, wk1)) {
-                set(j, h, Interpolate(xk, xk1, W(b, k, j), wk1, x));
-            }
-        }
-    } else {
-        for (int j = 1; j <= nk1; ++j) {
-            const float h = H(b, k + 1, j);
-            float wk = 0;
-            if (WidthAtHeight(b, k, j, h, wk)) {
-                set(j, h, Interpolate(xk, xk1, wk, W(b, k + 1, j), x));
-            }
-        }
-    }
+bool GirderSections::SectionAt(float x, int g, SectionAtPosition& out) {
+    SectionBlock& b = BlockFor(g);
+    return engine::SectionAt(b, x, modularRatio_, &b == &edge_ ? "边梁" : "中梁", out);
 }
 
 bool GirderSections::SectionPropertiesAt(float x, float& apOut, float& aOut, int g) {
-    const SectionBlock& b = BlockOf(g);
-    const int stations = static_cast<int>(b.stations.size());
-    bool found = false;
-    for (int k = 1; k <= stations - 1; ++k) {
-        if (!(X(b, k) <= x && x <= X(b, k + 1))) {
-            continue;
-        }
-        found = true;
-        const int n = std::max(N1(b, k + 1), N1(b, k));
-        // Strips 1 .. m - 1 form the precast girder, strips m .. n - 1 the cast-in-place part;
-        // the joint is taken out of the top precast strip, so that strip must exist.
-        const int m = b.stations.back().precastNodeCount;
-        if (m < 2 || m > n) {
-            throw SectionGeometryError(std::string(&b == &edge_ ? "边梁" : "中梁") +
-                                       "组合前节线数" + std::to_string(m) + "不在2与组合后节线数" +
-                                       std::to_string(n) + "之间");
-        }
-        InterpolateOutline(x, g, k);
-        outlineCount_ = n;
-
-        apOut = 0;
-        aOut = 0;
-        properties_ = SectionPropertyBlock{};
-        // Running sums of area and static moment up to node line j (entry 0 is node line 1).
-        std::vector<float> sumA(static_cast<size_t>(n), 0.0f);
-        std::vector<float> sumS(static_cast<size_t>(n), 0.0f);
-        float ip0 = 0;
-        float it0 = 0;
-        for (int j = 1; j <= n - 1; ++j) {
-            const TrapezoidStripResult s = TrapezoidStrip(
-                0.0f, OutlineHeight(j), OutlineHeight(j + 1), OutlineWidth(j), OutlineWidth(j + 1));
-            float f = modularRatio_;
-            if (j < m) {
-                f = 1.0f;
-                apOut += s.A;
-                ip0 += s.I;
-            }
-            aOut += s.A;
-            sumA[static_cast<size_t>(j)] = sumA[static_cast<size_t>(j - 1)] + f * s.A;
-            sumS[static_cast<size_t>(j)] = sumS[static_cast<size_t>(j - 1)] + f * s.S;
-            it0 += f * s.I;
-        }
-        // Joint: the cast-in-place strip of width bj over the height of the top precast strip.
-        const float bj = b.jointWidth;
-        const float hj = OutlineHeight(m) - OutlineHeight(m - 1);
-        const float ym = (OutlineHeight(m) + OutlineHeight(m - 1)) / 2.0f;
-        const float aj = bj * hj;
-        apOut -= aj;
-        SectionPropertyBlock& p = properties_;
-        p.Ap = sumA[static_cast<size_t>(m - 1)] - aj;
-        p.yp = (sumS[static_cast<size_t>(m - 1)] - aj * ym) / p.Ap;
-        p.Ip = ip0 - p.Ap * p.yp * p.yp - bj * hj * hj * hj / 12.0f - aj * ym * ym;
-        p.At = sumA[static_cast<size_t>(n - 1)];
-        p.yt = sumS[static_cast<size_t>(n - 1)] / p.At;
-        p.It = it0 - p.yt * sumS[static_cast<size_t>(n - 1)];
-    }
-    return found;
+    if (!SectionAt(x, g, section_))
+        return false;
+    apOut = section_.precastArea;
+    aOut = section_.plainArea;
+    return true;
 }
 
 }  // namespace engine

@@ -50,9 +50,9 @@ struct SectionOutline {
 float LookupInterpolate(int lo, int hi, float v, const engine::RealArray1& t,
                         const engine::RealArray1& u);
 
-// The section blocks of a run for the tendon design. Between two stations the node lines
-// are first made to correspond one to one (InterpolateOutline), and the stations keep the
-// corresponding lines for the rest of the run.
+// The section blocks of a run for the tendon design: the engines' one section at a position
+// (engine::SectionAt), whose station pairs keep their corresponding node lines for the rest
+// of the run.
 class TendraSections {
   public:
     explicit TendraSections(const TendraRun& run);
@@ -65,33 +65,22 @@ class TendraSections {
     // The outline and categories 1 and 4 of girder kind `kind` at x. False, leaving `out`
     // untouched, when x lies outside the stations of the girder kind's block. Throws
     // engine::SectionGeometryError for two stations whose node lines cannot be made to
-    // correspond.
+    // correspond, once their lists are in the dump file.
     bool At(float x, int kind, SectionOutline& out);
 
     // The block of girder kind `kind`: the edge block for kind 1 and for the last girder.
     const engine::SectionBlock& BlockOf(int kind) const;
     // The blocks as they stand, with the node lines of the station pairs visited so far made
     // to correspond.
-    const engine::SectionBlock& EdgeBlock() const { return edge_; }
-    const engine::SectionBlock& MiddleBlock() const { return middle_; }
-
-    // Makes stations i1 and i2 (1-based) of the block carry the same node-line heights: each
-    // station's heights that the other lacks are inserted into the other with the width
-    // interpolated between its own neighbouring node lines. Stations whose heights span
-    // different ranges (a girder whose depth changes between them) and carry as many node
-    // lines keep their lines, which then correspond by number. Stations that differ in range
-    // and in count cannot be made to correspond: their merged lists are written to the dump
-    // file and SectionGeometryError names the block and the stations.
-    void InterpolateOutline(engine::SectionBlock& block, int i1, int i2);
+    const engine::SectionBlock& EdgeBlock() const { return sections_.EdgeBlock(); }
+    const engine::SectionBlock& MiddleBlock() const { return sections_.MiddleBlock(); }
 
   private:
-    engine::SectionBlock& BlockFor(int kind);
-    std::string BlockName(const engine::SectionBlock& block) const;
+    // The refusal of two stations that cannot be made to correspond, once their node lines
+    // are written to the dump file.
+    engine::SectionGeometryError Dumped(const engine::StationsDoNotCorrespond& e) const;
 
-    engine::SectionBlock edge_;
-    engine::SectionBlock middle_;
-    int girderCount_;
-    float modularRatio_;
+    engine::GirderSections sections_;
     std::filesystem::path dumpFile_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -165,6 +166,47 @@ TEST(SectionPropertiesAtTest, TaperedWidthAndVaryingDepth) {
     }
 }
 
+// A box girder 1.0 m deep as its node lines give it (the widths of the two webs summed), with
+// a cast-in-place deck 2.0 × 0.1 on top. Support station: bottom slab 1.0 wide up to 0.25,
+// webs 0.5 up to 0.8, top flange 2.0 up to 1.0. Mid-span station: bottom slab up to 0.15,
+// webs 0.3. The steps (two node lines at one height) of the two stations lie at other
+// heights.
+SectionStation Box(float x, float slab, float webs) {
+    return Station(x, 8, 6, {0.0f, slab, slab, 0.8f, 0.8f, 1.0f, 1.0f, 1.1f},
+                   {1.0f, 1.0f, webs, webs, 2.0f, 2.0f, 2.0f, 2.0f});
+}
+
+TEST(SectionPropertiesAtTest, StationsWithStepsAtOtherHeightsGiveTheirOwnSections) {
+    // Plain areas of the precast box: support 0.25 + 0.55·0.5 + 0.4 = 0.925 m², mid-span
+    // 0.15 + 0.65·0.3 + 0.4 = 0.745 m²; the deck 0.2 m², weighted ν = 0.8: 0.16 m²; the joint
+    // 0.1 wide over the flange's 0.2 m: 0.02 m². Between the stations every width changes
+    // linearly in x, so does the area: at x = 2 (halfway) 0.835 and at x = 1 0.88 precast.
+    //   Ap_out = precast − 0.02; A_out = precast + 0.2; At = precast + 0.16.
+    // Centroid of the precast support box: 0.25·0.125 + 0.275·0.525 + 0.4·0.9 = 0.535625 m³
+    // about the bottom edge, less the joint's 0.02·0.9: yp = 0.517625/0.905 = 0.5719613 m.
+    SectionBlock edge;
+    edge.stations = {Box(0.0f, 0.25f, 0.5f), Box(4.0f, 0.15f, 0.3f), Box(10.0f, 0.15f, 0.3f)};
+    edge.jointWidth = 0.1f;
+    GirderSections sections(edge, edge, 3, 0.8f);
+    struct Case {
+        float x;
+        float precast;  // plain area of the precast box, m²
+    } cases[] = {{0.0f, 0.925f}, {1.0f, 0.88f},  {2.0f, 0.835f},
+                 {4.0f, 0.745f}, {7.0f, 0.745f}, {10.0f, 0.745f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        float ap = 0, a = 0;
+        ASSERT_TRUE(sections.SectionPropertiesAt(c.x, ap, a, 1));
+        EXPECT_NEAR(ap, c.precast - 0.02f, kTol);
+        EXPECT_NEAR(a, c.precast + 0.2f, kTol);
+        EXPECT_NEAR(sections.Properties().Ap, c.precast - 0.02f, kTol);
+        EXPECT_NEAR(sections.Properties().At, c.precast + 0.16f, kTol);
+    }
+    float ap = 0, a = 0;
+    ASSERT_TRUE(sections.SectionPropertiesAt(0.0f, ap, a, 1));
+    EXPECT_NEAR(sections.Properties().yp, 0.5719613f, kTol);
+}
+
 TEST(SectionPropertiesAtTest, EdgeBlockForOuterGirdersAndNothingOutsideTheStations) {
     SectionBlock edge, middle;
     edge.stations = {Station(0.0f, 2, 2, {0.0f, 1.0f}, {1.0f, 1.0f}),
@@ -202,6 +244,23 @@ TEST(SectionPropertiesAtTest, InconsistentBlocksFailClearly) {
     GirderSections sections(onePrecastLine, onePrecastLine, 2, 1.0f);
     float ap = 0, a = 0;
     EXPECT_THROW(sections.SectionPropertiesAt(5.0f, ap, a, 1), SectionGeometryError);
+
+    // Stations of other depths and other node-line counts cannot be made to correspond: the
+    // section between them is refused by the stations' names, not computed from node lines
+    // of an earlier position.
+    SectionBlock deepening;
+    deepening.stations = {Station(0.0f, 3, 3, {0.0f, 0.2f, 1.5f}, {1.0f, 0.4f, 0.4f}),
+                          Station(10.0f, 4, 4, {0.0f, 0.8f, 1.4f, 1.6f}, {1.0f, 0.4f, 0.4f, 1.2f})};
+    GirderSections deep(deepening, deepening, 2, 1.0f);
+    try {
+        deep.SectionPropertiesAt(5.0f, ap, a, 2);
+        FAIL() << "no refusal";
+    } catch (const StationsDoNotCorrespond& e) {
+        EXPECT_NE(std::string(e.what()).find("边梁第1与第2个截面变化点的节线高度范围不同(0.000至"
+                                             "1.500m与0.000至1.600m), 节线数(3与4)也不同"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

@@ -39,6 +39,25 @@ SectionStation Rectangle(float x) {
     return s;
 }
 
+// A box girder 1.0 m deep as its node lines give it (the two webs' widths summed), all
+// precast: bottom slab 1.0 wide up to `slab`, webs `webs` wide up to 0.8, top flange 2.0 wide
+// up to 1.0. Its bottom slab and webs meet at a step (two node lines at one height).
+SectionStation Box(float x, float slab, float webs) {
+    SectionStation s;
+    s.abscissa = x;
+    s.nodeLineCount = 6;
+    s.nodeLineCountBefore = 6;
+    s.nodeHeight = engine::RealArray1(6);
+    s.nodeWidth = engine::RealArray1(6);
+    const float heights[6] = {0.0F, slab, slab, 0.8F, 0.8F, 1.0F};
+    const float widths[6] = {1.0F, 1.0F, webs, webs, 2.0F, 2.0F};
+    for (int j = 1; j <= 6; ++j) {
+        s.nodeHeight(j) = heights[j - 1];
+        s.nodeWidth(j) = widths[j - 1];
+    }
+    return s;
+}
+
 class InternalForceStage : public testing::Test {
   protected:
     // n girders (n = 1 or a symmetric n = 4), span 20 m, a = 5 m, 公路I级 on a highway deck,
@@ -186,6 +205,25 @@ TEST_F(InternalForceStage, SpecialVehicleGovernsDrWhereLargerAndTheTableKeepsThe
                                    [&](const std::string& l) { return l.rfind(basic, 0) == 0; });
     ASSERT_NE(line, report.end());
     EXPECT_EQ(line->substr(line->size() - 9), " 13770.00");
+}
+
+TEST_F(InternalForceStage, PrecastSelfWeightIsTheIntegralOfTheStationsOwnSections) {
+    MakeRun(1, 1, 1, 0);
+    // Support section at 0 (bottom slab 0.25, webs 0.5: 0.25 + 0.55·0.5 + 0.4 = 0.925 m²),
+    // mid-span section from 4 m (0.15 and 0.3: 0.15 + 0.65·0.3 + 0.4 = 0.745 m²), tapering
+    // linearly between; L = 20 m, γ = 25 kN/m³, no diaphragm weight.
+    run_.deck.edgeSections.stations = {Box(0.0F, 0.25F, 0.5F), Box(4.0F, 0.15F, 0.3F),
+                                       Box(10.0F, 0.15F, 0.3F)};
+    ComputeInternalForces(run_);
+    Finish();
+    // Half the girder: (0.925 + 0.745)/2·4 + 0.745·6 = 3.34 + 4.47 = 7.81 m³, so the support
+    // shear is 25·7.81 = 195.25 kN. Mid-span moment: R·L/2 less the half's moment about
+    // mid-span, ∫₀⁴ (0.925 − 0.045ξ)(10 − ξ)dξ = 37 − 11 + 0.96 = 26.96 and 4.47·3 = 13.41:
+    // 25·(78.1 − 40.37) = 943.25 kN·m.
+    const std::vector<std::string> dr = GbkLines(dir_ / "DR");
+    ASSERT_EQ(dr.size(), 51U);
+    EXPECT_EQ(dr[17 + 8].substr(0, 13), "       195.25");
+    EXPECT_EQ(dr[8].substr(40), "   943.25");
 }
 
 TEST_F(InternalForceStage, SymmetricFourGirderDeckComputesTwoGirders) {
