@@ -19,21 +19,10 @@ std::string DrLine(const ForceArray& f, int g, int r) {
     return line;
 }
 
-void ApplySpecialVehicleToDesignRows(GirderForces& forces, float gamma0) {
-    for (int g = 1; g <= forces.girderCount(); ++g) {
-        for (int s = 1; s <= kForceSections; ++s) {
-            GovernBySpecialVehicle(forces, g, s, gamma0);
-        }
-    }
-}
-
-std::vector<std::string> DrLines(GirderForces& forces, int specialAxleCount, float gamma0) {
+std::vector<std::string> DrLines(const GirderForces& forces) {
     std::vector<std::string> lines;
     const int girders = forces.girderCount();
     lines.reserve(static_cast<std::size_t>(3 * kLoadCaseRows * girders));
-    if (specialAxleCount > 1) {
-        ApplySpecialVehicleToDesignRows(forces, gamma0);
-    }
     for (ForceKind kind : kForceKinds) {
         const ForceArray& f = forces.of(kind);
         for (int g = 1; g <= girders; ++g) {
@@ -45,9 +34,8 @@ std::vector<std::string> DrLines(GirderForces& forces, int specialAxleCount, flo
     return lines;
 }
 
-void WriteDr(const std::filesystem::path& path, GirderForces& forces, int specialAxleCount,
-             float gamma0) {
-    const std::vector<std::string> lines = DrLines(forces, specialAxleCount, gamma0);
+void WriteDr(const std::filesystem::path& path, const GirderForces& forces) {
+    const std::vector<std::string> lines = DrLines(forces);
     engine::EngineTextFile file(path);
     for (const std::string& line : lines) {
         file.line(line);

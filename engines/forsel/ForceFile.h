@@ -23,19 +23,12 @@ std::string DynamicFactorRecord(const DynamicFactor& factor);
 // One DR line: four blanks and F(g, r, 1..5) as F9.2.
 std::string DrLine(const ForceArray& f, int g, int r);
 
-// With a special vehicle the force file's design rows 11, 12, 14 and 17 hold, for every
-// girder and section, the larger of the code combination and the special vehicle's
-// combination (GovernBySpecialVehicle): the engines that read DR design for both loads.
-void ApplySpecialVehicleToDesignRows(GirderForces& forces, float gamma0);
-
-// The lines of DR in file order, without line ends. With a special vehicle (more than one
-// axle) `forces` first takes the special vehicle's combinations where they govern; γ0 is the
-// importance factor of 基本组合.
-std::vector<std::string> DrLines(GirderForces& forces, int specialAxleCount, float gamma0);
+// The lines of DR in file order, without line ends: the arrays as they stand (with a special
+// vehicle, its combinations already in the design rows where they govern).
+std::vector<std::string> DrLines(const GirderForces& forces);
 
 // Writes DR (created or emptied) with CR LF line ends.
-void WriteDr(const std::filesystem::path& path, GirderForces& forces, int specialAxleCount,
-             float gamma0);
+void WriteDr(const std::filesystem::path& path, const GirderForces& forces);
 
 // Throws engine::EngineError when a force or a dynamic factor is not a finite number, so
 // that neither the result table nor the exchange files receive one.

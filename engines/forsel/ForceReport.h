@@ -7,6 +7,8 @@
 
 #include "engines/forsel/ForceArrays.h"
 #include "engines/forsel/ForselTables.h"
+#include "engines/forsel/ImpactAndCombinations.h"
+#include "engines/forsel/VehicleLoads.h"
 
 namespace forsel {
 
@@ -38,11 +40,19 @@ std::string LoadCaseLabel(int r);
 // The heading of the force block (report only).
 void AppendForceHeading(ReportLines& out);
 
-// Girder g's three tables. With a special vehicle (two axles or more) the four code
-// combination rows show the special-vehicle combinations instead; the arrays keep the code
-// combinations.
+// Under the heading, with a special vehicle (two axles or more), what its rows stand for
+// (report only): the design rows take the larger of the vehicle's and the special vehicle's
+// combination; on an urban deck the special vehicle's longitudinal forces are those of the
+// class's standard vehicle, not of the vehicle defined, whose wheels only place the load
+// across the deck.
+void AppendSpecialVehicleHeading(ReportLines& out, const TrainSource& traffic);
+
+// Girder g's three tables, the values as the arrays hold them, after the girder's own impact
+// factor (and frequency, where one is computed). With a special vehicle (`governance` not
+// null) a line under a table names the design rows and sections that hold the special
+// vehicle's combination.
 void AppendGirderForceTables(ReportLines& out, const GirderForces& forces, int g,
-                             int specialAxleCount);
+                             const DynamicFactor& dynamic, const SpecialGovernance* governance);
 
 // The fifteen 内力表 rows of girder g: sections 1..5, within each Moment, Shear, ShearMoment.
 std::vector<InternalForceRow> InternalForceRows(const GirderForces& forces, int g);

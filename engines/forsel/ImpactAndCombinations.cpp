@@ -92,7 +92,19 @@ float SpecialVehicleValue(const ForceArray& f, int g, int r, int s) {
     }
 }
 
-void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0) {
+bool SpecialGovernance::anyOf(ForceKind kind, int g) const {
+    for (int r : kDesignRows) {
+        for (int s = 1; s <= kForceSections; ++s) {
+            if (governs(kind, g, r, s)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0,
+                            SpecialGovernance& governance) {
     for (int r : kDesignRows) {
         // γ0 scales the whole of 基本组合, as in the code's.
         const float factor = r == row::UltimateBasic ? gamma0 : 1.0F;
@@ -102,13 +114,25 @@ void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0) {
         const float moment = special(forces.moment);
         if (moment > forces.moment(g, r, s)) {
             forces.moment(g, r, s) = moment;
+            governance.set(ForceKind::Moment, g, r, s);
         }
         const float shear = special(forces.shear);
         if (shear > forces.shear(g, r, s)) {
             forces.shear(g, r, s) = shear;
             forces.shearMoment(g, r, s) = special(forces.shearMoment);
+            governance.set(ForceKind::Shear, g, r, s);
         }
     }
+}
+
+SpecialGovernance ApplySpecialVehicleToDesignRows(GirderForces& forces, float gamma0) {
+    SpecialGovernance governance(forces.girderCount());
+    for (int g = 1; g <= forces.girderCount(); ++g) {
+        for (int s = 1; s <= kForceSections; ++s) {
+            GovernBySpecialVehicle(forces, g, s, gamma0, governance);
+        }
+    }
+    return governance;
 }
 
 }  // namespace forsel

@@ -39,8 +39,8 @@ DynamicFactor ImpactFactor(int vehicleFamilyFlag, float span, const MidSpanSecti
 // factor (ControlRecord value 17 / 100).
 void FormCombinations(GirderForces& forces, int g, int s, float impact, float gamma0);
 
-// The special vehicle's combinations from row 8 and row 16 of one array: the report prints
-// them in place of the code combinations, and DR holds them where they are the larger.
+// The special vehicle's combinations from row 8 and row 16 of one array: the design rows
+// hold them where they are the larger (GovernBySpecialVehicle).
 struct SpecialCombinations {
     float ultimate = 0.0F;   // 基本组合: 1.4·r8 + 1.2·r16
     float service = 0.0F;    // 正常使用状态标准值组合: r8 + r16
@@ -55,16 +55,45 @@ inline constexpr std::array<int, 4> kDesignRows{row::ServiceCharacteristic, row:
                                                 row::LongTermCombination};
 
 // Row r of one array at girder g and section s as the special vehicle gives it: its
-// combination for a design row (基本组合 without γ0, as the report prints it), the row itself
-// for any other.
+// combination for a design row (基本组合 without γ0), the row itself for any other.
 float SpecialVehicleValue(const ForceArray& f, int g, int r, int s);
+
+// Where the special vehicle's combination stands in a design row: per girder g, design row r
+// and section s, whether the moment (Moment) and the shear (Shear, and with it ShearMoment)
+// were taken from it.
+class SpecialGovernance {
+  public:
+    explicit SpecialGovernance(int girders = 0)
+        : moment_(girders, kLoadCaseRows, kForceSections),
+          shear_(girders, kLoadCaseRows, kForceSections) {}
+    // Whether the value of array `kind` at (g, r, s) is the special vehicle's; ShearMoment
+    // follows the shear it goes with.
+    bool governs(ForceKind kind, int g, int r, int s) const {
+        return (kind == ForceKind::Moment ? moment_ : shear_)(g, r, s) != 0;
+    }
+    void set(ForceKind kind, int g, int r, int s) {
+        (kind == ForceKind::Moment ? moment_ : shear_)(g, r, s) = 1;
+    }
+    // Whether any design row of girder g's array `kind` is the special vehicle's.
+    bool anyOf(ForceKind kind, int g) const;
+
+  private:
+    engine::OneBased<int, 3> moment_;
+    engine::OneBased<int, 3> shear_;
+};
 
 // With a special vehicle the design rows 11, 12, 14 and 17 of girder g at section s each
 // hold the larger of the code combination and the special vehicle's combination, the latter
 // factored as SpecialVehicleCombinations has it and 基本组合 scaled by γ0 as the code's is.
 // Larger is algebraic, as the load cases' own maxima are taken: in Moment the larger moment;
 // in Shear the larger shear, and ShearMoment takes the moment of the same combination, so
-// that each shear keeps the moment that goes with it. Equal values keep the code's.
-void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0);
+// that each shear keeps the moment that goes with it. Equal values keep the code's. Where the
+// special vehicle's stands, `governance` records it.
+void GovernBySpecialVehicle(GirderForces& forces, int g, int s, float gamma0,
+                            SpecialGovernance& governance);
+
+// GovernBySpecialVehicle for every girder and section: the design rows that the report,
+// 内力表 and DR carry alike, and the cells where the special vehicle's combination stands.
+SpecialGovernance ApplySpecialVehicleToDesignRows(GirderForces& forces, float gamma0);
 
 }  // namespace forsel

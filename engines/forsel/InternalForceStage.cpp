@@ -3,6 +3,7 @@
 #include "engines/forsel/InternalForceStage.h"
 
 #include <memory>
+#include <optional>
 
 #include "engines/common/EngineError.h"
 #include "engines/common/ReportText.h"
@@ -131,12 +132,22 @@ void ComputeInternalForces(ForselRun& run) {
     }
     run.files->cjxs.close();
 
+    // With a special vehicle the design rows take its combinations where they govern, for the
+    // report, 内力表 and DR alike.
+    std::optional<SpecialGovernance> governance;
+    if (specialAxles > 1) {
+        governance = ApplySpecialVehicleToDesignRows(effects.forces, input.gamma0());
+    }
+
     ReportLines lines;
     AppendForceHeading(lines);
+    AppendSpecialVehicleHeading(lines, input.traffic);
     std::vector<InternalForceRow> rows;
     rows.reserve(static_cast<std::size_t>(15 * girders));
     for (int g = 1; g <= girders; ++g) {
-        AppendGirderForceTables(lines, effects.forces, g, specialAxles);
+        AppendGirderForceTables(lines, effects.forces, g,
+                                effects.dynamics.at(static_cast<std::size_t>(g - 1)),
+                                governance ? &*governance : nullptr);
         for (InternalForceRow& tableRow : InternalForceRows(effects.forces, g)) {
             rows.push_back(std::move(tableRow));
         }
@@ -156,7 +167,7 @@ void ComputeInternalForces(ForselRun& run) {
             run.files->report.line(
                 engine::Blanks(12) +
                 "汽车：车辆荷载550kN（轴重30、120、120、140、140kN，轴距3、1.4、7、1.4m），"
-                "冲击系数1+μ=" +
+                "冲击系数取1号梁的1+μ=" +
                 engine::FormatF(impact, 5, 3));
             run.files->report.line();
         }
@@ -164,7 +175,7 @@ void ComputeInternalForces(ForselRun& run) {
     }
 
     const std::filesystem::path dr = run.files->cjxs.path().parent_path() / "DR";
-    WriteDr(dr, effects.forces, specialAxles, input.gamma0());
+    WriteDr(dr, effects.forces);
 
     run.pool.moment = std::move(effects.forces.moment);
     run.pool.shear = std::move(effects.forces.shear);

@@ -59,7 +59,7 @@ GirderForces Numbered(int girders) {
 
 TEST(DrLinesTest, OrderOfArraysGirdersAndRows) {
     GirderForces forces = Numbered(2);
-    const std::vector<std::string> lines = DrLines(forces, 1, 1.0F);
+    const std::vector<std::string> lines = DrLines(forces);
     ASSERT_EQ(lines.size(), 102U);  // 3·17·2
     // Line 1: Moment, girder 1, row 1; line 18: girder 2's Vehicle row of Moment;
     // line 35: girder 1's Vehicle row of Shear; line 102: ShearMoment, girder 2, row 17.
@@ -72,7 +72,7 @@ TEST(DrLinesTest, OrderOfArraysGirdersAndRows) {
 }
 
 // One girder with a special vehicle, γ0 = 1.1. Each design row (11 正常使用, 12 基本组合,
-// 14 短期, 17 长期) of DR holds the larger of the code combination and the special vehicle's
+// 14 短期, 17 长期) holds the larger of the code combination and the special vehicle's
 // combination 1.1·(1.4·r8 + 1.2·r16), r8 + r16, 0.7·r8 + r16, 0.4·r8 + r16; a shear brings the
 // moment of its own combination along. The other rows are written as they are.
 TEST(DrLinesTest, SpecialVehicleGovernsTheDesignRowsOnlyWhereItsCombinationIsLarger) {
@@ -111,7 +111,8 @@ TEST(DrLinesTest, SpecialVehicleGovernsTheDesignRowsOnlyWhereItsCombinationIsLar
           {-10.0F, -9.0F, -5.0F}}});  // 长期: code moment; shear 1.2 − 10 = −8.8 governs
     forces.moment(1, row::Vehicle, 3) = 123.0F;
 
-    const std::vector<std::string> lines = DrLines(forces, 4, 1.1F);
+    const SpecialGovernance governance = ApplySpecialVehicleToDesignRows(forces, 1.1F);
+    const std::vector<std::string> lines = DrLines(forces);
     ASSERT_EQ(lines.size(), 51U);
     // Columns of section 3 and section 5 on the line of row r of array a (0 M, 1 V, 2 VM).
     const auto at = [&lines](int a, int r, int s) {
@@ -154,6 +155,16 @@ TEST(DrLinesTest, SpecialVehicleGovernsTheDesignRowsOnlyWhereItsCombinationIsLar
     EXPECT_EQ(at(2, row::AllDeadLoad, 5), "   -20.00");
     // A section without loads stays 0 in every design row.
     EXPECT_EQ(at(1, row::UltimateBasic, 1), "     0.00");
+    // Where the special vehicle's stands, the record says so, for the report's notes; the
+    // moment with the shear goes with the shear.
+    using K = ForceKind;
+    EXPECT_TRUE(governance.governs(K::Moment, 1, row::UltimateBasic, 3));
+    EXPECT_FALSE(governance.governs(K::Moment, 1, row::ServiceCharacteristic, 3));
+    EXPECT_TRUE(governance.governs(K::Shear, 1, row::ServiceCharacteristic, 3));
+    EXPECT_TRUE(governance.governs(K::ShearMoment, 1, row::ServiceCharacteristic, 3));
+    EXPECT_FALSE(governance.governs(K::Shear, 1, row::LongTermCombination, 3));
+    EXPECT_TRUE(governance.governs(K::Shear, 1, row::ShortTermCombination, 5));
+    EXPECT_FALSE(governance.governs(K::Moment, 1, row::UltimateBasic, 1));
 }
 
 TEST(WriteDrTest, CrLfLinesAndNoTrailingLine) {
@@ -164,7 +175,7 @@ TEST(WriteDrTest, CrLfLinesAndNoTrailingLine) {
         old << "old content that must go\n";
     }
     GirderForces forces = Numbered(1);
-    WriteDr(path, forces, 1, 1.0F);
+    WriteDr(path, forces);
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engines/common/EngineError.h"
 #include "engines/forsel/ForceReport.h"
@@ -167,11 +168,13 @@ TEST_F(InternalForceStage, SingleGirderOutputsAgreeWithHandCalculations) {
     // 公路I级: the vehicle rows are the 车辆荷载's, with the run's 1 + μ = 1.2366563.
     EXPECT_TRUE(has(std::string(12, ' ') +
                     "汽车：车辆荷载550kN（轴重30、120、120、140、140kN，轴距3、1.4、7、1.4m），"
-                    "冲击系数1+μ=1.237"));
+                    "冲击系数取1号梁的1+μ=1.237"));
+    // The girder's own tables begin with its frequency and impact factor.
+    EXPECT_TRUE(has(std::string(5, ' ') + "基频f=4.171Hz，冲击系数1+μ=1.237"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "fort.26"));
 }
 
-TEST_F(InternalForceStage, SpecialVehicleGovernsDrWhereLargerAndTheTableKeepsTheCode) {
+TEST_F(InternalForceStage, SpecialVehicleGovernsTheDesignRowsOfReportTableAndDrAlike) {
     MakeRun(1, 1, 1, 0);
     run_.deck.control.importanceTimes100 = 110;  // γ0 = 1.1
     // Two 1000 kN axles 1.4 m apart.
@@ -186,25 +189,48 @@ TEST_F(InternalForceStage, SpecialVehicleGovernsDrWhereLargerAndTheTableKeepsThe
     // Mid-span: one axle over the section (ordinate 5), the other 1.4 m away (4.3):
     // r8 = 1000·(5 + 4.3) = 9300; r16 = 625. The special vehicle's 基本组合
     // 1.1·(1.4·9300 + 1.2·625) = 1.1·13770 = 15147 exceeds the code's
-    // 1.1·3736.5248 = 4110.177 (the single-girder case above) and goes to DR.
+    // 1.1·3736.5248 = 4110.177 (the single-girder case above).
     const std::vector<std::string> dr = GbkLines(dir_ / "DR");
     ASSERT_EQ(dr.size(), 51U);
     EXPECT_EQ(dr[7].substr(40), "  9300.00");
     EXPECT_EQ(dr[11].substr(40), " 15147.00");
     // 正常使用: 9300 + 625 = 9925 against the code's 1.2366563·1725 + 625 = 2758.23.
     EXPECT_EQ(dr[10].substr(40), "  9925.00");
-    // 内力表 keeps the code's combination, cut to two decimals.
+    // 内力表 holds the same, cut to two decimals.
     EXPECT_EQ(QueryText(project_,
                         "SELECT [基本组合] FROM [内力表] WHERE [截面位置]='跨中截面' AND "
                         "[内力种类]='弯矩'"),
-              "4110.17");
-    // The report's 基本组合 row shows 1.4·r8 + 1.2·r16 = 13770 without γ0.
+              "15147.0");
+    // The report's three 基本组合 rows (moment, shear, moment with the shear) are DR's row 12
+    // of each array, section by section; notes under the tables say where the special
+    // vehicle governs.
     const std::vector<std::string> report = GbkLines(dir_ / "report.txt");
     const std::string basic = std::string(5, ' ') + LoadCaseLabel(row::UltimateBasic);
-    const auto line = std::find_if(report.begin(), report.end(),
-                                   [&](const std::string& l) { return l.rfind(basic, 0) == 0; });
-    ASSERT_NE(line, report.end());
-    EXPECT_EQ(line->substr(line->size() - 9), " 13770.00");
+    std::vector<std::string> printed;
+    for (const std::string& l : report) {
+        if (l.rfind(basic, 0) == 0) {
+            printed.push_back(l.substr(basic.size()));
+        }
+    }
+    ASSERT_EQ(printed.size(), 3U);
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        std::istringstream reportValues(printed[kind]);
+        std::istringstream drValues(dr[17 * kind + 11]);
+        for (int s = 1; s <= 5; ++s) {
+            double inReport = 0;
+            double inDr = 0;
+            reportValues >> inReport;
+            drValues >> inDr;
+            EXPECT_EQ(inReport, inDr) << "section " << s;
+        }
+    }
+    EXPECT_EQ(printed[0].substr(printed[0].size() - 9), " 15147.00");
+    const std::string text = vantry::GbkToUtf8(ReadBytes(dir_ / "report.txt"));
+    // Every moment section but the support's (0 in both) takes the special vehicle's.
+    EXPECT_NE(text.find("特载控制：基本组合（1/8跨、1/4跨、3/8跨、跨中）"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("各取汽车与特载两者组合的较大值"), std::string::npos);
 }
 
 TEST_F(InternalForceStage, PrecastSelfWeightIsTheIntegralOfTheStationsOwnSections) {
