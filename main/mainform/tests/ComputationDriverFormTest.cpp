@@ -587,7 +587,9 @@ TEST_F(ComputeCommand, ASpecialVehicleNeverLowersArmatonsSteel) {
     ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
     const std::string midSpan =
         " from 内力表 where 梁号='1号梁' and 截面位置='跨中截面' and 内力种类='弯矩'";
-    ASSERT_GT(std::stod(query("select 1.4*特载 + 1.2*全部恒载组合 - 基本组合" + midSpan)), 0.0);
+    // 内力表's 基本组合 is the special vehicle's (γ0 = 1), to the two decimals kept.
+    ASSERT_NEAR(std::stod(query("select 1.4*特载 + 1.2*全部恒载组合 - 基本组合" + midSpan)), 0.0,
+                0.02);
     EXPECT_GE(std::stod(query(steel)), without);
 }
 
