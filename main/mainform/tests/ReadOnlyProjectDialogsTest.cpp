@@ -136,10 +136,10 @@ TEST_F(ReadOnlyProjectDialogs, TheTendonChecksCloseButtonLeavesAfterSayingSo) {
 }
 
 // A project renamed, or renamed and another put at its path, while it is open: a dialog's 确定
-// says the file was moved (not that it is read-only) and keeps what was typed on show; F5 says
-// the same and writes nothing; 另存项目 saves the project as the program holds it, everything
-// saved before the move included, whatever stands at its path now, and the copy takes the
-// typed text again.
+// says the file was moved (not that it is read-only) and keeps what was typed on show; F5 and
+// the section designer say the same and write nothing; 另存项目 saves the project as the
+// program holds it, everything saved before the move included, whatever stands at its path
+// now, and the copy takes the typed text again.
 TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatWasTyped) {
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "renamed and replaced" : "renamed");
@@ -171,9 +171,12 @@ TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatW
         typeBridge(QStringLiteral("乙桥"), false);
         EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedText(opened)});
         messages_.clear();
-        Driver().compute();
-        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedText(opened)});
-        messages_.clear();
+        // F5 and the section designer, which open the project by its path.
+        for (const char* command : {"Menu_Compute", "ParameterDesign"}) {
+            Driver().trigger(command);
+            EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedText(opened)}) << command;
+            messages_.clear();
+        }
         EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
         EXPECT_TRUE(ReadBytes(file_) == atPath);
 
