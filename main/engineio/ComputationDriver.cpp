@@ -22,6 +22,8 @@
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/project/ReadOnlyProject.h"
+#include "main/project/ReportOrigins.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "platform/Gbk.h"
@@ -269,11 +271,18 @@ std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapsho
 }
 
 ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
+                                                      const ReportOrigin& origin,
                                                       const std::function<void()>& forselStarted) {
     const bool prestressed = control.structureType == kPrestressed;
+    // Each engine's report, named as the engines name it, is recorded as this run's once the
+    // engine has ended: the report pages show no namesake project's report as this one's.
+    const QString baseName = ProjectBaseName(origin.project);
+    const QString forceReport = baseName + kForceReportSuffix;
+    const QString designReport = baseName + kDesignReportSuffix;
     // Deleted before the start: a file the engine has already opened would vanish from
     // sight with every line written to it.
     deleteFile("process1.txt");
+    ForgetReport(workDir_, forceReport);
     auto forsel = startEngine("Forsel.dll", {});
     if (!forsel)
         return Stop{RunEnd::EngineNotStarted, kNotInstalled, true, false};
@@ -294,6 +303,7 @@ ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
     host_.addLogLine(QStringLiteral("  导出数据文件结束......"));
 
     const EngineOutcome first = waitFor(*forsel, "process1.txt", false);
+    RecordReportOrigin(workDir_, forceReport, origin);
     host_.setProgress(progress_ = std::min(progress_ + 1, kProgressMax));
     if (batchError)
         std::rethrow_exception(batchError);
@@ -309,10 +319,12 @@ ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
     const std::filesystem::path workingDir = prestressed ? std::filesystem::path() : workDir_;
 
     deleteFile("process2.txt");
+    ForgetReport(workDir_, designReport);
     auto second = startEngine(secondProgram, workingDir);
     if (!second)
         return Stop{RunEnd::EngineNotStarted, kNotInstalled, true, false};
     const EngineOutcome outcome = waitFor(*second, "process2.txt", true);
+    RecordReportOrigin(workDir_, designReport, origin);
     host_.setProgress(progress_ = kProgressMax);
 
     if (!EngineSucceeded(outcome)) {
@@ -345,6 +357,18 @@ RunEnd ComputationDriver::run() {
     ControlRow control;
     {
         QSqlDatabase db = host_.database();
+        // A project whose file was moved, renamed or replaced since it was opened takes no
+        // results (the engines would open what stands at its path now), and one whose path is
+        // too long for its compaction's scratch file would be computed and then not compacted.
+        const QString file = DatabaseFile(db);
+        if (ProjectFileMoved(db)) {
+            host_.showMessage(ProjectMovedText(file));
+            return RunEnd::Refused;
+        }
+        if (const auto tooLong = TooLongProjectPath(ToPath(file))) {
+            host_.showMessage(*tooLong);
+            return RunEnd::Refused;
+        }
         // What an engine would refuse ends the run here, before the previous results go, in
         // the data check's words; a column missing from a table the deck reads comes first,
         // before the reads below.
@@ -406,12 +430,14 @@ RunEnd ComputationDriver::run() {
     // the drops: a deck refused for a value no engine could take rolls back with its date and
     // leaves the results of the last computation whole. So does a deck an engine would
     // refuse: it is read back as the engines read it before anything is dropped.
+    QString computeDate;  // as the deck stored it in the notes
     try {
         InTransaction(host_.database(), [&] {
             DeckContext deckContext;
             deckContext.computeDate = InputDeckWriter::ComputeDateText(host_.now());
             const DeckSummary summary =
                 InputDeckWriter(host_.database(), workDir_, deckContext).write();
+            computeDate = summary.computeDate;
             engine::deck::CheckDeckAsEnginesRead(
                 workDir_, prestressed ? engine::deck::SecondEngine::Prestressed
                                       : engine::deck::SecondEngine::ReinforcedConcrete);
@@ -436,12 +462,14 @@ RunEnd ComputationDriver::run() {
     }
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();
+    // The reports of this run belong to the project under the date the deck stored.
+    const ReportOrigin origin{DatabaseFile(host_.database()), computeDate};
 
     host_.setProgress(progress_ = 1);
 
     Stop stop;
     try {
-        stop = runEngines(control, [&] { lastDecks.release(); });
+        stop = runEngines(control, origin, [&] { lastDecks.release(); });
     } catch (...) {
         // The error itself is the one to report, after what the putting back said.
         if (const auto why = putBack(before, *room))

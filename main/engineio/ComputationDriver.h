@@ -22,6 +22,7 @@
 
 #include "EngineProcess.h"
 #include "main/project/ProjectCompaction.h"
+#include "main/project/ReportOrigins.h"
 #include "main/project/SettingsRows.h"
 
 namespace vantry::engineio {
@@ -149,7 +150,8 @@ class ComputationDriver {
                                                const std::filesystem::path& workingDir);
     // The engines' part of a run, from Forsel's start on: how it ended and what to say.
     struct Stop;
-    Stop runEngines(const ControlRow& control, const std::function<void()>& forselStarted);
+    Stop runEngines(const ControlRow& control, const ReportOrigin& origin,
+                    const std::function<void()>& forselStarted);
     // Puts the project file back to snapshot, in the room taken for it, and tells the host;
     // the reason when that failed (the project file is then as the stopped run left it).
     std::optional<QString> putBack(const ProjectSnapshot& snapshot, RestoreRoom& room);

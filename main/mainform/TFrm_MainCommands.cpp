@@ -26,6 +26,7 @@
 #include "main/mainform/DialogLaunchers.h"
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
+#include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ReadOnlyProject.h"
 #include "platform/ui/DesktopOpen.h"
@@ -278,6 +279,12 @@ void TFrm_Main::ParameterDesignClick() {
     // built again (the section types command reconnects and builds it). It writes its
     // sections on leaving, so a project this user cannot change (an installed example, as
     // root too) gets the read-only word a data dialog's save gets, and no designer.
+    // Nor does a project whose file was moved, renamed or replaced since it was opened: the
+    // designer would open whatever stands at its path now.
+    if (FProjectOpen && vantry::ProjectFileMoved(ADOConnection1())) {
+        vantry::ui::Inform(this, vantry::ProjectMovedText(FDatabaseFile));
+        return;
+    }
     if (FProjectOpen && vantry::ProjectIsReadOnly(vantry::ToPath(FDatabaseFile))) {
         vantry::ui::Inform(this, vantry::ReadOnlyProjectWriteText(FDatabaseFile));
         return;
@@ -305,8 +312,8 @@ void TFrm_Main::ExportInputDeckAs() {
     if (target.isEmpty())
         return;
     const QString deck = QString::fromStdString((FWorkDir / "input.dat").string());
-    if (!vantry::CopyInputDeck(deck, target))
-        vantry::ui::Warn(this, vantry::kExportFailed);
+    if (const auto failure = vantry::CopyInputDeck(deck, target))
+        vantry::ui::Warn(this, *failure);
 }
 
 void TFrm_Main::ToolButton_PasteClick() {

@@ -15,6 +15,7 @@
 #include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ReadOnlyProject.h"
 #include "main/views/ResultNodes.h"
 #include "platform/ui/MessageBox.h"
 
@@ -100,6 +101,13 @@ void TFrm_Main::Menu_ComputeClick() {
 }
 
 void TFrm_Main::ComputeProject() {
+    // A project whose file was moved, renamed or replaced since it was opened takes no
+    // results, and the engines, which open it by its path, would find another file or none:
+    // said before the read-only offer, which would look at whatever stands at the path now.
+    if (vantry::ProjectFileMoved(ADOConnection1())) {
+        vantry::ui::Inform(this, vantry::ProjectMovedText(FDatabaseFile));
+        return;
+    }
     // A read-only project (an installed example) is computed as a copy of the user's.
     if (!OfferCopyOfReadOnlyProject())
         return;

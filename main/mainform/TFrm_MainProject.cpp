@@ -41,6 +41,20 @@ const QString kProjectInUseMessage = QStringLiteral(
 const QString kTargetInUseMessage =
     QStringLiteral("文件已在另一个Morvel简支梁计算程序中打开:\n%1\n不能覆盖,请选择另一个文件名。");
 
+// A path longer than the database and its scratch files can take is refused before anything
+// is opened or written.
+void CheckProjectPath(const QString& path) {
+    if (const auto tooLong = vantry::TooLongProjectPath(ToPath(path)))
+        throw vantry::ProjectFileError(*tooLong);
+}
+
+// The file new project or save as is about to write: a path that fits, and no read-only file
+// it would replace.
+void CheckTarget(const QString& target) {
+    CheckProjectPath(target);
+    vantry::CheckWritableTarget(ToPath(target));
+}
+
 // The lock of a project file about to be written by new project or save as.
 std::shared_ptr<vantry::ProjectLock> LockTarget(const QString& target) {
     auto lock = vantry::LockProject(ToPath(vantry::AbsoluteProjectPath(target)));
@@ -96,6 +110,7 @@ void TFrm_Main::OpenDatabaseFile() {
     // its connection, the registry and the recent list as they were.
     std::shared_ptr<vantry::ProjectLock> lock;
     try {
+        CheckProjectPath(path);
         CheckIsProjectFile(path);
         lock = vantry::LockProject(ToPath(path));
         if (!lock)
@@ -212,8 +227,9 @@ void TFrm_Main::NewProjectFromTemplate() {
                             QStringLiteral("新建Morvel简支梁计算程序数据库文件")));
     if (chosen.isEmpty())
         return;
+    CheckTarget(chosen);
     const auto targetLock = LockTarget(chosen);
-    vantry::CopyProjectFile(templateFile, ToPath(chosen));
+    vantry::CreateProjectFromTemplate(templateFile, ToPath(chosen));
 
     FDatabaseFile = chosen;
     OpenDatabaseFile();
@@ -249,9 +265,17 @@ void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
                             QStringLiteral("另存Morvel简支梁计算程序数据库文件"), initialFile));
     if (chosen.isEmpty())
         return;
-    vantry::CheckSaveAsTarget(ToPath(FDatabaseFile), ToPath(chosen));
+    // A project whose file was moved, renamed or replaced since it was opened is copied from
+    // its connection, which still reads it whole: its path names another file or none.
+    const bool moved = vantry::ProjectFileMoved(ADOConnection1());
+    if (!moved)
+        vantry::CheckSaveAsTarget(ToPath(FDatabaseFile), ToPath(chosen));
+    CheckTarget(chosen);
     const auto targetLock = LockTarget(chosen);
-    vantry::CopyProjectFile(ToPath(FDatabaseFile), ToPath(chosen));
+    if (moved)
+        vantry::CopyOpenProject(ADOConnection1(), ToPath(chosen));
+    else
+        vantry::CopyProjectFile(ToPath(FDatabaseFile), ToPath(chosen));
 
     FDatabaseFile = chosen;
     OpenDatabaseFile();

@@ -210,15 +210,29 @@ void TFrm_Main::GenResultClick() {
 }
 
 void TFrm_Main::SaveResultClick() {
+    if (AskForProjectFirst())
+        return;
     const int kind = FReportKind;
+    // Without a report of this project's last computation there is nothing to save: said
+    // before a file is chosen, and no namesake project's report is saved as this one's.
+    try {
+        ProjectReportBytes(*FResultPane, kind);
+    } catch (const std::exception& e) {
+        vantry::ui::ShowError(this, QString::fromStdString(e.what()));
+        return;
+    }
     const QString name = ReportFileName(vantry::ProjectBaseName(FDatabaseFile), kind);
     const QString chosen = vantry::ui::ChooseFile(
         this, {vantry::ui::FileDialogKind::Save, QStringLiteral("保存简支梁程序计算书"),
                QStringLiteral("简支梁程序计算书 (*.txt)"), QStringLiteral("txt"), name});
     if (chosen.isEmpty())
         return;
-    if (!SaveProjectReport(*FResultPane, kind, chosen))
-        vantry::ui::Inform(this, QStringLiteral("保存计算书失败!"));
+    try {
+        if (!SaveProjectReport(*FResultPane, kind, chosen))
+            vantry::ui::Inform(this, QStringLiteral("保存计算书失败!"));
+    } catch (const std::exception& e) {
+        vantry::ui::ShowError(this, QString::fromStdString(e.what()));
+    }
 }
 
 void TFrm_Main::PrintClick() {

@@ -6,7 +6,11 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <system_error>
+
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
 
@@ -65,26 +69,39 @@ std::optional<QString> StartSectionDesigner(const QString& programDir, const QSt
     return std::nullopt;
 }
 
-bool CopyInputDeck(const QString& deck, const QString& target) {
+std::optional<QString> CopyInputDeck(const QString& deck, const QString& target) {
+    // The cause as the system gave it, read right after the call that failed.
+    const auto failed = [](const char* what, const QString& file, const QFileDevice& device) {
+        const int code = errno;
+        const QString why = code != 0
+                                ? FileErrorText(std::error_code(code, std::generic_category()))
+                                : device.errorString();
+        return kExportFailed + u'\n' + QString::fromUtf8(what).arg(file, why);
+    };
+    errno = 0;
     QFile in(deck);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return failed("无法读取文件 %1: %2", deck, in);
     // Written beside the target and renamed over it: a failed copy leaves the old file.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return failed("无法写入文件 %1: %2", target, out);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            const QString message = failed("无法读取文件 %1: %2", deck, in);
             out.cancelWriting();
-            return false;
+            return message;
         }
         if (out.write(chunk) != chunk.size()) {
+            const QString message = failed("无法写入文件 %1: %2", target, out);
             out.cancelWriting();
-            return false;
+            return message;
         }
     }
-    return out.commit();
+    if (!out.commit())
+        return failed("无法写入文件 %1: %2", target, out);
+    return std::nullopt;
 }
 
 }  // namespace vantry

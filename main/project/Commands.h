@@ -56,7 +56,8 @@ std::optional<QString> StartSectionDesigner(const QString& programDir,
                                             const QString& project = QString());
 
 // Copies the input deck over the chosen file (an existing file is replaced whole, or kept
-// as it was when the copy fails). False when the copy fails.
-bool CopyInputDeck(const QString& deck, const QString& target);
+// as it was when the copy fails). When the copy fails: what to say, kExportFailed and below
+// it the file that could not be read or written and why.
+std::optional<QString> CopyInputDeck(const QString& deck, const QString& target);
 
 }  // namespace vantry

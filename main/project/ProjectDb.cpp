@@ -1,7 +1,9 @@
 #include "ProjectDb.h"
 
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -24,8 +26,13 @@ QString describe(const QSqlError& e) {
 // A statement's failure: a write refused on a read-only project in the user's words (every
 // save of the dialogs and grids comes here), any other with SQLite's text and the statement.
 [[noreturn]] void failed(QSqlDatabase db, const QSqlQuery& q, const QString& sql) {
-    if (IsReadOnlyWriteRefusal(describe(q.lastError())))
+    // SQLite refuses a file moved since it was opened as it refuses a read-only one, in the
+    // same words.
+    if (IsReadOnlyWriteRefusal(describe(q.lastError()))) {
+        if (ProjectFileMoved(db))
+            throw ProjectMovedError(ProjectMovedText(DatabaseFile(db)));
         throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)));
+    }
     throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
                         QStringLiteral("\n") + sql);
 }
@@ -95,6 +102,23 @@ QString DatabaseFile(const QSqlDatabase& db) {
     if (url.isLocalFile())
         return url.toLocalFile();
     return name;
+}
+
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+    if (!db.isOpen() || db.driver() == nullptr)
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool ProjectFileMoved(const QSqlDatabase& db) {
+    sqlite3* handle = SqliteHandle(db);
+    int moved = 0;
+    return handle != nullptr &&
+           sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
 }
 
 QString ProjectDatabasePassword() {

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3;
+
 namespace vantry {
 
 class DatabaseError : public std::runtime_error {
@@ -34,6 +36,15 @@ class ReadOnlyProjectError : public DatabaseError {
     using DatabaseError::DatabaseError;
 };
 
+// A write refused because the project's file was moved, renamed or replaced since the
+// connection opened it (in a file manager, by another program): SQLite writes nothing more to
+// such a file. Its message says so (ProjectMovedText). Like a read-only project, it takes
+// nothing a dialog holds.
+class ProjectMovedError : public ReadOnlyProjectError {
+  public:
+    using ReadOnlyProjectError::ReadOnlyProjectError;
+};
+
 // A database failure as the user reads it: the file, what SQLite's message means in Chinese,
 // and SQLite's own text after it for whoever looks further:
 // "数据库文件 /x/桥.vty 出错：文件不是数据库，或已损坏（SQLite：file is not a database）".
@@ -44,6 +55,12 @@ QString DatabaseFailureText(const QString& file, const QSqlError& error,
                             const QString& action = QString());
 // The file of a connection opened by OpenProjectDatabase (its name is a file: URI).
 QString DatabaseFile(const QSqlDatabase& db);
+
+// The SQLite connection under db (Qt's driver hands it out), or null for a closed one.
+sqlite3* SqliteHandle(const QSqlDatabase& db);
+// Whether the file db has open no longer stands at the path it was opened by: moved, renamed,
+// deleted or replaced since. False for a connection to no file.
+bool ProjectFileMoved(const QSqlDatabase& db);
 
 // The project database password: one setting shared by every program (SQLite files carry
 // none, so it is handed to the connection and has no effect).

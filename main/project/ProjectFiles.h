@@ -4,10 +4,13 @@
 // default extensions of typed file names, the byte copy of a project file, the check of a save-as
 // target, and the scratch files removed at open and at exit.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -56,12 +59,43 @@ QString WithDefaultExtension(const QString& path, const QString& extension);
 void CheckSaveAsTarget(const std::filesystem::path& openProject,
                        const std::filesystem::path& target);
 
+// The longest project path the program works with, in bytes (UTF-8, absolute, symbolic links
+// resolved, as SQLite measures it). SQLite's file layer takes paths of at most 512 bytes and
+// opens no database whose journal, "-journal" behind its path, would be longer: a database
+// path has at most 504. The compaction and the putting back after a stopped computation open
+// "_$$$.<project file name>.<process number>.MDB" beside the project, up to 17 bytes longer
+// (process numbers have at most seven digits).
+inline constexpr std::size_t kSqliteLongestPath = 512;
+inline constexpr std::size_t kLongestDatabasePath = kSqliteLongestPath - 8;
+inline constexpr std::size_t kLongestProjectPath = kLongestDatabasePath - 17;
+
+// The refusal of a project path longer than kLongestProjectPath, naming the path, its length
+// and the limit; nothing for one that fits. The path counts as given (made absolute, ".."
+// steps kept) and with its links resolved, the longer of the two; it need not exist (a new
+// project, a save-as target).
+std::optional<QString> TooLongProjectPath(const std::filesystem::path& path);
+
+// Throws ProjectFileError naming target when it is an existing file that cannot be written
+// (FileIsReadOnly): new project and save as leave it as it is rather than replace it with a
+// copy that would take its read-only mode.
+void CheckWritableTarget(const std::filesystem::path& target);
+
 // Copies source byte for byte into target, which is created or replaced. The bytes go to
 // SaveTempFile(target) first and take target's name only when complete, so a copy stopped at
 // any point (a full disk, a killed program) leaves target as it was. A target that is a
 // symbolic link has the file it names replaced. Throws ProjectFileError naming both files
 // when the copy cannot be made.
 void CopyProjectFile(const std::filesystem::path& source, const std::filesystem::path& target);
+// A new project: the template database copied into target as CopyProjectFile copies. Throws
+// ProjectFileError naming the project being made and its folder (or the template, when that
+// cannot be read) and the cause.
+void CreateProjectFromTemplate(const std::filesystem::path& templateFile,
+                               const std::filesystem::path& target);
+// The project db has open, as its connection reads it, into target (SQLite's backup), through
+// SaveTempFile(target) and one rename as CopyProjectFile writes: for a project whose file no
+// longer stands at its path (moved, renamed or replaced since it was opened). Throws
+// ProjectFileError naming target and the cause.
+void CopyOpenProject(QSqlDatabase db, const std::filesystem::path& target);
 // Why a file could not be read or written, in the user's words: the common causes (no right
 // to the folder, a folder that does not exist, a full disk, ...) by name, any other with the
 // system's error number.

@@ -42,16 +42,23 @@ std::optional<std::filesystem::path> InstalledExamplesFolder(
     return (programDir / LARKSPAN_EXAMPLES_FROM_PROGRAM_DIR).lexically_normal();
 }
 
+bool FileIsReadOnly(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return false;
+    if (const auto examples = InstalledExamplesFolder(ProgramDir());
+        examples && LiesIn(file, *examples))
+        return true;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return !Writable(file, W_OK);
+}
+
 bool ProjectIsReadOnly(const std::filesystem::path& projectFile) {
     struct stat st {};
     if (::stat(projectFile.c_str(), &st) != 0)
         return false;
-    if (const auto examples = InstalledExamplesFolder(ProgramDir());
-        examples && LiesIn(projectFile, *examples))
-        return true;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return true;
-    if (!Writable(projectFile, W_OK))
+    if (FileIsReadOnly(projectFile))
         return true;
     const auto folder = std::filesystem::absolute(projectFile).parent_path();
     return !Writable(folder, W_OK | X_OK);
@@ -94,6 +101,15 @@ QString ReadOnlyProjectWriteText(const QString& projectFile) {
     return QStringLiteral(
                "项目文件 %1 是只读的（例如安装的示例项目），修改不能写入，项目保持原样。\n"
                "用“另存项目”将项目另存到您可以写入的文件夹，可以修改另存的项目。")
+        .arg(projectFile);
+}
+
+QString ProjectMovedText(const QString& projectFile) {
+    return QStringLiteral(
+               "项目文件 %1 在打开之后被移动、改名或替换了，修改和计算结果都不能再写入，"
+               "该路径上的文件保持原样。\n"
+               "打开的项目仍在本程序中：用“另存项目”把它另存为新的项目文件，"
+               "然后在另存的项目中继续修改或计算。")
         .arg(projectFile);
 }
 

@@ -23,6 +23,10 @@ std::optional<std::filesystem::path> InstalledExamplesFolder(
 // write permission at all (a mark respected even by a user who could override it, as root).
 // A missing file is not read-only: opening it fails with its own message.
 bool ProjectIsReadOnly(const std::filesystem::path& projectFile);
+// Whether the file itself cannot be written here, whatever its folder allows: it lies in the
+// installed examples' folder, carries no write permission at all, or this user may not write
+// it. False for a missing file.
+bool FileIsReadOnly(const std::filesystem::path& file);
 
 // The folder proposed for the copy: the desktop's documents folder when it exists and can be
 // written, else the home folder.
@@ -40,6 +44,10 @@ QString ReadOnlyProjectQuestion(const QString& projectFile);
 // grid's cell): the project is read-only, nothing was written, and 另存项目 makes a copy that
 // can be changed.
 QString ReadOnlyProjectWriteText(const QString& projectFile);
+// What a write refused on a project whose file was moved, renamed or replaced since it was
+// opened says, whatever wrote (a dialog's save, a computation): nothing more can be written to
+// that file, and 另存项目 saves the project as this program has it into a new file.
+QString ProjectMovedText(const QString& projectFile);
 // Whether SQLite's message is its refusal to write a read-only database.
 bool IsReadOnlyWriteRefusal(const QString& sqliteText);
 

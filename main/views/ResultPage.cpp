@@ -1,21 +1,30 @@
 #include "ResultPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "main/project/InputBrowser.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
+#include "main/project/ReportOrigins.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/views/Reports.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultNodes.h"
+#include "platform/Gbk.h"
 #include "platform/NumberText.h"
 
 namespace vantry::views {
@@ -42,24 +51,51 @@ double TendonFpk(ResultHost& host) {
     return ReadPrestressDesignRow(host.connection()).tensileStandard.toDouble();
 }
 
+std::string ProjectReportBytes(ResultHost& host, int reportKind) {
+    const QString name = ReportFileName(host.projectBaseName(), reportKind);
+    const std::filesystem::path path = host.workDir() / name.toStdString();
+    const QSqlDatabase db = host.connection();
+    const QString project = DatabaseFile(db);
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in && std::filesystem::exists(path, ec))
+        throw std::runtime_error(
+            QStringLiteral("读计算书文件出错: %1").arg(FromPath(path)).toStdString());
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad())
+        throw std::runtime_error(
+            QStringLiteral("读计算书文件出错: %1").arg(FromPath(path)).toStdString());
+    // A file under the project's report name may be a namesake project's (one file name in
+    // another folder), or this project's from before it was put back or copied: only the
+    // report its own last computation wrote is this project's.
+    if (!in || !IsReportOf(host.workDir(), name, bytes, {project, ReadNotesRow(db).computeDate}))
+        throw std::runtime_error(NoReportText(project, reportKind).toStdString());
+    return bytes;
+}
+
 QString LoadProjectReport(ResultHost& host, int reportKind) {
-    return ReadReport(host.workDir() /
-                      ReportFileName(host.projectBaseName(), reportKind).toStdString());
+    return QString::fromStdString(GbkToUtf8Lossy(ProjectReportBytes(host, reportKind)));
 }
 
 bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target) {
-    QFile source(QString::fromStdString(
-        (host.workDir() / ReportFileName(host.projectBaseName(), reportKind).toStdString())
-            .string()));
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
+    const std::string report = ProjectReportBytes(host, reportKind);
+    const QByteArray bytes(report.data(), static_cast<qsizetype>(report.size()));
     QSaveFile out(target);
-    // A folder where no scratch file can be made beside the target (one the user cannot
-    // write to) still lets an existing file of the user's be written over in place.
-    out.setDirectWriteFallback(true);
-    return source.error() == QFile::NoError && out.open(QIODevice::WriteOnly) &&
-           out.write(bytes) == bytes.size() && out.commit();
+    errno = 0;
+    if (out.open(QIODevice::WriteOnly))
+        return out.write(bytes) == bytes.size() && out.commit();
+    // A folder where no scratch file can be made beside the target (one the user may not
+    // change, by its permissions or marked immutable) still lets an existing file of the
+    // user's be written over in place.
+    const int why = errno;
+    if ((why != EACCES && why != EPERM) || !QFileInfo(target).isFile())
+        return false;
+    QFile direct(target);
+    if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        direct.write(bytes) != bytes.size() || !direct.flush())
+        return false;
+    direct.close();
+    return direct.error() == QFile::NoError;
 }
 
 void ToggleGridSort(ResultHost& host, QSqlQueryModel& q, int column) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <string>
 
 #include "main/views/GridWorkbook.h"
 
@@ -28,12 +29,19 @@ int SectionRowCount(ResultHost& host, int girderKind);
 // 预应力钢束抗拉强度标准值 of 预应力筋设计 (MPa; 0 without a row).
 double TendonFpk(ResultHost& host);
 
-// The text of the project's report of the kind (1 forces, 2 reinforcement) in the program
-// directory. Throws std::runtime_error with the message for the user when it is missing.
+// The bytes of the open project's report of the kind (1 forces, 2 reinforcement) in the
+// working directory, as the project's last computation wrote it (ReportOrigins.h). Throws
+// std::runtime_error with the message for the user when there is none: never computed, or
+// computed under another name (save as), or the file written since by a namesake project's
+// computation (one file name in another folder).
+std::string ProjectReportBytes(ResultHost& host, int reportKind);
+// Its text (GBK read); throws as ProjectReportBytes.
 QString LoadProjectReport(ResultHost& host, int reportKind);
 
 // Copies the report of the kind to `target`, through a file beside it, so that a failed copy
-// leaves a former file whole. Returns false when the copy failed.
+// leaves a former file whole; an existing file in a folder where nothing can be made beside
+// it is written over in place. Throws as ProjectReportBytes; returns false when the copy
+// failed.
 bool SaveProjectReport(ResultHost& host, int reportKind, const QString& target);
 
 // A click on a column title of the grid showing `model`: sorts its query by that column,

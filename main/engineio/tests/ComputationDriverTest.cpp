@@ -28,6 +28,8 @@
 #include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/project/ReadOnlyProject.h"
+#include "main/project/ReportOrigins.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "platform/FileLock.h"
 #include "platform/Gbk.h"
@@ -593,6 +595,88 @@ TEST_F(DriverTest, CompletedPrestressedRunShowsLinesTimesAndCleansUp) {
          {"fort.18", "fort.26", "fort.36", "process1.txt", "process2.txt", "cjxs.out"})
         EXPECT_FALSE(exists(gone)) << gone;
     EXPECT_TRUE(exists("input.dat"));
+}
+
+// Each engine's report is recorded as this run's once the engine has ended: the project's
+// file and the date the deck stored, with the report as written. A report a namesake project
+// left under the same name goes before the engine starts, so an engine that writes none (or
+// dies first) leaves nothing that could pass for this run's.
+TEST_F(DriverTest, EachEnginesReportIsRecordedAsThisRunsAndANamesakesGoesFirst) {
+    open();
+    const QString force = QStringLiteral("test内力计算结果.txt");
+    const QString design = QStringLiteral("test配筋计算结果.txt");
+    const ReportOrigin namesake{QStringLiteral("/方案二/test.vty"),
+                                QStringLiteral("2024/1/1 8:00:00")};
+    for (const QString& name : {force, design}) {
+        Touch(dir / name.toStdString(), "namesake's\r\n");
+        RecordReportOrigin(dir.path(), name, namesake);
+    }
+    WriteEngine(dir.path(), "Forsel.dll", "printf 'forces\\r\\n' > test内力计算结果.txt; exit 232");
+    WriteEngine(dir.path(), "Tendra.dll", "exit 232");
+
+    EXPECT_EQ(run(), RunEnd::Completed);
+    const ReportOrigin thisRun{
+        QString::fromStdString(project.string()),
+        QString::fromStdString(QueryText(project, "select 计算日期 from 注释信息"))};
+    ASSERT_FALSE(thisRun.computeDate.isEmpty());
+    EXPECT_TRUE(IsReportOf(dir.path(), force, ReadBytes(dir / force.toStdString()), thisRun));
+    EXPECT_FALSE(IsReportOf(dir.path(), force, ReadBytes(dir / force.toStdString()), namesake));
+    EXPECT_FALSE(exists("test配筋计算结果.txt"));
+    EXPECT_FALSE(IsReportOf(dir.path(), design, "namesake's\r\n", namesake));
+}
+
+// Refused before anything is written, the settings and the deck included: a project whose
+// file was renamed or replaced since it was opened (the engines would open what stands at its
+// path now) and one whose path leaves no room for the compaction's scratch file.
+TEST_F(DriverTest, AMovedProjectOrAPathTooLongIsRefusedBeforeAnythingIsWritten) {
+    WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
+    const struct {
+        const char* what;
+        std::function<fs::path()> make;  // the project, opened; returns the file to keep whole
+    } cases[] = {
+        {"renamed",
+         [this] {
+             open();
+             fs::rename(project, dir / "renamed.vty");
+             return dir / "renamed.vty";
+         }},
+        {"replaced",
+         [this] {
+             open();
+             fs::rename(project, dir / "renamed.vty");
+             MakeProject(dir.path(), ExampleSql("tgirder30"));
+             return project;
+         }},
+        {"path too long",
+         [this] {
+             const fs::path path = vantry::testing::PathOfLength(dir / "long", 495);
+             project =
+                 MakeProject(path.parent_path(), ExampleSql("tgirder30"), path.filename().string());
+             host.db = OpenProjectDatabase(QString::fromStdString(project.string()), kConn);
+             return project;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path kept = c.make();
+        const std::string before = ReadBytes(kept);
+        host.messages.clear();
+        host.events.clear();
+        EXPECT_EQ(run(), RunEnd::Refused);
+        ASSERT_EQ(host.messages.size(), 1);
+        const QString file = QString::fromStdString(project.string());
+        if (std::string_view(c.what) == "path too long")
+            EXPECT_EQ(host.messages[0], *TooLongProjectPath(project));
+        else
+            EXPECT_EQ(host.messages[0], ProjectMovedText(file));
+        EXPECT_TRUE(host.events.isEmpty());
+        EXPECT_FALSE(exists("input.dat"));
+        EXPECT_FALSE(exists("forsel-ran"));
+        EXPECT_TRUE(ReadBytes(kept) == before);
+        host.db = QSqlDatabase();
+        CloseProjectDatabase(kConn);
+        fs::remove(dir / "renamed.vty");
+    }
 }
 
 // A compaction that finds no room for its copy leaves the computed project as it is: the run

@@ -13,6 +13,7 @@
 #include "main/project/ProjectLock.h"
 #include "main/project/ProjectRegistry.h"
 #include "main/testsupport/ChildProcess.h"
+#include "main/testsupport/ImmutableFolder.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -353,4 +354,93 @@ TEST_F(ProjectLifeCycle, ACopyIntoAMissingFolderIsSaidInChinese) {
         EXPECT_FALSE(fs::exists(dir_ / "missing"));
         messages_.clear();
     }
+}
+
+// 新建 and 另存项目 onto a read-only file, after the dialog's question to replace it: refused
+// by the file's name, the file unchanged, the open project still the one open.
+TEST_F(ProjectLifeCycle, AReadOnlyFileIsNoTargetOfSaveAsOrNewProject) {
+    const auto project = MakeProject(dir_.path(), {}, "project.vty");
+    Open(project);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const auto target = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='只读桥'", "ro.vty");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+    const auto bytes = ReadBytes(target);
+    for (const char* command : {"SaveAsProject", "CreateProject"}) {
+        SCOPED_TRACE(command);
+        files_.queueAnswer(Q(target));
+        Driver().trigger(command);
+        ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+        EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages_.texts()[0].contains(Q(target) + QStringLiteral(" 是只读的")))
+            << Messages();
+        EXPECT_TRUE(ReadBytes(target) == bytes);
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_EQ(Driver().projectFile(), Q(project));
+        EXPECT_FALSE(fs::exists(vantry::SaveTempFile(target)));
+        messages_.clear();
+    }
+}
+
+// A project path of 495 bytes (SQLite opens it, but not the compaction's scratch file beside
+// it) and one of 520 (SQLite opens nothing): refused by their length and the limit wherever the
+// window opens, makes or saves a project, before anything is written; the open project stays.
+TEST_F(ProjectLifeCycle, APathTooLongIsRefusedByItsLengthWhereverAProjectIsOpenedOrMade) {
+    const auto project = MakeProject(dir_.path(), {}, "project.vty");
+    Open(project);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    const auto registryBefore = RegistryBytes();
+    for (const std::size_t length : {std::size_t{495}, std::size_t{520}}) {
+        SCOPED_TRACE(length);
+        const std::string n = std::to_string(length);
+        const fs::path existing = vantry::testing::PathOfLength(dir_ / ("old" + n), length);
+        fs::copy_file(vantry::testing::TemplateDatabase(), existing);
+        const auto bytes = ReadBytes(existing);
+        const fs::path made = vantry::testing::PathOfLength(dir_ / ("new" + n), length);
+        const auto refusedOnce = [&](const fs::path& path) {
+            ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+            EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+            EXPECT_EQ(messages_.texts()[0], *vantry::TooLongProjectPath(path));
+            EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("长 %1 字节").arg(length)));
+            EXPECT_EQ(Driver().projectFile(), Q(project));
+            messages_.clear();
+        };
+        Open(existing);
+        refusedOnce(existing);
+        registry().write(kRecentKey, "4", existing.string());
+        Driver().trigger("RecentFile4");
+        refusedOnce(existing);
+        registry().write(kRecentKey, "4", "");
+        EXPECT_FALSE(form_->OpenCommandLineProject({"Girdova", Q(existing)}));
+        refusedOnce(existing);
+        EXPECT_TRUE(ReadBytes(existing) == bytes);
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(existing.parent_path()), fs::directory_iterator()),
+            1);
+
+        for (const char* command : {"SaveAsProject", "CreateProject"}) {
+            SCOPED_TRACE(command);
+            files_.queueAnswer(Q(made));
+            Driver().trigger(command);
+            refusedOnce(made);
+            EXPECT_TRUE(fs::is_empty(made.parent_path()));
+        }
+    }
+    EXPECT_EQ(RegistryBytes(), registryBefore);
+}
+
+// 新建 into a folder that takes no new file names the project being made and the folder, not
+// the program's template.
+TEST_F(ProjectLifeCycle, ANewProjectThatCannotBeMadeNamesItselfAndItsFolder) {
+    fs::create_directories(dir_ / "closed");
+    vantry::testing::ImmutableFolder closed(dir_ / "closed");
+    if (!closed.held())
+        GTEST_SKIP() << "no folder can be closed to root here";
+    files_.queueAnswer(Q(dir_ / "closed" / "桥.vty"));
+    Driver().trigger("CreateProject");
+    ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
+    EXPECT_EQ(messages_.texts()[0], QStringLiteral("无法在文件夹 %1 中新建项目 桥.vty: "
+                                                   "没有权限，该文件夹或文件不允许写入或读取")
+                                        .arg(Q(dir_ / "closed")));
+    EXPECT_FALSE(Driver().projectOpen());
 }

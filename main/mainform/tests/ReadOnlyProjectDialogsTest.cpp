@@ -135,4 +135,62 @@ TEST_F(ReadOnlyProjectDialogs, TheTendonChecksCloseButtonLeavesAfterSayingSo) {
     }
 }
 
+// A project renamed, or renamed and another put at its path, while it is open: a dialog's 确定
+// says the file was moved (not that it is read-only) and keeps what was typed on show; F5 and
+// the section designer say the same and write nothing; 另存项目 saves the project as the
+// program holds it, everything saved before the move included, whatever stands at its path
+// now, and the copy takes the typed text again.
+TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatWasTyped) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "renamed and replaced" : "renamed");
+        const fs::path folder = dir_ / (replaced ? "replaced" : "renamed");
+        file_ = MakeProject(folder,
+                            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                            "m.vty");
+        CreateForm();
+        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
+        const QString opened = Driver().projectFile();
+        const auto typeBridge = [this](const QString& name, bool saved) {
+            Run<QDialog>("Notation", [&](QDialog& d) {
+                auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Edt_TrxName"));
+                edit->setText(name);
+                d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+                EXPECT_EQ(d.isVisible(), !saved);
+                EXPECT_EQ(edit->text(), name);
+                if (d.isVisible())
+                    d.reject();
+            });
+        };
+        typeBridge(QStringLiteral("甲桥"), true);
+        ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+
+        fs::rename(file_, folder / "m-renamed.vty");
+        if (replaced)
+            MakeProject(folder, "update 注释信息 set 桥梁名称='别的桥'", "m.vty");
+        const std::string atPath = ReadBytes(file_);
+        typeBridge(QStringLiteral("乙桥"), false);
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedText(opened)});
+        messages_.clear();
+        // F5 and the section designer, which open the project by its path.
+        for (const char* command : {"Menu_Compute", "ParameterDesign"}) {
+            Driver().trigger(command);
+            EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedText(opened)}) << command;
+            messages_.clear();
+        }
+        EXPECT_FALSE(fs::exists(programDir_ / "input.dat"));
+        EXPECT_TRUE(ReadBytes(file_) == atPath);
+
+        const fs::path saved = folder / "saved.vty";
+        files_.queueAnswer(QString::fromStdString(saved.string()));
+        Driver().trigger("SaveAsProject");
+        ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+        EXPECT_EQ(Driver().projectFile(), QString::fromStdString(saved.string()));
+        EXPECT_EQ(vantry::testing::QueryText(saved, "select 桥梁名称 from 注释信息"), "甲桥");
+        typeBridge(QStringLiteral("乙桥"), true);
+        EXPECT_EQ(vantry::testing::QueryText(saved, "select 桥梁名称 from 注释信息"), "乙桥");
+        EXPECT_TRUE(ReadBytes(file_) == atPath);
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTreeWidgetItem>
 
 #include "main/mainform/tests/ResultRows.h"
+#include "main/project/ReportOrigins.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
@@ -221,6 +222,76 @@ TEST_F(ResultViews, SlabAfterComputingEveryNodeShowsItsTableReportAndExport) {
     EXPECT_EQ(files_.requests().back().initialFile, QStringLiteral("slab10内力计算结果.txt"));
     EXPECT_EQ(ReadBytes(dir_.path() / "saved.txt"), report);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+}
+
+// Two projects of one file name in two folders, as engineers name variants, write their
+// reports under one name in the working directory. 方案二 computed, 方案一 (never computed)
+// opened: its report commands show, save and so print nothing of 方案二's, and say that the
+// project has no report of its last computation; its result nodes say it is not computed.
+// 方案二 opened again still has its own report; its copy by 另存项目 has none until computed.
+TEST_F(ResultViews, ANamesakeProjectsReportIsNeverShownAsThisOnes) {
+    const fs::path forsel = fs::path(LARKSPAN_BIN_DIR) / "Forsel.dll";
+    const fs::path armaton = fs::path(LARKSPAN_BIN_DIR) / "Armaton.dll";
+    ASSERT_TRUE(fs::exists(forsel) && fs::exists(armaton));
+    fs::copy_file(forsel, programDir_ / "Forsel.dll");
+    fs::copy_file(armaton, programDir_ / "Armaton.dll");
+    const std::string slab = ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "slab10.sql");
+    const auto variant = [&](const char* folder) {
+        return MakeProject(dir_ / folder,
+                           slab + "update 注释信息 set 桥梁名称='" + folder + "的桥';", "桥.vty");
+    };
+    const fs::path one = variant("方案一");
+    const fs::path two = variant("方案二");
+    form_ = std::make_unique<TFrm_Main>();
+    form_->resize(930, 637);
+    MainWindowDriver f = Driver();
+    const auto open = [&](const fs::path& file) {
+        files_.queueAnswer(QString::fromStdString(file.string()));
+        f.trigger("OpenProject");
+        ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    };
+    const auto said = [&]() {
+        const QStringList texts = messages_.texts();
+        messages_.clear();
+        return texts;
+    };
+    const auto q = [](const fs::path& p) { return QString::fromStdString(p.string()); };
+
+    open(two);
+    f.compute();
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    f.window().GenResultForceClick();
+    ASSERT_TRUE(f.report().contains(QStringLiteral("方案二的桥")));
+
+    open(one);
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        if (kind == 1)
+            f.window().GenResultForceClick();
+        else
+            f.window().GenResultClick();
+        EXPECT_EQ(said(), QStringList{vantry::NoReportText(q(one), kind)});
+        EXPECT_FALSE(f.report().contains(QStringLiteral("方案二")));
+        EXPECT_EQ(f.workPage(), 3);
+        const auto requests = files_.requests().size();
+        f.window().SaveResultClick();
+        EXPECT_EQ(said().size(), 1);
+        EXPECT_EQ(files_.requests().size(), requests);  // no file is asked for
+    }
+    f.clickResultNode(f.node(Node::Moment));
+    EXPECT_TRUE(f.resultCaption().contains(QStringLiteral("本项目尚未算出这项结果")));
+    EXPECT_TRUE(said().isEmpty());
+
+    open(two);
+    f.window().GenResultForceClick();
+    EXPECT_TRUE(said().isEmpty());
+    EXPECT_TRUE(f.report().contains(QStringLiteral("方案二的桥")));
+    const fs::path copy = dir_ / "方案二" / "new.vty";
+    files_.queueAnswer(q(copy));
+    f.trigger("SaveAsProject");
+    ASSERT_TRUE(said().isEmpty());
+    f.window().GenResultForceClick();
+    EXPECT_EQ(said(), QStringList{vantry::NoReportText(q(copy), 1)});
 }
 
 // The reinforced-concrete design tables as Armaton writes them, one row each.
@@ -483,7 +554,8 @@ TEST_F(ResultViews, AMissingReportShowsAMessageAndKeepsThePage) {
     f.putReport(QStringLiteral("前一计算书"));
     f.window().GenResultClick();
     ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_TRUE(messages_.texts().first().contains(QStringLiteral("tgirder30配筋计算结果.txt")));
+    EXPECT_EQ(messages_.texts().first(),
+              vantry::NoReportText(QString::fromStdString(project_.string()), 2));
     EXPECT_EQ(f.report(), QStringLiteral("前一计算书"));
     EXPECT_EQ(f.workPage(), 3);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "main/testsupport/ImmutableFolder.h"
 #include "main/testsupport/ProjectFixture.h"
 
 namespace vantry {
@@ -107,22 +108,42 @@ TEST(Commands, CopyInputDeckReplacesAnExistingFile) {
     const auto q = [](const std::filesystem::path& p) {
         return QString::fromStdString(p.string());
     };
-    EXPECT_TRUE(CopyInputDeck(q(dir / "input.dat"), q(dir / "old.dat")));
+    EXPECT_EQ(CopyInputDeck(q(dir / "input.dat"), q(dir / "old.dat")), std::nullopt);
     EXPECT_EQ(readAll(dir / "old.dat"), "deck,1\r\n2,3\r\n");
 }
 
-TEST(Commands, FailedCopyKeepsTheTarget) {
+// A copy that fails keeps the target and says which file could not be read or written and
+// why, below the export's own words.
+TEST(Commands, FailedCopyKeepsTheTargetAndNamesTheFileAndTheCause) {
     TempDir dir;
     std::ofstream(dir / "old.dat", std::ios::binary) << "kept";
     const auto q = [](const std::filesystem::path& p) {
         return QString::fromStdString(p.string());
     };
+    const auto said = [](const char* what, const std::filesystem::path& file, const char* why) {
+        return kExportFailed + u'\n' +
+               QString::fromUtf8(what).arg(QString::fromStdString(file.string()),
+                                           QString::fromUtf8(why));
+    };
     // No deck to copy.
-    EXPECT_FALSE(CopyInputDeck(q(dir / "input.dat"), q(dir / "old.dat")));
+    EXPECT_EQ(CopyInputDeck(q(dir / "input.dat"), q(dir / "old.dat")),
+              said("无法读取文件 %1: %2", dir / "input.dat", "文件或文件夹不存在"));
     EXPECT_EQ(readAll(dir / "old.dat"), "kept");
     // A target in a directory that does not exist.
     std::ofstream(dir / "input.dat") << "deck";
-    EXPECT_FALSE(CopyInputDeck(q(dir / "input.dat"), q(dir / "missing" / "x.dat")));
+    EXPECT_EQ(CopyInputDeck(q(dir / "input.dat"), q(dir / "missing" / "x.dat")),
+              said("无法写入文件 %1: %2", dir / "missing" / "x.dat", "文件或文件夹不存在"));
+    // A folder that takes no new file, for root too when the mark can be set: the copy
+    // cannot be made beside the target, which keeps its bytes.
+    std::filesystem::create_directories(dir / "closed");
+    std::ofstream(dir / "closed" / "old.dat", std::ios::binary) << "kept";
+    testing::ImmutableFolder closed(dir / "closed");
+    if (closed.held()) {
+        EXPECT_EQ(CopyInputDeck(q(dir / "input.dat"), q(dir / "closed" / "old.dat")),
+                  said("无法写入文件 %1: %2", dir / "closed" / "old.dat",
+                       "没有权限，该文件夹或文件不允许写入或读取"));
+        EXPECT_EQ(readAll(dir / "closed" / "old.dat"), "kept");
+    }
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <random>
 #include <thread>
 
+#include "main/project/ProjectCompaction.h"
+#include "main/project/ProjectDb.h"
 #include "main/testsupport/BaseNameCases.h"
 #include "main/testsupport/ChildProcess.h"
+#include "main/testsupport/ImmutableFolder.h"
 #include "main/testsupport/ProjectFixture.h"
 
 namespace fs = std::filesystem;
@@ -225,4 +228,120 @@ TEST(ProjectFiles, ExitRemovesTheDeckAndExchangeFilesOnly) {
     DeleteProgressFiles(dir.path());
     EXPECT_FALSE(fs::exists(dir / "process1.txt"));
     EXPECT_TRUE(fs::exists(dir / "input1.dat"));
+}
+
+// SQLite opens a database path of at most 504 bytes (512 less "-journal"); the project path
+// leaves room beside it for the compaction's scratch file with a seven-digit process number.
+TEST(ProjectFiles, TheLongestProjectPathIsSqlitesLessTheScratchFilesPart) {
+    TempDir dir;
+    const QString conn = QStringLiteral("longest");
+    for (const std::size_t length : {kLongestDatabasePath, kLongestDatabasePath + 1}) {
+        const fs::path file = vantry::testing::PathOfLength(dir.path(), length);
+        ASSERT_EQ(file.native().size(), length);
+        fs::copy_file(vantry::testing::TemplateDatabase(), file);
+        bool opened = true;
+        try {
+            OpenProjectDatabase(QString::fromStdString(file.string()), conn);
+        } catch (const DatabaseError&) {
+            opened = false;
+        }
+        CloseProjectDatabase(conn);
+        EXPECT_EQ(opened, length <= kLongestDatabasePath) << length;
+    }
+    const auto scratch = [&](std::size_t length) {
+        return CompactionScratchFile(vantry::testing::PathOfLength(dir / "s", length), 9999999)
+            .native()
+            .size();
+    };
+    EXPECT_EQ(scratch(kLongestProjectPath), kLongestDatabasePath);
+    EXPECT_GT(scratch(kLongestProjectPath + 1), kLongestDatabasePath);
+}
+
+// A path is measured as SQLite takes it, as given and with its links resolved, and refused
+// by its length and the limit; the file need not exist.
+TEST(ProjectFiles, APathTooLongIsRefusedByItsLengthAndTheLimit) {
+    TempDir dir;
+    const fs::path fits = vantry::testing::PathOfLength(dir / "a", kLongestProjectPath);
+    const fs::path over = vantry::testing::PathOfLength(dir / "b", kLongestProjectPath + 1);
+    // A short name through a link for a long folder, and a long name that ".." makes short
+    // (SQLite walks it step by step).
+    fs::create_symlink(over.parent_path(), dir / "l");
+    const fs::path linked = dir / "l" / over.filename();
+    const fs::path detour = fits.parent_path() / ".." / std::string(100, 'e') / ".." /
+                            fits.parent_path().filename() / fits.filename();
+    const struct {
+        fs::path path;
+        std::size_t length;  // 0: fits
+        fs::path named;      // what the refusal names besides the path
+    } cases[] = {
+        {fits, 0, {}},
+        {dir / "a" / "short.vty", 0, {}},
+        {over, kLongestProjectPath + 1, {}},
+        {linked, kLongestProjectPath + 1, over},
+        {detour, detour.native().size(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const auto refusal = TooLongProjectPath(c.path);
+        ASSERT_EQ(refusal.has_value(), c.length != 0);
+        if (!refusal)
+            continue;
+        EXPECT_TRUE(refusal->contains(FromPath(c.path)));
+        EXPECT_TRUE(refusal->contains(FromPath(c.named)));
+        EXPECT_TRUE(refusal->contains(QStringLiteral("长 %1 字节").arg(c.length)));
+        EXPECT_TRUE(refusal->contains(QStringLiteral("最长 %1 字节").arg(kLongestProjectPath)));
+    }
+}
+
+TEST(ProjectFiles, AReadOnlyTargetIsRefusedByNameAndKeepsItsBytes) {
+    TempDir dir;
+    WriteBytes(dir / "ro.vty", "keep");
+    fs::permissions(dir / "ro.vty", fs::perms::owner_read | fs::perms::group_read);
+    try {
+        CheckWritableTarget(dir / "ro.vty");
+        ADD_FAILURE() << "a read-only target taken";
+    } catch (const ProjectFileError& e) {
+        EXPECT_TRUE(e.message().contains(FromPath(dir / "ro.vty")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("只读")));
+    }
+    EXPECT_EQ(ReadBytes(dir / "ro.vty"), "keep");
+    WriteBytes(dir / "rw.vty", "x");
+    EXPECT_NO_THROW(CheckWritableTarget(dir / "rw.vty"));
+    EXPECT_NO_THROW(CheckWritableTarget(dir / "new.vty"));
+}
+
+// A new project that cannot be made names itself and its folder, not the program's template,
+// or the template when that is what cannot be read.
+TEST(ProjectFiles, ANewProjectThatCannotBeMadeNamesItselfAndItsFolder) {
+    TempDir dir;
+    const fs::path mob = dir / "Girdova.mob";
+    fs::copy_file(vantry::testing::TemplateDatabase(), mob);
+    CreateProjectFromTemplate(mob, dir / "桥.vty");
+    EXPECT_EQ(ReadBytes(dir / "桥.vty"), ReadBytes(mob));
+
+    const auto refusal = [&](const fs::path& source, const fs::path& target) {
+        try {
+            CreateProjectFromTemplate(source, target);
+        } catch (const ProjectFileError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(mob, dir / "missing" / "桥.vty"),
+              QStringLiteral("无法在文件夹 %1 中新建项目 桥.vty: 文件或文件夹不存在")
+                  .arg(FromPath(dir / "missing")));
+    EXPECT_EQ(refusal(dir / "none.mob", dir / "二.vty"),
+              QStringLiteral("无法读取核心数据库 %1: 文件或文件夹不存在")
+                  .arg(FromPath(dir / "none.mob")));
+    EXPECT_FALSE(fs::exists(dir / "二.vty"));
+    // A folder that takes no new file (for root too, when the mark can be set).
+    fs::create_directories(dir / "closed");
+    vantry::testing::ImmutableFolder closed(dir / "closed");
+    if (closed.held()) {
+        EXPECT_EQ(refusal(mob, dir / "closed" / "桥.vty"),
+                  QStringLiteral("无法在文件夹 %1 中新建项目 桥.vty: "
+                                 "没有权限，该文件夹或文件不允许写入或读取")
+                      .arg(FromPath(dir / "closed")));
+        EXPECT_TRUE(fs::is_empty(dir / "closed"));
+    }
 }

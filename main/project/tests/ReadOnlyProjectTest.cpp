@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "main/project/ProjectDb.h"
+#include "main/project/ProjectFiles.h"
 #include "main/project/ProjectLock.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/ScopedEnv.h"
+#include "main/testsupport/TestFiles.h"
 #include "platform/ProgramDir.h"
 #include "platform/WorkDir.h"
 
@@ -165,4 +168,58 @@ TEST(ReadOnlyProject, AWriteToOneSaysSoInTheUsersWords) {
     }
     vantry::CloseProjectDatabase(QStringLiteral("read-only-write"));
     EXPECT_EQ(vantry::testing::QueryText(file, "select count(*) from 注释信息"), before);
+}
+
+// A project renamed, replaced or deleted while open: SQLite refuses its writes as it refuses a
+// read-only file's, but the words say what happened; the connection still reads the project
+// as it was, everything saved through it included, and the copy is made from there, never
+// from whatever now stands at its path.
+TEST(ReadOnlyProject, AProjectMovedWhileOpenIsSaidSoAndCopiedFromItsConnection) {
+    TempDir dir;
+    const QString conn = QStringLiteral("moved");
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& project)> move;
+    } cases[] = {
+        {"renamed", [](const fs::path& p) { fs::rename(p, p.parent_path() / "m-renamed.vty"); }},
+        {"replaced",
+         [](const fs::path& p) {
+             fs::rename(p, p.parent_path() / "m-renamed.vty");
+             vantry::testing::MakeProject(p.parent_path(), "update 注释信息 set 桥梁名称='别的桥'",
+                                          "m.vty");
+         }},
+        {"deleted", [](const fs::path& p) { fs::remove(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = dir / c.name;
+        const auto file = vantry::testing::MakeProject(folder, {}, "m.vty");
+        const QString path = QString::fromStdString(file.string());
+        {
+            QSqlDatabase db = vantry::OpenProjectDatabase(path, conn);
+            vantry::Exec(db, QStringLiteral("update 注释信息 set 桥梁名称='甲桥'"));
+            EXPECT_FALSE(vantry::ProjectFileMoved(db));
+            c.move(file);
+            EXPECT_TRUE(vantry::ProjectFileMoved(db));
+            const std::string atPath = vantry::testing::ReadBytes(file);
+            try {
+                vantry::Exec(db, QStringLiteral("update 注释信息 set 桥梁名称='乙桥'"));
+                ADD_FAILURE() << "written";
+            } catch (const vantry::ProjectMovedError& e) {
+                EXPECT_EQ(e.message(), vantry::ProjectMovedText(path));
+                EXPECT_FALSE(e.message().contains(QStringLiteral("只读")));
+            }
+            EXPECT_EQ(vantry::testing::ReadBytes(file), atPath);
+
+            const auto copy = folder / "saved.vty";
+            vantry::CopyOpenProject(db, copy);
+            EXPECT_EQ(vantry::testing::QueryText(copy, "select 桥梁名称 from 注释信息"), "甲桥");
+            EXPECT_EQ(vantry::testing::QueryText(copy, "pragma integrity_check"), "ok");
+            EXPECT_FALSE(fs::exists(vantry::SaveTempFile(copy)));
+        }
+        vantry::CloseProjectDatabase(conn);
+        if (fs::exists(file)) {  // the other project at the path is untouched
+            EXPECT_EQ(vantry::testing::QueryText(file, "select 桥梁名称 from 注释信息"), "别的桥");
+        }
+    }
 }

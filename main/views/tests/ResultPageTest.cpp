@@ -12,7 +12,9 @@
 #include <iterator>
 
 #include "main/project/ProjectDb.h"
+#include "main/project/ReportOrigins.h"
 #include "main/tables/InputTables.h"
+#include "main/testsupport/ImmutableFolder.h"
 #include "main/views/ResultHost.h"
 #include "main/views/ResultPage.h"
 
@@ -43,7 +45,7 @@ class ResultPage : public ::testing::Test {
         host_.dir = dir_.path().toStdString();
         // The settings rows with every column their readers read, 控制信息 as an opened project
         // has it (the open's upgrade adds its last two columns).
-        for (const char* table : {"上构主跨横向信息", "预应力筋设计"})
+        for (const char* table : {"上构主跨横向信息", "预应力筋设计", "注释信息"})
             vantry::Exec(host_.db, QString::fromStdString(
                                        vantry::CreateTableSql(*vantry::FindInputTable(table))));
         for (const char* sql : {
@@ -55,6 +57,7 @@ class ResultPage : public ::testing::Test {
                  "'部分预应力A类构件','后张法',1.1,null,null)",
                  "insert into 上构主跨横向信息 (主梁片数) values (5)",
                  "insert into 预应力筋设计 (预应力钢束抗拉强度标准值) values (1860)",
+                 "insert into 注释信息 (计算日期) values ('2024/5/6 10:20:30')",
                  "create table 上构主跨边梁纵向信息 (截面位置 double)",
                  "insert into 上构主跨边梁纵向信息 values (0),(1),(2),(3),(4)",
                  "create table 上构主跨中梁纵向信息 (截面位置 double)",
@@ -92,9 +95,14 @@ TEST_F(ResultPage, ProjectRowsThatDecideTheView) {
     EXPECT_EQ(GirderCount(host_), 0);
 }
 
+// This project's last computation, as the computation records its reports.
+const vantry::ReportOrigin kThisRun{QStringLiteral(":memory:"),
+                                    QStringLiteral("2024/5/6 10:20:30")};
+
 TEST_F(ResultPage, ReportsAreReadAndCopiedWhole) {
     const std::string report = "\xbf\xe7\xd6\xd0 1234.5\r\n";  // "跨中" in GBK
     std::ofstream(file("A1内力计算结果.txt").toStdString(), std::ios::binary) << report;
+    vantry::RecordReportOrigin(host_.dir, QStringLiteral("A1内力计算结果.txt"), kThisRun);
     EXPECT_EQ(LoadProjectReport(host_, 1), QStringLiteral("跨中 1234.5\r\n"));
     EXPECT_THROW(LoadProjectReport(host_, 2), std::runtime_error);
 
@@ -103,25 +111,93 @@ TEST_F(ResultPage, ReportsAreReadAndCopiedWhole) {
     ASSERT_TRUE(SaveProjectReport(host_, 1, target));
     EXPECT_EQ(Bytes(target), report);
 
-    // A missing report: false, the former file whole.
+    // A missing report: refused, the former file whole.
     std::ofstream(target.toStdString(), std::ios::binary) << "former";
-    EXPECT_FALSE(SaveProjectReport(host_, 2, target));
+    EXPECT_THROW(SaveProjectReport(host_, 2, target), std::runtime_error);
     EXPECT_EQ(Bytes(target), "former");
-    // An existing file of the user's in a folder that cannot be written: no scratch file can
-    // be made beside it, so it is written over in place; no leftovers. A new file there
-    // cannot be made at all.
+    // An existing file of the user's in a folder where no scratch file can be made beside it
+    // (no write rights, which root has anyway, or marked immutable, which holds for root too):
+    // it is written over in place; no leftovers. A new file there cannot be made at all.
     QDir(dir_.path()).mkdir(QStringLiteral("ro"));
-    const QString locked = file("ro/copy.txt");
-    std::ofstream(locked.toStdString(), std::ios::binary) << "former";
-    QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::ExeOwner);
-    if (!QFileInfo(file("ro")).isWritable()) {  // root writes anywhere
+    QDir(dir_.path()).mkdir(QStringLiteral("immutable"));
+    const auto overwrittenInPlace = [&](const char* folder) {
+        SCOPED_TRACE(folder);
+        const QString locked = file(folder) + QStringLiteral("/copy.txt");
         EXPECT_TRUE(SaveProjectReport(host_, 1, locked));
         EXPECT_EQ(Bytes(locked), report);
-        EXPECT_EQ(QDir(file("ro")).entryList(QDir::Files), QStringList{QStringLiteral("copy.txt")});
-        EXPECT_FALSE(SaveProjectReport(host_, 1, file("ro/new.txt")));
-        EXPECT_EQ(QDir(file("ro")).entryList(QDir::Files), QStringList{QStringLiteral("copy.txt")});
-    }
+        EXPECT_EQ(QDir(file(folder)).entryList(QDir::Files),
+                  QStringList{QStringLiteral("copy.txt")});
+        EXPECT_FALSE(SaveProjectReport(host_, 1, file(folder) + QStringLiteral("/new.txt")));
+        EXPECT_EQ(QDir(file(folder)).entryList(QDir::Files),
+                  QStringList{QStringLiteral("copy.txt")});
+    };
+    for (const char* folder : {"ro", "immutable"})
+        std::ofstream((file(folder) + QStringLiteral("/copy.txt")).toStdString(), std::ios::binary)
+            << "former";
+    QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(file("ro")).isWritable())
+        overwrittenInPlace("ro");
     QFile::setPermissions(file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    vantry::testing::ImmutableFolder immutable(file("immutable").toStdString());
+    if (immutable.held())
+        overwrittenInPlace("immutable");
+}
+
+// The working directory holds one report file per project base name: a namesake project's
+// (one file name in another folder), one of another computation of this project, one changed
+// since, or one nobody recorded is no report of this project's last computation. Loading and
+// saving it are refused in words that say so and name the project.
+TEST_F(ResultPage, OnlyTheReportOfTheProjectsLastComputationIsItsReport) {
+    const QString name = QStringLiteral("A1配筋计算结果.txt");
+    const std::string report = "report\r\n";
+    const struct {
+        const char* what;
+        vantry::ReportOrigin origin;  // recorded
+        std::string changedTo;        // the file's bytes afterwards, when not empty
+        bool shown;
+    } cases[] = {
+        {"this project's", kThisRun, {}, true},
+        {"a namesake project's",
+         {QStringLiteral("/方案二/A1.vty"), kThisRun.computeDate},
+         {},
+         false},
+        {"another computation's",
+         {kThisRun.project, QStringLiteral("2024/5/6 10:20:31")},
+         {},
+         false},
+        {"changed since", kThisRun, "other\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file("A1配筋计算结果.txt").toStdString(), std::ios::binary) << report;
+        vantry::RecordReportOrigin(host_.dir, name, c.origin);
+        if (!c.changedTo.empty())
+            std::ofstream(file("A1配筋计算结果.txt").toStdString(), std::ios::binary)
+                << c.changedTo;
+        const QString target = file("saved.txt");
+        QFile::remove(target);
+        if (c.shown) {
+            EXPECT_EQ(LoadProjectReport(host_, 2), QStringLiteral("report\r\n"));
+            EXPECT_TRUE(SaveProjectReport(host_, 2, target));
+            continue;
+        }
+        try {
+            LoadProjectReport(host_, 2);
+            ADD_FAILURE() << "shown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()),
+                      vantry::NoReportText(QStringLiteral(":memory:"), 2));
+        }
+        EXPECT_THROW(SaveProjectReport(host_, 2, target), std::runtime_error);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    // A report the computation forgot before its engine ran, and never recorded again.
+    std::ofstream(file("A1配筋计算结果.txt").toStdString(), std::ios::binary) << report;
+    vantry::RecordReportOrigin(host_.dir, name, kThisRun);
+    vantry::ForgetReport(host_.dir, name);
+    EXPECT_FALSE(QFile::exists(file("A1配筋计算结果.txt")));
+    std::ofstream(file("A1配筋计算结果.txt").toStdString(), std::ios::binary) << report;
+    EXPECT_THROW(LoadProjectReport(host_, 2), std::runtime_error);
 }
 
 TEST_F(ResultPage, TitleClicksSortTheShownQueryAndKeepItsTitles) {
