@@ -255,10 +255,13 @@ class CSectionDoc {
     bool SaveToDatabase(const std::string& path);
     bool m_bSaveLocked = false;
     bool m_bSaveRefused = false;
+    // The last save was put off when asked (or could not ask).
     bool m_bSaveCancelled = false;
+    // Asks the user what to do with the sections another program changed (the window
+    // program's question); its text ends with kConflictChoices.
     std::function<ConflictChoice(const std::string& text)> m_fnAskConflict;
-    // The text of the question: the sections another program changed since they were read
-    // (by number), each with the tables that differ.
+    // kConflictHead, then one line a section another program changed (by number), each with
+    // what it is and the tables that differ.
     std::string ConflictText(const std::map<int, std::vector<std::string>>& changed) const;
     // The steps of SaveToDatabase (inside its transaction); false at the first failure.
     // The tables 截面类型 and 截面坐标 created when missing, the columns of the three shared

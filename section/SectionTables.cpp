@@ -863,6 +863,11 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
             }
         }
     }
+    if (numbers.empty()) {
+        // Every change given up for the project's: nothing to write.
+        m_adoConnection.RollbackTrans();
+        return true;
+    }
     std::map<int, CSectionRows> written;
     if (!WriteSectionTables(numbers) || !ReadRowsOf(numbers, written))
         return failed();

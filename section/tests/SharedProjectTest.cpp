@@ -185,7 +185,8 @@ TEST_F(SharedProject, ASectionBothChangedIsWrittenOnlyAsAnswered) {
 // Numbers both sides used: the designer deletes section 2 whose node lines the main program
 // changed meanwhile, and adds a section 3 while the main program added a row of its own under
 // that number. Each is asked about, named as what it is; kept as the project holds them,
-// section 2 stays with the main program's node line and row 3 is the main program's.
+// section 2 stays with the main program's node line and row 3 is the main program's, and
+// nothing is written.
 TEST_F(SharedProject, NumbersDeletedOrTakenMeanwhileAreAskedAbout) {
     project.exec(
         "update [第2类截面参数] set 初始宽度=0.55 where 变宽点序号=1;"
@@ -209,7 +210,9 @@ TEST_F(SharedProject, NumbersDeletedOrTakenMeanwhileAreAskedAbout) {
     EXPECT_EQ(project.query("select 组合前节线数||'|'||上缘计算宽度 from 截面信息 where "
                             "截面类型编号=3"),
               "0|1.0");
-    EXPECT_EQ(project.query("select count(*) from 截面坐标"), "0");
+    // Every change given up for the project's: nothing is written, not even the tables a
+    // write makes where they are missing (this project has no 截面坐标).
+    EXPECT_EQ(project.query("select count(*) from sqlite_master where name='截面坐标'"), "0");
 
     // Asked again, overwritten: the designer's deletion and its polygon section.
     asked.clear();
