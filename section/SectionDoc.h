@@ -316,14 +316,14 @@ class CSectionDoc {
     std::string m_strLibraryPath;
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) {
-        const bool changed = modified != m_bModified;
-        m_bModified = modified;
-        if (changed && m_fnModifiedChanged)
-            m_fnModifiedChanged(modified);
-    }
-    // Told whenever the modified flag changes (the designer tells the main program).
-    std::function<void(bool modified)> m_fnModifiedChanged;
+    void SetModifiedFlag(bool modified = true) { SetUnsaved(modified, m_bEditing); }
+    // A section being made or modified in the window (新增 or 修改, until 保存 or the edit is
+    // given up): not yet in the document, but work the user has not saved.
+    void SetEditingFlag(bool editing) { SetUnsaved(m_bModified, editing); }
+    // Told whenever the designer starts or stops holding unsaved work (a change not yet
+    // written into the project, or a section being edited): the designer tells the main
+    // program.
+    std::function<void(bool unsaved)> m_fnUnsavedChanged;
 
     // The templates of the attached library and the sections of the project; the document
     // owns them.
@@ -362,6 +362,14 @@ class CSectionDoc {
     std::vector<CGeoTaggedPoint> m_listCuts;
     std::vector<double> m_listLevelsCut;
     bool m_bModified = false;
+    bool m_bEditing = false;
+    void SetUnsaved(bool modified, bool editing) {
+        const bool before = m_bModified || m_bEditing;
+        m_bModified = modified;
+        m_bEditing = editing;
+        if ((modified || editing) != before && m_fnUnsavedChanged)
+            m_fnUnsavedChanged(modified || editing);
+    }
     // The rows of every section as read, by its number as read.
     std::unordered_map<int, CStoredRows> m_storedRows;
     // What the project held, when it was read, under numbers of no section.

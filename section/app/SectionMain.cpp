@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     section::CSectionDoc doc;
     if (!section::OpenSectionDocument(doc, project))
         return 1;
-    doc.m_fnModifiedChanged = [&locks](bool modified) { section::MarkUnsaved(locks, modified); };
+    doc.m_fnUnsavedChanged = [&locks](bool unsaved) { section::MarkUnsaved(locks, unsaved); };
     section::app::CMainFrame frame(doc, project);
     frame.show();
     return QApplication::exec();
