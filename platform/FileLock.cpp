@@ -117,11 +117,81 @@ std::vector<int> LocksHandedOn() {
     return {handedOn().begin(), handedOn().end()};
 }
 
+std::optional<FileLock> FileLock::Adopt(int fd, const std::filesystem::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || ::stat(path.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return FileLock(path, fd);
+}
+
 void FileLock::ReleaseAndRemove() {
     if (fd_ < 0)
         return;
-    ::unlink(path_.c_str());
+    const std::filesystem::path path = path_;
     close();
+    // Only a lock taken again shows that nobody else holds the file: one who does keeps it.
+    try {
+        if (std::optional<FileLock> again = TryLock(path)) {
+            ::unlink(path.c_str());
+            again->close();
+        }
+    } catch (const std::system_error&) {
+        // The file cannot be opened again: it stays.
+    }
+}
+
+bool FileLock::WriteText(std::string_view text) {
+    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0)
+        return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n =
+            ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> HeldLockText(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+        ::close(fd);  // nobody holds it
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::filesystem::path LockFileOf(const std::filesystem::path& file, std::string_view suffix) {
+    std::error_code ec;
+    std::filesystem::path lock = std::filesystem::weakly_canonical(file, ec);
+    if (ec)
+        lock = std::filesystem::absolute(file);
+    lock += std::string(suffix);
+    return lock;
 }
 
 void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -23,9 +25,20 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();  // releases, the file stays
 
+    // Takes over the descriptor fd, which a program that started this one handed on: a lock
+    // of path, held by the open file it names (for this process as for the one that handed
+    // it on). Nothing, closing fd, when fd names another file or does not hold the lock.
+    static std::optional<FileLock> Adopt(int fd, const std::filesystem::path& path);
+
     const std::filesystem::path& path() const { return path_; }
-    // Deletes the lock file while it is still locked, then releases the lock.
+    // The descriptor of the locked file, for a program this one starts to share the lock.
+    int descriptor() const { return fd_; }
+    // Releases the lock, and deletes the lock file unless another holder still has it (a
+    // program this one started shares it, or took it the moment it was released).
     void ReleaseAndRemove();
+    // The lock file holds `text` from now on (what the holder tells those it keeps away;
+    // HeldLockText reads it). False when it cannot be written.
+    bool WriteText(std::string_view text);
     // From now on the programs this process starts through a launcher that asks
     // LocksHandedOn() hold the lock too, as long as they run: a program that outlives this
     // one (this one killed, say) still keeps others away from what the lock guards.
@@ -37,6 +50,23 @@ class FileLock {
     std::filesystem::path path_;
     int fd_ = -1;
 };
+
+// When another holder has the lock of path: the text the lock file holds (WriteText).
+// Nothing when nobody holds it or there is no such file (none is made).
+std::optional<std::string> HeldLockText(const std::filesystem::path& path);
+
+// The lock file of `file`: its path with symbolic links resolved and `suffix` behind it, so
+// that every path naming the file names the same lock.
+std::filesystem::path LockFileOf(const std::filesystem::path& file, std::string_view suffix);
+// A project's lock files: its own, held by the program that has the project open and shared
+// with the section designer that program starts; and the section designer's own, one
+// designer a project, holding "1" while the designer has unsaved sections and "0" otherwise.
+inline constexpr std::string_view kProjectLockSuffix = ".lock";
+inline constexpr std::string_view kDesignerLockSuffix = ".designer.lock";
+inline constexpr std::string_view kDesignerUnsaved = "1";
+// The environment variable through which the section designer learns the descriptor of the
+// project's lock that the main program handed on to it.
+inline constexpr const char* kSharedLockVariable = "VANTRY_PROJECT_LOCK_FD";
 
 // The descriptors of the locks of this process handed on to the programs it starts, for the
 // launcher to keep open in them (every other descriptor is closed at their start).

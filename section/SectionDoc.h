@@ -24,16 +24,21 @@
 //   第N类截面参数HBT    eight rows HBT double (HBT1..HBT8), for sections with parameters;
 //                       dropped for a section without parameters that replaced the section
 //                       of its number (COrnavObj::m_nStoredNo), kept for one read as it is
-// Numbers are stored as the database would read them back from six decimals. The drop of
-// 截面参数 (a table nothing creates) is part of every save. A section that holds what it held
-// when it was read (CSectionDoc::IsAsStored) is written back with its rows as they were read:
-// its 截面信息 row (翼缘平均厚度 included), its rows of 截面类型 and 截面坐标, and its
-// node-line and HBT tables untouched.
+// Numbers are stored as the database would read them back from six decimals. A save writes
+// only what changed in the designer: the sections made, changed or deleted there (their rows
+// of 截面信息, 截面类型 and 截面坐标, their node-line and HBT tables); every other row and
+// table stays as the project holds it, rows of no section included. Before it writes, it
+// compares what the project holds of those sections with what it held when they were read:
+// what another program stored meanwhile (the main program's dialogs) is never overwritten
+// unasked (CSectionDoc::SaveToDatabase).
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,9 +59,17 @@ inline constexpr const char* kNotProjectFormat = "文件 %s 不是本程序的�
 // fault follows on the next line.
 inline constexpr const char* kSectionTableFaultFormat =
     "项目数据库 %s 的截面数据有误，截面设计程序不能打开。";
-// Opens the message, shown once at opening, that names the rows of 截面类型 and 截面坐标 that
-// are no section's and go when the user leaves ("表 截面类型 2 行，表 截面坐标 1 行。").
-inline constexpr const char* kLeavingNoticeHead = "以下记录不属于任何截面的数据，退出时将被删除：";
+// Opens the question of a save that finds sections another program changed since they were
+// read; the sections follow, one a line (ConflictText).
+inline constexpr const char* kConflictHead =
+    "以下截面在截面设计程序读入后已被其他程序（如主程序的上构截面节线设计）修改：";
+// Ends that question.
+inline constexpr const char* kConflictChoices =
+    "是否用截面设计程序中的这些截面覆盖项目中的？\n"
+    "是：覆盖；否：保留项目中的这些截面（放弃截面设计程序对它们的修改），保存其他截面；"
+    "取消：暂不保存。";
+// Follows the question's sections when nothing can ask it: nothing was written.
+inline constexpr const char* kConflictNotSavedFormat = "截面数据未写入数据库 %s。";
 // The largest section number: the node-line tables are named by it, the main program's
 // station table refers to it.
 inline constexpr int kMaxSectionNo = 99999;
@@ -97,16 +110,33 @@ struct CHbtRecord {
     double m_dFlangeThickness = 0.0;  // 翼缘平均厚度, m (−1.0 for hollow slabs)
 };
 
-// What the project held of a section when it was read, as stored: its 截面信息 row (the
-// seven columns in the table's order), its rows of 截面类型 (截面类型1, 截面类型2, 字段名称,
-// 字段值) and of 截面坐标 (多边形编号, 坐标点编号, X, Y), in table order, and the section as
-// read (none when its 截面信息 row lacks a column: it is written as it is held).
+// What the project holds under one section number, as stored, in table order: its rows of
+// 截面信息, 截面类型 and 截面坐标 (every column), and the rows of its node-line and HBT tables
+// (none when the table is missing).
+struct CSectionRows {
+    using Rows = std::vector<std::vector<CVariant>>;
+    Rows info;
+    Rows parameters;
+    Rows points;
+    std::optional<Rows> nodeLines;
+    std::optional<Rows> hbt;
+};
+bool operator==(const CSectionRows& a, const CSectionRows& b);
+// The tables (by name) in which two holdings of section n differ, in the order above.
+std::vector<std::string> DifferingTables(int sectionNo, const CSectionRows& a,
+                                         const CSectionRows& b);
+
+// What the project held of a section when it was read (or last written), and the section as
+// read.
 struct CStoredRows {
-    std::vector<CVariant> info;
-    std::vector<std::vector<CVariant>> parameters;
-    std::vector<std::vector<CVariant>> points;
+    CSectionRows rows;
     std::shared_ptr<const COrnavObj> read;
 };
+
+// The user's answer when a save finds sections that another program changed since they were
+// read: the designer's sections written over them, the project's kept (the designer's changes
+// of those sections given up, its other changes written), or nothing written for now.
+enum class ConflictChoice { Overwrite, KeepProject, Cancel };
 
 class CSectionDoc {
   public:
@@ -199,14 +229,25 @@ class CSectionDoc {
     // Opens the connection (kept open afterwards) and reads the section tables; false with
     // kConnectFailedMessage when the project cannot be opened (and kNotProjectFormat when
     // the file is there), false with kSectionTableFaultFormat and the fault when its section
-    // tables are damaged. Nothing is written. Rows of 截面类型 and 截面坐标 that are no
-    // section's, and go at the next save, are announced once (ReadSectionTables' notice).
+    // tables are damaged. Nothing is written. What it read of each section is kept
+    // (CStoredRows), for the comparison of a later save.
     bool LoadFromDatabase(const std::string& path);
-    // Opens the connection and writes every section in one transaction: the tables are
-    // dropped and created again, rows inserted, the node-line and HBT tables of numbers no
-    // longer in use dropped. Any failing statement rolls everything back, shows
+    // Opens the connection and writes, in one transaction, the sections that changed since
+    // they were read (!IsAsStored) and deletes those deleted (or renumbered) since: their
+    // rows of 截面信息 and 截面类型 (each row replaced in place, surplus ones deleted, new
+    // ones added), of 截面坐标 (for a polygon section, or where one was), their node-line and
+    // HBT tables. Nothing else of the project is touched. First, inside the transaction, what
+    // the project holds of each of those sections is compared with what it held when they
+    // were read (under a number of no section, what it held then; a number the designer did
+    // not see: nothing): when another program changed one meanwhile, or a section is to take
+    // a number under which rows of 截面类型 or 截面坐标 of no section lie, nothing is written
+    // yet and m_fnAskConflict is asked, with the sections and their tables named
+    // (ConflictText): Overwrite writes them as the designer holds them,
+    // KeepProject leaves them as the project holds them and writes the others, Cancel writes
+    // nothing (m_bSaveCancelled). Without m_fnAskConflict nothing is written either: the text
+    // is shown as a message. Any failing statement rolls everything back, shows
     // kSaveWriteFailedFormat and gives false: the project is then unchanged. On success the
-    // modified flag is cleared.
+    // modified flag is cleared and what was written becomes what the next save compares with.
     // A project held by another writer (SQLite busy or locked after the busy timeout) shows
     // kSaveLockedMessage instead and sets m_bSaveLocked: a later save may succeed.
     // A section with a negative torsion dimension (NegativeHbtFault) is refused before the
@@ -214,11 +255,21 @@ class CSectionDoc {
     bool SaveToDatabase(const std::string& path);
     bool m_bSaveLocked = false;
     bool m_bSaveRefused = false;
-    // The last read found rows of 截面类型 or 截面坐标 that are no section's (its notice).
-    bool m_bRowsToDrop = false;
+    // The last save was put off when asked (or could not ask).
+    bool m_bSaveCancelled = false;
+    // Asks the user what to do with the sections another program changed (the window
+    // program's question); its text ends with kConflictChoices.
+    std::function<ConflictChoice(const std::string& text)> m_fnAskConflict;
+    // kConflictHead, then one line a section another program changed (by number), each with
+    // what it is and the tables that differ.
+    std::string ConflictText(const std::map<int, std::vector<std::string>>& changed) const;
     // The steps of SaveToDatabase (inside its transaction); false at the first failure.
+    // The tables 截面类型 and 截面坐标 created when missing, the columns of the three shared
+    // tables added when missing.
     bool CreateSectionTables();
-    bool WriteSectionTables();
+    // Writes the sections of `numbers` (deleting what the project holds under a number no
+    // section of the list has).
+    bool WriteSectionTables(const std::set<int>& numbers);
     bool WriteNodeLineTables(int sectionNo);
     // Rebuilds the section list from the tables (the templates must be attached first).
     // Damage that leaving would turn into lost sections or a failed save leaves the list
@@ -239,9 +290,9 @@ class CSectionDoc {
     // 截面信息 row as the designer writes a template section's (one that lost them all), a
     // polygon section whose vertex numbers have a
     // gap, and a row without a section number that could be a listed section's (see
-    // LostRowsFault in SectionTables.cpp). Rows that are no listed section's go at the next save:
-    // `notice` then says how many, from which table (LoadFromDatabase shows it).
-    bool ReadSectionTables(std::string& fault, std::string* notice = nullptr);
+    // LostRowsFault in SectionTables.cpp). Rows that are no listed section's stay in the
+    // project as they are.
+    bool ReadSectionTables(std::string& fault);
 
     // "" when the library attached holds the template (category and number) of every
     // template section; else names the first section without one, the template it refers to
@@ -259,13 +310,20 @@ class CSectionDoc {
     std::string FormulaParameterFault(const COrnavObj& t) const;
     // Whether the section holds what it held when it was read, under the same number, in
     // everything a save writes of it (number, kind, template, parameters, polygon points,
-    // node lines, the columns of 截面信息): it is then written back with its rows as read.
+    // node lines, the columns of 截面信息): a save then leaves its rows as they are.
     bool IsAsStored(const COrnavObj& s) const;
     // The library file the templates were read from ("" before one is attached).
     std::string m_strLibraryPath;
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) { SetUnsaved(modified, m_bEditing); }
+    // A section being made or modified in the window (新增 or 修改, until 保存 or the edit is
+    // given up): not yet in the document, but work the user has not saved.
+    void SetEditingFlag(bool editing) { SetUnsaved(m_bModified, editing); }
+    // Told whenever the designer starts or stops holding unsaved work (a change not yet
+    // written into the project, or a section being edited): the designer tells the main
+    // program.
+    std::function<void(bool unsaved)> m_fnUnsavedChanged;
 
     // The templates of the attached library and the sections of the project; the document
     // owns them.
@@ -284,13 +342,38 @@ class CSectionDoc {
     // Runs one statement with its values bound in order; false when it fails.
     bool Run(const std::string& sql, const std::vector<CVariant>& values = {});
     bool DropTable(const std::string& name);
-    bool DropOrphanNodeLineTables();
+    // What the project holds now under each of `numbers`; false when a table cannot be read.
+    // `rowids` (when given) receives, by number and table, the rowids of its rows of the
+    // shared tables in the same order.
+    struct RowIds {
+        std::vector<long> info, parameters, points;
+    };
+    bool ReadRowsOf(const std::set<int>& numbers, std::map<int, CSectionRows>& rows,
+                    std::map<int, RowIds>* rowids = nullptr);
+    // Replaces the rows of `table` at `rowids` by `values` (one row each, for `columns`):
+    // updated in place pairwise, surplus rows deleted, further ones inserted, with `extra`
+    // (column and value of each new row) in front.
+    bool ReplaceRows(const std::string& table, const std::vector<std::string>& columns,
+                     const std::vector<long>& rowids,
+                     const std::vector<std::vector<CVariant>>& values,
+                     const std::function<std::vector<CVariant>()>& extra = {},
+                     const std::string& extraColumn = {});
 
     std::vector<CGeoTaggedPoint> m_listCuts;
     std::vector<double> m_listLevelsCut;
     bool m_bModified = false;
+    bool m_bEditing = false;
+    void SetUnsaved(bool modified, bool editing) {
+        const bool before = m_bModified || m_bEditing;
+        m_bModified = modified;
+        m_bEditing = editing;
+        if ((modified || editing) != before && m_fnUnsavedChanged)
+            m_fnUnsavedChanged(modified || editing);
+    }
     // The rows of every section as read, by its number as read.
     std::unordered_map<int, CStoredRows> m_storedRows;
+    // What the project held, when it was read, under numbers of no section.
+    std::unordered_map<int, CSectionRows> m_unlistedRows;
 };
 
 }  // namespace section

@@ -1,8 +1,10 @@
 #include "section/SectionSession.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/IniFile.h"
@@ -29,6 +31,52 @@ std::string DesignerProjectPath(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && !arguments.front().empty())
         return arguments.front();
     return RegisteredProjectPath();
+}
+
+DesignerLocks::~DesignerLocks() {
+    if (designer)
+        designer->ReleaseAndRemove();
+    if (project)
+        project->ReleaseAndRemove();  // the file stays while the main program holds it
+}
+
+std::string LockDesignerProject(const std::string& project, DesignerLocks& locks,
+                                const char* sharedLock) {
+    locks.designer.reset();
+    locks.project.reset();
+    try {
+        locks.designer =
+            vantry::FileLock::TryLock(vantry::LockFileOf(project, vantry::kDesignerLockSuffix));
+    } catch (const std::system_error&) {
+        return "";  // no lock file can be made beside the project: it is used unlocked
+    }
+    if (!locks.designer)
+        return WithPath(kDesignerOpenElsewhereFormat, project);
+    MarkUnsaved(locks, false);
+    const auto projectLock = vantry::LockFileOf(project, vantry::kProjectLockSuffix);
+    if (sharedLock && *sharedLock) {
+        int fd = -1;
+        const std::string_view text(sharedLock);
+        if (std::from_chars(text.data(), text.data() + text.size(), fd).ec == std::errc())
+            locks.project = vantry::FileLock::Adopt(fd, projectLock);
+        if (locks.project)
+            return "";
+    }
+    try {
+        locks.project = vantry::FileLock::TryLock(projectLock);
+    } catch (const std::system_error&) {
+        return "";
+    }
+    if (locks.project)
+        return "";
+    locks.designer->ReleaseAndRemove();
+    locks.designer.reset();
+    return WithPath(kProjectOpenElsewhereFormat, project);
+}
+
+void MarkUnsaved(DesignerLocks& locks, bool unsaved) {
+    if (locks.designer)
+        locks.designer->WriteText(unsaved ? vantry::kDesignerUnsaved : "0");
 }
 
 bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
@@ -92,8 +140,7 @@ bool OpenSectionDocument(CSectionDoc& doc, const std::string& databasePath) {
     doc.m_nCurSection = 0;
     if (!doc.LoadFromDatabase(databasePath))
         return false;
-    // Rows of no section, announced at opening, go at the first write.
-    doc.SetModifiedFlag(doc.m_bRowsToDrop);
+    doc.SetModifiedFlag(false);
     return true;
 }
 

@@ -1,14 +1,17 @@
-// The section tables of the project database: read once when the project is opened, written
-// in one transaction when the user leaves the program.
+// The section tables of the project database: read once when the project is opened; what
+// changed in the designer written in one transaction when the user leaves the program.
 
 #include <sqlite3.h>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -208,19 +211,6 @@ bool HasNumber(CAdoRecordSet& rs, const char* column) {
     return CellFault(rs, "", 0, column, Holds::Number).empty();
 }
 
-// The values of `columns` in the current row as stored; false when a column is missing.
-bool StoredValues(CAdoRecordSet& rs, std::initializer_list<const char*> columns,
-                  std::vector<CVariant>& values) {
-    values.clear();
-    for (const char* column : columns) {
-        const FieldPtr field = rs.GetField(column);
-        if (!field)
-            return false;
-        values.push_back(field->Value());
-    }
-    return true;
-}
-
 std::optional<long> StoredLong(CAdoRecordSet& rs, const char* column) {
     if (!HasNumber(rs, column))
         return std::nullopt;
@@ -254,8 +244,6 @@ struct LoosePoint {
 struct LostRows {
     std::vector<LooseParameter> parameters;
     std::vector<LoosePoint> points;
-    int unlistedParameters = 0;  // rows of a section number 截面信息 does not list
-    int unlistedPoints = 0;
     // The rows (1-based, in table order) of every section's parameters, in list order.
     std::unordered_map<const COrnavObj*, std::vector<int>> parameterRows;
     // The points every section took from 截面坐标.
@@ -352,8 +340,8 @@ std::string CategoryName(long category) {
 //   a polygon gives (PolygonCouldGive): a polygon section whose every vertex lost its
 //   number.
 // Rows that could be no listed section's, and rows of section numbers not listed, are of no
-// section: they go at 退出 (LeavingNotice says how many). Returns the first fault, "" when
-// there is none.
+// section: they stay in the project as they are. Returns the first fault, "" when there is
+// none.
 std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
                           const std::set<std::string>& tables) {
     const auto rowsOf = [&](const COrnavObj* s) -> const std::vector<int>& {
@@ -488,28 +476,6 @@ std::string LostRowsFault(const CSectionDoc& doc, const LostRows& lost,
     return "";
 }
 
-// What 退出 will drop of 截面类型 and 截面坐标 besides the sections' own rows: rows of section
-// numbers not listed, rows without a section number (of no section, LostRowsFault), and the
-// points of a section that is no polygon section (a template section writes none). "" when
-// nothing.
-std::string LeavingNotice(const CSectionDoc& doc, const LostRows& lost) {
-    const int parameters = lost.unlistedParameters + static_cast<int>(lost.parameters.size());
-    int points = lost.unlistedPoints + static_cast<int>(lost.points.size());
-    for (const auto& owned : doc.m_listSections)
-        if (owned->m_nKind != kKindPolygon)
-            if (const auto it = lost.pointCount.find(owned.get()); it != lost.pointCount.end())
-                points += it->second;
-    if (parameters == 0 && points == 0)
-        return "";
-    std::string text = kLeavingNoticeHead;
-    if (parameters > 0)
-        text += "表 截面类型 " + std::to_string(parameters) + " 行";
-    if (points > 0)
-        text += std::string(parameters > 0 ? "，" : "") + "表 截面坐标 " + std::to_string(points) +
-                " 行";
-    return text + "。";
-}
-
 }  // namespace
 
 std::optional<double> StoredDecimals(double value, int decimals) {
@@ -560,14 +526,18 @@ bool CSectionDoc::LoadFromDatabase(const std::string& path) {
     }
     if (std::set<std::string> names; !TableNames(m_adoRecordSet, names))
         return notProject();
+    // One state of the file: what is read of each section (CStoredRows) is what the sections
+    // are made from. A read transaction, so that another program's pending write does not
+    // keep the designer from opening.
     std::string fault;
-    std::string notice;
-    if (!ReadSectionTables(fault, &notice)) {
+    const bool begun = Run("BEGIN");
+    const bool read = ReadSectionTables(fault);
+    if (begun)
+        Run("ROLLBACK");
+    if (!read) {
         templates::ShowMessage("", WithPath(kSectionTableFaultFormat, path) + "\n" + fault);
         return false;
     }
-    if (!notice.empty())
-        templates::ShowMessage("", notice);
     return true;
 }
 
@@ -588,11 +558,217 @@ bool CSectionDoc::DropTable(const std::string& name) {
     return Run("drop table if exists " + Quoted(name));
 }
 
+namespace {
+
+// The columns the designer writes of the shared tables, in the order of their CREATE
+// statements, with their declared types.
+struct ColumnDef {
+    const char* name;
+    const char* type;
+};
+const std::vector<ColumnDef> kInfoColumns = {
+    {"截面类型编号", "int"},   {"组合截面", "NCHAR VARYING(5)"}, {"组合前节线数", "int"},
+    {"组合后节线数", "int"},   {"上缘计算宽度", "double"},       {"下缘计算宽度", "double"},
+    {"翼缘平均厚度", "double"}};
+const std::vector<ColumnDef> kParameterColumns = {{"ID", "LONG"},
+                                                  {"截面编号", "long"},
+                                                  {"截面类型1", "long"},
+                                                  {"截面类型2", "long"},
+                                                  {"字段名称", "NCHAR VARYING(50)"},
+                                                  {"字段值", "float"}};
+const std::vector<ColumnDef> kPointColumns = {{"截面编号", "int"},
+                                              {"多边形编号", "int"},
+                                              {"坐标点编号", "int"},
+                                              {"X", "double"},
+                                              {"Y", "double"}};
+
+std::vector<std::string> Names(const std::vector<ColumnDef>& columns, std::size_t from = 0) {
+    std::vector<std::string> names;
+    for (std::size_t i = from; i < columns.size(); ++i)
+        names.emplace_back(columns[i].name);
+    return names;
+}
+
+// The section number of the current row of 截面信息, as ReadSectionTables takes it; 0 for
+// none.
+int InfoRowNumber(CAdoRecordSet& rs) {
+    double number = 0.0;
+    if (!rs.GetCollect("截面类型编号", number) || !(number >= 1.0 && number <= kMaxSectionNo) ||
+        number != std::floor(number))
+        return 0;
+    return static_cast<int>(number);
+}
+
+// The same for 截面类型 and 截面坐标 (their column 截面编号).
+int ShapeRowNumber(CAdoRecordSet& rs) {
+    if (!HasNumber(rs, "截面编号"))
+        return 0;
+    const long number = LongField(rs, "截面编号");
+    return number >= 1 && number <= kMaxSectionNo ? static_cast<int>(number) : 0;
+}
+
+// The values of the current row after its first column (the rowid the query puts there).
+std::vector<CVariant> RowValues(CAdoRecordSet& rs) {
+    std::vector<CVariant> values;
+    const long count = rs.GetFieldsCount();
+    for (long i = 1; i < count; ++i)
+        if (const FieldPtr field = rs.GetField(i))
+            values.push_back(field->Value());
+    return values;
+}
+
+long RowId(CAdoRecordSet& rs) {
+    long id = 0;
+    rs.GetCollect(0L, id);
+    return id;
+}
+
+// A query of every row of `table` with its rowid in front.
+std::string WithRowIds(const std::string& table) {
+    return "select rowid as [rowid__], * from " + Quoted(table);
+}
+
+// Whether two names of columns are the same to SQLite (ASCII letters in either case).
+bool SameColumn(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+bool operator==(const CSectionRows& a, const CSectionRows& b) {
+    return a.info == b.info && a.parameters == b.parameters && a.points == b.points &&
+           a.nodeLines == b.nodeLines && a.hbt == b.hbt;
+}
+
+std::vector<std::string> DifferingTables(int sectionNo, const CSectionRows& a,
+                                         const CSectionRows& b) {
+    std::vector<std::string> tables;
+    if (a.info != b.info)
+        tables.emplace_back("截面信息");
+    if (a.parameters != b.parameters)
+        tables.emplace_back("截面类型");
+    if (a.points != b.points)
+        tables.emplace_back("截面坐标");
+    if (a.nodeLines != b.nodeLines)
+        tables.push_back(NodeLineTable(sectionNo));
+    if (a.hbt != b.hbt)
+        tables.push_back(HbtTable(sectionNo));
+    return tables;
+}
+
+std::string CSectionDoc::ConflictText(
+    const std::map<int, std::vector<std::string>>& changed) const {
+    std::string text = kConflictHead;
+    for (const auto& [number, tables] : changed) {
+        text += "\n截面 " + std::to_string(number);
+        if (m_unlistedRows.count(number))
+            text += "（读入时项目中已有该编号的数据，但不是截面）";
+        else if (!m_storedRows.count(number))
+            text += "（读入时项目中没有该截面）";
+        else if (!FindSection(number))
+            text += "（已在截面设计程序中删除）";
+        text += "：表 ";
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            text += (i ? "、" : "") + tables[i];
+    }
+    return text;
+}
+
+bool CSectionDoc::ReadRowsOf(const std::set<int>& numbers, std::map<int, CSectionRows>& rows,
+                             std::map<int, RowIds>* rowids) {
+    rows.clear();
+    if (rowids)
+        rowids->clear();
+    for (const int n : numbers) {
+        rows[n];
+        if (rowids)
+            (*rowids)[n];
+    }
+    if (numbers.empty())
+        return true;
+    std::set<std::string> tables;
+    if (!TableNames(m_adoRecordSet, tables))
+        return false;
+    struct Shared {
+        const char* table;
+        int (*number)(CAdoRecordSet&);
+        CSectionRows::Rows CSectionRows::*rows;
+        std::vector<long> RowIds::*ids;
+    };
+    const Shared shared[] = {
+        {"截面信息", InfoRowNumber, &CSectionRows::info, &RowIds::info},
+        {"截面类型", ShapeRowNumber, &CSectionRows::parameters, &RowIds::parameters},
+        {"截面坐标", ShapeRowNumber, &CSectionRows::points, &RowIds::points}};
+    for (const Shared& t : shared) {
+        if (!tables.count(t.table))
+            continue;
+        if (!ForEachRow(m_adoRecordSet, WithRowIds(t.table), [&] {
+                const auto it = rows.find(t.number(m_adoRecordSet));
+                if (it == rows.end())
+                    return;
+                (it->second.*t.rows).push_back(RowValues(m_adoRecordSet));
+                if (rowids)
+                    ((*rowids)[it->first].*t.ids).push_back(RowId(m_adoRecordSet));
+            }))
+            return false;
+    }
+    for (auto& [n, held] : rows) {
+        for (const auto& [table, target] :
+             {std::pair{NodeLineTable(n), &held.nodeLines}, std::pair{HbtTable(n), &held.hbt}}) {
+            if (!tables.count(table))
+                continue;
+            CSectionRows::Rows found;
+            if (!ForEachRow(m_adoRecordSet, WithRowIds(table),
+                            [&] { found.push_back(RowValues(m_adoRecordSet)); }))
+                return false;
+            *target = std::move(found);
+        }
+    }
+    return true;
+}
+
+bool CSectionDoc::ReplaceRows(const std::string& table, const std::vector<std::string>& columns,
+                              const std::vector<long>& rowids,
+                              const std::vector<std::vector<CVariant>>& values,
+                              const std::function<std::vector<CVariant>()>& extra,
+                              const std::string& extraColumn) {
+    std::string sets, names, marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sets += (i ? "," : "") + Quoted(columns[i]) + "=?";
+        names += (i ? "," : "") + Quoted(columns[i]);
+        marks += i ? ",?" : "?";
+    }
+    const auto id = [](long rowid) { return CVariant::OfBits(VT_I8, rowid); };
+    const std::size_t common = std::min(rowids.size(), values.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        std::vector<CVariant> bound = values[i];
+        bound.push_back(id(rowids[i]));
+        if (!Run("update " + Quoted(table) + " set " + sets + " where rowid=?", bound))
+            return false;
+    }
+    for (std::size_t i = common; i < rowids.size(); ++i)
+        if (!Run("delete from " + Quoted(table) + " where rowid=?", {id(rowids[i])}))
+            return false;
+    for (std::size_t i = common; i < values.size(); ++i) {
+        std::vector<CVariant> bound = extra ? extra() : std::vector<CVariant>();
+        bound.insert(bound.end(), values[i].begin(), values[i].end());
+        const std::string into = extra ? Quoted(extraColumn) + "," + names : names;
+        const std::string at = extra ? "?," + marks : marks;
+        if (!Run("insert into " + Quoted(table) + "(" + into + ") values(" + at + ")", bound))
+            return false;
+    }
+    return true;
+}
+
 bool CSectionDoc::SaveToDatabase(const std::string& path) {
     // A section whose torsion dimensions come out negative is refused before anything is
     // written: the main program's torsion array would take them as they stand.
     m_bSaveLocked = false;
     m_bSaveRefused = false;
+    m_bSaveCancelled = false;
     for (const auto& s : m_listSections)
         if (std::string fault = IsAsStored(*s) ? "" : NegativeHbtFault(*s); !fault.empty()) {
             m_bSaveRefused = true;
@@ -623,102 +799,201 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
         templates::ShowMessage("", message);
         return false;
     };
-    if (m_adoConnection.BeginTrans() < 1 || !WriteSectionTables())
+    // What changed here: the sections made or changed since they were read, and the numbers
+    // read that no section has now (deleted, or renumbered).
+    std::set<int> numbers;
+    for (const auto& s : m_listSections)
+        if (!IsAsStored(*s))
+            numbers.insert(s->m_nSectionNo);
+    for (const auto& entry : m_storedRows)
+        if (!FindSection(entry.first))
+            numbers.insert(entry.first);
+    if (numbers.empty()) {
+        SetModifiedFlag(false);
+        return true;
+    }
+    // What the project held of a section the user chose to overwrite, when asked.
+    std::map<int, CSectionRows> overwrite;
+    bool kept = false;
+    for (;;) {
+        if (m_adoConnection.BeginTrans() < 1)
+            return failed();
+        std::map<int, CSectionRows> now;
+        if (!ReadRowsOf(numbers, now))
+            return failed();
+        std::map<int, std::vector<std::string>> changed;
+        const CSectionRows none;
+        for (const int n : numbers) {
+            const auto read = m_storedRows.find(n);
+            const auto unlisted = m_unlistedRows.find(n);
+            const CSectionRows& before = read != m_storedRows.end()         ? read->second.rows
+                                         : unlisted != m_unlistedRows.end() ? unlisted->second
+                                                                            : none;
+            // Rows of 截面类型 or 截面坐标 under a number of no section (a section that lost
+            // its row of 截面信息): a section made under that number would replace them.
+            const bool rowsOfNoSection = unlisted != m_unlistedRows.end() &&
+                                         (!before.parameters.empty() || !before.points.empty());
+            if (now[n] == before && !rowsOfNoSection)
+                continue;
+            if (const auto o = overwrite.find(n); o != overwrite.end() && o->second == now[n])
+                continue;
+            changed[n] = DifferingTables(n, now[n] == before ? none : before, now[n]);
+        }
+        if (changed.empty())
+            break;
+        // Nothing is held while the user answers.
+        m_adoConnection.RollbackTrans();
+        const std::string text = ConflictText(changed);
+        if (!m_fnAskConflict) {
+            m_bSaveCancelled = true;
+            templates::ShowMessage("", text + "\n" + WithPath(kConflictNotSavedFormat, path));
+            return false;
+        }
+        const ConflictChoice choice = m_fnAskConflict(text + "\n" + kConflictChoices);
+        if (choice == ConflictChoice::Cancel) {
+            m_bSaveCancelled = true;
+            return false;
+        }
+        for (const auto& entry : changed) {
+            if (choice == ConflictChoice::Overwrite) {
+                overwrite[entry.first] = now[entry.first];
+            } else {
+                numbers.erase(entry.first);
+                kept = true;
+            }
+        }
+    }
+    if (numbers.empty()) {
+        // Every change given up for the project's: nothing to write.
+        m_adoConnection.RollbackTrans();
+        return true;
+    }
+    std::map<int, CSectionRows> written;
+    if (!WriteSectionTables(numbers) || !ReadRowsOf(numbers, written))
         return failed();
     if (!m_adoConnection.CommitTrans())
         return failed();
-    for (const auto& s : m_listSections)
-        s->m_nStoredNo = s->m_nSectionNo;
-    SetModifiedFlag(false);
+    // What was written is what the next save compares with.
+    for (const int n : numbers) {
+        m_unlistedRows.erase(n);
+        COrnavObj* s = FindSection(n);
+        if (!s) {
+            m_storedRows.erase(n);
+            continue;
+        }
+        s->m_nStoredNo = n;
+        m_storedRows[n] = {std::move(written[n]), std::make_shared<const COrnavObj>(*s)};
+    }
+    // Sections kept as the project holds them still differ here.
+    SetModifiedFlag(kept);
     return true;
 }
 
 bool CSectionDoc::CreateSectionTables() {
-    return DropTable("截面参数") && DropTable("截面坐标") &&
-           Run("CREATE TABLE 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X double,Y "
-               "double)") &&
-           DropTable("截面类型") &&
-           Run("CREATE TABLE 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 "
-               "long,字段名称 NCHAR VARYING(50),字段值 float)") &&
-           DropTable("截面信息") &&
-           Run("CREATE TABLE 截面信息(截面类型编号 int,组合截面 NCHAR VARYING(5),组合前节线数 "
-               "int,组合后节线数 int,上缘计算宽度 double,下缘计算宽度 double,翼缘平均厚度 "
-               "double)");
+    if (!DropTable("截面参数") ||
+        !Run("CREATE TABLE IF NOT EXISTS 截面坐标(截面编号 int,多边形编号 int,坐标点编号 int,X "
+             "double,Y double)") ||
+        !Run("CREATE TABLE IF NOT EXISTS 截面类型([ID] LONG,截面编号 long,截面类型1 long,"
+             "截面类型2 long,字段名称 NCHAR VARYING(50),字段值 float)") ||
+        !Run("CREATE TABLE IF NOT EXISTS 截面信息(截面类型编号 int,组合截面 NCHAR VARYING(5),"
+             "组合前节线数 int,组合后节线数 int,上缘计算宽度 double,下缘计算宽度 double,"
+             "翼缘平均厚度 double)"))
+        return false;
+    // A table of an older file (or another program) without a column the designer writes.
+    for (const auto& [table, columns] :
+         {std::pair{"截面信息", &kInfoColumns}, std::pair{"截面类型", &kParameterColumns},
+          std::pair{"截面坐标", &kPointColumns}}) {
+        std::vector<std::string> present;
+        if (!ForEachRow(m_adoRecordSet, std::string("pragma table_info('") + table + "')",
+                        [&] { present.push_back(TextField(m_adoRecordSet, "name")); }))
+            return false;
+        for (const ColumnDef& c : *columns)
+            if (std::none_of(present.begin(), present.end(),
+                             [&](const std::string& p) { return SameColumn(p, c.name); }) &&
+                !Run("ALTER TABLE " + Quoted(table) + " ADD COLUMN " + Quoted(c.name) + " " +
+                     c.type))
+                return false;
+    }
+    return true;
 }
 
-bool CSectionDoc::WriteSectionTables() {
+bool CSectionDoc::WriteSectionTables(const std::set<int>& numbers) {
     if (!CreateSectionTables())
         return false;
-
-    if (!Run("delete from 截面类型"))
+    std::map<int, CSectionRows> held;
+    std::map<int, RowIds> ids;
+    if (!ReadRowsOf(numbers, held, &ids))
         return false;
-    int id = 1;
-    for (const auto& s : m_listSections) {
-        if (IsAsStored(*s)) {
-            for (const std::vector<CVariant>& r : m_storedRows.at(s->m_nSectionNo).parameters)
-                if (!Run("insert into 截面类型 values(?,?,?,?,?,?)",
-                         {id++, s->m_nSectionNo, r[0], r[1], r[2], r[3]}))
-                    return false;
-            continue;
-        }
-        for (const CCrossParam& p : s->m_listParam) {
-            const auto value = StoredDecimals(p.m_dValue, 6);
-            if (!value || !Run("insert into 截面类型 values(?,?,?,?,?,?)",
-                               {id++, s->m_nSectionNo, static_cast<int>(s->m_nType1),
-                                static_cast<int>(s->m_nType2),
-                                CVariant(vantry::GbkToUtf8Lossy(p.m_strName)), *value}))
+    // 截面类型 numbers its rows on from the largest running number.
+    long nextId = 1;
+    if (!ForEachRow(m_adoRecordSet,
+                    "select coalesce(max(cast([ID] as integer)),0) as [largest] from 截面类型",
+                    [&] { nextId = LongField(m_adoRecordSet, "largest") + 1; }))
+        return false;
+    const auto newId = [&] { return std::vector<CVariant>{CVariant::OfBits(VT_I8, nextId++)}; };
+    const std::vector<std::string> info = Names(kInfoColumns);
+    const std::vector<std::string> parameters = Names(kParameterColumns, 1);
+    const std::vector<std::string> points = Names(kPointColumns);
+
+    for (const int n : numbers) {
+        const RowIds& at = ids[n];
+        COrnavObj* s = FindSection(n);
+        if (!s) {
+            // Deleted here: its rows and its tables go.
+            if (!ReplaceRows("截面信息", info, at.info, {}) ||
+                !ReplaceRows("截面类型", parameters, at.parameters, {}) ||
+                !ReplaceRows("截面坐标", points, at.points, {}) || !DropTable(NodeLineTable(n)) ||
+                !DropTable(HbtTable(n)))
                 return false;
-        }
-    }
-
-    if (!Run("delete from 截面坐标"))
-        return false;
-    for (const auto& s : m_listSections) {
-        if (s->m_nKind != kKindPolygon)
-            continue;
-        if (IsAsStored(*s)) {
-            for (const std::vector<CVariant>& r : m_storedRows.at(s->m_nSectionNo).points)
-                if (!Run("insert into 截面坐标 values(?,?,?,?,?)",
-                         {s->m_nSectionNo, r[0], r[1], r[2], r[3]}))
-                    return false;
             continue;
         }
-        s->SyncGeometry();
-        for (const CPolygonGeometry& polygon : s->m_listPolygonGeo)
-            for (const CGeoPoint& p : polygon.m_listGeoPoint) {
-                const auto x = StoredDecimals(p.m_x, 6);
-                const auto y = StoredDecimals(p.m_y, 6);
-                if (!x || !y ||
-                    !Run("insert into 截面坐标 values(?,?,?,?,?)",
-                         {s->m_nSectionNo, polygon.m_nPolygonNo, p.m_nNo, *x, *y}))
+        std::vector<std::vector<CVariant>> rows;
+        if (s->m_nKind == kKindTemplate)
+            for (const CCrossParam& p : s->m_listParam) {
+                const auto value = StoredDecimals(p.m_dValue, 6);
+                if (!value)
                     return false;
+                rows.push_back({n, static_cast<int>(s->m_nType1), static_cast<int>(s->m_nType2),
+                                CVariant(vantry::GbkToUtf8Lossy(p.m_strName)), *value});
             }
-    }
+        if (!ReplaceRows("截面类型", parameters, at.parameters, rows, newId, "ID"))
+            return false;
 
-    if (!Run("delete from 截面信息"))
-        return false;
-    for (const auto& s : m_listSections) {
-        if (IsAsStored(*s)) {
-            // Its row as read; its node-line and HBT tables stay as they are.
-            if (!Run("insert into 截面信息 values(?,?,?,?,?,?,?)",
-                     m_storedRows.at(s->m_nSectionNo).info))
+        // The points of a polygon section; rows of 截面坐标 under a section that was no
+        // polygon section when it was read are not its own, and stay.
+        const auto stored = m_storedRows.find(n);
+        const bool pointsOwn = s->m_nKind == kKindPolygon || stored == m_storedRows.end() ||
+                               !stored->second.read || stored->second.read->m_nKind == kKindPolygon;
+        if (pointsOwn) {
+            rows.clear();
+            if (s->m_nKind == kKindPolygon) {
+                s->SyncGeometry();
+                for (const CPolygonGeometry& polygon : s->m_listPolygonGeo)
+                    for (const CGeoPoint& p : polygon.m_listGeoPoint) {
+                        const auto x = StoredDecimals(p.m_x, 6);
+                        const auto y = StoredDecimals(p.m_y, 6);
+                        if (!x || !y)
+                            return false;
+                        rows.push_back({n, polygon.m_nPolygonNo, p.m_nNo, *x, *y});
+                    }
+            }
+            if (!ReplaceRows("截面坐标", points, at.points, rows))
                 return false;
-            continue;
         }
+
         CHbtRecord hbt;
-        ComputeHbtValues(hbt, s->m_nSectionNo);
+        ComputeHbtValues(hbt, n);
         const auto top = StoredDecimals(s->m_dTopCalcWidth, 6);
         const auto bottom = StoredDecimals(s->m_dBottomCalcWidth, 6);
         const auto flange = StoredDecimals(hbt.m_dFlangeThickness, 3);
         if (!top || !bottom || !flange ||
-            !Run("insert into 截面信息 values(?,?,?,?,?,?,?)",
-                 {s->m_nSectionNo, CVariant(s->m_strComposite), s->m_nNodeCountBefore,
-                  s->m_nNodeCountAfter, *top, *bottom, *flange}))
+            !ReplaceRows("截面信息", info, at.info,
+                         {{n, CVariant(s->m_strComposite), s->m_nNodeCountBefore,
+                           s->m_nNodeCountAfter, *top, *bottom, *flange}}))
             return false;
-        if (!WriteNodeLineTables(s->m_nSectionNo))
+        if (!WriteNodeLineTables(n))
             return false;
-        const std::string insert =
-            "insert into " + Quoted(NodeLineTable(s->m_nSectionNo)) + " values(?,?,?,?)";
+        const std::string insert = "insert into " + Quoted(NodeLineTable(n)) + " values(?,?,?,?)";
         for (const CNodeLine& line : s->m_listNodeLines) {
             const auto width = StoredDecimals(line.m_dWidth, 6);
             const auto added = StoredDecimals(line.m_dAddedWidth, 6);
@@ -728,7 +1003,7 @@ bool CSectionDoc::WriteSectionTables() {
                 return false;
         }
     }
-    return DropOrphanNodeLineTables();
+    return true;
 }
 
 bool CSectionDoc::WriteNodeLineTables(int sectionNo) {
@@ -766,25 +1041,6 @@ bool CSectionDoc::WriteNodeLineTables(int sectionNo) {
             !Run("insert into " + Quoted(hbtTable) + " values(?)", {*value + 0.0}))
             return false;
     }
-    return true;
-}
-
-// Node-line and HBT tables whose number is no section of the list belong to deleted
-// sections: the main program would otherwise find them again under a reused number.
-bool CSectionDoc::DropOrphanNodeLineTables() {
-    std::set<int> numbers;
-    for (const auto& s : m_listSections)
-        numbers.insert(s->m_nSectionNo);
-    std::set<std::string> names;
-    if (!TableNames(m_adoRecordSet, names))
-        return false;
-    std::vector<std::string> orphans;
-    for (const std::string& name : names)
-        if (int number = 0; IsNodeLineTable(name, &number) && !numbers.count(number))
-            orphans.push_back(name);
-    for (const std::string& name : orphans)
-        if (!DropTable(name))
-            return false;
     return true;
 }
 
@@ -876,12 +1132,10 @@ bool CSectionDoc::DrawsStoredNodeLines(const COrnavObj& section) {
     return true;
 }
 
-bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
-    if (notice)
-        notice->clear();
+bool CSectionDoc::ReadSectionTables(std::string& fault) {
     m_listSections.clear();
     m_storedRows.clear();
-    m_bRowsToDrop = false;
+    m_unlistedRows.clear();
     fault.clear();
     std::set<std::string> tables;
     if (!TableNames(m_adoRecordSet, tables) || !tables.count("截面信息")) {
@@ -932,12 +1186,6 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         s->m_nNodeCountAfter = static_cast<int>(LongField(m_adoRecordSet, "组合后节线数"));
         s->m_dTopCalcWidth = DoubleField(m_adoRecordSet, "上缘计算宽度");
         s->m_dBottomCalcWidth = DoubleField(m_adoRecordSet, "下缘计算宽度");
-        // A row without every column is written back as the section holds it.
-        if (!StoredValues(m_adoRecordSet,
-                          {"截面类型编号", "组合截面", "组合前节线数", "组合后节线数",
-                           "上缘计算宽度", "下缘计算宽度", "翼缘平均厚度"},
-                          m_storedRows[no].info))
-            m_storedRows[no].info.clear();
         byNumber.emplace(no, std::make_pair(s.get(), row));
         m_listSections.push_back(std::move(s));
         return true;
@@ -999,8 +1247,6 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
                     {typeRow, StoredLong(m_adoRecordSet, "截面类型1"),
                      StoredLong(m_adoRecordSet, "截面类型2"),
                      vantry::Utf8ToGbkLossy(TextField(m_adoRecordSet, "字段名称"))});
-            } else {
-                ++lost.unlistedParameters;
             }
             return true;
         }
@@ -1034,9 +1280,6 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
             }
         s->m_listParam.push_back(p);
         rows.push_back(typeRow);
-        std::vector<CVariant> stored;
-        StoredValues(m_adoRecordSet, {"截面类型1", "截面类型2", "字段名称", "字段值"}, stored);
-        m_storedRows[s->m_nSectionNo].parameters.push_back(std::move(stored));
         return true;
     });
     if (!fault.empty()) {
@@ -1058,8 +1301,6 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
             if (!HasNumber(m_adoRecordSet, "截面编号"))
                 lost.points.push_back({pointRow, StoredLong(m_adoRecordSet, "多边形编号"),
                                        StoredLong(m_adoRecordSet, "坐标点编号")});
-            else
-                ++lost.unlistedPoints;
             return true;
         }
         fault = RowFault(m_adoRecordSet, "截面坐标", pointRow,
@@ -1081,9 +1322,6 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         p.m_nNo = static_cast<int>(LongField(m_adoRecordSet, "坐标点编号"));
         s->m_listPolygonGeo[static_cast<std::size_t>(it->second)].m_listGeoPoint.push_back(p);
         ++lost.pointCount[s];
-        std::vector<CVariant> stored;
-        StoredValues(m_adoRecordSet, {"多边形编号", "坐标点编号", "X", "Y"}, stored);
-        m_storedRows[s->m_nSectionNo].points.push_back(std::move(stored));
         return true;
     });
     if (!fault.empty()) {
@@ -1144,14 +1382,34 @@ bool CSectionDoc::ReadSectionTables(std::string& fault, std::string* notice) {
         m_listSections.clear();
         return false;
     }
-    // What each section held as it was read.
+    // What the project holds of each section, and the section as it was read, and what it
+    // holds under numbers of no section (rows of 截面类型 and 截面坐标, node-line and HBT
+    // tables): what a save compares with.
+    std::set<int> held;
     for (const auto& s : m_listSections)
-        if (CStoredRows& stored = m_storedRows[s->m_nSectionNo]; !stored.info.empty())
-            stored.read = std::make_shared<const COrnavObj>(*s);
-    const std::string leaving = LeavingNotice(*this, lost);
-    m_bRowsToDrop = !leaving.empty();
-    if (notice)
-        *notice = leaving;
+        held.insert(s->m_nSectionNo);
+    for (const std::string& name : tables)
+        if (int number = 0; IsNodeLineTable(name, &number) && number <= kMaxSectionNo)
+            held.insert(number);
+    for (const char* table : {"截面类型", "截面坐标"})
+        if (tables.count(table))
+            ForEachRow(m_adoRecordSet, "select [截面编号] from " + Quoted(table), [&] {
+                if (const int number = ShapeRowNumber(m_adoRecordSet); number != 0)
+                    held.insert(number);
+            });
+    std::map<int, CSectionRows> rows;
+    if (!ReadRowsOf(held, rows)) {
+        m_listSections.clear();
+        fault = "截面数据不能读取";
+        return false;
+    }
+    for (const auto& s : m_listSections) {
+        CStoredRows& stored = m_storedRows[s->m_nSectionNo];
+        stored.rows = std::move(rows[s->m_nSectionNo]);
+        stored.read = std::make_shared<const COrnavObj>(*s);
+        rows.erase(s->m_nSectionNo);
+    }
+    m_unlistedRows.insert(rows.begin(), rows.end());
     return true;
 }
 

@@ -1,8 +1,13 @@
 #include "templates/OrnavDoc.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "platform/Gbk.h"
+#include "templates/FileBytes.h"
 #include "templates/FormulaEvaluator.h"
 
 namespace templates {
@@ -51,7 +56,17 @@ std::string DeleteTypeQuestion(const COrnavObj& t) {
            " 个及以后的模板做成的截面，在截面设计程序中将对应到别的模板或找不到模板。";
 }
 
+COrnavDoc::FileSignature COrnavDoc::SignatureOf(std::string_view bytes) {
+    std::uint64_t digest = 1469598103934665603ULL;
+    for (const char c : bytes) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 1099511628211ULL;
+    }
+    return {bytes.size(), digest};
+}
+
 void COrnavDoc::OnNewDocument() {
+    m_fileSignature.reset();
     m_listTypes.clear();
     m_nCurType1 = kBoxGirder;
     m_nCurType2 = 0;
@@ -61,7 +76,13 @@ void COrnavDoc::OnNewDocument() {
 }
 
 void COrnavDoc::OnOpenDocument(const std::filesystem::path& path) {
-    CTemplateLibrary lib = LoadTemplateLibraryFile(path);
+    // One read gives the library and what the file held.
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        throw CstError("打开或读截面模板库文件" + path.string() + "失败");
+    CTemplateLibrary lib;
+    ReadTemplateLibrary(*bytes, lib);
+    m_fileSignature = SignatureOf(*bytes);
     m_listTypes.clear();
     for (COrnavObj& t : lib.m_listTemplates)
         m_listTypes.push_back(std::make_shared<COrnavObj>(std::move(t)));
@@ -74,7 +95,19 @@ void COrnavDoc::OnOpenDocument(const std::filesystem::path& path) {
 }
 
 void COrnavDoc::OnSaveDocument(const std::filesystem::path& path) {
-    SaveTemplateLibraryFile(path, ToLibrary());
+    // The library's own file, changed by another program since it was read here: saving
+    // would undo what that program saved (a template it deleted back, say). A file that is
+    // gone is written again.
+    std::error_code ec;
+    if (m_fileSignature && !m_path.empty() && std::filesystem::equivalent(path, m_path, ec)) {
+        if (const std::optional<std::string> now = ReadFileBytes(path);
+            now && SignatureOf(*now) != *m_fileSignature)
+            throw CstError(std::string(kLibraryChangedElsewhere) + "：\n" + path.string() +
+                           "\n未保存。请另存为其他文件，或关闭后重新打开该库。");
+    }
+    const CTemplateLibrary library = ToLibrary();
+    SaveTemplateLibraryFile(path, library);
+    m_fileSignature = SignatureOf(WriteTemplateLibrary(library));  // the bytes just written
     m_path = path;
     m_bModified = false;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ inline constexpr std::string_view kNotANumber = "请输入一个数字。";
 // The question before the current template `t` is deleted: projects refer to a template by
 // its category and number, which the templates after it lose one of.
 std::string DeleteTypeQuestion(const COrnavObj& t);
+
+// The refusal of a save over a library file another program changed since it was read; the
+// file's path follows on the next line, then what the user can do.
+inline constexpr std::string_view kLibraryChangedElsewhere = "库文件已被其他程序修改";
 
 // Input that an edit refuses; what() is the message for the user (UTF-8).
 class EditError : public std::runtime_error {
@@ -61,12 +66,15 @@ class COrnavDoc {
     // A new, empty library; marked modified, so that closing it asks to save it.
     void OnNewDocument();
     // Reads a library file; not modified until an edit. Throws CstError (the document is then
-    // as before).
+    // as before). What the file held is remembered (its size and a digest of its bytes).
     void OnOpenDocument(const std::filesystem::path& path);
     // Writes the library to `path` through a temporary file, so a failed save leaves the
     // former file as it was; then the library is unmarked and named by `path`. Throws
     // CstError (a template without a picture, a read-only or unwritable file); the library
-    // then stays modified.
+    // then stays modified. A save over the library's own file that another program (a second
+    // template editor) changed since it was read or last saved here is refused with
+    // kLibraryChangedElsewhere, the file left as that program wrote it: the user saves under
+    // another name, or opens the library again.
     void OnSaveDocument(const std::filesystem::path& path);
 
     const std::filesystem::path& GetPathName() const { return m_path; }
@@ -126,6 +134,16 @@ class COrnavDoc {
 
   private:
     void Edited();
+
+    // What the file of m_path held when it was read or last saved here: its size and an
+    // FNV-1a digest of its bytes; none for a new library.
+    struct FileSignature {
+        std::size_t size = 0;
+        std::uint64_t digest = 0;
+        bool operator==(const FileSignature&) const = default;
+    };
+    static FileSignature SignatureOf(std::string_view bytes);
+    std::optional<FileSignature> m_fileSignature;
 
     std::filesystem::path m_path;
     bool m_bModified = false;

@@ -35,6 +35,22 @@ bool lessThan(const QVariant& a, const QVariant& b) {
     return a.toString() < b.toString();
 }
 
+// Whether two values of a cell are the same stored value: both empty, the same number, or
+// the same text.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    bool an = false, bn = false;
+    const double ad = a.toDouble(&an), bd = b.toDouble(&bn);
+    if (an && bn)
+        return ad == bd;
+    return a.toString() == b.toString();
+}
+
+bool sameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameValue);
+}
+
 }  // namespace
 
 TableModel::TableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -215,7 +231,7 @@ void TableModel::post() {
         return;
     }
     checkPendingValues();
-    QStringList columns, marks, sets;
+    QStringList columns, marks, sets, names;
     QVariantList bound;
     for (int c = 0; c < fieldCount(); ++c) {
         if (!row.touched[c])
@@ -224,10 +240,62 @@ void TableModel::post() {
         columns << col;
         marks << QStringLiteral("?");
         sets << col + QStringLiteral(" = ?");
+        names << fields_[c].name;
         bound << row.values[c];
     }
     const QString t = QuoteIdentifier(table_);
+    // Written over another program's row: the row shows the project's other cells afterwards.
+    bool readBack = false;
+    if (row.rowid != 0 && !columns.isEmpty()) {
+        // Another program (the section designer) may have written the row since it was read:
+        // the user's cells go over it only when the user says so.
+        bool gone = false;
+        const QString change = StoredRowChange(pending_, &gone);
+        if (!change.isEmpty()) {
+            const QString text =
+                gone ? QStringLiteral(
+                           "%1在本对话框读入后已被其他程序（如截面设计程序）删除或改号，"
+                           "您对该行的修改（%2）未能保存。")
+                           .arg(rowName(saved_.values), names.join(QStringLiteral("、")))
+                     : QStringLiteral(
+                           "%1在本对话框读入后已被其他程序（如截面设计程序）修改：%2。\n"
+                           "是否仍写入您对该行的修改（%3）？选“否”放弃这些修改，"
+                           "显示项目中的数据。")
+                           .arg(rowName(saved_.values), change, names.join(QStringLiteral("、")));
+            if (!onStaleRow)
+                throw DialogError(text);
+            if (!onStaleRow(text, !gone) || gone) {
+                const int r = pending_;
+                state_ = State::Browse;
+                pending_ = -1;
+                const auto now = gone ? std::nullopt : storedRow(row.rowid);
+                if (!now) {
+                    beginRemoveRows({}, r, r);
+                    rows_.erase(rows_.begin() + r);
+                    endRemoveRows();
+                } else {
+                    rows_[r].values = *now;
+                    rows_[r].touched.assign(fields_.size(), false);
+                    rows_[r].typed = false;
+                    emit dataChanged(index(r, 0), index(r, fieldCount() - 1));
+                }
+                return;
+            }
+            readBack = true;
+        }
+    }
     if (row.rowid == 0) {
+        // A key a row holds that another program added since the table was read.
+        const int key = fieldIndex(key_);
+        if (key >= 0 && !row.values[key].isNull() &&
+            !SelectAll(
+                 db_, QStringLiteral("Select 1 From %1 Where %2 = ?").arg(t, QuoteIdentifier(key_)),
+                 {row.values[key]})
+                 .empty())
+            throw DialogError(
+                QStringLiteral("%1中已有%2为%3的行（在本对话框读入后由其他程序添加），"
+                               "请改用其他%2。")
+                    .arg(table_, key_, text(pending_, key)));
         InTransaction(db_, [&] {
             Exec(db_,
                  QStringLiteral("Insert Into %1 (%2) Values (%3)")
@@ -244,11 +312,98 @@ void TableModel::post() {
              QStringLiteral("Update %1 Set %2 Where rowid = ?")
                  .arg(t, sets.join(QStringLiteral(", "))),
              bound);
+        if (readBack) {
+            if (const auto now = storedRow(row.rowid)) {
+                row.values = *now;
+                emit dataChanged(index(pending_, 0), index(pending_, fieldCount() - 1));
+            }
+        }
     }
     row.touched.assign(fields_.size(), false);
     row.typed = false;
     state_ = State::Browse;
     pending_ = -1;
+}
+
+std::optional<std::vector<QVariant>> TableModel::storedRow(qint64 rowid) const {
+    QStringList columns;
+    for (const Field& f : fields_)
+        columns << QuoteIdentifier(f.name);
+    const auto records =
+        SelectAll(db_,
+                  QStringLiteral("Select %1 From %2 Where rowid = ?")
+                      .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)),
+                  {rowid});
+    if (records.empty())
+        return std::nullopt;
+    std::vector<QVariant> values;
+    for (int c = 0; c < fieldCount(); ++c)
+        values.push_back(records.front().isNull(c) ? QVariant() : records.front().value(c));
+    return values;
+}
+
+QString TableModel::rowName(const std::vector<QVariant>& values) const {
+    const int key = fieldIndex(key_);
+    if (key < 0 || key >= static_cast<int>(values.size()))
+        return QStringLiteral("%1中的一行").arg(table_);
+    return QStringLiteral("%1中%2为%3的行").arg(table_, key_, textOf(key, values[key]));
+}
+
+QString TableModel::StoredRowChange(int row, bool* gone) const {
+    if (gone)
+        *gone = false;
+    if (row < 0 || row >= recordCount() || rows_[row].rowid == 0)
+        return {};
+    // The row as it was read or last written: the pending row before the user's edit.
+    const std::vector<QVariant>& before = row == pending_ ? saved_.values : rows_[row].values;
+    const auto now = storedRow(rows_[row].rowid);
+    const int key = fieldIndex(key_);
+    if (!now || (key >= 0 && !sameValue((*now)[key], before[key]))) {
+        if (gone)
+            *gone = true;
+        return QStringLiteral("已删除或改号");
+    }
+    QStringList changes;
+    for (int c = 0; c < fieldCount(); ++c)
+        if (!sameValue((*now)[c], before[c]))
+            changes << QStringLiteral("%1 %2 → %3")
+                           .arg(fields_[c].name, textOf(c, before[c]), textOf(c, (*now)[c]));
+    return changes.join(QStringLiteral("，"));
+}
+
+QStringList TableModel::RowsChangedSinceRead() const {
+    QStringList columns;
+    for (const Field& f : fields_)
+        columns << QuoteIdentifier(f.name);
+    std::map<qint64, std::vector<QVariant>> stored;
+    for (const auto& rec :
+         SelectAll(db_, QStringLiteral("Select rowid, %1 From %2")
+                            .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)))) {
+        std::vector<QVariant> values;
+        for (int c = 0; c < fieldCount(); ++c)
+            values.push_back(rec.isNull(c + 1) ? QVariant() : rec.value(c + 1));
+        stored.emplace(rec.value(0).toLongLong(), std::move(values));
+    }
+    const int key = fieldIndex(key_);
+    const auto named = [&](const std::vector<QVariant>& values) {
+        return key >= 0 ? QStringLiteral("%1 %2").arg(key_, textOf(key, values[key]))
+                        : QStringLiteral("一行");
+    };
+    QStringList changed;
+    for (int r = 0; r < recordCount(); ++r) {
+        if (rows_[r].rowid == 0)
+            continue;
+        const std::vector<QVariant>& before = r == pending_ ? saved_.values : rows_[r].values;
+        const auto it = stored.find(rows_[r].rowid);
+        if (it == stored.end() || !sameValues(it->second, before))
+            changed << named(before);
+        if (it != stored.end())
+            stored.erase(it);
+    }
+    for (const auto& [rowid, values] : stored)
+        changed << named(values);
+    changed.removeDuplicates();
+    return changed;
 }
 
 void TableModel::checkPendingValues() const {
@@ -390,9 +545,23 @@ int TableModel::insertRowAfter(int row) {
 
 void TableModel::deleteRow(int row) {
     checkRow(row);
-    if (rows_[row].rowid != 0)
-        Exec(db_, QStringLiteral("Delete From %1 Where rowid = ?").arg(QuoteIdentifier(table_)),
-             {rows_[row].rowid});
+    if (rows_[row].rowid != 0) {
+        // A row another program deleted or renumbered since it was read: its rowid may name
+        // another row now, which stays.
+        bool gone = false;
+        StoredRowChange(row, &gone);
+        if (gone) {
+            const QString text =
+                QStringLiteral("%1在本对话框读入后已被其他程序（如截面设计程序）删除或改号。")
+                    .arg(rowName(row == pending_ ? saved_.values : rows_[row].values));
+            if (!onStaleRow)
+                throw DialogError(text);
+            onStaleRow(text, false);
+        } else {
+            Exec(db_, QStringLiteral("Delete From %1 Where rowid = ?").arg(QuoteIdentifier(table_)),
+                 {rows_[row].rowid});
+        }
+    }
     if (pending_ == row) {
         state_ = State::Browse;
         pending_ = -1;

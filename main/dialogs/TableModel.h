@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace vantry {
@@ -64,8 +66,25 @@ class TableModel : public QAbstractTableModel {
     // browse state. Throws DatabaseError, keeping the state, and DialogError, writing nothing,
     // for a row whose key is empty, and for a key or a choice the user changed to a value the
     // rows may not hold: a key another row holds or one outside 1 to the number of rows (the
-    // rows stay keyed 1 to n), a value none of its column's choices.
+    // rows stay keyed 1 to n), a value none of its column's choices, a new row's key that a
+    // row another program added meanwhile holds.
+    // Only the cells the user set are written, and only over the row as it was read: a row
+    // another program changed in the project since (StoredRowChange) goes to onStaleRow
+    // first (without it, DialogError and nothing written).
     void post();
+    // Asked when post finds that another program changed or deleted the pending row in the
+    // project since it was read (or last written) here; `text` names the row, what changed
+    // and the cells the user set. With `canWrite` (the row is still there) true writes the
+    // user's cells over it, false gives them up: the row then shows what the project holds.
+    // A row that is gone (`canWrite` false) leaves the grid whatever the answer.
+    std::function<bool(const QString& text, bool canWrite)> onStaleRow;
+    // What another program changed in the project of row `row` since it was read or last
+    // written here: "" when nothing; else the columns with their values then and now, or
+    // that the row is gone (`gone` set: deleted, or its key changed).
+    QString StoredRowChange(int row, bool* gone = nullptr) const;
+    // The rows (by their key) that another program changed, added or deleted in the project
+    // since the table was read here.
+    QStringList RowsChangedSinceRead() const;
     // Drops the pending changes of the row (and a new row).
     void cancel();
     // A new row whose key was cleared takes again the key it was given; its other values
@@ -123,6 +142,11 @@ class TableModel : public QAbstractTableModel {
     void checkPendingValues() const;
     // Makes row the pending row (posting another first); returns its index afterwards.
     int beginPending(int row, State state);
+    // The values the project holds now under rowid, in the model's columns; none when there
+    // is no such row.
+    std::optional<std::vector<QVariant>> storedRow(qint64 rowid) const;
+    // How the row is named in a message: "截面信息中截面类型编号为2的行".
+    QString rowName(const std::vector<QVariant>& values) const;
 
     QSqlDatabase db_;
     QString table_, key_, sort_;

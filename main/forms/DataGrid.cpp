@@ -229,6 +229,14 @@ DataGrid::~DataGrid() {
 void DataGrid::setTableModel(TableModel* model) {
     model_ = model;
     setModel(model);
+    // A row another program changed since it was read: the user decides whether the cells
+    // typed here go over it; a row that is gone is only told of.
+    model->onStaleRow = [this](const QString& text, bool canWrite) {
+        if (canWrite)
+            return ui::AskYesNo(window(), text);
+        ui::Inform(window(), text);
+        return false;
+    };
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         resizeColumnsToContents();
         // Rows read again start on the first row, in the column that was selected, as the

@@ -106,11 +106,26 @@ bool TSectionForm::FormClose() {
     return false;
 }
 
+bool TSectionForm::ReadAgainIfChangedElsewhere() {
+    const QStringList changed = ADOQuery1->RowsChangedSinceRead();
+    if (changed.isEmpty())
+        return false;
+    vantry::ui::Inform(this, kSectionsChangedElsewhere.arg(changed.join(QStringLiteral("、"))));
+    OpenSectionTable();
+    Edit1->setText(QString::number(ADOQuery1->recordCount()));
+    UpDown1->setPosition(ADOQuery1->recordCount());
+    return true;
+}
+
 void TSectionForm::UpDown1Click() {
     if (!ADOQuery1->isOpen())
         return;
     const int n = vantry::TextToInt(Edit1->text());
     ADOQuery1->post();
+    // The count goes by the rows shown: rows another program (the section designer) added
+    // or deleted since they were read would be counted otherwise.
+    if (ReadAgainIfChangedElsewhere())
+        return;
     if (n == ADOQuery1->recordCount())
         return;
     // Nothing would bring deleted rows back: the dialog has no 取消.
@@ -163,6 +178,10 @@ void TSectionForm::DBGrid1DblClick() {
             break;
     }
     ADOQuery1->post();
+    // The node-line count shown is the one the child editor grows or shrinks the table to:
+    // it must still be the project's.
+    if (row >= ADOQuery1->recordCount() || ReadAgainIfChangedElsewhere())
+        return;
     const int key = ADOQuery1->value(row, 0).toInt();
     // A lowered count deletes the node lines past it when the editor opens, and nothing would
     // bring them back (the dialog has no 取消): asked first, naming them; No keeps them and

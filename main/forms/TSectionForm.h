@@ -47,7 +47,14 @@ class TSectionForm : public vantry::DataEntryDialog {
 
   private:
     void OpenSectionTable();
+    // When another program changed 截面信息 since the grid read it: says so, naming the rows,
+    // and reads it again (the count with it); true then.
+    bool ReadAgainIfChangedElsewhere();
     vantry::DialogHost& FHost;
 };
 
 inline const QString kSectionCountMismatch = QStringLiteral("截面类型总数与表格行数不等?");
+// %1: the rows by their key ("截面类型编号 2、截面类型编号 3").
+inline const QString kSectionsChangedElsewhere = QStringLiteral(
+    "截面信息在本对话框读入后已被其他程序（如截面设计程序）修改：%1。"
+    "表格已重新读取，请重新操作。");

@@ -41,6 +41,7 @@
 #include "main/mainform/CommandTable.h"
 #include "main/mainform/LayoutParts.h"
 #include "main/mainform/ResultPane.h"
+#include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/MenuShortcuts.h"
@@ -700,11 +701,19 @@ void TFrm_Main::QuitClick() {
 }
 
 void TFrm_Main::ExitProgram() {
+    if (!MayLeaveDesignerProject(vantry::kLeaveWithDesignerOpen))
+        return;
     vantry::DeleteExitScratchFiles(FWorkDir);
+    FLeaving = true;
     close();
+    FLeaving = false;
 }
 
 void TFrm_Main::closeEvent(QCloseEvent* event) {
+    if (!FLeaving && !MayLeaveDesignerProject(vantry::kLeaveWithDesignerOpen)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -255,6 +255,10 @@ class TFrm_Main : public QMainWindow {
     void ChooseAndOpenProject();
     // Save as with the dialog proposing initialFile.
     void SaveProjectCopy(const QString& initialFile);
+    // Before the window lets go of its project (退出, 另存项目) while a section designer
+    // holds sections it has not yet written into it: asks `question` (its %1 the project).
+    // True when there is no such designer or the answer is Yes.
+    bool MayLeaveDesignerProject(const QString& question);
     // True when the open project can be written, or after it was saved as a copy that can
     // (the user asked first); false, with nothing changed, when the user declined.
     bool OfferCopyOfReadOnlyProject();
@@ -427,4 +431,5 @@ class TFrm_Main : public QMainWindow {
     int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
     // Keeps other programs from opening FOpenDatabaseFile while it is open here.
     std::shared_ptr<vantry::ProjectLock> FProjectLock;
+    bool FLeaving = false;  // ExitProgram has asked what closing asks, and closes
 };

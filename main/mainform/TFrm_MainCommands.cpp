@@ -28,6 +28,7 @@
 #include "main/project/InputBrowser.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectFiles.h"
+#include "main/project/ProjectLock.h"
 #include "main/project/ReadOnlyProject.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -289,8 +290,16 @@ void TFrm_Main::ParameterDesignClick() {
         vantry::ui::Inform(this, vantry::ReadOnlyProjectWriteText(FDatabaseFile));
         return;
     }
-    if (const auto problem = vantry::StartSectionDesigner(DirText(FProgramDir),
-                                                          FProjectOpen ? FDatabaseFile : QString()))
+    // One designer a project: a second one's 退出 would undo what the first saved. The
+    // designer shares this window's lock of the project, and keeps it while it runs.
+    if (FProjectOpen &&
+        vantry::DesignerOnProject(vantry::ToPath(FDatabaseFile)) != vantry::DesignerState::None) {
+        vantry::ui::Inform(this, vantry::kDesignerAlreadyOpen.arg(FDatabaseFile));
+        return;
+    }
+    if (const auto problem = vantry::StartSectionDesigner(
+            DirText(FProgramDir), FProjectOpen ? FDatabaseFile : QString(),
+            FProjectOpen ? vantry::LockDescriptor(FProjectLock) : -1))
         vantry::ui::Warn(this, *problem);
 }
 

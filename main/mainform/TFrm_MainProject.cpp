@@ -14,6 +14,7 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/ResultPane.h"
+#include "main/project/Commands.h"
 #include "main/project/InputBrowser.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectCompaction.h"
@@ -114,7 +115,11 @@ void TFrm_Main::OpenDatabaseFile() {
         CheckIsProjectFile(path);
         lock = vantry::LockProject(ToPath(path));
         if (!lock)
-            throw vantry::ProjectFileError(kProjectInUseMessage.arg(path));
+            throw vantry::ProjectFileError(
+                (vantry::DesignerOnProject(ToPath(path)) != vantry::DesignerState::None
+                     ? vantry::kProjectHeldByDesigner
+                     : kProjectInUseMessage)
+                    .arg(path));
     } catch (...) {
         FDatabaseFile = FOpenDatabaseFile;
         throw;
@@ -258,7 +263,7 @@ void TFrm_Main::SaveProjectAs() {
 }
 
 void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
-    if (FDatabaseFile.isEmpty())
+    if (FDatabaseFile.isEmpty() || !MayLeaveDesignerProject(vantry::kSaveAsWithDesignerOpen))
         return;
     const QString chosen = vantry::ui::ChooseFile(
         this, ProjectDialog(vantry::ui::FileDialogKind::Save,
@@ -284,6 +289,13 @@ void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
     BuildInputTree();
     TreeView1->expandAll();
     SetTitleForProject();
+}
+
+bool TFrm_Main::MayLeaveDesignerProject(const QString& question) {
+    if (!FProjectOpen || FOpenDatabaseFile.isEmpty() ||
+        vantry::DesignerOnProject(ToPath(FOpenDatabaseFile)) != vantry::DesignerState::Unsaved)
+        return true;
+    return vantry::ui::AskYesNo(this, question.arg(FOpenDatabaseFile));
 }
 
 bool TFrm_Main::OfferCopyOfReadOnlyProject() {

@@ -50,10 +50,26 @@ QUrl ReadMeUrl(const QString& programDir);                  // ReadMe.txt, what 
 
 // Starts the section designer without waiting (it outlives this program), on `project` when
 // one is given (the project of the window that starts it, named as the designer's one
-// argument), else on the registry's current project. Returns the message to show when the
-// program is missing or does not start.
+// argument), else on the registry's current project. `projectLock`, the descriptor of the
+// project's lock (LockDescriptor; −1 for none), is handed on to it: it shares the lock as
+// long as it runs. Returns the message to show when the program is missing or does not start.
 std::optional<QString> StartSectionDesigner(const QString& programDir,
-                                            const QString& project = QString());
+                                            const QString& project = QString(),
+                                            int projectLock = -1);
+
+// The main window's words on a section designer open on its project (%1: the project's path).
+// A second designer is refused; leaving the project (退出, 另存项目) while the designer holds
+// sections not yet written asks first; a project a designer holds is opened by no window.
+inline const QString kDesignerAlreadyOpen = QStringLiteral(
+    "截面设计程序已在编辑项目 %1，不能再启动一个。请切换到已打开的截面设计程序窗口。");
+inline const QString kLeaveWithDesignerOpen = QStringLiteral(
+    "截面设计程序正在编辑项目 %1，尚有未保存的截面数据。\n"
+    "退出后截面设计程序仍然打开，它退出时将截面写入该项目。是否退出？");
+inline const QString kSaveAsWithDesignerOpen = QStringLiteral(
+    "截面设计程序正在编辑项目 %1，尚有未保存的截面数据。\n"
+    "另存后截面设计程序仍将截面写入原项目 %1，而不写入另存的项目。是否另存？");
+inline const QString kProjectHeldByDesigner =
+    QStringLiteral("项目 %1 正由截面设计程序编辑，不能同时打开。请先退出截面设计程序。");
 
 // Copies the input deck over the chosen file (an existing file is replaced whole, or kept
 // as it was when the copy fails). When the copy fails: what to say, kExportFailed and below

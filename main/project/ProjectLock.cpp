@@ -19,6 +19,7 @@ class ProjectLock {
     ProjectLock& operator=(const ProjectLock&) = delete;
 
   private:
+    friend int LockDescriptor(const std::shared_ptr<ProjectLock>& lock);
     std::string key_;
     std::optional<FileLock> lock_;
 };
@@ -41,12 +42,18 @@ ProjectLock::~ProjectLock() {
 }
 
 std::filesystem::path ProjectLockFile(const std::filesystem::path& project) {
-    std::error_code ec;
-    std::filesystem::path file = std::filesystem::weakly_canonical(project, ec);
-    if (ec)
-        file = std::filesystem::absolute(project);
-    file += ".lock";
-    return file;
+    return LockFileOf(project, kProjectLockSuffix);
+}
+
+int LockDescriptor(const std::shared_ptr<ProjectLock>& lock) {
+    return lock && lock->lock_ ? lock->lock_->descriptor() : -1;
+}
+
+DesignerState DesignerOnProject(const std::filesystem::path& project) {
+    const std::optional<std::string> text = HeldLockText(LockFileOf(project, kDesignerLockSuffix));
+    if (!text)
+        return DesignerState::None;
+    return *text == kDesignerUnsaved ? DesignerState::Unsaved : DesignerState::Open;
 }
 
 std::shared_ptr<ProjectLock> LockProject(const std::filesystem::path& project) {

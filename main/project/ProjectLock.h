@@ -5,7 +5,9 @@
 // program's compaction would replace the file under the other, whose later writes would fail
 // or be lost. The lock is an advisory lock on the file "<project>.lock" beside the project,
 // deleted when released; a program that is killed loses its lock at once, and the file it
-// leaves behind blocks nobody.
+// leaves behind blocks nobody. The section designer that the main program starts on its
+// project shares its lock (LockDescriptor) and keeps it as long as it runs, also after the
+// main program has let go of the project.
 
 #include <filesystem>
 #include <memory>
@@ -24,5 +26,14 @@ std::filesystem::path ProjectLockFile(const std::filesystem::path& project);
 // them) is used without a lock and no lock file goes beside it, for nothing writes it; so is
 // one where no lock file can be made (a directory without write rights).
 std::shared_ptr<ProjectLock> LockProject(const std::filesystem::path& project);
+
+// The descriptor of the lock, for the section designer to share; -1 for a project used
+// unlocked.
+int LockDescriptor(const std::shared_ptr<ProjectLock>& lock);
+
+// Whether a section designer is open on the project, and whether it holds sections it has
+// not yet written into it.
+enum class DesignerState { None, Open, Unsaved };
+DesignerState DesignerOnProject(const std::filesystem::path& project);
 
 }  // namespace vantry

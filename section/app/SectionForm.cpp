@@ -99,6 +99,7 @@ void CCrossCon::SetEditing(bool editing) {
     if (!editing)
         m_nOldNumber = 0;
     m_bEditing = editing;
+    m_doc.SetEditingFlag(editing);
     for (QLineEdit* e : {m_editNumber, m_editTopWidth, m_editBottomWidth})
         e->setEnabled(editing);
     m_btnAdd->setEnabled(!editing);

@@ -46,6 +46,18 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // A save that finds sections another program changed since they were read asks first.
+    m_doc.m_fnAskConflict = [this](const std::string& text) {
+        switch (vantry::ui::ShowMessage(this, vantry::ui::MessageKind::Question, U(text), kTitle,
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                return ConflictChoice::Overwrite;
+            case QMessageBox::No:
+                return ConflictChoice::KeepProject;
+            default:
+                return ConflictChoice::Cancel;
+        }
+    };
     m_picker->m_showBitmapPane = [this](bool show) { ShowBitmapPane(show); };
     m_gridView->Grid().m_onShowTemplate = [this](int t1, int t2) {
         m_picker->ShowTemplate(t1, t2);
@@ -99,11 +111,12 @@ void CMainFrame::ShowBitmapPane(bool show) {
 bool CMainFrame::SaveOnce() {
     if (m_bSaved)
         return true;
-    // Only a project held by another writer, or a section refused before anything was written
-    // (a negative torsion dimension: the user changes or deletes it), is worth a second try;
-    // after any other failure (its message shown) the designer closes as before.
+    // Only a project held by another writer, a section refused before anything was written
+    // (a negative torsion dimension: the user changes or deletes it), or a save the user put
+    // off when asked about sections another program changed, is worth a second try; after any
+    // other failure (its message shown) the designer closes as before.
     m_bSaved = SaveProjectDatabase(m_doc, m_strDatabasePath) ||
-               !(m_doc.m_bSaveLocked || m_doc.m_bSaveRefused);
+               !(m_doc.m_bSaveLocked || m_doc.m_bSaveRefused || m_doc.m_bSaveCancelled);
     return m_bSaved;
 }
 
@@ -112,11 +125,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A write refused by the lock, or a section refused for its torsion dimensions, keeps the
-    // designer open with everything in it: closing the main program's dialog, or changing
-    // the section, and leaving again writes the sections. A section refused for its torsion
-    // dimensions may be one the user cannot mend here (a template without the dimensions its
-    // category reads): the user may also leave without writing anything.
+    // A write refused by the lock, a section refused for its torsion dimensions, or a save
+    // put off when asked, keeps the designer open with everything in it: closing the main
+    // program's dialog, or changing the section, and leaving again writes the sections. A section
+    // refused for its torsion dimensions may be one the user cannot mend here (a template without
+    // the dimensions its category reads): the user may also leave without writing anything.
     if (!SaveOnce()) {
         const bool leaveUnsaved =
             m_doc.m_bSaveRefused &&

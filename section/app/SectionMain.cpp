@@ -2,6 +2,7 @@
 // program names the project of the window that starts it; without one, the project the main
 // program registered. The template library is the registered one.
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +32,21 @@ int main(int argc, char** argv) {
     // QApplication has taken its own options out of argv.
     const std::string project =
         section::DesignerProjectPath(std::vector<std::string>(argv + 1, argv + argc));
+    // One designer a project, holding the project's lock as long as it may write it.
+    section::DesignerLocks locks;
+    if (!project.empty()) {
+        const char* shared = std::getenv(vantry::kSharedLockVariable);
+        const std::string refusal = section::LockDesignerProject(project, locks, shared);
+        ::unsetenv(vantry::kSharedLockVariable);
+        if (!refusal.empty()) {
+            templates::ShowMessage("", refusal);
+            return 1;
+        }
+    }
     section::CSectionDoc doc;
     if (!section::OpenSectionDocument(doc, project))
         return 1;
+    doc.m_fnUnsavedChanged = [&locks](bool unsaved) { section::MarkUnsaved(locks, unsaved); };
     section::app::CMainFrame frame(doc, project);
     frame.show();
     return QApplication::exec();

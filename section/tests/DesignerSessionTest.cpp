@@ -1,8 +1,10 @@
 // The designer's document life cycle on fixture projects, its library attachment and the
 // grid through which parameters and node lines reach the sections.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "section/SectionGrid.h"
@@ -487,6 +490,59 @@ TEST_F(DesignerSession, SaveRefusedByAHeldLockKeepsTheSectionForALaterSave) {
     EXPECT_FALSE(doc.m_bSaveLocked);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(QueryText(project, "select count(*) from [第1类截面参数]"), "2");
+}
+
+// One designer a project, holding the project's lock as long as it runs: shared with the main
+// program that started it (the descriptor it handed on, an open file of the same lock), so
+// that the project stays locked when that program lets go of it; taken when the designer was
+// started without one. A second designer is refused, and so is a designer on a project that a
+// main program holds without having started it, a descriptor of another file not helping.
+// The designer's own lock tells whether it holds unsaved sections; its files go with it,
+// unless the main program still holds the project.
+TEST_F(DesignerSession, LocksOfTheProject) {
+    const auto projectLock = vantry::LockFileOf(project, vantry::kProjectLockSuffix);
+    const auto designerLock = vantry::LockFileOf(project, vantry::kDesignerLockSuffix);
+    const std::string path = project.string();
+    {
+        auto mainProgram = vantry::FileLock::TryLock(projectLock);
+        ASSERT_TRUE(mainProgram);
+        const std::string handedOn = std::to_string(::dup(mainProgram->descriptor()));
+        DesignerLocks locks;
+        EXPECT_EQ(LockDesignerProject(path, locks, handedOn.c_str()), "");
+        EXPECT_TRUE(locks.project);
+        EXPECT_EQ(vantry::HeldLockText(designerLock), "0");
+        MarkUnsaved(locks, true);
+        EXPECT_EQ(vantry::HeldLockText(designerLock), std::string(vantry::kDesignerUnsaved));
+
+        DesignerLocks second;
+        EXPECT_EQ(LockDesignerProject(path, second, nullptr),
+                  WithPath(kDesignerOpenElsewhereFormat, path));
+        EXPECT_FALSE(second.designer || second.project);
+
+        mainProgram->ReleaseAndRemove();
+        EXPECT_TRUE(std::filesystem::exists(projectLock));
+        EXPECT_FALSE(vantry::FileLock::TryLock(projectLock));
+    }
+    EXPECT_FALSE(std::filesystem::exists(projectLock));
+    EXPECT_FALSE(std::filesystem::exists(designerLock));
+    EXPECT_FALSE(vantry::HeldLockText(designerLock));
+
+    {
+        auto otherProgram = vantry::FileLock::TryLock(projectLock);
+        ASSERT_TRUE(otherProgram);
+        DesignerLocks refused;
+        EXPECT_EQ(LockDesignerProject(path, refused, nullptr),
+                  WithPath(kProjectOpenElsewhereFormat, path));
+        const std::string unrelated = std::to_string(::open(library.c_str(), O_RDONLY));
+        EXPECT_EQ(LockDesignerProject(path, refused, unrelated.c_str()),
+                  WithPath(kProjectOpenElsewhereFormat, path));
+        EXPECT_FALSE(refused.designer || refused.project);
+        EXPECT_FALSE(vantry::HeldLockText(designerLock));
+    }
+
+    DesignerLocks own;
+    EXPECT_EQ(LockDesignerProject(path, own, nullptr), "");
+    EXPECT_FALSE(vantry::FileLock::TryLock(projectLock));
 }
 
 }  // namespace

@@ -140,9 +140,10 @@ TEST_F(SectionTables, SaveWritesEveryTableInTheMainProgramsForm) {
     EXPECT_EQ(Query("select group_concat(多边形编号||':'||坐标点编号||':'||X||':'||Y, ';') "
                     "from 截面坐标 where 截面编号=3"),
               "1:1:0.0:0.0;1:2:1.0:0.0;1:3:1.0:2.0;1:4:0.0:2.0;1:5:0.0:0.0");
-    // Tables of deleted sections and 截面参数 are gone; other tables stay.
-    EXPECT_FALSE(Exists("第2类截面参数"));
-    EXPECT_FALSE(Exists("第2类截面参数HBT"));
+    // 截面参数, which nothing creates, goes; the tables of a number that is no section the
+    // designer read (section 2 is not in 截面信息) are the project's and stay, as do others.
+    EXPECT_TRUE(Exists("第2类截面参数"));
+    EXPECT_TRUE(Exists("第2类截面参数HBT"));
     EXPECT_FALSE(Exists("截面参数"));
     EXPECT_TRUE(Exists("第12类截面参数X"));
 }
@@ -237,6 +238,7 @@ TEST_F(SectionTables, ParametersUnderTheTemplatesOwnNamesReopen) {
 
 TEST_F(SectionTables, StandardCategoriesInTheTables) {
     CSectionDoc doc;
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
     COrnavObj& other = AddSection(doc, 1, kKindTemplate);
     other.m_nType1 = 4;
     other.m_nType2 = 1;
@@ -283,11 +285,12 @@ TEST_F(SectionTables, FailedWriteLeavesTheProjectUnchanged) {
     sqlite3_close(other);
     EXPECT_EQ(written, SQLITE_OK);
 
-    // The next save goes through on the same connection.
+    // The next save goes through on the same connection; the main program's rows, 2 and the
+    // 5 it wrote meanwhile, stay.
     doc.m_listSections.pop_back();
     messages.clear();
     EXPECT_TRUE(doc.SaveToDatabase(project.string()));
-    EXPECT_EQ(Query("select group_concat(截面类型编号) from 截面信息"), "1,3");
+    EXPECT_EQ(Query("select group_concat(截面类型编号) from 截面信息"), "2,5,1,3");
 }
 
 TEST_F(SectionTables, MissingProjectIsReported) {
@@ -553,9 +556,7 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
             const bool opened = doc.LoadFromDatabase(project.string());
             EXPECT_EQ(opened, c.fault.empty());
             if (c.fault.empty()) {
-                // Only the notice of rows that go at 退出 (RowsOfNoSectionGoAtLeaving).
-                for (const std::string& m : messages)
-                    EXPECT_EQ(m.rfind(kLeavingNoticeHead, 0), 0u) << m;
+                EXPECT_TRUE(messages.empty()) << messages.front();
             } else {
                 EXPECT_EQ(messages, std::vector<std::string>{head + c.fault});
                 EXPECT_TRUE(doc.m_listSections.empty());
@@ -719,36 +720,75 @@ TEST_F(SectionTables, AnHbtTableLeftByADeletedSectionRefusesNoSectionOfTheMainPr
     }
 }
 
-// Rows no listed section could have lost go at 退出, as the rows of sections not listed, and
-// opening says how many and from which table: a row without a section number repeating a
-// parameter section 3 has, an empty one, vertices numbered as section 4 already has them
-// (sections 1 and 2, node-line sections of the main program, have no HBT table and are
-// composite as no polygon leaves them), and rows of a section 9 that 截面信息 does not list.
-// Leaving writes the project exactly as without them.
-TEST_F(SectionTables, RowsOfNoSectionGoAtLeavingAndAreAnnounced) {
+// Rows that are no listed section's are the project's as they stand: a row without a section
+// number repeating a parameter section 3 has, an empty one, vertices numbered as section 4
+// already has them (sections 1 and 2, node-line sections of the main program, have no HBT
+// table and are composite as no polygon leaves them), the twelve parameter rows and the HBT
+// table of a template section 9 that lost its 截面信息 row, and points stored under the
+// template section 3. Opening says nothing of them, and leaving with sections 3 and 4
+// changed keeps every one of them, byte for byte.
+TEST_F(SectionTables, RowsOfNoSectionStayAsTheyAre) {
     DesignerOnTheTGirderExample();
-    const auto openAndLeave = [&](const std::string& extra) {
-        ExecSql(project, extra);
-        messages.clear();
-        CSectionDoc doc;
-        doc.m_listTemplates.push_back(BoxTemplate());
-        EXPECT_TRUE(doc.LoadFromDatabase(project.string()));
-        EXPECT_EQ(doc.m_listSections.size(), 4u);
-        const std::vector<std::string> shown = messages;
-        EXPECT_TRUE(doc.SaveToDatabase(project.string()));
-        return std::make_pair(shown, vantry::testing::DumpDatabase(project));
+    std::string extra =
+        "insert into 截面类型 values(15,NULL,1,2,'BH',0.5),(16,'',NULL,'',NULL,NULL);"
+        "insert into 截面坐标 values(NULL,1,3,7,7),(' ',1,5,0,0);"
+        "create table [第9类截面参数HBT](HBT double);"
+        "insert into [第9类截面参数HBT] values(1.765),(0.0251),(11),(5.6),(0.2),(0.4),(0.4),"
+        "(0.22);";
+    for (int i = 0; i < 12; ++i)
+        extra += "insert into 截面类型 values(" + std::to_string(17 + i) + ",9,1,2,'P" +
+                 std::to_string(i) + "'," + std::to_string(i) + ".5);";
+    for (int i = 1; i <= 9; ++i)
+        extra += "insert into 截面坐标 values(3,1," + std::to_string(i) + "," + std::to_string(i) +
+                 ",0);";
+    ExecSql(project, extra);
+    const auto loose = [&] {
+        return Query(
+                   "select group_concat(quote(截面编号)||':'||quote(字段名称)||':'||"
+                   "quote(字段值), ';') from 截面类型 where ID>14") +
+               "|" +
+               Query(
+                   "select group_concat(quote(截面编号)||':'||坐标点编号||':'||X, ';') from "
+                   "截面坐标 where ifnull(截面编号,'') in ('',' ',3)") +
+               "|" + Query("select group_concat(HBT) from [第9类截面参数HBT]");
     };
-    const auto [quiet, without] = openAndLeave("");
-    EXPECT_TRUE(quiet.empty()) << quiet.front();
-    const auto [notice, with] = openAndLeave(
-        "insert into 截面类型 values(15,NULL,1,2,'BH',0.5),(16,'',NULL,'',NULL,NULL),"
-        "(17,9,1,2,'H',1.0);"
-        "insert into 截面坐标 values(NULL,1,3,7,7),(' ',1,5,0,0),(9,1,1,0,0);");
-    EXPECT_EQ(notice, std::vector<std::string>{std::string(kLeavingNoticeHead) +
-                                               "表 截面类型 3 行，表 截面坐标 3 行。"});
-    EXPECT_EQ(with, without);
-    EXPECT_EQ(Count("截面类型"), 14);
-    EXPECT_EQ(Count("截面坐标"), 5);
+    const std::string before = loose();
+    ASSERT_EQ(Count("截面类型"), 14 + 14);
+    messages.clear();
+    CSectionDoc doc;
+    doc.m_listTemplates.push_back(BoxTemplate());
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(doc.m_listSections.size(), 4u);
+    doc.GetSection(3)->m_dTopCalcWidth = 11.5;
+    doc.GetSection(4)->m_listPolygonGeo[0].m_listGeoPoint[2].m_y = 2.5;
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(loose(), before);
+    EXPECT_EQ(Count("截面类型"), 28);
+    EXPECT_EQ(Count("截面坐标"), 5 + 2 + 9);
+    EXPECT_EQ(Query("select 上缘计算宽度 from 截面信息 where 截面类型编号=3"), "11.5");
+    EXPECT_EQ(Query("select Y from 截面坐标 where 截面编号=4 and 坐标点编号=3"), "2.5");
+
+    // A section made under the number of section 9's rows would replace them: asked first,
+    // and kept when the user keeps the project's.
+    COrnavObj& polygon = AddSection(doc, 9, kKindPolygon);
+    AddPolygon(polygon, 1, {{0, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 0}});
+    doc.CutAtVertexLevels(polygon);
+    doc.NodeLinesFromPolygons(9);
+    std::vector<std::string> asked;
+    doc.m_fnAskConflict = [&](const std::string& text) {
+        asked.push_back(text);
+        return ConflictChoice::KeepProject;
+    };
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    EXPECT_EQ(asked, std::vector<std::string>{
+                         std::string(kConflictHead) +
+                         "\n截面 9（读入时项目中已有该编号的数据，但不是截面）：表 截面类型、"
+                         "第9类截面参数HBT\n" +
+                         kConflictChoices});
+    EXPECT_EQ(loose(), before);
+    EXPECT_FALSE(Exists("第9类截面参数"));
 }
 
 // No path writes a negative torsion dimension: a save whose section would get one (the box's

@@ -234,6 +234,49 @@ TEST_F(OrnavDocTest, SavingOverAReadOnlyLibraryKeepsIt) {
     }
 }
 
+// Two editors on one library: the one that saved second put back the template the first had
+// deleted. A save over the library's file that another editor changed since it was read is
+// refused, naming the file, and leaves the file as the other saved it; the library may be
+// saved under another name, which is its own file from then on. The first editor goes on
+// saving over its own save, and a file gone meanwhile is written again.
+TEST_F(OrnavDocTest, SaveOverALibraryAnotherEditorChangedIsRefused) {
+    const fs::path p = dir_ / "lib.cst";
+    SaveTemplateLibraryFile(p, testing::SmallLibrary());
+    COrnavDoc first, second;
+    first.OnOpenDocument(p);
+    second.OnOpenDocument(p);
+    first.SelectCategory(kBoxGirder);
+    first.SelectType(1);
+    ASSERT_TRUE(first.DeleteType());
+    first.OnSaveDocument(p);
+    const std::string deleted = ReadBytes(p);
+    ASSERT_EQ(LoadTemplateLibraryFile(p).m_listTemplates.size(), 1u);
+
+    ASSERT_TRUE(second.RenameType("改名"));  // the current template of the file's header
+    try {
+        second.OnSaveDocument(p);
+        FAIL() << "saved over the other editor's save";
+    } catch (const CstError& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind(kLibraryChangedElsewhere, 0), 0u) << text;
+        EXPECT_NE(text.find(p.string()), std::string::npos) << text;
+    }
+    EXPECT_EQ(ReadBytes(p), deleted);
+    EXPECT_TRUE(second.IsModified());
+
+    const fs::path copy = dir_ / "copy.cst";
+    second.OnSaveDocument(copy);
+    EXPECT_EQ(LoadTemplateLibraryFile(copy).m_listTemplates.size(), 2u);
+    ASSERT_TRUE(second.RenameType("再改名"));
+    EXPECT_NO_THROW(second.OnSaveDocument(copy));
+
+    first.SetModifiedFlag();
+    EXPECT_NO_THROW(first.OnSaveDocument(p));
+    fs::remove(p);
+    EXPECT_NO_THROW(first.OnSaveDocument(p));
+    EXPECT_EQ(ReadBytes(p), deleted);
+}
+
 TEST_F(OrnavDocTest, ALibraryWithATemplateWithoutPictureIsNotSaved) {
     COrnavDoc doc;
     OpenSaved(doc);

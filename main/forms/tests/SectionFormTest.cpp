@@ -236,6 +236,66 @@ TEST_F(SectionForm, ALoweredNodeLineCountAsksBeforeTheEditorDeletesLines) {
     EXPECT_EQ(opened_.last(), QStringLiteral("第2类截面参数/1"));
 }
 
+// The section designer writes 截面信息 while the dialog is open (on its own connection): a row
+// the user then edits goes over the designer's only when the user says so, with the cells
+// typed alone; a row it deleted is told of and leaves the grid, nothing written in its place;
+// the arrows and the node-line editor first read the table again, naming the rows changed.
+TEST_F(SectionForm, WhatTheDesignerWroteMeanwhileIsNotUndoneUnasked) {
+    Start(kFourTypes);
+    TableModel& grid = *form_->ADOQuery1;
+    const int bottom = Column("下缘计算宽度");
+    const auto row = [&](int key) {
+        return Query(
+            "select 组合前节线数||'|'||上缘计算宽度||'|'||下缘计算宽度 from 截面信息 "
+            "where 截面类型编号=" +
+            std::to_string(key));
+    };
+    ExecSql(file_, "update 截面信息 set 上缘计算宽度=2.6 where 截面类型编号=1;");
+    messages_.queueAnswer(QMessageBox::No);
+    grid.setCellText(0, bottom, QStringLiteral("0.45"));
+    grid.post();
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts()[0].startsWith(
+        QStringLiteral("截面信息中截面类型编号为1的行在本对话框读入后已被其他程序")))
+        << messages_.texts()[0].toStdString();
+    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("上缘计算宽度 1.6 → 2.6")));
+    EXPECT_EQ(row(1), "4|2.6|0.5");
+    EXPECT_EQ(grid.text(0, Column("上缘计算宽度")), QStringLiteral("2.6"));
+
+    ExecSql(file_, "update 截面信息 set 组合前节线数=5 where 截面类型编号=1;");
+    messages_.queueAnswer(QMessageBox::Yes);
+    grid.setCellText(0, bottom, QStringLiteral("0.45"));
+    grid.post();
+    EXPECT_EQ(row(1), "5|2.6|0.45");
+
+    messages_.clear();
+    ExecSql(file_, "delete from 截面信息 where 截面类型编号=2;");
+    grid.setCellText(1, bottom, QStringLiteral("0.7"));
+    grid.post();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(Keys(), "1,3,4");
+    EXPECT_EQ(grid.recordCount(), 3);
+    EXPECT_EQ(Query("select count(*) from 截面信息 where 下缘计算宽度=0.7"), "0");
+
+    messages_.clear();
+    ExecSql(file_, "insert into 截面信息 values (5,'否',4,4,1.0,0.5,0.2);");
+    Click(+1);
+    EXPECT_EQ(messages_.texts(),
+              QStringList{kSectionsChangedElsewhere.arg(QStringLiteral("截面类型编号 5"))});
+    EXPECT_EQ(Keys(), "1,3,4,5");
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("4"));
+
+    messages_.clear();
+    ExecSql(file_, "update 截面信息 set 组合后节线数=6 where 截面类型编号=4;");
+    form_->DBGrid1->selectCell(2, Column("组合后节线数"));
+    form_->DBGrid1DblClick();
+    EXPECT_EQ(messages_.texts(),
+              QStringList{kSectionsChangedElsewhere.arg(QStringLiteral("截面类型编号 4"))});
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(grid.text(2, Column("组合后节线数")), QStringLiteral("6"));
+}
+
 TEST_F(SectionForm, WithoutTheTableTheGridStaysEmptyAndTheDialogCloses) {
     Start("drop table 截面信息;");
     EXPECT_FALSE(form_->ADOQuery1->isOpen());

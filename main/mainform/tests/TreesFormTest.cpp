@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
+#include "platform/FileLock.h"
 #include "platform/ProgramDir.h"
 #include "platform/ui/MessageBox.h"
 
@@ -197,6 +199,85 @@ TEST_F(TreesForm, SectionDesignerTakesTheProjectOfItsWindow) {
               QStringList{vantry::ReadOnlyProjectWriteText(QString::fromStdString(c.string()))});
     QTest::qWait(300);
     EXPECT_FALSE(std::filesystem::exists(programDir_ / "args"));
+}
+
+// The designer shares its window's lock of the project and keeps it as long as it runs, also
+// once the window has let go of the project: no other window opens the project meanwhile.
+TEST_F(TreesForm, SectionDesignerKeepsItsWindowsProjectLocked) {
+    // Writes its process number and the descriptor it was handed, then holds that descriptor
+    // (the project's lock) until it is ended.
+    const auto program = programDir_ / "section.dll";
+    std::ofstream(program) << "#!/bin/sh\necho \"$$ $" << vantry::kSharedLockVariable
+                           << "\" > started.tmp && mv started.tmp started\nexec sleep 30\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const auto a = OpenFixtureProject("", "A.vty");
+    form_->ParameterDesignClick();
+    const auto mark = programDir_ / "started";
+    for (int i = 0; i < 400 && !std::filesystem::exists(mark); ++i)
+        QTest::qWait(25);
+    long pid = 0;
+    int descriptor = -1;
+    std::ifstream(mark) >> pid >> descriptor;
+    ASSERT_GT(pid, 0);
+    EXPECT_GE(descriptor, 3);
+
+    OpenFixtureProject("", "B.vty");
+    TFrm_Main second;
+    MainWindowDriver other(second);
+    const QString pathA = QString::fromStdString(a.string());
+    messages_.clear();
+    files_.queueAnswer(pathA);
+    other.trigger("OpenProject");
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(
+        messages_.texts()[0].contains(QStringLiteral("已在另一个Morvel简支梁计算程序中打开")))
+        << messages_.texts()[0].toStdString();
+    EXPECT_TRUE(other.projectFile().isEmpty());
+
+    // The designer ended, the project is free again.
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    const auto lockFile = vantry::LockFileOf(a, vantry::kProjectLockSuffix);
+    for (int i = 0; i < 400 && !vantry::FileLock::TryLock(lockFile); ++i)
+        QTest::qWait(25);
+    files_.queueAnswer(pathA);
+    other.trigger("OpenProject");
+    EXPECT_EQ(other.projectFile(), pathA);
+}
+
+// A designer open on the project (its own lock held, as the designer holds it): a second one
+// is refused. While it holds sections it has not written, 退出 and 另存项目 ask first, and No
+// keeps the window on its project; with nothing unsaved they ask nothing.
+TEST_F(TreesForm, DesignerOpenOnTheProject) {
+    const auto a = OpenFixtureProject("", "A.vty");
+    const QString path = QString::fromStdString(a.string());
+    auto designer = vantry::FileLock::TryLock(vantry::LockFileOf(a, vantry::kDesignerLockSuffix));
+    ASSERT_TRUE(designer && designer->WriteText("0"));
+    form_->ParameterDesignClick();
+    EXPECT_EQ(messages_.texts(), QStringList{vantry::kDesignerAlreadyOpen.arg(path)});
+
+    messages_.clear();
+    Driver().trigger("SaveAsProject");
+    EXPECT_TRUE(messages_.texts().isEmpty());
+    EXPECT_EQ(files_.requests().size(), 1u);  // the dialog, cancelled
+
+    ASSERT_TRUE(designer->WriteText(std::string(vantry::kDesignerUnsaved)));
+    const auto deck = programDir_ / "input.dat";
+    std::ofstream(deck) << "deck";
+    messages_.queueAnswer(QMessageBox::No);
+    Driver().trigger("SaveAsProject");
+    messages_.queueAnswer(QMessageBox::No);
+    Driver().trigger("Quit");
+    messages_.queueAnswer(QMessageBox::No);
+    EXPECT_FALSE(form_->close());
+    EXPECT_EQ(messages_.texts(), (QStringList{vantry::kSaveAsWithDesignerOpen.arg(path),
+                                              vantry::kLeaveWithDesignerOpen.arg(path),
+                                              vantry::kLeaveWithDesignerOpen.arg(path)}));
+    EXPECT_EQ(files_.requests().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(deck));
+    EXPECT_EQ(Driver().projectFile(), path);
+
+    messages_.queueAnswer(QMessageBox::Yes);
+    EXPECT_TRUE(form_->close());
 }
 
 // The help file and the read-me: a missing file, and under the offscreen platform, which

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -173,6 +174,31 @@ TEST_F(SectionApp, LeavingWithANegativeTorsionDimensionKeepsTheDesigner) {
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(QueryText(project, "select round(HBT, 6) from [第1类截面参数HBT] limit 1 offset 5"),
               "0.2");
+}
+
+// The main program is told that the designer holds unsaved work from the start of an edit
+// (新增, 修改) on, until the edit is given up with nothing else changed, or what changed is
+// written into the project.
+TEST_F(SectionApp, UnsavedWorkIsToldFromTheStartOfAnEdit) {
+    std::vector<bool> told;
+    doc.m_fnUnsavedChanged = [&](bool unsaved) { told.push_back(unsaved); };
+    CCrossCon& form = *frame->m_form;
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    EXPECT_EQ(told, std::vector<bool>{true});
+    form.OnPrevious();  // the new section given up
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+    form.OnAdd();
+    frame->m_gridView->m_grid_->item(2, 1)->setText(QStringLiteral("1.6"));  // TW
+    form.OnSave();
+    ASSERT_NE(doc.FindSection(1), nullptr);
+    form.OnModify();
+    form.OnNext();  // the edit given up, the new section still unwritten
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back());
+    ASSERT_TRUE(SaveProjectDatabase(doc, project.string()));
+    EXPECT_FALSE(told.back());
 }
 
 // A section refused for its torsion dimensions does not hold the user in the designer: Yes
