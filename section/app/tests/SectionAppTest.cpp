@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "main/testsupport/KeyTyping.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
@@ -299,6 +300,146 @@ TEST_F(SectionApp, KeysStepThroughTheValueCells) {
     EXPECT_EQ(grid->currentColumn(), 3);
 }
 
+// The designer by keys alone, with Tab, Enter and Space (no F6): Tab from the template list
+// reaches 新增 in the order of the screen; after 新增 the focus is on the first value, a value
+// typed there is kept by Tab, which goes from value to value and past the last one on to the
+// form's fields and buttons; Space on 保存 saves and Enter on 退出 leaves, writing the
+// project. Shift+Tab goes back the same way and never stops on a caption cell.
+TEST_F(SectionApp, ASectionIsMadeSavedAndLeftByKeysAlone) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->ShowTemplate(2, 1);
+    frame->m_picker->m_ctlTemplateList->setFocus();
+    const auto focus = [] { return QApplication::focusWidget(); };
+    // The widgets Tab visits from the focus, up to `target` (at most `most` of them).
+    const auto tabTo = [&](QWidget* target, int most, Qt::Key key = Qt::Key_Tab) {
+        std::vector<QWidget*> visited;
+        while (focus() != target && static_cast<int>(visited.size()) < most) {
+            QTest::keyClick(focus(), key);
+            visited.push_back(focus());
+        }
+        return visited;
+    };
+    // While browsing, the number and the widths are disabled and 保存 too: from the list Tab
+    // goes by the picture, the grid's page tabs and its values (one stop: they are shown,
+    // not edited) to 新增.
+    std::vector<QWidget*> visited = tabTo(form.m_btnAdd, 30);
+    ASSERT_EQ(focus(), form.m_btnAdd);
+    const std::vector<QWidget*> browsing = {frame->m_bitmapView, frame->m_gridView->m_tabPage, grid,
+                                            form.m_btnAdd};
+    EXPECT_EQ(visited, browsing);
+
+    QTest::keyClick(focus(), Qt::Key_Return);  // 新增
+    ASSERT_TRUE(form.IsEditing());
+    ASSERT_EQ(focus(), grid);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    vantry::testing::TypeIntoFocus(QStringLiteral("1.8"));  // H
+    // Tab from value to value: the first leaves H with its value, the eighth reaches the last.
+    for (int row = 2; row < grid->rowCount(); ++row) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(grid->currentRow(), row);
+    }
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.800"));
+    // Past the last value: the section's number, then its widths, 新增 and the others
+    // disabled, then 保存.
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), form.m_editNumber);
+    visited = tabTo(form.m_btnSave, 10);
+    const std::vector<QWidget*> editing = {form.m_checkCopy,       form.m_editTopWidth,
+                                           form.m_editBottomWidth, form.m_btnPrevious,
+                                           form.m_btnNext,         form.m_btnSave};
+    EXPECT_EQ(visited, editing);
+    // Shift+Tab back from the number lands on the last value and goes up the values.
+    form.m_editNumber->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    EXPECT_EQ(focus(), grid);
+    EXPECT_EQ(grid->currentRow(), grid->rowCount() - 1);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    EXPECT_EQ(grid->currentRow(), grid->rowCount() - 2);
+    tabTo(form.m_btnSave, 20);
+    ASSERT_EQ(focus(), form.m_btnSave);
+
+    QTest::keyClick(focus(), Qt::Key_Space);  // 保存
+    EXPECT_FALSE(form.IsEditing());
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->m_listNodeLines.back().m_dBottomDistance, 1.8, 1e-6);
+    // After 保存, which is disabled now, Tab goes on from the focus Qt gives the next control:
+    // the bottom row in the screen's order, 保存, 预览, 导入, 退出.
+    form.m_btnPreview->setFocus(Qt::TabFocusReason);
+    visited = tabTo(form.m_btnExit, 5);
+    EXPECT_EQ(visited, (std::vector<QWidget*>{form.m_btnImport, form.m_btnExit}));
+    QTest::keyClick(focus(), Qt::Key_Return);  // 退出
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(QueryText(project, "select max(至下缘高度) from [第1类截面参数]"), "1.8");
+}
+
+// Tab in a cell's editor: the last value's editor leaves the grid with its value, Shift+Tab
+// in the first value's does the same backwards; a grid of captions only is passed by.
+TEST_F(SectionApp, TabLeavesTheGridAtItsEnds) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    const int last = grid->rowCount() - 1;
+    grid->setCurrentCell(last, 1);
+    grid->editItem(grid->item(last, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("0.4"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.m_editNumber);
+    EXPECT_EQ(grid->item(last, 1)->text(), QStringLiteral("0.400"));
+    grid->setCurrentCell(1, 1);
+    grid->editItem(grid->item(1, 1));
+    editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("1.7"));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->m_gridView->m_tabPage);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.700"));
+
+    // Values shown, not edited, are one stop; a grid of captions only (no template chosen) is
+    // passed by, and when it has the focus Tab and Shift+Tab give it on. (The copy box is
+    // enabled from the first 新增 on.)
+    form.OnPrevious();  // gives the new section up (the question answered No)
+    ASSERT_FALSE(form.IsEditing());
+    frame->m_picker->ShowTemplate(1, 1);
+    ASSERT_GT(grid->rowCount(), 1);
+    const struct {
+        QWidget* from;
+        Qt::Key key;
+        QWidget* to;
+    } steps[] = {{frame->m_gridView->m_tabPage, Qt::Key_Tab, grid},
+                 {grid, Qt::Key_Tab, form.m_checkCopy},
+                 {grid, Qt::Key_Backtab, frame->m_gridView->m_tabPage}};
+    for (const auto& step : steps) {
+        step.from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(step.from, step.key,
+                        step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), step.to);
+    }
+    doc.m_nCurType2 = 0;
+    frame->m_gridView->ShowTemplateParams();
+    ASSERT_EQ(grid->rowCount(), 1);
+    frame->m_gridView->m_tabPage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(frame->m_gridView->m_tabPage, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.m_checkCopy);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  key == Qt::Key_Tab ? static_cast<QWidget*>(form.m_checkCopy)
+                                     : static_cast<QWidget*>(frame->m_gridView->m_tabPage));
+    }
+}
+
 // A text that is no number left in a cell by 保存, 预览 or leaving, rather than by a key, is
 // kept as the keys keep it: after the message its editor is open again with the text, and
 // nothing is saved with the cell's former value; Escape gives it up.
@@ -478,7 +619,10 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
     }
     form.OnAdd();
     EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("10"));
-    form.OnNext();  // cancels the new section
+    form.OnNext();  // asks about the new section; No (the recorder's answer) gives it up
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("截面 10 正在编辑，尚未保存。是否保存？")});
+    messages.clear();
     form.OnNext();
     EXPECT_EQ(doc.m_nCurSection, 9);
     form.OnDelete();  // the highest: no section current
@@ -488,6 +632,80 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
     frame->close();
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "2");
+}
+
+// <<, >> and 导入 during an edit ask as 退出 does, the button pressed by the keyboard or
+// clicked: Cancel keeps the edit with what was typed, No gives it up, Yes saves it first. A
+// 修改 that changes nothing is left without a question.
+TEST_F(SectionAppNavigation, LeavingAnEditByAButtonAsksFirst) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    const auto dxf = dir.path() / "t.dxf";
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n"
+                          "10\n0\n20\n0\n10\n2\n20\n0\n10\n2\n20\n1\n10\n0\n20\n1\n"
+                          "0\nENDSEC\n0\nEOF\n";
+    form.m_chooseDxfFile = [&] { return QString::fromStdString(dxf.string()); };
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    const struct {
+        const char* way;
+        QPushButton* button;
+        Qt::Key key;  // pressed with the button focused; none: clicked
+    } ways[] = {{"<<", form.m_btnPrevious, Qt::Key_Space},
+                {">>", form.m_btnNext, Qt::Key_Return},
+                {"导入", form.m_btnImport, Qt::Key_unknown}};
+    const QString question = QStringLiteral("截面 10 正在编辑，尚未保存。是否保存？");
+    for (const auto& [way, button, key] : ways)
+        for (const QMessageBox::StandardButton answer :
+             {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(std::string(way) + " " + std::to_string(answer));
+            while (doc.m_listSections.size() > 3)
+                doc.m_listSections.pop_back();  // the sections saved or imported before
+            frame->m_picker->ShowTemplate(2, 1);
+            form.OnAdd();
+            grid->item(1, 1)->setText(QStringLiteral("2.5"));  // H
+            messages.clear();
+            messages.queueAnswer(answer);
+            if (key == Qt::Key_unknown) {
+                button->click();
+            } else {
+                button->setFocus();
+                QTest::keyClick(button, key);
+            }
+            EXPECT_EQ(messages.texts(), QStringList{question});
+            const COrnavObj* saved = doc.FindSection(10);
+            if (saved && saved->m_nKind != kKindTemplate)
+                saved = nullptr;  // the outline imported under the number
+            if (answer == QMessageBox::Cancel) {
+                EXPECT_TRUE(form.IsEditing());
+                EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("2.500"));
+                EXPECT_EQ(saved, nullptr);
+                form.OnPrevious();  // No: given up
+                EXPECT_FALSE(form.IsEditing());
+                continue;
+            }
+            EXPECT_FALSE(form.IsEditing());
+            if (answer == QMessageBox::No) {
+                EXPECT_EQ(saved, nullptr);
+            } else {
+                ASSERT_NE(saved, nullptr);
+                EXPECT_NEAR(saved->m_listNodeLines.back().m_dBottomDistance, 2.5, 1e-6);
+            }
+            // 导入 adds the outline after the section saved (or given up).
+            const bool imported = std::string(way) == "导入";
+            EXPECT_EQ(doc.m_listSections.size(),
+                      3u + (answer == QMessageBox::Yes ? 1u : 0u) + (imported ? 1u : 0u));
+        }
+    // 修改 with nothing changed, then <<: no question.
+    while (doc.m_listSections.size() > 3)
+        doc.m_listSections.pop_back();
+    form.OnPrevious();
+    ASSERT_EQ(doc.m_nCurSection, 9);
+    messages.clear();
+    form.OnModify();
+    form.OnPrevious();
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(form.IsEditing());
 }
 
 // After 删除 the form shows the next section with its own calculation widths (those of the
