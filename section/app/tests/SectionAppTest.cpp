@@ -838,6 +838,38 @@ TEST_F(SectionAppNodeLines, ModifyEditsTheNodeLinesOnly) {
               "0.0,0.0,0.3");
 }
 
+// A section of node lines under 修改 is never made anew from the template the picker shows,
+// whatever page 保存 finds shown: its node lines typed, the parameter page shown and typed
+// into (it has no parameters; the picker's template was not chosen during the edit), 保存
+// keeps it a section of node lines with the node lines typed.
+TEST_F(SectionAppNodeLines, ModifySavedOnTheParameterPageKeepsTheNodeLines) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->m_picker->ShowTemplate(2, 1);  // the picker shows the T while section 1 is shown
+    ASSERT_EQ(doc.m_nCurSection, 1);
+    form.OnModify();
+    ASSERT_EQ(frame->m_gridView->m_tabPage->currentIndex(), 1);
+    grid->item(2, 1)->setText(QStringLiteral("0.9"));
+    frame->m_gridView->m_tabPage->setCurrentIndex(0);
+    for (int r = 1; r < grid->rowCount(); ++r)
+        for (int c = 1; c < grid->columnCount(); ++c)
+            if (grid->item(r, c) && (grid->item(r, c)->flags() & Qt::ItemIsEditable))
+                grid->item(r, c)->setText(QStringLiteral("1.5"));
+    form.OnSave();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(form.IsEditing());
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_nKind, kKindNodeLines);
+    EXPECT_TRUE(s->m_listParam.empty());
+    ASSERT_EQ(s->m_listNodeLines.size(), 2u);
+    EXPECT_DOUBLE_EQ(s->m_listNodeLines[0].m_dWidth, 1.0);
+    EXPECT_DOUBLE_EQ(s->m_listNodeLines[1].m_dWidth, 0.9);
+    frame->close();
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面类型"), "0");
+    EXPECT_EQ(QueryText(project, "select group_concat(初始宽度) from [第1类截面参数]"), "1.0,0.9");
+}
+
 // The T-girder example opened in the window, looked through (修改 given up by <<) and left
 // with 退出: the project file is as it was.
 class SectionAppExample : public SectionApp {
