@@ -3,6 +3,7 @@
 // The grid's texts and what a typed value does live in the section core (CSectionGrid).
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -298,6 +299,19 @@ void CCrossValueView2::Refresh() {
     // Every column as wide as its widest value and its caption, the caption on two lines
     // where one would make the column wider than its design width.
     const QFontMetrics metrics(m_grid_->font());
+    // Values measured by their shape, each digit as 0 (the font's digits are as wide as one
+    // another): an outline of 50,000 points has a few dozen shapes, measured once each.
+    QHash<QString, int> shapeWidths;
+    const auto valueWidth = [&](const QString& text) {
+        QString shape = text;
+        for (QChar& ch : shape)
+            if (ch.isDigit())
+                ch = QLatin1Char('0');
+        const auto known = shapeWidths.constFind(shape);
+        if (known != shapeWidths.constEnd())
+            return *known;
+        return *shapeWidths.insert(shape, CellTextWidth(text, metrics));
+    };
     bool twoLineCaption = false;
     for (int c = 0; c < m_grid.Cols(); ++c) {
         const int design = c < static_cast<int>(widths.size())
@@ -307,7 +321,7 @@ void CCrossValueView2::Refresh() {
         twoLineCaption = twoLineCaption || caption.contains(QLatin1Char('\n'));
         int width = std::max(design, CellTextWidth(caption, metrics));
         for (int r = 1; r < m_grid.Rows(); ++r)
-            width = std::max(width, CellTextWidth(U(m_grid.Cell(r, c)), metrics));
+            width = std::max(width, valueWidth(U(m_grid.Cell(r, c))));
         m_grid_->setColumnWidth(c, width);
         for (int r = 0; r < m_grid.Rows(); ++r) {
             auto* item = new QTableWidgetItem(r == 0 ? caption : U(m_grid.Cell(r, c)));

@@ -360,6 +360,45 @@ TEST_F(DxfImport, DenseCirclesGiveTheCircleWidths) {
     }
 }
 
+// A circle of radius 0.9 m drawn with 50,000 vertices written to 15 decimals: its vertex
+// heights near the top and bottom lie closer together than 1e-7 m, so that its crossings
+// cannot be sorted as one strict order. It is imported, written into a project and read back
+// in a few seconds of CPU time in a release build (bounded here for a sanitizer build, some
+// ten times slower): inserting the crossings one by one took 25 s of a release build, reading
+// back its 46,722 node lines and 50,001 points row by row 20 s more, both quadratic.
+TEST_F(DxfImport, ACircleOfFiftyThousandVerticesIsImportedAndReadBackInSeconds) {
+    const int n = 50000;
+    std::string text =
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n截面\n90\n" + std::to_string(n) + "\n70\n1\n";
+    char line[96];
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (i + 0.25) / n;
+        std::snprintf(line, sizeof line, "10\n%.15f\n20\n%.15f\n", 0.9 * std::cos(a),
+                      0.9 * std::sin(a));
+        text += line;
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    const auto project = vantry::testing::MakeProject(dir.path());
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    const double before = ProcessCpuSeconds();
+    ASSERT_EQ(ImportDxfOutline(doc, Write(text)), 1) << (messages.empty() ? "" : messages[0]);
+    const double imported = ProcessCpuSeconds();
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    CSectionDoc again;
+    ASSERT_TRUE(again.LoadFromDatabase(project.string()));
+    const double read = ProcessCpuSeconds();
+    EXPECT_LT(imported - before, 30.0) << "CPU seconds to import";
+    EXPECT_LT(read - imported, 60.0) << "CPU seconds to write and read back";
+    const COrnavObj* s = again.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_listNodeLines.size(), doc.FindSection(1)->m_listNodeLines.size());
+    EXPECT_GT(s->m_listNodeLines.size(), 40000u);
+    EXPECT_NEAR(s->m_listNodeLines.back().m_dBottomDistance, 1.8, 1e-6);
+    ASSERT_EQ(s->m_listPolygonGeo.size(), 1u);
+    EXPECT_EQ(s->m_listPolygonGeo[0].m_listGeoPoint.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_TRUE(messages.empty());
+}
+
 // A comb of 1,500 long slanted teeth: every edge of a tooth spans the others across, so its
 // crossing check would weigh some 8 million pairs of edges (quadratic in the vertices, half
 // a minute at 12,000 vertices). It is refused before any pair is weighed, in well under a
