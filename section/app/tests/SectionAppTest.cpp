@@ -15,6 +15,7 @@
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
@@ -42,14 +43,18 @@ class SectionApp : public ::testing::Test {
         const char* key = "\\Software\\Vantry\\Current Database File";
         project = MakeProject(dir.path(), sql);
         vantry::Registry().write(key, "1", project.string());
-        vantry::Registry().write(key, "DefaultCrossPath",
-                                 section::testing::WriteDesignerLibrary(dir.path()).string());
+        vantry::Registry().write(key, "DefaultCrossPath", WriteLibrary().string());
         ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
         frame = std::make_unique<CMainFrame>(doc, RegisteredProjectPath());
     }
     void TearDown() override {
         frame.reset();
         templates::SetMessageSink(old);
+    }
+
+    // The library the designer is started with.
+    virtual std::filesystem::path WriteLibrary() {
+        return section::testing::WriteDesignerLibrary(dir.path());
     }
 
     // Saves a picture of a window when SECTION_SCREENSHOTS names a directory.
@@ -868,6 +873,132 @@ TEST_F(SectionAppNodeLines, ModifySavedOnTheParameterPageKeepsTheNodeLines) {
     frame->close();
     EXPECT_EQ(QueryText(project, "select count(*) from 截面类型"), "0");
     EXPECT_EQ(QueryText(project, "select group_concat(初始宽度) from [第1类截面参数]"), "1.0,0.9");
+}
+
+// A library whose template, parameters and polygon are named in Chinese (GBK in the file):
+// 其它 1 "实心板甲", a slab 板宽 wide and 板高 high whose right-hand x is 板宽·系数/系数/2.
+class SectionAppChineseNames : public SectionApp {
+  protected:
+    static templates::COrnavObj Slab() {
+        using section::testing::LibraryParam;
+        templates::COrnavObj t;
+        t.m_strName = vantry::Utf8ToGbk("实心板甲");
+        t.m_nType1 = 4;
+        t.m_nType2 = 1;
+        for (auto p :
+             {LibraryParam("板高", 35), LibraryParam("板宽", 99), LibraryParam("系数", 100)}) {
+            p.m_strName = vantry::Utf8ToGbk(p.m_strName);
+            t.m_listParam.push_back(p);
+        }
+        t.m_strTopWidth = t.m_strBottomWidth = vantry::Utf8ToGbk("#板宽#");
+        t.m_strHeight = vantry::Utf8ToGbk("#板高#");
+        templates::CCrossPolygon outline;
+        outline.m_strName = vantry::Utf8ToGbk("外轮廓");
+        for (const auto& [x, y] : std::vector<std::pair<const char*, const char*>>{
+                 {"0-#板宽#/2", "0-#板高#/2"},
+                 {"#板宽#*#系数#/#系数#/2", "0-#板高#/2"},
+                 {"#板宽#*#系数#/#系数#/2", "#板高#/2"},
+                 {"0-#板宽#/2", "#板高#/2"},
+                 {"0-#板宽#/2", "0-#板高#/2"}})
+            outline.m_listFormula.push_back({vantry::Utf8ToGbk(x), vantry::Utf8ToGbk(y)});
+        outline.m_nPointCount = 5;
+        t.m_listPolygon.push_back(outline);
+        section::testing::AddPicture(t, 120);
+        return t;
+    }
+    void SetUp() override {
+        // Section 1 of the slab: 1.0 × 0.35 by its values, node lines stored 0.9 wide (typed
+        // by hand in the main program).
+        sql =
+            "INSERT INTO 截面信息 VALUES(1,'否',0,2,1,1,0.3);"
+            "CREATE TABLE 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+            "字段名称 NCHAR VARYING(50),字段值 float);"
+            "INSERT INTO 截面类型 VALUES(1,1,4,1,'板高',0.35),(2,1,4,1,'板宽',1.0),"
+            "(3,1,4,1,'系数',1.0);"
+            "CREATE TABLE [第1类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+            "至下缘高度 double);INSERT INTO [第1类截面参数] VALUES(1,0.9,0,0),(2,0.9,0,0.35);";
+        SectionApp::SetUp();
+    }
+    std::filesystem::path WriteLibrary() override {
+        templates::CTemplateLibrary library;
+        library.m_nCurType1 = 4;
+        library.m_nCurType2 = 1;
+        library.m_listTemplates.push_back(Slab());
+        const auto path = dir.path() / "names.cst";
+        templates::SaveTemplateLibraryFile(path, library);
+        return path;
+    }
+};
+
+// Every message of the designer that names something of the library names it readably, as
+// the library's GBK decoded: the template of the 修改 question, and in the refusals of 保存
+// the template, its polygon, its formulas and its parameters; no character is lost.
+TEST_F(SectionAppChineseNames, MessagesNameTheLibraryReadably) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    ASSERT_EQ(doc.m_nCurSection, 1);
+    const auto type = [&](const char* parameter, const char* value) {
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QString::fromUtf8(parameter))
+                grid->item(r, 1)->setText(QString::fromUtf8(value));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QStringList parts;
+    };
+    const Case cases[] = {
+        {"修改 of a section whose node lines were typed",
+         [&] { form.OnModify(); },
+         {QStringLiteral("截面 1 存储的节线与其模板 实心板甲 按所存参数画出的不同")}},
+        {"a negative height",
+         [&] {
+             type("板高", "-0.1");
+             form.OnSave();
+         },
+         {QStringLiteral("截面模板“实心板甲”的整体高度（公式“#板高#”）为 -0.100 m"),
+          QStringLiteral("请检查参数 板高（取缺省值 0.350 m 时截面成立）")}},
+        {"a division by zero",
+         [&] {
+             type("板高", "0.35");
+             type("系数", "0");
+             form.OnSave();
+         },
+         {QStringLiteral("截面模板“实心板甲”的公式“#板宽#*#系数#/#系数#/2”按所填参数无法计算"),
+          QStringLiteral("请检查参数 系数（现为 0.000 m")}},
+        {"a parameter the library lost",
+         [&] {
+             type("系数", "1");
+             doc.FindTemplate(4, 1)->m_listParam[1].m_strName = vantry::Utf8ToGbk("宽度");
+             form.OnSave();
+         },
+         {QStringLiteral("中模板 实心板甲 的公式 \"#板宽#\" 引用了模板中没有的参数 板宽")}},
+    };
+    messages.queueAnswer(QMessageBox::Yes);  // 修改 the section
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        c.act();
+        ASSERT_EQ(messages.texts().size(), 1);
+        const QString text = messages.texts().front();
+        for (const QString& part : c.parts)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+    }
+}
+
+// At opening, a section whose stored parameters are not its template's is refused naming the
+// template and the parameter readably.
+TEST_F(SectionAppChineseNames, AnOpeningRefusalNamesTheLibraryReadably) {
+    vantry::testing::ExecSql(project, "UPDATE 截面类型 SET 字段名称='板厚' WHERE [ID]=1;");
+    CSectionDoc again;
+    messages.clear();
+    EXPECT_FALSE(OpenSectionDocument(again, project.string()));
+    const QString all = messages.texts().join('\n');
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("截面 1 的字段名称 \"板厚\" 不是其模板 实心板甲 的参数")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QChar(0xFFFD))) << all.toStdString();
 }
 
 // The T-girder example opened in the window, looked through (修改 given up by <<) and left
