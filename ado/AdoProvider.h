@@ -305,6 +305,9 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     std::vector<Row> m_rows;
     std::vector<size_t> m_view;  // rows shown, in order, after filter and sort
     long m_pos = 0;              // index into m_view; -1 before the first, size() after the last
+    // A row may have been marked deleted since SetPos last dropped the deleted rows from the
+    // view: until one is, the view holds none and SetPos keeps the positions as they are.
+    bool m_bViewMayHoldDeleted = false;
     std::string m_filter;
     std::string m_sort;
     long m_nextId = 1;

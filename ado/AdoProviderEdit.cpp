@@ -266,6 +266,7 @@ void Recordset::Delete(AffectEnum affect) {
                 targets.push_back(i);
     }
     ClearEdit();
+    m_bViewMayHoldDeleted = true;
     if (m_lock == adLockBatchOptimistic) {
         for (size_t r : targets) {
             m_rows[r].deleted = true;
@@ -311,6 +312,7 @@ void Recordset::CancelBatch(AffectEnum) {
             continue;
         if (r.status == adRecNew) {
             r.deleted = true;
+            m_bViewMayHoldDeleted = true;
         } else {
             if (!r.original.empty())
                 r.values = r.original;

@@ -51,6 +51,13 @@ void Recordset::RebuildView() {
 // deleted meanwhile from the view.
 void Recordset::SetPos(long viewIndex) {
     const long n = static_cast<long>(m_view.size());
+    m_appendColumn = -1;
+    if (!m_bViewMayHoldDeleted) {
+        // Nothing to drop: the index stands (a walk through n rows took n² steps).
+        m_pos = viewIndex < 0 ? -1 : std::min(viewIndex, n);
+        return;
+    }
+    m_bViewMayHoldDeleted = false;
     const size_t target =
         viewIndex >= 0 && viewIndex < n ? m_view[static_cast<size_t>(viewIndex)] : SIZE_MAX;
     std::erase_if(m_view, [this](size_t r) { return m_rows[r].deleted; });
@@ -60,7 +67,6 @@ void Recordset::SetPos(long viewIndex) {
         m_pos = static_cast<long>(m_view.size());
     else
         m_pos = static_cast<long>(std::find(m_view.begin(), m_view.end(), target) - m_view.begin());
-    m_appendColumn = -1;
 }
 
 long Recordset::VisibleCount() const {
@@ -146,7 +152,7 @@ void Recordset::Move(long count, const CVariant& start) {
                  (start.vt == VT_I4 && start.intVal == adBookmarkCurrent))) {
         Raise(adErrInvalidArgument, "不是书签");
     } else if ((m_pos >= n && count > 0) || (m_pos < 0 && count < 0) ||
-               (VisibleCount() == 0 && count != 0)) {
+               (count != 0 && !AnyVisible())) {
         Raise(adErrNoCurrentRecord, "当前位置在第一行之前或最后一行之后");
     }
     if (count < 0 && m_cursor == adOpenForwardOnly)

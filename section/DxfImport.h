@@ -1,7 +1,7 @@
 #pragma once
-// Outlines of girder sections drawn in a CAD program: the closed lightweight polylines
-// (LWPOLYLINE, bit 1 of group 70 set) of the layer "截面" of a DXF text file become one polygon
-// section of the document.
+// Outlines of girder sections drawn in a CAD program: the closed polylines (LWPOLYLINE, or
+// POLYLINE with its VERTEX entities; bit 1 of group 70 set) of the layer "截面" of a DXF text
+// file become one polygon section of the document.
 //
 // The file is read as pairs of lines, a group code and its value, up to the end marker
 // "0 / EOF" or to the end of the file. A polyline keeps its entries in file order: a vertex (groups
@@ -27,8 +27,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "section/SectionDoc.h"
@@ -66,10 +68,24 @@ struct CDxfPolyline {
     int m_nLine = 0;  // line of its LWPOLYLINE
 };
 
-// The accepted polylines of `text`. False with `error` (naming the line) when the text is
-// no complete DXF file; a file without accepted polylines is not an error here.
+// What else a file holds, for the message when none of its polylines is taken.
+struct CDxfContents {
+    // Polylines not taken, by layer (UTF-8): (closed ones, open ones).
+    std::map<std::string, std::pair<int, int>> otherPolylines;
+    // Other entities by type (TEXT, LINE, ...).
+    std::map<std::string, int> otherEntities;
+    bool empty = false;  // no group at all
+    int units = -1;      // $INSUNITS of the header (4 millimetres, 6 metres); -1 when none
+};
+
+// The accepted polylines of `text`: closed LWPOLYLINE entities, and closed POLYLINE entities
+// with their VERTEX entities up to SEQEND (a spline's frame points left out), on the layer
+// 截面. False with `error` (naming the line) when the text is no complete DXF file, or a
+// polyline on the layer is a 3D polyline or mesh; a file without accepted polylines is not
+// an error here. A binary DXF and UTF-16 text are refused as such; a UTF-8 byte-order mark
+// and lines ending in CR alone are read. `contents`, when given, gets what else it holds.
 bool ReadDxfPolylines(std::string_view text, std::vector<CDxfPolyline>& polylines,
-                      std::string& error);
+                      std::string& error, CDxfContents* contents = nullptr);
 
 // The point at t (0 start, 1 end) along the chord start → end of a DXF bulge arc, moved
 // onto the arc: bulge = tan(θ/4) of the arc's angle θ, the arc to the right of the chord
@@ -86,7 +102,8 @@ bool DxfPolylinePoints(const CDxfPolyline& polyline, std::vector<CGeoPoint>& poi
 
 // Adds the polylines of the file as a new polygon section (number: the largest in use + 1),
 // makes it the current section and derives its node lines. 1 when a section was added, 0
-// otherwise (after a message).
+// otherwise (after a message that names the file: what was expected and what the file holds
+// when nothing is taken, the units when the section is too large).
 int ImportDxfOutline(CSectionDoc& doc, const std::filesystem::path& file);
 
 }  // namespace section

@@ -95,11 +95,78 @@ class PointGrid {
     std::vector<int> m_next;
 };
 
+// Counts by cluster, and the count of the clusters before one (a Fenwick tree).
+class ClusterCounts {
+  public:
+    explicit ClusterCounts(std::size_t clusters) : m_tree(clusters + 1, 0) {}
+    void Add(std::size_t cluster) {
+        for (std::size_t i = cluster + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    std::size_t Before(std::size_t cluster) const {
+        std::size_t n = 0;
+        for (std::size_t i = cluster; i > 0; i -= i & (~i + 1))
+            n += m_tree[i];
+        return n;
+    }
+
+  private:
+    std::vector<std::size_t> m_tree;
+};
+
+// The crossings inserted one by one, each after every entry that does not come after it
+// (std::upper_bound on the whole list), as the list was first built. The heights chained by
+// steps below 1e-7 form clusters that lie apart by 1e-7 or more: an entry compares by height
+// with every entry of another cluster, so the list is the clusters in order and the search
+// passes every entry below its cluster and stops before every one above. Its steps are
+// followed index by index as on the whole list, those within the cluster on the cluster's
+// own entries, so each insertion moves the entries of one cluster only (the whole list, once
+// per crossing, froze the designer for half a minute on a circle of 50,000 vertices).
+// Every coordinate is a finite number.
+std::vector<CGeoTaggedPoint> InsertedByCluster(const std::vector<CGeoTaggedPoint>& added,
+                                               const std::vector<double>& ys) {
+    std::vector<std::size_t> clusterOf(ys.size(), 0);
+    for (std::size_t i = 1; i < ys.size(); ++i)
+        clusterOf[i] = clusterOf[i - 1] + (std::fabs(ys[i] - ys[i - 1]) < kEps ? 0 : 1);
+    const std::size_t clusters = ys.empty() ? 0 : clusterOf.back() + 1;
+    std::vector<std::vector<CGeoTaggedPoint>> lists(clusters);
+    ClusterCounts counts(clusters);
+    std::size_t n = 0;  // entries inserted so far
+    for (const CGeoTaggedPoint& c : added) {
+        const std::size_t k = clusterOf[static_cast<std::size_t>(
+            std::lower_bound(ys.begin(), ys.end(), c.m_y) - ys.begin())];
+        std::vector<CGeoTaggedPoint>& list = lists[k];
+        const std::size_t first = counts.Before(k);  // where the cluster begins in the list
+        std::size_t low = 0;
+        std::size_t count = n;
+        while (count > 0) {
+            const std::size_t step = count / 2;
+            const std::size_t at = low + step;
+            const bool after = at < first || (at < first + list.size() && !(c < list[at - first]));
+            if (after) {
+                low = at + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(low - first), c);
+        counts.Add(k);
+        ++n;
+    }
+    std::vector<CGeoTaggedPoint> sorted;
+    sorted.reserve(n);
+    for (const auto& list : lists)
+        sorted.insert(sorted.end(), list.begin(), list.end());
+    return sorted;
+}
+
 // The crossings in the order of the list, equal ones in the order they were added: what
 // inserting them one by one after every entry that does not come after it gives. Where the
 // heights within 1e-7 of each other form groups narrower than 1e-7 and every coordinate is
 // a finite number, that order is a strict weak one and one stable sort by group, then x,
-// gives it; otherwise they are inserted one by one.
+// gives it; where groups are wider and every coordinate is finite, the insertions are
+// followed cluster by cluster (InsertedByCluster); otherwise they are inserted one by one.
 std::vector<CGeoTaggedPoint> SortedCuts(const std::vector<CGeoTaggedPoint>& added) {
     std::vector<double> ys;
     ys.reserve(added.size());
@@ -109,6 +176,7 @@ std::vector<CGeoTaggedPoint> SortedCuts(const std::vector<CGeoTaggedPoint>& adde
         ys.push_back(c.m_y);
     }
     std::vector<std::size_t> group;
+    const bool finite = sortable;
     if (sortable) {
         std::sort(ys.begin(), ys.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
@@ -124,6 +192,8 @@ std::vector<CGeoTaggedPoint> SortedCuts(const std::vector<CGeoTaggedPoint>& adde
             }
         }
     }
+    if (!sortable && finite)
+        return InsertedByCluster(added, ys);
     std::vector<CGeoTaggedPoint> sorted;
     sorted.reserve(added.size());
     if (!sortable) {

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
 
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
 #include "section/DxfImport.h"
+#include "templates/FormulaEvaluator.h"
+#include "templates/OrnavDoc.h"
 #include "templates/PlaneGeometry.h"
 
 namespace section {
@@ -713,6 +716,84 @@ std::string GeometryFault(const COrnavObj& t) {
     return {};
 }
 
+// What template `t` draws with its defaults: the turn of each polygon (+1 counter-clockwise,
+// −1 clockwise, 0 none) and its three outline values (top width, bottom width, height).
+struct CDefaultOutline {
+    std::vector<int> turns;
+    double outline[3] = {0.0, 0.0, 0.0};
+};
+
+int Turn(const std::vector<CGeoPoint>& points) {
+    const double area = templates::SignedArea(PlanePoints(points));
+    return area > 0 ? 1 : area < 0 ? -1 : 0;
+}
+
+CDefaultOutline DrawnWithDefaults(const COrnavObj& t) {
+    COrnavObj drawn;
+    drawn.CopyFromTemplate(t);
+    drawn.EvaluateGeometry(1.0, false);
+    CDefaultOutline d;
+    for (const CPolygonGeometry& polygon : drawn.m_listPolygonGeo)
+        d.turns.push_back(Turn(polygon.m_listGeoPoint));
+    d.outline[0] = drawn.m_dTopWidth;
+    d.outline[1] = drawn.m_dBottomWidth;
+    d.outline[2] = drawn.m_dHeight;
+    return d;
+}
+
+// A formula of `t` (GBK) as the user reads it.
+std::string FormulaLabel(const std::string& formula) {
+    return "“" + vantry::GbkToUtf8Lossy(formula) + "”";
+}
+
+// Why `t`, evaluated with a section's values, cannot be drawn as its defaults are: a formula
+// that has a value with the defaults and none with these values (a division by zero, the
+// root of a negative number), which would count as 0. "" when none.
+std::string FormulaFault(const COrnavObj& t) {
+    const templates::CParamSubstitution withValues(t.m_listParam, true);
+    const templates::CParamSubstitution withDefaults(t.m_listParam, false);
+    for (const std::string* formula : templates::TemplateFormulas(t)) {
+        templates::CFormulaEvaluator value(withValues(*formula));
+        value.Parse();
+        if (value.m_nErrorIndicator == 0)
+            continue;
+        templates::CFormulaEvaluator byDefault(withDefaults(*formula));
+        byDefault.Parse();
+        if (byDefault.m_nErrorIndicator != 0)
+            continue;
+        return TemplateLabel(t) + "的公式" + FormulaLabel(*formula) + "按所填参数无法计算（" +
+               value.ErrorText() + "），其值将按 0 计";
+    }
+    return {};
+}
+
+// Why the outline `t` draws with a section's values is no section its defaults would draw: an
+// outline value (top width, bottom width, height) that is positive with the defaults and not
+// with these values; a polygon that runs round the other way than with the defaults (turned
+// over: a dimension became negative, as a slab of height −0.1 draws a slab 0.1 high upside
+// down, whose edges cross nowhere). "" when none.
+std::string OutlineValuesFault(const COrnavObj& t, const CDefaultOutline& defaults) {
+    const struct {
+        const char* what;
+        const std::string* formula;
+        double value;
+    } outline[] = {{"上端宽度", &t.m_strTopWidth, t.m_dTopWidth},
+                   {"下端宽度", &t.m_strBottomWidth, t.m_dBottomWidth},
+                   {"整体高度", &t.m_strHeight, t.m_dHeight}};
+    for (std::size_t i = 0; i < std::size(outline); ++i)
+        if (defaults.outline[i] > 0 && !(outline[i].value > 0))
+            return TemplateLabel(t) + "的" + outline[i].what + "（公式" +
+                   FormulaLabel(*outline[i].formula) + "）为 " + FormatValue(outline[i].value) +
+                   " m，不大于 0";
+    for (std::size_t k = 0; k < t.m_listPolygonGeo.size() && k < defaults.turns.size(); ++k) {
+        const int turn = Turn(t.m_listPolygonGeo[k].m_listGeoPoint);
+        if (turn != 0 && defaults.turns[k] != 0 && turn != defaults.turns[k])
+            return "截面轮廓中" + PolygonLabel(t, k) +
+                   "翻转了（其顶点的走向与按模板缺省值画出的相反，某一尺寸成了负值）";
+    }
+    return {};
+}
+
 // Template `t` evaluated with the values of `section`, as DeriveTemplateNodeLines leaves it.
 void EvaluateWith(COrnavObj& t, const COrnavObj& section) {
     const std::size_t n = std::min(section.m_listParam.size(), t.m_listParam.size());
@@ -723,10 +804,23 @@ void EvaluateWith(COrnavObj& t, const COrnavObj& section) {
 
 // The refusal of `section` with its node lines as they stand, its template `t` evaluated with
 // its values; "" when it may be saved.
-std::string DrawnSectionFault(const COrnavObj& t, const COrnavObj& section) {
-    if (std::string fault = GeometryFault(t); !fault.empty())
+std::string DrawnSectionFault(const COrnavObj& t, const COrnavObj& section,
+                              const CDefaultOutline& defaults) {
+    std::string fault = FormulaFault(t);
+    if (fault.empty())
+        fault = GeometryFault(t);
+    if (fault.empty())
+        fault = OutlineValuesFault(t, defaults);
+    if (!fault.empty())
         return fault + "，不能保存。";
     return OutlineRefusal(section, &t);
+}
+
+// "%.6g" of a value: a length as the drawing file's refusals write it.
+std::string Shortest(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
 }
 
 }  // namespace
@@ -744,8 +838,9 @@ std::string TemplateSectionRefusal(CSectionDoc& doc, const COrnavObj& section) {
                "请在截面模板库中为该模板定义参数。";
     if (std::string fault = doc.FormulaParameterFault(*t); !fault.empty())
         return fault;
+    const CDefaultOutline defaults = DrawnWithDefaults(*t);
     EvaluateWith(*t, section);
-    const std::string fault = DrawnSectionFault(*t, section);
+    const std::string fault = DrawnSectionFault(*t, section, defaults);
     if (fault.empty())
         return {};
     // The parameters to blame: each typed value that, put back to the template's default,
@@ -761,11 +856,15 @@ std::string TemplateSectionRefusal(CSectionDoc& doc, const COrnavObj& section) {
         trial.m_listParam[i].m_dValue = offered;
         tried = true;
         doc.DeriveTemplateNodeLines(trial);  // evaluates the template with the trial's values
-        if (!DrawnSectionFault(*t, trial).empty())
+        if (!DrawnSectionFault(*t, trial, defaults).empty())
             continue;
-        blamed += (blamed.empty() ? "" : "或 ") + vantry::GbkToUtf8Lossy(p.m_strName) + "（现为 " +
-                  FormatValue(p.m_dValue) + " m，取缺省值 " + FormatValue(offered) +
-                  " m 时截面成立）";
+        // The value once: a fault that names it already (the section as high as H) is not
+        // followed by it again in another form.
+        const bool named = fault.find(" " + Shortest(p.m_dValue) + " m") != std::string::npos ||
+                           fault.find(" " + FormatValue(p.m_dValue) + " m") != std::string::npos;
+        blamed += (blamed.empty() ? "" : "或 ") + vantry::GbkToUtf8Lossy(p.m_strName) + "（" +
+                  (named ? "" : "现为 " + FormatValue(p.m_dValue) + " m，") + "取缺省值 " +
+                  FormatValue(offered) + " m 时截面成立）";
     }
     // The template keeps the values of the section checked, as the derivation leaves it.
     if (tried)

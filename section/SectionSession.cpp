@@ -104,13 +104,15 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
     const std::optional<std::string> bytes = templates::ReadFileBytes(used);
     templates::CTemplateLibrary library;
     bool ok = bytes.has_value();
+    std::string cause;  // where the file breaks off, and why
     if (ok) {
         try {
             templates::CstReadOptions options;
             options.maxBitsSize = kMaxPictureBytes;
             templates::ReadTemplateLibrary(*bytes, library, options);
-        } catch (const templates::CstError&) {
+        } catch (const templates::CstError& e) {
             ok = false;
+            cause = e.what();
         }
     }
     // The header's selection is taken as soon as it has been read.
@@ -121,7 +123,8 @@ bool AttachTemplateLibrary(CSectionDoc& doc, std::string& path) {
     for (const auto& t : library.m_listTemplates)
         doc.m_listTemplates.push_back(std::make_unique<COrnavObj>(t));
     if (!ok) {
-        templates::ShowMessage("", WithPath(kLibraryReadFailedFormat, used));
+        templates::ShowMessage(
+            "", WithPath(kLibraryReadFailedFormat, used) + (cause.empty() ? "" : "\n" + cause));
         return false;
     }
     path = used;

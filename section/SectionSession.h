@@ -14,6 +14,7 @@
 
 #include "platform/FileLock.h"
 #include "section/SectionDoc.h"
+#include "templates/TemplateLibrary.h"
 
 namespace section {
 
@@ -24,8 +25,9 @@ inline constexpr const char* kLibraryOpenFailedFormat =
 inline constexpr const char* kLibraryReadFailedFormat =
     "关联截面模板库 %s 失败。\n您必须重新关联截面模板库。";
 inline constexpr const char* kDefaultLibraryName = "Ornav.cst";
-// The largest picture block a library may hold, in bytes.
-inline constexpr unsigned kMaxPictureBytes = 640000;
+// The largest picture block a library may hold, in bytes (the template editor refuses a
+// larger picture).
+inline constexpr unsigned kMaxPictureBytes = templates::kMaxPictureBytes;
 
 // A value of the key "SOFTWARE\Vantry\<subkey>" of the registry file; "" when missing.
 std::string ReadRegistryString(std::string_view subkey, std::string_view valueName);

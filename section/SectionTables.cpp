@@ -298,6 +298,13 @@ std::string LibraryChanged(const CSectionDoc& doc, const COrnavObj& t) {
            " 的参数被改名或删除，或其前面的模板被删除而使模板编号改变）。";
 }
 
+// A stored number in its shortest form ("-1", "2.5").
+std::string ShortestNumber(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
+}
+
 // The category's name (箱形, T形, 空心板, 其它), else its number.
 std::string CategoryName(long category) {
     static const char* const names[] = {"箱形", "T形", "空心板", "其它"};
@@ -1087,9 +1094,21 @@ std::string CSectionDoc::MissingTemplateFault() const {
         if (s->m_nKind != kKindTemplate ||
             FindTemplate(static_cast<int>(s->m_nType1), static_cast<int>(s->m_nType2)))
             continue;
-        return "截面 " + std::to_string(s->m_nSectionNo) + " 的模板（" +
-               CategoryName(static_cast<long>(s->m_nType1)) + " 第 " + std::to_string(s->m_nType2) +
-               " 个）不在截面模板库 " + m_strLibraryPath +
+        // The category and number as stored (its first row of 截面类型): −1 is no template
+        // 4294967295.
+        std::string category = CategoryName(static_cast<std::int32_t>(s->m_nType1));
+        std::string number = std::to_string(static_cast<std::int32_t>(s->m_nType2));
+        if (const auto it = m_storedRows.find(s->m_nSectionNo);
+            it != m_storedRows.end() && !it->second.parameters.empty() &&
+            it->second.parameters.front().size() >= 2) {
+            const std::vector<CVariant>& row = it->second.parameters.front();
+            const double type1 = VariantToDouble(row[0]);
+            if (!(type1 >= 1 && type1 <= 4 && type1 == std::floor(type1)))
+                category = "类别 " + ShortestNumber(type1);
+            number = ShortestNumber(VariantToDouble(row[1]));
+        }
+        return "截面 " + std::to_string(s->m_nSectionNo) + " 的模板（" + category + " 第 " +
+               number + " 个）不在截面模板库 " + m_strLibraryPath +
                " 中：模板库可能在建立该截面后已更改（模板被删除），或不是建立该截面时所用的模板库"
                "。";
     }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "templates/FileBytes.h"
 #include "templates/TemplateMessages.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
-
-bool Refuse(const char* text) {
-    ShowMessage("warning", text);
-    return false;
-}
 
 std::uint16_t Word(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -98,24 +94,67 @@ void CBitmapFile::DeleteObject() {
     m_bits.clear();
 }
 
-bool CBitmapFile::LoadFile(const std::filesystem::path& path) {
+namespace {
+
+// What a file that is no BMP file seems to be, by its first bytes ("" when it is not known).
+std::string KnownPictureKind(const std::string& bytes) {
+    const auto starts = [&](std::string_view head) { return bytes.rfind(head, 0) == 0; };
+    if (starts("\x89PNG"))
+        return "PNG 图片";
+    if (starts("\xFF\xD8\xFF"))
+        return "JPEG 图片";
+    if (starts("GIF8"))
+        return "GIF 图片";
+    if (starts("II*") || starts("MM\x00*"))
+        return "TIFF 图片";
+    return "";
+}
+
+// A picture file's refusal: the file named, what is wrong, and what to do.
+std::string Refusal(const std::filesystem::path& path, const std::string& fault,
+                    const std::string& advice = "") {
+    return "文件 " + path.string() + " " + fault + "，未载入。" + advice;
+}
+
+constexpr const char* kSaveAsBmp = "请用画图程序把它另存为 24 位 BMP 位图后再载入。";
+
+}  // namespace
+
+bool CBitmapFile::LoadFile(const std::filesystem::path& path, std::string* refusal) {
     DeleteObject();
+    const auto refuse = [&](const std::string& fault, const std::string& advice = "") {
+        const std::string text = Refusal(path, fault, advice);
+        if (refusal)
+            *refusal = text;
+        else
+            ShowMessage("warning", text);
+        return false;
+    };
     const std::optional<std::string> read = ReadFileBytes(path);
     if (!read)
-        return Refuse("BMP file open error!");
+        return refuse("打不开或读不出（文件不存在、是文件夹或没有读取权限）");
     const std::vector<std::uint8_t> file(read->begin(), read->end());
 
-    if (file.size() < kFileHeaderSize || Word(file.data()) != 19778)
-        return Refuse("The file is not a BMP file!");
+    if (file.size() < kFileHeaderSize || Word(file.data()) != 19778) {
+        const std::string kind = KnownPictureKind(*read);
+        return refuse("不是 BMP 位图文件" + (kind.empty() ? "" : "（它是 " + kind + "）"),
+                      kSaveAsBmp);
+    }
     const std::uint32_t declaredSize = Dword(file.data() + 2);
     const std::uint32_t pixelOffset = Dword(file.data() + 10);
-    if (declaredSize != file.size() || pixelOffset < kFileHeaderSize + kInfoHeaderSize ||
-        pixelOffset > file.size())
-        return Refuse("The BMP file header error!");
+    if (declaredSize != file.size())
+        return refuse("的文件头记其长度为 " + std::to_string(declaredSize) + " 字节，而文件有 " +
+                      std::to_string(file.size()) + " 字节：文件可能不完整或已损坏");
+    if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || pixelOffset > file.size())
+        return refuse("的文件头有误：像素数据的位置 " + std::to_string(pixelOffset) +
+                      " 不在文件头之后、文件之内，文件可能已损坏");
 
     const std::uint8_t* h = file.data() + kFileHeaderSize;
     if (Dword(h) != kInfoHeaderSize)
-        return Refuse("The BMP is not Windows 3.0 format!");
+        return refuse(
+            "的信息头长 " + std::to_string(Dword(h)) +
+                " 字节，不是 Windows 3.0 格式的 40 字节（32 位等新格式的位图用较长的信息头）",
+            kSaveAsBmp);
     BITMAPINFO info;
     info.bmiHeader.biSize = Dword(h);
     info.bmiHeader.biWidth = static_cast<std::int32_t>(Dword(h + 4));
@@ -130,7 +169,28 @@ bool CBitmapFile::LoadFile(const std::filesystem::path& path) {
     info.bmiHeader.biClrImportant = Dword(h + 36);
     // Run-length and bit-field pictures cannot be held as plain rows.
     if (info.bmiHeader.biCompression != 0)
-        return Refuse("The BMP file is compressed!");
+        return refuse("是压缩或按位域存放的位图（压缩方式 " +
+                          std::to_string(info.bmiHeader.biCompression) + "）",
+                      kSaveAsBmp);
+    if (!IsSupportedBitCount(info.bmiHeader.biBitCount))
+        return refuse("的每像素位数为 " + std::to_string(info.bmiHeader.biBitCount) +
+                          "，位图只能是 1、4、8、16、24 或 32 位",
+                      kSaveAsBmp);
+    const std::int64_t width = info.bmiHeader.biWidth;
+    const std::int64_t height = info.bmiHeader.biHeight < 0
+                                    ? -static_cast<std::int64_t>(info.bmiHeader.biHeight)
+                                    : static_cast<std::int64_t>(info.bmiHeader.biHeight);
+    const std::uint64_t rows = RowBytes(width, info.bmiHeader.biBitCount);
+    if (width <= 0 || height <= 0)
+        return refuse("的大小 " + std::to_string(width) + " × " + std::to_string(height) +
+                      " 像素无效，文件可能已损坏");
+    // Compared as a quotient: the product of a huge width and height would overflow.
+    if (rows == 0 || (file.size() - pixelOffset) / rows < static_cast<std::uint64_t>(height))
+        return refuse("的像素数据不完整：" + std::to_string(width) + " × " +
+                      std::to_string(height) + " 像素需要 " +
+                      std::to_string(rows * static_cast<std::uint64_t>(height)) +
+                      " 字节，文件中只有 " + std::to_string(file.size() - pixelOffset) +
+                      " 字节，文件可能已损坏");
 
     // The colour table lies between the information header and the pixels; take the entries
     // that are there, as many as the header uses.
@@ -148,7 +208,10 @@ bool CBitmapFile::LoadFile(const std::filesystem::path& path) {
         c.rgbReserved = q[3];
         info.bmiColors.push_back(c);
     }
-    return CreateDIB(&info, file.data() + pixelOffset, file.size() - pixelOffset);
+    std::string unused;
+    if (!CreateDIB(&info, file.data() + pixelOffset, file.size() - pixelOffset, &unused))
+        return refuse("的像素数据无法读入，文件可能已损坏");
+    return true;
 }
 
 bool CBitmapFile::CreateFromBits(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
@@ -161,9 +224,16 @@ bool CBitmapFile::CreateFromBits(std::int32_t width, std::int32_t height, std::u
     return CreateDIB(&info, bits, available);
 }
 
-bool CBitmapFile::CreateDIB(const BITMAPINFO* info, const std::uint8_t* bits,
-                            std::size_t available) {
+bool CBitmapFile::CreateDIB(const BITMAPINFO* info, const std::uint8_t* bits, std::size_t available,
+                            std::string* refusal) {
     DeleteObject();
+    const auto Refuse = [refusal](const char* text) {
+        if (refusal)
+            *refusal = text;
+        else
+            ShowMessage("warning", text);
+        return false;
+    };
     if (info == nullptr)
         return Refuse("DIB build error!");
     const BITMAPINFOHEADER& h = info->bmiHeader;

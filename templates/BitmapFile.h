@@ -6,11 +6,12 @@
 // template library, and the template library writes the block back from it.
 //
 // Refusals are shown as messages with the caption "warning" (TemplateMessages.h) before the
-// operation returns false; the object then holds no bitmap.
+// operation returns false, or handed to the caller; the object then holds no bitmap.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace templates {
@@ -70,13 +71,14 @@ class CBitmapFile {
     static bool IsSupportedBitCount(std::uint16_t bitCount);
 
     // Makes the picture from a Windows bitmap file with the 40-byte information header.
-    // Refused (with "BMP file open error!", "The file is not a BMP file!", "The BMP file
-    // header error!", "The BMP is not Windows 3.0 format!", "The BMP file is compressed!" or
-    // "DIB build error!"): a file that cannot be read, a file not starting with "BM", a
-    // header whose size is not the file's or whose pixel offset lies outside 54 .. size,
-    // another header version, a compressed bitmap, a bitmap with fewer pixel bytes than its
-    // size needs. A top-down file is turned into the usual bottom-up rows.
-    bool LoadFile(const std::filesystem::path& path);
+    // Refused, in a message that names the file, what is wrong with it and what to do: a file
+    // that cannot be read, a file not starting with "BM" (a PNG, JPEG, GIF or TIFF picture
+    // named as one), a header whose size is not the file's (a file cut short) or whose pixel
+    // offset lies outside 54 .. size, another header version (32-bit pictures are mostly
+    // written with one), a compressed or bit-field bitmap, a bit count or size no bitmap has,
+    // fewer pixel bytes than its size needs. A top-down file is turned into the usual
+    // bottom-up rows. The message is shown, or given in `refusal` when one is passed.
+    bool LoadFile(const std::filesystem::path& path, std::string* refusal = nullptr);
 
     // Makes the picture from a library's picture block. The block holds no colours, so
     // pictures of 8 bits or fewer get a fixed palette: 1 bit black and white, 4 bits the 16
@@ -88,7 +90,8 @@ class CBitmapFile {
     // `available` bytes at `bits`. Refused with "DIB build error!" for a size or bit count no
     // bitmap can have, a compressed header, or fewer bytes than the picture needs. Missing
     // colour-table entries are black.
-    bool CreateDIB(const BITMAPINFO* info, const std::uint8_t* bits, std::size_t available);
+    bool CreateDIB(const BITMAPINFO* info, const std::uint8_t* bits, std::size_t available,
+                   std::string* refusal = nullptr);
 
     // Fills *out and returns a non-zero value, or returns 0 when no bitmap is held.
     int GetBitmap(BITMAP* out) const;

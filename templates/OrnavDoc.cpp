@@ -9,6 +9,7 @@
 #include "platform/Gbk.h"
 #include "templates/FileBytes.h"
 #include "templates/FormulaEvaluator.h"
+#include "templates/TemplateMessages.h"
 
 namespace templates {
 
@@ -227,8 +228,28 @@ bool COrnavDoc::LoadBitmap(const std::filesystem::path& path) {
     const TypePtr t = CurrentType();
     if (!t)
         return false;
-    t->m_bitmap.DeleteObject();
-    t->m_bitmap.LoadFile(path);
+    // Read aside: a refused file leaves the template's picture as it was (without one the
+    // library could not be saved).
+    CBitmapFile picture;
+    std::string refusal;
+    if (picture.LoadFile(path, &refusal)) {
+        BITMAP bm;
+        picture.GetBitmap(&bm);
+        const std::uint64_t bytes =
+            static_cast<std::uint64_t>(bm.bmWidthBytes) * static_cast<std::uint64_t>(bm.bmHeight);
+        if (bytes > kMaxPictureBytes)
+            refusal = "文件 " + path.string() + " 的图片为 " + std::to_string(bm.bmWidth) + " × " +
+                      std::to_string(bm.bmHeight) + " 像素、每像素 " +
+                      std::to_string(bm.bmBitsPixel) + " 位，像素数据有 " + std::to_string(bytes) +
+                      " 字节，超过截面设计程序能读的 " + std::to_string(kMaxPictureBytes) +
+                      " 字节（截面设计程序将拒绝整个模板库），未载入。请把图片缩小或减少颜色位数"
+                      "后再载入。";
+    }
+    if (!refusal.empty()) {
+        ShowMessage("warning", refusal);
+        return false;
+    }
+    t->m_bitmap = std::move(picture);
     Edited();
     return true;
 }

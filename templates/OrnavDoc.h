@@ -107,8 +107,10 @@ class COrnavDoc {
     // The current template's name (UTF-8); false when there is none. Throws EditError for a
     // name GBK cannot hold.
     bool RenameType(std::string_view utf8Name);
-    // The current template's picture from a bitmap file (a refused file leaves it without
-    // one, after CBitmapFile's message); false when there is no current template.
+    // The current template's picture from a bitmap file. False, with the picture as it was,
+    // when there is no current template, or after the message that names the file and why it
+    // is refused: CBitmapFile's refusals, and a picture of more than kMaxPictureBytes pixel
+    // bytes, which the section designer cannot read.
     bool LoadBitmap(const std::filesystem::path& path);
     // A new template as AddType, then a copy of `source` into it unless source is the new
     // template itself or null. Returns the new template.

@@ -168,8 +168,9 @@ std::string Field(std::size_t t, const char* element, std::size_t i, const char*
     return OfTemplate(t) + "第" + std::to_string(i + 1) + element + "的" + field;
 }
 
-void ReadBitmapBlock(ArchiveReader& ar, std::size_t t, CBitmapFile& bitmap,
+void ReadBitmapBlock(ArchiveReader& ar, std::size_t t, COrnavObj& obj,
                      const CstReadOptions& options) {
+    CBitmapFile& bitmap = obj.m_bitmap;
     const std::size_t bppAt = ar.Offset();
     const std::uint16_t bitsPixel = ar.Word(Field(t, "位图每像素位数"));
     const std::size_t heightAt = ar.Offset();
@@ -196,9 +197,18 @@ void ReadBitmapBlock(ArchiveReader& ar, std::size_t t, CBitmapFile& bitmap,
     if (static_cast<std::uint64_t>(widthBytes) * static_cast<std::uint64_t>(height) != bitsSize)
         throw CstFormatError(
             sizeAt, picture + "字节数" + std::to_string(bitsSize) + "不等于每行字节数乘高度");
-    if (options.maxBitsSize != 0 && bitsSize > options.maxBitsSize)
-        throw CstFormatError(sizeAt, picture + "字节数" + std::to_string(bitsSize) + "超过" +
-                                         std::to_string(options.maxBitsSize));
+    if (options.maxBitsSize != 0 && bitsSize > options.maxBitsSize) {
+        // The template as the template editor lists it, and what it may do about it.
+        const std::string name = obj.m_strName.empty() ? "类型" + std::to_string(obj.m_nType2)
+                                                       : vantry::GbkToUtf8Lossy(obj.m_strName);
+        throw CstFormatError(
+            sizeAt, OfTemplate(t) + "“" + name + "”（" + std::string(CategoryName(obj.m_nType1)) +
+                        "第" + std::to_string(obj.m_nType2) + "个）的位图为 " +
+                        std::to_string(width) + " × " + std::to_string(height) + " 像素、每像素 " +
+                        std::to_string(bitsPixel) + " 位，像素数据有 " + std::to_string(bitsSize) +
+                        " 字节，超过可读的 " + std::to_string(options.maxBitsSize) +
+                        " 字节。请在模板编辑程序中为该模板载入较小的位图后保存模板库");
+    }
     const std::string_view bits = ar.Bytes(bitsSize, Field(t, "位图像素"));
     // Validated above, so the picture cannot be refused.
     bitmap.CreateFromBits(width, height, bitsPixel,
@@ -215,7 +225,7 @@ void ReadTemplate(ArchiveReader& ar, std::size_t t, COrnavObj& obj, const CstRea
     obj.m_dTopWidth = ar.Double(Field(t, "上端宽度值"));
     obj.m_nType1 = ar.Dword(Field(t, "类别"));
     obj.m_nType2 = ar.Dword(Field(t, "类别内编号"));
-    ReadBitmapBlock(ar, t, obj.m_bitmap, options);
+    ReadBitmapBlock(ar, t, obj, options);
 
     const std::uint16_t params = ar.Word(Field(t, "参数个数"));
     for (std::size_t i = 0; i < params; ++i) {

@@ -39,6 +39,9 @@ namespace templates {
 
 // The file type of a template library in file dialogs.
 inline constexpr std::string_view kLibraryFileFilter = "桥梁横断面模板库(*.cst)";
+// The largest picture block, in bytes of pixels, that the section designer reads: a library
+// holding a larger one is refused there whole.
+inline constexpr std::uint32_t kMaxPictureBytes = 640000;
 // The message with which storing refuses a library in which a template has no picture.
 inline constexpr std::string_view kPictureMissingMessage = "必须载入位图后才能保存截面模板库文件!";
 

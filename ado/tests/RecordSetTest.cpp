@@ -2,6 +2,7 @@
 #include "AdoFixture.h"
 
 #include <climits>
+#include <ctime>
 
 namespace {
 using adotest::AdoTest;
@@ -72,6 +73,47 @@ TEST_F(RecordSetTest, NavigatesZeroOneAndManyRows) {
         EXPECT_EQ(rs.Move(1, CVariant()), n > 0);
         EXPECT_EQ(rs.GetAbsolutePosition(), n >= 2 ? 2 : adPosEOF);
     }
+}
+
+// Walking a recordset row by row costs a step a row: 100,000 rows of a node-line table are
+// read in a second or two of CPU time (each MoveNext looked at every row of the view, and a
+// project with an outline of 50,000 points took 20 s to open). A row deleted on the way is
+// still passed over.
+TEST_F(RecordSetTest, WalkingRowsCostsAStepARow) {
+    const int n = 100000;
+    std::string sql =
+        "CREATE TABLE [第9类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+        "至下缘高度 double);WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM k WHERE i < " +
+        std::to_string(n) + ") INSERT INTO [第9类截面参数] SELECT i, 1.0, 0.0, i * 0.001 FROM k;";
+    vantry::testing::ExecSql(project, sql);
+    ASSERT_TRUE(
+        rs.Open("select * from [第9类截面参数]", adCmdText, adOpenStatic, adLockOptimistic));
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    long count = 0, last = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        rs.GetCollect("变宽点序号", last);
+        ++count;
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    EXPECT_EQ(count, n);
+    EXPECT_EQ(last, n);
+    EXPECT_LT(static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * (end.tv_nsec - start.tv_nsec),
+              10.0)
+        << "CPU seconds";
+
+    // Row 2 deleted while on row 1: the walk goes on at row 3.
+    rs.MoveFirst();
+    rs.MoveNext();
+    ASSERT_TRUE(rs.Delete(adAffectCurrent));
+    rs.MoveFirst();
+    rs.GetCollect("变宽点序号", last);
+    EXPECT_EQ(last, 1);
+    rs.MoveNext();
+    rs.GetCollect("变宽点序号", last);
+    EXPECT_EQ(last, 3);
+    EXPECT_EQ(rs.GetRecordCount(), n - 1);
 }
 
 TEST_F(RecordSetTest, MoveCountsFromAStartBookmark) {

@@ -150,7 +150,7 @@ TEST(HelpFiles, ProfiloGuideNamesItsCommandsDialogsAndFormulas) {
                                     "必须载入位图后才能保存截面模板库文件!",
                                     "不是本模板的参数",
                                     "应为数或函数",
-                                    "The BMP is not Windows 3.0 format!"};
+                                    "640000 字节"};
     for (const auto& texts :
          {std::span<const char* const>(commands), std::span<const char* const>(dialogs),
           std::span<const char* const>(messages)})

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "platform/Gbk.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
@@ -25,6 +27,8 @@ CCrossCon::CCrossCon(CSectionDoc& doc, CCrossValueView2& gridView, CMainFrame& f
     m_checkCopy = new QCheckBox(QStringLiteral("新增时复制当前截面类型"), this);
     const auto button = [this](const char* text, void (CCrossCon::*handler)()) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
+        // Enter presses a button that has the focus, as Space does.
+        b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         return b;
     };
@@ -56,6 +60,13 @@ CCrossCon::CCrossCon(CSectionDoc& doc, CCrossValueView2& gridView, CMainFrame& f
     grid->addLayout(row1, 2, 0, 1, 4);
     grid->addLayout(row2, 3, 0, 1, 4);
     grid->setRowStretch(4, 1);
+    // Tab in the order of the screen: the fields row by row, then the buttons.
+    QWidget* const order[] = {m_editNumber, m_checkCopy,   m_editTopWidth, m_editBottomWidth,
+                              m_btnAdd,     m_btnDelete,   m_btnModify,    m_btnPrevious,
+                              m_btnNext,    m_btnSave,     m_btnPreview,   m_btnImport,
+                              m_btnExit,    m_btnPerimeter};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     m_chooseDxfFile = [this] {
         return vantry::ui::RunFileDialog(this, {.filter = QStringLiteral("Dxf(*.dxf)")});
@@ -111,8 +122,8 @@ void CCrossCon::SetEditing(bool editing) {
 void CCrossCon::OnInitialUpdate() {
     m_btnPerimeter->hide();
     m_checkCopy->setEnabled(false);
-    OnPrevious();
-    OnNext();
+    Step(false);
+    Step(true);
 }
 
 void CCrossCon::OnAdd() {
@@ -127,6 +138,12 @@ void CCrossCon::OnAdd() {
     m_checkCopy->setEnabled(true);
     m_dEditTopWidth = m_dEditBottomWidth = 0.0;
     ShowValues();
+    FocusWhereToType();
+}
+
+void CCrossCon::FocusWhereToType() {
+    if (!m_gridView.FocusFirstValue())
+        m_editNumber->setFocus(Qt::OtherFocusReason);
 }
 
 void CCrossCon::OnDelete() {
@@ -166,13 +183,31 @@ void CCrossCon::OnModify() {
                            "更改，或节线曾被单独修改）。修改并保存后，该截面将按该模板及其参数"
                            "重新生成。是否修改？")
                 .arg(s->m_nSectionNo)
-                .arg(U(m_doc.GetTemplateName(static_cast<int>(s->m_nType1),
-                                             static_cast<int>(s->m_nType2)))),
+                .arg(U(vantry::GbkToUtf8Lossy(m_doc.GetTemplateName(
+                    static_cast<int>(s->m_nType1), static_cast<int>(s->m_nType2))))),
             kTitle))
         return;
     m_nOldNumber = m_nSectionNumber;
     m_gridView.BeginModifySection();
     SetEditing(true);
+    m_editStartTexts = FieldTexts();
+    FocusWhereToType();
+}
+
+QStringList CCrossCon::FieldTexts() const {
+    return {m_editNumber->text(), m_editTopWidth->text(), m_editBottomWidth->text()};
+}
+
+bool CCrossCon::EditChangesNothing() const {
+    const CSectionGrid& grid = m_gridView.Grid();
+    if (!m_bEditing || grid.m_nEditMode != 2 || grid.HasTypedValues() || grid.TemplateChosen() ||
+        FieldTexts() != m_editStartTexts)
+        return false;
+    const COrnavObj* s = m_doc.FindSection(m_nOldNumber);
+    // Another template chosen in the picker makes the section anew from it.
+    return s &&
+           (s->m_nKind != kKindTemplate || (m_doc.m_nCurType1 == static_cast<int>(s->m_nType1) &&
+                                            m_doc.m_nCurType2 == static_cast<int>(s->m_nType2)));
 }
 
 void CCrossCon::Step(bool next) {
@@ -196,11 +231,13 @@ void CCrossCon::Step(bool next) {
 }
 
 void CCrossCon::OnPrevious() {
-    Step(false);
+    if (ConfirmLeave())
+        Step(false);
 }
 
 void CCrossCon::OnNext() {
-    Step(true);
+    if (ConfirmLeave())
+        Step(true);
 }
 
 void CCrossCon::OnSave() {
@@ -295,7 +332,7 @@ void CCrossCon::OnPreview() {
 bool CCrossCon::ConfirmLeave() {
     if (!m_gridView.CommitOpenEdit())
         return false;
-    if (!m_bEditing)
+    if (!m_bEditing || EditChangesNothing())
         return true;
     const auto answer = vantry::ui::ShowMessage(
         this, vantry::ui::MessageKind::Question,
@@ -315,12 +352,15 @@ void CCrossCon::OnExit() {
 }
 
 void CCrossCon::OnImport() {
+    // An edit in progress is saved first, or given up once a section has been imported: a
+    // file not chosen or refused leaves it as it was.
+    if (!ConfirmLeave())
+        return;
     const QString file = m_chooseDxfFile ? m_chooseDxfFile() : QString();
     if (file.isEmpty())
         return;
-    if (ImportDxfOutline(m_doc, file.toStdString()) != 0) {
-        OnNext();
-    }
+    if (ImportDxfOutline(m_doc, file.toStdString()) != 0)
+        Step(true);  // the imported section, which has the highest number
 }
 
 }  // namespace section::app

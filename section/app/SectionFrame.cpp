@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "platform/ui/MessageBox.h"
 #include "section/SectionSession.h"
@@ -32,6 +33,13 @@ CMainFrame::CMainFrame(CSectionDoc& doc, std::string databasePath)
     m_wndRightSplitter->addWidget(m_form);
     m_picker->setMinimumWidth(300);
     m_bitmapView->setFocusPolicy(Qt::StrongFocus);
+    // Tab goes round the window as it is laid out: the template picker, its picture, the
+    // grid's pages and values, then the form's fields and buttons.
+    QWidget* const order[] = {
+        m_picker->m_tabCategory, m_picker->m_ctlTemplateList, m_bitmapView,
+        m_gridView->m_tabPage,   m_gridView->m_grid_,         m_form->m_editNumber};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     auto* nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(nextPane, &QShortcut::activated, this, [this] { NextPane(true); });
     auto* previousPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);

@@ -1,10 +1,13 @@
 // The parameter and node-line grid of the designer (top right): its two pages, the keys that
 // step through the value cells, the columns sized to their texts and the values typed in.
 // The grid's texts and what a typed value does live in the section core (CSectionGrid).
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,12 +50,21 @@ int CellTextWidth(const QString& text, const QFontMetrics& metrics) {
 
 // The value table: the keys step through the value cells only (rows and columns from 1),
 // Tab and Right along the row and on to column 1 of the next row, Shift+Tab and Left back
-// to the last column of the row above, Down and Up within rows 1 to the last; the last cell,
-// cell (1, 1) and the first and last rows keep the cell. In an open cell editor the same keys
-// leave the cell with its value and open the editor of the cell they step to (CCellKeys).
+// to the last column of the row above, Down and Up within rows 1 to the last; Right in the
+// last cell, Left in cell (1, 1) and Down and Up in the last and first rows keep the cell.
+// Tab past the last value cell (Shift+Tab before the first) leaves the grid for the window's
+// next (previous) control, as between any two controls; values shown and not edited are one
+// stop of Tab, and a grid without value cells takes no Tab at all. The caption row and the
+// name column take no focus. In an open cell editor the
+// same keys leave the cell with its value and open the editor of the cell they step to
+// (CCellKeys).
 class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
   public:
     using NoTextSearchView::NoTextSearchView;
+
+    bool HasValueCells() const { return rowCount() > 1 && columnCount() > 1; }
+    // The focus to the window's next (previous) control.
+    void LeaveByTab(bool next) { QWidget::focusNextPrevChild(next); }
 
     // The step a key makes from the current cell (Tab, Shift+Tab, Left, Right, Up, Down);
     // false for another key.
@@ -70,7 +82,9 @@ class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
         }
     }
     // Makes the cell a step key leads to current and opens its editor when it is editable.
-    void StepAndEdit(const QKeyEvent& key) {
+    // False when the key leads no farther: Tab in the last value cell and Shift+Tab in the
+    // first leave the grid then, without opening an editor.
+    bool StepAndEdit(const QKeyEvent& key) {
         CursorAction action = MoveNext;
         switch (key.key()) {
             case Qt::Key_Tab:
@@ -92,14 +106,18 @@ class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
                 action = MoveUp;
                 break;
             default:
-                return;
+                return false;
         }
+        const bool tab = action == MoveNext || action == MovePrevious;
+        if (tab && !LaterCellByTab(action == MoveNext))
+            return false;
         const QModelIndex next = moveCursor(action, Qt::NoModifier);
         if (!next.isValid())
-            return;
+            return false;
         setCurrentIndex(next);
         if (next.flags() & Qt::ItemIsEditable)
             edit(next);
+        return true;
     }
 
     // Ends an open cell editor with its text committed.
@@ -113,15 +131,45 @@ class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
     }
 
   protected:
+    // Tab and Shift+Tab on a cell without an open editor.
+    bool focusNextPrevChild(bool next) override {
+        if (tabKeyNavigation() && !LaterCellByTab(next)) {
+            LeaveByTab(next);
+            return true;
+        }
+        return QTableWidget::focusNextPrevChild(next);
+    }
+    // Entered on a caption cell (as the grid starts, or after its rows changed): on the first
+    // value cell, by Shift+Tab on the last.
+    void focusInEvent(QFocusEvent* event) override {
+        if (HasValueCells() && (currentRow() < 1 || currentColumn() < 1)) {
+            if (event->reason() == Qt::BacktabFocusReason)
+                setCurrentCell(rowCount() - 1, columnCount() - 1);
+            else
+                setCurrentCell(1, 1);
+        }
+        QTableWidget::focusInEvent(event);
+    }
+    // A click on a caption cell makes it no current cell; the grid takes the focus.
+    void mousePressEvent(QMouseEvent* event) override {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && (at.row() == 0 || at.column() == 0)) {
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
+            return;
+        }
+        QTableWidget::mousePressEvent(event);
+    }
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         const int lastRow = rowCount() - 1;
         const int lastColumn = columnCount() - 1;
         if (lastRow < 1 || lastColumn < 1)
-            return QTableWidget::moveCursor(action, modifiers);
+            return currentIndex();  // captions only: nothing to step to
         int row = currentRow();
         int column = currentColumn();
         if (row < 1 || column < 1)
-            return model()->index(1, 1);
+            return model()->index(action == MovePrevious ? lastRow : 1,
+                                  action == MovePrevious ? lastColumn : 1);
         switch (action) {
             case MoveNext:
             case MoveRight:
@@ -141,6 +189,23 @@ class CValueTable : public vantry::ui::NoTextSearchView<QTableWidget> {
                 return QTableWidget::moveCursor(action, modifiers);
         }
         return model()->index(row, column);
+    }
+
+  private:
+    // Whether Tab (Shift+Tab) finds a value cell after (before) the current one. Values that
+    // cannot be changed (a section shown, not edited) are one stop: Tab leaves them at once,
+    // the arrows still step through them.
+    bool LaterCellByTab(bool next) {
+        if (!HasValueCells() || !(item(1, 1) && (item(1, 1)->flags() & Qt::ItemIsEditable)))
+            return false;
+        const QModelIndex at = currentIndex();
+        if (!at.isValid() || at.row() < 1 || at.column() < 1)
+            return true;
+        const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!to.isValid() || to == at)
+            return false;
+        const bool after = to.row() != at.row() ? to.row() > at.row() : to.column() > at.column();
+        return after == next;
     }
 };
 
@@ -178,7 +243,10 @@ class CCellKeys : public QStyledItemDelegate {
             return QStyledItemDelegate::eventFilter(object, event);
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        m_table->StepAndEdit(*key);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!m_table->StepAndEdit(*key) && tab)
+            m_table->LeaveByTab(key->key() == Qt::Key_Tab &&
+                                !(key->modifiers() & Qt::ShiftModifier));
         return true;
     }
 
@@ -231,6 +299,19 @@ void CCrossValueView2::Refresh() {
     // Every column as wide as its widest value and its caption, the caption on two lines
     // where one would make the column wider than its design width.
     const QFontMetrics metrics(m_grid_->font());
+    // Values measured by their shape, each digit as 0 (the font's digits are as wide as one
+    // another): an outline of 50,000 points has a few dozen shapes, measured once each.
+    QHash<QString, int> shapeWidths;
+    const auto valueWidth = [&](const QString& text) {
+        QString shape = text;
+        for (QChar& ch : shape)
+            if (ch.isDigit())
+                ch = QLatin1Char('0');
+        const auto known = shapeWidths.constFind(shape);
+        if (known != shapeWidths.constEnd())
+            return *known;
+        return *shapeWidths.insert(shape, CellTextWidth(text, metrics));
+    };
     bool twoLineCaption = false;
     for (int c = 0; c < m_grid.Cols(); ++c) {
         const int design = c < static_cast<int>(widths.size())
@@ -240,7 +321,7 @@ void CCrossValueView2::Refresh() {
         twoLineCaption = twoLineCaption || caption.contains(QLatin1Char('\n'));
         int width = std::max(design, CellTextWidth(caption, metrics));
         for (int r = 1; r < m_grid.Rows(); ++r)
-            width = std::max(width, CellTextWidth(U(m_grid.Cell(r, c)), metrics));
+            width = std::max(width, valueWidth(U(m_grid.Cell(r, c))));
         m_grid_->setColumnWidth(c, width);
         for (int r = 0; r < m_grid.Rows(); ++r) {
             auto* item = new QTableWidgetItem(r == 0 ? caption : U(m_grid.Cell(r, c)));
@@ -253,6 +334,9 @@ void CCrossValueView2::Refresh() {
             m_grid_->setItem(r, c, item);
         }
     }
+    // Without a value cell Tab passes the grid by; a click still reaches it.
+    m_grid_->setFocusPolicy(m_grid.Rows() > 1 && m_grid.Cols() > 1 ? Qt::StrongFocus
+                                                                   : Qt::ClickFocus);
     if (m_grid.Rows() > 0) {
         const int oneLine = m_grid_->verticalHeader()->defaultSectionSize();
         m_grid_->setRowHeight(0, twoLineCaption ? oneLine + metrics.lineSpacing() : oneLine);
@@ -273,6 +357,14 @@ bool CCrossValueView2::CommitCellEdit(int row, int col, const QString& text) {
     }
     m_grid.SetCellValue(row, col, QLocale::c().toString(v, 'g', 17).toStdString());
     Refresh();
+    return true;
+}
+
+bool CCrossValueView2::FocusFirstValue() {
+    if (m_grid_->rowCount() < 2 || m_grid_->columnCount() < 2)
+        return false;
+    m_grid_->setCurrentCell(1, 1);
+    m_grid_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStringList>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QWidget>
@@ -62,6 +63,8 @@ class CCrossValueView2 : public QWidget {
     // A value typed into a cell (rows and columns from 1, as the table shows them): false
     // after the message when it is no number.
     bool CommitCellEdit(int row, int col, const QString& text);
+    // The focus on the first value cell; false when the grid shows none.
+    bool FocusFirstValue();
 
     QTabBar* m_tabPage;     // the grid's pages "截面参数" and "截面节线"
     QTableWidget* m_grid_;  // shows m_grid, the page chosen on m_tabPage
@@ -120,8 +123,10 @@ class CCrossCon : public QWidget {
     void OnPreview();
     void OnExit();
     void OnImport();
-    // Before the program is left: when a section is being edited, asks whether to save it.
-    // False when the user stays (Cancel, or a save that was refused).
+    // Before an edit is left (<<, >>, 导入, leaving the program): when a section is being
+    // made or changed, asks whether to save it; Yes saves it, No gives it up. False when the
+    // user stays (Cancel, or a save that was refused). A 修改 that would change nothing is
+    // left without a question.
     bool ConfirmLeave();
     bool IsEditing() const { return m_bEditing; }
 
@@ -151,11 +156,18 @@ class CCrossCon : public QWidget {
     // Whether 保存 of the modification of `s` would change nothing: nothing typed in the
     // grid, the same number, template and widths.
     bool UnchangedBySave(const COrnavObj& s) const;
+    // The same while the fields are still being typed into: nothing typed in the grid or the
+    // fields since 修改, no other template chosen.
+    bool EditChangesNothing() const;
+    QStringList FieldTexts() const;
+    // After 新增 and 修改: the focus on the first value of the grid, else on the number.
+    void FocusWhereToType();
 
     CSectionDoc& m_doc;
     CCrossValueView2& m_gridView;
     CMainFrame& m_frame;
     bool m_bEditing = false;
+    QStringList m_editStartTexts;  // the fields as 修改 found them
 };
 
 // One preview window on a section; it looks the section up by its number at every paint, so

@@ -91,8 +91,37 @@ TEST_F(DesignerSession, BrokenOrMissingLibraries) {
     std::string path = cut.string();
     EXPECT_FALSE(AttachTemplateLibrary(doc, path));
     EXPECT_EQ(doc.m_listTemplates.size(), 1u);
-    EXPECT_EQ(messages, std::vector<std::string>{"关联截面模板库 " + cut.string() +
-                                                 " 失败。\n您必须重新关联截面模板库。"});
+    // The cause follows: where the file breaks off, in what.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("关联截面模板库 " + cut.string() +
+                                    " 失败。\n您必须重新关联截面模板库。\n截面模板库文件第",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_NE(messages[0].find("读第2个模板第1个多边形"), std::string::npos) << messages[0];
+
+    // A picture larger than the designer reads (800 × 300 at 24 bits, 720,000 bytes, as the
+    // template editor once stored any): the template and its picture are named, with what to
+    // do; the templates before it stay.
+    {
+        templates::CTemplateLibrary big;
+        big.m_listTemplates.push_back(section::testing::BoxTemplate());
+        big.m_listTemplates.push_back(section::testing::TTemplate());
+        const std::vector<std::uint8_t> bits(800 * 3 * 300, 0x80);
+        big.m_listTemplates[1].m_bitmap.CreateFromBits(800, 300, 24, bits.data(), bits.size());
+        const auto file = dir.path() / "big.cst";
+        templates::SaveTemplateLibraryFile(file, big);
+        messages.clear();
+        path = file.string();
+        EXPECT_FALSE(AttachTemplateLibrary(doc, path));
+        EXPECT_EQ(doc.m_listTemplates.size(), 1u);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("第2个模板“T梁”（T形梁第1个）的位图为 800 × 300 像素、每像素 "
+                                   "24 位，像素数据有 720000 字节，超过可读的 640000 字节。请在模"
+                                   "板编辑程序中为该模板载入较小的位图后保存模板库"),
+                  std::string::npos)
+            << messages[0];
+    }
 
     messages.clear();
     path = (dir.path() / "none.cst").string();
@@ -129,8 +158,11 @@ TEST_F(DesignerSession, BrokenOrMissingLibraries) {
     path = "/proc/self/mem";
     EXPECT_FALSE(AttachTemplateLibrary(doc, path));
     EXPECT_TRUE(doc.m_listTemplates.empty());
-    EXPECT_EQ(messages, std::vector<std::string>{"关联截面模板库 /proc/self/mem 失败。\n"
-                                                 "您必须重新关联截面模板库。"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(
+        messages[0].rfind("关联截面模板库 /proc/self/mem 失败。\n您必须重新关联截面模板库。", 0),
+        0u)
+        << messages[0];
 }
 
 TEST_F(DesignerSession, OpeningNeedsTheRegisteredProject) {

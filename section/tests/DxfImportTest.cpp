@@ -48,6 +48,13 @@ std::string Dxf(const std::string& entities) {
            entities + "0\nENDSEC\n0\nEOF\n";
 }
 
+// A message of the import as it is shown: the file named on the line after its first.
+std::string InFile(const std::string& message, const std::filesystem::path& file) {
+    const std::string head = std::string(kDxfReadErrorMessage) + "\n";
+    EXPECT_EQ(message.rfind(head, 0), 0u) << message;
+    return head + "文件 " + file.string() + "\n" + message.substr(head.size());
+}
+
 class DxfImport : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -241,16 +248,164 @@ TEST_F(DxfImport, OnlyClosedPolylinesOfTheSectionLayerCount) {
     for (const Case& c : cases) {
         messages.clear();
         CSectionDoc fresh;
-        EXPECT_EQ(ImportDxfOutline(fresh, Write(c.file)), c.result) << c.what;
+        const auto file = Write(c.file);
+        EXPECT_EQ(ImportDxfOutline(fresh, file), c.result) << c.what;
         if (c.result == 0) {
             ASSERT_EQ(messages.size(), 1u) << c.what;
-            EXPECT_EQ(messages[0], kDxfReadErrorMessage) << c.what;
+            EXPECT_EQ(messages[0].rfind(InFile(std::string(kDxfReadErrorMessage) +
+                                                   "\n文件中没有图层“截面”上的闭合多段线：截面的外"
+                                                   "轮廓和孔须画成图层“截面”上的闭合多段线（LWPO"
+                                                   "LYLINE 或 POLYLINE）。文件中有：",
+                                               file),
+                                        0),
+                      0u)
+                << c.what << ": " << messages[0];
             EXPECT_TRUE(fresh.m_listSections.empty());
         }
     }
     messages.clear();
     EXPECT_EQ(ImportDxfOutline(doc, dir.path() / "missing.dxf"), 0);
-    EXPECT_EQ(messages, std::vector<std::string>{kDxfReadErrorMessage});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{InFile(
+                  std::string(kDxfReadErrorMessage) + "\n文件打不开（不存在或没有读取权限）。",
+                  dir.path() / "missing.dxf")});
+}
+
+// A file without a closed polyline on the layer 截面 says what was expected and what it
+// holds instead: polylines by layer, closed or not, other entities by type; an empty file
+// says so. The likely cause of a file that is no DXF text is named: a binary DXF, UTF-16
+// text; a byte-order mark and lines ending in CR alone are read.
+TEST_F(DxfImport, WhatAFileHoldsInsteadIsNamed) {
+    const std::vector<Vertex> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::string expected =
+        "文件中没有图层“截面”上的闭合多段线：截面的外轮廓和孔须画成图层“截面”上的闭合多段线"
+        "（LWPOLYLINE 或 POLYLINE）。";
+    const std::string text = "0\nTEXT\n8\n0\n10\n0\n20\n0\n1\n截面\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string message;  // after the file's line
+    } cases[] = {
+        {"text only", Dxf(text + text), expected + "文件中有：TEXT 2 个。"},
+        {"polylines of other layers",
+         Dxf(Polyline(square, "0") + Polyline(square, vantry::Utf8ToGbk("轮廓"), 0) +
+             Polyline(square, "截面", 0)),
+         expected + "文件中有：图层“0”上闭合的多段线 1 条；图层“截面”上未闭合的多段线 1 条；"
+                    "图层“轮廓”上未闭合的多段线 1 条。"},
+        {"no entity", Dxf(""), expected + "文件中没有图形实体。"},
+        {"empty file", "", expected + "文件是空的。"},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x01\x02",
+         "第 1 行：这是二进制 DXF 文件，本程序只读文本(ASCII) DXF：请在 CAD 中把图形另存为文本 DXF "
+         "后再导入"},
+        {"UTF-16",
+         std::string("\xFF\xFE"
+                     "0\0\n\0",
+                     6),
+         "第 1 行：文件是 UTF-16 编码的文本，DXF 文件须为 ANSI(GBK) 或 UTF-8 编码：请在 CAD 中把图"
+         "形另存为文本 DXF 后再导入"},
+        {"not a DXF", "hello\nworld\n",
+         "第 1 行：组码不是整数：DXF 文本文件以组码 0 和 SECTION 开头，该文件可能不是 DXF 文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const auto file = Write(c.file);
+        EXPECT_EQ(ImportDxfOutline(doc, file), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{InFile(
+                                std::string(kDxfReadErrorMessage) + "\n" + c.message, file)});
+    }
+    // A byte-order mark; CR alone at the end of every line.
+    std::string mac = Dxf(Polyline(square));
+    std::replace(mac.begin(), mac.end(), '\n', '\r');
+    for (const std::string& file : {"\xEF\xBB\xBF" + Dxf(Polyline(square)), mac}) {
+        messages.clear();
+        CSectionDoc fresh;
+        EXPECT_EQ(ImportDxfOutline(fresh, Write(file)), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(fresh.m_listSections.size(), 1u);
+        EXPECT_NEAR(fresh.m_listSections[0]->m_dHeight, 1.0, 1e-9);
+    }
+}
+
+// An outline given as POLYLINE with VERTEX entities (the older polyline of DXF files) is
+// taken as a LWPOLYLINE is, bulges and all, beside LWPOLYLINE voids; a spline's frame points
+// (vertex flag 16) are left out; a 3D polyline on the layer is refused by name.
+TEST_F(DxfImport, OldStylePolylinesAreImported) {
+    const auto old = [](const std::vector<Vertex>& vertices, int flag = 1,
+                        const std::string& extra = "") {
+        std::string s = "0\nPOLYLINE\n8\n截面\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n" +
+                        std::to_string(flag) + "\n";
+        for (const Vertex& v : vertices) {
+            s += "0\nVERTEX\n8\n截面\n10\n" + std::to_string(v.x) + "\n20\n" + std::to_string(v.y) +
+                 "\n30\n0.0\n";
+            if (v.bulge != 0.0)
+                s += "42\n" + std::to_string(v.bulge) + "\n";
+        }
+        return s + extra + "0\nSEQEND\n8\n截面\n";
+    };
+    // The outer box as POLYLINE, its void as LWPOLYLINE: a box with a hole, centred.
+    const auto box = Write(
+        Dxf(old({{0, 0}, {4, 0}, {4, 3}, {0, 3}}) + Polyline({{1, 1}, {2, 1}, {2, 2}, {1, 2}})));
+    ASSERT_EQ(ImportDxfOutline(doc, box), 1) << (messages.empty() ? "" : messages[0]);
+    const COrnavObj& s = *doc.FindSection(1);
+    ASSERT_EQ(s.m_listPolygonGeo.size(), 2u);
+    EXPECT_EQ(s.m_listPolygonGeo[0].m_listGeoPoint.size(), 5u);
+    EXPECT_NEAR(s.m_listPolygonGeo[0].m_listGeoPoint[0].m_x, -2.0, 1e-9);
+    // The node line through the hole's level: 4 wide less the hole's 1.
+    double narrowest = 10.0;
+    for (const CNodeLine& n : s.m_listNodeLines)
+        narrowest = std::min(narrowest, n.m_dWidth);
+    EXPECT_NEAR(narrowest, 3.0, 1e-9);
+
+    std::vector<CDxfPolyline> polylines;
+    std::string error;
+    // A bulge of a VERTEX: seven arc points after it.
+    ASSERT_TRUE(
+        ReadDxfPolylines(Dxf(old({{0, -4}, {0, 0, 1.0}, {8, 0}, {8, -4}})), polylines, error))
+        << error;
+    ASSERT_EQ(polylines.size(), 1u);
+    std::vector<CGeoPoint> points;
+    ASSERT_TRUE(DxfPolylinePoints(polylines[0], points, error)) << error;
+    EXPECT_EQ(points.size(), 4u + 7u);
+    // A frame point of a spline is not on the outline.
+    const std::string frame = "0\nVERTEX\n8\n截面\n10\n9.0\n20\n9.0\n70\n16\n";
+    ASSERT_TRUE(
+        ReadDxfPolylines(Dxf(old({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, 1, frame)), polylines, error));
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].m_listEntries.size(), 4u);
+    // An open one is not taken; a 3D polyline is refused by name.
+    ASSERT_TRUE(ReadDxfPolylines(Dxf(old({{0, 0}, {4, 0}, {4, 3}}, 0)), polylines, error));
+    EXPECT_TRUE(polylines.empty());
+    messages.clear();
+    EXPECT_EQ(ImportDxfOutline(doc, Write(Dxf(old({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, 9)))), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("图层“截面”上的多段线是三维多段线或网格(POLYLINE 组码 70 为 9)"),
+              std::string::npos)
+        << messages[0];
+}
+
+// A drawing in millimetres is refused naming its size and the units: by the header's
+// $INSUNITS when it has one, else as the likely cause.
+TEST_F(DxfImport, ADrawingInMillimetresNamesItsUnits) {
+    const std::string mm = Polyline({{0, 0}, {2000, 0}, {2000, 1500}, {0, 1500}});
+    const std::string header =
+        "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    const struct {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {Dxf(mm),
+         "截面宽 2000 m，超过 100 m（图形可能以毫米为单位绘制：截面须以米为单位绘制，请在 "
+         "CAD 中把图形缩小为 1/1000 后再导入）"},
+        {header + mm + "0\nENDSEC\n0\nEOF\n",
+         "截面宽 2000 m，超过 100 m（图形单位为毫米($INSUNITS = 4)：截面须以米为单位绘制，请在 CAD "
+         "中把图形缩小为 1/1000 后再导入）"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_EQ(ImportDxfOutline(doc, Write(c.file)), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+    }
 }
 
 // Many polylines with many vertices: no limit of the file format's readers.
@@ -360,6 +515,45 @@ TEST_F(DxfImport, DenseCirclesGiveTheCircleWidths) {
     }
 }
 
+// A circle of radius 0.9 m drawn with 50,000 vertices written to 15 decimals: its vertex
+// heights near the top and bottom lie closer together than 1e-7 m, so that its crossings
+// cannot be sorted as one strict order. It is imported, written into a project and read back
+// in a few seconds of CPU time in a release build (bounded here for a sanitizer build, some
+// ten times slower): inserting the crossings one by one took 25 s of a release build, reading
+// back its 46,722 node lines and 50,001 points row by row 20 s more, both quadratic.
+TEST_F(DxfImport, ACircleOfFiftyThousandVerticesIsImportedAndReadBackInSeconds) {
+    const int n = 50000;
+    std::string text =
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n截面\n90\n" + std::to_string(n) + "\n70\n1\n";
+    char line[96];
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (i + 0.25) / n;
+        std::snprintf(line, sizeof line, "10\n%.15f\n20\n%.15f\n", 0.9 * std::cos(a),
+                      0.9 * std::sin(a));
+        text += line;
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    const auto project = vantry::testing::MakeProject(dir.path());
+    ASSERT_TRUE(doc.LoadFromDatabase(project.string()));
+    const double before = ProcessCpuSeconds();
+    ASSERT_EQ(ImportDxfOutline(doc, Write(text)), 1) << (messages.empty() ? "" : messages[0]);
+    const double imported = ProcessCpuSeconds();
+    ASSERT_TRUE(doc.SaveToDatabase(project.string()));
+    CSectionDoc again;
+    ASSERT_TRUE(again.LoadFromDatabase(project.string()));
+    const double read = ProcessCpuSeconds();
+    EXPECT_LT(imported - before, 30.0) << "CPU seconds to import";
+    EXPECT_LT(read - imported, 60.0) << "CPU seconds to write and read back";
+    const COrnavObj* s = again.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_listNodeLines.size(), doc.FindSection(1)->m_listNodeLines.size());
+    EXPECT_GT(s->m_listNodeLines.size(), 40000u);
+    EXPECT_NEAR(s->m_listNodeLines.back().m_dBottomDistance, 1.8, 1e-6);
+    ASSERT_EQ(s->m_listPolygonGeo.size(), 1u);
+    EXPECT_EQ(s->m_listPolygonGeo[0].m_listGeoPoint.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_TRUE(messages.empty());
+}
+
 // A comb of 1,500 long slanted teeth: every edge of a tooth spans the others across, so its
 // crossing check would weigh some 8 million pairs of edges (quadratic in the vertices, half
 // a minute at 12,000 vertices). It is refused before any pair is weighed, in well under a
@@ -377,9 +571,10 @@ TEST_F(DxfImport, CombOfSlantedTeethIsRefusedQuickly) {
     const double before = ProcessCpuSeconds();
     EXPECT_EQ(ImportDxfOutline(doc, Write(file)), 0);
     EXPECT_LT(ProcessCpuSeconds() - before, 1.0) << "CPU seconds";
-    EXPECT_EQ(messages, std::vector<std::string>{
+    EXPECT_EQ(messages, std::vector<std::string>{InFile(
                             std::string(kDxfReadErrorMessage) + "\n第 " + std::to_string(line) +
-                            " 行：截面外形过于复杂(6002 个点)，无法检查边是否相交"});
+                                " 行：截面外形过于复杂(6002 个点)，无法检查边是否相交",
+                            dir.path() / "outline.dxf")});
     EXPECT_TRUE(doc.m_listSections.empty());
 }
 
@@ -428,7 +623,8 @@ TEST_F(DxfImport, SizesNoGirderHasAreRefused) {
     section::testing::AddSection(doc, kMaxSectionNo, kKindPolygon);
     messages.clear();
     EXPECT_EQ(ImportDxfOutline(doc, Write(Dxf(Polyline({{0, 0}, {1, 0}, {1, 1}})))), 0);
-    EXPECT_EQ(messages, std::vector<std::string>{"读入数据出错!\n截面编号已达上限 99999"});
+    EXPECT_EQ(messages, std::vector<std::string>{InFile("读入数据出错!\n截面编号已达上限 99999",
+                                                        dir.path() / "outline.dxf")});
     EXPECT_EQ(doc.m_listSections.size(), 1u);
 }
 
@@ -463,7 +659,7 @@ TEST_F(DxfImport, MalformedFilesNameTheLine) {
         EXPECT_NE(error.find("第 " + std::to_string(line) + " 行"), std::string::npos) << error;
         messages.clear();
         EXPECT_EQ(ImportDxfOutline(doc, Write(text)), 0);
-        EXPECT_EQ(messages, std::vector<std::string>{error});
+        EXPECT_EQ(messages, std::vector<std::string>{InFile(error, dir.path() / "outline.dxf")});
     }
     EXPECT_TRUE(doc.m_listSections.empty());
 }
@@ -538,9 +734,10 @@ TEST_F(DxfImport, PolylineWithOtherVerticesThanCountedIsRefused) {
         messages.clear();
         EXPECT_EQ(ImportDxfOutline(doc, Write(c.text)), 0);
         EXPECT_EQ(messages,
-                  std::vector<std::string>{std::string(kDxfReadErrorMessage) + "\n第 " +
-                                           std::to_string(countLine) +
-                                           " 行：多段线的顶点数(组码 90)为 " + c.read + " 个顶点"});
+                  std::vector<std::string>{InFile(
+                      std::string(kDxfReadErrorMessage) + "\n第 " + std::to_string(countLine) +
+                          " 行：多段线的顶点数(组码 90)为 " + c.read + " 个顶点",
+                      dir.path() / "outline.dxf")});
         EXPECT_TRUE(doc.m_listSections.empty());
     }
 }

@@ -401,4 +401,17 @@ TEST(NodeLines, SortedSweepOnOutlinesOfManyVertices) {
     expected = CutsLevelByLevel(doc, circle);
     doc.CutAtVertexLevels(circle);
     EXPECT_EQ(CutsDiffer(doc.Cuts(), expected), "");
+
+    // Heights chained by steps below 1e-7 across a span of 4e-5 (a flat ellipse, as the top of
+    // a densely drawn circle), over a box that lies apart: no strict order sorts them, and the
+    // crossings are still those of cutting level by level.
+    COrnavObj& flat = AddSection(doc, 3, kKindPolygon);
+    points.clear();
+    for (int i = 0; i <= 600; ++i)
+        points.emplace_back(std::cos(2 * M_PI * i / 600), 2e-5 * std::sin(2 * M_PI * i / 600));
+    AddPolygon(flat, 1, points);
+    AddPolygon(flat, 2, {{-1, -2}, {1, -2}, {1, -1}, {-1, -1}, {-1, -2}});
+    expected = CutsLevelByLevel(doc, flat);
+    doc.CutAtVertexLevels(flat);
+    EXPECT_EQ(CutsDiffer(doc.Cuts(), expected), "");
 }

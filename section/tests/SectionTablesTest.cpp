@@ -503,6 +503,20 @@ TEST_F(SectionTables, DamagedProjectsAreRefusedAndLeftAsTheyAre) {
          "insert into 截面类型 values(1,1,1,1,'H',1.5),(2,NULL,NULL,NULL,'B',9e999);",
          "截面 1 的模板（箱形 第 1 个）不在截面模板库  中：模板库可能在建立该截面后已更改（模板被"
          "删除），或不是建立该截面时所用的模板库。"},
+        // A template number or category stored as −1 is named so, not as the 32 bits it
+        // becomes in the section (4294967295).
+        {"template number -1",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,1,-1,'H',1.5);",
+         "截面 1 的模板（箱形 第 -1 个）不在截面模板库  中：模板库可能在建立该截面后已更改（模板"
+         "被删除），或不是建立该截面时所用的模板库。"},
+        {"category -1",
+         "create table 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+         "字段名称 NCHAR VARYING(50),字段值 float);"
+         "insert into 截面类型 values(1,1,-1,2,'H',1.5);",
+         "截面 1 的模板（类别 -1 第 2 个）不在截面模板库  中：模板库可能在建立该截面后已更改（模板"
+         "被删除），或不是建立该截面时所用的模板库。"},
         // A row without a section number that a listed section could have lost
         // (SectionsThatLostARowAreRefused): section 1 is, as far as 截面信息 and its node lines
         // tell, what a polygon gives, so it may have lost every vertex.

@@ -176,80 +176,113 @@ TEST_F(BitmapFileTest, StoredPictureComesBackWithTheFixedPalette) {
     EXPECT_EQ(read.GetPixel(1, 0), RGB(200, 200, 200));
 }
 
+// A refused file is named in Chinese with what is wrong and, where the user can mend it, what
+// to do: a picture of another kind is named by its kind, a file cut short by its lengths.
 TEST_F(BitmapFileTest, RefusedFilesNameTheirFault) {
     BmpSpec good;
     good.pixels = kBottomUp24;
+    const std::string saveAs = "请用画图程序把它另存为 24 位 BMP 位图后再载入。";
     struct Case {
         const char* what;
         Bytes bytes;
-        const char* message;
+        std::string fault;  // after "文件 <path> "
     };
     std::vector<Case> cases;
     {
         Bytes b = MakeBmp(good);
         b[1] = 'X';
-        cases.push_back({"not BM", b, "The file is not a BMP file!"});
+        cases.push_back({"not BM", b, "不是 BMP 位图文件，未载入。" + saveAs});
     }
-    cases.push_back({"shorter than a header", Bytes{'B', 'M', 0}, "The file is not a BMP file!"});
+    cases.push_back(
+        {"shorter than a header", Bytes{'B', 'M', 0}, "不是 BMP 位图文件，未载入。" + saveAs});
+    cases.push_back({"PNG", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
+                     "不是 BMP 位图文件（它是 PNG 图片），未载入。" + saveAs});
+    cases.push_back({"JPEG", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'},
+                     "不是 BMP 位图文件（它是 JPEG 图片），未载入。" + saveAs});
     {
         Bytes b = MakeBmp(good);
-        PutDword(b, 2, static_cast<std::uint32_t>(b.size() + 1));
-        cases.push_back({"size field", b, "The BMP file header error!"});
+        const std::size_t size = b.size();
+        b.resize(size - 5);  // cut short
+        cases.push_back({"cut short", b,
+                         "的文件头记其长度为 " + std::to_string(size) + " 字节，而文件有 " +
+                             std::to_string(size - 5) + " 字节：文件可能不完整或已损坏，未载入。"});
     }
     {
         Bytes b = MakeBmp(good);
         PutDword(b, 10, 53);
-        cases.push_back({"pixel offset before 54", b, "The BMP file header error!"});
+        cases.push_back({"pixel offset before 54", b,
+                         "的文件头有误：像素数据的位置 53 不在文件头之后、文件之内，文件可能已"
+                         "损坏，未载入。"});
     }
     {
         Bytes b = MakeBmp(good);
         PutDword(b, 10, static_cast<std::uint32_t>(b.size() + 1));
-        cases.push_back({"pixel offset beyond the end", b, "The BMP file header error!"});
+        cases.push_back({"pixel offset beyond the end", b,
+                         "的文件头有误：像素数据的位置 " + std::to_string(b.size() + 1) +
+                             " 不在文件头之后、文件之内，文件可能已损坏，未载入。"});
     }
     for (std::uint32_t size : {12u, 108u, 124u}) {
         Bytes b = MakeBmp(good);
         PutDword(b, 14, size);
-        cases.push_back({"header version", b, "The BMP is not Windows 3.0 format!"});
+        cases.push_back({"header version", b,
+                         "的信息头长 " + std::to_string(size) +
+                             " 字节，不是 Windows 3.0 格式的 40 字节（32 位等新格式的位图用较长的"
+                             "信息头），未载入。" +
+                             saveAs});
     }
     {
         BmpSpec rle = good;
         rle.bitCount = 8;
         rle.compression = 1;  // run-length encoded
-        cases.push_back({"compressed", MakeBmp(rle), "The BMP file is compressed!"});
+        cases.push_back({"compressed", MakeBmp(rle),
+                         "是压缩或按位域存放的位图（压缩方式 1），未载入。" + saveAs});
     }
     {
         BmpSpec shortPixels = good;
         shortPixels.pixels.resize(15);  // two rows need 16 bytes
-        cases.push_back({"pixels cut short", MakeBmp(shortPixels), "DIB build error!"});
+        cases.push_back({"pixels cut short", MakeBmp(shortPixels),
+                         "的像素数据不完整：2 × 2 像素需要 16 字节，文件中只有 15 字节，文件可能"
+                         "已损坏，未载入。"});
     }
     {
         BmpSpec huge = good;
         huge.width = 0x7FFFFFFF;  // a header that claims far more pixels than the file holds
         huge.height = 0x7FFFFFFF;
-        cases.push_back({"huge size", MakeBmp(huge), "DIB build error!"});
+        cases.push_back({"huge size", MakeBmp(huge), "的像素数据不完整："});
     }
     {
         BmpSpec twoBits = good;
         twoBits.bitCount = 2;
-        cases.push_back({"bit count", MakeBmp(twoBits), "DIB build error!"});
+        cases.push_back(
+            {"bit count", MakeBmp(twoBits),
+             "的每像素位数为 2，位图只能是 1、4、8、16、24 或 32 位，未载入。" + saveAs});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages_.clear();
         CBitmapFile bmp;
-        EXPECT_FALSE(bmp.LoadFile(Write(c.bytes)));
+        const auto path = Write(c.bytes);
+        EXPECT_FALSE(bmp.LoadFile(path));
         EXPECT_FALSE(bmp.HasBitmap());
-        EXPECT_EQ(messages_, std::vector<std::string>{std::string("warning: ") + c.message});
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind("warning: 文件 " + path.string() + " " + c.fault, 0), 0u)
+            << messages_[0];
+        // Handed to the caller instead when it asks.
+        messages_.clear();
+        std::string refusal;
+        EXPECT_FALSE(bmp.LoadFile(path, &refusal));
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(refusal.rfind("文件 " + path.string() + " " + c.fault, 0), 0u) << refusal;
     }
 
-    messages_.clear();
-    CBitmapFile bmp;
-    EXPECT_FALSE(bmp.LoadFile(dir_ / "missing.bmp"));
-    EXPECT_EQ(messages_, std::vector<std::string>{"warning: BMP file open error!"});
-    // A folder opens but cannot be read.
-    messages_.clear();
-    EXPECT_FALSE(bmp.LoadFile(dir_));
-    EXPECT_EQ(messages_, std::vector<std::string>{"warning: BMP file open error!"});
+    for (const auto& missing : {dir_ / "missing.bmp", dir_}) {  // a folder opens, reads nothing
+        messages_.clear();
+        CBitmapFile bmp;
+        EXPECT_FALSE(bmp.LoadFile(missing));
+        EXPECT_EQ(messages_, std::vector<std::string>{"warning: 文件 " + missing.string() +
+                                                      " 打不开或读不出（文件不存在、是文件夹或"
+                                                      "没有读取权限），未载入。"});
+    }
 }
 
 TEST_F(BitmapFileTest, PictureBlocksGetFixedPalettes) {

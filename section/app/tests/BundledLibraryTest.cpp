@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -334,7 +335,8 @@ TEST_F(BundledLibrary, DegenerateOutlineIsRefused) {
 
 // Values that draw no girder are refused at 保存 in the drawing-file import's words, naming
 // the parameter to blame: a side wall of −0.1 m puts the void of 空心板(倒角矩形孔) partly
-// outside the outer edge (its chamfers end on it), a height of 1e12 m is beyond any girder. A
+// outside the outer edge (its chamfers end on it), a height of 1e12 m is beyond any girder (the
+// value named once, as the section's height). A
 // template whose formula names a parameter it no longer has says so, and one without
 // parameters, its formulas constants, is refused too: it could not be kept as a template
 // section. Nothing is added, and the edit goes on with the values typed.
@@ -351,8 +353,7 @@ TEST_F(BundledLibrary, ValuesThatDrawNoGirderAreRefusedNamingTheParameter) {
          "截面轮廓中多边形“孔”不在外轮廓之内，不能保存。请检查参数 B1（现为 -0.100 m，"
          "取缺省值 0.120 m 时截面成立）。"},
         {"H", "1e12",
-         "截面高 1e+12 m，超过 100 m，不能保存。请检查参数 H（现为 999999995904.000 m，取缺省值 "
-         "0.650 m 时截面成立）。"},
+         "截面高 1e+12 m，超过 100 m，不能保存。请检查参数 H（取缺省值 0.650 m 时截面成立）。"},
     };
     frame->m_picker->ShowTemplate(3, 1);
     for (const auto& c : cases) {
@@ -405,6 +406,90 @@ TEST_F(BundledLibrary, ValuesThatDrawNoGirderAreRefusedNamingTheParameter) {
               "截面模板“实心板”没有参数：截面按模板保存时只记其参数值，没有参数的截面不能作为模板截"
               "面保存。请在截面模板库中为该模板定义参数。");
     EXPECT_EQ(doc.m_listSections.size(), before);
+}
+
+// 实心板 (其它) is checked as the others are: a negative height or width draws a slab turned
+// over, whose edges cross nowhere, and is refused by its outline values, or, in a library
+// whose outline formulas are empty, as a polygon turned over; a formula that has no value
+// with the values typed (a division by zero, which counted as 0) is named. The value is named
+// once.
+TEST_F(BundledLibrary, OtherTemplatesAreCheckedAsTheOthers) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    COrnavObj* solid = doc.FindTemplate(4, 1);
+    ASSERT_NE(solid, nullptr);
+    const COrnavObj bundled = *solid;
+    const std::size_t before = doc.m_listSections.size();
+    struct Case {
+        const char* what;
+        std::function<void(COrnavObj&)> library;  // the change of the template, if any
+        std::vector<std::pair<const char*, const char*>> typed;
+        std::string message;
+    };
+    const auto emptyOutline = [](COrnavObj& t) {
+        t.m_strTopWidth = t.m_strBottomWidth = t.m_strHeight = "";
+    };
+    // x of the right-hand points as B·N/N/2: N typed 0 divides by zero, and the points fall
+    // on x = 0 (the slab 0.495 m wide where 0.99 m was meant).
+    const auto divided = [](COrnavObj& t) {
+        t.m_listParam.push_back(t.m_listParam.front());
+        t.m_listParam.back().m_strName = "N";
+        t.m_listParam.back().m_dDefault = 100.0;
+        for (auto& f : t.m_listPolygon[0].m_listFormula)
+            if (f.m_strX == "#B#/2")
+                f.m_strX = "#B#*#N#/#N#/2";
+    };
+    const Case cases[] = {
+        {"H −0.1",
+         {},
+         {{"H", "-0.1"}},
+         "截面模板“实心板”的整体高度（公式“#H#”）为 -0.100 m，不大于 0，不能保存。请检查参数 "
+         "H（取缺省值 0.350 m 时截面成立）。"},
+        {"B −0.99",
+         {},
+         {{"B", "-0.99"}},
+         "截面模板“实心板”的上端宽度（公式“#B#”）为 -0.990 m，不大于 0，不能保存。请检查参数 "
+         "B（取缺省值 0.990 m 时截面成立）。"},
+        {"both negative: turned round, not over",
+         {},
+         {{"H", "-0.35"}, {"B", "-0.99"}},
+         "截面模板“实心板”的上端宽度（公式“#B#”）为 -0.990 m，不大于 0，不能保存。请检查截面"
+         "参数。"},
+        {"no outline formulas",
+         emptyOutline,
+         {{"H", "-0.1"}},
+         "截面轮廓中多边形“外轮廓”翻转了（其顶点的走向与按模板缺省值画出的相反，某一尺寸成了负"
+         "值），不能保存。请检查参数 H（现为 -0.100 m，取缺省值 0.350 m 时截面成立）。"},
+        {"division by zero",
+         divided,
+         {{"N", "0"}},
+         "截面模板“实心板”的公式“#B#*#N#/#N#/2”按所填参数无法计算（除数为零），其值将按 0 计，"
+         "不能保存。请检查参数 N（现为 0.000 m，取缺省值 1.000 m 时截面成立）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *solid = bundled;
+        if (c.library)
+            c.library(*solid);
+        frame->m_picker->ShowTemplate(4, 1);
+        messages.clear();
+        form.OnAdd();
+        for (const auto& [parameter, value] : c.typed)
+            TypeIntoCell(grid, RowOf(grid, parameter), QString::fromLatin1(value));
+        form.OnSave();
+        EXPECT_EQ(messages.texts().join('\n').toStdString(), c.message);
+        EXPECT_EQ(doc.m_listSections.size(), before);
+        EXPECT_TRUE(form.IsEditing());
+        form.OnPrevious();  // gives the edit up (No)
+    }
+    // The defaults still make a slab.
+    *solid = bundled;
+    frame->m_picker->ShowTemplate(4, 1);
+    messages.clear();
+    form.OnAdd();
+    form.OnSave();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(doc.m_listSections.size(), before + 1);
 }
 
 // Every template of the library at its offered values is a sound outline: the check refuses

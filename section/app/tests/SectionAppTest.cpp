@@ -12,9 +12,11 @@
 #include <functional>
 #include <vector>
 
+#include "main/testsupport/KeyTyping.h"
 #include "main/testsupport/PictureProbes.h"
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "section/DxfImport.h"
@@ -42,14 +44,18 @@ class SectionApp : public ::testing::Test {
         const char* key = "\\Software\\Vantry\\Current Database File";
         project = MakeProject(dir.path(), sql);
         vantry::Registry().write(key, "1", project.string());
-        vantry::Registry().write(key, "DefaultCrossPath",
-                                 section::testing::WriteDesignerLibrary(dir.path()).string());
+        vantry::Registry().write(key, "DefaultCrossPath", WriteLibrary().string());
         ASSERT_TRUE(OpenSectionDocument(doc, RegisteredProjectPath()));
         frame = std::make_unique<CMainFrame>(doc, RegisteredProjectPath());
     }
     void TearDown() override {
         frame.reset();
         templates::SetMessageSink(old);
+    }
+
+    // The library the designer is started with.
+    virtual std::filesystem::path WriteLibrary() {
+        return section::testing::WriteDesignerLibrary(dir.path());
     }
 
     // Saves a picture of a window when SECTION_SCREENSHOTS names a directory.
@@ -325,6 +331,146 @@ TEST_F(SectionApp, KeysStepThroughTheValueCells) {
     EXPECT_EQ(grid->currentColumn(), 3);
 }
 
+// The designer by keys alone, with Tab, Enter and Space (no F6): Tab from the template list
+// reaches 新增 in the order of the screen; after 新增 the focus is on the first value, a value
+// typed there is kept by Tab, which goes from value to value and past the last one on to the
+// form's fields and buttons; Space on 保存 saves and Enter on 退出 leaves, writing the
+// project. Shift+Tab goes back the same way and never stops on a caption cell.
+TEST_F(SectionApp, ASectionIsMadeSavedAndLeftByKeysAlone) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->ShowTemplate(2, 1);
+    frame->m_picker->m_ctlTemplateList->setFocus();
+    const auto focus = [] { return QApplication::focusWidget(); };
+    // The widgets Tab visits from the focus, up to `target` (at most `most` of them).
+    const auto tabTo = [&](QWidget* target, int most, Qt::Key key = Qt::Key_Tab) {
+        std::vector<QWidget*> visited;
+        while (focus() != target && static_cast<int>(visited.size()) < most) {
+            QTest::keyClick(focus(), key);
+            visited.push_back(focus());
+        }
+        return visited;
+    };
+    // While browsing, the number and the widths are disabled and 保存 too: from the list Tab
+    // goes by the picture, the grid's page tabs and its values (one stop: they are shown,
+    // not edited) to 新增.
+    std::vector<QWidget*> visited = tabTo(form.m_btnAdd, 30);
+    ASSERT_EQ(focus(), form.m_btnAdd);
+    const std::vector<QWidget*> browsing = {frame->m_bitmapView, frame->m_gridView->m_tabPage, grid,
+                                            form.m_btnAdd};
+    EXPECT_EQ(visited, browsing);
+
+    QTest::keyClick(focus(), Qt::Key_Return);  // 新增
+    ASSERT_TRUE(form.IsEditing());
+    ASSERT_EQ(focus(), grid);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    vantry::testing::TypeIntoFocus(QStringLiteral("1.8"));  // H
+    // Tab from value to value: the first leaves H with its value, the eighth reaches the last.
+    for (int row = 2; row < grid->rowCount(); ++row) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(grid->currentRow(), row);
+    }
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.800"));
+    // Past the last value: the section's number, then its widths, 新增 and the others
+    // disabled, then 保存.
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), form.m_editNumber);
+    visited = tabTo(form.m_btnSave, 10);
+    const std::vector<QWidget*> editing = {form.m_checkCopy,       form.m_editTopWidth,
+                                           form.m_editBottomWidth, form.m_btnPrevious,
+                                           form.m_btnNext,         form.m_btnSave};
+    EXPECT_EQ(visited, editing);
+    // Shift+Tab back from the number lands on the last value and goes up the values.
+    form.m_editNumber->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    EXPECT_EQ(focus(), grid);
+    EXPECT_EQ(grid->currentRow(), grid->rowCount() - 1);
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    EXPECT_EQ(grid->currentRow(), grid->rowCount() - 2);
+    tabTo(form.m_btnSave, 20);
+    ASSERT_EQ(focus(), form.m_btnSave);
+
+    QTest::keyClick(focus(), Qt::Key_Space);  // 保存
+    EXPECT_FALSE(form.IsEditing());
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->m_listNodeLines.back().m_dBottomDistance, 1.8, 1e-6);
+    // After 保存, which is disabled now, Tab goes on from the focus Qt gives the next control:
+    // the bottom row in the screen's order, 保存, 预览, 导入, 退出.
+    form.m_btnPreview->setFocus(Qt::TabFocusReason);
+    visited = tabTo(form.m_btnExit, 5);
+    EXPECT_EQ(visited, (std::vector<QWidget*>{form.m_btnImport, form.m_btnExit}));
+    QTest::keyClick(focus(), Qt::Key_Return);  // 退出
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(QueryText(project, "select max(至下缘高度) from [第1类截面参数]"), "1.8");
+}
+
+// Tab in a cell's editor: the last value's editor leaves the grid with its value, Shift+Tab
+// in the first value's does the same backwards; a grid of captions only is passed by.
+TEST_F(SectionApp, TabLeavesTheGridAtItsEnds) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->m_picker->ShowTemplate(2, 1);
+    form.OnAdd();
+    const int last = grid->rowCount() - 1;
+    grid->setCurrentCell(last, 1);
+    grid->editItem(grid->item(last, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("0.4"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.m_editNumber);
+    EXPECT_EQ(grid->item(last, 1)->text(), QStringLiteral("0.400"));
+    grid->setCurrentCell(1, 1);
+    grid->editItem(grid->item(1, 1));
+    editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("1.7"));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->m_gridView->m_tabPage);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.700"));
+
+    // Values shown, not edited, are one stop; a grid of captions only (no template chosen) is
+    // passed by, and when it has the focus Tab and Shift+Tab give it on. (The copy box is
+    // enabled from the first 新增 on.)
+    form.OnPrevious();  // gives the new section up (the question answered No)
+    ASSERT_FALSE(form.IsEditing());
+    frame->m_picker->ShowTemplate(1, 1);
+    ASSERT_GT(grid->rowCount(), 1);
+    const struct {
+        QWidget* from;
+        Qt::Key key;
+        QWidget* to;
+    } steps[] = {{frame->m_gridView->m_tabPage, Qt::Key_Tab, grid},
+                 {grid, Qt::Key_Tab, form.m_checkCopy},
+                 {grid, Qt::Key_Backtab, frame->m_gridView->m_tabPage}};
+    for (const auto& step : steps) {
+        step.from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(step.from, step.key,
+                        step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), step.to);
+    }
+    doc.m_nCurType2 = 0;
+    frame->m_gridView->ShowTemplateParams();
+    ASSERT_EQ(grid->rowCount(), 1);
+    frame->m_gridView->m_tabPage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(frame->m_gridView->m_tabPage, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.m_checkCopy);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  key == Qt::Key_Tab ? static_cast<QWidget*>(form.m_checkCopy)
+                                     : static_cast<QWidget*>(frame->m_gridView->m_tabPage));
+    }
+}
+
 // A text that is no number left in a cell by 保存, 预览 or leaving, rather than by a key, is
 // kept as the keys keep it: after the message its editor is open again with the text, and
 // nothing is saved with the cell's former value; Escape gives it up.
@@ -504,7 +650,10 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
     }
     form.OnAdd();
     EXPECT_EQ(form.m_editNumber->text(), QStringLiteral("10"));
-    form.OnNext();  // cancels the new section
+    form.OnNext();  // asks about the new section; No (the recorder's answer) gives it up
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("截面 10 正在编辑，尚未保存。是否保存？")});
+    messages.clear();
     form.OnNext();
     EXPECT_EQ(doc.m_nCurSection, 9);
     form.OnDelete();  // the highest: no section current
@@ -514,6 +663,80 @@ TEST_F(SectionAppNavigation, StepsThroughTheSections) {
     frame->close();
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(QueryText(project, "select count(*) from 截面信息"), "2");
+}
+
+// <<, >> and 导入 during an edit ask as 退出 does, the button pressed by the keyboard or
+// clicked: Cancel keeps the edit with what was typed, No gives it up, Yes saves it first. A
+// 修改 that changes nothing is left without a question.
+TEST_F(SectionAppNavigation, LeavingAnEditByAButtonAsksFirst) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    const auto dxf = dir.path() / "t.dxf";
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n截面\n90\n4\n70\n1\n"
+                          "10\n0\n20\n0\n10\n2\n20\n0\n10\n2\n20\n1\n10\n0\n20\n1\n"
+                          "0\nENDSEC\n0\nEOF\n";
+    form.m_chooseDxfFile = [&] { return QString::fromStdString(dxf.string()); };
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    const struct {
+        const char* way;
+        QPushButton* button;
+        Qt::Key key;  // pressed with the button focused; none: clicked
+    } ways[] = {{"<<", form.m_btnPrevious, Qt::Key_Space},
+                {">>", form.m_btnNext, Qt::Key_Return},
+                {"导入", form.m_btnImport, Qt::Key_unknown}};
+    const QString question = QStringLiteral("截面 10 正在编辑，尚未保存。是否保存？");
+    for (const auto& [way, button, key] : ways)
+        for (const QMessageBox::StandardButton answer :
+             {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(std::string(way) + " " + std::to_string(answer));
+            while (doc.m_listSections.size() > 3)
+                doc.m_listSections.pop_back();  // the sections saved or imported before
+            frame->m_picker->ShowTemplate(2, 1);
+            form.OnAdd();
+            grid->item(1, 1)->setText(QStringLiteral("2.5"));  // H
+            messages.clear();
+            messages.queueAnswer(answer);
+            if (key == Qt::Key_unknown) {
+                button->click();
+            } else {
+                button->setFocus();
+                QTest::keyClick(button, key);
+            }
+            EXPECT_EQ(messages.texts(), QStringList{question});
+            const COrnavObj* saved = doc.FindSection(10);
+            if (saved && saved->m_nKind != kKindTemplate)
+                saved = nullptr;  // the outline imported under the number
+            if (answer == QMessageBox::Cancel) {
+                EXPECT_TRUE(form.IsEditing());
+                EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("2.500"));
+                EXPECT_EQ(saved, nullptr);
+                form.OnPrevious();  // No: given up
+                EXPECT_FALSE(form.IsEditing());
+                continue;
+            }
+            EXPECT_FALSE(form.IsEditing());
+            if (answer == QMessageBox::No) {
+                EXPECT_EQ(saved, nullptr);
+            } else {
+                ASSERT_NE(saved, nullptr);
+                EXPECT_NEAR(saved->m_listNodeLines.back().m_dBottomDistance, 2.5, 1e-6);
+            }
+            // 导入 adds the outline after the section saved (or given up).
+            const bool imported = std::string(way) == "导入";
+            EXPECT_EQ(doc.m_listSections.size(),
+                      3u + (answer == QMessageBox::Yes ? 1u : 0u) + (imported ? 1u : 0u));
+        }
+    // 修改 with nothing changed, then <<: no question.
+    while (doc.m_listSections.size() > 3)
+        doc.m_listSections.pop_back();
+    form.OnPrevious();
+    ASSERT_EQ(doc.m_nCurSection, 9);
+    messages.clear();
+    form.OnModify();
+    form.OnPrevious();
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(form.IsEditing());
 }
 
 // After 删除 the form shows the next section with its own calculation widths (those of the
@@ -644,6 +867,164 @@ TEST_F(SectionAppNodeLines, ModifyEditsTheNodeLinesOnly) {
               "是,2,3");
     EXPECT_EQ(QueryText(project, "select group_concat(加浇宽度) from [第2类截面参数]"),
               "0.0,0.0,0.3");
+}
+
+// A section of node lines under 修改 is never made anew from the template the picker shows,
+// whatever page 保存 finds shown: its node lines typed, the parameter page shown and typed
+// into (it has no parameters; the picker's template was not chosen during the edit), 保存
+// keeps it a section of node lines with the node lines typed.
+TEST_F(SectionAppNodeLines, ModifySavedOnTheParameterPageKeepsTheNodeLines) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    frame->m_picker->ShowTemplate(2, 1);  // the picker shows the T while section 1 is shown
+    ASSERT_EQ(doc.m_nCurSection, 1);
+    form.OnModify();
+    ASSERT_EQ(frame->m_gridView->m_tabPage->currentIndex(), 1);
+    grid->item(2, 1)->setText(QStringLiteral("0.9"));
+    frame->m_gridView->m_tabPage->setCurrentIndex(0);
+    for (int r = 1; r < grid->rowCount(); ++r)
+        for (int c = 1; c < grid->columnCount(); ++c)
+            if (grid->item(r, c) && (grid->item(r, c)->flags() & Qt::ItemIsEditable))
+                grid->item(r, c)->setText(QStringLiteral("1.5"));
+    form.OnSave();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(form.IsEditing());
+    const COrnavObj* s = doc.FindSection(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_nKind, kKindNodeLines);
+    EXPECT_TRUE(s->m_listParam.empty());
+    ASSERT_EQ(s->m_listNodeLines.size(), 2u);
+    EXPECT_DOUBLE_EQ(s->m_listNodeLines[0].m_dWidth, 1.0);
+    EXPECT_DOUBLE_EQ(s->m_listNodeLines[1].m_dWidth, 0.9);
+    frame->close();
+    EXPECT_EQ(QueryText(project, "select count(*) from 截面类型"), "0");
+    EXPECT_EQ(QueryText(project, "select group_concat(初始宽度) from [第1类截面参数]"), "1.0,0.9");
+}
+
+// A library whose template, parameters and polygon are named in Chinese (GBK in the file):
+// 其它 1 "实心板甲", a slab 板宽 wide and 板高 high whose right-hand x is 板宽·系数/系数/2.
+class SectionAppChineseNames : public SectionApp {
+  protected:
+    static templates::COrnavObj Slab() {
+        using section::testing::LibraryParam;
+        templates::COrnavObj t;
+        t.m_strName = vantry::Utf8ToGbk("实心板甲");
+        t.m_nType1 = 4;
+        t.m_nType2 = 1;
+        for (auto p :
+             {LibraryParam("板高", 35), LibraryParam("板宽", 99), LibraryParam("系数", 100)}) {
+            p.m_strName = vantry::Utf8ToGbk(p.m_strName);
+            t.m_listParam.push_back(p);
+        }
+        t.m_strTopWidth = t.m_strBottomWidth = vantry::Utf8ToGbk("#板宽#");
+        t.m_strHeight = vantry::Utf8ToGbk("#板高#");
+        templates::CCrossPolygon outline;
+        outline.m_strName = vantry::Utf8ToGbk("外轮廓");
+        for (const auto& [x, y] : std::vector<std::pair<const char*, const char*>>{
+                 {"0-#板宽#/2", "0-#板高#/2"},
+                 {"#板宽#*#系数#/#系数#/2", "0-#板高#/2"},
+                 {"#板宽#*#系数#/#系数#/2", "#板高#/2"},
+                 {"0-#板宽#/2", "#板高#/2"},
+                 {"0-#板宽#/2", "0-#板高#/2"}})
+            outline.m_listFormula.push_back({vantry::Utf8ToGbk(x), vantry::Utf8ToGbk(y)});
+        outline.m_nPointCount = 5;
+        t.m_listPolygon.push_back(outline);
+        section::testing::AddPicture(t, 120);
+        return t;
+    }
+    void SetUp() override {
+        // Section 1 of the slab: 1.0 × 0.35 by its values, node lines stored 0.9 wide (typed
+        // by hand in the main program).
+        sql =
+            "INSERT INTO 截面信息 VALUES(1,'否',0,2,1,1,0.3);"
+            "CREATE TABLE 截面类型([ID] LONG,截面编号 long,截面类型1 long,截面类型2 long,"
+            "字段名称 NCHAR VARYING(50),字段值 float);"
+            "INSERT INTO 截面类型 VALUES(1,1,4,1,'板高',0.35),(2,1,4,1,'板宽',1.0),"
+            "(3,1,4,1,'系数',1.0);"
+            "CREATE TABLE [第1类截面参数]([变宽点序号] LONG,初始宽度 double,加浇宽度 double,"
+            "至下缘高度 double);INSERT INTO [第1类截面参数] VALUES(1,0.9,0,0),(2,0.9,0,0.35);";
+        SectionApp::SetUp();
+    }
+    std::filesystem::path WriteLibrary() override {
+        templates::CTemplateLibrary library;
+        library.m_nCurType1 = 4;
+        library.m_nCurType2 = 1;
+        library.m_listTemplates.push_back(Slab());
+        const auto path = dir.path() / "names.cst";
+        templates::SaveTemplateLibraryFile(path, library);
+        return path;
+    }
+};
+
+// Every message of the designer that names something of the library names it readably, as
+// the library's GBK decoded: the template of the 修改 question, and in the refusals of 保存
+// the template, its polygon, its formulas and its parameters; no character is lost.
+TEST_F(SectionAppChineseNames, MessagesNameTheLibraryReadably) {
+    CCrossCon& form = *frame->m_form;
+    QTableWidget* grid = frame->m_gridView->m_grid_;
+    ASSERT_EQ(doc.m_nCurSection, 1);
+    const auto type = [&](const char* parameter, const char* value) {
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QString::fromUtf8(parameter))
+                grid->item(r, 1)->setText(QString::fromUtf8(value));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QStringList parts;
+    };
+    const Case cases[] = {
+        {"修改 of a section whose node lines were typed",
+         [&] { form.OnModify(); },
+         {QStringLiteral("截面 1 存储的节线与其模板 实心板甲 按所存参数画出的不同")}},
+        {"a negative height",
+         [&] {
+             type("板高", "-0.1");
+             form.OnSave();
+         },
+         {QStringLiteral("截面模板“实心板甲”的整体高度（公式“#板高#”）为 -0.100 m"),
+          QStringLiteral("请检查参数 板高（取缺省值 0.350 m 时截面成立）")}},
+        {"a division by zero",
+         [&] {
+             type("板高", "0.35");
+             type("系数", "0");
+             form.OnSave();
+         },
+         {QStringLiteral("截面模板“实心板甲”的公式“#板宽#*#系数#/#系数#/2”按所填参数无法计算"),
+          QStringLiteral("请检查参数 系数（现为 0.000 m")}},
+        {"a parameter the library lost",
+         [&] {
+             type("系数", "1");
+             doc.FindTemplate(4, 1)->m_listParam[1].m_strName = vantry::Utf8ToGbk("宽度");
+             form.OnSave();
+         },
+         {QStringLiteral("中模板 实心板甲 的公式 \"#板宽#\" 引用了模板中没有的参数 板宽")}},
+    };
+    messages.queueAnswer(QMessageBox::Yes);  // 修改 the section
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        c.act();
+        ASSERT_EQ(messages.texts().size(), 1);
+        const QString text = messages.texts().front();
+        for (const QString& part : c.parts)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+    }
+}
+
+// At opening, a section whose stored parameters are not its template's is refused naming the
+// template and the parameter readably.
+TEST_F(SectionAppChineseNames, AnOpeningRefusalNamesTheLibraryReadably) {
+    vantry::testing::ExecSql(project, "UPDATE 截面类型 SET 字段名称='板厚' WHERE [ID]=1;");
+    CSectionDoc again;
+    messages.clear();
+    EXPECT_FALSE(OpenSectionDocument(again, project.string()));
+    const QString all = messages.texts().join('\n');
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("截面 1 的字段名称 \"板厚\" 不是其模板 实心板甲 的参数")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QChar(0xFFFD))) << all.toStdString();
 }
 
 // The T-girder example opened in the window, looked through (修改 given up by <<) and left

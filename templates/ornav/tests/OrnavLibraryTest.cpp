@@ -262,8 +262,17 @@ TEST(OrnavLibrary, EveryParameterOutOfBoundsIsRefusedOrDrawsASoundSection) {
                 const std::string refusal = section::TemplateSectionRefusal(doc, s);
                 if (!refusal.empty()) {
                     ++refused;
-                    EXPECT_NE(refusal.find("请检查参数 " + name + "（现为 "), std::string::npos)
+                    EXPECT_NE(refusal.find("请检查参数 " + name + "（"), std::string::npos)
                         << refusal;
+                    // A huge value is given once: by the fault ("截面高 1e+12 m") or after
+                    // the parameter's name, not in both forms.
+                    if (value > 1.0) {
+                        const bool inFault = refusal.find(" 1e+12 m") != std::string::npos;
+                        EXPECT_NE(inFault, refusal.find(name + "（现为 ") != std::string::npos)
+                            << refusal;
+                        EXPECT_EQ(inFault, refusal.find("999999995904") == std::string::npos)
+                            << refusal;
+                    }
                     continue;
                 }
                 ++taken;

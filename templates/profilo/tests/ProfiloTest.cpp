@@ -474,6 +474,61 @@ TEST_F(ProfiloTest, SavingOverAReadOnlyLibraryShowsWhyAndKeepsIt) {
     EXPECT_EQ(ReadBytes(dir_ / "ro.cst"), before);
 }
 
+// A picture 载入位图 refuses leaves the template's picture as it was, so the library can still
+// be saved, and the refusal names the file in Chinese: a PNG, a JPEG, a file cut short, a
+// picture the section designer could not read (800 × 300 at 24 bits: 720,000 bytes of pixels
+// where it reads 640,000, and would refuse the whole library). The largest it reads loads.
+TEST_F(ProfiloTest, ARefusedPictureKeepsTheOldOne) {
+    MessageRecorder rec;
+    CMainFrame& f = Frame();
+    f.OnFileNew();
+    Form()->OnAddType();
+    WriteBmp(dir_ / "old.bmp", 4, 4, 1, 2, 3);
+    answers_.push_back(Path("old.bmp"));
+    Form()->OnLoadBitmap();
+    ASSERT_TRUE(rec.messages().empty()) << rec.texts().join('\n').toStdString();
+    const std::vector<std::uint8_t> old = Doc().CurrentType()->m_bitmap.Bits();
+
+    std::ofstream(dir_ / "photo.png", std::ios::binary) << "\x89PNG\r\n\x1a\n rest of a png";
+    std::ofstream(dir_ / "photo.jpg", std::ios::binary) << "\xFF\xD8\xFF\xE0 rest of a jpeg";
+    WriteBmp(dir_ / "cut.bmp", 8, 8, 9, 9, 9);
+    fs::resize_file(dir_ / "cut.bmp", 100);
+    WriteBmp(dir_ / "big.bmp", 800, 300, 200, 200, 200);
+    const struct {
+        const char* file;
+        QString refusal;  // after "文件 <path> "
+    } cases[] = {
+        {"photo.png", QStringLiteral("不是 BMP 位图文件（它是 PNG 图片），未载入。")},
+        {"photo.jpg", QStringLiteral("不是 BMP 位图文件（它是 JPEG 图片），未载入。")},
+        {"cut.bmp", QStringLiteral("的文件头记其长度为 246 字节，而文件有 100 字节")},
+        {"big.bmp",
+         QStringLiteral("的图片为 800 × 300 像素、每像素 24 位，像素数据有 720000 字节，超过截面"
+                        "设计程序能读的 640000 字节（截面设计程序将拒绝整个模板库），未载入。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        rec.clear();
+        answers_.push_back(Path(c.file));
+        Form()->OnLoadBitmap();
+        ASSERT_EQ(rec.messages().size(), 1u);
+        EXPECT_TRUE(rec.messages()[0].text.startsWith(QStringLiteral("文件 ") + Path(c.file) +
+                                                      QStringLiteral(" ") + c.refusal))
+            << rec.messages()[0].text.toStdString();
+        ASSERT_TRUE(Doc().CurrentType()->m_bitmap.HasBitmap());
+        EXPECT_EQ(Doc().CurrentType()->m_bitmap.Bits(), old);
+    }
+    // The library can still be saved; the designer's largest picture is taken.
+    rec.clear();
+    answers_.push_back(Path("kept.cst"));
+    EXPECT_TRUE(f.OnFileSave());
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('\n').toStdString();
+    WriteBmp(dir_ / "largest.bmp", 800, 266, 5, 5, 5);  // 2,400 bytes a row, 638,400 in all
+    answers_.push_back(Path("largest.bmp"));
+    Form()->OnLoadBitmap();
+    EXPECT_TRUE(rec.messages().empty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(Doc().CurrentType()->m_bitmap.Bits().size(), 638400u);
+}
+
 // An element may use a parameter before it exists: the dialog takes it without a message, and
 // the value counts 0 ("{ 0.00}") until the parameter is there.
 TEST_F(ProfiloTest, AFormulaWithoutAValueIsTakenAndCountsZero) {
