@@ -259,6 +259,14 @@ void TFrm_PrestressDesign::BuildEstimatePage() {
         Label8->fontMetrics().horizontalAdvance(QStringLiteral("预估边梁跨中截面钢束最大层数")) +
         4);
     DBGrid2->setToolTip(QStringLiteral("双击本层钢束总数表格，可以定义本层钢束详细信息"));
+    // A refused cell is named by the page and, where the girders' tabs show, the girder's tab.
+    ADOQuery1->setPlaceName([this] {
+        const QString caption = PageControl1->tabText(PageControl1->indexOf(TabSheet3));
+        return EstimateTabsShown()
+                   ? QStringLiteral("%1（%2）")
+                         .arg(caption, PageControl2->tabText(PageControl2->currentIndex()))
+                   : caption;
+    });
     PageControl2->addTab(TabSheet4, QStringLiteral("边梁"));
     PageControl2->addTab(TabSheet5, QStringLiteral("中梁"));
     v->addWidget(PageControl2);
