@@ -161,7 +161,7 @@ TEST_F(MainForm, QuotedCommandLinePathOpensTheProjectAndRotatesTheRecentList) {
     ASSERT_TRUE(f.OpenCommandLineProject({"Girdova", "\"" + Q(file) + "\""}))
         << messages_.texts().join('\n').toStdString();
 
-    const MainWindowDriver d = Driver();
+    MainWindowDriver d = Driver();
     EXPECT_EQ(d.projectFile(), Q(file));
     EXPECT_TRUE(d.projectOpen());
     EXPECT_EQ(f.windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(file) + "]");
@@ -178,10 +178,12 @@ TEST_F(MainForm, QuotedCommandLinePathOpensTheProjectAndRotatesTheRecentList) {
     EXPECT_FALSE(d.isVisible("RecentFile4"));
     EXPECT_EQ(d.text("RecentFile1"), Q(file));
 
+    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
     EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
     EXPECT_TRUE(d.listShown());
     ASSERT_EQ(d.listRows(), 5);
     EXPECT_EQ(d.listCell(0, 0).text, QStringLiteral("桥梁名称"));
+    EXPECT_FALSE(d.listCell(0, 0).flags.testFlag(Qt::ItemIsSelectable));  // the fixed labels
     EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
     EXPECT_EQ(d.listCell(2, 1).text, QStringLiteral("张三"));
     EXPECT_EQ(d.listCell(4, 0).text, QStringLiteral("计算日期"));
@@ -473,6 +475,7 @@ TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
     Form();
     Open(MakeProject(dir_.path()));
     MainWindowDriver d = Driver();
+    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
     ASSERT_EQ(d.listRows(), 5);
     EXPECT_EQ(d.listRowHeight(0), 16);
     // A longer list shown from the tree.
@@ -481,23 +484,9 @@ TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
     EXPECT_EQ(d.listRowHeight(15), 16);
 }
 
-TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
-    Form();
-    Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
-    MainWindowDriver d = Driver();
-    const auto cells = [&] {
-        const auto label = d.listCell(0, 0);
-        const auto value = d.listCell(0, 1);
-        EXPECT_TRUE(label.present && value.present);
-        return std::tuple{label.text, label.flags, label.background, value.text, value.flags};
-    };
-    const auto atOpen = cells();
-    EXPECT_FALSE(std::get<1>(atOpen).testFlag(Qt::ItemIsSelectable));
-    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
-    EXPECT_EQ(cells(), atOpen);
-}
-
-TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
+// Opening selects the reinforcement node and shows it; back from the result page, the input
+// page shows it again.
+TEST_F(MainForm, OpeningShowsTheReinforcementNodeItSelects) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
     MainWindowDriver d = Driver();
@@ -505,9 +494,7 @@ TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
     ASSERT_NE(reinforcement, nullptr);
     EXPECT_EQ(d.currentInputNode(), reinforcement);
     EXPECT_EQ(d.lastInputNode(), reinforcement);
-    EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
-    EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
-    // Back from the result page, the input page shows the selected node.
+    EXPECT_EQ(d.inputCaption(), reinforcement->text(0) + QStringLiteral("表"));
     d.showTreePage(1);
     d.showTreePage(0);
     f.PageControl1Change();
