@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTime>
@@ -123,6 +124,22 @@ TEST_F(MainForm, StatusBarTextsShowWholeAtTheDesignWidth) {
     EXPECT_EQ(Driver().clippedStatusTexts().join('\n').toStdString(), "");
     if (const char* d = std::getenv("LARKSPAN_WALK_SHOTS"))
         f.grab().save(QString::fromUtf8(d) + QStringLiteral("/status-bar-930.png"));
+}
+
+// The window opens within the screen's available area where that is smaller than its design
+// size (930 × 637), as at a scale factor of 2 on a 1280 × 1024 screen, or on the test platform's
+// screen of 800 × 600: its status bar and tabs stay on the screen, also once a project shows.
+// It opened at its design size, beyond the screen.
+TEST_F(MainForm, OpensWithinTheScreen) {
+    TFrm_Main& f = Form();
+    const QRect area = f.screen()->availableGeometry();
+    ASSERT_TRUE(area.width() < 930 || area.height() < 637) << "the screen holds the design size";
+    Open(MakeProject(dir_.path()));
+    f.show();
+    f.grab();  // laid out
+    EXPECT_TRUE(area.contains(f.frameGeometry()))
+        << f.frameGeometry().width() << "x" << f.frameGeometry().height() << " on " << area.width()
+        << "x" << area.height();
 }
 
 TEST_F(MainForm, RecentItemsUpToTheLastFilledSlotAreShownAtStart) {
