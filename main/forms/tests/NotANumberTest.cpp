@@ -3,7 +3,9 @@
 // beyond a double ("1e999"). Every number box and every grid cell refuses them as it refuses
 // "abc", naming the box or the cell, and nothing is written.
 #include <gtest/gtest.h>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -117,8 +119,9 @@ std::function<void(QDialog&)> Press() {
 }
 
 // A column of 预应力筋设计 typed into its bound box.
-Box Bound(const char* column, bool integer = false) {
-    return {QString::fromUtf8(column),
+// A bound field of 配筋信息: typed by its column, named by its caption.
+Box Bound(const char* column, const char* caption, bool integer = false) {
+    return {QString::fromUtf8(caption),
             [column](QDialog& d, const QString& text) {
                 static_cast<TFrm_PrestressDesign&>(d).SetBoundText(QString::fromUtf8(column), text);
             },
@@ -141,11 +144,13 @@ std::vector<BoxDialog> BoxDialogs() {
          "update 荷载信息 set 人行道人群集度=3, 安装方式=50, 现浇重量=12;",
          Hosted<L>(),
          Press<L, &L::Btn_OKClick>(),
-         {Edit("单侧人行道恒载", &L::DBEdt_SideWalk), Edit("单侧栏杆恒载", &L::DBEdt_Handrail),
-          Edit("边梁一片中横隔板重", &L::DBEdt_BSlabWeight),
-          Edit("中梁一片中横隔板重", &L::DBEdt_ZSlabWeight),
-          Edit("现浇部分重", &L::DBEdt_CastWeight), Edit("人行道人群荷载集度", &L::DBEdt_Person),
-          Edit("全桥满布人群荷载集度", &L::DBEdt_FullPerson)}},
+         {Edit("单侧人行道恒载(kN/m^2)", &L::DBEdt_SideWalk),
+          Edit("单侧栏杆恒载(kN/m)", &L::DBEdt_Handrail),
+          Edit("边梁一片中横隔板重(kN)", &L::DBEdt_BSlabWeight),
+          Edit("中梁一片中横隔板重(kN)", &L::DBEdt_ZSlabWeight),
+          Edit("现浇部分重", &L::DBEdt_CastWeight),
+          Edit("人行道人群荷载集度(kN/m^2)", &L::DBEdt_Person),
+          Edit("全桥满布人群荷载集度(kN/m^2)", &L::DBEdt_FullPerson)}},
         {"上构横向整体布置",
          "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, "
          "车行道中央处铺装层厚度=0.08, 路缘石处铺装层厚度=0.06;",
@@ -171,9 +176,9 @@ std::vector<BoxDialog> BoxDialogs() {
          "",
          Hosted<TFrm_JZLMaterial>(),
          Press<TFrm_JZLMaterial, &TFrm_JZLMaterial::Btn_OkClick>(),
-         {Edit("预制梁容重", &TFrm_JZLMaterial::Edt_PrestressGravity),
-          Edit("现浇部分容重", &TFrm_JZLMaterial::Edt_CastGravity),
-          Edit("桥面铺装容重", &TFrm_JZLMaterial::Edt_DeckGravity)}},
+         {Edit("预制梁容重(kN/m^3)", &TFrm_JZLMaterial::Edt_PrestressGravity),
+          Edit("现浇部分容重(kN/m^3)", &TFrm_JZLMaterial::Edt_CastGravity),
+          Edit("桥面铺装容重(kN/m^3)", &TFrm_JZLMaterial::Edt_DeckGravity)}},
         {"特载信息",
          "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
          "GT6 double,GT7 double,特载轴位个数 double);"
@@ -204,22 +209,27 @@ std::vector<BoxDialog> BoxDialogs() {
          Control("预应力混凝土结构", "预应力筋验算") + "update 普通钢筋信息 set 箍筋面积=1.5;",
          Hosted<P>(),
          Press<P, &P::Button1Click>(),
-         {Edit("纵向受拉钢筋面积", &P::Edt_P_SLZJ), Edit("重心至梁底的距离", &P::Edt_P_ZXJL),
-          Edit("箍筋面积", &P::Edt_P_GJMJ), Bound("徐变系数终值"), Bound("收缩应变终值"),
-          Bound("孔道摩阻系数"), Bound("锚具变形"), Bound("预应力钢束张拉控制应力"),
-          Bound("预应力钢束每次起弯数", true)}},
+         {Edit("纵向受拉钢筋面积(cm^2)", &P::Edt_P_SLZJ),
+          Edit("重心至梁底的距离(m)", &P::Edt_P_ZXJL), Edit("箍筋面积(cm^2)", &P::Edt_P_GJMJ),
+          Bound("徐变系数终值", "徐变系数终值φ"), Bound("收缩应变终值", "收缩应变终值εcs"),
+          Bound("孔道摩阻系数", "摩擦系数μ"), Bound("锚具变形", "锚具变形(m)"),
+          Bound("预应力钢束张拉控制应力", "张拉控制应力(Mpa)"),
+          Bound("预应力钢束每次起弯数", "钢束每次弯起数", true)}},
         {"配筋信息（钢筋混凝土）",
          Control("钢筋混凝土结构", "预应力筋设计"),
          Hosted<P>(),
          Press<P, &P::Button1Click>(),
-         {Edit("纵向受拉钢筋直径", &P::Edt_R_SLZJ, true), Edit("重心至梁底的距离", &P::Edt_R_ZXJL),
-          Edit("箍筋面积", &P::Edt_R_GJMJ), Edit("最大裂缝宽度", &P::Edt_LFKD),
-          Edit("剪力筋重叠宽", &P::Edt_JLJ), Edit("混凝土箍筋承担剪力比", &P::Edt_HG)}},
+         {Edit("受拉钢筋直径(mm)", &P::Edt_R_SLZJ, true),
+          Edit("重心至梁底的距离(m)", &P::Edt_R_ZXJL), Edit("箍筋面积(cm^2)", &P::Edt_R_GJMJ),
+          Edit("最大裂缝宽度(mm)", &P::Edt_LFKD), Edit("剪力筋重叠宽(mm)", &P::Edt_JLJ),
+          Edit("混凝土箍筋承担剪力比", &P::Edt_HG)}},
     };
 }
 
-// 确定 with the text in one box (the others as the dialog opened): refused naming the box,
-// the dialog stays open, and the project is as it was, the box's stored value included.
+// 确定 with the text in one box (the others as the dialog opened): refused naming the box by
+// the caption the dialog shows beside it, the dialog stays open, and the project is as it was,
+// the box's stored value included. The refusals named some boxes by their column or without
+// the unit their caption shows ("预应力钢束张拉控制应力" beside 张拉控制应力(Mpa)).
 TEST(NotANumber, EveryNumberBoxRefusesItNamingTheBoxAndWritesNothing) {
     TempDir dir;
     ui::MessageRecorder messages;
@@ -239,6 +249,10 @@ TEST(NotANumber, EveryNumberBoxRefusesItNamingTheBoxAndWritesNothing) {
                     auto dialog = d.make(host);
                     ASSERT_TRUE(messages.texts().isEmpty())
                         << messages.texts().join('|').toStdString();
+                    QStringList captions;
+                    for (const QLabel* label : dialog->findChildren<QLabel*>())
+                        captions << label->text().trimmed().remove(QRegularExpression("[：:]$"));
+                    EXPECT_TRUE(captions.contains(box.name)) << "no such caption on the screen";
                     box.enter(*dialog, QString::fromUtf8(text));
                     dialog->setResult(0);
                     RunDialogHandler(dialog.get(), [&] { d.ok(*dialog); });
@@ -272,7 +286,7 @@ TEST(NotANumber, TheSidewalkCrowdLoadKeepsItsValue) {
         form.DBEdt_Person->setText(QStringLiteral("nan"));
         form.Btn_OK->click();
         EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("人行道人群荷载集度：“nan”不是有效的数值")});
+                  QStringList{QStringLiteral("人行道人群荷载集度(kN/m^2)：“nan”不是有效的数值")});
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.DBEdt_Person->text(), QStringLiteral("nan"));
         form.DBEdt_Person->setText(QStringLiteral("3.5"));
@@ -663,10 +677,10 @@ TEST(NotANumber, EveryCountBoxRefusesItNamingTheBox) {
 TEST(NotANumber, ALeftBoxIsNamedInTheWordsOfOk) {
     for (const char* text : kNotNumbers) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(
-            NumberFieldMessage(QStringLiteral("人行道人群荷载集度"), QString::fromUtf8(text),
-                               NumberKind::Float),
-            QStringLiteral("人行道人群荷载集度：“%1”不是有效的数值").arg(QString::fromUtf8(text)));
+        EXPECT_EQ(NumberFieldMessage(QStringLiteral("人行道人群荷载集度(kN/m^2)"),
+                                     QString::fromUtf8(text), NumberKind::Float),
+                  QStringLiteral("人行道人群荷载集度(kN/m^2)：“%1”不是有效的数值")
+                      .arg(QString::fromUtf8(text)));
     }
     EXPECT_EQ(NumberFieldMessage(QStringLiteral("每片梁的中横隔板数"), QStringLiteral("nan"),
                                  NumberKind::Integer),
