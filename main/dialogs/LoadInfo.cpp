@@ -18,11 +18,10 @@ const std::array<const char*, kLoadFieldCount> kColumns = {
     "人行道恒载",         "栏杆恒载",       "边主梁一块横隔板重",
     "中主梁一块横隔板重", "人行道人群集度", "全桥满布人群集度"};
 
-// The entries as the dialog's captions name them, without their units, in the order of
-// kColumns.
-const std::array<const char*, kLoadFieldCount> kNames = {
-    "单侧人行道恒载",     "单侧栏杆恒载",       "边梁一片中横隔板重",
-    "中梁一片中横隔板重", "人行道人群荷载集度", "全桥满布人群荷载集度"};
+// The dialog's captions of the entries, with their units, in the order of kColumns.
+const std::array<const char*, kLoadFieldCount> kCaptions = {
+    "单侧人行道恒载(kN/m^2)", "单侧栏杆恒载(kN/m)",         "边梁一片中横隔板重(kN)",
+    "中梁一片中横隔板重(kN)", "人行道人群荷载集度(kN/m^2)", "全桥满布人群荷载集度(kN/m^2)"};
 
 // A stored number as a bound edit shows it: empty for no value.
 QString shown(const QVariant& stored) {
@@ -38,8 +37,8 @@ QVariant entered(const QString& text, const QString& name) {
 
 }  // namespace
 
-QString LoadFieldName(LoadField field) {
-    return QString::fromUtf8(kNames[static_cast<size_t>(field)]);
+QString LoadFieldCaption(LoadField field) {
+    return QString::fromUtf8(kCaptions[static_cast<size_t>(field)]);
 }
 
 VehicleClasses VehicleClassesFor(const QString& code) {
@@ -101,7 +100,7 @@ void SaveLoads(QSqlDatabase db, const LoadEntries& e) {
     ColumnValues values;
     for (int i = 0; i < kLoadFieldCount; ++i)
         values.push_back(
-            {QString::fromUtf8(kColumns[i]), entered(e.texts[i], LoadFieldName(LoadField(i)))});
+            {QString::fromUtf8(kColumns[i]), entered(e.texts[i], LoadFieldCaption(LoadField(i)))});
     if (e.castBound)
         values.push_back({kCast, entered(e.castText, kCastName)});
     values.push_back({QStringLiteral("安装方式"), ErectionValue(e.erection)});

@@ -39,9 +39,9 @@ enum class LoadField {
 inline constexpr int kLoadFieldCount = 6;
 using LoadTexts = std::array<QString, kLoadFieldCount>;
 
-// The entry as the dialog's caption names it, without its unit ("人行道人群荷载集度"); the
-// messages of a text that is no number name it so.
-QString LoadFieldName(LoadField field);
+// The entry's caption in the dialog, with its unit ("人行道人群荷载集度(kN/m^2)"); the messages
+// of a text that is no number name it so.
+QString LoadFieldCaption(LoadField field);
 // The same of 现浇重量's entry.
 inline const QString kCastName = QStringLiteral("现浇部分重");
 

@@ -22,10 +22,10 @@ const std::array<const char*, kLongitudinalFieldCount> kColumns = {
     "主梁计算跨径", "相邻跨支座之间的距离", "主梁支点与跨中横向分配系数变化点到左支点距离",
     "横隔板的高度", "横隔板的厚度",         "每片梁的中横隔板数"};
 
-// The entries as the dialog's captions name them, without their units.
-const std::array<const char*, kLongitudinalFieldCount> kNames = {
-    "主梁计算跨径L", "主梁支点至梁端的距离s", "横向分配系数变化点至支点之间距离m",
-    "横隔板的高度",  "横隔板的厚度",          "每片梁的中横隔板数"};
+// The dialog's captions of the entries, with their units.
+const std::array<const char*, kLongitudinalFieldCount> kCaptions = {
+    "主梁计算跨径L(m)", "主梁支点至梁端的距离s(m)", "横向分配系数变化点至支点之间距离m(m)",
+    "横隔板的高度(m)",  "横隔板的厚度(m)",          "每片梁的中横隔板数"};
 
 QString q(const QString& identifier) {
     return QuoteIdentifier(identifier);
@@ -185,8 +185,8 @@ std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& s
     return values;
 }
 
-QString LongitudinalFieldName(LongitudinalField field) {
-    return QString::fromUtf8(kNames[static_cast<size_t>(field)]);
+QString LongitudinalFieldCaption(LongitudinalField field) {
+    return QString::fromUtf8(kCaptions[static_cast<size_t>(field)]);
 }
 
 void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const MidSpanTypes& shown) {
@@ -198,9 +198,9 @@ void SaveLongitudinal(QSqlDatabase db, const LongitudinalTexts& texts, const Mid
                                        ? QMetaType::Int
                                        : QMetaType::Double));
         else if (i == static_cast<int>(LongitudinalField::ZSlabCount))
-            v = TextToInt(texts[i], LongitudinalFieldName(LongitudinalField(i)));
+            v = TextToInt(texts[i], LongitudinalFieldCaption(LongitudinalField(i)));
         else
-            v = TextToFloat(texts[i], LongitudinalFieldName(LongitudinalField(i)));
+            v = TextToFloat(texts[i], LongitudinalFieldCaption(LongitudinalField(i)));
         row.push_back({QString::fromUtf8(kColumns[i]), v});
     }
     // The span as typed, an empty entry as 0.

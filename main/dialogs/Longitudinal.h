@@ -32,9 +32,9 @@ enum class LongitudinalField {
 inline constexpr int kLongitudinalFieldCount = 6;
 using LongitudinalTexts = std::array<QString, kLongitudinalFieldCount>;
 
-// The entry as the dialog's caption names it, without its unit ("主梁计算跨径L"); the messages
-// of a text that is no number name it so.
-QString LongitudinalFieldName(LongitudinalField field);
+// The entry's caption in the dialog, with its unit ("主梁计算跨径L(m)"); the messages of a text
+// that is no number name it so.
+QString LongitudinalFieldCaption(LongitudinalField field);
 
 // The stored row as text; empty for no value. Throws DatabaseError.
 LongitudinalTexts LoadLongitudinal(QSqlDatabase db);

@@ -14,6 +14,11 @@ namespace {
 const QString kGrade = QStringLiteral("预制梁混凝土强度等级");
 const std::array<const char*, kMaterialFieldCount> kColumns = {
     "预制梁容重", "现浇部分容重", "桥面铺装容重", "预制梁弹性模量", "现浇部分弹性模量"};
+// The dialog's captions of the entries, with their units; a modulus is entered by the grade
+// picker that stands over its hidden entry, and named by the picker's caption.
+const std::array<const char*, kMaterialFieldCount> kCaptions = {
+    "预制梁容重(kN/m^3)", "现浇部分容重(kN/m^3)", "桥面铺装容重(kN/m^3)", "预制梁混凝土强度等级",
+    "现浇混凝土强度等级"};
 
 using engine::rules::kConcreteGrades;
 
@@ -32,6 +37,10 @@ QString modulusText(const engine::rules::ConcreteGradeRow& row) {
 }
 
 }  // namespace
+
+QString MaterialFieldCaption(MaterialField field) {
+    return QString::fromUtf8(kCaptions[static_cast<size_t>(field)]);
+}
 
 QStringList PrecastGradeItems() {
     return grades(kConcreteGrades.size());
@@ -71,7 +80,7 @@ void SaveMaterials(QSqlDatabase db, const MaterialTexts& texts, const QString& g
     ColumnValues values;
     for (int i = 0; i < kMaterialFieldCount; ++i)
         values.push_back({QString::fromUtf8(kColumns[i]),
-                          TextToFloat(texts[i], QString::fromUtf8(kColumns[i]))});
+                          TextToFloat(texts[i], MaterialFieldCaption(MaterialField(i)))});
     values.push_back({QStringLiteral("抗弯弹性模量折减系数"), 1});
     // A modulus between the grades picks no grade: the stored grade stays.
     values.push_back({kGrade, grade.isEmpty() ? storedGrade : grade});

@@ -29,6 +29,10 @@ enum class MaterialField {
 };
 inline constexpr int kMaterialFieldCount = 5;
 using MaterialTexts = std::array<QString, kMaterialFieldCount>;
+// The entry's caption in the dialog, with its unit ("预制梁容重(kN/m^3)"), a modulus's that of
+// the grade picker it is entered by: the dialog takes its captions from here, and a text that
+// is no number is refused by the same words.
+QString MaterialFieldCaption(MaterialField field);
 
 struct MaterialEntries {
     MaterialTexts texts;  // empty for no value or no row

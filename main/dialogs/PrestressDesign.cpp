@@ -29,13 +29,13 @@ QString textOf(const QSqlRecord& r, const QString& column) {
 }
 
 // A typed number, an empty text as no value; a text that is no number is named by its
-// column.
-QVariant numberOrNull(const QString& text, bool integer, const QString& column) {
+// caption.
+QVariant numberOrNull(const QString& text, bool integer, const QString& caption) {
     if (text.trimmed().isEmpty())
         return QVariant(QMetaType(integer ? QMetaType::Int : QMetaType::Double));
     if (integer)
-        return TextToInt(text, column);
-    return TextToFloat(text, column);
+        return TextToInt(text, caption);
+    return TextToFloat(text, caption);
 }
 
 }  // namespace
@@ -91,6 +91,29 @@ const std::vector<BoundColumn>& BoundColumns() {
     return columns;
 }
 
+QString BoundCaption(const QString& column) {
+    static const std::map<QString, QString> captions = {
+        {QStringLiteral("预应力钢束抗拉强度标准值"), QStringLiteral("抗拉强度标准值(Mpa)")},
+        {QStringLiteral("预应力钢束抗拉强度设计值"), QStringLiteral("抗拉强度设计值(Mpa)")},
+        {QStringLiteral("预应力钢束弹性模量"), QStringLiteral("弹性模量(Mpa)")},
+        {QStringLiteral("预应力钢束张拉控制应力"), QStringLiteral("张拉控制应力(Mpa)")},
+        {QStringLiteral("预应力钢束每次起弯数"), QStringLiteral("钢束每次弯起数")},
+        {QStringLiteral("锚头至梁顶最小距离"), QStringLiteral("锚头至梁顶的最小距离(m)")},
+        {QStringLiteral("边梁锚头中心竖向最小间距"), QStringLiteral("边梁锚头中心竖向最小间距(m)")},
+        {QStringLiteral("中梁锚头中心竖向最小间距"), QStringLiteral("中梁锚头中心竖向最小间距(m)")},
+        {QStringLiteral("先张法钢束切断率"), QStringLiteral("先张法钢束切断率(%)")},
+        {QStringLiteral("先张法每次切断钢束的束数"), QStringLiteral("先张法每次切断钢束的束数")},
+        {QStringLiteral("预应力钢束松弛系数"), QStringLiteral("松弛系数ξ")},
+        {QStringLiteral("台座温差"), QStringLiteral("台座温差(°C)")},
+        {QStringLiteral("孔道摩阻系数"), QStringLiteral("摩擦系数μ")},
+        {QStringLiteral("锚具变形"), QStringLiteral("锚具变形(m)")},
+        {QStringLiteral("孔道偏差系数"), QStringLiteral("偏差系数k")},
+        {QStringLiteral("徐变系数终值"), QStringLiteral("徐变系数终值φ")},
+        {QStringLiteral("收缩应变终值"), QStringLiteral("收缩应变终值εcs")}};
+    const auto it = captions.find(column);
+    return it != captions.end() ? it->second : column;
+}
+
 void UpgradeReinforcementTables(QSqlDatabase db) {
     EnsureColumn(db, RebarTable(), QStringLiteral("纵向受拉钢筋面积"), QStringLiteral("double"));
     EnsureColumn(db, PrestressDesignTable(), kEstimateAlikeColumn, QStringLiteral("varchar(6)"));
@@ -128,30 +151,27 @@ RebarTexts LoadRebarTexts(QSqlDatabase db) {
 void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
     const RebarTexts& t = s.rebar;
     ColumnValues rebar;
-    // A typed number of 配筋信息, named by its column.
-    const auto number = [](const char* column, const QString& text) {
-        const QString name = QString::fromUtf8(column);
-        return std::pair<QString, QVariant>{name, TextToFloat(text, name)};
+    // A typed number of 配筋信息 for its column, named by its field's caption.
+    const auto number = [](const char* column, const QString& text, const QString& caption) {
+        return std::pair<QString, QVariant>{QString::fromUtf8(column), TextToFloat(text, caption)};
     };
     if (s.control.structure == kPrestressed) {
-        rebar = {{QStringLiteral("纵向受拉钢筋等级"), StoredText(t.pLongGrade)},
-                 {QStringLiteral("纵向受拉钢筋面积"),
-                  t.pLongArea.trimmed().isEmpty()
-                      ? 0.0
-                      : TextToFloat(t.pLongArea, QStringLiteral("纵向受拉钢筋面积"))},
-                 number("重心至梁底的距离", t.pCentroid),
-                 {QStringLiteral("箍筋等级"), StoredText(t.pStirrupGrade)},
-                 number("箍筋面积", t.pStirrupArea)};
+        rebar = {
+            {QStringLiteral("纵向受拉钢筋等级"), StoredText(t.pLongGrade)},
+            {QStringLiteral("纵向受拉钢筋面积"),
+             t.pLongArea.trimmed().isEmpty() ? 0.0 : TextToFloat(t.pLongArea, kLongAreaCaption)},
+            number("重心至梁底的距离", t.pCentroid, kCentroidCaption),
+            {QStringLiteral("箍筋等级"), StoredText(t.pStirrupGrade)},
+            number("箍筋面积", t.pStirrupArea, kStirrupAreaCaption)};
     } else {
         rebar = {{QStringLiteral("纵向受拉钢筋等级"), StoredText(t.rLongGrade)},
-                 {QStringLiteral("纵向受拉钢筋直径"),
-                  TextToInt(t.rDiameter, QStringLiteral("纵向受拉钢筋直径"))},
-                 number("重心至梁底的距离", t.rCentroid),
+                 {QStringLiteral("纵向受拉钢筋直径"), TextToInt(t.rDiameter, kDiameterCaption)},
+                 number("重心至梁底的距离", t.rCentroid, kCentroidCaption),
                  {QStringLiteral("箍筋等级"), StoredText(t.rStirrupGrade)},
-                 number("箍筋面积", t.rStirrupArea),
-                 number("最大裂缝宽度", t.crackWidth),
-                 number("剪力筋重叠宽", t.overlap),
-                 number("混凝土箍筋承担剪力比", t.shearRatio)};
+                 number("箍筋面积", t.rStirrupArea, kStirrupAreaCaption),
+                 number("最大裂缝宽度", t.crackWidth, kCrackWidthCaption),
+                 number("剪力筋重叠宽", t.overlap, kOverlapCaption),
+                 number("混凝土箍筋承担剪力比", t.shearRatio, kShearRatioCaption)};
     }
     ColumnValues design;
     if (s.estimateAlike)
@@ -159,7 +179,7 @@ void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& s) {
     for (const BoundColumn& c : BoundColumns()) {
         const auto it = s.changedBound.find(c.name);
         if (it != s.changedBound.end())
-            design.push_back({c.name, numberOrNull(it->second, c.integer, c.name)});
+            design.push_back({c.name, numberOrNull(it->second, c.integer, BoundCaption(c.name))});
     }
     std::vector<std::pair<QString, ColumnValues>> tables = {{RebarTable(), rebar}};
     if (!design.empty())

@@ -77,6 +77,19 @@ struct BoundColumn {
     bool integer = false;
 };
 const std::vector<BoundColumn>& BoundColumns();
+// The caption beside a bound column's edit fields, the same on every page that shows it, with
+// its unit ("张拉控制应力(Mpa)"): the dialog takes its captions from here, and a text that is
+// no number is refused by the same words. The column's name for a column no field shows.
+QString BoundCaption(const QString& column);
+
+// The captions of the plain number fields of 普通钢筋信息, with their units, taken likewise.
+inline const QString kLongAreaCaption = QStringLiteral("纵向受拉钢筋面积(cm^2)");
+inline const QString kCentroidCaption = QStringLiteral("重心至梁底的距离(m)");
+inline const QString kStirrupAreaCaption = QStringLiteral("箍筋面积(cm^2)");
+inline const QString kDiameterCaption = QStringLiteral("受拉钢筋直径(mm)");
+inline const QString kCrackWidthCaption = QStringLiteral("最大裂缝宽度(mm)");
+inline const QString kOverlapCaption = QStringLiteral("剪力筋重叠宽(mm)");
+inline const QString kShearRatioCaption = QStringLiteral("混凝土箍筋承担剪力比");
 using BoundTexts = std::map<QString, QString>;  // column -> text shown, empty for no value
 
 // Adds the two columns older projects lack (普通钢筋信息.纵向受拉钢筋面积 and
@@ -115,8 +128,8 @@ struct ReinforcementSave {
     std::optional<bool> estimateAlike;  // none: the check box is hidden
     BoundTexts changedBound;            // only the columns typed into
 };
-// Converts every entry first (ConversionError names the first bad text, nothing written),
-// then writes the tables in one transaction.
+// Converts every entry first (ConversionError names the first bad text by its caption,
+// nothing written), then writes the tables in one transaction.
 void SaveReinforcement(QSqlDatabase db, const ReinforcementSave& save);
 
 // ---- Tendon estimate -----------------------------------------------------------------------

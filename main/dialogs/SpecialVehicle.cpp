@@ -19,7 +19,7 @@ QString column(int i) {
     return i < 7 ? QStringLiteral("GT%1").arg(i + 1) : QStringLiteral("特载轴位个数");
 }
 
-// The entries as the dialog's captions name them.
+// The dialog's captions of the entries, which it takes from here.
 const std::array<const char*, kSpecialVehicleFieldCount> kNames = {"一根轴上左右外轮中距GT(1)",
                                                                    "一根轴上的轮数GT(2)",
                                                                    "一个轮子的着地宽度GT(3)",

@@ -16,7 +16,8 @@ namespace vantry {
 // Edt_Count.
 inline constexpr int kSpecialVehicleFieldCount = 8;
 using SpecialVehicleTexts = std::array<QString, kSpecialVehicleFieldCount>;
-// The entry as the dialog's caption names it ("一根轴上的轮数GT(2)"), in that order.
+// The entry's caption in the dialog ("一根轴上的轮数GT(2)"), in that order: the dialog takes its
+// captions from here, and a text that is no number is refused by the same words.
 QString SpecialVehicleFieldName(int field);
 
 inline const QString kAxleCountBelowOne = QStringLiteral("特载轴位个数不能小于1");

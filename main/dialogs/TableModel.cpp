@@ -189,15 +189,21 @@ int TableModel::beginPending(int row, State state) {
     return row;
 }
 
+QString TableModel::cellName(int row, int column) const {
+    const QString place = place_ ? place_() : table_;
+    // A title broken over two lines reads as one.
+    QString title = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    title.remove(QLatin1Char('\n'));
+    return QStringLiteral("%1第%2行的%3").arg(place).arg(row + 1).arg(title);
+}
+
 void TableModel::setCellText(int row, int column, const QString& text) {
     checkRow(row);
     if (column < 0 || column >= fieldCount())
         throw DialogError(QStringLiteral("没有第%1列").arg(column + 1));
     QVariant v;
     if (!text.isEmpty()) {
-        // The cell named as a refused row is: "截面信息第3行的上缘计算宽度".
-        const QString cell =
-            QStringLiteral("%1第%2行的%3").arg(table_).arg(row + 1).arg(fields_[column].name);
+        const QString cell = cellName(row, column);
         switch (typeOf(fields_[column].declType)) {
             case FieldType::Integer:
                 v = TextToInt(text, cell);
@@ -408,7 +414,6 @@ QStringList TableModel::RowsChangedSinceRead() const {
 
 void TableModel::checkPendingValues() const {
     const Row& row = rows_[pending_];
-    const int rowNumber = pending_ + 1;  // as the grid shows it
     // Whether the user changed the cell since the row was last written (a new row's key is
     // the one it was given).
     const auto changed = [&](int c) {
@@ -416,26 +421,21 @@ void TableModel::checkPendingValues() const {
     };
     const int key = fieldIndex(key_);
     if (key >= 0 && row.values[key].isNull())
-        throw DialogError(
-            QStringLiteral("%1第%2行的%3不可为空值。").arg(table_).arg(rowNumber).arg(key_));
+        throw DialogError(cellName(pending_, key) + QStringLiteral("不可为空值。"));
     // A key typed over: the rows stay keyed 1 to n, each number once, as the counts, the
     // child tables and the deck number them.
     if (key >= 0 && changed(key)) {
         const QString typed = text(pending_, key);
         for (int r = 0; r < recordCount(); ++r)
             if (r != pending_ && text(r, key) == typed)
-                throw DialogError(QStringLiteral("%1第%2行的%3%4与第%5行重复。")
-                                      .arg(table_)
-                                      .arg(rowNumber)
-                                      .arg(key_, typed)
+                throw DialogError(QStringLiteral("%1%2与第%3行重复。")
+                                      .arg(cellName(pending_, key), typed)
                                       .arg(r + 1));
         bool whole = false;
         const qlonglong k = row.values[key].toLongLong(&whole);
         if (isIntegerField(key) && (!whole || k < 1 || k > recordCount()))
-            throw DialogError(QStringLiteral("%1第%2行的%3应在1到%4之间，而不是%5。")
-                                  .arg(table_)
-                                  .arg(rowNumber)
-                                  .arg(key_)
+            throw DialogError(QStringLiteral("%1应在1到%2之间，而不是%3。")
+                                  .arg(cellName(pending_, key))
                                   .arg(recordCount())
                                   .arg(typed));
     }
@@ -446,14 +446,9 @@ void TableModel::checkPendingValues() const {
         if (items.contains(value))
             continue;
         if (value.isEmpty())
-            throw DialogError(QStringLiteral("%1第%2行的%3不可为空值。")
-                                  .arg(table_)
-                                  .arg(rowNumber)
-                                  .arg(fieldName(c)));
-        throw DialogError(QStringLiteral("%1第%2行的%3应为%4之一，而不是%5。")
-                              .arg(table_)
-                              .arg(rowNumber)
-                              .arg(fieldName(c), items.join(QStringLiteral("、")), value));
+            throw DialogError(cellName(pending_, c) + QStringLiteral("不可为空值。"));
+        throw DialogError(QStringLiteral("%1应为%2之一，而不是%3。")
+                              .arg(cellName(pending_, c), items.join(QStringLiteral("、")), value));
     }
 }
 

@@ -51,9 +51,17 @@ class TableModel : public QAbstractTableModel {
     // locale, NULL as an empty text.
     QString text(int row, int column) const;
 
+    // Where the rows stand on the screen, as a refused cell is named: the window, page or box
+    // that shows them ("第1类截面参数", "预应力筋预估信息（边梁）"), asked when a refusal is
+    // worded, since a caption can follow the project. Without it, the table's name. A refused
+    // cell is named by that place, its row as the grid shows it (from 1, top down) and its
+    // column's title: "第1类截面参数第2行的节线宽度(m)".
+    void setPlaceName(std::function<QString()> place) { place_ = std::move(place); }
+    QString cellName(int row, int column) const;
+
     // Sets a cell from the text the user typed: an integer or floating-point column
     // converts it under the user's locale (an empty text stores NULL); a text column takes it
-    // as it is. Throws ConversionError naming table, row and column ("截面信息第3行的上缘计算宽度：
+    // as it is. Throws ConversionError naming the cell (cellName: "截面信息第3行的上缘计算宽度：
     // “nan”不是有效的数值"), leaving the cell as it was. Starts edit state (or
     // keeps insert state) on that row; another row in edit or insert state is posted first.
     void setCellText(int row, int column, const QString& text);
@@ -63,11 +71,11 @@ class TableModel : public QAbstractTableModel {
     // Whether the pending row is a new row nothing was typed into (its post drops it).
     bool pendingRowIsUntypedNew() const;
     // Writes the row in edit or insert state; an untouched new row is dropped. Nothing in
-    // browse state. Throws DatabaseError, keeping the state, and DialogError, writing nothing,
-    // for a row whose key is empty, and for a key or a choice the user changed to a value the
-    // rows may not hold: a key another row holds or one outside 1 to the number of rows (the
-    // rows stay keyed 1 to n), a value none of its column's choices, a new row's key that a
-    // row another program added meanwhile holds.
+    // browse state. Throws DatabaseError, keeping the state, and DialogError naming the cell as
+    // setCellText does, writing nothing, for a row whose key is empty, and for a key or a choice
+    // the user changed to a value the rows may not hold: a key another row holds or one outside 1
+    // to the number of rows (the rows stay keyed 1 to n), a value none of its column's choices,
+    // a new row's key that a row another program added meanwhile holds.
     // Only the cells the user set are written, and only over the row as it was read: a row
     // another program changed in the project since (StoredRowChange) goes to onStaleRow
     // first (without it, DialogError and nothing written).
@@ -155,6 +163,7 @@ class TableModel : public QAbstractTableModel {
     std::vector<Row> rows_;
     std::map<int, QString> titles_;
     std::map<int, QStringList> choices_;
+    std::function<QString()> place_;
     State state_ = State::Browse;
     int pending_ = -1;
     Row saved_;  // the pending row as it was before the edit

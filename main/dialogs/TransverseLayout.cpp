@@ -27,20 +27,25 @@ const std::array<const char*, kTransverseFieldCount> kColumns = {"车行道宽�
                                                                  "边梁现浇接缝宽",
                                                                  "中梁现浇接缝宽"};
 
-// The entries as the dialog's captions name them, without their units.
-const std::array<const char*, kTransverseFieldCount> kNames = {"车行道宽度",
-                                                               "左侧人行道宽",
-                                                               "右侧人行道宽",
-                                                               "行车道数",
-                                                               "主梁片数",
-                                                               "左栏杆内侧坐标",
-                                                               "边梁中轴线至左边缘距离",
-                                                               "边中梁中轴线之间的距离",
-                                                               "中梁中轴线之间的距离",
-                                                               "车行道中央处铺装层厚度",
-                                                               "路缘石处铺装层厚度",
-                                                               "边梁现浇接缝宽",
-                                                               "中梁现浇接缝宽"};
+// The dialog's captions of the entries, with their units.
+const std::array<const char*, kTransverseFieldCount> kCaptions = {"车行道宽度(m)",
+                                                                  "左侧人行道宽(m) ",
+                                                                  "右侧人行道宽(m)",
+                                                                  "行车道数",
+                                                                  "主梁片数",
+                                                                  "左栏杆内侧坐标(m)",
+                                                                  "边梁中轴线至左边缘距离(m)",
+                                                                  "边中梁中轴线之间的距离(m)",
+                                                                  "中梁中轴线之间的距离(m)",
+                                                                  "车行道中央处铺装层厚度(m)",
+                                                                  "路缘石处铺装层厚度(m)",
+                                                                  "边梁现浇接缝宽(m)",
+                                                                  "中梁现浇接缝宽(m)"};
+
+// An entry as a refusal names it: its caption.
+QString nameOf(int i) {
+    return QString::fromUtf8(kCaptions[i]).trimmed();
+}
 
 bool isCount(int i) {
     return i == static_cast<int>(TransverseField::LaneCount) ||
@@ -52,6 +57,10 @@ QString yesOrNo(const QString& stored) {
 }
 
 }  // namespace
+
+QString TransverseFieldCaption(TransverseField field) {
+    return QString::fromUtf8(kCaptions[static_cast<size_t>(field)]);
+}
 
 int LaneCountFromWidth(double width) {
     // Lower bounds of the bands of 2 to 8 lanes, metres.
@@ -66,7 +75,8 @@ int LaneCountFromWidth(double width) {
 std::optional<int> ProposedLaneCount(const QString& widthText) {
     if (widthText.isEmpty())
         return std::nullopt;
-    return LaneCountFromWidth(TextToFloat(widthText, QString::fromUtf8(kNames[0])));
+    return LaneCountFromWidth(
+        TextToFloat(widthText, nameOf(static_cast<int>(TransverseField::CarriageWay))));
 }
 
 TransverseRow LoadTransverse(QSqlDatabase db) {
@@ -89,7 +99,7 @@ TransverseRow LoadTransverse(QSqlDatabase db) {
 void SaveTransverse(QSqlDatabase db, const TransverseTexts& texts, const TransverseRow& kept) {
     ColumnValues values;
     for (int i = 0; i < kTransverseFieldCount; ++i) {
-        const QString name = QString::fromUtf8(kNames[i]);
+        const QString name = nameOf(i);
         const QVariant v = isCount(i) ? QVariant(TextToInt(texts[i], name))
                                       : QVariant(TextToFloat(texts[i], name));
         values.push_back({QString::fromUtf8(kColumns[i]), v});

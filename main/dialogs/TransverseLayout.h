@@ -30,6 +30,10 @@ enum class TransverseField {
 inline constexpr int kTransverseFieldCount = 13;
 using TransverseTexts = std::array<QString, kTransverseFieldCount>;
 
+// The entry's caption in the dialog, with its unit ("车行道宽度(m)"); a text that is no number
+// is refused by the same words.
+QString TransverseFieldCaption(TransverseField field);
+
 // Lanes proposed for a carriageway of w metres: one lane per 3.5 m band from 7 m, each
 // bound belonging to the upper band, at most 8 (6.9 -> 1, 7 -> 2, 10.5 -> 3, 28 -> 8).
 int LaneCountFromWidth(double width);
@@ -51,8 +55,9 @@ inline const QString kZeroPavement = QStringLiteral("桥面铺装层厚度不能
 
 // Converts every entry (counts as integers, the rest as floating-point numbers), checks the
 // two pavement thicknesses, then replaces the whole table by one row in one transaction.
-// Throws ConversionError naming the first entry that is no number, or DialogError(kZeroPavement)
-// with nothing written; DatabaseError leaves the stored rows as they were.
+// Throws ConversionError naming the first entry that is no number by its caption, or
+// DialogError(kZeroPavement) with nothing written; DatabaseError leaves the stored rows as they
+// were.
 void SaveTransverse(QSqlDatabase db, const TransverseTexts& texts, const TransverseRow& kept);
 
 // ---- Schematic ------------------------------------------------------------------------------

@@ -173,9 +173,8 @@ bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir
                  .arg(QuoteIdentifier(ControlTable()), set),
              {*frequency, *impact});
     if (beyondField && why)
-        *why = QStringLiteral("简支梁结构基频不小于%1Hz,超出 cjxs.out 的字段(“%2”),按%1Hz保存")
-                   .arg(kFrequencyBeyondField)
-                   .arg(QString::fromStdString(full));
+        *why = QStringLiteral("简支梁结构基频不小于%1Hz,超出内力计算程序输出的位数,按%1Hz保存")
+                   .arg(kFrequencyBeyondField);
     return true;
 }
 

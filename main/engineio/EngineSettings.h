@@ -22,14 +22,14 @@ QString WriteEngineSettings(const std::filesystem::path& programDir, const QStri
 void WriteTensionBatchFiles(QSqlDatabase db, const std::filesystem::path& programDir);
 
 // The frequency field of cjxs.out: six characters, three decimals. A frequency it cannot hold
-// is written as six stars and stored as kFrequencyBeyondField, the least value beyond it.
+// is written as six stars and stored as kFrequencyBeyondField (main/project/SettingsRows.h),
+// the least value beyond it.
 inline constexpr std::size_t kFrequencyFieldWidth = 6;
-inline constexpr double kFrequencyBeyondField = 100;
 
 // Reads cjxs.out and stores its two numbers in 控制信息. False, with nothing stored and a
 // reason in *why, when the file is missing or does not begin with two numbers. A frequency
 // beyond its field is stored as kFrequencyBeyondField with the impact factor after it, and
-// *why says so (true).
+// *why says so (true) in the user's words, which name no engine file.
 bool ReadDynamicFactors(QSqlDatabase db, const std::filesystem::path& programDir, QString* why);
 
 }  // namespace vantry::engineio

@@ -1,11 +1,15 @@
 #include "DialogHost.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "DataGrid.h"
 #include "main/dialogs/DialogConventions.h"
@@ -39,11 +43,147 @@ void NoFocusOnPageControl(QTabWidget* pages) {
     pages->setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+// A page as the keys reach it: the page controls from the outermost in, each with its page.
+using PagePath = std::vector<std::pair<QTabWidget*, int>>;
+
+// The page control whose page holds the widget, within its window; none outside every page.
+QTabWidget* EnclosingPageControl(const QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(p))
+            return tabs;
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// The pages of tabs the keys go through, in the order of its tabs, a nested page control's
+// pages in place of the page holding it.
+void CollectPages(QTabWidget* tabs, const QList<QTabWidget*>& all, const PagePath& path,
+                  std::vector<PagePath>& pages) {
+    const bool tabRow = !tabs->tabBar()->isHidden();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabRow ? !tabs->isTabVisible(i) || !tabs->isTabEnabled(i) : i != tabs->currentIndex())
+            continue;
+        PagePath here = path;
+        here.emplace_back(tabs, i);
+        bool nested = false;
+        for (QTabWidget* inner : all)
+            if (!inner->isHidden() && EnclosingPageControl(inner) == tabs &&
+                tabs->widget(i)->isAncestorOf(inner)) {
+                CollectPages(inner, all, here, pages);
+                nested = true;
+            }
+        if (!nested)
+            pages.push_back(std::move(here));
+    }
+}
+
+// The first control of the page that Tab would stop at.
+QWidget* FirstControlOf(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    return nullptr;
+}
+
+// Takes the page keys of one window before any of its widgets sees them: a grid or a nested
+// page control would take Ctrl+Tab for itself.
+class PageKeyFilter : public QObject {
+  public:
+    explicit PageKeyFilter(QWidget* window) : QObject(window), window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~PageKeyFilter() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        return StepPageByKey(window_, *static_cast<QKeyEvent*>(event));
+    }
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+bool StepPageByKey(QWidget* window, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers m = key.modifiers() & ~Qt::KeypadModifier;
+    if (!(m & Qt::ControlModifier) || (m & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const bool shift = m & Qt::ShiftModifier;
+    int step = 1;
+    bool outer = false;
+    switch (key.key()) {
+        case Qt::Key_Tab:
+            step = shift ? -1 : 1;
+            break;
+        case Qt::Key_Backtab:
+            step = -1;
+            break;
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+            if (shift)
+                return false;
+            step = key.key() == Qt::Key_PageDown ? 1 : -1;
+            outer = true;
+            break;
+        default:
+            return false;
+    }
+    QList<QTabWidget*> all;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        if (tabs->window() == window)
+            all.push_back(tabs);
+    std::vector<PagePath> pages;
+    for (QTabWidget* tabs : all)
+        if (!tabs->isHidden() && !EnclosingPageControl(tabs))
+            CollectPages(tabs, all, {}, pages);
+    if (pages.empty())
+        return !all.isEmpty();
+    const int n = static_cast<int>(pages.size());
+    const auto shown = [](const PagePath& path) {
+        return std::all_of(path.begin(), path.end(),
+                           [](const auto& p) { return p.first->currentIndex() == p.second; });
+    };
+    const auto at = std::find_if(pages.begin(), pages.end(), shown);
+    PagePath target;
+    if (at == pages.end()) {
+        target = pages.front();
+    } else {
+        const int from = static_cast<int>(at - pages.begin());
+        int to = (from + step + n) % n;
+        // The outer control's next page keeps the nested control's page as it is.
+        while (outer && to != from && pages[to].front() == pages[from].front())
+            to = (to + step + n) % n;
+        if (to == from)
+            return true;
+        target = outer ? PagePath{pages[to].front()} : pages[to];
+    }
+    for (const auto& [tabs, index] : target)
+        if (tabs->currentIndex() != index)
+            tabs->setCurrentIndex(index);
+    const auto& [tabs, index] = target.back();
+    QWidget* page = tabs->widget(index);
+    QWidget* focus = QApplication::focusWidget();
+    if (page && !(focus && page->isAncestorOf(focus)))
+        if (QWidget* first = FirstControlOf(page))
+            first->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 DataEntryDialog::DataEntryDialog(QWidget* owner, QSqlDatabase project)
     : QDialog(owner), project_(project) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DialogFont(13));
+    new PageKeyFilter(this);
 }
 
 DataEntryDialog::~DataEntryDialog() = default;  // an open savepoint rolls back

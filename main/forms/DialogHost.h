@@ -19,6 +19,7 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 
+class QKeyEvent;
 class QTabWidget;
 
 namespace vantry {
@@ -70,10 +71,23 @@ bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,
 // changes its pages): it handed the focus to its row, and Tab stopped at a hidden row.
 void NoFocusOnPageControl(QTabWidget* pages);
 
+// The page keys of a window, wherever its focus is (a grid's cell and a field included):
+// Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous page whose tab shows, a page
+// that holds a page control of its own standing for that control's pages in their order (the
+// estimate page's 边梁 and 中梁), round from the last to the first; Ctrl+PgDn and Ctrl+PgUp go
+// to the next and the previous page of the outer page control. A page control without its tab
+// row shows only the page it shows. The focus goes to the first control of the page shown,
+// unless the page's own handler put it there. True when the key is a page key of a window with
+// page controls: it is taken, also where no other page shows. Qt's page control turned Ctrl+Tab
+// to pages whose tabs it hid and kept it from the outer control when the focus stood in a
+// nested one.
+bool StepPageByKey(QWidget* window, const QKeyEvent& key);
+
 // A data-entry dialog: 确定 is its default button (OkCancelRow; a dialog that builds its own
-// sets it), and Enter presses no other. FormActivate runs once, when the dialog is first shown, and
-// FormClose on every way of closing (a button, Escape, the close box), both through
-// RunDialogHandler; a FormClose that returns false or fails keeps the dialog open.
+// sets it), and Enter presses no other. Its page keys are StepPageByKey's. FormActivate runs once,
+// when the dialog is first shown, and FormClose on every way of closing (a button, Escape, the
+// close box), both through RunDialogHandler; a FormClose that returns false or fails keeps the
+// dialog open.
 //
 // Everything the dialog writes to the project while it is shown is held in a savepoint taken
 // before FormActivate: accepting the dialog (its confirm button, after its checks) keeps it,

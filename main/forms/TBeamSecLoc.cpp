@@ -58,8 +58,7 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     DBEdt_ZSlabCount = edit("DBEdt_ZSlabCount");
     DBEdt_ZChange->setToolTip(
         QStringLiteral("有中横隔板，则填第一块中横隔板距左支点距离，否则填1/6计算跨径"));
-    // A caption is the entry's name and its unit; a text that is no number is named by the
-    // name.
+    // A text that is no number is named by the entry's caption.
     using vantry::LongitudinalField;
     auto group = [&](const QString& title,
                      std::initializer_list<std::pair<LongitudinalField, QLineEdit*>> rows) {
@@ -70,10 +69,10 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
         int r = 0;
         for (auto [field, e] : rows) {
             const bool count = field == LongitudinalField::ZSlabCount;
-            const QString name = vantry::LongitudinalFieldName(field);
+            const QString caption = vantry::LongitudinalFieldCaption(field);
             vantry::CheckNumberWhenLeft(
-                e, name, count ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
-            g->addWidget(new QLabel(count ? name : name + QStringLiteral("(m)"), box), r, 0);
+                e, caption, count ? vantry::NumberKind::Integer : vantry::NumberKind::Float);
+            g->addWidget(new QLabel(caption, box), r, 0);
             g->addWidget(e, r++, 1);
         }
         return box;
@@ -129,10 +128,12 @@ TBeamSecLoc::TBeamSecLoc(vantry::DialogHost& host, QWidget* owner)
     GroupBox5->setTitle(QStringLiteral("边梁截面纵向变化信息"));
     GroupBox5->setMinimumWidth(272);
     GroupBox6->setTitle(QStringLiteral("中梁截面纵向变化信息"));
-    // A refused count names its box, whose title follows the project's girders.
+    // A refused count or cell names its box, whose title follows the project's girders.
     for (auto [arrows, box] : {std::pair{UpDown1, GroupBox5}, std::pair{UpDown2, GroupBox6}})
         arrows->setFieldName(
             [box = box] { return box->title() + QStringLiteral("中的截面变化点总数"); });
+    ADOQuery1->setPlaceName([this] { return GroupBox5->title(); });
+    ADOQuery2->setPlaceName([this] { return GroupBox6->title(); });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     panel->addWidget(splitter);

@@ -45,16 +45,18 @@ TFrm_JZLMaterial::TFrm_JZLMaterial(vantry::DialogHost& host, QWidget* owner)
         e->hide();
         return c;
     };
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"预制梁容重(kN/m^3)", Edt_PrestressGravity},
-        {"预制梁混凝土强度等级", covered(ComboBox1, Edt_PrestressE)},
-        {"现浇部分容重(kN/m^3)", Edt_CastGravity},
-        {"现浇混凝土强度等级", covered(ComboBox2, Edt_CastE)},
-        {"桥面铺装容重(kN/m^3)", Edt_DeckGravity}};
+    using vantry::MaterialField;
+    using vantry::MaterialFieldCaption;
+    const std::pair<QString, QWidget*> rows[] = {
+        {MaterialFieldCaption(MaterialField::PrestressGravity), Edt_PrestressGravity},
+        {MaterialFieldCaption(MaterialField::PrestressE), covered(ComboBox1, Edt_PrestressE)},
+        {MaterialFieldCaption(MaterialField::CastGravity), Edt_CastGravity},
+        {MaterialFieldCaption(MaterialField::CastE), covered(ComboBox2, Edt_CastE)},
+        {MaterialFieldCaption(MaterialField::DeckGravity), Edt_DeckGravity}};
     int r = 0;
     QWidget* previous = nullptr;  // Tab goes down the rows
-    for (auto [caption, w] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
+    for (const auto& [caption, w] : rows) {
+        grid->addWidget(new QLabel(caption, box), r, 0);
         grid->addWidget(w, r++, 1);
         if (previous)
             setTabOrder(previous, w);

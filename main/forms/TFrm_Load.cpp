@@ -42,12 +42,11 @@ TFrm_Load::TFrm_Load(vantry::DialogHost& host, QWidget* owner)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // The caption is the entry's name and its unit; a text that is no number is named by
-    // the name.
-    auto row = [](QGridLayout* g, int r, vantry::LoadField field, const char* unit, QLineEdit* e) {
-        const QString name = vantry::LoadFieldName(field);
-        vantry::CheckNumberWhenLeft(e, name);
-        g->addWidget(new QLabel(name + QString::fromLatin1(unit)), r, 0);
+    // A text that is no number is named by the entry's caption.
+    auto row = [](QGridLayout* g, int r, vantry::LoadField field, QLineEdit* e) {
+        const QString caption = vantry::LoadFieldCaption(field);
+        vantry::CheckNumberWhenLeft(e, caption);
+        g->addWidget(new QLabel(caption), r, 0);
         g->addWidget(e, r, 1);
     };
 
@@ -56,13 +55,13 @@ TFrm_Load::TFrm_Load(vantry::DialogHost& host, QWidget* owner)
     auto* cl = new QVBoxLayout(construction);
     auto* fittings = new QGroupBox(QStringLiteral("附属设施荷载"));
     auto* fg = new QGridLayout(fittings);
-    row(fg, 0, vantry::LoadField::SideWalk, "(kN/m^2)", DBEdt_SideWalk);
-    row(fg, 1, vantry::LoadField::Handrail, "(kN/m)", DBEdt_Handrail);
+    row(fg, 0, vantry::LoadField::SideWalk, DBEdt_SideWalk);
+    row(fg, 1, vantry::LoadField::Handrail, DBEdt_Handrail);
     cl->addWidget(fittings);
     auto* diaphragms = new QGroupBox(QStringLiteral("横隔板"));
     auto* dg = new QGridLayout(diaphragms);
-    row(dg, 0, vantry::LoadField::BSlabWeight, "(kN)", DBEdt_BSlabWeight);
-    row(dg, 1, vantry::LoadField::ZSlabWeight, "(kN)", DBEdt_ZSlabWeight);
+    row(dg, 0, vantry::LoadField::BSlabWeight, DBEdt_BSlabWeight);
+    row(dg, 1, vantry::LoadField::ZSlabWeight, DBEdt_ZSlabWeight);
     RadioButton1 = new QRadioButton(QStringLiteral("预制"));
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton2 = new QRadioButton(QStringLiteral("现浇"));
@@ -104,8 +103,8 @@ TFrm_Load::TFrm_Load(vantry::DialogHost& host, QWidget* owner)
     sl->addWidget(vehicles, 0, 0);
     auto* crowd = new QGroupBox(QStringLiteral("人群荷载"));
     auto* pg = new QGridLayout(crowd);
-    row(pg, 0, vantry::LoadField::Person, "(kN/m^2)", DBEdt_Person);
-    row(pg, 1, vantry::LoadField::FullPerson, "(kN/m^2)", DBEdt_FullPerson);
+    row(pg, 0, vantry::LoadField::Person, DBEdt_Person);
+    row(pg, 1, vantry::LoadField::FullPerson, DBEdt_FullPerson);
     sl->addWidget(crowd, 0, 1);
     auto* special = new QGroupBox(QStringLiteral("特载信息"));
     auto* sg = new QHBoxLayout(special);

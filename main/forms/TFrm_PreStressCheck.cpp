@@ -87,6 +87,13 @@ TFrm_PreStressCheck::TFrm_PreStressCheck(vantry::DialogHost& host, QWidget* owne
     top2->addStretch();
     PageControl1->addTab(TabSheet1, QStringLiteral("边梁"));
     PageControl1->addTab(TabSheet2, QStringLiteral("中梁"));
+    // A refused cell is named by the caption and, where the girders' tabs show, the tab.
+    ADOQuery1->setPlaceName([this] {
+        return PageControl1->tabBar()->isHidden()
+                   ? windowTitle()
+                   : QStringLiteral("%1（%2）")
+                         .arg(windowTitle(), PageControl1->tabText(PageControl1->currentIndex()));
+    });
     layout->addWidget(PageControl1, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -112,14 +112,10 @@ void TFrm_PrestressDesign::BuildBasicPage() {
     auto* v = new QHBoxLayout(TabSheet2);
     auto* mech = new QGroupBox(QStringLiteral("预应力筋力学参数"), TabSheet2);
     auto* g = grid(mech);
-    addRow(g, 0, 0, QStringLiteral("抗拉强度标准值(Mpa)"),
-           AddBound(mech, "DBEdt_KLBZ", QStringLiteral("预应力钢束抗拉强度标准值")));
-    addRow(g, 1, 0, QStringLiteral("抗拉强度设计值(Mpa)"),
-           AddBound(mech, "DBEdt_KLSJ", QStringLiteral("预应力钢束抗拉强度设计值")));
-    addRow(g, 2, 0, QStringLiteral("弹性模量(Mpa)"),
-           AddBound(mech, "DBEdt_TXML", QStringLiteral("预应力钢束弹性模量")));
-    addRow(g, 3, 0, QStringLiteral("张拉控制应力(Mpa)"),
-           AddBound(mech, "DBEdt_ZLKZ", QStringLiteral("预应力钢束张拉控制应力")));
+    AddBoundRow(g, 0, mech, "DBEdt_KLBZ", QStringLiteral("预应力钢束抗拉强度标准值"));
+    AddBoundRow(g, 1, mech, "DBEdt_KLSJ", QStringLiteral("预应力钢束抗拉强度设计值"));
+    AddBoundRow(g, 2, mech, "DBEdt_TXML", QStringLiteral("预应力钢束弹性模量"));
+    AddBoundRow(g, 3, mech, "DBEdt_ZLKZ", QStringLiteral("预应力钢束张拉控制应力"));
     g->setRowStretch(4, 1);
     v->addWidget(mech);
     auto* bars = new QGroupBox(QStringLiteral("普通钢筋信息"), TabSheet2);
@@ -130,10 +126,10 @@ void TFrm_PrestressDesign::BuildBasicPage() {
     CB_P_GJDJ = gradeBox(bars, "CB_P_GJDJ");
     Edt_P_GJMJ = plainEdit(bars, "Edt_P_GJMJ");
     addRow(b, 0, 0, QStringLiteral("纵向受拉钢筋等级"), CB_P_ZXSL);
-    addRow(b, 1, 0, QStringLiteral("纵向受拉钢筋面积(cm^2)"), Edt_P_SLZJ);
-    addRow(b, 2, 0, QStringLiteral("重心至梁底的距离(m)"), Edt_P_ZXJL);
+    addRow(b, 1, 0, vantry::kLongAreaCaption, Edt_P_SLZJ);
+    addRow(b, 2, 0, vantry::kCentroidCaption, Edt_P_ZXJL);
     addRow(b, 3, 0, QStringLiteral("箍筋等级"), CB_P_GJDJ);
-    addRow(b, 4, 0, QStringLiteral("箍筋面积(cm^2)"), Edt_P_GJMJ);
+    addRow(b, 4, 0, vantry::kStirrupAreaCaption, Edt_P_GJMJ);
     b->setRowStretch(5, 1);
     v->addWidget(bars);
 }
@@ -144,35 +140,26 @@ void TFrm_PrestressDesign::BuildPostTensionedPage() {
     auto* v = new QHBoxLayout(TabSheet1);
     auto* design = new QGroupBox(QStringLiteral("后张法预应力筋设计 "), TabSheet1);
     auto* g = grid(design);
-    addRow(g, 0, 0, QStringLiteral("钢束每次弯起数"),
-           AddBound(design, "DBEdt_GSQWS", QStringLiteral("预应力钢束每次起弯数")));
-    addRow(g, 1, 0, QStringLiteral("锚头至梁顶的最小距离(m)"),
-           AddBound(design, "DBEdt_LDJL", QStringLiteral("锚头至梁顶最小距离")));
-    addRow(g, 2, 0, QStringLiteral("边梁锚头中心竖向最小间距(m)"),
-           AddBound(design, "DBEdt_BLMJ", QStringLiteral("边梁锚头中心竖向最小间距")));
-    addRow(g, 3, 0, QStringLiteral("中梁锚头中心竖向最小间距(m)"),
-           AddBound(design, "DBEdt_ZLMJ", QStringLiteral("中梁锚头中心竖向最小间距")), &Label42);
+    AddBoundRow(g, 0, design, "DBEdt_GSQWS", QStringLiteral("预应力钢束每次起弯数"));
+    AddBoundRow(g, 1, design, "DBEdt_LDJL", QStringLiteral("锚头至梁顶最小距离"));
+    AddBoundRow(g, 2, design, "DBEdt_BLMJ", QStringLiteral("边梁锚头中心竖向最小间距"));
+    AddBoundRow(g, 3, design, "DBEdt_ZLMJ", QStringLiteral("中梁锚头中心竖向最小间距"), QString(),
+                &Label42);
     Label42->setObjectName(QStringLiteral("Label42"));
     g->setRowStretch(4, 1);
     v->addWidget(design);
     auto* loss = new QGroupBox(QStringLiteral("后张法预应力损失计算参数"), TabSheet1);
     auto* l = grid(loss);
-    addRow(l, 0, 0, QStringLiteral("松弛系数ξ"),
-           AddBound(loss, "DBEdt_HZ_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint));
-    addRow(l, 1, 0, QStringLiteral("摩擦系数μ"),
-           AddBound(loss, "DBEdt_MZXS", QStringLiteral("孔道摩阻系数"),
-                    QStringLiteral("预应力钢筋与管道壁之间摩擦系数，按规范表6.2.2采用")));
-    addRow(l, 2, 0, QStringLiteral("锚具变形(m)"),
-           AddBound(loss, "DBEdt_MJBX", QStringLiteral("锚具变形"),
-                    QStringLiteral("预应力直线钢筋由锚具变形、钢筋回缩和接缝压缩引起的预"
-                                   "应力损失，单位(m)按规范表6.2.3采用")));
-    addRow(l, 3, 0, QStringLiteral("偏差系数k"),
-           AddBound(loss, "DBEdt_PCXS", QStringLiteral("孔道偏差系数"),
-                    QStringLiteral("管道每米局部偏差对摩擦的影响系数，按规范表6.2.2采用")));
-    addRow(l, 4, 0, QStringLiteral("徐变系数终值φ"),
-           AddBound(loss, "DBEdt_HZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint));
-    addRow(l, 5, 0, QStringLiteral("收缩应变终值εcs"),
-           AddBound(loss, "DBEdt_HZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint));
+    AddBoundRow(l, 0, loss, "DBEdt_HZ_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint);
+    AddBoundRow(l, 1, loss, "DBEdt_MZXS", QStringLiteral("孔道摩阻系数"),
+                QStringLiteral("预应力钢筋与管道壁之间摩擦系数，按规范表6.2.2采用"));
+    AddBoundRow(l, 2, loss, "DBEdt_MJBX", QStringLiteral("锚具变形"),
+                QStringLiteral("预应力直线钢筋由锚具变形、钢筋回缩和接缝压缩引起的预"
+                               "应力损失，单位(m)按规范表6.2.3采用"));
+    AddBoundRow(l, 3, loss, "DBEdt_PCXS", QStringLiteral("孔道偏差系数"),
+                QStringLiteral("管道每米局部偏差对摩擦的影响系数，按规范表6.2.2采用"));
+    AddBoundRow(l, 4, loss, "DBEdt_HZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint);
+    AddBoundRow(l, 5, loss, "DBEdt_HZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint);
     v->addWidget(loss);
 }
 
@@ -182,24 +169,18 @@ void TFrm_PrestressDesign::BuildPretensionedPage() {
     auto* v = new QHBoxLayout(TabSheet7);
     auto* design = new QGroupBox(QStringLiteral("先张法预应力筋设计"), TabSheet7);
     auto* g = grid(design);
-    addRow(g, 0, 0, QStringLiteral("先张法钢束切断率(%)"),
-           AddBound(design, "DBEdt_XZQD", QStringLiteral("先张法钢束切断率")));
-    addRow(g, 1, 0, QStringLiteral("先张法每次切断钢束的束数"),
-           AddBound(design, "DBEdt_QDSL", QStringLiteral("先张法每次切断钢束的束数")));
+    AddBoundRow(g, 0, design, "DBEdt_XZQD", QStringLiteral("先张法钢束切断率"));
+    AddBoundRow(g, 1, design, "DBEdt_QDSL", QStringLiteral("先张法每次切断钢束的束数"));
     g->setRowStretch(2, 1);
     v->addWidget(design);
     auto* loss = new QGroupBox(QStringLiteral("先张法预应力损失计算参数"), TabSheet7);
     auto* l = grid(loss);
-    addRow(l, 0, 0, QStringLiteral("松弛系数ξ"),
-           AddBound(loss, "DBEdt_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint));
-    addRow(l, 1, 0, QStringLiteral("台座温差(°C)"),
-           AddBound(loss, "DBEdt_TZWC", QStringLiteral("台座温差"),
-                    QStringLiteral("计算先张法预应力混凝土构件，当采用加热方法养护时，由钢"
-                                   "筋与台座之间的温差引起的预应力损失。")));
-    addRow(l, 2, 0, QStringLiteral("徐变系数终值φ"),
-           AddBound(loss, "DBEdt_XZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint));
-    addRow(l, 3, 0, QStringLiteral("收缩应变终值εcs"),
-           AddBound(loss, "DBEdt_XZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint));
+    AddBoundRow(l, 0, loss, "DBEdt_SCXS", QStringLiteral("预应力钢束松弛系数"), kRelaxHint);
+    AddBoundRow(l, 1, loss, "DBEdt_TZWC", QStringLiteral("台座温差"),
+                QStringLiteral("计算先张法预应力混凝土构件，当采用加热方法养护时，由钢"
+                               "筋与台座之间的温差引起的预应力损失。"));
+    AddBoundRow(l, 2, loss, "DBEdt_XZ_XBXS", QStringLiteral("徐变系数终值"), kCreepHint);
+    AddBoundRow(l, 3, loss, "DBEdt_XZ_SSYB", QStringLiteral("收缩应变终值"), kCreepHint);
     l->setRowStretch(4, 1);
     v->addWidget(loss);
 }
@@ -259,6 +240,14 @@ void TFrm_PrestressDesign::BuildEstimatePage() {
         Label8->fontMetrics().horizontalAdvance(QStringLiteral("预估边梁跨中截面钢束最大层数")) +
         4);
     DBGrid2->setToolTip(QStringLiteral("双击本层钢束总数表格，可以定义本层钢束详细信息"));
+    // A refused cell is named by the page and, where the girders' tabs show, the girder's tab.
+    ADOQuery1->setPlaceName([this] {
+        const QString caption = PageControl1->tabText(PageControl1->indexOf(TabSheet3));
+        return EstimateTabsShown()
+                   ? QStringLiteral("%1（%2）")
+                         .arg(caption, PageControl2->tabText(PageControl2->currentIndex()))
+                   : caption;
+    });
     PageControl2->addTab(TabSheet4, QStringLiteral("边梁"));
     PageControl2->addTab(TabSheet5, QStringLiteral("中梁"));
     v->addWidget(PageControl2);
@@ -275,9 +264,9 @@ void TFrm_PrestressDesign::BuildRebarPage() {
     Edt_R_ZXJL = plainEdit(lon, "Edt_R_ZXJL");
     Edt_LFKD = plainEdit(lon, "Edt_LFKD");
     addRow(g, 0, 0, QStringLiteral("钢筋等级"), CB_R_ZXSL);
-    addRow(g, 1, 0, QStringLiteral("受拉钢筋直径(mm)"), Edt_R_SLZJ);
-    addRow(g, 2, 0, QStringLiteral("重心至梁底的距离(m)"), Edt_R_ZXJL);
-    addRow(g, 3, 0, QStringLiteral("最大裂缝宽度(mm)"), Edt_LFKD);
+    addRow(g, 1, 0, vantry::kDiameterCaption, Edt_R_SLZJ);
+    addRow(g, 2, 0, vantry::kCentroidCaption, Edt_R_ZXJL);
+    addRow(g, 3, 0, vantry::kCrackWidthCaption, Edt_LFKD);
     g->setRowStretch(4, 1);
     v->addWidget(lon);
     auto* stir = new QGroupBox(QStringLiteral("箍筋信息"), TabSheet6);
@@ -287,9 +276,9 @@ void TFrm_PrestressDesign::BuildRebarPage() {
     Edt_JLJ = plainEdit(stir, "Edt_JLJ");
     Edt_HG = plainEdit(stir, "Edt_HG");
     addRow(s, 0, 0, QStringLiteral("钢筋等级"), CB_R_GJDJ);
-    addRow(s, 1, 0, QStringLiteral("箍筋面积(cm^2)"), Edt_R_GJMJ);
-    addRow(s, 2, 0, QStringLiteral("剪力筋重叠宽(mm)"), Edt_JLJ);
-    addRow(s, 3, 0, QStringLiteral("混凝土箍筋承担剪力比"), Edt_HG);
+    addRow(s, 1, 0, vantry::kStirrupAreaCaption, Edt_R_GJMJ);
+    addRow(s, 2, 0, vantry::kOverlapCaption, Edt_JLJ);
+    addRow(s, 3, 0, vantry::kShearRatioCaption, Edt_HG);
     s->setRowStretch(4, 1);
     v->addWidget(stir);
 }
@@ -302,18 +291,18 @@ void TFrm_PrestressDesign::BuildLossPage() {
     LossGroup = new QGroupBox(TabSheet8);
     auto* g = grid(LossGroup);
     const struct {
-        const char *label, *field, *column, *caption;
-    } rows[] = {{"Lbl_1", "DBEdt_YS_TZWC", "台座温差", "台座温差(°C)"},
-                {"Lbl_2", "DBEdt_YS_SCXS", "预应力钢束松弛系数", "松弛系数ξ"},
-                {"Lbl_3", "DBEdt_YS_XBXS", "徐变系数终值", "徐变系数终值φ"},
-                {"Lbl_4", "DBEdt_YS_SSYB", "收缩应变终值", "收缩应变终值εcs"},
-                {"Lbl_5", "DBEdt_YS_PCXS", "孔道偏差系数", "偏差系数k"},
-                {"Lbl_6", "DBEdt_YS_MZXS", "孔道摩阻系数", "摩擦系数μ"},
-                {"Lbl_7", "DBEdt_YS_MJBX", "锚具变形", "锚具变形(m)"}};
+        const char *label, *field, *column;
+    } rows[] = {{"Lbl_1", "DBEdt_YS_TZWC", "台座温差"},
+                {"Lbl_2", "DBEdt_YS_SCXS", "预应力钢束松弛系数"},
+                {"Lbl_3", "DBEdt_YS_XBXS", "徐变系数终值"},
+                {"Lbl_4", "DBEdt_YS_SSYB", "收缩应变终值"},
+                {"Lbl_5", "DBEdt_YS_PCXS", "孔道偏差系数"},
+                {"Lbl_6", "DBEdt_YS_MZXS", "孔道摩阻系数"},
+                {"Lbl_7", "DBEdt_YS_MJBX", "锚具变形"}};
     for (int i = 0; i < 7; ++i) {
-        LossFields[i] = AddBound(LossGroup, rows[i].field, QString::fromUtf8(rows[i].column));
+        LossFields[i] = AddBoundRow(g, i, LossGroup, rows[i].field,
+                                    QString::fromUtf8(rows[i].column), QString(), &LossLabels[i]);
         LossFields[i]->installEventFilter(this);
-        addRow(g, i, 0, QString::fromUtf8(rows[i].caption), LossFields[i], &LossLabels[i]);
         LossLabels[i]->setObjectName(QString::fromLatin1(rows[i].label));
     }
     g->setRowStretch(7, 1);
@@ -382,6 +371,14 @@ void TFrm_PrestressDesign::ConnectHandlers() {
         grid->HandleEnterInLastColumn(this);
         grid->HandleTitleClicks(this);
     }
+}
+
+QLineEdit* TFrm_PrestressDesign::AddBoundRow(QGridLayout* g, int row, QWidget* parent,
+                                             const char* name, const QString& column,
+                                             const QString& hint, QLabel** label) {
+    QLineEdit* field = AddBound(parent, name, column, hint);
+    addRow(g, row, 0, vantry::BoundCaption(column), field, label);
+    return field;
 }
 
 QLineEdit* TFrm_PrestressDesign::AddBound(QWidget* parent, const char* name, const QString& column,

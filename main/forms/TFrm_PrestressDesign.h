@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -148,6 +149,10 @@ class TFrm_PrestressDesign : public vantry::DataEntryDialog {
     void ConnectHandlers();
     QLineEdit* AddBound(QWidget* parent, const char* name, const QString& column,
                         const QString& hint = QString());
+    // A row of a page's grid: the bound field and, beside it, the column's caption.
+    QLineEdit* AddBoundRow(QGridLayout* g, int row, QWidget* parent, const char* name,
+                           const QString& column, const QString& hint = QString(),
+                           QLabel** label = nullptr);
     void ApplyPages(const vantry::PageArrangement& pages);
     void SetEstimateTabsShown(bool shown);
     void SetPageQuietly(QTabWidget* pages, int index);

@@ -52,19 +52,17 @@ TFrm_SpecialCar::TFrm_SpecialCar(QSqlDatabase db, QWidget* owner)
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 0, 10, 0);
     grid->setVerticalSpacing(4);
-    const std::pair<const char*, QLineEdit*> left[] = {{"一根轴上左右外轮中距GT(1)", Edt_GT1},
-                                                       {"一个轮子的着地宽度GT(3)", Edt_GT3},
-                                                       {"左边轮中心至左缘石距离GT(5)", Edt_GT5},
-                                                       {"右边轮中心至右缘石距离GT(6)", Edt_GT6}};
-    const std::pair<const char*, QLineEdit*> right[] = {{"一根轴上的轮数GT(2)", Edt_GT2},
-                                                        {"相邻车辆间的轮距GT(4)", Edt_GT4},
-                                                        {"车道数GT(7)", Edt_GT7},
-                                                        {"特载轴位个数", Edt_Count}};
+    // The entries by their numbers, GT(1) to GT(7) and the axle count, each captioned as its
+    // refusal names it.
+    const std::pair<int, QLineEdit*> left[] = {
+        {0, Edt_GT1}, {2, Edt_GT3}, {4, Edt_GT5}, {5, Edt_GT6}};
+    const std::pair<int, QLineEdit*> right[] = {
+        {1, Edt_GT2}, {3, Edt_GT4}, {6, Edt_GT7}, {7, Edt_Count}};
     QWidget* previous = nullptr;  // Tab goes line by line, left to right
     for (int r = 0; r < 4; ++r) {
-        grid->addWidget(new QLabel(QString::fromUtf8(left[r].first), this), r, 0);
+        grid->addWidget(new QLabel(vantry::SpecialVehicleFieldName(left[r].first), this), r, 0);
         grid->addWidget(left[r].second, r, 1);
-        grid->addWidget(new QLabel(QString::fromUtf8(right[r].first), this), r, 3);
+        grid->addWidget(new QLabel(vantry::SpecialVehicleFieldName(right[r].first), this), r, 3);
         grid->addWidget(right[r].second, r, 4);
         for (QWidget* w : {left[r].second, right[r].second}) {
             if (previous)

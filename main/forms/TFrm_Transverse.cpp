@@ -55,20 +55,20 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
     Edt_Zt2->setToolTip(QStringLiteral("单侧现浇接缝宽"));
 
     auto group = [&](const char* title,
-                     std::initializer_list<std::pair<const char*, QLineEdit*>> left,
-                     std::initializer_list<std::pair<const char*, QLineEdit*>> right) {
+                     std::initializer_list<std::pair<TransverseField, QLineEdit*>> left,
+                     std::initializer_list<std::pair<TransverseField, QLineEdit*>> right) {
         auto* box = new QGroupBox(QString::fromUtf8(title), this);
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(8, 4, 8, 4);
         grid->setVerticalSpacing(3);
         int row = 0;
-        for (auto [caption, e] : left) {
-            grid->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 0);
+        for (auto [field, e] : left) {
+            grid->addWidget(new QLabel(vantry::TransverseFieldCaption(field), box), row, 0);
             grid->addWidget(e, row++, 1);
         }
         row = 0;
-        for (auto [caption, e] : right) {
-            grid->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 2);
+        for (auto [field, e] : right) {
+            grid->addWidget(new QLabel(vantry::TransverseFieldCaption(field), box), row, 2);
             grid->addWidget(e, row++, 3);
         }
         grid->setColumnMinimumWidth(1, 70);
@@ -77,18 +77,17 @@ TFrm_Transverse::TFrm_Transverse(vantry::DialogHost& host, QWidget* owner)
         layout->addWidget(box);
     };
     group("上构横断面信息",
-          {{"车行道宽度(m)", Edt_ZCarriageWay},
-           {"左侧人行道宽(m) ", Edt_ZLeftSidewalk},
-           {"右侧人行道宽(m)", Edt_ZRightSideWalk},
-           {"行车道数", Edt_ZLaneCount},
-           {"主梁片数", Edt_ZBeamCount}},
-          {{"左栏杆内侧坐标(m)", Edt_ZHandrail},
-           {"边梁中轴线至左边缘距离(m)", Edt_ZL1},
-           {"边中梁中轴线之间的距离(m)", Edt_ZL2},
-           {"中梁中轴线之间的距离(m)", Edt_ZL3}});
-    group("铺装及接缝",
-          {{"车行道中央处铺装层厚度(m)", Edt_ZH1}, {"路缘石处铺装层厚度(m)", Edt_ZH2}},
-          {{"边梁现浇接缝宽(m)", Edt_Zt1}, {"中梁现浇接缝宽(m)", Edt_Zt2}});
+          {{TransverseField::CarriageWay, Edt_ZCarriageWay},
+           {TransverseField::LeftSidewalk, Edt_ZLeftSidewalk},
+           {TransverseField::RightSidewalk, Edt_ZRightSideWalk},
+           {TransverseField::LaneCount, Edt_ZLaneCount},
+           {TransverseField::BeamCount, Edt_ZBeamCount}},
+          {{TransverseField::Handrail, Edt_ZHandrail},
+           {TransverseField::L1, Edt_ZL1},
+           {TransverseField::L2, Edt_ZL2},
+           {TransverseField::L3, Edt_ZL3}});
+    group("铺装及接缝", {{TransverseField::H1, Edt_ZH1}, {TransverseField::H2, Edt_ZH2}},
+          {{TransverseField::T1, Edt_Zt1}, {TransverseField::T2, Edt_Zt2}});
 
     layout->addLayout(OkCancelRow(Btn_OK, Btn_Cancel));
     setFixedSize(sizeHint().expandedTo(QSize(479, 405)));

@@ -41,8 +41,10 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     left->addStretch();
     page->addLayout(left);
 
-    // A value typed at once after a click on the selected cell goes into it (ClickToEditView);
-    // Tab past the last value goes on to 确定.
+    // The title row and the label column take no focus: Tab and the arrows go from value to
+    // value, and Tab past the last value on to 确定. Reaching a value opens no editor; a key
+    // typed on it does, with that key (a value typed at once after a click on the selected
+    // value too: ClickToEditView), and in an open editor Left and Right move the caret.
     StringGrid1 =
         new vantry::TabLeavesAtEnds<vantry::ui::ClickToEditView<QTableWidget>>(9, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -50,7 +52,10 @@ TFrm_Twist::TFrm_Twist(vantry::DialogHost& host, QWidget* owner)
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(73);
     StringGrid1->verticalHeader()->setDefaultSectionSize(19);
-    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    StringGrid1->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setFixedWidth(3 * 73 + 4);
     StringGrid1->setFixedHeight(9 * 19 + 4);
     page->addWidget(StringGrid1, 0, Qt::AlignTop);
@@ -72,9 +77,12 @@ QString TFrm_Twist::Cell(int column, int row) const {
 
 void TFrm_Twist::SetCell(int column, int row, const QString& text) {
     auto* item = new QTableWidgetItem(text);
-    if (row == 0 || column == 0) {  // the fixed title row and column
-        item->setFlags(Qt::ItemIsEnabled);
+    if (row == 0 || column == 0) {
+        // The fixed title row and column: drawn like a header, in the text's own colour, and
+        // never current, so that no key goes there.
+        item->setFlags(Qt::NoItemFlags);
         item->setBackground(StringGrid1->palette().button());
+        item->setForeground(StringGrid1->palette().buttonText());
     }
     StringGrid1->setItem(row, column, item);
 }
@@ -100,6 +108,8 @@ void TFrm_Twist::FormActivate() {
         SetCell(0, i + 1, QStringLiteral("HBT[%1]").arg(i + 1));
         SetCell(1, i + 1, e.edge[i]);
     }
+    // The grid starts on the first value, where Tab enters it.
+    StringGrid1->setCurrentCell(1, 1);
     ComboBox1Change();
 }
 

@@ -26,6 +26,8 @@ TParaForm::TParaForm(const QString& kind, int key, int rowCount, int girderMode,
     DBGrid1 = new vantry::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTableModel(ADOQuery1);
+    // A refused cell is named by the caption, the table's name.
+    ADOQuery1->setPlaceName([this] { return windowTitle(); });
     layout->addWidget(DBGrid1, 1);
 
     // DBNavigator1: insert, delete, post, cancel.

@@ -54,6 +54,7 @@ TSectionForm::TSectionForm(vantry::DialogHost& host, QWidget* owner)
     DBGrid1 = new vantry::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTableModel(ADOQuery1);
+    ADOQuery1->setPlaceName([this] { return windowTitle(); });
     layout->addWidget(DBGrid1, 1);
 
     ShowChildEditor = [](TParaForm& editor) { editor.exec(); };

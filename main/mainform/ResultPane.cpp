@@ -162,6 +162,9 @@ void ResultPane::BuildTablePage() {
         c->addItems(items);
         c->setCurrentIndex(first);
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // As wide as its items where there is room; on a narrow screen (a large scale factor)
+        // it gives way rather than widening the window past the screen.
+        c->setMinimumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("跨中")) + 24);
         outLayout->addWidget(c);
         TFrm_Main* window = &window_;
         QObject::connect(c, &QComboBox::currentIndexChanged, window, [window, handler] {
@@ -170,6 +173,7 @@ void ResultPane::BuildTablePage() {
         return c;
     };
     LabelOut = label("LabelOut", QString());
+    LabelOut->setMinimumWidth(1);  // likewise: a long caption is cut rather than the window widened
     Lbl_Style = label("Lbl_Style", QStringLiteral(" 荷载类别："));
     ComboBox1 = combo("ComboBox1", LoadCombinations(), 9, &TFrm_Main::ComboBox1Change);
     ComboBox2 =

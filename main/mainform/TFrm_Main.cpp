@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QSplitter>
@@ -32,6 +33,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -88,14 +90,41 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowTitle(kCaption);
     setFont(vantry::DialogFont(13));
-    resize(930, 637);
     FRootIcon = TreeIcon(QColor(0, 96, 192), QColor(0, 96, 192));
     FNodeIcon = TreeIcon(QColor(255, 255, 224), QColor(255, 200, 64));
     BuildMenus();
     BuildToolBar();
     BuildLayout();
     BindShortcuts();
+    FitIntoScreen(QSize(930, 637));
+    FFittedSize = size();
     RunHandler([this] { FormCreate(); });
+}
+
+void TFrm_Main::FitIntoScreen(const QSize& wanted) {
+    const QScreen* s = screen();
+    if (!s || isMaximized() || isFullScreen()) {
+        resize(wanted);
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    // The frame around the window, known once it is shown (none before).
+    const QSize frame = frameGeometry().size() - size();
+    resize(wanted.boundedTo(area.size() - frame));
+    QRect placed = frameGeometry();
+    if (!area.contains(placed)) {
+        placed.moveCenter(area.center());
+        move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
+    }
+}
+
+void TFrm_Main::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FShownOnce)
+        return;
+    FShownOnce = true;
+    if (size() == FFittedSize)
+        FitIntoScreen(size());
 }
 
 TFrm_Main::~TFrm_Main() {

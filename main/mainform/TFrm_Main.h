@@ -216,6 +216,9 @@ class TFrm_Main : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The first show fits the window, its frame now known, into the screen (FitIntoScreen),
+    // unless a size was given to it after its construction.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormClose
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -226,6 +229,11 @@ class TFrm_Main : public QMainWindow {
     class MainWindowHost;
 
     // ---- Building the window --------------------------------------------------------------
+    // The window at the size asked, within the screen's available area where that is
+    // smaller (as it is at a large scale factor), frame included once it is known, and placed
+    // on it: at its design size the window's status bar and tabs fell off the screen where it
+    // is not maximised. A maximised window is left to the window manager.
+    void FitIntoScreen(const QSize& wanted);
     // The window's widgets, one step per pane and page of the work area.
     void BuildLayout();
     void BuildPanes();
@@ -428,6 +436,8 @@ class TFrm_Main : public QMainWindow {
     QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
     QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
     bool FResizePending = false;    // a FormResize waits for the layouts
+    bool FShownOnce = false;        // the first show has fitted the window into the screen
+    QSize FFittedSize;              // the size the construction gave the window
     int FTabIndexBeforeInput = -1;  // PageControl1's page before a key or wheel event on it
     // Keeps other programs from opening FOpenDatabaseFile while it is open here.
     std::shared_ptr<vantry::ProjectLock> FProjectLock;

@@ -334,6 +334,10 @@ void TFrm_Main::LoadProjectView() {
     WriteEngineSettings();
     // Only a project that loaded enters the recent list and the registry.
     RecordOpenedProject();
+    // The page shows the node the tree highlights, its table and its picture: the notes under
+    // the tendon drawing of the other girder, with the reinforcement node highlighted, showed
+    // neither node. A table the node cannot show says so and leaves the project open.
+    RunHandler([this] { TreeView1Click(); });
 }
 
 void TFrm_Main::SetUpProjectView() {
@@ -349,52 +353,18 @@ void TFrm_Main::SetUpProjectView() {
     PageControl1->setCurrentIndex(0);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), true);
     PageControl2->setCurrentIndex(0);
-    LabelPreOut->setText(QStringLiteral("注释信息表"));
-    StringGrid1->show();
-    DBGrid1->hide();
-    Panel11->setMinimumWidth(0);
-    Panel11->setMaximumWidth(QWIDGETSIZE_MAX);
-    Panel12->hide();
-    Splitter6->hide();
 
     QSqlDatabase db = ADOConnection1();
-    const vantry::NotesRow notes = vantry::ReadNotesRow(db);
-    StringGrid1->setColumnCount(2);
-    StringGrid1->setRowCount(5);
-    StringGrid1->clearContents();
-    SetStringGridRow(0, QStringLiteral("桥梁名称"), notes.bridgeName);
-    SetStringGridRow(1, QStringLiteral("设计单位"), notes.designUnit);
-    SetStringGridRow(2, QStringLiteral("计算者"), notes.computedBy);
-    SetStringGridRow(3, QStringLiteral("复核者"), notes.checkedBy);
-    SetStringGridRow(4, QStringLiteral("计算日期"), notes.computeDate);
-
+    // A project without its notes (or its control row, or its transverse layout, read below)
+    // fails to open here, whatever node is shown.
+    vantry::ReadNotesRow(db);
     const vantry::ControlRow control = vantry::ReadControlRow(db);
-    const QString& structureType = control.structureType;
-    const QString& calcInfo = control.calculation;
-    const auto menus = vantry::MenusForProject(structureType, calcInfo);
-    ApplyReinforcementMenus(menus);
+    ApplyReinforcementMenus(vantry::MenusForProject(control.structureType, control.calculation));
 
-    const auto drawing =
-        vantry::TendonDrawingForProject(structureType, calcInfo, control.reinforcementAlike,
-                                        [&] { return vantry::ReadEstimateChoiceForLoad(db); });
-    switch (drawing) {
-        case vantry::TendonDrawing::None:
-            break;
-        case vantry::TendonDrawing::CheckEdge:
-            DrawTendonLayoutCheck(1, Image3);
-            break;
-        case vantry::TendonDrawing::DesignEdge:
-            DrawTendonLayoutDesign(1);
-            break;
-        case vantry::TendonDrawing::DesignMiddle:
-            DrawTendonLayoutDesign(2);
-            break;
-    }
-
-    // The reinforcement node is selected without being shown: the grid keeps the notes, and
-    // the tendon drawing made above is the one a resize of the picture redraws for it.
-    TreeView1->setCurrentItem(FReinforcementNode);
-    FLastInputNode = FReinforcementNode;
+    // The reinforcement node (the tendon drawing of a prestressed girder), else the notes; the
+    // page shows it once the project is open (LoadProjectView).
+    TreeView1->setCurrentItem(FReinforcementNode ? FReinforcementNode : FNotationNode);
+    FLastInputNode = TreeView1->currentItem();
 
     FComputeBeamCount = vantry::engineio::InputDeckWriter::ComputeBeamCount(db);
 

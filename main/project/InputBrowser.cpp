@@ -26,6 +26,14 @@ QString DisplayText(const QVariant& value) {
     }
 }
 
+QString FrequencyText(const QVariant& value) {
+    bool number = false;
+    const double hz = value.toDouble(&number);
+    if (!value.isNull() && number && hz >= kFrequencyBeyondField)
+        return QStringLiteral("≥") + DisplayText(kFrequencyBeyondField);
+    return DisplayText(value);
+}
+
 namespace {
 
 // A section dimension, m, to the millimetre: the section designer's formulas leave digits
@@ -67,7 +75,7 @@ std::vector<ListRow> controlRows(QSqlDatabase db) {
     const ListRow structure{QStringLiteral("结构类型"), c.structureType};
     const ListRow sections{QStringLiteral("边中梁截面是否相同"), c.sectionsAlike};
     const ListRow importance{QStringLiteral("结构重要性系数"), DisplayText(c.importance)};
-    const ListRow frequency{QStringLiteral("简支梁结构基频"), DisplayText(c.frequency)};
+    const ListRow frequency{QStringLiteral("简支梁结构基频"), FrequencyText(c.frequency)};
     const ListRow impact{QStringLiteral("汽车荷载冲击系数"), DisplayText(c.impact)};
     if (c.structureType == kPrestressed)
         return {code,

@@ -61,6 +61,9 @@ struct InputView {
 // The text a value shows: stored texts as they are, numbers in their shortest general form
 // (15 significant digits), null as empty.
 QString DisplayText(const QVariant& value);
+// The girder's frequency (Hz) as stored by a computation: one stored as kFrequencyBeyondField
+// or more reads "≥100", since it stands for any frequency from there up.
+QString FrequencyText(const QVariant& value);
 
 // The view of the input-tree node with this text, read from the open project. Reads only.
 // Throws DatabaseError when a template table or a column is missing.

@@ -35,18 +35,6 @@ ReinforcementMenus MenusForProject(const QString& structureType, const QString& 
     return {QStringLiteral("预应力筋验算"), true, true, false};
 }
 
-TendonDrawing TendonDrawingForProject(const QString& structureType, const QString& calcInfo,
-                                      const QString& sameReinforcement,
-                                      const std::function<QString()>& estimateInfo) {
-    if (structureType != kPrestressed)
-        return TendonDrawing::None;
-    if (calcInfo == kTendonCheck)
-        return TendonDrawing::CheckEdge;
-    if (sameReinforcement == kAlike)
-        return TendonDrawing::DesignEdge;
-    return estimateInfo() == kDifferent ? TendonDrawing::DesignMiddle : TendonDrawing::DesignEdge;
-}
-
 std::optional<QString> MissingMiddleGirder(const ControlRow& control,
                                            const TransverseInfoRow& transverse) {
     if (control.structureType != kPrestressed || control.reinforcementAlike != kDifferent)

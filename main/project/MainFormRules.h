@@ -7,7 +7,6 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 #include "main/project/SettingsRows.h"
@@ -30,13 +29,6 @@ struct ReinforcementMenus {
     bool operator==(const ReinforcementMenus&) const = default;
 };
 ReinforcementMenus MenusForProject(const QString& structureType, const QString& calcInfo);
-
-// The tendon drawing shown on the input page when a project is opened.
-enum class TendonDrawing { None, CheckEdge, DesignEdge, DesignMiddle };
-// estimateInfo reads 预应力筋设计.边中梁钢束预估信息; it runs only when that decides.
-TendonDrawing TendonDrawingForProject(const QString& structureType, const QString& calcInfo,
-                                      const QString& sameReinforcement,
-                                      const std::function<QString()>& estimateInfo);
 
 // Why a prestressed project cannot be computed with its middle girder reinforced on its own
 // (边中梁配筋是否相同 不同) when it has no middle girder (one or two girders): the prestressed

@@ -27,14 +27,19 @@ struct ControlRow {
     // The numbers as stored (null when empty), for the checks that tell an empty value from
     // a text that is no number.
     QVariant importance;  // 结构重要性系数 γ0
-    QVariant frequency;   // 简支梁结构基频 (Hz), stored by the computation
-    QVariant impact;      // 汽车荷载冲击系数 1 + μ, stored by the computation
+    QVariant frequency;  // 简支梁结构基频 (Hz), stored by the computation (kFrequencyBeyondField)
+    QVariant impact;  // 汽车荷载冲击系数 1 + μ, stored by the computation
 
     // γ0 as a number: 0 for an empty value.
     double importanceFactor() const { return importance.toDouble(); }
 };
 
 ControlRow ReadControlRow(QSqlDatabase db);
+
+// The least frequency (Hz) beyond the field of six characters, three of them decimals, in
+// which the distribution engine hands the girder's frequency back: a frequency of 100 Hz or
+// more is stored as this value, which thus stands for "this or more".
+inline constexpr double kFrequencyBeyondField = 100;
 
 // The member class of 预应力构件, as the deck writes it and the crack diagram draws it: class A
 // for "A类构件", fully prestressed for "全预应力构件", none for any other text (empty too),

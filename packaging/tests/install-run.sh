@@ -45,6 +45,25 @@ grep -qx 'Name=Morvel简支梁计算程序' "$desktop" || fail "the menu entry l
 grep -qx 'Icon=larkspan' "$desktop" || fail "the menu entry names no icon"
 [[ -f $share/icons/hicolor/scalable/apps/larkspan.svg &&
    -f $share/icons/hicolor/48x48/apps/larkspan.png ]] || fail "the icon is not installed"
+# A project file opens in the main program with a double click: the menu entry claims the
+# MIME type that the pattern *.vty gives, as the MIME database built from the installed
+# definition has it.
+mime=application/x-larkspan-project
+grep -qx "MimeType=$mime;" "$desktop" || fail "the menu entry claims no MIME type of a project"
+[[ -f $share/mime/packages/larkspan.xml ]] || fail "the MIME type of a project is not installed"
+if command -v update-mime-database > /dev/null; then
+    mimedb=$scratch/mime
+    mkdir -p "$mimedb"
+    cp -r "$share/mime/packages" "$mimedb/"
+    update-mime-database "$mimedb" 2> "$scratch/mime.log" || fail "$(cat "$scratch/mime.log")"
+    grep -q "^[0-9]*:$mime:\*\.vty" "$mimedb/globs2" ||
+        fail "*.vty does not give $mime: $(cat "$mimedb/globs2")"
+fi
+# Debian's policy: the copyright file, and the changelog compressed.
+doc=$share/doc/larkspan
+grep -q '^Copyright: ' "$doc/copyright" 2> /dev/null || fail "no copyright file in $doc"
+gzip -dc "$doc/changelog.gz" 2> /dev/null | head -n 1 | grep -q '^larkspan (' ||
+    fail "no changelog.gz in $doc"
 for exe in Girdova Forsel.dll Tendra.dll Armaton.dll section.dll Profilo; do
     if ldd "$prog/$exe" | grep -q 'not found'; then
         fail "$exe lacks a library: $(ldd "$prog/$exe" | grep 'not found')"

@@ -311,7 +311,9 @@ TEST(DynamicFactors, AFrequencyBeyondItsFieldIsStoredAsSuch) {
         QString why;
         EXPECT_TRUE(ReadDynamicFactors(p.db(), p.programDir(), &why)) << content;
         EXPECT_EQ(StoredFactors(p), "100.0 1.45") << content;
-        EXPECT_TRUE(why.contains(QStringLiteral("不小于100Hz"))) << why.toStdString();
+        // In the user's words: the engine's file is not named.
+        EXPECT_EQ(why, QStringLiteral(
+                           "简支梁结构基频不小于100Hz,超出内力计算程序输出的位数,按100Hz保存"));
     }
 }
 

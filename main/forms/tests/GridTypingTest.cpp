@@ -965,20 +965,20 @@ TEST_F(GridTyping, TheCloseBoxKeepsACellsTextItRefused) {
     };
     const Case cases[] = {
         {"上构截面节线设计", "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);", SectionForm,
-         "组合前节线数", "截面信息第1行的组合前节线数：“x”不是有效的整数",
+         "组合前节线数", "上构截面节线设计第1行的组合前节线数：“x”不是有效的整数",
          "select group_concat(组合前节线数, ',') from 截面信息"},
         {"第1类截面参数",
          "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
          "至下缘高度 double);"
          "insert into 第1类截面参数 values (1,0.8,0,0),(2,1.8,0,0.2);",
          ParaForm(QStringLiteral("组合后节线数"), 2), "初始宽度",
-         "第1类截面参数第1行的初始宽度：“x”不是有效的数值",
+         "第1类截面参数第1行的节线宽度(m)：“x”不是有效的数值",
          "select group_concat(初始宽度, ',') from 第1类截面参数"},
         {"钢束验算",
          "update 控制信息 set 计算信息='预应力筋验算', 预应力工艺='后张法';"
          "insert into 后张法边梁钢束验算信息 (钢束编号,X1,根数,张拉批次) values "
          "(1,0.8,1,1),(2,1.8,1,1);",
-         PreStressCheck, "X1", "后张法边梁钢束验算信息第1行的X1：“x”不是有效的数值",
+         PreStressCheck, "X1", "预应力钢筋验算信息第1行的X1(m)：“x”不是有效的数值",
          "select group_concat(X1, ',') from 后张法边梁钢束验算信息"},
     };
     int serial = 0;
@@ -1022,9 +1022,9 @@ TEST_F(GridTyping, EscapeGivesBackAKeyWhosePostWasRefused) {
         const char* typed;  // over row 3's key; empty: the key deleted
         const char* refusal;
     } cases[] = {
-        {"", "截面信息第3行的截面类型编号不可为空值。"},
-        {"1", "截面信息第3行的截面类型编号1与第1行重复。"},
-        {"7", "截面信息第3行的截面类型编号应在1到3之间，而不是7。"},
+        {"", "上构截面节线设计第3行的截面类型编号不可为空值。"},
+        {"1", "上构截面节线设计第3行的截面类型编号1与第1行重复。"},
+        {"7", "上构截面节线设计第3行的截面类型编号应在1到3之间，而不是7。"},
     };
     int serial = 0;
     for (const auto& c : cases) {
@@ -1141,7 +1141,7 @@ TEST_F(GridTyping, APickListValueNoneOfItsItemsIsRefusedAtThePost) {
         Key(Qt::Key_Return);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 1));
         EXPECT_EQ(messages_.texts(),
-                  QStringList{"上构主跨边梁纵向信息第2行的截面类型号应为1、2之一，而不是3。"});
+                  QStringList{"主梁截面纵向变化信息第2行的截面类型应为1、2之一，而不是3。"});
         EXPECT_EQ(Held("select group_concat(截面类型号, ',') from (select 截面类型号 from "
                        "上构主跨边梁纵向信息 order by 截面变化点序号)"),
                   QStringLiteral("1,2,2"));

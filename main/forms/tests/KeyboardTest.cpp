@@ -500,4 +500,174 @@ TEST_F(Keyboard, TheEstimatePageFollowsTheScreen) {
     }
 }
 
+// 上构抗扭刚度: Tab from the first value goes from value to value, along each row's girders and
+// down the rows, then on to 确定, and every value typed on the way is stored: the title row and
+// the labels HBT[k] take no key. Reaching a value opens no editor; in an editor opened by
+// typing, Left and Right move the caret. Tab stopped on the titles and labels, where digits
+// typed were dropped, and it opened an editor on every value, in which the arrows then stayed.
+TEST_F(Keyboard, TheTorsionGridTabsFromValueToValue) {
+    const struct {
+        const char* sections;
+        int girders;  // value columns
+        const char* stored;
+    } cases[] = {
+        {"相同", 1, "1.1,4.1,8.1,-,-"},
+        {"不同", 2, "1.1,4.1,8.1,1.2,8.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sections);
+        const std::string sql =
+            std::string("update 控制信息 set 边中梁截面是否相同='") + c.sections + "';";
+        std::unique_ptr<DataEntryDialog> dialog = Start(sql.c_str(), Hosted<TFrm_Twist>());
+        auto& f = static_cast<TFrm_Twist&>(*dialog);
+        Show(f);
+        TabTo("StringGrid1");
+        QStringList visited, expected;
+        for (int row = 1; row <= 8; ++row)
+            for (int column = 1; column <= c.girders; ++column)
+                expected << QStringLiteral("%1,%2").arg(row).arg(column);
+        for (int i = 0; i < 40 && FocusIn(QStringLiteral("StringGrid1")); ++i) {
+            const QModelIndex at = f.StringGrid1->currentIndex();
+            visited << QStringLiteral("%1,%2").arg(at.row()).arg(at.column());
+            EXPECT_EQ(f.StringGrid1->indexWidget(at), nullptr) << i;  // no editor open
+            Type(QStringLiteral("%1.%2").arg(at.row()).arg(at.column()));
+            Tab();
+        }
+        EXPECT_EQ(visited, expected);
+        EXPECT_TRUE(FocusIn(QStringLiteral("Btn_OK"))) << FocusPath();
+
+        // Back in the grid: the arrows go from value to value without an editor, and never to
+        // a label; in a value's editor Left moves the caret.
+        f.StringGrid1->setFocus();
+        f.StringGrid1->setCurrentCell(4, 1);
+        Press(Qt::Key_Left);
+        Press(Qt::Key_Up);
+        EXPECT_EQ(f.StringGrid1->currentIndex().row(), 3);
+        EXPECT_EQ(f.StringGrid1->currentIndex().column(), 1);
+        EXPECT_EQ(f.StringGrid1->indexWidget(f.StringGrid1->currentIndex()), nullptr);
+        Press(Qt::Key_Down);
+        Type(QStringLiteral("4.1"));
+        Press(Qt::Key_Left);
+        Type(QStringLiteral("0"));  // 4.01 typed as 4.1, mended
+        Press(Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor hands its text over after the key
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Cell(1, 4), QStringLiteral("4.01"));
+        f.SetCell(1, 4, QStringLiteral("4.1"));
+        TabTo("Btn_OK");
+        Press(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible()) << messages_.texts().join('|').toStdString();
+        dialog.reset();
+        EXPECT_EQ(Query("select HBT1 || ',' || HBT4 || ',' || HBT8 || ',' || ifnull(ZHBT1, '-') || "
+                        "',' || ifnull(ZHBT8, '-') from 上构主跨抗扭刚度数组"),
+                  c.stored);
+        TearDown();
+    }
+}
+
+// The page keys of 配筋信息: Ctrl+Tab and Ctrl+Shift+Tab go through the pages whose tabs show,
+// the estimate page's girders among them, and never to a page of the other prestressing method;
+// from a girder's grid Ctrl+PgDn and Ctrl+PgUp reach the outer pages. The focus is in each page
+// reached. Ctrl+Tab showed the hidden 先张法 page of a post-tensioned girder (a value typed there
+// was stored), and on the estimate page it only switched 边梁 and 中梁.
+TEST_F(Keyboard, PageKeysGoThroughThePagesShown) {
+    const auto design = [](const char* method, const char* estimates) {
+        return std::string(
+                   "update 控制信息 set 结构类型='预应力混凝土结构', 计算信息='预应力筋设计',"
+                   " 预应力工艺='") +
+               method + "', 边中梁配筋是否相同='不同';" +
+               "update 预应力筋设计 set 边中梁钢束预估信息='" + estimates + "';";
+    };
+    const struct {
+        std::string sql;
+        const char* forward;  // the pages Ctrl+Tab shows from 基本信息 until it is back
+    } cases[] = {
+        {design("后张法", "不同"),
+         "后张法设计信息 预应力筋预估信息/边梁 预应力筋预估信息/中梁 基本信息"},
+        {design("先张法", "不同"),
+         "先张法设计信息 预应力筋预估信息/边梁 预应力筋预估信息/中梁 基本信息"},
+        {design("后张法", "相同"), "后张法设计信息 预应力筋预估信息 基本信息"},
+        {"update 控制信息 set 计算信息='预应力筋验算', 边中梁配筋是否相同='不同';",
+         "后张法预应力损失计算参数 基本信息"},
+        // No tab row: the one page stays.
+        {"update 控制信息 set 结构类型='钢筋混凝土结构';", "普通钢筋信息"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::unique_ptr<DataEntryDialog> dialog =
+            Start(c.sql.c_str(), Hosted<TFrm_PrestressDesign>());
+        auto& f = static_cast<TFrm_PrestressDesign&>(*dialog);
+        Show(f);
+        const auto shown = [&f] {
+            QWidget* page = f.PageControl1->currentWidget();
+            QString name = page == f.TabSheet1 ? QStringLiteral("后张法设计信息")
+                           : page == f.TabSheet7
+                               ? QStringLiteral("先张法设计信息")
+                               : f.PageControl1->tabText(f.PageControl1->currentIndex());
+            if (page == f.TabSheet3 && f.EstimateTabsShown())
+                name += QLatin1Char('/') + f.PageControl2->tabText(f.PageControl2->currentIndex());
+            return name;
+        };
+        const auto focusOnPage = [&f] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && f.PageControl1->currentWidget()->isAncestorOf(focus);
+        };
+        f.activateWindow();
+        const QString first = shown();
+        QStringList forward{first};
+        do {
+            Press(Qt::Key_Tab, Qt::ControlModifier);
+            forward << shown();
+            EXPECT_TRUE(focusOnPage()) << FocusPath();
+        } while (forward.back() != first && forward.size() < 10);
+        EXPECT_EQ(forward.mid(1).join(QLatin1Char(' ')), QString::fromUtf8(c.forward));
+        // Ctrl+Shift+Tab: the same pages backwards.
+        QStringList backward{first};
+        do {
+            Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            backward << shown();
+        } while (backward.back() != first && backward.size() < 10);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, forward);
+        dialog.reset();
+        TearDown();
+    }
+
+    // From the middle girder's grid to the outer pages and back, by Ctrl+PgDn and Ctrl+PgUp;
+    // the estimate page comes back on the girder it showed.
+    std::unique_ptr<DataEntryDialog> dialog = Start(
+        (design("后张法", "不同") + "insert into 后张法中梁钢束信息 values (1,'相同',0.1,2,5);")
+            .c_str(),
+        Hosted<TFrm_PrestressDesign>());
+    auto& f = static_cast<TFrm_PrestressDesign&>(*dialog);
+    Show(f);
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
+    f.PageControl2->setCurrentWidget(f.TabSheet5);
+    f.DBGrid2->setFocus();
+    f.DBGrid2->selectCell(0, 2);
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet2);  // 基本信息
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
+    EXPECT_EQ(f.PageControl2->currentWidget(), f.TabSheet5);
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);  // 设计信息, post-tensioned
+    EXPECT_TRUE(FocusIn(QStringLiteral("DBEdt_GSQWS"))) << FocusPath();
+}
+
+// The tendon check dialog of girders reinforced alike shows the edge girder alone: Ctrl+Tab
+// keeps it there, where it showed the middle girder's page, whose tab is hidden.
+TEST_F(Keyboard, CtrlTabKeepsTheOneGirderOfAnAlikeCheck) {
+    std::unique_ptr<DataEntryDialog> dialog =
+        Start("update 控制信息 set 计算信息='预应力筋验算', 边中梁配筋是否相同='相同';",
+              [](DialogHost& h) { return std::make_unique<TFrm_PreStressCheck>(h, nullptr); });
+    auto& f = static_cast<TFrm_PreStressCheck&>(*dialog);
+    Show(f);
+    TabTo("DBGrid1");
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+}
+
 }  // namespace

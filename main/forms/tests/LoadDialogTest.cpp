@@ -196,7 +196,7 @@ TEST_F(LoadDialog, AnEntryThatIsNoNumberWritesNothing) {
     form_->CB_Car->setCurrentIndex(3);
     form_->DBEdt_ZSlabWeight->setText(QStringLiteral("1,,5"));
     EXPECT_FALSE(RunDialogHandler(form_.get(), [&] { form_->Btn_OKClick(); }));
-    EXPECT_EQ(messages_.texts(), QStringList{"中梁一片中横隔板重：“1,,5”不是有效的数值"});
+    EXPECT_EQ(messages_.texts(), QStringList{"中梁一片中横隔板重(kN)：“1,,5”不是有效的数值"});
     EXPECT_EQ(
         Query("select 人行道恒载 || '|' || 汽车荷载等级 || '|' || 特载轴位个数 from 荷载信息"),
         before);

@@ -3,7 +3,9 @@
 // beyond a double ("1e999"). Every number box and every grid cell refuses them as it refuses
 // "abc", naming the box or the cell, and nothing is written.
 #include <gtest/gtest.h>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -117,8 +119,9 @@ std::function<void(QDialog&)> Press() {
 }
 
 // A column of 预应力筋设计 typed into its bound box.
-Box Bound(const char* column, bool integer = false) {
-    return {QString::fromUtf8(column),
+// A bound field of 配筋信息: typed by its column, named by its caption.
+Box Bound(const char* column, const char* caption, bool integer = false) {
+    return {QString::fromUtf8(caption),
             [column](QDialog& d, const QString& text) {
                 static_cast<TFrm_PrestressDesign&>(d).SetBoundText(QString::fromUtf8(column), text);
             },
@@ -141,23 +144,29 @@ std::vector<BoxDialog> BoxDialogs() {
          "update 荷载信息 set 人行道人群集度=3, 安装方式=50, 现浇重量=12;",
          Hosted<L>(),
          Press<L, &L::Btn_OKClick>(),
-         {Edit("单侧人行道恒载", &L::DBEdt_SideWalk), Edit("单侧栏杆恒载", &L::DBEdt_Handrail),
-          Edit("边梁一片中横隔板重", &L::DBEdt_BSlabWeight),
-          Edit("中梁一片中横隔板重", &L::DBEdt_ZSlabWeight),
-          Edit("现浇部分重", &L::DBEdt_CastWeight), Edit("人行道人群荷载集度", &L::DBEdt_Person),
-          Edit("全桥满布人群荷载集度", &L::DBEdt_FullPerson)}},
+         {Edit("单侧人行道恒载(kN/m^2)", &L::DBEdt_SideWalk),
+          Edit("单侧栏杆恒载(kN/m)", &L::DBEdt_Handrail),
+          Edit("边梁一片中横隔板重(kN)", &L::DBEdt_BSlabWeight),
+          Edit("中梁一片中横隔板重(kN)", &L::DBEdt_ZSlabWeight),
+          Edit("现浇部分重", &L::DBEdt_CastWeight),
+          Edit("人行道人群荷载集度(kN/m^2)", &L::DBEdt_Person),
+          Edit("全桥满布人群荷载集度(kN/m^2)", &L::DBEdt_FullPerson)}},
         {"上构横向整体布置",
          "update 上构主跨横向信息 set 车行道宽度=9, 行车道数=2, 主梁片数=5, "
          "车行道中央处铺装层厚度=0.08, 路缘石处铺装层厚度=0.06;",
          Hosted<T>(),
          Press<T, &T::Btn_OKClick>(),
-         {Edit("车行道宽度", &T::Edt_ZCarriageWay), Edit("左侧人行道宽", &T::Edt_ZLeftSidewalk),
-          Edit("右侧人行道宽", &T::Edt_ZRightSideWalk), Edit("行车道数", &T::Edt_ZLaneCount, true),
-          Edit("主梁片数", &T::Edt_ZBeamCount, true), Edit("左栏杆内侧坐标", &T::Edt_ZHandrail),
-          Edit("边梁中轴线至左边缘距离", &T::Edt_ZL1), Edit("边中梁中轴线之间的距离", &T::Edt_ZL2),
-          Edit("中梁中轴线之间的距离", &T::Edt_ZL3), Edit("车行道中央处铺装层厚度", &T::Edt_ZH1),
-          Edit("路缘石处铺装层厚度", &T::Edt_ZH2), Edit("边梁现浇接缝宽", &T::Edt_Zt1),
-          Edit("中梁现浇接缝宽", &T::Edt_Zt2)}},
+         {Edit("车行道宽度(m)", &T::Edt_ZCarriageWay),
+          Edit("左侧人行道宽(m)", &T::Edt_ZLeftSidewalk),
+          Edit("右侧人行道宽(m)", &T::Edt_ZRightSideWalk),
+          Edit("行车道数", &T::Edt_ZLaneCount, true), Edit("主梁片数", &T::Edt_ZBeamCount, true),
+          Edit("左栏杆内侧坐标(m)", &T::Edt_ZHandrail),
+          Edit("边梁中轴线至左边缘距离(m)", &T::Edt_ZL1),
+          Edit("边中梁中轴线之间的距离(m)", &T::Edt_ZL2),
+          Edit("中梁中轴线之间的距离(m)", &T::Edt_ZL3),
+          Edit("车行道中央处铺装层厚度(m)", &T::Edt_ZH1),
+          Edit("路缘石处铺装层厚度(m)", &T::Edt_ZH2), Edit("边梁现浇接缝宽(m)", &T::Edt_Zt1),
+          Edit("中梁现浇接缝宽(m)", &T::Edt_Zt2)}},
         {"控制信息",
          "",
          Hosted<TFrm_JZLControl>(),
@@ -167,9 +176,9 @@ std::vector<BoxDialog> BoxDialogs() {
          "",
          Hosted<TFrm_JZLMaterial>(),
          Press<TFrm_JZLMaterial, &TFrm_JZLMaterial::Btn_OkClick>(),
-         {Edit("预制梁容重", &TFrm_JZLMaterial::Edt_PrestressGravity),
-          Edit("现浇部分容重", &TFrm_JZLMaterial::Edt_CastGravity),
-          Edit("桥面铺装容重", &TFrm_JZLMaterial::Edt_DeckGravity)}},
+         {Edit("预制梁容重(kN/m^3)", &TFrm_JZLMaterial::Edt_PrestressGravity),
+          Edit("现浇部分容重(kN/m^3)", &TFrm_JZLMaterial::Edt_CastGravity),
+          Edit("桥面铺装容重(kN/m^3)", &TFrm_JZLMaterial::Edt_DeckGravity)}},
         {"特载信息",
          "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
          "GT6 double,GT7 double,特载轴位个数 double);"
@@ -190,30 +199,37 @@ std::vector<BoxDialog> BoxDialogs() {
          "update 上构主跨纵向信息 set 主梁计算跨径=30;",
          Hosted<B>(),
          Press<B, &B::Btn_OKClick>(),
-         {Edit("主梁计算跨径L", &B::DBEdt_ZSpan), Edit("主梁支点至梁端的距离s", &B::DBEdt_ZBearing),
-          Edit("横向分配系数变化点至支点之间距离m", &B::DBEdt_ZChange),
-          Edit("横隔板的高度", &B::DBEdt_ZSlabHeight), Edit("横隔板的厚度", &B::DBEdt_ZSlabThick),
+         {Edit("主梁计算跨径L(m)", &B::DBEdt_ZSpan),
+          Edit("主梁支点至梁端的距离s(m)", &B::DBEdt_ZBearing),
+          Edit("横向分配系数变化点至支点之间距离m(m)", &B::DBEdt_ZChange),
+          Edit("横隔板的高度(m)", &B::DBEdt_ZSlabHeight),
+          Edit("横隔板的厚度(m)", &B::DBEdt_ZSlabThick),
           Edit("每片梁的中横隔板数", &B::DBEdt_ZSlabCount, true)}},
         {"配筋信息（预应力）",
          Control("预应力混凝土结构", "预应力筋验算") + "update 普通钢筋信息 set 箍筋面积=1.5;",
          Hosted<P>(),
          Press<P, &P::Button1Click>(),
-         {Edit("纵向受拉钢筋面积", &P::Edt_P_SLZJ), Edit("重心至梁底的距离", &P::Edt_P_ZXJL),
-          Edit("箍筋面积", &P::Edt_P_GJMJ), Bound("徐变系数终值"), Bound("收缩应变终值"),
-          Bound("孔道摩阻系数"), Bound("锚具变形"), Bound("预应力钢束张拉控制应力"),
-          Bound("预应力钢束每次起弯数", true)}},
+         {Edit("纵向受拉钢筋面积(cm^2)", &P::Edt_P_SLZJ),
+          Edit("重心至梁底的距离(m)", &P::Edt_P_ZXJL), Edit("箍筋面积(cm^2)", &P::Edt_P_GJMJ),
+          Bound("徐变系数终值", "徐变系数终值φ"), Bound("收缩应变终值", "收缩应变终值εcs"),
+          Bound("孔道摩阻系数", "摩擦系数μ"), Bound("锚具变形", "锚具变形(m)"),
+          Bound("预应力钢束张拉控制应力", "张拉控制应力(Mpa)"),
+          Bound("预应力钢束每次起弯数", "钢束每次弯起数", true)}},
         {"配筋信息（钢筋混凝土）",
          Control("钢筋混凝土结构", "预应力筋设计"),
          Hosted<P>(),
          Press<P, &P::Button1Click>(),
-         {Edit("纵向受拉钢筋直径", &P::Edt_R_SLZJ, true), Edit("重心至梁底的距离", &P::Edt_R_ZXJL),
-          Edit("箍筋面积", &P::Edt_R_GJMJ), Edit("最大裂缝宽度", &P::Edt_LFKD),
-          Edit("剪力筋重叠宽", &P::Edt_JLJ), Edit("混凝土箍筋承担剪力比", &P::Edt_HG)}},
+         {Edit("受拉钢筋直径(mm)", &P::Edt_R_SLZJ, true),
+          Edit("重心至梁底的距离(m)", &P::Edt_R_ZXJL), Edit("箍筋面积(cm^2)", &P::Edt_R_GJMJ),
+          Edit("最大裂缝宽度(mm)", &P::Edt_LFKD), Edit("剪力筋重叠宽(mm)", &P::Edt_JLJ),
+          Edit("混凝土箍筋承担剪力比", &P::Edt_HG)}},
     };
 }
 
-// 确定 with the text in one box (the others as the dialog opened): refused naming the box,
-// the dialog stays open, and the project is as it was, the box's stored value included.
+// 确定 with the text in one box (the others as the dialog opened): refused naming the box by
+// the caption the dialog shows beside it, the dialog stays open, and the project is as it was,
+// the box's stored value included. The refusals named some boxes by their column or without
+// the unit their caption shows ("预应力钢束张拉控制应力" beside 张拉控制应力(Mpa)).
 TEST(NotANumber, EveryNumberBoxRefusesItNamingTheBoxAndWritesNothing) {
     TempDir dir;
     ui::MessageRecorder messages;
@@ -233,6 +249,10 @@ TEST(NotANumber, EveryNumberBoxRefusesItNamingTheBoxAndWritesNothing) {
                     auto dialog = d.make(host);
                     ASSERT_TRUE(messages.texts().isEmpty())
                         << messages.texts().join('|').toStdString();
+                    QStringList captions;
+                    for (const QLabel* label : dialog->findChildren<QLabel*>())
+                        captions << label->text().trimmed().remove(QRegularExpression("[：:]$"));
+                    EXPECT_TRUE(captions.contains(box.name)) << "no such caption on the screen";
                     box.enter(*dialog, QString::fromUtf8(text));
                     dialog->setResult(0);
                     RunDialogHandler(dialog.get(), [&] { d.ok(*dialog); });
@@ -266,7 +286,7 @@ TEST(NotANumber, TheSidewalkCrowdLoadKeepsItsValue) {
         form.DBEdt_Person->setText(QStringLiteral("nan"));
         form.Btn_OK->click();
         EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("人行道人群荷载集度：“nan”不是有效的数值")});
+                  QStringList{QStringLiteral("人行道人群荷载集度(kN/m^2)：“nan”不是有效的数值")});
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.DBEdt_Person->text(), QStringLiteral("nan"));
         form.DBEdt_Person->setText(QStringLiteral("3.5"));
@@ -353,6 +373,11 @@ struct GridDialog {
     const char* caption;
     std::string sql;
     std::function<std::unique_ptr<QDialog>(RecordingHost&, std::vector<TableModel*>&)> make;
+    // Where each grid stands, as the dialog shows it: its window, page or box.
+    std::vector<const char*> places;
+    // One refusal of the first grid in full: its column's field name, and the words.
+    const char* column = "";
+    const char* refusal = "";
 };
 
 template <typename Form>
@@ -363,12 +388,16 @@ std::unique_ptr<QDialog> Shown(std::unique_ptr<Form> form) {
 
 std::vector<GridDialog> GridDialogs() {
     return {
-        {"上构截面节线设计", "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);",
+        {"上构截面节线设计",
+         "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);",
          [](RecordingHost& host, std::vector<TableModel*>& grids) {
              auto form = std::make_unique<TSectionForm>(host, nullptr);
              grids = {form->ADOQuery1};
              return Shown(std::move(form));
-         }},
+         },
+         {"上构截面节线设计"},
+         "上缘计算宽度",
+         "上构截面节线设计第1行的上缘计算宽度：“nan”不是有效的数值"},
         {"上构纵向信息",
          "insert into 截面信息 (截面类型编号) values (1);"
          "update 上构主跨纵向信息 set 主梁计算跨径=30;"
@@ -380,7 +409,10 @@ std::vector<GridDialog> GridDialogs() {
              auto form = std::make_unique<TBeamSecLoc>(host, nullptr);
              grids = {form->ADOQuery1, form->ADOQuery2};
              return Shown(std::move(form));
-         }},
+         },
+         {"边梁截面纵向变化信息", "中梁截面纵向变化信息"},
+         "距左支点的距离",
+         "边梁截面纵向变化信息第1行的距左支点距离：“nan”不是有效的数值"},
         {"特载轴位",
          "drop table if exists 特载轴位个数;"
          "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
@@ -391,7 +423,10 @@ std::vector<GridDialog> GridDialogs() {
              form->FormActivate();
              grids = {form->ADOQuery1};
              return std::unique_ptr<QDialog>(std::move(form));
-         }},
+         },
+         {"特载轴位个数"},
+         "轴重",
+         "特载轴位个数第1行的轴重：“nan”不是有效的数值"},
         {"节线",
          "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
          "至下缘高度 double);"
@@ -402,7 +437,10 @@ std::vector<GridDialog> GridDialogs() {
              form->FormActivate();
              grids = {form->ADOQuery1};
              return std::unique_ptr<QDialog>(std::move(form));
-         }},
+         },
+         {"第1类截面参数"},
+         "初始宽度",
+         "第1类截面参数第1行的节线宽度(m)：“nan”不是有效的数值"},
         {"钢束验算",
          Control("预应力混凝土结构", "预应力筋验算") +
              "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
@@ -411,7 +449,24 @@ std::vector<GridDialog> GridDialogs() {
              auto form = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
              grids = {form->ADOQuery1};
              return Shown(std::move(form));
-         }},
+         },
+         {"预应力钢筋验算信息"},
+         "X1",
+         "预应力钢筋验算信息第1行的X1(m)：“nan”不是有效的数值"},
+        // The girders' tabs show: the refusal names the girder's tab too.
+        {"钢束验算（边中梁不同）",
+         Control("预应力混凝土结构", "预应力筋验算") +
+             "update 控制信息 set 边中梁配筋是否相同='不同';"
+             "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
+             "张拉批次) values (1,0.5,1.2,8,0.1,30,0.0014,0.005,1,1);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
+             grids = {form->ADOQuery1};
+             return Shown(std::move(form));
+         },
+         {"预应力钢筋验算信息（边梁）"},
+         "半径",
+         "预应力钢筋验算信息（边梁）第1行的半径(m)：“nan”不是有效的数值"},
         {"钢束预估",
          Control("预应力混凝土结构", "预应力筋设计") +
              "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,5);",
@@ -419,13 +474,32 @@ std::vector<GridDialog> GridDialogs() {
              auto form = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
              grids = {form->ADOQuery1};
              return Shown(std::move(form));
-         }},
+         },
+         {"预应力筋预估信息"},
+         "重心至梁底的距离",
+         "预应力筋预估信息第1行的重心至梁底距离(m)：“nan”不是有效的数值"},
+        {"钢束预估（边中梁不同）",
+         Control("预应力混凝土结构", "预应力筋设计") +
+             "update 控制信息 set 边中梁配筋是否相同='不同';"
+             "update 预应力筋设计 set 边中梁钢束预估信息='不同';"
+             "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,5);",
+         [](RecordingHost& host, std::vector<TableModel*>& grids) {
+             auto form = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
+             grids = {form->ADOQuery1};
+             return Shown(std::move(form));
+         },
+         {"预应力筋预估信息（边梁）"},
+         "起弯角°",
+         "预应力筋预估信息（边梁）第1行的起弯角(°)：“nan”不是有效的数值"},
     };
 }
 
 // Every number column of every grid: the text typed into the first row's cell is refused
-// naming table, row and column, and the cell keeps its value.
-TEST(NotANumber, EveryNumberCellOfEveryGridRefusesItNamingTableRowAndColumn) {
+// naming the cell as the dialog shows it, by the grid's window, page or box, the row and the
+// column's title, and the cell keeps its value. The refusals named the table and the column
+// by their names in the file, which the dialog never shows ("第1类截面参数第1行的初始宽度"
+// under the title 节线宽度(m)).
+TEST(NotANumber, EveryNumberCellOfEveryGridRefusesItNamingItAsShown) {
     TempDir dir;
     ui::MessageRecorder messages;
     int serial = 0;
@@ -439,7 +513,19 @@ TEST(NotANumber, EveryNumberCellOfEveryGridRefusesItNamingTableRowAndColumn) {
             auto dialog = d.make(host, grids);
             const std::string before = Dump(db);
             int checked = 0;
-            for (TableModel* rows : grids) {
+            ASSERT_EQ(grids.size(), d.places.size()) << d.caption;
+            {
+                TableModel* rows = grids.front();
+                try {
+                    rows->setCellText(0, rows->fieldIndex(QString::fromUtf8(d.column)),
+                                      QStringLiteral("nan"));
+                    ADD_FAILURE() << d.caption << " stored";
+                } catch (const ConversionError& e) {
+                    EXPECT_EQ(e.message(), QString::fromUtf8(d.refusal)) << d.caption;
+                }
+            }
+            for (size_t g = 0; g < grids.size(); ++g) {
+                TableModel* rows = grids[g];
                 ASSERT_TRUE(rows->isOpen()) << d.caption;
                 ASSERT_GT(rows->recordCount(), 0) << d.caption;
                 for (int c = 0; c < rows->fieldCount(); ++c) {
@@ -453,9 +539,14 @@ TEST(NotANumber, EveryNumberCellOfEveryGridRefusesItNamingTableRowAndColumn) {
                             rows->setCellText(0, c, QString::fromUtf8(text));
                             ADD_FAILURE() << "stored";
                         } catch (const ConversionError& e) {
+                            // The title as the grid shows it, on one line.
+                            const QString title =
+                                rows->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                    .toString()
+                                    .remove(QLatin1Char('\n'));
                             EXPECT_EQ(e.message(),
                                       QStringLiteral("%1第1行的%2：“%3”不是有效的%4")
-                                          .arg(rows->tableName(), rows->fieldName(c),
+                                          .arg(QString::fromUtf8(d.places[g]), title,
                                                QString::fromUtf8(text),
                                                rows->isIntegerField(c) ? QStringLiteral("整数")
                                                                        : QStringLiteral("数值")));
@@ -586,10 +677,10 @@ TEST(NotANumber, EveryCountBoxRefusesItNamingTheBox) {
 TEST(NotANumber, ALeftBoxIsNamedInTheWordsOfOk) {
     for (const char* text : kNotNumbers) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(
-            NumberFieldMessage(QStringLiteral("人行道人群荷载集度"), QString::fromUtf8(text),
-                               NumberKind::Float),
-            QStringLiteral("人行道人群荷载集度：“%1”不是有效的数值").arg(QString::fromUtf8(text)));
+        EXPECT_EQ(NumberFieldMessage(QStringLiteral("人行道人群荷载集度(kN/m^2)"),
+                                     QString::fromUtf8(text), NumberKind::Float),
+                  QStringLiteral("人行道人群荷载集度(kN/m^2)：“%1”不是有效的数值")
+                      .arg(QString::fromUtf8(text)));
     }
     EXPECT_EQ(NumberFieldMessage(QStringLiteral("每片梁的中横隔板数"), QStringLiteral("nan"),
                                  NumberKind::Integer),

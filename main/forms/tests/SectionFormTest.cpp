@@ -120,7 +120,7 @@ TEST_F(SectionForm, DoubleClickOnTheCountOpensTheNodeLinesOfThatType) {
         ADD_FAILURE() << "the key 5 was posted";
     } catch (const DialogError& e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("截面信息第2行的截面类型编号应在1到4之间，而不是5。"));
+                  QStringLiteral("上构截面节线设计第2行的截面类型编号应在1到4之间，而不是5。"));
     }
     EXPECT_EQ(opened_.size(), 2);
     form_->ADOQuery1->cancel();

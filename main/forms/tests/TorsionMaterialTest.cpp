@@ -375,7 +375,8 @@ TEST_F(MaterialDialog, AnEmptyTableCannotBeSavedUntilBothGradesArePicked) {
     form_->Edt_CastGravity->setText(QStringLiteral("25"));
     form_->Edt_DeckGravity->setText(QStringLiteral("23"));
     RunDialogHandler(form_.get(), [&] { form_->Btn_OkClick(); });
-    EXPECT_EQ(messages_.texts(), QStringList{"预制梁弹性模量：“”不是有效的数值"});
+    // Named by the picker's caption, as the dialog shows it (the modulus's entry is hidden).
+    EXPECT_EQ(messages_.texts(), QStringList{"预制梁混凝土强度等级：“”不是有效的数值"});
     EXPECT_EQ(Query("select count(*) from 上构材料信息"), "0");
     form_->ComboBox1->setCurrentIndex(7);
     form_->ComboBox1Change();

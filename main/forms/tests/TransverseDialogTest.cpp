@@ -112,8 +112,8 @@ TEST_F(TransverseTyping, LettersAreLeftWithoutAMessageAndReportedByOk) {
         const char* message;
     };
     const Case cases[] = {
-        {&TFrm_Transverse::Edt_ZCarriageWay, "abc", "车行道宽度：“abc”不是有效的数值"},
-        {&TFrm_Transverse::Edt_ZL1, "1,5", "边梁中轴线至左边缘距离：“1,5”不是有效的数值"},
+        {&TFrm_Transverse::Edt_ZCarriageWay, "abc", "车行道宽度(m)：“abc”不是有效的数值"},
+        {&TFrm_Transverse::Edt_ZL1, "1,5", "边梁中轴线至左边缘距离(m)：“1,5”不是有效的数值"},
         {&TFrm_Transverse::Edt_ZBeamCount, "5.5", "主梁片数：“5.5”不是有效的整数"},
     };
     const std::string before = Row();
@@ -177,9 +177,12 @@ TEST_F(TransverseDialog, BadEntriesAndZeroPavementWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {0, "", "车行道宽度：“”不是有效的数值"},        {3, "2.5", "行车道数：“2.5”不是有效的整数"},
-        {12, "x", "中梁现浇接缝宽：“x”不是有效的数值"}, {9, "0", "桥面铺装层厚度不能为0!"},
-        {10, "0.0", "桥面铺装层厚度不能为0!"},          {9, "0.00", "桥面铺装层厚度不能为0!"},
+        {0, "", "车行道宽度(m)：“”不是有效的数值"},
+        {3, "2.5", "行车道数：“2.5”不是有效的整数"},
+        {12, "x", "中梁现浇接缝宽(m)：“x”不是有效的数值"},
+        {9, "0", "桥面铺装层厚度不能为0!"},
+        {10, "0.0", "桥面铺装层厚度不能为0!"},
+        {9, "0.00", "桥面铺装层厚度不能为0!"},
     };
     Start("update 上构主跨横向信息 set 车行道宽度=12;");
     const std::string before = Row();

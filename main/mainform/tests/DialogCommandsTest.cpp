@@ -62,7 +62,7 @@ TEST_F(DialogCommands, BadNumberKeepsTheTransverseDialogOpen) {
         d.Btn_Cancel->click();
     });
     EXPECT_EQ(messages_.texts(),
-              QStringList{QStringLiteral("边梁中轴线至左边缘距离：“1..2”不是有效的数值")});
+              QStringList{QStringLiteral("边梁中轴线至左边缘距离(m)：“1..2”不是有效的数值")});
     EXPECT_EQ(Query("select 车行道宽度 from 上构主跨横向信息"), "9.0");
 }
 

@@ -141,9 +141,12 @@ TEST_F(MainDiagramsTest, ResizeRedrawsTheTransverseLayoutOfTheSelectedNode) {
 }
 
 // Anchors 5 m apart cannot fit on a 2 m girder: the box comes once for the node's drawing,
-// not again for each resize that redraws it (the warning stays in the picture).
+// not again for each resize that redraws it (the warning stays in the picture). The open
+// shows the edge girder's layout, a drawing of its own.
 TEST_F(MainDiagramsTest, AnchorsThatDoNotFitAreReportedOncePerDrawing) {
     OpenTGirder("UPDATE [预应力筋设计] SET [边梁锚头中心竖向最小间距]=5;");
+    EXPECT_EQ(messages_.texts(), QStringList{views::AnchorsDoNotFitText()});
+    messages_.clear();
     QTreeWidgetItem* node = Driver().inputNode(QStringLiteral("边梁预应力钢筋布置图"));
     ASSERT_NE(node, nullptr);
     Driver().clickInputNode(node);

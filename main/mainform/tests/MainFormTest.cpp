@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTime>
@@ -125,6 +126,22 @@ TEST_F(MainForm, StatusBarTextsShowWholeAtTheDesignWidth) {
         f.grab().save(QString::fromUtf8(d) + QStringLiteral("/status-bar-930.png"));
 }
 
+// The window opens within the screen's available area where that is smaller than its design
+// size (930 × 637), as at a scale factor of 2 on a 1280 × 1024 screen, or on the test platform's
+// screen of 800 × 600: its status bar and tabs stay on the screen, also once a project shows.
+// It opened at its design size, beyond the screen.
+TEST_F(MainForm, OpensWithinTheScreen) {
+    TFrm_Main& f = Form();
+    const QRect area = f.screen()->availableGeometry();
+    ASSERT_TRUE(area.width() < 930 || area.height() < 637) << "the screen holds the design size";
+    Open(MakeProject(dir_.path()));
+    f.show();
+    f.grab();  // laid out
+    EXPECT_TRUE(area.contains(f.frameGeometry()))
+        << f.frameGeometry().width() << "x" << f.frameGeometry().height() << " on " << area.width()
+        << "x" << area.height();
+}
+
 TEST_F(MainForm, RecentItemsUpToTheLastFilledSlotAreShownAtStart) {
     auto r = registry();
     vantry::CreateProductKey(r);
@@ -161,7 +178,7 @@ TEST_F(MainForm, QuotedCommandLinePathOpensTheProjectAndRotatesTheRecentList) {
     ASSERT_TRUE(f.OpenCommandLineProject({"Girdova", "\"" + Q(file) + "\""}))
         << messages_.texts().join('\n').toStdString();
 
-    const MainWindowDriver d = Driver();
+    MainWindowDriver d = Driver();
     EXPECT_EQ(d.projectFile(), Q(file));
     EXPECT_TRUE(d.projectOpen());
     EXPECT_EQ(f.windowTitle(), "Morvel简支梁计算程序 Larkspan [" + Q(file) + "]");
@@ -178,10 +195,12 @@ TEST_F(MainForm, QuotedCommandLinePathOpensTheProjectAndRotatesTheRecentList) {
     EXPECT_FALSE(d.isVisible("RecentFile4"));
     EXPECT_EQ(d.text("RecentFile1"), Q(file));
 
+    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
     EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
     EXPECT_TRUE(d.listShown());
     ASSERT_EQ(d.listRows(), 5);
     EXPECT_EQ(d.listCell(0, 0).text, QStringLiteral("桥梁名称"));
+    EXPECT_FALSE(d.listCell(0, 0).flags.testFlag(Qt::ItemIsSelectable));  // the fixed labels
     EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
     EXPECT_EQ(d.listCell(2, 1).text, QStringLiteral("张三"));
     EXPECT_EQ(d.listCell(4, 0).text, QStringLiteral("计算日期"));
@@ -473,6 +492,7 @@ TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
     Form();
     Open(MakeProject(dir_.path()));
     MainWindowDriver d = Driver();
+    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
     ASSERT_EQ(d.listRows(), 5);
     EXPECT_EQ(d.listRowHeight(0), 16);
     // A longer list shown from the tree.
@@ -481,23 +501,9 @@ TEST_F(MainForm, NameValueListsHaveRowsSixteenPixelsHigh) {
     EXPECT_EQ(d.listRowHeight(15), 16);
 }
 
-TEST_F(MainForm, NotesShownAtOpenHaveTheFixedLabelColumnOfEveryList) {
-    Form();
-    Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
-    MainWindowDriver d = Driver();
-    const auto cells = [&] {
-        const auto label = d.listCell(0, 0);
-        const auto value = d.listCell(0, 1);
-        EXPECT_TRUE(label.present && value.present);
-        return std::tuple{label.text, label.flags, label.background, value.text, value.flags};
-    };
-    const auto atOpen = cells();
-    EXPECT_FALSE(std::get<1>(atOpen).testFlag(Qt::ItemIsSelectable));
-    d.clickInputNode(d.node(MainWindowDriver::Node::Notation));
-    EXPECT_EQ(cells(), atOpen);
-}
-
-TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
+// Opening selects the reinforcement node and shows it; back from the result page, the input
+// page shows it again.
+TEST_F(MainForm, OpeningShowsTheReinforcementNodeItSelects) {
     TFrm_Main& f = Form();
     Open(MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='长江大桥';"));
     MainWindowDriver d = Driver();
@@ -505,9 +511,7 @@ TEST_F(MainForm, OpeningSelectsTheReinforcementNodeWhileTheGridShowsTheNotes) {
     ASSERT_NE(reinforcement, nullptr);
     EXPECT_EQ(d.currentInputNode(), reinforcement);
     EXPECT_EQ(d.lastInputNode(), reinforcement);
-    EXPECT_EQ(d.inputCaption(), QStringLiteral("注释信息表"));
-    EXPECT_EQ(d.listCell(0, 1).text, QStringLiteral("长江大桥"));
-    // Back from the result page, the input page shows the selected node.
+    EXPECT_EQ(d.inputCaption(), reinforcement->text(0) + QStringLiteral("表"));
     d.showTreePage(1);
     d.showTreePage(0);
     f.PageControl1Change();

@@ -425,8 +425,8 @@ TEST_F(ProgramWalk, ShortcutKeysAfterAMenuClosedWithEscape) {
     ExpectNoBoxes("keys");
 }
 
-// After opening, the reinforcement node is highlighted while the page shows the notes.
-TEST_F(ProgramWalk, OpenedProjectHighlightsTheReinforcementNodeAndShowsTheNotes) {
+// After opening, the reinforcement node is highlighted and the page shows it.
+TEST_F(ProgramWalk, OpenedProjectHighlightsTheReinforcementNodeAndShowsIt) {
     for (const char* example : {"tgirder30.vty", "slab10.vty"}) {
         OpenExample(example);
         if (HasFatalFailure())
@@ -436,7 +436,7 @@ TEST_F(ProgramWalk, OpenedProjectHighlightsTheReinforcementNodeAndShowsTheNotes)
         EXPECT_EQ(current, Driver().node(Node::Reinforcement)) << example;
         EXPECT_TRUE(current->isSelected()) << example;
         EXPECT_EQ(Driver().lastInputNode(), current) << example;
-        EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表")) << example;
+        EXPECT_EQ(Driver().inputCaption(), current->text(0) + QStringLiteral("表")) << example;
     }
 }
 

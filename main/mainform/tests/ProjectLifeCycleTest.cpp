@@ -3,6 +3,7 @@
 // another program has open, and the compaction's left-overs.
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,11 @@ class ProjectLifeCycle : public vantry::testing::MainFormTest {
         Driver().trigger("SaveAsProject");
     }
     std::string Messages() const { return messages_.texts().join('\n').toStdString(); }
+    // The bridge's name in the notes of the project open, as its node shows them.
+    QString BridgeName() {
+        Driver().clickInputNode(Driver().node(vantry::testing::MainWindowDriver::Node::Notation));
+        return Driver().listValue(QStringLiteral("桥梁名称"));
+    }
     Registry registry() const { return Registry(dir_ / "config" / "registry.ini"); }
     std::string RegistryBytes() const { return ReadBytes(dir_ / "config" / "registry.ini"); }
 };
@@ -208,7 +214,7 @@ TEST_F(ProjectLifeCycle, AProjectOpenInAnotherProgramIsRefusedUntilThatProgramIs
     Open(b);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
     EXPECT_EQ(Driver().projectFile(), Q(b));
-    EXPECT_EQ(Driver().listCell(0, 1).text, QStringLiteral("乙桥"));
+    EXPECT_EQ(BridgeName(), QStringLiteral("乙桥"));
     EXPECT_EQ(ChildProcess({"lock", b.string()}).firstLine(), "busy");
     EXPECT_FALSE(fs::exists(vantry::ProjectLockFile(a)));
     form_.reset();
@@ -256,8 +262,7 @@ TEST_F(ProjectLifeCycle, AKilledRestoresCompleteCopyIsPutBackAtTheOpenAndAnIncom
         Open(file);
         ASSERT_TRUE(messages_.messages().empty()) << Messages();
         EXPECT_TRUE(ReadBytes(file) == (complete ? before : after));
-        EXPECT_EQ(Driver().listCell(0, 1).text,
-                  complete ? QStringLiteral("甲桥") : QStringLiteral("乙桥"));
+        EXPECT_EQ(BridgeName(), complete ? QStringLiteral("甲桥") : QStringLiteral("乙桥"));
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
             names.push_back(entry.path().filename().string());
@@ -301,8 +306,8 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
 }
 
 // Opening a project replaces everything of the one shown before: the slab opened after the
-// T girder shows its notes over an empty picture, not the T girder's tendons, and a new
-// project's hidden result tab is shown again for the next project opened.
+// T girder shows its own node and picture, not the T girder's tendons, and a new project's
+// hidden result tab is shown again for the next project opened.
 TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
     const auto example = [&](const std::string& name) {
         return MakeProject(dir_ / name,
@@ -316,12 +321,16 @@ TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
     Open(tgirder);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
     ASSERT_FALSE(Blank(Driver().inputPicture()));  // the edge girder's tendons
+    const QImage tendons = Driver().inputPicture();
     Open(slab);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
-    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("注释信息表"));
-    EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")),
-              QString::fromStdString(QueryText(slab, "select 桥梁名称 from 注释信息")));
-    EXPECT_TRUE(Blank(Driver().inputPicture()));
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("普通钢筋信息表"));
+    EXPECT_EQ(Driver().listValue(QStringLiteral("纵向受拉钢筋等级")),
+              QString::fromStdString(QueryText(slab, "select 纵向受拉钢筋等级 from 普通钢筋信息")));
+    const QImage shown = Driver().inputPicture();
+    EXPECT_NE(shown, tendons);
+    Driver().clickInputNode(Driver().currentInputNode());
+    EXPECT_EQ(Driver().inputPicture(), shown);  // the slab's own picture of that node
     EXPECT_TRUE(Driver().treeTabShown(1));
 
     files_.queueAnswer(Q(dir_ / "new.vty"));
@@ -334,6 +343,40 @@ TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
         ASSERT_TRUE(messages_.messages().empty()) << Messages();
         EXPECT_TRUE(Driver().treeTabShown(1)) << file;
     }
+}
+
+// The second project opened, the T girder whose edge and middle girders are reinforced apart:
+// the tree highlights the edge girder's tendon layout, and the page shows that node, its table
+// and the edge girder's drawing, as a click on the node shows it. The page showed the notes
+// under the middle girder's drawing.
+TEST_F(ProjectLifeCycle, ThePageShowsTheNodeTheTreeHighlightsAfterAnOpen) {
+    const auto example = [&](const std::string& name) {
+        return MakeProject(dir_ / name,
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")),
+                           name + ".vty");
+    };
+    const auto slab = example("slab10");
+    const auto tgirder = example("tgirder30");
+    form_->show();
+    Open(slab);
+    Open(tgirder);
+    ASSERT_TRUE(messages_.messages().empty()) << Messages();
+    QTreeWidgetItem* edge = Driver().currentInputNode();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->text(0), QStringLiteral("边梁预应力钢筋布置图"));
+    EXPECT_EQ(Driver().inputCaption(), QStringLiteral("边梁预应力钢筋布置图表"));
+    EXPECT_EQ(Driver().tableRows(), 3);  // the edge girder's three layers
+    const QImage atOpen = Driver().inputPicture();
+    ASSERT_FALSE(Blank(atOpen));
+    QTreeWidgetItem* middle = nullptr;
+    for (QTreeWidgetItem* node : Driver().inputNodes())
+        if (node->text(0) == QStringLiteral("中梁预应力钢筋布置图"))
+            middle = node;
+    ASSERT_NE(middle, nullptr);
+    Driver().clickInputNode(middle);
+    EXPECT_NE(Driver().inputPicture(), atOpen);  // the middle girder's two layers
+    Driver().clickInputNode(edge);
+    EXPECT_EQ(Driver().inputPicture(), atOpen);
 }
 
 // 新建 and 另存项目 into a folder that does not exist say so in Chinese and change nothing.

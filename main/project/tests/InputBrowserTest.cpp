@@ -126,6 +126,22 @@ TEST(InputBrowser, PrestressedControlListRelabelsReinforcementChoice) {
     EXPECT_EQ(v.rows[8].value, QStringLiteral("0"));
 }
 
+// A frequency the computation stored as 100 stands for 100 Hz or more, and says so; one below
+// shows as stored, and none as empty. It showed a bare 100.
+TEST(InputBrowser, AFrequencyBeyondTheEnginesFieldShowsAsAtLeast100) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"100", "≥100"}, {"99.999", "99.999"}, {"4.693", "4.693"}, {"null", ""}};
+    for (const auto& c : cases) {
+        OpenFixture p(std::string("update 控制信息 set 简支梁结构基频=") + c.stored + ";");
+        EXPECT_EQ(valueOf(DescribeInputNode(p.db(), QStringLiteral("主控信息")),
+                          QStringLiteral("简支梁结构基频")),
+                  QString::fromUtf8(c.shown))
+            << c.stored;
+    }
+}
+
 // The dimensions, m, show to the millimetre: the section designer's 0.333·D leaves 0.299995
 // where the template says 0.3.
 TEST(InputBrowser, TorsionListsReadEdgeOrMiddleColumns) {

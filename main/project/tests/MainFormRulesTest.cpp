@@ -48,35 +48,6 @@ TEST(MainFormRules, ReinforcementMenusFollowStructureTypeAndMode) {
             << c.structureType << " " << c.calcInfo;
 }
 
-TEST(MainFormRules, TendonDrawingAtOpenAndWhenTheEstimateTableIsRead) {
-    const struct {
-        const char* structureType;
-        const char* calcInfo;
-        const char* same;
-        const char* estimate;
-        TendonDrawing drawing;
-        bool estimateRead;
-    } cases[] = {
-        {"钢筋混凝土结构", "预应力筋设计", "不同", "不同", TendonDrawing::None, false},
-        {"预应力混凝土结构", "预应力筋验算", "不同", "不同", TendonDrawing::CheckEdge, false},
-        {"预应力混凝土结构", "预应力筋设计", "相同", "不同", TendonDrawing::DesignEdge, false},
-        {"预应力混凝土结构", "预应力筋设计", "不同", "不同", TendonDrawing::DesignMiddle, true},
-        {"预应力混凝土结构", "预应力筋设计", "不同", "相同", TendonDrawing::DesignEdge, true},
-        {"预应力混凝土结构", "预应力筋设计", "不同", "", TendonDrawing::DesignEdge, true},
-    };
-    for (const auto& c : cases) {
-        bool read = false;
-        const auto drawing =
-            TendonDrawingForProject(QString::fromUtf8(c.structureType),
-                                    QString::fromUtf8(c.calcInfo), QString::fromUtf8(c.same), [&] {
-                                        read = true;
-                                        return QString::fromUtf8(c.estimate);
-                                    });
-        EXPECT_EQ(drawing, c.drawing) << c.calcInfo << " " << c.same << " " << c.estimate;
-        EXPECT_EQ(read, c.estimateRead);
-    }
-}
-
 // A layer's groups: ⌈n / k⌉, at least one; a k below 1 bends the layer up as one group.
 TEST(MainFormRules, BendUpGroups) {
     EXPECT_EQ(BendUpGroups(4, 2) + BendUpGroups(3, 2) + BendUpGroups(2, 2), 5);
