@@ -80,11 +80,10 @@ std::optional<DiaphragmFlange> DiaphragmFlangeOf(QSqlDatabase db, const ControlR
         control.calculation == QStringLiteral("用户输入上构梁重"))
         return std::nullopt;
     DiaphragmFlange flange;
-    const auto points = ChangePointsInOrder(db, EdgeStationsTable());
-    if (points.empty())
+    if (ChangePointsInOrder(db, EdgeStationsTable()).empty())
         return flange;
     const SectionInfoRows sections(db);
-    const int type = IntField(points.back(), QStringLiteral("截面类型号"));
+    const int type = LastChangePointType(db, EdgeStationsTable());
     if (const QSqlRecord* row = sections.of(type)) {
         flange.thickness = DoubleField(*row, QStringLiteral("翼缘平均厚度"));
         flange.sectionRow = sections.gridRow(type);

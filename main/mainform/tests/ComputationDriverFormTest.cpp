@@ -683,8 +683,9 @@ TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
     EXPECT_FALSE(f.computing());
 }
 
-// A deck refused for a value no engine could take is refused before the earlier results are
-// dropped: they stay whole and shown.
+// A deck refused for a value no engine could take (here by the data check, in the deck
+// writer's words) is refused before the earlier results are dropped: they stay whole and
+// shown.
 TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
     MainWindowDriver f = openExample(
         "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
@@ -697,8 +698,8 @@ TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
 
     f.compute();
 
-    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
-    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("钢束面积")));
+    ASSERT_EQ(runBoxes().size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_TRUE(runBoxes()[0].contains(QStringLiteral("钢束面积")));
     EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
     EXPECT_EQ(query("select count(*) from 内力表"), "1");
     EXPECT_GT(f.resultTopLevelCount(), 0);
@@ -1128,7 +1129,8 @@ TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
                            "computed.vty");
     const auto [computed, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
     ASSERT_EQ(computed, 0) << errors;
-    vantry::testing::ExecSql(project_, "update 边梁第2层钢束信息 set 左锚点至支点距离=5;");
+    // Stirrups that ten times their area cannot make carry the shear: Tendra stops.
+    vantry::testing::ExecSql(project_, "update 普通钢筋信息 set 箍筋面积=0.0001;");
     const std::string before = ReadBytes(project_);
     ASSERT_GT(before.size(), 200u * 1024);
     const int projectKiB = static_cast<int>((before.size() + 1023) / 1024);
