@@ -84,7 +84,8 @@ DeckSummary InputDeckWriter::write() {
         // Refused before anything is stored or written: batches the prestressed engine
         // cannot run, and a value the deck cannot take as the number it needs.
         CheckDeckBatches(db_, s.control);
-        CheckDeckNumbers(db_, s.control);
+        if (!context_.numbersChecked)
+            CheckDeckNumbers(db_, s.control);
         summary = storeTitle(s);
         DeckText deck;
         writeTitleLines(summary, deck);  // record 1
