@@ -10,9 +10,10 @@
 # program uses these headers alone: the code's material tables (the concrete and bar
 # strengths the deck, the diagrams and the dialogs take are those the reinforced-concrete
 # engine designs with, and a girder is refused the grades that engine does not design with),
-# the deck's value rules and its node layout (the dialogs'
-# logic: the same ranges where a value is entered as where an engine reads it, the same
-# carriageway refused), the layout of input1.dat (the deck writer writes its lines in the
+# the deck's value rules, its node layout, the girders' sections at mid-span and the special
+# vehicle as Forsel takes them (the dialogs' logic: the same ranges where a value is entered as
+# where an engine reads it, the same carriageway and girder without torsional stiffness
+# refused, the same special vehicle named), the layout of input1.dat (the deck writer writes its lines in the
 # order Armaton reads them), the result tables' catalogue
 # (the driver drops and the result views show the tables by the names and columns the engines
 # create them with), the rule of the girders to compute (the deck writer) and the deck read
@@ -46,7 +47,7 @@ main/tables        -   .
 main/testsupport   Qt  (tests only)
 main/project       Qt  main/tables platform engines/common/MaterialTables.h engines/common/RcConcreteGrades.h engines/common/GirderCount.h
 main/engineio      Qt  main/project main/tables platform main/dialogs/CheckDB.h engines/common/MaterialTables.h engines/common/ResultCatalogue.h engines/common/GirderCount.h engines/common/DeckCheck.h engines/common/DeckReader.h engines/common/RebarLayout.h
-main/dialogs       Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/DeckRecords.h engines/common/DeckLayout.h
+main/dialogs       Qt  main/project main/tables platform engines/common/MaterialTables.h engines/common/DeckRecords.h engines/common/DeckLayout.h engines/common/SectionGeometry.h engines/common/SpecialVehicleRules.h
 main/forms         Qt  main/dialogs main/project main/tables platform/ui platform
 main/views         Qt  main/project main/tables platform engines/common/ResultCatalogue.h
 main/mainform      Qt  main/views main/forms main/dialogs main/engineio main/project main/tables platform/ui platform

@@ -92,6 +92,35 @@ std::string CarriagewayBeyondLayout(double carriagewayWidth, const DeckNodeLayou
     return text;
 }
 
+float WebAsTaken(float middleSpacing, float cellWidth, float web) {
+    return std::abs(middleSpacing - (cellWidth + web)) < 0.00001f ? web - 0.005f : web;
+}
+
+GirderMember MemberOf(const DeckNodeLayout& deck, const std::array<float, 8>& edgeTorsion,
+                      const std::array<float, 8>& middleTorsion, int girder) {
+    GirderMember g;
+    const bool edge = girder == 1 || (deck.equalSidewalks && girder == deck.girderCount);
+    const std::array<float, 8>& t = edge ? edgeTorsion : middleTorsion;
+    std::copy(t.begin(), t.end(), g.dimensions.begin());
+    float& left = g.dimensions[8];   // D(9)
+    float& right = g.dimensions[9];  // D(10)
+    if (edge) {
+        g.kind = 1;
+        left = deck.edgeSpacing / 2.0f;
+        right = deck.edgeSpacing / 2.0f;
+        if (girder == 1) {
+            left = deck.edgeOverhang;
+        } else {
+            right = deck.edgeOverhang;
+        }
+    } else {
+        g.kind = 2;
+        left = deck.middleSpacing / 2.0f;
+        right = deck.middleSpacing / 2.0f;
+    }
+    return g;
+}
+
 float GirderTorsionConstant(int sectionCode, const std::array<float, 10>& values, float topHeight) {
     const auto D = [&values](int i) { return values.at(static_cast<std::size_t>(i - 1)); };
     if (sectionCode >= 20 && sectionCode <= 49) {
@@ -110,6 +139,14 @@ float GirderTorsionConstant(int sectionCode, const std::array<float, 10>& values
     const float dw = D(3) - D(4);
     const float sw = std::sqrt(D(1) * D(1) + dw * dw / 4.0f);
     return 4.0f * area * area / (D(3) / D(5) + D(4) / D(8) + 2.0f * sw / D(6));
+}
+
+bool HasTorsionalStiffness(float torsionConstant, float modulus, float span) {
+    if (!(torsionConstant > 0.0f) || !std::isfinite(torsionConstant))
+        return false;
+    const float twist =
+        GirderTwist(GirderShearModulus(modulus), torsionConstant, kHarmonicPi / span);
+    return std::isfinite(twist * twist);
 }
 
 }  // namespace engine::rules

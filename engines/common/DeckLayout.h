@@ -50,6 +50,25 @@ inline bool WheelRangeWithinReach(double range, double layoutWidth) {
 // them. Empty when it is; otherwise the refusal, naming both widths.
 std::string CarriagewayBeyondLayout(double carriagewayWidth, const DeckNodeLayout& deck);
 
+// The web thickness T(6) of a girder's torsion dimensions as the distribution takes it: 5 mm
+// thinner where the girder's flanges would meet the next girder's exactly (T(3) + T(6) equal
+// to the middle girders' spacing), which would leave no joint between them. cellWidth is
+// T(3), m.
+float WebAsTaken(float middleSpacing, float cellWidth, float web);
+
+// Member data of girder k (1-based) across the deck: D(1..8), the torsion dimensions of its
+// kind, at [i − 1]; D(9) and D(10), the distances from its axis to its left and right boundary
+// (m). Girder 1 is an edge girder (kind 1) with the edge overhang on its left; so is girder n
+// of a deck whose sidewalks are alike, mirrored; every other girder is a middle girder (kind
+// 2) with half the middle spacing on either side. Girder 2 of two on such a deck is thus the
+// mirrored edge girder.
+struct GirderMember {
+    std::array<float, 10> dimensions{};
+    int kind = 2;
+};
+GirderMember MemberOf(const DeckNodeLayout& deck, const std::array<float, 8>& edgeTorsion,
+                      const std::array<float, 8>& middleTorsion, int girder);
+
 // Torsion constant of a girder's section (m⁴), as the transverse model takes it: d holds
 // D(1) .. D(10) at [i − 1], the girder's eight torsion dimensions and the deck widths left and
 // right of its axis, and topHeight is the height H of the section's top node line (m).
@@ -58,10 +77,24 @@ std::string CarriagewayBeyondLayout(double carriagewayWidth, const DeckNodeLayou
 // distribution's influence lines cannot be computed.
 float GirderTorsionConstant(int sectionCode, const std::array<float, 10>& d, float topHeight);
 
-// The data check's side of it: whether the distribution engine can compute with that
-// constant (finite and not 0).
-inline bool TorsionConstantUsable(float constant) {
-    return constant != 0.0f && std::isfinite(constant);
+// π of the transverse model's harmonics a = t·π/L.
+inline constexpr float kHarmonicPi = 3.1415925f;
+
+// The shear modulus the transverse model takes for a girder of modulus E (MPa): G = 0.425·E.
+inline float GirderShearModulus(float modulus) {
+    return 0.425f * modulus;
 }
+
+// Twist of a girder under a unit torque for the harmonic a (1/m): hT = 1/(G·JT·a²).
+inline float GirderTwist(float shearModulus, float torsionConstant, float a) {
+    return 1.0f / (shearModulus * torsionConstant * a * a);
+}
+
+// Whether a girder of torsion constant JT (m⁴) has the torsional stiffness the distribution's
+// influence lines are computed with: JT above 0 and finite, and the girder's twist under the
+// first harmonic (a = π/L) small enough to be squared in single precision, as the elimination
+// of the joint forces does. Otherwise the influence lines cannot be computed. E is the precast
+// girder's modulus (MPa), L the span (m).
+bool HasTorsionalStiffness(float torsionConstant, float modulus, float span);
 
 }  // namespace engine::rules

@@ -282,4 +282,18 @@ bool GirderSections::SectionPropertiesAt(float x, float& apOut, float& aOut, int
     return true;
 }
 
+std::array<MidSpanSection, 2> MidSpanSections(GirderSections& sections, float span) {
+    std::array<MidSpanSection, 2> found;
+    for (int girder = 1; girder <= 2; ++girder) {
+        float precastArea = 0.0f;
+        float wholeArea = 0.0f;
+        sections.SectionPropertiesAt(span / 2.0f, precastArea, wholeArea, girder);
+        MidSpanSection& s = found[static_cast<size_t>(girder - 1)];
+        s.inertia = sections.Properties().It;
+        s.topHeight =
+            sections.OutlineCount() > 0 ? sections.OutlineHeight(sections.OutlineCount()) : 0.0f;
+    }
+    return found;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 //
 // Everything is single precision; lengths in m, areas in m², moments of inertia in m⁴.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct TrapezoidStripResult {
     float I = 0;   // moment of inertia about y0, m⁴
 };
 TrapezoidStripResult TrapezoidStrip(float y0, float y1, float y2, float b1, float b2);
+
+// The engines take a girder's first section from the support on, wherever its change point
+// lies: its distance from the left support, m.
+inline constexpr float kFirstStationAbscissa = 0.0f;
 
 // One station (section change point) of a girder.
 struct SectionStation {
@@ -166,5 +171,14 @@ class GirderSections {
     float modularRatio_;
     SectionAtPosition section_;  // of the last position found
 };
+
+// The sections at mid-span the distribution takes for its girders: those of girders 1 and 2
+// (edge, then middle) at x = L/2, in that order, as SectionPropertiesAt finds them. A mid-span
+// outside a girder's stations keeps what the girder before it gave (zeros for the first).
+struct MidSpanSection {
+    float inertia = 0;    // It of the composite (transformed) section, m⁴
+    float topHeight = 0;  // height of the top node line above the bottom edge, m
+};
+std::array<MidSpanSection, 2> MidSpanSections(GirderSections& sections, float span);
 
 }  // namespace engine

@@ -87,17 +87,13 @@ engine::GirderSections GirderSectionsOf(const ForselDeck& deck) {
 SectionValues SectionValuesOf(const ForselRun& run) {
     const TransverseInput in = TransverseInputOf(run);
     engine::GirderSections sections = GirderSectionsOf(run.deck);
+    // The sections the main program's data check takes the torsion constants by too.
+    const auto midSpan = engine::MidSpanSections(sections, in.span);
     SectionValues sv;
     for (int kind = 1; kind <= 2; ++kind) {
-        // A mid-span outside the stations keeps the values of the call before.
-        float precastArea = 0.0f;
-        float wholeArea = 0.0f;
-        sections.SectionPropertiesAt(in.span / 2.0f, precastArea, wholeArea, kind);
-        const float topHeight =
-            sections.OutlineCount() > 0 ? sections.OutlineHeight(sections.OutlineCount()) : 0.0f;
         const std::size_t i = static_cast<std::size_t>(kind - 1);
-        sv.IB[i] = sections.Properties().It;
-        sv.JT[i] = TorsionConstant(in.sectionCode, MemberData(in, kind), topHeight);
+        sv.IB[i] = midSpan[i].inertia;
+        sv.JT[i] = TorsionConstant(in.sectionCode, MemberData(in, kind), midSpan[i].topHeight);
     }
     return sv;
 }

@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 
+#include "engines/common/DeckLayout.h"
 #include "engines/common/DeckRecords.h"
 #include "engines/common/EngineDatabase.h"
 #include "engines/common/ForselDeckReader.h"
 #include "engines/common/ReportText.h"
+#include "engines/common/SectionGeometry.h"
 #include "engines/common/SettingsAndWorkingDirectory.h"
+#include "engines/common/SpecialVehicleRules.h"
 #include "engines/forsel/DistributionStages.h"
 #include "engines/forsel/Stages.h"
 #include "engines/forsel/TransverseModel.h"
@@ -71,13 +74,13 @@ void ApplyReadChanges(ForselDeck& deck) {
     ControlRecord& control = deck.control;
     if (control.girderNodeCount() == 0)
         control.girderNodeCount() = 1;
-    // An axle count below 2 means no special vehicle from here on.
-    if (control.specialAxleCount() < 2)
+    // Fewer axles than a special vehicle needs mean none from here on.
+    if (control.specialAxleCount() < engine::rules::kLeastSpecialVehicleAxles)
         control.specialAxleCount() = 1;
     // The first section always starts at the support.
     for (SectionBlock* block : {&deck.edgeSections, &deck.middleSections})
         if (!block->stations.empty())
-            block->stations.front().abscissa = 0.0f;
+            block->stations.front().abscissa = engine::kFirstStationAbscissa;
 }
 
 void ReadDeck(engine::DeckReader& deck, ForselRun& run,
@@ -278,11 +281,8 @@ std::vector<std::string> DesignDataEcho(const ForselRun& run) {
 
 void AdjustTorsionDimensions(ForselDeck& deck) {
     const float spacing = deck.geometry.middleGirderSpacing();
-    for (TorsionRecord* t : {&deck.edgeTorsion, &deck.middleTorsion}) {
-        // Flanges that meet exactly would leave no joint between the girders.
-        if (std::abs(spacing - (t->dimension(3) + t->dimension(6))) < 0.00001f)
-            t->dimension(6) -= 0.005f;
-    }
+    for (TorsionRecord* t : {&deck.edgeTorsion, &deck.middleTorsion})
+        t->dimension(6) = engine::rules::WebAsTaken(spacing, t->dimension(3), t->dimension(6));
 }
 
 void FillLoadKindLabels(ForselRun& run) {

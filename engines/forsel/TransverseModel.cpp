@@ -10,25 +10,12 @@
 namespace forsel {
 
 MemberDataValues MemberData(const TransverseInput& in, int girder) {
+    // The layout the main program's data check takes the girders' torsion constants by too.
+    const engine::rules::GirderMember member =
+        engine::rules::MemberOf(NodeLayoutOf(in), in.edgeTorsion, in.middleTorsion, girder);
     MemberDataValues d;
-    const int n = in.girderCount;
-    const bool edge = girder == 1 || (in.equalSidewalkFlag == 1 && girder == n);
-    const std::array<float, 8>& t = edge ? in.edgeTorsion : in.middleTorsion;
-    std::copy(t.begin(), t.end(), d.values.begin());
-    if (edge) {
-        d.kind = 1;
-        d.D(9) = in.edgeSpacing / 2.0f;
-        d.D(10) = in.edgeSpacing / 2.0f;
-        if (girder == 1) {
-            d.D(9) = in.edgeOverhang;
-        } else {
-            d.D(10) = in.edgeOverhang;
-        }
-    } else {
-        d.kind = 2;
-        d.D(9) = in.middleSpacing / 2.0f;
-        d.D(10) = in.middleSpacing / 2.0f;
-    }
+    d.values = member.dimensions;
+    d.kind = member.kind;
     return d;
 }
 
@@ -121,13 +108,13 @@ TransverseFlexibility::TransverseFlexibility(const TransverseInput& in, const Se
       sv_(sv),
       harmonic_(a),
       x_(x),
-      shearModulus_(0.425f * in.E),
+      shearModulus_(engine::rules::GirderShearModulus(in.E)),
       flangeRigidity_(in.phi * in.Ec * in.diaphragmStiffness) {}
 
 // Twist of the girder under a unit torque.
 float TransverseFlexibility::hT(const MemberDataValues& d) const {
-    const float a = harmonic_;
-    return 1.0f / (shearModulus_ * sv_.JT[static_cast<std::size_t>(d.kind - 1)] * a * a);
+    return engine::rules::GirderTwist(shearModulus_, sv_.JT[static_cast<std::size_t>(d.kind - 1)],
+                                      harmonic_);
 }
 
 // Deflection of the girder under a unit load.

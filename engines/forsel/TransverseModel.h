@@ -17,7 +17,7 @@
 namespace forsel {
 
 // π of the harmonic formulas.
-inline constexpr float kHarmonicPi = 3.1415925f;
+using engine::rules::kHarmonicPi;
 
 // What the transverse model reads of the deck, as plain numbers.
 struct TransverseInput {

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "engines/common/SpecialVehicleRules.h"
+
 namespace forsel {
 namespace {
 
-struct UrbanVehicle {
-    int axleCount;
-    int firstCritical;
-    int lastCritical;
-    std::array<float, 5> positions;  // m
-    std::array<float, 5> loads;      // kN
-};
-
-// 城市A级 and 城市B级 standard vehicles.
-constexpr UrbanVehicle kUrbanA{
-    5, 2, 5, {0.0F, 3.6F, 4.8F, 10.8F, 18.0F}, {60.0F, 140.0F, 140.0F, 200.0F, 160.0F}};
-constexpr UrbanVehicle kUrbanB{
-    3, 2, 3, {0.0F, 3.6F, 4.8F, 0.0F, 0.0F}, {60.0F, 120.0F, 120.0F, 0.0F, 0.0F}};
+using engine::rules::UrbanVehicle;
 
 void TakeUrbanVehicle(const UrbanVehicle& vehicle, VehicleTrain& train) {
     train.axleCount = vehicle.axleCount;
@@ -129,13 +119,10 @@ VehicleTrain DefineVehicleTrains(int kind, const TrainSource& source) {
             BuildHighwayTrain(source.vehicleClassCode, source.span, train);
         }
         // Kinds 4 to 6 feed only load cases that no output shows: no train.
-    } else if (source.vehicleFamilyFlag == 1) {
+    } else if (const UrbanVehicle* urban = engine::rules::UrbanStandardVehicle(
+                   source.vehicleFamilyFlag, source.vehicleClassCode)) {
         // The urban vehicle stands for every kind, the special vehicle included.
-        if (source.vehicleClassCode == 1.0F) {
-            TakeUrbanVehicle(kUrbanA, train);
-        } else if (source.vehicleClassCode == 2.0F) {
-            TakeUrbanVehicle(kUrbanB, train);
-        }
+        TakeUrbanVehicle(*urban, train);
     }
     return train;
 }

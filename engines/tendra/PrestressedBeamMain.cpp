@@ -7,6 +7,7 @@
 #include "engines/common/EngineDatabase.h"
 #include "engines/common/ForceFileReader.h"
 #include "engines/common/ReportText.h"
+#include "engines/common/SectionGeometry.h"
 #include "engines/common/SettingsAndWorkingDirectory.h"
 #include "engines/common/TendraDeckReader.h"
 #include "engines/tendra/RowGathering.h"
@@ -82,7 +83,7 @@ TendraRun PrepareRun(TendraDeck deck, const engine::GirderForces& forcesKn) {
         run.overhang = -deck.edgeSections.stations.front().abscissa;
     for (DeckSectionBlock* block : {&deck.edgeSections, &deck.middleSections})
         if (!block->stations.empty())
-            block->stations.front().abscissa = 0.0f;
+            block->stations.front().abscissa = engine::kFirstStationAbscissa;
     run.overhangFlag = run.overhang > 0.00001f;
 
     run.strengths = StrengthsOf(deck);

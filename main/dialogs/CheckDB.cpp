@@ -5,19 +5,25 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "DialogConventions.h"
 #include "EngineRules.h"
 #include "PrestressDesign.h"
+#include "engines/common/SpecialVehicleRules.h"
 #include "main/project/ConcreteStrength.h"
+#include "main/project/DeckNumbers.h"
 #include "main/project/DiaphragmStiffness.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
+#include "main/project/SectionRows.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/project/TensioningBatch.h"
@@ -45,22 +51,19 @@ bool isEmpty(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-// Fails for an empty value, a value that is no number, and a number below the bound.
+// Fails for an empty value and a number below the bound; a text that is no number has its
+// own line.
 bool belowBound(const QVariant& v, double bound) {
     if (isEmpty(v))
         return true;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return !ok || d < bound;
+    const auto d = StoredNumber(v);
+    return d && *d < bound;
 }
 
 // Fails for the number 0 only; an empty value passes.
 bool isZero(const QVariant& v) {
-    if (isEmpty(v))
-        return false;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok && d == 0.0;
+    const auto d = StoredNumber(v);
+    return d && *d == 0.0;
 }
 
 // Every row of a table in its stored order; a missing table is a database error.
@@ -70,6 +73,20 @@ std::vector<QSqlRecord> rowsOf(QSqlDatabase db, const QString& table, const QStr
         throw DatabaseError(QStringLiteral("数据表 %1 不存在").arg(name));
     return SelectAll(db, QStringLiteral("Select * From %1 Order By %2")
                              .arg(q(name), order.isEmpty() ? QStringLiteral("rowid") : order));
+}
+
+bool isNodeTable(const QString& table) {
+    static const QRegularExpression nodes(QStringLiteral("^第[1-9][0-9]*类截面参数$"));
+    return nodes.match(table).hasMatch();
+}
+
+bool isLayerTable(const QString& table) {
+    static const QRegularExpression layers(QStringLiteral("^[边中]梁第[1-9][0-9]*层钢束信息$"));
+    return layers.match(table).hasMatch();
+}
+
+QString nodeTableOf(int type) {
+    return QString::fromStdString(SectionNodeTableName(type));
 }
 
 class Run {
@@ -99,23 +116,48 @@ class Run {
         if (!refusals_.empty())
             return refusals_;  // the checks below would read the missing columns
         control_ = ReadControlRow(db_);
-        ranges(ControlTable());
-        memberClass();
-        ranges(TransverseTable());
+        if (!missingRow(ControlTable())) {
+            numberLines(ControlTable());
+            ranges(ControlTable());
+            memberClass();
+        }
+        missingRow(LoadTable());
+        if (!missingRow(TransverseTable())) {
+            numberLines(TransverseTable());
+            ranges(TransverseTable());
+        }
         sectionsDefined();
+        numberLines(SectionsTable());
+        numberLines(isNodeTable);
+        sectionKeys();
+        sectionTypesDefined();
         sectionRanges();
+        numberLines(EdgeStationsTable());
+        numberLines(MiddleStationsTable());
+        changePointKeys();
         changePointSections();
         changePointRanges();
-        torsionStiffness();
-        ranges(TorsionTable());
-        carriagewayWithinReach();
-        ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
-        diaphragmStiffness();
-        ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
+        if (!missingRow(TorsionTable())) {
+            numberLines(TorsionTable());
+            torsion();
+        }
+        if (!missingRow(LongitudinalTable())) {
+            numberLines(LongitudinalTable());
+            longitudinalZeros();
+            ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
+            diaphragmStiffness();
+        }
+        if (!missingRow(MaterialTable())) {
+            numberLines(MaterialTable());
+            ranges(MaterialTable(), zeroLineColumns(kMaterialZeros));
+        }
         loadRefusals();
         tendonRefusals();
-        if (control_.structureType == kPrestressed)
+        if (control_.structureType == kPrestressed) {
             anchorsWithinSpan();
+            anchorsRightOfSupport();
+        }
+        remainingNumberLines();
         return refusals_;
     }
 
@@ -129,8 +171,18 @@ class Run {
         if (!quiet_)
             sink_(state_, line + '\n');
     }
-    // A red line that names what an engine would refuse: a computation refuses it too.
-    void refuse(const QString& line) {
+    // A red line that names what an engine would refuse: a computation refuses it too. A
+    // number that rows of one of `causes` share, or that one lacks, may be why: a computation
+    // refuses that first.
+    void refuse(const QString& line, std::initializer_list<QString> causes = {}) {
+        for (const QString& table : causes) {
+            const auto found = causes_.find(table);
+            if (found == causes_.end())
+                continue;
+            for (const QString& cause : found->second)
+                refusals_.push_back(cause);
+            causes_.erase(found);
+        }
         refusals_.push_back(line);
         error(line);
     }
@@ -169,30 +221,128 @@ class Run {
         lacking(SpecialVehicleTable(), declared(kSpecialVehicleColumns));
         lacking(AxleTable(), declared(kAxleTableColumns));
         for (const QString& table : TableNames(db_)) {
-            static const QRegularExpression nodes(QStringLiteral("^第[1-9][0-9]*类截面参数$"));
-            static const QRegularExpression layers(
-                QStringLiteral("^[边中]梁第[1-9][0-9]*层钢束信息$"));
-            if (nodes.match(table).hasMatch())
+            if (isNodeTable(table))
                 lacking(table, declared(kSectionNodeColumns));
-            else if (layers.match(table).hasMatch())
+            else if (isLayerTable(table))
                 lacking(table, declared(kLayerTableColumns));
         }
     }
+
+    // A settings table the deck reads without its row, which the engines cannot compute
+    // without: named as such (its values would read as empty) and refused. False when it has
+    // its row (or is missing, which its reader names).
+    bool missingRow(const QString& table) {
+        if (!TableExists(db_, table) || !FirstRow(db_, table).isEmpty())
+            return false;
+        refuse(QStringLiteral("没有定义") + table + u'!');
+        return true;
+    }
+
+    // The values the deck takes as numbers that are none (DeckNumberProblems), read once; each
+    // named where its table is checked, refused as the deck writer refuses them.
+    const std::vector<DeckNumberProblem>& numberProblems() {
+        if (!numbers_) {
+            numbers_ = DeckNumberProblems(db_, control_);
+            numbersNamed_.assign(numbers_->size(), false);
+        }
+        return *numbers_;
+    }
+    // A value that is a number but not a finite one is left to its value rule, whose line
+    // shows it; the last call, for every table, names those no rule has named.
+    template <typename Match>
+    void numberLines(const Match& tables, bool last = false) {
+        const auto& problems = numberProblems();
+        for (size_t i = 0; i < problems.size(); ++i) {
+            const DeckNumberProblem& p = problems[i];
+            if (numbersNamed_[i] || !tables(p.table) || (p.notFinite && !last))
+                continue;
+            numbersNamed_[i] = true;
+            if (!p.notFinite || !rangeNamed_.contains({p.table, p.column, p.row}))
+                refuse(p.message);
+        }
+    }
+    void numberLines(const QString& table) {
+        numberLines([&](const QString& t) { return t == table; });
+    }
+    // The values no other line has named, after all groups.
+    void remainingNumberLines() {
+        numberLines([](const QString&) { return true; }, true);
+    }
+    // Whether a value of the table's column (of its row in the grid's order; 0 any row) is no
+    // number the deck could take, and has that line.
+    bool noDeckNumber(const QString& table, const QString& column, int row = 0) {
+        const auto& problems = numberProblems();
+        return std::any_of(problems.begin(), problems.end(), [&](const DeckNumberProblem& p) {
+            return p.table == table && p.column == column && (row == 0 || p.row == row);
+        });
+    }
+
+    // Rows that share their number, or have none, in a table the grids keep numbered 1 to n:
+    // the counts, the child tables and the deck go by those numbers. Named each; where the
+    // deck writes the rows by their numbers (the change points, the node lines, the section
+    // types), a computation refuses them before what an engine would refuse of that table's
+    // rows (`asCause`). A table or column the project lacks is named where it is read.
+    void keyDamage(const QString& table, const QString& key, bool asCause = false,
+                   bool emptyKeys = true) {
+        if (!TableExists(db_, table))
+            return;
+        const auto columns = ColumnNames(db_, table);
+        if (std::find(columns.begin(), columns.end(), key) == columns.end())
+            return;
+        // One read: the numbers two rows or more share, and the rows without one.
+        QStringList lines;
+        int empty = 0;
+        for (const QSqlRecord& r :
+             SelectAll(db_, QStringLiteral("Select %1, count(*) From %2 Group By %1 Having "
+                                           "count(*) > 1 Or %1 Is Null Or Trim(%1) = '' "
+                                           "Order By %1")
+                                .arg(q(key), q(CheckedTableName(table))))) {
+            if (isEmpty(r.value(0)))
+                empty += r.value(1).toInt();
+            else
+                lines << QStringLiteral("%1中%2为%3的行有%4行，编号不可重复!")
+                             .arg(table, key, r.value(0).toString())
+                             .arg(r.value(1).toInt());
+        }
+        if (emptyKeys && empty > 0)
+            lines << QStringLiteral("%1中有%2行的%3为空，编号不可为空!")
+                         .arg(table)
+                         .arg(empty)
+                         .arg(key);
+        for (const QString& line : lines) {
+            if (quiet_ && asCause)
+                causes_[table].push_back(line);
+            else
+                error(line);
+        }
+    }
+
     void groupControl() {
         progress(QStringLiteral("开始数据检查......"));
         missingColumns();
         control_ = ReadControlRow(db_);
         progress(QStringLiteral("控制信息数据检查......"));
-        if (belowBound(control_.importance, 0.9))
-            error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
-        const QString& code = control_.code;
-        const QString car = ReadLoadRow(db_).vehicle;
-        if (code == kCode85 && kVehicleGrades2004.contains(car))
-            error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
-        else if (code != kCode85 && !kVehicleGrades2004.contains(car))
-            error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
-        ranges(ControlTable());
-        memberClass();
+        if (!missingRow(ControlTable())) {
+            numberLines(ControlTable());
+            if (belowBound(control_.importance, 0.9))
+                error(QStringLiteral("结构重要性系数") + QStringLiteral("数据不能小于0.9!"));
+        }
+        if (!missingRow(LoadTable())) {
+            const QString& code = control_.code;
+            const QString car = ReadLoadRow(db_).vehicle;
+            if (code == kCode85 && kVehicleGrades2004.contains(car))
+                error(QStringLiteral("汽车荷载等级与85桥梁规范不符,请重新选择汽车荷载!"));
+            else if (code != kCode85 && !kVehicleGrades2004.contains(car))
+                error(QStringLiteral("汽车荷载等级与04桥梁规范不符,请重新选择汽车荷载!"));
+        }
+        if (!rowMissing(ControlTable())) {
+            ranges(ControlTable());
+            memberClass();
+        }
+    }
+
+    bool rowMissing(const QString& table) {
+        return TableExists(db_, table) && FirstRow(db_, table).isEmpty();
     }
 
     // A prestressed project's 预应力构件 other than the two texts the control dialog stores.
@@ -203,6 +353,9 @@ class Run {
 
     void groupTransverse() {
         progress(QStringLiteral("上构横向信息数据检查......"));
+        if (missingRow(TransverseTable()))
+            return;
+        numberLines(TransverseTable());
         const TransverseInfoRow r = ReadTransverseInfoRow(db_);
         const std::pair<const char*, const QVariant*> values[] = {
             {"车行道宽度", &r.carriagewayWidth},
@@ -222,7 +375,10 @@ class Run {
     void groupSections() {
         progress(QStringLiteral("主梁截面信息检查......"));
         sectionsDefined();
+        numberLines(SectionsTable());
+        numberLines(isNodeTable);
         sectionKeys();
+        sectionTypesDefined();
         sectionRanges();
     }
 
@@ -234,35 +390,17 @@ class Run {
 
     // The section types' numbers, and the node lines' of each section type listed.
     void sectionKeys() {
-        duplicateKeys(SectionsTable(), QStringLiteral("截面类型编号"));
-        for (const QSqlRecord& r :
-             rowsOf(db_, SectionsTable(), q(QStringLiteral("截面类型编号")) + ", rowid"))
+        keyDamage(SectionsTable(), QStringLiteral("截面类型编号"), true);
+        const SectionInfoRows sections(db_);
+        for (const QSqlRecord& r : sections.rows())
             if (const auto type = StoredNumber(field(r, QStringLiteral("截面类型编号")));
                 type && *type >= 1 && *type == std::floor(*type) && *type <= 99999)
-                duplicateKeys(QString::fromStdString(SectionNodeTableName(static_cast<int>(*type))),
-                              QStringLiteral("变宽点序号"));
+                keyDamage(nodeTableOf(static_cast<int>(*type)), QStringLiteral("变宽点序号"), true);
     }
 
-    // Rows that share their number in a table the grids keep numbered 1 to n: the counts, the
-    // child tables and the deck go by those numbers. A table or column the project lacks is
-    // named where it is read.
-    void duplicateKeys(const QString& table, const QString& key) {
-        if (!TableExists(db_, table))
-            return;
-        const auto columns = ColumnNames(db_, table);
-        if (std::find(columns.begin(), columns.end(), key) == columns.end())
-            return;
-        for (const QSqlRecord& r :
-             SelectAll(db_, QStringLiteral("Select %1, count(*) From %2 Where %1 Is Not Null "
-                                           "Group By %1 Having count(*) > 1 Order By %1")
-                                .arg(q(key), q(CheckedTableName(table)))))
-            error(QStringLiteral("%1中%2为%3的行有%4行，编号不可重复!")
-                      .arg(table, key, r.value(0).toString())
-                      .arg(r.value(1).toInt()));
-    }
-
-    void sectionRanges() {
-        // The node lines of every section type a change point takes, as the deck reads them.
+    // The section types the change points the deck writes take, each once, in the order of
+    // their numbers.
+    std::vector<int> changePointTypes() {
         std::vector<int> types;
         for (const int girder : {1, 2}) {
             if (!HasOwnStations(girder, control_.sectionsAlike))
@@ -270,7 +408,7 @@ class Run {
             const QString& table = StationTable(girder, control_.sectionsAlike);
             if (!TableExists(db_, table))
                 continue;  // the next group names it
-            for (const QSqlRecord& r : rowsOf(db_, table)) {
+            for (const QSqlRecord& r : ChangePointsInOrder(db_, table)) {
                 const auto type = StoredNumber(field(r, QStringLiteral("截面类型号")));
                 if (type && *type >= 1 && *type == std::floor(*type) &&
                     std::find(types.begin(), types.end(), static_cast<int>(*type)) == types.end())
@@ -278,29 +416,76 @@ class Run {
             }
         }
         std::sort(types.begin(), types.end());
+        return types;
+    }
+
+    // A change point whose section type has no 截面信息 row of its number: the deck would give
+    // its section no node lines. Named by the first change point of each girder that takes it.
+    void sectionTypesDefined() {
+        if (!TableExists(db_, SectionsTable()) || RecordCount(db_, SectionsTable()) == 0)
+            return;  // no section types at all has its own line
+        const SectionInfoRows infos(db_);
+        for (const int girder : {1, 2}) {
+            if (!HasOwnStations(girder, control_.sectionsAlike))
+                continue;
+            const QString& table = StationTable(girder, control_.sectionsAlike);
+            if (!TableExists(db_, table))
+                continue;
+            std::vector<int> named;
+            const auto points = ChangePointsInOrder(db_, table);
+            for (size_t i = 0; i < points.size(); ++i) {
+                const QVariant stored = field(points[i], QStringLiteral("截面类型号"));
+                const auto type = StoredNumber(stored);
+                if (!type || *type != std::floor(*type) || std::fabs(*type) > 99999 ||
+                    infos.of(static_cast<int>(*type)) != nullptr)
+                    continue;  // a value that is no whole number has its own line
+                const int t = static_cast<int>(*type);
+                if (std::find(named.begin(), named.end(), t) != named.end())
+                    continue;
+                named.push_back(t);
+                const QVariant key = field(points[i], QStringLiteral("截面变化点序号"));
+                refuse(QStringLiteral("%1第%2号截面变化点的截面类型%3在截面信息中没有定义!")
+                           .arg(table, key.isNull() ? QString::number(i + 1) : key.toString())
+                           .arg(t),
+                       {SectionsTable()});
+            }
+        }
+    }
+
+    void sectionRanges() {
+        // The node lines of every section type a change point takes, as the deck reads them.
+        const std::vector<int> types = changePointTypes();
         for (const EnteredValueProblem& p : SectionRowProblems(db_, types))
-            refuse(p.message);
+            refuse(p.message, {SectionsTable()});
         for (const int type : types)
-            ranges(QString::fromStdString(SectionNodeTableName(type)));
+            ranges(nodeTableOf(type));
     }
 
     void groupChangePoints() {
         progress(QStringLiteral("主梁纵向信息检查......"));
+        numberLines(EdgeStationsTable());
+        numberLines(MiddleStationsTable());
+        changePointKeys();
         changePointSections();
+        changePointRanges();
+    }
+
+    void changePointKeys() {
         for (const int kind : {1, 2})
             if (HasOwnStations(kind, control_.sectionsAlike))
-                duplicateKeys(StationTable(kind, control_.sectionsAlike),
-                              QStringLiteral("截面变化点序号"));
-        changePointRanges();
+                keyDamage(StationTable(kind, control_.sectionsAlike),
+                          QStringLiteral("截面变化点序号"), true);
     }
 
     // The node lines of a section type by 变宽点序号, bottom to top; none when the table is
     // missing and only the refusals are asked for (the deck names a missing table).
     std::optional<std::vector<QSqlRecord>> nodeLinesOf(int type) {
-        const QString table = QString::fromStdString(SectionNodeTableName(type));
+        const QString table = nodeTableOf(type);
         if (quiet_ && !TableExists(db_, table))
             return std::nullopt;
-        return rowsOf(db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
+        if (!TableExists(db_, CheckedTableName(table)))
+            throw DatabaseError(QStringLiteral("数据表 %1 不存在").arg(table));
+        return NodeLinesInOrder(db_, type);
     }
 
     // The edge girder's change points: one after another whose sections differ in height
@@ -312,6 +497,7 @@ class Run {
         struct Point {
             std::optional<double> height;
             int lines;
+            int type;
         };
         std::vector<Point> points;
         const auto rows = rowsOf(db_, EdgeStationsTable());
@@ -319,20 +505,22 @@ class Run {
             const int type = static_cast<int>(DoubleField(r, QStringLiteral("截面类型号")));
             const auto lines = nodeLinesOf(type);
             if (!lines)
-                points.push_back({std::nullopt, 0});
+                points.push_back({std::nullopt, 0, type});
             else
                 points.push_back({lines->empty()
                                       ? 0.0
                                       : DoubleField(lines->back(), QStringLiteral("至下缘高度")),
-                                  static_cast<int>(lines->size())});
+                                  static_cast<int>(lines->size()), type});
         }
         for (size_t k = 1; k < points.size(); ++k)
             if (points[k - 1].height && points[k].height &&
                 *points[k - 1].height != *points[k].height &&
                 points[k - 1].lines != points[k].lines)
-                refuse(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1));
+                refuse(QStringLiteral("边梁第%1号截面和第%2号截面高度不相同!").arg(k).arg(k + 1),
+                       {EdgeStationsTable(), nodeTableOf(points[k - 1].type),
+                        nodeTableOf(points[k].type)});
         if (rows.empty())
-            refuse(QStringLiteral("没有定义主梁纵向信息!"));
+            refuse(QStringLiteral("没有定义") + EdgeStationsTable() + u'!');
         // The middle girder's own change points, where the deck gives it a block of its own.
         const QString& middle = ListedStationTable(2, control_.sectionsAlike);
         if (middle != EdgeStationsTable() && TableExists(db_, middle) &&
@@ -349,8 +537,7 @@ class Run {
                 girders.push_back({StationTable(kind, control_.sectionsAlike),
                                    kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁")});
         for (const auto& [table, girder] : girders) {
-            const auto rows = rowsOf(
-                db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            const auto rows = ChangePointsInOrder(db_, CheckedTableName(table));
             // As many stations as the deck's control record counts; none has its own line.
             const engine::DeckValueRule& count =
                 engine::deck::kControlRules[table == EdgeStationsTable() ? 9 : 10];
@@ -359,7 +546,8 @@ class Run {
                            .arg(table, RuleNumber(count.low), RuleNumber(count.high))
                            .arg(rows.size())
                            .arg(QString::fromUtf8(count.note.data(),
-                                                  static_cast<qsizetype>(count.note.size()))));
+                                                  static_cast<qsizetype>(count.note.size()))),
+                       {table});
             // The point before, as a distance and a name, for the order along the girder.
             std::optional<std::pair<double, QString>> before;
             for (size_t i = 0; i < rows.size(); ++i) {
@@ -377,16 +565,16 @@ class Run {
                 const QString what = girder + point + u'的';
                 if (const auto m =
                         OutsideRule(engine::deck::ChangePointRule(i == 0), *distance, what))
-                    refuse(*m);
+                    refuse(*m, {table});
                 else if (before)
                     if (const auto order =
                             ChangePointOrder(before->first, *distance, what, before->second))
-                        refuse(*order);
+                        refuse(*order, {table});
                 before = std::pair{*distance, point};
             }
             if (before)
                 if (const auto m = shortOfMidSpan(before->first, girder + before->second + u'的'))
-                    refuse(*m);
+                    refuse(*m, {table});
         }
     }
 
@@ -454,55 +642,37 @@ class Run {
 
     void groupTorsion() {
         progress(QStringLiteral("主梁抗扭刚度数组检查......"));
-        torsionStiffness();
-        ranges(TorsionTable());
-        carriagewayWithinReach();
-    }
-
-    // The torsion array: a flange thickness (HBT5, ZHBT5 for different sections) of 0 is
-    // named, and refused where it, or another dimension, leaves a girder without torsional
-    // stiffness, where the distribution engine stops.
-    void torsionStiffness() {
-        const QString line = QStringLiteral("没有定义主梁抗扭刚度数组!");
-        const TorsionRow r = ReadTorsionRow(db_);
-        if (GirderWithoutTorsionStiffness(
-                control_, ReadTransverseInfoRow(db_), r,
-                {midSpanTop(EdgeStationsTable()),
-                 midSpanTop(ListedStationTable(2, control_.sectionsAlike))})) {
-            refuse(line);
+        if (missingRow(TorsionTable()))
             return;
-        }
-        // Zero tests: an empty HBT5 or ZHBT5 is not 0.
-        bool missing = isZero(r.edge[4]);  // HBT5
-        if (control_.sectionsAlike == kDifferent)
-            missing = missing || isZero(r.middle[4]);  // ZHBT5
-        if (missing)
-            error(line);
+        numberLines(TorsionTable());
+        torsion();
     }
 
-    // The height of the top node line of a girder's section at mid-span: that of the last
-    // change point up to mid-span (the first when none is); 0 where a table or a value is
-    // missing, which other lines name.
-    double midSpanTop(const QString& stationTable) {
-        if (!TableExists(db_, stationTable))
-            return 0;
-        const auto stations =
-            rowsOf(db_, stationTable,
-                   QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
-        if (stations.empty())
-            return 0;
-        const double midSpan = ReadLongitudinalRow(db_).span.toDouble() / 2;
-        const QSqlRecord* station = &stations.front();
-        for (const QSqlRecord& r : stations)
-            if (DoubleField(r, QStringLiteral("距左支点的距离")) <= midSpan)
-                station = &r;
-        const QString table = QString::fromStdString(SectionNodeTableName(
-            static_cast<int>(DoubleField(*station, QStringLiteral("截面类型号")))));
-        if (!TableExists(db_, table))
-            return 0;
-        const auto lines =
-            rowsOf(db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("变宽点序号"))));
-        return lines.empty() ? 0 : DoubleField(lines.back(), QStringLiteral("至下缘高度"));
+    // The torsion array: its values against their range first; then, where they are in range,
+    // a girder they leave without torsional stiffness, on which the distribution engine stops
+    // (named "没有定义主梁抗扭刚度数组!" where the flange thickness HBT5, or ZHBT5 for different
+    // sections, is 0 or empty, otherwise by the girder and its dimensions); a flange thickness of
+    // 0 with which the girders keep their stiffness is named only. Then the carriageway against
+    // the girders' layout.
+    void torsion() {
+        const QString line = QStringLiteral("没有定义主梁抗扭刚度数组!");
+        const size_t before = refusals_.size();
+        ranges(TorsionTable());
+        const TorsionRow r = ReadTorsionRow(db_);
+        const bool differ = control_.sectionsAlike == kDifferent;
+        // Zero tests: an empty HBT5 or ZHBT5 is not 0.
+        const bool zero = isZero(r.edge[4]) || (differ && isZero(r.middle[4]));
+        std::optional<QString> none;
+        if (refusals_.size() == before)
+            none = GirderWithoutTorsionStiffness(db_, control_);
+        if (none) {
+            // An empty flange thickness is the deck's 0.
+            const bool noFlange = zero || isEmpty(r.edge[4]) || (differ && isEmpty(r.middle[4]));
+            refuse(noFlange ? line : *none);
+        } else if (zero) {
+            error(line);
+        }
+        carriagewayWithinReach();
     }
 
     // A carriageway far wider than the girders' layout, which the distribution engine's
@@ -546,12 +716,28 @@ class Run {
         return columns;
     }
 
+    // The zero lines of the longitudinal row a 0 of which the engines stop on, though their
+    // range takes it: a distance of 0 from the support to where the distribution coefficients
+    // change, whose shear the internal-force engine cannot compute; and no distance to the
+    // next span's support where a tendon is anchored left of this one, which would then lie
+    // beyond that support (each anchor's own line follows). The span's zero line stands for
+    // its range line (see ranges()).
+    void longitudinalZeros() {
+        const LongitudinalRow l = ReadLongitudinalRow(db_);
+        if (isZero(l.distributionChange))
+            refuse(QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离不能为0!"));
+        if (isZero(l.supportGap) && !anchorsBeyondNextSupport().empty())
+            refuse(QStringLiteral("相邻跨支座之间的距离不能为0!"));
+    }
+
     // The stored values of a table the engines hold to their ranges, as the dialogs do; a 0
     // of a column in `zeroLines` has its own line already.
     void ranges(const QString& table, const QStringList& zeroLines = {}) {
+        const std::initializer_list<QString> causes = {table};
         for (const EnteredValueProblem& p : StoredValueProblems(db_, table)) {
+            rangeNamed_.insert({table, p.column, std::max(p.row, 1)});
             if (p.empty || p.value != 0.0 || !zeroLines.contains(p.column))
-                refuse(p.message);
+                refuse(p.message, causes);
             else
                 refusals_.push_back(p.column + QStringLiteral("不能为0!"));  // its zero line
         }
@@ -559,48 +745,48 @@ class Run {
 
     void groupLongitudinal() {
         progress(QStringLiteral("上构纵向尺寸检查......"));
-        zeroTests(ReadLongitudinalRow(db_), kLongitudinalZeros);
+        if (missingRow(LongitudinalTable()))
+            return;
+        numberLines(LongitudinalTable());
+        const LongitudinalRow l = ReadLongitudinalRow(db_);
+        for (const ZeroTest<LongitudinalRow>& t : kLongitudinalZeros)
+            if (isZero(l.*t.value)) {
+                const QString zeroLine = QString::fromUtf8(t.column) + QStringLiteral("不能为0!");
+                const bool stops = t.value == &LongitudinalRow::distributionChange ||
+                                   (t.value == &LongitudinalRow::supportGap &&
+                                    !anchorsBeyondNextSupport().empty());
+                if (stops)
+                    refuse(zeroLine);
+                else
+                    error(zeroLine);
+            }
         ranges(LongitudinalTable(), zeroLineColumns(kLongitudinalZeros));
         diaphragmStiffness();
     }
 
     // The diaphragms' stiffness term the deck makes of the longitudinal layout and the flange
-    // of the section at mid-span (the last edge change point's type), against the engines'
-    // range: a height or thickness typed in mm gives a term far beyond it. None for hollow
-    // slabs and given girder weights, whose term is fixed; a term that is not finite the deck
-    // writer names.
+    // of the section at mid-span, against the engines' range: a height or thickness typed in
+    // mm gives a term far beyond it. None where the deck gives a fixed term; a term that is not
+    // finite the deck writer names.
     void diaphragmStiffness() {
-        if (ReadTorsionRow(db_).shape == QStringLiteral("空心板") ||
-            control_.calculation == QStringLiteral("用户输入上构梁重"))
+        const auto flange = DiaphragmFlangeOf(db_, control_, ReadTorsionRow(db_));
+        if (!flange)
             return;
         const LongitudinalRow l = ReadLongitudinalRow(db_);
-        // The 截面信息 row the deck takes the flange from, none without one (the deck's 0).
-        double flange = 0;
-        QString flangeText = QStringLiteral("翼缘平均厚度0");
-        const auto stations =
-            rowsOf(db_, EdgeStationsTable(),
-                   QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
-        if (!stations.empty()) {
-            const int type = IntField(stations.back(), QStringLiteral("截面类型号"));
-            const auto rows = SelectAll(db_, ItemsInGridOrder(db_, SectionsTable()));
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (StoredNumber(rows[i].value(QStringLiteral("截面类型编号"))) == type) {
-                    flange = DoubleField(rows[i], QStringLiteral("翼缘平均厚度"));
-                    flangeText = QStringLiteral("截面信息第%1行的翼缘平均厚度%2")
-                                     .arg(i + 1)
-                                     .arg(RuleNumber(flange));
-                    break;
-                }
-        }
-        const double term = DiaphragmStiffnessTerm(l.span.toDouble(), l.diaphragmCount.toInt(),
-                                                   l.diaphragmHeight.toDouble(),
-                                                   l.diaphragmThickness.toDouble(), flange);
+        const double term = DiaphragmStiffnessTerm(
+            l.span.toDouble(), l.diaphragmCount.toInt(), l.diaphragmHeight.toDouble(),
+            l.diaphragmThickness.toDouble(), flange->thickness);
         const engine::DeckValueRule& rule = engine::deck::kGeometryRules[17];
         if (!std::isfinite(term) || engine::deck::InRange(rule, DeckFloat(term)))
             return;
         const auto shown = [](const QVariant& v) {
             return isEmpty(v) ? QStringLiteral("空值") : v.toString().trimmed();
         };
+        const QString flangeText = flange->sectionRow == 0
+                                       ? QStringLiteral("翼缘平均厚度0")
+                                       : QStringLiteral("截面信息第%1行的翼缘平均厚度%2")
+                                             .arg(flange->sectionRow)
+                                             .arg(RuleNumber(flange->thickness));
         refuse(QStringLiteral("%1的横隔板刚度项(m3)应在%2到%3之间，而不是%4（由横隔板的高度%5、"
                               "横隔板的厚度%6、主梁计算跨径%7、每片梁的中横隔板数%8及%9算得，"
                               "请检查这些值，长度以m计）")
@@ -612,6 +798,9 @@ class Run {
 
     void groupMaterials() {
         progress(QStringLiteral("材料信息检查......"));
+        if (missingRow(MaterialTable()))
+            return;
+        numberLines(MaterialTable());
         const MaterialRow m = ReadMaterialRow(db_);
         if (const auto grade = UnknownGirderGrade(m, control_.structureType == kReinforcedConcrete))
             error(*grade);
@@ -622,20 +811,65 @@ class Run {
     void groupLoads() {
         progress(QStringLiteral("荷载信息检查......"));
         control_ = ReadControlRow(db_);
-        const QString& code = control_.code;
-        const QString car = ReadLoadRow(db_).vehicle;
-        if ((code == kCode85 && !kVehicleGrades85.contains(car)) ||
-            (code == kCode2004 && !kVehicleGrades2004.contains(car)))
-            error(QStringLiteral("汽车荷载等级与规范不符!"));
-        duplicateKeys(AxleTable(), QStringLiteral("编号"));
+        if (!rowMissing(LoadTable())) {
+            const QString& code = control_.code;
+            const QString car = ReadLoadRow(db_).vehicle;
+            if ((code == kCode85 && !kVehicleGrades85.contains(car)) ||
+                (code == kCode2004 && !kVehicleGrades2004.contains(car)))
+                error(QStringLiteral("汽车荷载等级与规范不符!"));
+        }
+        keyDamage(AxleTable(), QStringLiteral("编号"));
         loadRefusals();
+        specialVehicleTaken();
     }
 
     void loadRefusals() {
-        ranges(LoadTable());
-        erection();
+        numberLines(LoadTable());
+        numberLines(SpecialVehicleTable());
+        numberLines(AxleTable());
+        if (!rowMissing(LoadTable())) {
+            ranges(LoadTable());
+            erection();
+        }
         ranges(SpecialVehicleTable());
         ranges(AxleTable());
+    }
+
+    // The special vehicle the distribution engine computes, where it is not the one entered:
+    // one of fewer axles than a vehicle has is computed as none, and on an urban deck the
+    // class's standard vehicle is computed in its place. Named only: the engines compute.
+    void specialVehicleTaken() {
+        const SpecialVehicleRow vehicle = ReadSpecialVehicleRow(db_);
+        const int axles = SpecialVehicleAxleCount(vehicle);
+        if (!vehicle.tableExists || axles < 1 ||
+            noDeckNumber(SpecialVehicleTable(), QStringLiteral("特载轴位个数")))
+            return;  // no special vehicle; a count that is no number has its own line
+        if (axles < engine::rules::kLeastSpecialVehicleAxles) {
+            error(QStringLiteral("特载信息的特载轴位个数为%1：少于%2个轴位的特载计算程序不计，"
+                                 "特载内力为0，请输入特载的全部轴位")
+                      .arg(axles)
+                      .arg(engine::rules::kLeastSpecialVehicleAxles));
+            return;
+        }
+        if (control_.code == kCode85)
+            return;
+        const QString grade = ReadLoadRow(db_).vehicle;
+        const engine::rules::UrbanVehicle* standard = engine::rules::UrbanStandardVehicle(
+            UrbanBridgeFlag(grade), static_cast<float>(VehicleClassCode2004(grade)));
+        if (standard == nullptr)
+            return;
+        // The special vehicle as entered: its axles and their total load.
+        double total = 0;
+        if (TableExists(db_, AxleTable()))
+            for (const QSqlRecord& axle : SelectAll(db_, ItemsInGridOrder(db_, AxleTable())))
+                total += StoredNumber(axle.value(QStringLiteral("轴重"))).value_or(0.0);
+        error(QStringLiteral("汽车荷载等级为%1，计算程序以%1的标准车（%2个轴，共%3kN）计算特载，"
+                             "特载信息中的特载（%4个轴，共%5kN）不参与计算")
+                  .arg(grade)
+                  .arg(standard->axleCount)
+                  .arg(RuleNumber(standard->totalLoad()))
+                  .arg(axles)
+                  .arg(RuleNumber(total)));
     }
 
     // The diaphragms' erection: the deck has a value for precast (0), cast in place (100)
@@ -708,7 +942,18 @@ class Run {
         for (size_t i = 0; i < estimate.size(); ++i) {
             const QSqlRecord& layer = estimate[i];
             const QVariant j = field(layer, kLayerKey);
-            if (j.isNull() || j.toInt() < 1) {
+            const auto number = StoredNumber(j);
+            if (!isEmpty(j) && (!number || *number != std::floor(*number))) {
+                // Named as the deck's check of its numbers names it, where the deck reads it.
+                if (!noDeckNumber(*EstimateTable(kPostTensioned, girder), kLayerKey,
+                                  static_cast<int>(i) + 1))
+                    unread(QStringLiteral("%1第%2行的层数“%3”不是整数，请检查数据")
+                               .arg(TendonTable(kTendonDesign, kPostTensioned, edge ? 1 : 2))
+                               .arg(i + 1)
+                               .arg(j.toString().trimmed()));
+                continue;
+            }
+            if (isEmpty(j) || *number < 1) {
                 unread(QStringLiteral("%1第%2行的层数没有定义，请检查数据")
                            .arg(TendonTable(kTendonDesign, kPostTensioned, edge ? 1 : 2))
                            .arg(i + 1));
@@ -742,15 +987,14 @@ class Run {
 
     void groupLayers() {
         progress(QStringLiteral("预应力钢束信息检查......"));
-        for (const QString& table : AllTendonTables())
-            duplicateKeys(table, table.contains(QStringLiteral("验算")) ? QStringLiteral("钢束编号")
-                                                                        : kLayerKey);
-        for (const QString& table : TableNames(db_)) {
-            static const QRegularExpression layerTables(
-                QStringLiteral("^[边中]梁第[1-9][0-9]*层钢束信息$"));
-            if (layerTables.match(table).hasMatch())
-                duplicateKeys(table, QStringLiteral("本层钢束编号"));
+        // A layer without its number has its own line below.
+        for (const QString& table : AllTendonTables()) {
+            const bool check = table.contains(QStringLiteral("验算"));
+            keyDamage(table, check ? QStringLiteral("钢束编号") : kLayerKey, false, check);
         }
+        for (const QString& table : TableNames(db_))
+            if (isLayerTable(table))
+                keyDamage(table, QStringLiteral("本层钢束编号"));
         tendonTableRanges();
         tensionSteelWithinSections();
         missingTendons();
@@ -762,9 +1006,22 @@ class Run {
             layers(Girder::Middle);
     }
 
+    // The prestressing steel and the ordinary bars (their rows where the girder needs them),
+    // then the tendon tables.
     void tendonTableRanges() {
-        ranges(PrestressDesignTable());
-        ranges(RebarTable());
+        const bool prestressed = control_.structureType == kPrestressed;
+        if (prestressed ? !missingRow(PrestressDesignTable())
+                        : !rowMissing(PrestressDesignTable())) {
+            numberLines(PrestressDesignTable());
+            ranges(PrestressDesignTable());
+        }
+        if (!missingRow(RebarTable())) {
+            numberLines(RebarTable());
+            ranges(RebarTable());
+        }
+        numberLines([](const QString& table) {
+            return AllTendonTables().contains(table) || isLayerTable(table);
+        });
         for (const QString& tendons : AllTendonTables())
             ranges(tendons);
     }
@@ -775,6 +1032,8 @@ class Run {
     void deckTendonRefusals() {
         if (const auto batch = DeckBatchRefusal(db_, control_))
             refuse(*batch);
+        if (rowMissing(PrestressDesignTable()))
+            return;  // named as such
         const QVariant perBend = ReadPrestressDesignRow(db_).perBend;
         if (const auto bends = BendCountRefusal(control_, perBend)) {
             const auto ranged = StoredValueProblems(db_, PrestressDesignTable());
@@ -805,8 +1064,7 @@ class Run {
         for (const auto& [table, girder] : blocks) {
             if (!TableExists(db_, table))
                 continue;
-            const auto stations = rowsOf(
-                db_, table, QStringLiteral("%1, rowid").arg(q(QStringLiteral("截面变化点序号"))));
+            const auto stations = ChangePointsInOrder(db_, CheckedTableName(table));
             for (size_t k = 0; k < stations.size(); ++k) {
                 const QSqlRecord& station = stations[k];
                 const QVariant key = field(station, QStringLiteral("截面变化点序号"));
@@ -823,7 +1081,8 @@ class Run {
                            .arg(RebarTable(), RuleNumber(*cover), girder,
                                 key.isNull() ? QString::number(k + 1) : key.toString(),
                                 RuleNumber(top))
-                           .arg(type));
+                           .arg(type),
+                       {table, nodeTableOf(type)});
                 return;
             }
         }
@@ -864,7 +1123,12 @@ class Run {
         return found;
     }
 
-    void anchors(Girder girder) {
+    // Tendons anchored right of the support, each named by its layer and its place in the
+    // layer's table. The design takes a tendon's bend from its anchor only where that lies at
+    // or left of the support: its guide points would run out of order, or its bend stand
+    // elsewhere than designed. Refused where the deck gives the design the layer (the middle
+    // girder's own layers where its estimate differs too).
+    void anchors(Girder girder, bool read) {
         const QString message =
             girder == Girder::Edge
                 ? QStringLiteral("边梁第%1层第%2号钢束左锚点距支点距离不能大于０!")
@@ -873,33 +1137,58 @@ class Run {
             const auto tendons = rowsOf(
                 db_, name, QStringLiteral("%1, rowid").arg(q(QStringLiteral("本层钢束编号"))));
             for (size_t k = 0; k < tendons.size(); ++k)
-                if (DoubleField(tendons[k], QStringLiteral("左锚点至支点距离")) > 0)
-                    error(message.arg(j).arg(k + 1));
+                if (DoubleField(tendons[k], QStringLiteral("左锚点至支点距离")) > 0) {
+                    if (read)
+                        refuse(message.arg(j).arg(k + 1));
+                    else
+                        error(message.arg(j).arg(k + 1));
+                }
         }
     }
 
-    // No tendon anchored beyond the next span's support, 相邻跨支座之间的距离 before this
-    // one: the prestressed engine refuses it. Each anchor named by its table and row as the
-    // grid shows them.
-    void anchorsWithinSpan() {
+    // Group 11's condition: a post-tensioned prestressed design; and whether the deck reads
+    // the middle girder's own layers.
+    bool designsAnchors() const {
+        return control_.structureType == kPrestressed && control_.method == kPostTensioned &&
+               control_.calculation == kTendonDesign;
+    }
+    bool middleLayersRead() {
+        return control_.reinforcementAlike == kDifferent && !rowMissing(PrestressDesignTable()) &&
+               ReadPrestressDesignRow(db_).estimateAlike == kDifferent;
+    }
+    void anchorsRightOfSupport() {
+        if (!designsAnchors())
+            return;
+        anchors(Girder::Edge, true);
+        if (control_.reinforcementAlike == kDifferent)
+            anchors(Girder::Middle, middleLayersRead());
+    }
+
+    // The tendons anchored beyond the next span's support, 相邻跨支座之间的距离 before this
+    // one, which the prestressed engine refuses: each anchor's line, named by its table and
+    // row as the grid shows them. None for a distance that is empty or no number.
+    QStringList anchorsBeyondNextSupport() {
+        QStringList lines;
+        if (control_.structureType != kPrestressed || rowMissing(LongitudinalTable()))
+            return lines;
         const auto gap = StoredNumber(ReadLongitudinalRow(db_).supportGap);
         if (!gap)
-            return;  // group 8 names an empty distance
+            return lines;  // group 8 names an empty distance
         const auto test = [&](const QString& table, const QString& column) {
             if (!TableExists(db_, table))
                 return;
-            const auto rows = SelectAll(db_, ItemsInGridOrder(db_, table));
+            const auto rows = SelectAll(db_, ItemsInGridOrder(db_, CheckedTableName(table)));
             for (size_t k = 0; k < rows.size(); ++k) {
                 // One outside its range has its own line.
                 const auto anchor = StoredNumber(field(rows[k], column));
                 if (anchor && engine::deck::InRange(engine::deck::kTendonAnchorRule, *anchor) &&
                     *anchor < -*gap)
-                    refuse(
-                        QStringLiteral("%1第%2行的%3为%4，在相邻跨支座之外（相邻跨支座之间的距离为"
-                                       "%5），锚点应在本跨主梁上")
-                            .arg(table)
-                            .arg(k + 1)
-                            .arg(column, RuleNumber(*anchor), RuleNumber(*gap)));
+                    lines << QStringLiteral(
+                                 "%1第%2行的%3为%4，在相邻跨支座之外（相邻跨支座之间的距离为"
+                                 "%5），锚点应在本跨主梁上")
+                                 .arg(table)
+                                 .arg(k + 1)
+                                 .arg(column, RuleNumber(*anchor), RuleNumber(*gap));
             }
         };
         const bool post = control_.method == kPostTensioned;
@@ -920,17 +1209,20 @@ class Run {
                      QStringLiteral("X1"));
             }
         }
+        return lines;
+    }
+
+    // No tendon anchored beyond the next span's support: the prestressed engine refuses it.
+    void anchorsWithinSpan() {
+        for (const QString& line : anchorsBeyondNextSupport())
+            refuse(line);
     }
 
     void groupAnchors() {
-        if (control_.structureType != kPrestressed)
-            return;
-        anchorsWithinSpan();
-        if (control_.method != kPostTensioned || control_.calculation != kTendonDesign)
-            return;
-        anchors(Girder::Edge);
-        if (control_.reinforcementAlike == kDifferent)
-            anchors(Girder::Middle);
+        if (control_.structureType == kPrestressed)
+            anchorsWithinSpan();
+        anchorsRightOfSupport();
+        remainingNumberLines();
     }
 
     QSqlDatabase db_;
@@ -939,6 +1231,13 @@ class Run {
     CheckState state_ = CheckState::Ok;
     bool quiet_ = false;  // the refusals only, without lines
     std::vector<QString> refusals_;
+    // Key lines of a table, refused before what an engine would refuse of its rows.
+    std::map<QString, QStringList> causes_;
+    std::optional<std::vector<DeckNumberProblem>> numbers_;
+    std::vector<bool> numbersNamed_;  // each of numbers_ named already
+    // The values of a table a value rule has named: table, column, row (1 for a settings
+    // table).
+    std::set<std::tuple<QString, QString, int>> rangeNamed_;
 };
 
 }  // namespace

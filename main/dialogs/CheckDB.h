@@ -24,11 +24,14 @@ inline const QString kDataCheckDone = QStringLiteral("数据检查完毕!");
 CheckState RunDataCheck(QSqlDatabase db, const CheckSink& append);
 
 // The red lines of the data check that name what an engine would refuse, in the data
-// check's order and words: a column missing from a table the deck reads, a value outside
-// the rule an engine reads it by, a tendon list a prestressed computation needs, an erection
-// code the deck has no value for. Empty when the engines can take the input. A computation
-// refuses the first before anything is written or dropped. Throws DatabaseError as the data
-// check does.
+// check's order and words: a column missing from a table the deck reads, a settings table
+// without its row, a value that is no number the deck could take, a value outside the rule an
+// engine reads it by, a tendon list a prestressed computation needs, an erection code the
+// deck has no value for, a girder without torsional stiffness. Where one fault gives several
+// lines, its cause comes first: rows that share their number or have none before what the
+// deck would make of them. Empty when the engines can take the input. A computation refuses
+// the first before anything is written or dropped. Throws DatabaseError as the data check
+// does.
 std::vector<QString> EngineRefusals(QSqlDatabase db);
 
 // The first of EngineRefusals, or none: what the compute command refuses before anything is

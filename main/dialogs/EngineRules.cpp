@@ -8,12 +8,14 @@
 #include <map>
 
 #include "engines/common/DeckLayout.h"
+#include "engines/common/SectionGeometry.h"
 #include "main/dialogs/DialogConventions.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
+#include "main/project/TendonGuidePoints.h"
 #include "main/tables/InputTables.h"
 #include "platform/NumberText.h"
 
@@ -171,94 +173,174 @@ std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, con
 
 }  // namespace
 
-std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
-                                                const TransverseInfoRow& t,
-                                                const TorsionRow& torsion) {
-    // The values as the deck writer writes them: an empty value as 0, single precision as
-    // the engine reads them.
+namespace {
+
+// A stored value as an engine reads it from the deck: an empty value as the deck's 0; none
+// for a text that is no number or a value beyond single precision, which the deck's check of
+// its numbers names.
+std::optional<float> deckValue(const QVariant& v) {
+    if (isBlank(v))
+        return 0.0f;
+    const auto number = StoredNumber(v);
+    if (!number)
+        return std::nullopt;
+    const float f = DeckFloat(*number);
+    return std::isfinite(f) ? std::optional<float>(f) : std::nullopt;
+}
+
+// The node layout the deck gives the distribution engine, none for a girder count outside its
+// range, an unknown girder shape or a value the deck's check of its numbers names.
+std::optional<engine::rules::DeckNodeLayout> nodeLayout(const ControlRow& control,
+                                                        const TransverseInfoRow& t,
+                                                        const TorsionRow& torsion) {
     const int girders = t.girderCount.toInt();
     const int nodes = GirderNodeCount(torsion.shape);
     if (nodes == 0 || girders < 1 || girders > engine::deck::kMaxGirders)
         return std::nullopt;
-    const auto real = [](const QVariant& v) { return static_cast<float>(v.toDouble()); };
+    const auto sm = deckValue(t.middleAxes), ee = deckValue(t.edgeAxisToLeftEdge),
+               se = deckValue(t.edgeToMiddleAxes), edgeCell = deckValue(torsion.edge[2]),
+               middleCell = deckValue(control.sectionsAlike == kDifferent ? torsion.middle[2]
+                                                                          : torsion.edge[2]);
+    if (!sm || !ee || !se || !edgeCell || !middleCell)
+        return std::nullopt;
     engine::rules::DeckNodeLayout layout;
     layout.girderCount = girders;
     layout.nodesPerGirder = nodes;
-    layout.equalSidewalks = t.leftSidewalk.toDouble() == t.rightSidewalk.toDouble();
-    layout.middleSpacing = real(t.middleAxes);
-    layout.edgeOverhang = real(t.edgeAxisToLeftEdge);
-    layout.edgeSpacing = real(t.edgeToMiddleAxes);
-    layout.edgeCellWidth = real(torsion.edge[2]);  // HBT3
+    layout.equalSidewalks = SidewalksAlike(t);
+    layout.middleSpacing = *sm;
+    layout.edgeOverhang = *ee;
+    layout.edgeSpacing = *se;
+    layout.edgeCellWidth = *edgeCell;  // HBT3
     // Alike sections give the middle girders the edge girder's dimensions.
-    layout.middleCellWidth =
-        real(control.sectionsAlike == kDifferent ? torsion.middle[2] : torsion.edge[2]);
-    const std::string refusal =
-        engine::rules::CarriagewayBeyondLayout(real(t.carriagewayWidth), layout);
+    layout.middleCellWidth = *middleCell;
+    return layout;
+}
+
+// A girder's section block as the deck gives it to the distribution engine: its change points
+// in order, the first taken from the support on, each with the node-line counts of its type's
+// 截面信息 row and its node lines. None where the deck would not be written (a type without
+// its node-line table, node lines other than its count) or holds a value the deck's check of
+// its numbers names.
+std::optional<engine::SectionBlock> deckSectionBlock(QSqlDatabase db, const QString& stationTable,
+                                                     const SectionInfoRows& infos,
+                                                     float jointWidth) {
+    if (!TableExists(db, stationTable))
+        return std::nullopt;
+    engine::SectionBlock block;
+    block.jointWidth = jointWidth;
+    for (const QSqlRecord& point : ChangePointsInOrder(db, stationTable)) {
+        const int type = IntField(point, QStringLiteral("截面类型号"));
+        const QString nodeTable = QString::fromStdString(SectionNodeTableName(type));
+        if (!TableExists(db, nodeTable))
+            return std::nullopt;
+        const QSqlRecord* info = infos.of(type);
+        const QSqlRecord none;
+        const QSqlRecord& row = info != nullptr ? *info : none;
+        engine::SectionStation station;
+        const auto x = deckValue(point.value(QStringLiteral("距左支点的距离")));
+        if (!x)
+            return std::nullopt;
+        station.x = block.stations.empty() ? engine::kFirstStationAbscissa : *x;
+        station.compositeNodeCount = IntField(row, QStringLiteral("组合后节线数"));
+        station.precastNodeCount =
+            TextField(row, QStringLiteral("组合截面")) == QStringLiteral("否")
+                ? station.compositeNodeCount
+                : IntField(row, QStringLiteral("组合前节线数"));
+        for (const QSqlRecord& line : NodeLinesInOrder(db, type)) {
+            const auto h = deckValue(line.value(QStringLiteral("至下缘高度")));
+            const auto w = deckValue(line.value(QStringLiteral("初始宽度")));
+            if (!h || !w)
+                return std::nullopt;
+            station.heights.push_back(*h);
+            station.widths.push_back(*w);
+        }
+        if (station.compositeNodeCount < 0 ||
+            static_cast<size_t>(station.compositeNodeCount) != station.heights.size())
+            return std::nullopt;
+        block.stations.push_back(std::move(station));
+    }
+    return block;
+}
+
+}  // namespace
+
+std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
+                                                const TransverseInfoRow& t,
+                                                const TorsionRow& torsion) {
+    const auto layout = nodeLayout(control, t, torsion);
+    const auto width = deckValue(t.carriagewayWidth);
+    if (!layout || !width)
+        return std::nullopt;
+    const std::string refusal = engine::rules::CarriagewayBeyondLayout(*width, *layout);
     if (refusal.empty())
         return std::nullopt;
     return QString::fromStdString(refusal);
 }
 
-bool GirderWithoutTorsionStiffness(const ControlRow& control, const TransverseInfoRow& t,
-                                   const TorsionRow& torsion,
-                                   const std::array<double, 2>& topHeights) {
-    // The section codes' families, as the transverse model tells them apart.
-    static const std::map<QString, int> kCodes = {{QStringLiteral("箱梁"), 10},
-                                                  {QStringLiteral("T梁"), 20},
-                                                  {QStringLiteral("实心板"), 40},
-                                                  {QStringLiteral("空心板"), 50}};
-    const auto code = kCodes.find(torsion.shape);
-    const int girders = t.girderCount.toInt();
-    if (code == kCodes.end() || girders < 1 || girders > engine::deck::kMaxGirders)
-        return false;
-    // The values as the deck writer writes them: an empty value as 0, single precision as the
-    // engine reads them.
-    bool failed = false;
-    const auto real = [&](const QVariant& v) -> float {
-        if (isBlank(v))
-            return 0.0f;
-        const auto number = StoredNumber(v);
-        if (!number)
-            failed = true;
-        return static_cast<float>(number.value_or(0.0));
-    };
-    const float sm = real(t.middleAxes);
-    const float ee = real(t.edgeAxisToLeftEdge);
-    const float se = real(t.edgeToMiddleAxes);
-    // Alike sections give the middle girders the edge girder's dimensions.
-    const auto& middle = control.sectionsAlike == kDifferent ? torsion.middle : torsion.edge;
-    const auto dimensions = [&](const std::array<QVariant, 8>& stored) {
-        std::array<float, 10> d{};
-        for (std::size_t i = 0; i < 8; ++i)
-            d[i] = real(stored[i]);
-        // The engine narrows a web whose flanges would meet exactly (D(3) + D(6) = the middle
-        // girders' spacing).
-        if (std::abs(sm - (d[2] + d[5])) < 0.00001f)
-            d[5] -= 0.005f;
+std::optional<QString> GirderWithoutTorsionStiffness(QSqlDatabase db, const ControlRow& control) {
+    const TransverseInfoRow t = ReadTransverseInfoRow(db);
+    const TorsionRow torsion = ReadTorsionRow(db);
+    const MaterialRow material = ReadMaterialRow(db);
+    const LongitudinalRow longitudinal = ReadLongitudinalRow(db);
+    const bool differ = control.sectionsAlike == kDifferent;
+    const auto code = SectionCodeOf(torsion.shape, differ);
+    const auto layout = nodeLayout(control, t, torsion);
+    const auto span = deckValue(longitudinal.span);
+    const auto modulus = deckValue(material.precastModulus);
+    const auto castModulus = deckValue(material.castModulus);
+    const auto edgeJoint = deckValue(t.edgeJoint), middleJoint = deckValue(t.middleJoint);
+    if (!code || !layout || !span || !modulus || !castModulus || !edgeJoint || !middleJoint)
+        return std::nullopt;
+    // The torsion dimensions as the deck gives them, each girder's web as the engine takes it.
+    const auto dimensions =
+        [&](const std::array<QVariant, 8>& stored) -> std::optional<std::array<float, 8>> {
+        std::array<float, 8> d{};
+        for (size_t i = 0; i < d.size(); ++i) {
+            const auto v = deckValue(stored[i]);
+            if (!v)
+                return std::nullopt;
+            d[i] = *v;
+        }
+        d[5] = engine::rules::WebAsTaken(layout->middleSpacing, d[2], d[5]);
         return d;
     };
-    // Girder 1, the edge girder, and girder 2: a middle girder, or the mirrored edge girder of
-    // two on a deck whose sidewalks are alike.
-    const bool equalSidewalks = t.leftSidewalk.toDouble() == t.rightSidewalk.toDouble();
-    std::array<float, 10> first = dimensions(torsion.edge);
-    first[8] = ee;
-    first[9] = se / 2.0f;
-    std::array<float, 10> second;
-    if (equalSidewalks && girders == 2) {
-        second = dimensions(torsion.edge);
-        second[8] = se / 2.0f;
-        second[9] = ee;
-    } else {
-        second = dimensions(middle);
-        second[8] = sm / 2.0f;
-        second[9] = sm / 2.0f;
+    const auto edge = dimensions(torsion.edge);
+    const auto middle = dimensions(differ ? torsion.middle : torsion.edge);
+    if (!edge || !middle)
+        return std::nullopt;
+    // The sections at mid-span, as the engine finds them along the change points.
+    const SectionInfoRows infos(db);
+    auto edgeBlock = deckSectionBlock(db, EdgeStationsTable(), infos, *edgeJoint);
+    auto middleBlock =
+        deckSectionBlock(db, ListedStationTable(2, control.sectionsAlike), infos, *middleJoint);
+    if (!edgeBlock || !middleBlock)
+        return std::nullopt;
+    std::array<engine::MidSpanSection, 2> midSpan;
+    try {
+        engine::GirderSections sections(std::move(*edgeBlock), std::move(*middleBlock),
+                                        layout->girderCount, *castModulus / *modulus);
+        midSpan = engine::MidSpanSections(sections, *span);
+    } catch (const engine::SectionGeometryError&) {
+        return std::nullopt;  // the engines name sections they cannot compute
     }
-    if (failed)
-        return false;
-    return !engine::rules::TorsionConstantUsable(engine::rules::GirderTorsionConstant(
-               code->second, first, static_cast<float>(topHeights[0]))) ||
-           !engine::rules::TorsionConstantUsable(engine::rules::GirderTorsionConstant(
-               code->second, second, static_cast<float>(topHeights[1])));
+    // A deck of one girder has no girder 2.
+    for (int girder = 1; girder <= std::min(2, layout->girderCount); ++girder) {
+        const engine::rules::GirderMember member =
+            engine::rules::MemberOf(*layout, *edge, *middle, girder);
+        const float constant = engine::rules::GirderTorsionConstant(
+            *code, member.dimensions, midSpan[static_cast<size_t>(girder - 1)].topHeight);
+        if (engine::rules::HasTorsionalStiffness(constant, *modulus, *span))
+            continue;
+        // The middle girders take the edge girder's dimensions where the sections are alike.
+        const bool middleDimensions = member.kind == 2 && differ;
+        return QStringLiteral(
+                   "%1（%2）的抗扭尺寸%3得不出抗扭刚度（算得抗扭惯性矩为%4m4），"
+                   "横向分配影响线无法计算，请检查%5")
+            .arg(member.kind == 1 ? QStringLiteral("边梁") : QStringLiteral("中梁"), torsion.shape,
+                 middleDimensions ? QStringLiteral("ZHBT1至ZHBT8") : QStringLiteral("HBT1至HBT8"),
+                 QString::number(constant, 'g', 6), TorsionTable());
+    }
+    return std::nullopt;
 }
 
 std::optional<double> StoredNumber(const QVariant& v) {
@@ -375,15 +457,15 @@ void totalProblems(const Lookup& lookup, const std::vector<QSqlRecord>& rows, co
 }
 
 // The guide points the deck gives a tendon of a post-tensioned check, as the engine reads them:
-// the anchor, the start and the end of the arc, mid-span and the vertex. The deck writer's
-// bend angle θ = atan((Y1 − Y2) / (X2 − X1)) and tangent length T = R·tan(θ/2), with its π.
+// the anchor, the start and the end of the arc, mid-span and the vertex.
 std::array<float, 5> guidePoints(double x1, double y1, double x2, double y2, double radius,
                                  double span) {
-    constexpr double kWritersPi = 3.1415926;
-    const double theta = std::atan((y1 - y2) / (x2 - x1)) * 180 / kWritersPi * kWritersPi / 180;
-    const double t = radius * std::tan(theta / 2);
-    return {DeckFloat(x1), DeckFloat(x2 - t * std::cos(theta)), DeckFloat(x2 + t),
-            DeckFloat(span / 2), DeckFloat(x2)};
+    const GuidePoints g =
+        BentTendonGuidePoints(x1, y1, x2, y2, radius, BendAngleDegrees(x1, y1, x2, y2), span);
+    std::array<float, 5> x{};
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = DeckFloat(g.x[i]);
+    return x;
 }
 
 // The bend angle θ = atan((Y1 − Y2) / (X2 − X1)) the deck writes for every tendon of a
@@ -599,20 +681,6 @@ std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db,
         }
     }
     return problems;
-}
-
-QString ItemsInGridOrder(QSqlDatabase db, const QString& table) {
-    const TableDef* def = FindInputTable(table.toStdString());
-    const bool items =
-        def != nullptr ? def->kind == TableKind::Items : table != SpecialVehicleTable();
-    QString order = QStringLiteral("rowid");
-    if (items) {
-        const auto columns = ColumnNames(db, table);
-        if (!columns.empty())
-            order = QuoteIdentifier(columns.front()) + QStringLiteral(", rowid");
-    }
-    return QStringLiteral("Select * From %1 Order By %2")
-        .arg(QuoteIdentifier(CheckedTableName(table)), order);
 }
 
 }  // namespace vantry

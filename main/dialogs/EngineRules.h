@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engines/common/DeckRecords.h"
+#include "main/project/SectionRows.h"
 #include "main/project/SettingsRows.h"
 
 namespace vantry {
@@ -49,16 +50,18 @@ std::optional<QString> CarriagewayBeyondGirders(const ControlRow& control,
                                                 const TransverseInfoRow& transverse,
                                                 const TorsionRow& torsion);
 
-// Whether the distribution engine would find a girder without torsional stiffness: the
-// torsion constant of the edge girder or of a middle girder, from the dimensions and widths
-// the deck gives it, is 0 or not finite, and the influence lines cannot be computed.
-// topHeights holds the height of the top node line of the edge and of the middle girder's
-// section at mid-span (a T girder's web reaches up to it). False for values whose own rule or
-// check names them (an unknown girder shape, a girder count outside its range, a text that is
-// no number).
-bool GirderWithoutTorsionStiffness(const ControlRow& control, const TransverseInfoRow& transverse,
-                                   const TorsionRow& torsion,
-                                   const std::array<double, 2>& topHeights);
+// A girder the distribution engine would find without torsional stiffness, with which its
+// influence lines cannot be computed (engine::rules::HasTorsionalStiffness): girder 1, the
+// edge girder, or girder 2, a middle girder or the mirrored edge girder of two on a deck whose
+// sidewalks are alike, each with the torsion constant the engine makes of the dimensions and
+// widths the deck gives it and of the height of its section's top node line at mid-span (a T
+// girder's web reaches up to it). The refusal names the girder, its shape, the dimensions it
+// is given and the constant they give: "边梁（空心板）的抗扭尺寸HBT1至HBT8得不出抗扭刚度（算得
+// 抗扭惯性矩为1.18e-30m4），横向分配影响线无法计算，请检查上构主跨抗扭刚度数组". None when
+// both have it, and for values whose own rule or check names them (an unknown girder shape, a
+// girder count outside its range, a text that is no number or not finite, sections the deck
+// cannot write).
+std::optional<QString> GirderWithoutTorsionStiffness(QSqlDatabase db, const ControlRow& control);
 
 // An entered value outside its engine's rule: the column, the row of an item table (from 1;
 // 0 for a settings table) and the message.
@@ -96,9 +99,5 @@ std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db, const std::
 // A value as an engine reads it from the deck: written with six significant digits, read in
 // single precision (an infinity beyond its range).
 float DeckFloat(double value);
-
-// The query of every row of a table in the order its grid shows them: an item table by its
-// first column (the key), then as stored; a settings table as stored.
-QString ItemsInGridOrder(QSqlDatabase db, const QString& table);
 
 }  // namespace vantry

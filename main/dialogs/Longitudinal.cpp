@@ -7,6 +7,7 @@
 #include "main/dialogs/DialogFont.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SectionRows.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
 #include "main/tables/InputTables.h"
@@ -16,7 +17,6 @@ namespace vantry {
 namespace {
 
 const QString kDistance = QStringLiteral("距左支点的距离");
-const QString kSectionType = QStringLiteral("截面类型号");
 
 const std::array<const char*, kLongitudinalFieldCount> kColumns = {
     "主梁计算跨径", "相邻跨支座之间的距离", "主梁支点与跨中横向分配系数变化点到左支点距离",
@@ -31,23 +31,15 @@ QString q(const QString& identifier) {
     return QuoteIdentifier(identifier);
 }
 
-// The change point with the highest key, or an empty record for an empty table.
-QSqlRecord lastPoint(QSqlDatabase db, const QString& table) {
-    const auto rows = SelectAll(db, QStringLiteral("Select * From %1 Order By %2 Desc Limit 1")
-                                        .arg(q(CheckedTableName(table)), q(kChangePointKey)));
-    return rows.empty() ? QSqlRecord() : rows.front();
-}
-
 // The first failing check of one girder's change points. girder is "主梁", "边梁" or
 // "中梁".
 std::optional<QString> checkGirder(QSqlDatabase db, const QString& table, double span,
                                    const QString& girder) {
-    const auto points = SelectAll(db, QStringLiteral("Select * From %1 Order By %2, rowid")
-                                          .arg(q(CheckedTableName(table)), q(kChangePointKey)));
+    const auto points = ChangePointsInOrder(db, CheckedTableName(table));
     if (points.size() < 2)
         return girder + QStringLiteral("截面变化点个数不能少于2个!");
     // Exact on purpose: doubling is exact, so a span typed as twice the distance passes.
-    if (2 * DoubleField(lastPoint(db, table), kDistance) != span)
+    if (2 * DoubleField(points.back(), kDistance) != span)
         return girder + QStringLiteral("截面纵向变化信息输入到主梁跨中位置!");
     return std::nullopt;
 }
@@ -109,13 +101,9 @@ QStringList SectionTypeItems(int count) {
     return items;
 }
 
-int MidSpanSectionType(QSqlDatabase db, const QString& table) {
-    return IntField(lastPoint(db, table), kSectionType);
-}
-
 MidSpanTypes LoadMidSpanTypes(QSqlDatabase db) {
-    return {MidSpanSectionType(db, EdgeStationsTable()),
-            MidSpanSectionType(db, MiddleStationsTable())};
+    return {LastChangePointType(db, EdgeStationsTable()),
+            LastChangePointType(db, MiddleStationsTable())};
 }
 
 std::optional<QString> CheckChangePoints(QSqlDatabase db, double span) {
@@ -145,7 +133,7 @@ QString ShapeOfCategory(int category) {
 std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& shown) {
     const TorsionRow array = ReadTorsionRow(db);
     bool refill = allZero(array.edge);
-    const int e = MidSpanSectionType(db, EdgeStationsTable());
+    const int e = LastChangePointType(db, EdgeStationsTable());
     refill = refill || e != shown.edge;
     // The middle girder has sections of its own when 控制信息.边中梁截面是否相同 is "不同": its
     // change points and its line of the deck's torsion record go by that choice, and so does
@@ -153,7 +141,7 @@ std::optional<ColumnValues> TorsionRefill(QSqlDatabase db, const MidSpanTypes& s
     const bool differ = HasOwnStations(2, ReadControlRow(db).sectionsAlike);
     int n = 0;
     if (differ) {
-        n = MidSpanSectionType(db, MiddleStationsTable());
+        n = LastChangePointType(db, MiddleStationsTable());
         refill = refill || allZero(array.middle) || n != shown.middle;
     }
     if (!refill)

@@ -44,11 +44,8 @@ LongitudinalTexts LoadLongitudinal(QSqlDatabase db);
 int SectionTypeCount(QSqlDatabase db);
 QStringList SectionTypeItems(int count);
 
-// 截面类型号 of the last change point (the highest 截面变化点序号) of a change-point table;
-// 0 for an empty table.
-int MidSpanSectionType(QSqlDatabase db, const QString& table);
-
-// The mid-span section types of both girders when the dialog was shown.
+// The mid-span section types of both girders when the dialog was shown: those of their last
+// change points (LastChangePointType).
 struct MidSpanTypes {
     int edge = 0;
     int middle = 0;

@@ -435,6 +435,7 @@ RunEnd ComputationDriver::run() {
         InTransaction(host_.database(), [&] {
             DeckContext deckContext;
             deckContext.computeDate = InputDeckWriter::ComputeDateText(host_.now());
+            deckContext.numbersChecked = true;  // by FirstEngineRefusal above
             const DeckSummary summary =
                 InputDeckWriter(host_.database(), workDir_, deckContext).write();
             computeDate = summary.computeDate;

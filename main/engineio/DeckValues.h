@@ -15,8 +15,9 @@
 namespace vantry::engineio {
 
 // The tables the deck of this project reads, each read whole in its key order and checked
-// as above (DeckError naming table, row in key order, column and value); a table that does
-// not exist is left to the record that needs it.
+// as above (DeckNumberProblems): the first value refused with DeckError naming table, row in
+// key order, column and value; a table that does not exist is left to the record that needs
+// it.
 void CheckDeckNumbers(QSqlDatabase db, const ControlRow& control);
 
 // 张拉批次 of every row of a post-tensioned check table: a whole number from 1 to the

@@ -16,6 +16,7 @@
 #include "main/project/InputTableNames.h"
 #include "main/project/MainFormRules.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SectionRows.h"
 #include "main/project/StoredChoices.h"
 
 namespace vantry::engineio {
@@ -27,27 +28,14 @@ int rowCount(QSqlDatabase db, const QString& table) {
     return rows.empty() ? 0 : rows.front().value(0).toInt();
 }
 
-// Section code of a girder shape.
-struct ShapeCodes {
-    const char* shape;
-    int sameSection, differentSection;  // ControlRecord value 3
-};
-constexpr ShapeCodes kShapes[] = {
-    {"箱梁", 10, 15}, {"T梁", 20, 25}, {"实心板", 40, 45}, {"空心板", 50, 55}};
-
-const ShapeCodes& shapeCodes(const QString& shape) {
-    for (const auto& s : kShapes)
-        if (shape == QString::fromUtf8(s.shape))
-            return s;
+// The section code of the girder shape (ControlRecord value 3).
+int sectionCode(const QString& shape, bool sectionsDiffer) {
+    if (const auto code = SectionCodeOf(shape, sectionsDiffer))
+        return *code;
     throw DeckError(
         QStringLiteral("上构主跨抗扭刚度数组中的主梁截面形式“%1”不是箱梁、T梁、实心板或空心板")
             .arg(shape)
             .toStdString());
-}
-
-// Both sidewalks as wide (stored widths, m): the deck's equal-sidewalk flag.
-bool SidewalksAlike(double leftSidewalk, double rightSidewalk) {
-    return leftSidewalk == rightSidewalk;
 }
 
 // The text of a title line: the stored text, or the default when it is empty or blank.
@@ -63,8 +51,10 @@ InputDeckWriter::InputDeckWriter(QSqlDatabase db, std::filesystem::path programD
 
 int InputDeckWriter::ComputeBeamCount(int girderCount, double leftSidewalk, double rightSidewalk) {
     // The engines' rule, with the symmetry the deck states in its equal-sidewalk flag.
-    return engine::rules::ComputedGirderCount(girderCount,
-                                              SidewalksAlike(leftSidewalk, rightSidewalk));
+    TransverseInfoRow sidewalks;
+    sidewalks.leftSidewalk = leftSidewalk;
+    sidewalks.rightSidewalk = rightSidewalk;
+    return engine::rules::ComputedGirderCount(girderCount, SidewalksAlike(sidewalks));
 }
 
 int InputDeckWriter::ComputeBeamCount(QSqlDatabase db) {
@@ -94,7 +84,8 @@ DeckSummary InputDeckWriter::write() {
         // Refused before anything is stored or written: batches the prestressed engine
         // cannot run, and a value the deck cannot take as the number it needs.
         CheckDeckBatches(db_, s.control);
-        CheckDeckNumbers(db_, s.control);
+        if (!context_.numbersChecked)
+            CheckDeckNumbers(db_, s.control);
         summary = storeTitle(s);
         DeckText deck;
         writeTitleLines(summary, deck);  // record 1
@@ -185,8 +176,8 @@ void InputDeckWriter::writeTitleLines(const DeckSummary& title, DeckText& deck) 
 }
 
 void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) const {
-    const ShapeCodes& shape = shapeCodes(s.torsion.shape);
     const QString sameSection = s.control.sectionsAlike;
+    const int code = sectionCode(s.torsion.shape, sameSection != kAlike);
     if (sameSection != kAlike && sameSection != kDifferent)
         throw DeckError(
             QStringLiteral("控制信息中的边中梁截面是否相同应为“相同”或“不同”，而不是“%1”")
@@ -209,17 +200,14 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
         throw DeckError(refusal->toStdString());
 
     deck.literal("1,6,");  // first and last stage to run
-    deck.integer(sameSection == kAlike ? shape.sameSection : shape.differentSection);
+    deck.integer(code);
     // 两侧人行道等宽标志
-    deck.integer(
-        SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble())
-            ? 1
-            : 0);
+    deck.integer(SidewalksAlike(s.transverse) ? 1 : 0);
     deck.literal(s.control.calculation == kTendonDesign ? "0," : "1,");
     deck.integer(s.transverse.laneCount.toInt());
     deck.integer(s.transverse.girderCount.toInt());
     deck.literal(s.control.reinforcementAlike == kAlike ? "1," : "2,");
-    deck.integer(GirderNodeCount(s.torsion.shape));  // known: shapeCodes names any other
+    deck.integer(GirderNodeCount(s.torsion.shape));  // known: sectionCode names any other
     // Station counts of the two section blocks; the middle block repeats the edge stations
     // when the sections are alike.
     const int edgeStations = rowCount(db_, StationTable(1, sameSection));
@@ -229,8 +217,7 @@ void InputDeckWriter::writeControlRecord(const Settings& s, DeckText& deck) cons
     deck.integer(middleStations - 1);
     deck.literal(MemberClassOf(s.control.member) == MemberClass::A ? "0," : "1,");
     deck.integer(s.longitudinal.diaphragmCount.toInt());
-    const QString& vehicle = s.load.vehicle;
-    deck.literal(vehicle == kHighwayI || vehicle == kHighwayII ? "0," : "1,");
+    deck.integer(UrbanBridgeFlag(s.load.vehicle));
     deck.integer(SpecialVehicleAxleCount(db_));
     deck.lastReal(s.control.importanceFactor() * 100);  // γ0 in percent
     deck.endLine();
@@ -280,30 +267,14 @@ void InputDeckWriter::writeMaterialRecord(const Settings& s, DeckText& deck) con
 }
 
 double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
-    // A term of exactly 1 tells the engine to leave the diaphragm moments out: hollow slabs
-    // have no diaphragms, and user-given girder weights need none.
-    if (s.torsion.shape == QStringLiteral("空心板") ||
-        s.control.calculation == QStringLiteral("用户输入上构梁重"))
+    // A term of exactly 1 tells the engine to leave the diaphragm moments out.
+    const auto flange = DiaphragmFlangeOf(db_, s.control, s.torsion);
+    if (!flange)
         return 1.0;
-
-    // Flange thickness t (m) of the section at mid-span: the last edge station's type.
-    const auto stations =
-        SelectAll(db_, QStringLiteral("select * from %1 order by %2")
-                           .arg(QuoteIdentifier(EdgeStationsTable()),
-                                QuoteIdentifier(QStringLiteral("截面变化点序号"))));
-    double t = 0;
-    if (!stations.empty()) {
-        const auto info = SelectAll(db_,
-                                    QStringLiteral("select * from %1 where %2=?")
-                                        .arg(QuoteIdentifier(SectionsTable()),
-                                             QuoteIdentifier(QStringLiteral("截面类型编号"))),
-                                    {integer(stations.back(), "截面类型号")});
-        if (!info.empty())
-            t = real(info.front(), "翼缘平均厚度");
-    }
     const double term = DiaphragmStiffnessTerm(
         s.longitudinal.span.toDouble(), s.longitudinal.diaphragmCount.toInt(),
-        s.longitudinal.diaphragmHeight.toDouble(), s.longitudinal.diaphragmThickness.toDouble(), t);
+        s.longitudinal.diaphragmHeight.toDouble(), s.longitudinal.diaphragmThickness.toDouble(),
+        flange->thickness);
     if (!std::isfinite(term))
         throw DeckError(QStringLiteral("无法计算横隔板刚度：请检查主梁计算跨径、横隔板数、"
                                        "横隔板的高度和厚度及跨中截面的翼缘平均厚度")
@@ -314,8 +285,7 @@ double InputDeckWriter::diaphragmStiffnessTerm(const Settings& s) const {
 void InputDeckWriter::writeGirderKindRecord(const Settings& s, int computeBeamCount,
                                             DeckText& deck) const {
     // 1 for an edge girder, for the others 1 when all girders are reinforced alike, else 2.
-    const bool symmetric =
-        SidewalksAlike(s.transverse.leftSidewalk.toDouble(), s.transverse.rightSidewalk.toDouble());
+    const bool symmetric = SidewalksAlike(s.transverse);
     const int inner = s.control.reinforcementAlike == kAlike ? 1 : 2;
     for (int girder = 1; girder <= computeBeamCount; ++girder) {
         const bool edge = girder == 1 || (!symmetric && girder == computeBeamCount);

@@ -36,6 +36,10 @@ struct DeckContext {
     // without write permission) carries the date without storing it; a computation's deck
     // (false) must store it.
     bool dateUnstoredWhenReadOnly = false;
+    // The data check's refusals (FirstEngineRefusal) have just found nothing in this
+    // database, with nothing written since: they refuse every value DeckNumberProblems
+    // finds, so the writer does not read the tables for them again.
+    bool numbersChecked = false;
 };
 
 class InputDeckWriter {

@@ -70,8 +70,7 @@ void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& d
         deck.integer(crawler == 1 ? 50 : 0);
     } else {
         // The 2004 code: lane load class 1 (公路I级, 城市A级) or 2; no check loads.
-        const bool classOne = vehicle == kHighwayI || vehicle == kCityA;
-        deck.integer(classOne ? 1 : 2);
+        deck.integer(VehicleClassCode2004(vehicle));
         deck.literal("0,0,");
     }
     for (const QVariant* value :
@@ -89,7 +88,7 @@ void WriteLoadRecord(const ControlRow& control, const LoadRow& load, DeckText& d
 }
 
 int SpecialVehicleAxleCount(QSqlDatabase db) {
-    return static_cast<int>(std::lround(ReadSpecialVehicleRow(db).axleCount.toDouble()));
+    return vantry::SpecialVehicleAxleCount(ReadSpecialVehicleRow(db));
 }
 
 void WriteSpecialVehicleRecords(QSqlDatabase db, DeckText& deck) {

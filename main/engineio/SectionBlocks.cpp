@@ -11,6 +11,7 @@
 #include "main/engineio/InputDeckWriter.h"
 #include "main/project/InputTableNames.h"
 #include "main/project/ProjectDb.h"
+#include "main/project/SectionRows.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry::engineio {
@@ -20,20 +21,12 @@ namespace {
 // below go over the stations several times, and stations share their section types.
 class SectionTypes {
   public:
-    explicit SectionTypes(QSqlDatabase db) : db_(std::move(db)) {}
+    explicit SectionTypes(QSqlDatabase db) : db_(std::move(db)), infos_(db_) {}
 
     // The 截面信息 row of a section type; an empty record (read as zeros) when there is none.
     const QSqlRecord& info(int sectionType) {
-        const auto known = infos_.find(sectionType);
-        if (known != infos_.end())
-            return known->second;
-        const auto rows = SelectAll(db_,
-                                    QStringLiteral("select * from %1 where %2=?")
-                                        .arg(QuoteIdentifier(SectionsTable()),
-                                             QuoteIdentifier(QStringLiteral("截面类型编号"))),
-                                    {sectionType});
-        return infos_.emplace(sectionType, rows.empty() ? QSqlRecord() : rows.front())
-            .first->second;
+        const QSqlRecord* row = infos_.of(sectionType);
+        return row != nullptr ? *row : none_;
     }
 
     // The node lines of a section type, bottom to top. Their number must be the node-line
@@ -44,9 +37,7 @@ class SectionTypes {
         if (known != nodes_.end())
             return known->second;
         const QString table = SectionNodeTable(db_, sectionType, QStringLiteral("截面数据"));
-        auto rows = SelectAll(
-            db_, QStringLiteral("select * from %1 order by %2")
-                     .arg(QuoteIdentifier(table), QuoteIdentifier(QStringLiteral("变宽点序号"))));
+        auto rows = NodeLinesInOrder(db_, sectionType);
         const int count = IntField(info(sectionType), QStringLiteral("组合后节线数"));
         if (static_cast<size_t>(std::max(count, 0)) != rows.size() || count < 0)
             throw DeckError(
@@ -61,7 +52,8 @@ class SectionTypes {
 
   private:
     QSqlDatabase db_;
-    std::map<int, QSqlRecord> infos_;
+    SectionInfoRows infos_;
+    QSqlRecord none_;
     std::map<int, std::vector<QSqlRecord>> nodes_;
 };
 
@@ -78,10 +70,7 @@ QString SectionNodeTable(QSqlDatabase db, int sectionType, const QString& what) 
 }
 
 void WriteSectionBlock(QSqlDatabase db, const QString& stationTable, DeckText& deck) {
-    const auto stations = SelectAll(
-        db,
-        QStringLiteral("select * from %1 order by %2")
-            .arg(QuoteIdentifier(stationTable), QuoteIdentifier(QStringLiteral("截面变化点序号"))));
+    const auto stations = ChangePointsInOrder(db, stationTable);
     const auto typeOf = [](const QSqlRecord& station) {
         return IntField(station, QStringLiteral("截面类型号"));
     };

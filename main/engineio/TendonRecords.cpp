@@ -18,12 +18,11 @@
 #include "main/project/ProjectDb.h"
 #include "main/project/ProjectTrees.h"
 #include "main/project/StoredChoices.h"
+#include "main/project/TendonGuidePoints.h"
 #include "main/tables/InputTables.h"
 
 namespace vantry::engineio {
 namespace {
-
-constexpr double kPi = 3.1415926;  // π of the angle formulas
 
 // A tendon table the deck reads, refused in the deck's words when the project lacks it.
 void RequireTable(QSqlDatabase db, const QString& table) {
@@ -127,7 +126,7 @@ double TendonRecords::bendAngle(const CheckRow& row, int kind) const {
                             .arg(checkTable(kind))
                             .arg(row.number)
                             .toStdString());
-    return std::atan((row.y1 - row.y2) / (row.x2 - row.x1)) * 180 / kPi;
+    return BendAngleDegrees(row.x1, row.y1, row.x2, row.y2);
 }
 
 int TendonRecords::anchorCount(int kind) const {
@@ -259,23 +258,17 @@ void TendonRecords::writeTendonGeometry(int kind, DeckText& deck) const {
     });
     deck.endLine();
 
-    // Guide points: anchor, start and end of the arc, mid-span, vertex. T = R·tan(θ/2) is
-    // the tangent length of the arc.
-    struct Guide {
-        double x[5], y[5];
-    };
+    // Guide points: anchor, start and end of the arc, mid-span, vertex; a straight strand of
+    // a pretensioned girder runs at its anchor's height.
     const auto guide = [&](const CheckRow& r) {
         if (!post)
-            return Guide{{r.x1, L / 2, L / 2, L / 2, L / 2}, {r.y1, r.y1, r.y1, r.y1, r.y1}};
-        const double theta = bendAngle(r, kind) * kPi / 180;  // rad
-        const double T = r.radius * std::tan(theta / 2);
-        return Guide{{r.x1, r.x2 - T * std::cos(theta), r.x2 + T, L / 2, r.x2},
-                     {r.y1, r.y2 + T * std::sin(theta), r.y2, r.y2, r.y2}};
+            return GuidePoints{{r.x1, L / 2, L / 2, L / 2, L / 2}, {r.y1, r.y1, r.y1, r.y1, r.y1}};
+        return BentTendonGuidePoints(r.x1, r.y1, r.x2, r.y2, r.radius, bendAngle(r, kind), L);
     };
     for (const bool xLine : {true, false}) {
         perTendon([&](const CheckRow& r) {
-            const Guide g = guide(r);
-            for (int i = 0; i < 5; ++i)
+            const GuidePoints g = guide(r);
+            for (size_t i = 0; i < 5; ++i)
                 deck.real(xLine ? g.x[i] : g.y[i]);
             deck.endLine();
         });

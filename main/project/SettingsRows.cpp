@@ -1,5 +1,7 @@
 #include "SettingsRows.h"
 
+#include <cmath>
+
 #include "ProjectDb.h"
 #include "ProjectTrees.h"
 #include "main/project/StoredChoices.h"
@@ -140,6 +142,19 @@ int GirderNodeCount(const QString& shape) {
     return 0;
 }
 
+std::optional<int> SectionCodeOf(const QString& shape, bool sectionsDiffer) {
+    static const std::pair<const char*, int> kCodes[] = {
+        {"箱梁", 10}, {"T梁", 20}, {"实心板", 40}, {"空心板", 50}};
+    for (const auto& [name, code] : kCodes)
+        if (shape == QString::fromUtf8(name))
+            return sectionsDiffer ? code + 5 : code;
+    return std::nullopt;
+}
+
+bool SidewalksAlike(const TransverseInfoRow& transverse) {
+    return transverse.leftSidewalk.toDouble() == transverse.rightSidewalk.toDouble();
+}
+
 namespace {
 
 // estimateRequired: a missing 边中梁钢束预估信息 is a field error, else it reads as empty.
@@ -221,6 +236,10 @@ SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db) {
         v.gt[i] = r.value(QStringLiteral("GT%1").arg(i + 1));
     v.axleCount = r.value("特载轴位个数");
     return v;
+}
+
+int SpecialVehicleAxleCount(const SpecialVehicleRow& vehicle) {
+    return static_cast<int>(std::lround(vehicle.axleCount.toDouble()));
 }
 
 }  // namespace vantry

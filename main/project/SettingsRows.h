@@ -131,6 +131,15 @@ TorsionRow ReadTorsionRow(QSqlDatabase db);
 // for T梁 and 实心板; 0 for any other text.
 int GirderNodeCount(const QString& shape);
 
+// The section code of a girder shape as the deck gives it (its control record's third value):
+// 10 箱梁, 20 T梁, 40 实心板, 50 空心板, each 5 more where the middle girders' sections differ
+// from the edge girder's; none for any other text.
+std::optional<int> SectionCodeOf(const QString& shape, bool sectionsDiffer);
+
+// Whether both sidewalks are as wide (左侧人行道宽度 and 右侧人行道宽度 as numbers): the deck's
+// equal-sidewalk flag, by which the engines mirror the deck and compute half its girders.
+bool SidewalksAlike(const TransverseInfoRow& transverse);
+
 // The row of "预应力筋设计": the prestressing steel, its losses and the tendon layout rules.
 struct PrestressDesignRow {
     QVariant tensileStandard;      // 预应力钢束抗拉强度标准值
@@ -200,5 +209,9 @@ struct SpecialVehicleRow {
 };
 
 SpecialVehicleRow ReadSpecialVehicleRow(QSqlDatabase db);
+
+// The special vehicle's axle count as the deck gives it to the engines: 特载轴位个数 rounded
+// to a whole number, 0 for none.
+int SpecialVehicleAxleCount(const SpecialVehicleRow& vehicle);
 
 }  // namespace vantry

@@ -54,4 +54,14 @@ inline const QStringList kCheckLoads85 = {stored::ToQString(stored::kTrailer80),
                                           stored::ToQString(stored::kTrailer100),
                                           stored::ToQString(stored::kTrailer120)};
 
+// A vehicle class as the deck gives it: the urban-bridge flag of its control record, 0 for the
+// highway classes 公路I级 and 公路II级 and 1 for any other; and the class code of its load
+// record under the 2004 code, 1 for 公路I级 and 城市A级 and 2 for the others.
+inline int UrbanBridgeFlag(const QString& vehicle) {
+    return vehicle == kHighwayI || vehicle == kHighwayII ? 0 : 1;
+}
+inline int VehicleClassCode2004(const QString& vehicle) {
+    return vehicle == kHighwayI || vehicle == kCityA ? 1 : 2;
+}
+
 }  // namespace vantry

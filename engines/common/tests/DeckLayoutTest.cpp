@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,58 @@ TEST(DeckLayoutTest, CarriagewayWithinReachOfTheGirders) {
     EXPECT_EQ(CarriagewayBeyondLayout(99.0, FiveTGirders()),
               "车行道宽度99m比主梁横向布置宽度11m宽出40m以上，车轮无法布载，"
               "请检查车行道宽度及主梁间距");
+}
+
+// The member data of girders 1 and 2: the edge girder with the overhang on its left; on a
+// deck of two girders whose sidewalks are alike girder 2 is the edge girder mirrored (the
+// overhang on its right, the edge girder's dimensions), else a middle girder with half the
+// middle spacing on either side.
+TEST(DeckLayoutTest, MemberDataOfGirdersOneAndTwo) {
+    const std::array<float, 8> edge = {1.9f, 0.27f, 0.0f, 0.0f, 0.2f, 0.2f, 0.5f, 0.0f};
+    const std::array<float, 8> middle = {1.8f, 0.25f, 0.0f, 0.0f, 0.18f, 0.2f, 0.5f, 0.0f};
+    DeckNodeLayout deck = FiveTGirders();
+    deck.middleSpacing = 2.4f;
+    const GirderMember first = MemberOf(deck, edge, middle, 1);
+    EXPECT_EQ(first.kind, 1);
+    EXPECT_FLOAT_EQ(first.dimensions[0], 1.9f);
+    EXPECT_FLOAT_EQ(first.dimensions[8], 1.1f);  // ee
+    EXPECT_FLOAT_EQ(first.dimensions[9], 1.1f);  // se / 2
+    const GirderMember second = MemberOf(deck, edge, middle, 2);
+    EXPECT_EQ(second.kind, 2);
+    EXPECT_FLOAT_EQ(second.dimensions[0], 1.8f);
+    EXPECT_FLOAT_EQ(second.dimensions[8], 1.2f);  // sm / 2
+    EXPECT_FLOAT_EQ(second.dimensions[9], 1.2f);
+    deck.girderCount = 2;
+    const GirderMember mirrored = MemberOf(deck, edge, middle, 2);
+    EXPECT_EQ(mirrored.kind, 1);
+    EXPECT_FLOAT_EQ(mirrored.dimensions[0], 1.9f);
+    EXPECT_FLOAT_EQ(mirrored.dimensions[8], 1.1f);  // se / 2
+    EXPECT_FLOAT_EQ(mirrored.dimensions[9], 1.1f);  // ee
+    deck.equalSidewalks = false;
+    EXPECT_EQ(MemberOf(deck, edge, middle, 2).kind, 2);
+}
+
+// A web whose girder's flanges meet the next one's exactly (cell 2.0 + web 0.2 = spacing 2.2)
+// is taken 5 mm thinner; any other is taken as given.
+TEST(DeckLayoutTest, AWebWhoseFlangesMeetIsNarrowed) {
+    EXPECT_FLOAT_EQ(WebAsTaken(2.2f, 2.0f, 0.2f), 0.2f - 0.005f);
+    EXPECT_FLOAT_EQ(WebAsTaken(2.2f, 1.9f, 0.2f), 0.2f);
+}
+
+// Torsional stiffness the influence lines can be computed with, for E = 34500 MPa and a span of
+// 30 m: G = 0.425 × 34500 = 14662.5 MPa, a = π/30 = 0.104720 /m, G·a² = 160.79. A constant of
+// 1e-21 m⁴ twists by 1 / (160.79 × 1e-21) = 6.22e18, whose square (3.9e37) single precision
+// holds; 1e-22 m⁴ twists by 6.22e19, whose square (3.9e39) it does not. None, a negative one or
+// an infinite one gives no stiffness.
+TEST(DeckLayoutTest, TorsionalStiffnessTheInfluenceLinesCanTake) {
+    EXPECT_NEAR(GirderTwist(GirderShearModulus(34500.0f), 1e-21f, kHarmonicPi / 30.0f), 6.219e18f,
+                0.001e18f);
+    EXPECT_TRUE(HasTorsionalStiffness(0.05f, 34500.0f, 30.0f));
+    EXPECT_TRUE(HasTorsionalStiffness(1e-21f, 34500.0f, 30.0f));
+    EXPECT_FALSE(HasTorsionalStiffness(1e-22f, 34500.0f, 30.0f));
+    EXPECT_FALSE(HasTorsionalStiffness(0.0f, 34500.0f, 30.0f));
+    EXPECT_FALSE(HasTorsionalStiffness(-0.05f, 34500.0f, 30.0f));
+    EXPECT_FALSE(HasTorsionalStiffness(std::numeric_limits<float>::infinity(), 34500.0f, 30.0f));
 }
 
 }  // namespace

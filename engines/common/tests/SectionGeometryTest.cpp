@@ -232,6 +232,29 @@ TEST(SectionPropertiesAtTest, EdgeBlockForOuterGirdersAndNothingOutsideTheStatio
     EXPECT_FLOAT_EQ(single.Properties().At, 1.0f);
 }
 
+// The sections the distribution takes at mid-span, girder 1 and girder 2 in turn: the edge
+// girder 2.0 m deep at the support and 1.0 m at 20 m is 2.0 − 15/20 × 1.0 = 1.25 m deep at
+// mid-span of a 30 m span, its rectangle 0.4 m wide of It = 0.4 × 1.25³ / 12 = 0.065104 m⁴;
+// the middle girder's stations end at 10 m, short of mid-span, and it keeps the edge girder's
+// values.
+TEST(SectionPropertiesAtTest, MidSpanSectionsOfGirdersOneAndTwo) {
+    SectionBlock edge, middle;
+    edge.stations = {Station(0.0f, 2, 2, {0.0f, 2.0f}, {0.4f, 0.4f}),
+                     Station(20.0f, 2, 2, {0.0f, 1.0f}, {0.4f, 0.4f})};
+    middle.stations = {Station(0.0f, 2, 2, {0.0f, 3.0f}, {0.5f, 0.5f}),
+                       Station(10.0f, 2, 2, {0.0f, 3.0f}, {0.5f, 0.5f})};
+    GirderSections sections(edge, middle, 5, 1.0f);
+    const auto midSpan = MidSpanSections(sections, 30.0f);
+    EXPECT_NEAR(midSpan[0].topHeight, 1.25f, kTol);
+    EXPECT_NEAR(midSpan[0].inertia, 0.4f * 1.25f * 1.25f * 1.25f / 12.0f, kTol);
+    EXPECT_NEAR(midSpan[1].topHeight, 1.25f, kTol);
+    EXPECT_NEAR(midSpan[1].inertia, midSpan[0].inertia, kTol);
+    // A span whose middle lies within both: the middle girder's own 3.0 m, 0.5 × 3³ / 12.
+    const auto shorter = MidSpanSections(sections, 16.0f);
+    EXPECT_NEAR(shorter[1].topHeight, 3.0f, kTol);
+    EXPECT_NEAR(shorter[1].inertia, 1.125f, kTol);
+}
+
 TEST(SectionPropertiesAtTest, InconsistentBlocksFailClearly) {
     SectionBlock shortHeights;
     shortHeights.stations = {Station(0.0f, 3, 3, {0.0f, 1.0f}, {1.0f, 1.0f})};

@@ -377,17 +377,17 @@ TEST_F(DriverTest, DifferentReinforcementWithoutAMiddleGirderIsRefusedBeforeAnyt
     }
 }
 
-// A girder count that is no whole number is named as such, by the data check's rule or by
-// the deck's check of number columns, and not as a count without a middle girder (a text or
-// a NaN read as 0, 1.5 as 2).
+// A girder count that is no whole number is named as such, by the data check's rule or as
+// the deck writer names a value it cannot take, and not as a count without a middle girder (a
+// text or a NaN read as 0, 1.5 as 2); refused before anything is written or dropped.
 TEST_F(DriverTest, AGirderCountThatIsNoWholeNumberIsNamedAsSuch) {
     const struct {
         const char* stored;
-        const char* why;      // in the deck's error
-        const char* refusal;  // or the data check's refusal
-    } cases[] = {{"'五'", "“五”不是数值", nullptr},
-                 {"'nan'", nullptr, "主梁片数应在1到60之间，而不是nan"},
-                 {"1.5", "不是整数", nullptr}};
+        const char* refusal;
+    } cases[] = {
+        {"'五'", "表“上构主跨横向信息”第1行的主梁片数的值“五”不是数值，无法写入计算数据文件"},
+        {"'nan'", "主梁片数应在1到60之间，而不是nan"},
+        {"1.5", "表“上构主跨横向信息”第1行的主梁片数的值“1.5”不是整数，无法写入计算数据文件"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         TearDown();
@@ -398,24 +398,11 @@ TEST_F(DriverTest, AGirderCountThatIsNoWholeNumberIsNamedAsSuch) {
              c.stored + "; create table 内力表 (x int); insert into 内力表 values (7);");
         WriteEngine(dir.path(), "Forsel.dll", "touch forsel-ran; exit 232");
 
-        if (c.refusal) {
-            EXPECT_EQ(run(), RunEnd::Refused);
-            EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.refusal)});
-        } else {
-            try {
-                run();
-                ADD_FAILURE() << "the deck was written";
-            } catch (const DeckError& e) {
-                const QString message = QString::fromStdString(e.what());
-                EXPECT_TRUE(
-                    message.startsWith(QStringLiteral("表“上构主跨横向信息”第1行的主梁片数的值")))
-                    << e.what();
-                EXPECT_TRUE(message.contains(QString::fromUtf8(c.why))) << e.what();
-            }
-            EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join('|').toStdString();
-        }
+        EXPECT_EQ(run(), RunEnd::Refused);
+        EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.refusal)});
         EXPECT_EQ(SelectAll(host.db, QStringLiteral("select x from 内力表")).size(), 1u);
         EXPECT_FALSE(exists("forsel-ran"));
+        EXPECT_FALSE(exists("input.dat"));
     }
 }
 

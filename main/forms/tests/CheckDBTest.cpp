@@ -17,9 +17,9 @@ using namespace vantry::testing;
 
 namespace {
 
-// A project that passes every check: two section types of different heights and node-line
-// counts with their chord widths, change points of type 1 only, lengths, materials and the
-// torsion array filled in.
+// A project that passes every check: three section types, two of different heights and
+// node-line counts, with their node-line counts and chord widths, change points of type 1
+// only, lengths, materials and the torsion array filled in.
 constexpr const char* kClean =
     "update 上构主跨纵向信息 set 主梁计算跨径=30, 相邻跨支座之间的距离=0.5,"
     " 主梁支点与跨中横向分配系数变化点到左支点距离=5;"
@@ -31,8 +31,8 @@ constexpr const char* kClean =
     " 边梁中轴线至左边缘的距离=1.1, 边中梁中轴线之间的距离=2.2, 中梁中轴线之间的距离=2.2;"
     "update 预应力筋设计 set 预应力钢束抗拉强度标准值=1860, 预应力钢束抗拉强度设计值=1260,"
     " 预应力钢束弹性模量=195000, 预应力钢束张拉控制应力=1395;"
-    "insert into 截面信息 (截面类型编号, 上缘计算宽度, 下缘计算宽度) values "
-    "(1,1.6,0.5),(2,1.6,0.5);"
+    "insert into 截面信息 (截面类型编号, 组合截面, 组合前节线数, 组合后节线数, 上缘计算宽度,"
+    " 下缘计算宽度) values (1,'否',2,2,1.6,0.5),(2,'否',3,3,1.6,0.5),(3,'否',2,2,1.6,0.5);"
     "create table 第1类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,至下缘高度 double);"
     // Node lines from the soffit up; the top one by 变宽点序号 is the section's height (1.5).
     "insert into 第1类截面参数 values (2,1.6,0,1.5),(1,1.6,0,0);"
@@ -173,7 +173,7 @@ TEST_F(DataCheck, ProblemsOfEachGroup) {
         {"height and node lines change",
          "update 上构主跨边梁纵向信息 set 截面类型号=2 where 截面变化点序号=3",
          {"边梁第2号截面和第3号截面高度不相同!"}},
-        {"no change points", "delete from 上构主跨边梁纵向信息", {"没有定义主梁纵向信息!"}},
+        {"no change points", "delete from 上构主跨边梁纵向信息", {"没有定义上构主跨边梁纵向信息!"}},
         // Group 5: an inner change point left of every tendon (group 4 names its distance,
         // which no girder can have).
         {"check mode, inner point left of the tendons",
@@ -516,9 +516,14 @@ TEST_F(DataCheck, RefusalsComeInTheOrderOfTheGroupsAndEachRunReadsAnew) {
 // change points than its count takes, a section type's node-line counts, a checked tendon's
 // arc before its anchor or beyond mid-span (the guide points by hand: θ = atan(1.1 / (X2 +
 // 0.3)), T = 30·tan(θ/2), start X2 − T·cosθ, end X2 + T), a diaphragm stiffness term (by hand
-// from the layout) and a reinforced-concrete girder's tension steel at its section's top; a
-// T girder's flange thickness of 0 with its web, an anchor right of the support and a check's
-// layers (which no deck reads) compute.
+// from the layout) and a reinforced-concrete girder's tension steel at its section's top;
+// besides, a distance of 0 to where the distribution coefficients change (Forsel's shear at
+// the support), a designed tendon anchored right of the support (Tendra's guide points out of
+// order) and a hollow slab whose flange of 1e-30 m leaves it a torsion constant of
+// 4A² / (b1/t1 + b2/t2 + 2s/tw) = 4·(0.55·0.99)² / (0.99/1e-30 + 0.99/0.08 + 2·0.55/0.195) =
+// 1.1979e-30 m⁴, whose twist Forsel's joint equations cannot square (its influence lines).
+// A T girder's flange thickness of 0 with its web and a check's layers (which no deck reads)
+// compute.
 TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
     const std::string check = "update 控制信息 set 计算信息='预应力筋验算';";
     const std::string rc =
@@ -534,6 +539,12 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
         "update 上构主跨抗扭刚度数组 set HBT1=0, HBT2=0, HBT3=0, HBT4=0, HBT5=0, HBT6=0, HBT7=0,"
         " HBT8=0;";
     const QString noTorsion = QStringLiteral("没有定义主梁抗扭刚度数组!");
+    const auto edgeSlabWithout = [](const char* constant) {
+        return QStringLiteral(
+                   "边梁（空心板）的抗扭尺寸HBT1至HBT8得不出抗扭刚度（算得抗扭惯性矩为"
+                   "%1m4），横向分配影响线无法计算，请检查上构主跨抗扭刚度数组")
+            .arg(QString::fromUtf8(constant));
+    };
     std::string stations = "insert into 上构主跨边梁纵向信息 values (1,0,1)";
     for (int k = 2; k <= 51; ++k)
         stations += ",(" + std::to_string(k) + "," + std::to_string(k * 0.3) + ",1)";
@@ -553,17 +564,20 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
          true},
         {"solid slab, thickness 0", "update 上构主跨抗扭刚度数组 set 主梁截面形式='实心板', HBT5=0",
          noTorsion, true},
+        // Other dimensions than the flange thickness that leave a girder without torsional
+        // stiffness are named with the girder: a closed cell without a bottom plate or depth
+        // has none (4A² over an infinite sum, or A = 0).
         {"hollow slab, bottom plate 0", hollow + "update 上构主跨抗扭刚度数组 set HBT8=0",
-         noTorsion, true},
-        {"hollow slab, depth 0", hollow + "update 上构主跨抗扭刚度数组 set HBT1=0", noTorsion,
-         true},
+         edgeSlabWithout("0"), true},
+        {"hollow slab, depth 0", hollow + "update 上构主跨抗扭刚度数组 set HBT1=0",
+         edgeSlabWithout("0"), true},
         {"middle girder's own torsion all 0",
          "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
          " ZHBT1=0, ZHBT2=0, ZHBT5=0, ZHBT6=0, ZHBT7=0",
          noTorsion, true},
         {"no section types", "delete from 截面信息", QStringLiteral("没有定义主梁截面信息!"), true},
         {"no change points", "delete from 上构主跨边梁纵向信息",
-         QStringLiteral("没有定义主梁纵向信息!"), true},
+         QStringLiteral("没有定义上构主跨边梁纵向信息!"), true},
         {"height and node lines change",
          "update 上构主跨边梁纵向信息 set 截面类型号=2 where 截面变化点序号=3",
          QStringLiteral("边梁第2号截面和第3号截面高度不相同!"), true},
@@ -595,7 +609,12 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
         {"anchor right of the support",
          "insert into 后张法边梁钢束信息 values (1,'不同',0.1,1,0);" +
              Layer("边梁", 1, "(1,0.2,0.001,0)"),
-         QStringLiteral("边梁第1层第1号钢束左锚点距支点距离不能大于０!"), false},
+         QStringLiteral("边梁第1层第1号钢束左锚点距支点距离不能大于０!"), true},
+        {"distribution change at the support",
+         "update 上构主跨纵向信息 set 主梁支点与跨中横向分配系数变化点到左支点距离=0",
+         QStringLiteral("主梁支点与跨中横向分配系数变化点到左支点距离不能为0!"), true},
+        {"hollow slab, flange 1e-30", hollow + "update 上构主跨抗扭刚度数组 set HBT5=1e-30",
+         edgeSlabWithout("1.1979e-30"), true},
         {"middle girder's own sections without change points",
          "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
          " ZHBT1=1.4, ZHBT2=0.25, ZHBT5=0.18, ZHBT6=0.2, ZHBT7=0.5;"
@@ -660,6 +679,297 @@ TEST_F(DataCheck, WhatStopsAnEngineIsRefusedAndTheRestOnlyNamed) {
         EXPECT_EQ(QStringList(refusals.begin(), refusals.end()),
                   c.refused ? QStringList{c.line} : QStringList());
     }
+}
+
+// Where one fault gives several lines, the first is its cause and a computation refuses with
+// it: a section type's number that two 截面信息 rows share (or none has) before the change
+// point left without its section, a change point or node line without its number before the
+// order it upsets, no distance to the next span's support before the anchors it puts beyond
+// that support. Where the fault upsets nothing the deck writes, its line is only shown.
+TEST_F(DataCheck, TheCauseIsRefusedBeforeItsConsequences) {
+    const std::string anchoredLeft = "insert into 后张法边梁钢束信息 values (1,'相同',0.1,1,0);" +
+                                     Layer("边梁", 1, "(1,-0.3,0.001,0)");
+    struct Case {
+        const char* name;
+        std::string sql;
+        QStringList refused;  // all of them, in order; the red lines begin with them
+        QString shownOnly;    // a red line that is not refused
+    };
+    const Case cases[] = {
+        {"section type numbered as another, taken",
+         "update 上构主跨边梁纵向信息 set 截面类型号=3 where 截面变化点序号=3;"
+         "update 截面信息 set 截面类型编号=1 where 截面类型编号=3",
+         {"截面信息中截面类型编号为1的行有2行，编号不可重复!",
+          "上构主跨边梁纵向信息第3号截面变化点的截面类型3在截面信息中没有定义!"}},
+        {"section type without its number, taken",
+         "update 上构主跨边梁纵向信息 set 截面类型号=3 where 截面变化点序号=3;"
+         "update 截面信息 set 截面类型编号=null where 截面类型编号=3",
+         {"截面信息中有1行的截面类型编号为空，编号不可为空!",
+          "上构主跨边梁纵向信息第3号截面变化点的截面类型3在截面信息中没有定义!"}},
+        {"section type numbered as another, not taken",
+         "update 截面信息 set 截面类型编号=2 where 截面类型编号=3",
+         {},
+         "截面信息中截面类型编号为2的行有2行，编号不可重复!"},
+        // The last point (15 m) taken first: the next (0 m) before it, the last (5 m) short
+        // of mid-span (15 m).
+        {"last change point without its number",
+         "update 上构主跨边梁纵向信息 set 截面变化点序号=null where 截面变化点序号=3",
+         {"上构主跨边梁纵向信息中有1行的截面变化点序号为空，编号不可为空!",
+          "边梁第1号截面变化点的距左支点的距离(m)应大于第1号截面变化点的15，而不是0",
+          "边梁第2号截面变化点的距左支点的距离5未到跨中15，截面变化点应输入到主梁跨中"}},
+        {"first change point without its number",
+         "update 上构主跨边梁纵向信息 set 截面变化点序号=null where 截面变化点序号=1",
+         {},
+         "上构主跨边梁纵向信息中有1行的截面变化点序号为空，编号不可为空!"},
+        {"top node line without its number",
+         "update 第1类截面参数 set 变宽点序号=null where 变宽点序号=2",
+         {"第1类截面参数中有1行的变宽点序号为空，编号不可为空!",
+          "第1类截面参数第2行的至截面下缘高度(m)不应小于第1行的1.5，而不是0",
+          "第1类截面参数第2行（最后一行）的至截面下缘高度(m)应大于第1行的1.5，而不是0"}},
+        {"no distance to the next span's support, a tendon anchored left of the support",
+         anchoredLeft + "update 上构主跨纵向信息 set 相邻跨支座之间的距离=0",
+         {"相邻跨支座之间的距离不能为0!",
+          "边梁第1层钢束信息第1行的左锚点至支点距离为-0.3，在相邻跨支座之外（相邻跨支座之间的"
+          "距离为0），锚点应在本跨主梁上"}},
+        {"no distance to the next span's support, every tendon anchored at it",
+         "update 上构主跨纵向信息 set 相邻跨支座之间的距离=0",
+         {},
+         "相邻跨支座之间的距离不能为0!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList red = RedLines(c.sql);
+        const std::vector<QString> refusals = EngineRefusals(db_);
+        EXPECT_EQ(QStringList(refusals.begin(), refusals.end()), c.refused);
+        EXPECT_EQ(red.mid(0, c.refused.size()), c.refused) << red.join('|').toStdString();
+        if (!c.shownOnly.isEmpty()) {
+            EXPECT_EQ(red, QStringList{c.shownOnly});
+        }
+    }
+}
+
+// The torsion array's values are held to their range before its stiffness is judged: a wild
+// value is named by its range, not as a girder without torsional stiffness, however the
+// stiffness would come out; a flange thickness of 0 keeps its own line beside it.
+TEST_F(DataCheck, TheTorsionArraysRangesComeBeforeItsStiffness) {
+    const std::string differ =
+        "update 控制信息 set 边中梁截面是否相同='不同'; update 上构主跨抗扭刚度数组 set"
+        " ZHBT1=1.4, ZHBT2=0.25, ZHBT5=0.18, ZHBT6=0.2, ZHBT7=0.5;";
+    const std::string slab =
+        "update 上构主跨抗扭刚度数组 set 主梁截面形式='实心板', HBT1=0.5, HBT3=1, HBT5=0.5;";
+    struct Case {
+        const char* name;
+        std::string sql;
+        QStringList red;  // refused: the first of them
+    };
+    const Case cases[] = {
+        {"HBT2 −1e30",
+         "update 上构主跨抗扭刚度数组 set HBT2=-1e30",
+         {"边梁抗扭尺寸HBT2(m)应在0到100之间，而不是-1e+30"}},
+        {"HBT2 −1",
+         "update 上构主跨抗扭刚度数组 set HBT2=-1",
+         {"边梁抗扭尺寸HBT2(m)应在0到100之间，而不是-1"}},
+        {"HBT2 150",
+         "update 上构主跨抗扭刚度数组 set HBT2=150",
+         {"边梁抗扭尺寸HBT2(m)应在0到100之间，而不是150"}},
+        {"HBT2 −1 and HBT5 0",
+         "update 上构主跨抗扭刚度数组 set HBT2=-1, HBT5=0",
+         {"边梁抗扭尺寸HBT2(m)应在0到100之间，而不是-1", "没有定义主梁抗扭刚度数组!"}},
+        {"ZHBT2 1e30, sections differing",
+         differ + "update 上构主跨抗扭刚度数组 set ZHBT2=1e30",
+         {"中梁抗扭尺寸ZHBT2(m)应在0到100之间，而不是1e+30"}},
+        {"ZHBT6 NaN, sections differing",
+         differ + "update 上构主跨抗扭刚度数组 set ZHBT6='NaN'",
+         {"中梁抗扭尺寸ZHBT6(m)应在0到100之间，而不是nan"}},
+        {"slab, HBT1 to HBT8 NaN",
+         slab + "update 上构主跨抗扭刚度数组 set HBT1='NaN', HBT2='NaN', HBT3='NaN',"
+                " HBT4='NaN', HBT5='NaN', HBT6='NaN', HBT7='NaN', HBT8='NaN'",
+         {"边梁抗扭尺寸HBT1(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT2(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT3(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT4(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT5(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT6(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT7(m)应在0到100之间，而不是nan",
+          "边梁抗扭尺寸HBT8(m)应在0到100之间，而不是nan"}},
+        // The middle girders of their own section without web or bulb and with a flange of
+        // 1e-30 m: (b·t³/3)·(…) = 2.2·(1e-30)³/3 is 0 in single precision, named by the middle
+        // girder's dimensions. A flange of 1 mm leaves them 2.2·(1e-3)³/3·(1 − 0.63·1e-3/2.2)
+        // = 7.33e-10 m⁴, a twist under the first harmonic (G = 0.425·34500 MPa, a = π/30 m)
+        // of 1/(14662.5·7.33e-10·0.010966) = 8.5e6, which the joint equations take.
+        {"middle girder without web or bulb, flange 1e-30",
+         differ + "update 上构主跨抗扭刚度数组 set ZHBT5=1e-30, ZHBT6=0, ZHBT7=0",
+         {"中梁（T梁）的抗扭尺寸ZHBT1至ZHBT8得不出抗扭刚度（算得抗扭惯性矩为0m4），横向分配影响线"
+          "无法计算，请检查上构主跨抗扭刚度数组"}},
+        {"middle girder without web or bulb, flange 1 mm",
+         differ + "update 上构主跨抗扭刚度数组 set ZHBT5=1e-3, ZHBT6=0, ZHBT7=0",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RedLines(c.sql), c.red);
+        EXPECT_EQ(FirstEngineRefusal(db_),
+                  c.red.isEmpty() ? std::nullopt : std::optional<QString>(c.red.front()));
+    }
+}
+
+// Damaged data is named as what it is: a text that is no number by its table, row and column
+// (as the deck writer refuses it, and no longer as a value below a bound), a settings table
+// without its row, a change point without its number, a layer count that is no whole number,
+// and the table of a girder without change points.
+TEST_F(DataCheck, DamagedDataIsNamedAsWhatItIs) {
+    const std::string check =
+        "update 控制信息 set 计算信息='预应力筋验算';"
+        "insert into 后张法边梁钢束验算信息 values "
+        "(1,-0.3,1.2,8,0.1,30,0.0014,0.0038,1,1);";
+    struct Case {
+        const char* name;
+        std::string sql;
+        QStringList red;
+        bool refused;  // the first of them
+    };
+    const Case cases[] = {
+        {"carriageway 'abc'",
+         "update 上构主跨横向信息 set 车行道宽度='abc'",
+         {"表“上构主跨横向信息”第1行的车行道宽度的值“abc”不是数值，无法写入计算数据文件"},
+         true},
+        {"importance factor 'abc'",
+         "update 控制信息 set 结构重要性系数='abc'",
+         {"表“控制信息”第1行的结构重要性系数的值“abc”不是数值，无法写入计算数据文件"},
+         true},
+        {"distance '1.2.3'",
+         "update 上构主跨边梁纵向信息 set 距左支点的距离='1.2.3' where 截面变化点序号=2",
+         {"表“上构主跨边梁纵向信息”第2行的距左支点的距离的值“1.2.3”不是数值，无法写入计算数据"
+          "文件"},
+         true},
+        {"no control row", "delete from 控制信息", {"没有定义控制信息!"}, true},
+        {"no transverse row", "delete from 上构主跨横向信息", {"没有定义上构主跨横向信息!"}, true},
+        {"no longitudinal row",
+         "delete from 上构主跨纵向信息",
+         {"没有定义上构主跨纵向信息!"},
+         true},
+        {"no change points",
+         "delete from 上构主跨边梁纵向信息",
+         {"没有定义上构主跨边梁纵向信息!"},
+         true},
+        {"change point without its number",
+         "update 上构主跨边梁纵向信息 set 截面变化点序号=null where 截面变化点序号=1",
+         {"上构主跨边梁纵向信息中有1行的截面变化点序号为空，编号不可为空!"},
+         false},
+        // The design's deck reads the layer by its count: refused as the deck writer words it;
+        // a check's deck reads no layer.
+        {"layer count 1e-07, design",
+         "insert into 后张法边梁钢束信息 values (1e-07,'相同',0.1,1,0)",
+         {"表“后张法边梁钢束信息”第1行的层数的值“1e-07”不是整数，无法写入计算数据文件"},
+         true},
+        {"layer count 1e-07, check",
+         check + "insert into 后张法边梁钢束信息 values (1e-07,'相同',0.1,1,0)",
+         {"后张法边梁钢束信息第1行的层数“1e-07”不是整数，请检查数据"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RedLines(c.sql), c.red);
+        EXPECT_EQ(FirstEngineRefusal(db_),
+                  c.refused ? std::optional<QString>(c.red.front()) : std::nullopt);
+    }
+}
+
+// The special vehicle the internal-force engine computes where it is not the one entered: one
+// of a single axle it computes as none, and on an urban deck it computes the class's standard
+// vehicle in its place (城市A级: 60 + 140 + 140 + 200 + 160 = 700 kN on five axles; 城市B级:
+// 60 + 120 + 120 = 300 kN on three). Named in the load group; the engines compute.
+TEST_F(DataCheck, ASpecialVehicleTheEngineDoesNotComputeIsNamed) {
+    const auto vehicle = [](int axles, const std::string& rows) {
+        return "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+               "GT6 double,GT7 double,特载轴位个数 double);"
+               "insert into 特载信息 values (1.8,2,0.6,1.3,0.5,0.5,1," +
+               std::to_string(axles) +
+               ");"
+               "drop table if exists 特载轴位个数;"
+               "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+               "insert into 特载轴位个数 values " +
+               rows + ";";
+    };
+    const std::string four = vehicle(4, "(1,0,250),(2,1.2,250),(3,6,250),(4,7.2,250)");
+    struct Case {
+        const char* name;
+        std::string sql;
+        QStringList red;
+    };
+    const Case cases[] = {
+        {"one axle",
+         vehicle(1, "(1,0,500)"),
+         {"特载信息的特载轴位个数为1：少于2个轴位的特载计算程序不计，特载内力为0，请输入特载的"
+          "全部轴位"}},
+        {"four axles on a highway deck", four, {}},
+        {"four axles on 城市A级",
+         four + "update 荷载信息 set 汽车荷载等级='城市A级'",
+         {"汽车荷载等级为城市A级，计算程序以城市A级的标准车（5个轴，共700kN）计算特载，特载信息中"
+          "的特载（4个轴，共1000kN）不参与计算"}},
+        {"four axles on 城市B级",
+         four + "update 荷载信息 set 汽车荷载等级='城市B级'",
+         {"汽车荷载等级为城市B级，计算程序以城市B级的标准车（3个轴，共300kN）计算特载，特载信息中"
+          "的特载（4个轴，共1000kN）不参与计算"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RedLines(c.sql), c.red);
+        EXPECT_EQ(EngineRefusals(db_), std::vector<QString>());
+    }
+}
+
+// The reinforced-concrete engine designs the middle girder of three girders or more: its
+// tension steel at or above the top of the middle girder's own section is refused as the
+// edge girder's is, with exactly three girders too.
+TEST_F(DataCheck, TheTensionSteelIsHeldToTheMiddleGirdersSectionFromThreeGirders) {
+    const std::string rc =
+        "update 控制信息 set 结构类型='钢筋混凝土结构', 边中梁截面是否相同='不同';"
+        "update 普通钢筋信息 set 纵向受拉钢筋直径=25, 重心至梁底的距离=1.4, 箍筋面积=1,"
+        " 最大裂缝宽度=0.2, 剪力筋重叠宽=0, 混凝土箍筋承担剪力比=0.6;"
+        "update 上构主跨抗扭刚度数组 set ZHBT1=1.4, ZHBT2=0.25, ZHBT5=0.18, ZHBT6=0.2, ZHBT7=0.5;"
+        // The middle girder of type 3 (1.3 m high), the edge girder of type 1 (1.5 m).
+        "update 上构主跨中梁纵向信息 set 截面类型号=3;";
+    const QString middleSteel = QStringLiteral(
+        "普通钢筋信息的重心至梁底的距离1.4不小于中梁第1号截面变化点的截面高度1.3"
+        "（第3类截面参数），钢筋不在截面之内");
+    for (const int girders : {2, 3, 5}) {
+        SCOPED_TRACE(girders);
+        const QStringList red =
+            RedLines(rc + "update 上构主跨横向信息 set 主梁片数=" + std::to_string(girders));
+        const QStringList expected = girders >= 3 ? QStringList{middleSteel} : QStringList();
+        EXPECT_EQ(red, expected);
+        const std::vector<QString> refusals = EngineRefusals(db_);
+        EXPECT_EQ(QStringList(refusals.begin(), refusals.end()), expected);
+    }
+}
+
+// The torsion constant takes the height of the section's top node line at mid-span as the
+// internal-force engine finds it along the change points, interpolated where the girder's
+// depth varies: a T girder 2.0 m high at the support and 1.0 m at 20 m is 2.0 − 15/20 × 1.0 =
+// 1.25 m high at mid-span (15 m); with a bulb of HBT2 = 1.25 m, a flange of 0 and no bulb
+// width its web has no height left (1.25 − 0 − 1.25) and the girder no torsional stiffness.
+// The section of the change point before mid-span (2.0 m high) would leave it a web of
+// 0.75 m.
+TEST_F(DataCheck, TheSectionAtMidSpanIsTheOneTheEngineTakes) {
+    const std::string varying =
+        "insert into 截面信息 (截面类型编号, 组合截面, 组合前节线数, 组合后节线数, 上缘计算宽度,"
+        " 下缘计算宽度) values (4,'否',2,2,1.6,0.5),(5,'否',2,2,1.6,0.5);"
+        "create table 第4类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第4类截面参数 values (1,0.4,0,0),(2,0.4,0,2.0);"
+        "create table 第5类截面参数 (变宽点序号 int,初始宽度 double,加浇宽度 double,"
+        " 至下缘高度 double);"
+        "insert into 第5类截面参数 values (1,0.4,0,0),(2,0.4,0,1.0);"
+        "delete from 上构主跨边梁纵向信息;"
+        "insert into 上构主跨边梁纵向信息 values (1,0,4),(2,20,5);"
+        "update 上构主跨抗扭刚度数组 set HBT1=1.5, HBT2=1.25, HBT5=0, HBT6=0.2, HBT7=0;";
+    EXPECT_EQ(RedLines(varying), QStringList{"没有定义主梁抗扭刚度数组!"});
+    EXPECT_EQ(FirstEngineRefusal(db_), QStringLiteral("没有定义主梁抗扭刚度数组!"));
+    // A bulb 0.1 m lower leaves the web 0.1 m at mid-span: the girder keeps its stiffness.
+    EXPECT_EQ(RedLines(varying + "update 上构主跨抗扭刚度数组 set HBT2=1.15"),
+              QStringList{"没有定义主梁抗扭刚度数组!"});
+    EXPECT_EQ(FirstEngineRefusal(db_), std::nullopt);
 }
 
 class CheckDialog : public HostedDialogTest<TFrm_CheckDB> {

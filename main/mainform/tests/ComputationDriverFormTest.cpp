@@ -685,8 +685,9 @@ TEST_F(ComputeCommand, BatchBeyondTheTendonsIsRefusedBeforeAnEngineRuns) {
     EXPECT_FALSE(f.computing());
 }
 
-// A deck refused for a value no engine could take is refused before the earlier results are
-// dropped: they stay whole and shown.
+// A deck refused for a value no engine could take (here by the data check, in the deck
+// writer's words) is refused before the earlier results are dropped: they stay whole and
+// shown.
 TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
     MainWindowDriver f = openExample(
         "create table 内力表 (梁号 text, 截面位置 text, 内力种类 text, 基本组合 real);"
@@ -699,8 +700,8 @@ TEST_F(ComputeCommand, ADeckRefusedLeavesTheEarlierResultsWholeAndShown) {
 
     f.compute();
 
-    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
-    EXPECT_TRUE(messages_.texts()[0].contains(QStringLiteral("钢束面积")));
+    ASSERT_EQ(runBoxes().size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_TRUE(runBoxes()[0].contains(QStringLiteral("钢束面积")));
     EXPECT_FALSE(fs::exists(programDir_ / "engine-ran"));
     EXPECT_EQ(query("select count(*) from 内力表"), "1");
     EXPECT_GT(f.resultTopLevelCount(), 0);
@@ -807,6 +808,29 @@ TEST_F(ComputeCommand, WhatTheDataCheckNamesForTheEnginesIsRefusedBeforeAnything
          "普通钢筋信息的重心至梁底的距离0.6不小于边梁第1号截面变化点的截面高度0.55"
          "（第1类截面参数），钢筋不在截面之内",
          "slab10"},
+        // What reached an engine, which stopped after the drops: Forsel's shear at the
+        // support (a distribution change at it), Tendra's guide points (a tendon anchored
+        // right of the support), the deck's node lines of a section type two 截面信息 rows
+        // claim (its own row renumbered, and wrongly named by the deck), Forsel's influence
+        // lines (a hollow slab's flange of 1e-30 m).
+        {"update 上构主跨纵向信息 set 主梁支点与跨中横向分配系数变化点到左支点距离=0;",
+         "主梁支点与跨中横向分配系数变化点到左支点距离不能为0!"},
+        {"update 边梁第2层钢束信息 set 左锚点至支点距离=5;",
+         "边梁第2层第1号钢束左锚点距支点距离不能大于０!"},
+        {"update 截面信息 set 截面类型编号=1 where 截面类型编号=2;",
+         "截面信息中截面类型编号为1的行有2行，编号不可重复!"},
+        {"update 上构主跨抗扭刚度数组 set HBT5=1e-30;",
+         "边梁（空心板）的抗扭尺寸HBT1至HBT8得不出抗扭刚度（算得抗扭惯性矩为1.1979e-30m4），"
+         "横向分配影响线无法计算，请检查上构主跨抗扭刚度数组",
+         "slab10"},
+        // A wild torsion dimension by its range, not as a girder without stiffness.
+        {"update 上构主跨抗扭刚度数组 set HBT2=-1e30;",
+         "边梁抗扭尺寸HBT2(m)应在0到100之间，而不是-1e+30"},
+        // Damaged data named as what it is.
+        {"update 上构主跨横向信息 set 车行道宽度='abc';",
+         "表“上构主跨横向信息”第1行的车行道宽度的值“abc”不是数值，无法写入计算数据文件"},
+        {"delete from 控制信息;", "没有定义控制信息!"},
+        {"delete from 上构主跨横向信息;", "没有定义上构主跨横向信息!", "slab10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -870,9 +894,11 @@ std::pair<int, std::string> RunF5Driver(const fs::path& programDir, const fs::pa
 }  // namespace
 
 // Input the data check does not name but an engine would refuse from the deck alone is
-// refused before anything is dropped: the deck is read back as the engines read it, inside
-// the transaction of the deck and the drops, and its error rolls both back. The window and
-// tools/f5_driver refuse it alike; the project keeps its bytes and no engine runs.
+// refused before anything is dropped: the deck is read back as the engines read it (or its
+// writer refuses a value it has no deck value for), inside the transaction of the deck and the
+// drops, and its error rolls both back. The window and tools/f5_driver refuse it alike; the
+// project keeps its bytes and no engine runs. (A project without its cross layout, refused
+// here by the read-back before, is named by the data check now.)
 TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
     struct Case {
         const char* example;
@@ -881,7 +907,7 @@ TEST_F(ComputeCommand, ADeckAnEngineWouldRefuseIsRefusedBeforeTheDrops) {
     };
     const Case cases[] = {
         {"tgirder30", "update 控制信息 set 计算信息=' 12 ';", "预应力材料数据"},
-        {"slab10", "delete from 上构主跨横向信息;", "行车道数"},
+        {"slab10", "update 普通钢筋信息 set 箍筋等级='HRB999';", "箍筋等级“HRB999”"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -929,16 +955,8 @@ TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
         bool keepsProject;  // a design outcome
     };
     const Case cases[] = {
-        {"tgirder30", "update 上构主跨纵向信息 set 主梁支点与跨中横向分配系数变化点到左支点距离=0;",
-         forceFailed + QStringLiteral("1号梁第1截面第9荷载工况的剪力不是有效数值,"
-                                      "请检查计算跨径和横向分配系数变化点距离(须大于0)"),
-         false},
         {"tgirder30", "update 上构主跨横向信息 set 行车道数=9, 车行道宽度=30;",
          forceFailed + QStringLiteral("横向分配系数计算:并排车辆数超过8,没有相应的横向折减系数"),
-         false},
-        {"tgirder30", "update 边梁第2层钢束信息 set 左锚点至支点距离=5;",
-         designFailed +
-             QStringLiteral("边梁第3号钢束的导线点X3=18.564与X4=14.600次序颠倒, 无法布置"),
          false},
         {"tgirder30", "update 截面信息 set 上缘计算宽度=1e-30;",
          designFailed + QStringLiteral("结果表 正常使用极限状态斜截面抗裂验算表 第6行第4列的"
@@ -1113,7 +1131,8 @@ TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
                            "computed.vty");
     const auto [computed, errors] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
     ASSERT_EQ(computed, 0) << errors;
-    vantry::testing::ExecSql(project_, "update 边梁第2层钢束信息 set 左锚点至支点距离=5;");
+    // Stirrups that ten times their area cannot make carry the shear: Tendra stops.
+    vantry::testing::ExecSql(project_, "update 普通钢筋信息 set 箍筋面积=0.0001;");
     const std::string before = ReadBytes(project_);
     ASSERT_GT(before.size(), 200u * 1024);
     const int projectKiB = static_cast<int>((before.size() + 1023) / 1024);
