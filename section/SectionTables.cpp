@@ -1099,9 +1099,9 @@ std::string CSectionDoc::MissingTemplateFault() const {
         std::string category = CategoryName(static_cast<std::int32_t>(s->m_nType1));
         std::string number = std::to_string(static_cast<std::int32_t>(s->m_nType2));
         if (const auto it = m_storedRows.find(s->m_nSectionNo);
-            it != m_storedRows.end() && !it->second.parameters.empty() &&
-            it->second.parameters.front().size() >= 2) {
-            const std::vector<CVariant>& row = it->second.parameters.front();
+            it != m_storedRows.end() && !it->second.rows.parameters.empty() &&
+            it->second.rows.parameters.front().size() >= 2) {
+            const std::vector<CVariant>& row = it->second.rows.parameters.front();
             const double type1 = VariantToDouble(row[0]);
             if (!(type1 >= 1 && type1 <= 4 && type1 == std::floor(type1)))
                 category = "类别 " + ShortestNumber(type1);
