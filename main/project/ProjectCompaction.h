@@ -65,18 +65,30 @@ struct ReplaceHooks {
 // file name too long to take the rest has its name's hash in its place.
 std::filesystem::path CompactionScratchFile(const std::filesystem::path& projectFile, long pid);
 
-// The copy a restore of projectFile in the process `pid` has written and put on the disk:
-// its scratch file, renamed to "_$$$.<project file name>.<pid>.MDB.restore" once whole, just
-// before it is renamed over the project.
-std::filesystem::path CompleteRestoreFile(const std::filesystem::path& projectFile, long pid);
+// What a restore's copy expects to replace: the project file as the stopped computation left
+// it, told by its size, the time of its last change and SQLite's change counter (which every
+// commit moves on), in 12 hexadecimal digits. Nothing when the file cannot be read.
+std::optional<std::string> ProjectFileFingerprint(const std::filesystem::path& projectFile);
 
-// Puts back over projectFile the complete copy of a restore that a process which no longer
-// runs left beside it (killed between the copy's mark and its rename over the project): the
-// project as it was before that process's computation. The rename is one step, and the
-// folder is synced after it. Runs at the open of the project, under the project's lock,
-// before RemoveCompactionLeftOvers deletes what stopped compactions and incomplete restores
-// left. Failures are ignored: the copy stays for the next open.
-void PutBackStoppedRestores(const std::filesystem::path& projectFile);
+// The copy a restore of projectFile in the process `pid` has written and put on the disk:
+// its scratch file, renamed once whole, just before it is renamed over the project, to
+// "_$$$.<project file name>.<pid>.MDB.<fingerprint>.restore", with the fingerprint of the
+// project it is to replace.
+std::filesystem::path CompleteRestoreFile(const std::filesystem::path& projectFile, long pid,
+                                          const std::string& fingerprint);
+
+// Puts back over projectFile the complete copy of a restore that a process left beside it
+// (killed between the copy's mark and its rename over the project): the project as it was
+// before that process's computation. Only over the project the stopped computation left: a
+// copy whose fingerprint is not the project's (the project was changed since, its work is
+// newer) is deleted, and so is one without a fingerprint (older versions wrote none) or one
+// that is no database. Should two fit, the last one written is put back. The rename is one
+// step, and the folder is synced after it (through hooks.sync when given). Runs at the open
+// of the project, under the project's lock, before RemoveCompactionLeftOvers deletes what
+// stopped compactions and incomplete restores left. A copy a restore holds is left alone;
+// other failures are ignored, and the copy stays for the next open to judge again.
+void PutBackStoppedRestores(const std::filesystem::path& projectFile,
+                            const ReplaceHooks& hooks = {});
 
 // Deletes the scratch files and their journals that stopped compactions of projectFile left
 // beside it (those of processes that no longer run, and the "_$$$.MDB" that older versions

@@ -2,6 +2,7 @@
 // Forsel of the build (a fake one when it has not been built) and a fake second engine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "main/dialogs/CheckDB.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -1013,6 +1015,58 @@ TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
             EXPECT_TRUE(ReadBytes(project_) == before);
         }
     }
+}
+
+// A program killed while it put its project back after a stopped run, once the copy was
+// marked complete; at the next open another process has the killed one's number (numbers
+// come round again, after a restart most of all). The copy is the project as it was before
+// the stopped run and the project is as that run left it: the copy is put back at this open.
+// The edit and the computation that follow are the user's newest work, and no later open,
+// that number free by then, puts anything over them.
+TEST_F(ComputeCommand, ARestoresCopyNeverUndoesTheWorkThatFollowsIt) {
+    project_ = MakeProject(dir_.path(),
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                           "tgirder30.vty");
+    const std::string beforeRun = ReadBytes(project_);
+    // What the stopped run left: its date in the notes.
+    vantry::testing::ExecSql(project_, "update 注释信息 set 计算日期='2024年1月1日';");
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    const fs::path copy = vantry::CompleteRestoreFile(
+        project_, static_cast<long>(other), vantry::ProjectFileFingerprint(project_).value());
+    std::ofstream(copy, std::ios::binary) << beforeRun;
+    const auto open = [&] {
+        form_ = std::make_unique<TFrm_Main>();
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        Driver().trigger("OpenProject");
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+    };
+    open();
+    EXPECT_TRUE(ReadBytes(project_) == beforeRun);
+    EXPECT_FALSE(fs::exists(copy));
+
+    ASSERT_EQ(query("select 结构重要性系数 from 控制信息"), "1.0");
+    vantry::testing::ExecSql(project_, "update 控制信息 set 结构重要性系数=1.1;");
+    ASSERT_TRUE(useForselOfTheBuild());
+    fakeEngine("Tendra.dll", "exit 232");
+    Driver().compute();
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    form_.reset();
+    const std::string computed = ReadBytes(project_);
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+
+    open();
+    EXPECT_TRUE(ReadBytes(project_) == computed);
+    EXPECT_EQ(query("select 结构重要性系数 from 控制信息"), "1.1");
+    EXPECT_NE(query("select count(*) from 内力表"), "0");
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("_$$$.")) << entry.path();
 }
 
 namespace {

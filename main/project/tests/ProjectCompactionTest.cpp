@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -248,21 +249,27 @@ TEST_F(ProjectCompaction, ARestorePutsBackTheKeptBytes) {
     EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
 }
 
-// A restore's copy is marked complete (renamed to its ".restore" name) only once it is on the
-// disk, and holds the kept bytes under that name up to its rename over the project; a
+// A restore's copy is marked complete (renamed to its ".restore" name, with the fingerprint of
+// the project it replaces) only once it is on the disk and the project's connection is
+// closed, and holds the kept bytes under that name up to its rename over the project; a
 // compaction's copy is never marked.
 TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
     const fs::path scratch = OwnScratch(file_);
-    const fs::path marked = CompleteRestoreFile(file_, static_cast<long>(::getpid()));
-    EXPECT_EQ(marked.filename().string(), scratch.filename().string() + ".restore");
     for (const bool restore : {true, false}) {
         SCOPED_TRACE(restore ? "restore" : "compaction");
         QSqlDatabase db = QSqlDatabase::database(kConn, false);
         const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
         Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
         db = QSqlDatabase();
+        const auto fingerprint = ProjectFileFingerprint(file_);
+        ASSERT_TRUE(fingerprint);
+        const fs::path marked =
+            CompleteRestoreFile(file_, static_cast<long>(::getpid()), *fingerprint);
+        EXPECT_EQ(marked.filename().string(),
+                  scratch.filename().string() + "." + *fingerprint + ".restore");
         std::vector<std::string> atSync;
         std::vector<std::string> atClose;
+        std::vector<std::string> atReplace;
         ReplaceHooks hooks;
         hooks.sync = [&](int fd, const fs::path& path) {
             if (!fs::is_directory(path))
@@ -270,9 +277,11 @@ TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
             return ::fsync(fd);
         };
         hooks.beforeStep = [&](CompactionStep s) {
-            if (s != CompactionStep::CloseConnection)
+            if (s == CompactionStep::CloseConnection)
+                atClose = Listing(dir_.path());
+            if (s != CompactionStep::Replace)
                 return;
-            atClose = Listing(dir_.path());
+            atReplace = Listing(dir_.path());
             if (restore) {
                 EXPECT_TRUE(ReadBytes(marked) == snapshot.bytes);
             }
@@ -289,7 +298,8 @@ TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
             return names;
         };
         EXPECT_EQ(atSync, beside(scratch));
-        EXPECT_EQ(atClose, beside(restore ? marked : scratch));
+        EXPECT_EQ(atClose, beside(scratch));
+        EXPECT_EQ(atReplace, beside(restore ? marked : scratch));
         EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{project});
         if (restore) {
             EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
@@ -297,28 +307,97 @@ TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
     }
 }
 
-// The open puts back only the complete copy of a restore whose process has ended and that
-// nobody holds: not that of a process still running, nor one a restore is writing.
-TEST_F(ProjectCompaction, OnlyAnEndedProcesssCompleteRestoreIsPutBack) {
+// The open puts a complete copy back only over the project as the stopped run left it, told
+// by the fingerprint the copy carries: whatever process number its name has, and newest
+// first should two expect the project as it is. A copy of a project changed since (its work
+// is newer), one of an older version without a fingerprint and one that is no database only
+// go. The folder is synced once a copy has taken the project's name; nothing is left beside
+// the project.
+TEST_F(ProjectCompaction, TheOpenPutsBackOnlyACopyMadeForTheProjectAsItIs) {
     CloseProjectDatabase(kConn);
-    const auto bytes = ReadBytes(file_);
-    const fs::path running = CompleteRestoreFile(file_, static_cast<long>(::getppid()));
-    const fs::path held = CompleteRestoreFile(file_, vantry::testing::EndedProcessId());
-    std::ofstream(running, std::ios::binary) << "running";
-    std::ofstream(held, std::ios::binary) << "held";
+    // Two states before the project's present one: the bytes of the copies, and, for the
+    // second, the fingerprint of a project since changed.
+    const std::string first = ReadBytes(file_);
+    vantry::testing::ExecSql(file_, "delete from 第1类截面参数 where 变宽点序号 > 200");
+    const std::string second = ReadBytes(file_);
+    const std::string changedSince = ProjectFileFingerprint(file_).value();
+    vantry::testing::ExecSql(file_, "delete from 第1类截面参数 where 变宽点序号 > 100");
+    const std::string present = ReadBytes(file_);
+
+    enum class Expects { ThePresent, AProjectChangedSince, Nothing };
+    struct Copy {
+        const std::string* bytes;
+        Expects expects;
+        long pid;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Copy> copies;  // the oldest first
+        const std::string* after;  // the project afterwards
+    };
+    const long running = static_cast<long>(::getppid());
+    const long ended = vantry::testing::EndedProcessId();
+    const std::string empty;
+    const Case cases[] = {
+        {"two for the present: the newer",
+         {{&first, Expects::ThePresent, ended}, {&second, Expects::ThePresent, running}},
+         &second},
+        {"the older for the present",
+         {{&first, Expects::ThePresent, running}, {&second, Expects::AProjectChangedSince, ended}},
+         &first},
+        {"the newer for the present",
+         {{&first, Expects::AProjectChangedSince, ended}, {&second, Expects::ThePresent, ended}},
+         &second},
+        {"changed since", {{&first, Expects::AProjectChangedSince, running}}, &present},
+        {"an older version's", {{&first, Expects::Nothing, ended}}, &present},
+        {"empty", {{&empty, Expects::ThePresent, ended}}, &present},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << present;
+        const std::string now = ProjectFileFingerprint(file_).value();
+        auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const Copy& copy : c.copies) {
+            fs::path name;
+            if (copy.expects == Expects::Nothing)
+                name = CompactionScratchFile(file_, copy.pid).string() + ".restore";
+            else
+                name = CompleteRestoreFile(
+                    file_, copy.pid, copy.expects == Expects::ThePresent ? now : changedSince);
+            std::ofstream(name, std::ios::binary) << *copy.bytes;
+            fs::last_write_time(name, written += std::chrono::minutes(1));
+        }
+        std::vector<CompactionStep> steps;
+        std::vector<Synced> syncs;
+
+        PutBackStoppedRestores(file_, Watching(file_, steps, syncs));
+
+        EXPECT_TRUE(ReadBytes(file_) == *c.after);
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+        if (c.after == &present) {
+            EXPECT_TRUE(syncs.empty());
+        } else {
+            EXPECT_EQ(steps, std::vector<CompactionStep>{CompactionStep::SyncFolder});
+            ASSERT_EQ(syncs.size(), 1u);
+            EXPECT_TRUE(syncs[0].folder);
+            EXPECT_EQ(syncs[0].inode, Inode(dir_.path()));
+            EXPECT_EQ(syncs[0].projectNode, Inode(file_));
+        }
+    }
+
+    // A copy a restore is writing right now is left alone, whatever it expects.
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << present;
+    const fs::path held = CompleteRestoreFile(file_, ended, ProjectFileFingerprint(file_).value());
+    std::ofstream(held, std::ios::binary) << first;
     {
         auto lock = FileLock::TryLock(held);
         ASSERT_TRUE(lock);
         PutBackStoppedRestores(file_);
-        EXPECT_TRUE(ReadBytes(file_) == bytes);
-        EXPECT_TRUE(fs::exists(running));
+        EXPECT_TRUE(ReadBytes(file_) == present);
         EXPECT_TRUE(fs::exists(held));
     }
-    fs::remove(running);
     PutBackStoppedRestores(file_);
-    EXPECT_EQ(ReadBytes(file_), "held");
-    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
-    std::ofstream(file_, std::ios::binary) << bytes;
+    EXPECT_TRUE(ReadBytes(file_) == first);
     OpenProjectDatabase(FromPath(file_), kConn);
 }
 
@@ -755,5 +834,11 @@ TEST(ProjectCompactionScratch, LiesBesideTheProjectNamedForItAndTheProcess) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.parent_path(), fs::path("/p"));
     EXPECT_LE(a.filename().string().size() + std::string("-journal").size(), 255u);
+    // The mark of a complete restore, behind the largest process number Linux gives.
+    EXPECT_LE(CompleteRestoreFile("/p/" + longName + "a.vty", 4194304, "0123456789ab")
+                  .filename()
+                  .string()
+                  .size(),
+              255u);
     EXPECT_TRUE(a.filename().string().starts_with("_$$$."));
 }
