@@ -463,7 +463,7 @@ RunEnd ComputationDriver::run() {
     // The compaction writes its copy into the room the putting back would have taken. One
     // that fails (a disk without room for the copy) leaves the computed project whole and as
     // it is, only not compacted: the run ends as computed, with its time lines, clean-up and
-    // dynamic factors, and then says that only the compaction failed.
+    // dynamic factors, and then says in an information box that only the compaction failed.
     room->release();
     std::optional<QString> compactionFailure;
     try {
@@ -488,8 +488,9 @@ RunEnd ComputationDriver::run() {
     deleteFile("cjxs.out");
 
     host_.showResultPages();
+    // The results are stored: an information, not an error.
     if (compactionFailure)
-        host_.showError(CompactionFailureText(*compactionFailure), kErrorCaption);
+        host_.showMessage(CompactionFailureText(*compactionFailure));
     return RunEnd::Completed;
 }
 

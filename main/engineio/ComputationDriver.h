@@ -141,7 +141,7 @@ class ComputationDriver {
     // propagate: before an engine starts, with nothing dropped; once Forsel has started (a
     // tensioning batch file that cannot be written), after Forsel has ended and the project
     // file has been put back. A compaction that fails after a completed run keeps the
-    // results: the run completes, and its error box says that only the compaction failed.
+    // results: the run completes, and an information box says that only the compaction failed.
     RunEnd run();
 
   private:
