@@ -384,8 +384,8 @@ RunEnd ComputationDriver::run() {
     // for that copy, the drops' journal, the results and the compaction refuses the run
     // here, with nothing written.
     const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
-    const ComputationRoom runRoom = ForeseeComputationRoom(host_.database(), before.bytes.size(),
-                                                           control.structureType == kPrestressed);
+    const ComputationRoom runRoom =
+        ForeseeComputationRoom(host_.database(), before.file, before.bytes.size(), control);
     std::optional<RestoreRoom> room;
     try {
         room.emplace(RestoreRoom::Reserve(before, replaceHooks_, runRoom.peak()));
