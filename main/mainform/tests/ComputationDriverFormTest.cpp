@@ -13,11 +13,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "main/dialogs/CheckDB.h"
+#include "main/engineio/ComputationRoom.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ProjectCompaction.h"
@@ -1109,14 +1111,17 @@ struct SmallDiskRun {
     long long leftBytes = 0;  // free before the run, as the disk said
 };
 
+// With onlyTheRestoreRoom the run takes, before it writes, only the room of its restore copy
+// (f5_driver --only-the-restore-room): what it really needs shows.
 SmallDiskRun RunOnSmallDisk(const fs::path& work, const fs::path& programDir,
-                            const fs::path& project, int sizeKiB, int leftKiB) {
+                            const fs::path& project, int sizeKiB, int leftKiB,
+                            bool onlyTheRestoreRoom = false) {
     const std::string script =
         "set -e; mnt=$1; out=$2; mount -t tmpfs -o size=$3k tmpfs \"$mnt\"; "
         "cp \"$4\" \"$mnt/t.vty\"; avail=$(df -B1 --output=avail \"$mnt\" | tail -n 1); "
         "head -c $((avail - $5 * 1024)) /dev/zero > \"$mnt/filler\"; "
         "df -B1 --output=avail \"$mnt\" | tail -n 1 > \"$out/left\"; "
-        "set +e; \"$6\" \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
+        "set +e; \"$6\" $8 \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
         "\"$out/status\"; cp \"$mnt/t.vty\" \"$out/after.vty\"; ls -A \"$mnt\" > \"$out/listing\"";
     const fs::path mnt = work / "disk";
     const fs::path out = work / "out";
@@ -1127,7 +1132,8 @@ SmallDiskRun RunOnSmallDisk(const fs::path& work, const fs::path& programDir,
     SmallDiskRun run;
     if (RunInOwnMountNamespace(
             script, {mnt.string(), out.string(), std::to_string(sizeKiB), project.string(),
-                     std::to_string(leftKiB), driver, programDir.string()}) != 0)
+                     std::to_string(leftKiB), driver, programDir.string(),
+                     onlyTheRestoreRoom ? "--only-the-restore-room" : ""}) != 0)
         return run;
     run.status = std::stoi(ReadBytes(out / "status"));
     run.said = ReadBytes(out / "stderr");
@@ -1198,7 +1204,10 @@ TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
 // The room a nearly full disk is asked for covers the whole run: with a KiB less the run is
 // refused before anything is written; with that room it computes and compacts without a
 // word of a full disk. A computed project is foreseen from its last results, a project never
-// computed from its input: both examples, as shipped and computed.
+// computed from its counts, within a fifth of what its run needs: with a fifth less than the
+// room asked for, the run taking only its restore copy's room before it writes does not get
+// through; and the rows foreseen in each table are at least those the engines wrote. Both
+// examples, as shipped and computed.
 TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
     if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
         0)
@@ -1218,6 +1227,14 @@ TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
                 ASSERT_EQ(status, 0) << errors;
             }
             const std::string before = ReadBytes(project_);
+            std::vector<vantry::engineio::ForeseenTable> foreseen;
+            {
+                QSqlDatabase db = vantry::OpenProjectDatabase(
+                    QString::fromStdString(project_.string()), QStringLiteral("foreseen"));
+                foreseen =
+                    vantry::engineio::ForeseeResultTables(db, vantry::ReadControlRow(db), 4096);
+            }
+            vantry::CloseProjectDatabase(QStringLiteral("foreseen"));
             const int needed =
                 RoomAskedFor(RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, 60).said);
             ASSERT_GT(needed, 60);
@@ -1235,7 +1252,104 @@ TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
             EXPECT_EQ(computed.said.find("磁盘"), std::string::npos) << computed.said;
             EXPECT_EQ(computed.listing, "filler\nt.vty\n");
             EXPECT_NE(QueryText(dir_ / "out" / "after.vty", "select count(*) from 内力表"), "0");
+            for (const auto& table : foreseen) {
+                SCOPED_TRACE(std::string(table.name));
+                const std::string written =
+                    QueryText(dir_ / "out" / "after.vty",
+                              "select count(*) from [" + std::string(table.name) + "]");
+                EXPECT_LE(std::stoull(written), table.rows);
+            }
+            if (!computedBefore) {
+                // The tables the run added are those foreseen.
+                const auto tables = [](const fs::path& file) {
+                    std::set<std::string> names;
+                    std::string all =
+                        QueryText(file,
+                                  "select group_concat(name, '|') from sqlite_master where "
+                                  "type='table'");
+                    for (std::size_t at = 0; at != std::string::npos;) {
+                        const std::size_t bar = all.find('|', at);
+                        names.insert(all.substr(at, bar == std::string::npos ? bar : bar - at));
+                        at = bar == std::string::npos ? bar : bar + 1;
+                    }
+                    return names;
+                };
+                std::set<std::string> added;
+                const auto shipped = tables(project_);
+                for (const std::string& name : tables(dir_ / "out" / "after.vty"))
+                    if (!shipped.contains(name))
+                        added.insert(name);
+                std::set<std::string> names;
+                for (const auto& table : foreseen)
+                    names.insert(std::string(table.name));
+                EXPECT_EQ(added, names);
+
+                // need ≥ needed / 1.2: with less the run does not compute and compact.
+                const int short_ = (needed * 5 + 5) / 6 - 1;
+                const SmallDiskRun tooLittle =
+                    RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, short_, true);
+                EXPECT_TRUE(tooLittle.status != 0 ||
+                            tooLittle.said.find("磁盘") != std::string::npos)
+                    << needed << " KiB asked for, the run got through with " << short_;
+            }
         }
+}
+
+// After a design outcome of Tendra (钢束根数不够!) only Forsel's tables are left; the user
+// gives the tendons back their area and presses F5 again. The room asked for covers every
+// table the engines write, not only those the stopped run left: at each free room from 200
+// to 400 KiB the run is refused before anything is written, always with one and the same
+// figure, or it computes and compacts, without a word of a full disk. Every block of the disk
+// is tried up to 24 KiB past the figure, where a figure too small would let runs through
+// whose compaction finds no room; beyond, every 20 KiB.
+TEST_F(ComputeCommand, AfterADesignOutcomeF5AsksForTheRoomOfEveryResultTable) {
+    if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
+        0)
+        GTEST_SKIP() << "no mount namespace of its own for a small file system (unshare -rm)";
+    ASSERT_TRUE(useForselOfTheBuild());
+    for (const char* engine : {"Tendra.dll", "Armaton.dll"})
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+    project_ = MakeProject(dir_.path(),
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                           "tgirder30.vty");
+    const std::string area = query("select 钢束面积 from 边梁第1层钢束信息");
+    for (const char* layer : {"边梁第1层钢束信息", "边梁第2层钢束信息", "边梁第3层钢束信息"})
+        vantry::testing::ExecSql(project_,
+                                 std::string("update ") + layer + " set 钢束面积=0.00001;");
+    const auto [stopped, said] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+    ASSERT_EQ(stopped, 1) << said;
+    ASSERT_NE(said.find("钢束根数不够!"), std::string::npos) << said;
+    ASSERT_EQ(query("select count(*) from sqlite_master where name in ('内力表','节线特性表')"),
+              "1");
+    for (const char* layer : {"边梁第1层钢束信息", "边梁第2层钢束信息", "边梁第3层钢束信息"})
+        vantry::testing::ExecSql(project_,
+                                 std::string("update ") + layer + " set 钢束面积=" + area + ";");
+    const std::string before = ReadBytes(project_);
+
+    int figure = 0;
+    for (int left = 200; left <= 400; left += figure != 0 && left >= figure + 24 ? 20 : 4) {
+        SCOPED_TRACE(std::to_string(left) + " KiB left");
+        const SmallDiskRun run = RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, left);
+        EXPECT_EQ(run.listing, "filler\nt.vty\n");
+        if (run.status == 1) {
+            EXPECT_NE(run.said.find("磁盘已满,无法计算:项目文件 "), std::string::npos) << run.said;
+            if (figure == 0)
+                figure = RoomAskedFor(run.said);
+            EXPECT_EQ(RoomAskedFor(run.said), figure) << run.said;
+            EXPECT_GT(figure, left);
+            EXPECT_TRUE(run.after == before);
+        } else {
+            EXPECT_EQ(run.status, 0) << run.said;
+            EXPECT_EQ(run.said.find("磁盘"), std::string::npos) << run.said;
+            EXPECT_LE(figure, left);
+            EXPECT_EQ(QueryText(dir_ / "out" / "after.vty",
+                                "select count(*) from sqlite_master where name in "
+                                "('内力表','节线特性表','材料数量表')"),
+                      "3");
+        }
+    }
+    EXPECT_GT(figure, 200);
+    EXPECT_LT(figure, 400);
 }
 
 // A project path with a line break is refused before anything is written, in the window and
