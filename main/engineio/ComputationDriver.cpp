@@ -384,11 +384,17 @@ RunEnd ComputationDriver::run() {
     // for that copy, the drops' journal, the results and the compaction refuses the run
     // here, with nothing written.
     const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
-    const ComputationRoom runRoom =
-        ForeseeComputationRoom(host_.database(), before.file, before.bytes.size(), control);
+    // The room at the worst of the drops first: the exact figure reads SQLite's page
+    // statistics, a cost worth only when the disk lacks that room.
+    const auto runRoom = [&](DropPages dropPages) {
+        return ForeseeComputationRoom(host_.database(), before.file, before.bytes.size(), control,
+                                      dropPages)
+            .peak();
+    };
     std::optional<RestoreRoom> room;
     try {
-        room.emplace(RestoreRoom::Reserve(before, replaceHooks_, runRoom.peak()));
+        room.emplace(RestoreRoom::Reserve(before, replaceHooks_, runRoom(DropPages::AtTheWorst),
+                                          [&] { return runRoom(DropPages::Read); }));
     } catch (const ProjectFileError& e) {
         host_.showMessage(e.message());
         return RunEnd::Refused;

@@ -346,7 +346,8 @@ std::vector<ForeseenTable> ForeseeResultTables(QSqlDatabase db, const ControlRow
 }
 
 ComputationRoom ForeseeComputationRoom(QSqlDatabase db, const std::filesystem::path& projectFile,
-                                       std::uintmax_t projectBytes, const ControlRow& control) {
+                                       std::uintmax_t projectBytes, const ControlRow& control,
+                                       DropPages dropPages) {
     const auto file = SelectAll(db, QStringLiteral("select * from pragma_page_size, "
                                                    "pragma_page_count, pragma_freelist_count"));
     const std::uintmax_t pageSize =
@@ -357,15 +358,19 @@ ComputationRoom ForeseeComputationRoom(QSqlDatabase db, const std::filesystem::p
     // The page statistics of what the drops free (the last results) and rewrite (the schema
     // and the notes, which take the date).
     QStringList lastTables;
-    const std::vector<QString> present = TableNames(db);
-    for (std::string_view table : engine::results::TablesToDrop()) {
-        const QString name = QString::fromUtf8(table.data(), static_cast<qsizetype>(table.size()));
-        if (std::find(present.begin(), present.end(), name) != present.end())
-            lastTables << name;
-    }
     const QStringList rewrittenTables = {QStringLiteral("sqlite_schema"),
                                          QStringLiteral("sqlite_master"), NotesTable()};
-    const std::map<QString, std::uintmax_t> pages = PagesOf(db, lastTables + rewrittenTables);
+    std::map<QString, std::uintmax_t> pages;
+    if (dropPages == DropPages::Read) {
+        const std::vector<QString> present = TableNames(db);
+        for (std::string_view table : engine::results::TablesToDrop()) {
+            const QString name =
+                QString::fromUtf8(table.data(), static_cast<qsizetype>(table.size()));
+            if (std::find(present.begin(), present.end(), name) != present.end())
+                lastTables << name;
+        }
+        pages = PagesOf(db, lastTables + rewrittenTables);
+    }
 
     std::uintmax_t lastResults = 0;
     std::uintmax_t rewritten = 0;

@@ -53,13 +53,19 @@ struct ForeseenTable {
 std::vector<ForeseenTable> ForeseeResultTables(QSqlDatabase db, const ControlRow& control,
                                                std::uintmax_t pageSize);
 
+// How the pages the drops free and rewrite are known: from SQLite's page statistics of those
+// tables (a read worth its cost only on a nearly full disk), or at their worst, every page of
+// the file rewritten into the journal and none freed but those free already, which foresees
+// at least as much room.
+enum class DropPages { Read, AtTheWorst };
+
 // The room a computation of the project open in db takes; projectFile is its file and
 // projectBytes the size of the file, control its control row. The next results are foreseen
 // from the project's counts (ForeseeResultTables), or as large as the last where those take
-// more. Reads only; the pages of the last results and of what the drops rewrite come from
-// SQLite's page statistics, read for those tables alone, and where the library has none, every
-// page of the file is taken for one the drops rewrite.
+// more (read with the page statistics). Reads only; where the library has no page statistics
+// the drops' pages are taken at their worst.
 ComputationRoom ForeseeComputationRoom(QSqlDatabase db, const std::filesystem::path& projectFile,
-                                       std::uintmax_t projectBytes, const ControlRow& control);
+                                       std::uintmax_t projectBytes, const ControlRow& control,
+                                       DropPages dropPages = DropPages::Read);
 
 }  // namespace vantry::engineio

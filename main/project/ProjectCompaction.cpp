@@ -724,9 +724,10 @@ void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& sn
 }
 
 RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks,
-                                 std::uintmax_t runRoom) {
+                                 std::uintmax_t runRoom,
+                                 const std::function<std::uintmax_t()>& closerRoom) {
     const std::uintmax_t keep = snapshot.bytes.size();
-    const std::uintmax_t needed = std::max(runRoom, keep);
+    std::uintmax_t needed = std::max(runRoom, keep);
     const auto scratch = CompactionScratchFile(snapshot.file, static_cast<long>(::getpid()));
     // What stopped compactions and computations left gives its room back first.
     RemoveCompactionLeftOvers(snapshot.file);
@@ -745,9 +746,20 @@ RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceH
         if (fd < 0) {
             error = errno;
         } else {
-            if (needed > 0)
-                error = hooks.allocate ? hooks.allocate(fd, scratch, needed)
-                                       : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
+            const auto allocate = [&] {
+                return needed == 0      ? 0
+                       : hooks.allocate ? hooks.allocate(fd, scratch, needed)
+                                        : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
+            };
+            error = allocate();
+            if ((error == ENOSPC || error == EDQUOT) && closerRoom) {
+                // What a failed allocation took goes back first.
+                const std::uintmax_t closer = std::max(closerRoom(), keep);
+                if (closer < needed && ::ftruncate(fd, 0) == 0) {
+                    needed = closer;
+                    error = allocate();
+                }
+            }
             // The rest of the run's room back to the disk, for the journal, the results and
             // the compaction to take in their turn.
             if (!error && needed > keep && ::ftruncate(fd, static_cast<off_t>(keep)) != 0)

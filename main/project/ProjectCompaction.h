@@ -128,10 +128,13 @@ class RestoreRoom {
     // Takes the room for snapshot. runRoom is what the whole computation takes on the disk
     // at its most (at least the snapshot's size): it is taken at once and all but the
     // snapshot's part given back, so that a disk without it refuses the run before anything
-    // is written. Throws ProjectFileError with a message for the user, the disk's lack of
-    // room and the room needed named when the disk is full; nothing is left behind then.
+    // is written. A disk without runRoom is asked next for the room closerRoom foresees,
+    // when given: a closer look, less at the most, which only a nearly full disk is worth.
+    // Throws ProjectFileError with a message for the user, the disk's lack of room and the
+    // last room asked for named when the disk is full; nothing is left behind then.
     static RestoreRoom Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks = {},
-                               std::uintmax_t runRoom = 0);
+                               std::uintmax_t runRoom = 0,
+                               const std::function<std::uintmax_t()>& closerRoom = {});
 
     RestoreRoom(RestoreRoom&& other) noexcept : lock_(std::exchange(other.lock_, std::nullopt)) {}
     RestoreRoom& operator=(RestoreRoom&&) = delete;

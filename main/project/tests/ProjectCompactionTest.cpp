@@ -564,6 +564,55 @@ TEST_F(ProjectCompaction, ADiskWithoutTheRoomForARestoreSaysHowMuchIsNeeded) {
     }
 }
 
+// A disk without the room foreseen at the worst is asked for the room a closer look foresees,
+// and only then: a disk of `free` bytes takes the room of the first figure it has room for
+// and is refused naming the last one asked for. The closer look is taken only when the
+// first figure finds no room.
+TEST_F(ProjectCompaction, ADiskWithoutTheRoomAtTheWorstIsAskedForACloserFigure) {
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
+    const std::uintmax_t size = snapshot.bytes.size();
+    const std::uintmax_t worst = size + 400000;
+    const std::uintmax_t closer = size + 100000;
+    struct Case {
+        std::uintmax_t free;
+        std::vector<std::uintmax_t> asked;  // in turn
+        bool reserved;
+    };
+    const Case cases[] = {
+        {worst, {worst}, true},
+        {worst - 1, {worst, closer}, true},
+        {closer, {worst, closer}, true},
+        {closer - 1, {worst, closer}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free);
+        std::vector<std::uintmax_t> asked;
+        ReplaceHooks disk;
+        disk.allocate = [&](int fd, const fs::path&, std::uintmax_t length) {
+            asked.push_back(length);
+            return length > c.free ? ENOSPC : ::posix_fallocate(fd, 0, static_cast<off_t>(length));
+        };
+        int looks = 0;
+        const auto closerLook = [&] {
+            ++looks;
+            return closer;
+        };
+        try {
+            RestoreRoom room = RestoreRoom::Reserve(snapshot, disk, worst, closerLook);
+            EXPECT_TRUE(c.reserved);
+            EXPECT_EQ(fs::file_size(OwnScratch(file_)), size);
+        } catch (const ProjectFileError& e) {
+            EXPECT_FALSE(c.reserved);
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("计算至少需要 %1 KB(").arg((closer + 1023) / 1024)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(looks, c.asked.size() > 1 ? 1 : 0);
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+    }
+}
+
 // An engine killed while it wrote into the project leaves its journal beside it: the restore
 // settles it first, so that the journal is neither played into the restored file at the next
 // open nor left beside it.
