@@ -247,13 +247,13 @@ struct ComputationDriver::Stop {
     std::string cause = {};  // the engine's own words for its stop, where it gave them
 };
 
-std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot,
-                                                  RestoreRoom& room) {
+std::optional<QString> ComputationDriver::putBack(RestoreRoom& room) {
     const QString connection = host_.database().connectionName();
+    const std::filesystem::path project = room.project();
     host_.releaseStatements();
     QString why;
     try {
-        RestoreProjectFile(connection, snapshot, room, replaceHooks_);
+        RestoreProjectFile(connection, room, replaceHooks_);
         host_.projectRestored(InputDeckWriter::ComputeBeamCount(host_.database()));
         return std::nullopt;
     } catch (const DatabaseError& e) {
@@ -265,7 +265,7 @@ std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapsho
     return QStringLiteral(
                "计算中止后，无法将项目文件 %1 恢复为计算前的内容：%2\n"
                "项目文件保持计算中止时的内容，上次的计算结果已删除。")
-        .arg(FromPath(snapshot.file), why);
+        .arg(FromPath(project), why);
 }
 
 ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
@@ -379,22 +379,21 @@ RunEnd ComputationDriver::run() {
         }
     }
     // The project as it is before anything is written: a run an engine stops after the drops
-    // puts it back (see RunEnd). Nothing is dropped that could not be put back: the room for
-    // the copy that puts it back is taken on the project's disk first. A disk without room
-    // for that copy, the drops' journal, the results and the compaction refuses the run
-    // here, with nothing written.
-    const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
-    // The room at the worst of the drops first: the exact figure reads SQLite's page
-    // statistics, a cost worth only when the disk lacks that room.
-    const auto runRoom = [&](DropPages dropPages) {
-        return ForeseeComputationRoom(host_.database(), before.file, before.bytes.size(), control,
-                                      dropPages)
-            .peak();
-    };
+    // puts it back (see RunEnd). Nothing is dropped that could not be put back: the project is
+    // kept in the room for putting it back, taken on the project's disk first. A disk without
+    // room for that copy, the drops' journal, the results and the compaction refuses the run
+    // here, with nothing written. The room with the drops' pages at their worst is asked for
+    // first: the closer figure reads SQLite's page statistics, a cost worth only when the
+    // disk lacks that room.
     std::optional<RestoreRoom> room;
     try {
-        room.emplace(RestoreRoom::Reserve(before, replaceHooks_, runRoom(DropPages::AtTheWorst),
-                                          [&] { return runRoom(DropPages::Read); }));
+        room.emplace(RestoreRoom::Keep(
+            host_.database(), replaceHooks_,
+            [&](const std::filesystem::path& file, std::uintmax_t bytes, bool closer) {
+                return ForeseeComputationRoom(host_.database(), file, bytes, control,
+                                              closer ? DropPages::Read : DropPages::AtTheWorst)
+                    .peak();
+            }));
     } catch (const ProjectFileError& e) {
         host_.showMessage(e.message());
         return RunEnd::Refused;
@@ -450,13 +449,12 @@ RunEnd ComputationDriver::run() {
         stop = runEngines(control, [&] { lastDecks.release(); });
     } catch (...) {
         // The error itself is the one to report, after what the putting back said.
-        if (const auto why = putBack(before, *room))
+        if (const auto why = putBack(*room))
             host_.showError(*why, kErrorCaption);
         throw;
     }
     if (stop.end != RunEnd::Completed) {
-        const std::optional<QString> why =
-            stop.keepsProject ? std::nullopt : putBack(before, *room);
+        const std::optional<QString> why = stop.keepsProject ? std::nullopt : putBack(*room);
         if (stop.notStarted)
             host_.showError(stop.message, kErrorCaption);
         else

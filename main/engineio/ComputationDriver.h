@@ -150,9 +150,9 @@ class ComputationDriver {
     // The engines' part of a run, from Forsel's start on: how it ended and what to say.
     struct Stop;
     Stop runEngines(const ControlRow& control, const std::function<void()>& forselStarted);
-    // Puts the project file back to snapshot, in the room taken for it, and tells the host;
-    // the reason when that failed (the project file is then as the stopped run left it).
-    std::optional<QString> putBack(const ProjectSnapshot& snapshot, RestoreRoom& room);
+    // Puts the project file back to the bytes kept in the room taken for it, and tells the
+    // host; the reason when that failed (the project file is then as the stopped run left it).
+    std::optional<QString> putBack(RestoreRoom& room);
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;

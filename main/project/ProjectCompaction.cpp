@@ -585,14 +585,10 @@ void ReplaceProjectFile(
     OpenProjectDatabase(FromPath(project), connectionName);
 }
 
-// Writes bytes over the file at path, empty or reserved for them, and ends the file with
-// them, whole or not at all (throws). The reserved blocks are written over, not given back
-// first: a full disk would not have them again.
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes,
-                const OpenFunction& openFile) {
-    // Never with O_TRUNC: that would give the room back to the disk before the bytes are in.
-    const int flags = O_WRONLY | O_CLOEXEC;
-    const int fd = openFile ? openFile(path, flags) : ::open(path.c_str(), flags);
+// Writes bytes over the empty file at path and ends the file with them, whole or not at all
+// (throws).
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     std::size_t written = 0;
     int error = fd < 0 ? errno : 0;
     while (fd >= 0 && written < bytes.size()) {
@@ -688,107 +684,191 @@ ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
 }
 
 namespace {
-// The copy of a restore: the kept bytes.
-void RestoreInto(const QString& connectionName, const ProjectSnapshot& snapshot,
-                 const ReplaceHooks& hooks, std::optional<FileLock> room) {
-    ReplaceProjectFile(
-        connectionName, snapshot.file, hooks, kRestore,
-        [&](const std::filesystem::path& scratch, const StepHook& step) {
-            step(CompactionStep::WriteCopy);
-            {
-                // A read settles what a writer that ended half way left (its journal is
-                // played back and removed), so that no journal is left to be taken for the
-                // restored file's.
-                const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-                SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
-            }
-            WriteBytes(scratch, snapshot.bytes, hooks.open);
-        },
-        std::move(room));
+// A read settles what a writer that ended half way left (its journal is played back and
+// removed), so that no journal is left to be taken for the restored file's.
+void SettleHalfWrittenCommits(const QString& connectionName) {
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
 }
 
 // The room a restore needs and the room left, in KiB, each rounded up.
 qulonglong KiB(std::uintmax_t bytes) {
     return static_cast<qulonglong>((bytes + 1023) / 1024);
 }
+
+// Copies the first `bytes` bytes of the file open as `from` to the start of the file open as
+// `to`: in the kernel where the file system can (nothing passes through this process's
+// memory), else through a buffer. 0, or the error number.
+int CopyBytes(int from, int to, std::uintmax_t bytes) {
+    off_t in = 0;
+    off_t out = 0;
+    bool inKernel = true;
+    std::vector<char> buffer;
+    while (static_cast<std::uintmax_t>(in) < bytes) {
+        const std::uintmax_t left = bytes - static_cast<std::uintmax_t>(in);
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(from, &in, to, &out, left, 0);
+            if (n > 0)
+                continue;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 &&
+                (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                buffer.resize(std::size_t{1} << 16);
+                continue;
+            }
+            // A file shorter than its size under the read lock is no file to keep.
+            return n < 0 ? errno : EIO;
+        }
+        const ssize_t n =
+            ::pread(from, buffer.data(), std::min<std::uintmax_t>(left, buffer.size()), in);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::pwrite(to, buffer.data() + written,
+                                       static_cast<std::size_t>(n - written), out + written);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            written += w;
+        }
+        in += n;
+        out += n;
+    }
+    return 0;
+}
 }  // namespace
 
 void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
                         const ReplaceHooks& hooks) {
-    RestoreInto(connectionName, snapshot, hooks, std::nullopt);
+    ReplaceProjectFile(connectionName, snapshot.file, hooks, kRestore,
+                       [&](const std::filesystem::path& scratch, const StepHook& step) {
+                           step(CompactionStep::WriteCopy);
+                           SettleHalfWrittenCommits(connectionName);
+                           WriteBytes(scratch, snapshot.bytes);
+                       });
 }
 
-void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
-                        RestoreRoom& room, const ReplaceHooks& hooks) {
-    RestoreInto(connectionName, snapshot, hooks, std::exchange(room.lock_, std::nullopt));
+void RestoreProjectFile(const QString& connectionName, RestoreRoom& room,
+                        const ReplaceHooks& hooks) {
+    // The kept bytes are in the room since the room was taken: it takes the project's place.
+    ReplaceProjectFile(
+        connectionName, room.project_, hooks, kRestore,
+        [&](const std::filesystem::path&, const StepHook& step) {
+            step(CompactionStep::WriteCopy);
+            SettleHalfWrittenCommits(connectionName);
+        },
+        std::exchange(room.lock_, std::nullopt));
 }
 
-RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks,
-                                 std::uintmax_t runRoom,
-                                 const std::function<std::uintmax_t()>& closerRoom) {
-    const std::uintmax_t keep = snapshot.bytes.size();
-    std::uintmax_t needed = std::max(runRoom, keep);
-    const auto scratch = CompactionScratchFile(snapshot.file, static_cast<long>(::getpid()));
-    // What stopped compactions and computations left gives its room back first.
-    RemoveCompactionLeftOvers(snapshot.file);
-    std::optional<FileLock> lock;
-    int error = 0;
+RestoreRoom RestoreRoom::Keep(QSqlDatabase db, const ReplaceHooks& hooks, const RunRoom& runRoom) {
+    // A plain Begin: inside a transaction of the connection's own it fails, where the file
+    // may hold pages of that transaction already. The project is read through a descriptor
+    // of its own, closed only after the Rollback: a close of any descriptor of the file lets
+    // go of every lock this process holds on it, the shared lock of the read transaction
+    // among them.
+    int project = -1;
+    Exec(db, QStringLiteral("Begin"));
+    std::optional<RestoreRoom> room;
     try {
-        lock = FileLock::TryLock(scratch);
-    } catch (const std::system_error& e) {
-        error = e.code().value();
-    }
-    if (!error && !lock)
-        throw ProjectFileError(QStringLiteral("恢复用的临时文件 %1 正被另一个程序使用,请稍后再试")
-                                   .arg(FromPath(scratch)));
-    if (!error) {
-        const int fd = ::open(scratch.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-        } else {
-            const auto allocate = [&] {
-                return needed == 0      ? 0
-                       : hooks.allocate ? hooks.allocate(fd, scratch, needed)
-                                        : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
-            };
-            error = allocate();
-            if ((error == ENOSPC || error == EDQUOT) && closerRoom) {
-                // What a failed allocation took goes back first.
-                const std::uintmax_t closer = std::max(closerRoom(), keep);
-                if (closer < needed && ::ftruncate(fd, 0) == 0) {
-                    needed = closer;
-                    error = allocate();
-                }
-            }
-            // The rest of the run's room back to the disk, for the journal, the results and
-            // the compaction to take in their turn.
-            if (!error && needed > keep && ::ftruncate(fd, static_cast<off_t>(keep)) != 0)
+        // The first read takes the shared lock (no writer commits until the end of the
+        // transaction) and rolls back what a writer that ended half way left.
+        SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
+        const auto files = SelectAll(
+            db, QStringLiteral("select file from pragma_database_list where name='main'"));
+        if (files.empty() || files.front().value(0).toString().isEmpty())
+            throw DatabaseError(
+                QStringLiteral("连接 %1 没有打开的项目文件").arg(db.connectionName()));
+        const auto file = std::filesystem::absolute(ToPath(files.front().value(0).toString()));
+        struct stat info {};
+        project = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (project < 0 || ::fstat(project, &info) != 0)
+            throw ProjectFileError(QStringLiteral("无法读取项目文件 %1").arg(FromPath(file)));
+        const auto keep = static_cast<std::uintmax_t>(info.st_size);
+
+        std::uintmax_t needed = std::max(runRoom ? runRoom(file, keep, false) : 0, keep);
+        const auto scratch = CompactionScratchFile(file, static_cast<long>(::getpid()));
+        // What stopped compactions and computations left gives its room back first.
+        RemoveCompactionLeftOvers(file);
+        std::optional<FileLock> lock;
+        int error = 0;
+        try {
+            lock = FileLock::TryLock(scratch);
+        } catch (const std::system_error& e) {
+            error = e.code().value();
+        }
+        if (!error && !lock)
+            throw ProjectFileError(
+                QStringLiteral("恢复用的临时文件 %1 正被另一个程序使用,请稍后再试")
+                    .arg(FromPath(scratch)));
+        if (!error) {
+            const int fd = ::open(scratch.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+            if (fd < 0) {
                 error = errno;
-            ::close(fd);
+            } else {
+                const auto allocate = [&] {
+                    return needed == 0      ? 0
+                           : hooks.allocate ? hooks.allocate(fd, scratch, needed)
+                                            : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
+                };
+                error = allocate();
+                if ((error == ENOSPC || error == EDQUOT) && runRoom) {
+                    // What a failed allocation took goes back first.
+                    const std::uintmax_t closer = std::max(runRoom(file, keep, true), keep);
+                    if (closer < needed && ::ftruncate(fd, 0) == 0) {
+                        needed = closer;
+                        error = allocate();
+                    }
+                }
+                // The project's bytes into the blocks taken for them, and the rest of the
+                // run's room back to the disk, for the journal, the results and the
+                // compaction to take in their turn.
+                if (!error)
+                    error = CopyBytes(project, fd, keep);
+                if (!error && ::ftruncate(fd, static_cast<off_t>(keep)) != 0)
+                    error = errno;
+                if (::close(fd) != 0 && !error)
+                    error = errno;
+            }
+            if (error)
+                lock->ReleaseAndRemove();
+        }
+        if (error == ENOSPC || error == EDQUOT) {
+            struct statvfs disk {};
+            const auto folder = file.parent_path();
+            const std::uintmax_t left =
+                ::statvfs(folder.c_str(), &disk) == 0
+                    ? static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize
+                    : 0;
+            throw ProjectFileError(
+                QStringLiteral("磁盘已满,无法计算:项目文件 %1 所在的磁盘只剩 %2 KB 可用空间,"
+                               "计算至少需要 %3 KB(计算中止时恢复项目文件的副本、删除上次计算"
+                               "结果的日志、计算结果和压缩项目文件的副本)。请清理磁盘后重新计算!")
+                    .arg(FromPath(file), QString::number(KiB(left)), QString::number(KiB(needed))));
         }
         if (error)
-            lock->ReleaseAndRemove();
+            throw ProjectFileError(
+                QStringLiteral("无法建立恢复用的临时文件 %1: %2。计算中止时无法恢复项目文件,"
+                               "未进行计算。")
+                    .arg(FromPath(scratch),
+                         ErrorText(std::error_code(error, std::generic_category()))));
+        room.emplace(RestoreRoom(std::move(*lock), file, keep));
+    } catch (...) {
+        try {
+            Exec(db, QStringLiteral("Rollback"));
+        } catch (const DatabaseError&) {
+        }
+        if (project >= 0)
+            ::close(project);
+        throw;
     }
-    if (error == ENOSPC || error == EDQUOT) {
-        struct statvfs disk {};
-        const auto folder = snapshot.file.parent_path();
-        const std::uintmax_t left = ::statvfs(folder.c_str(), &disk) == 0
-                                        ? static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize
-                                        : 0;
-        throw ProjectFileError(
-            QStringLiteral("磁盘已满,无法计算:项目文件 %1 所在的磁盘只剩 %2 KB 可用空间,"
-                           "计算至少需要 %3 KB(计算中止时恢复项目文件的副本、删除上次计算结果"
-                           "的日志、计算结果和压缩项目文件的副本)。请清理磁盘后重新计算!")
-                .arg(FromPath(snapshot.file), QString::number(KiB(left)),
-                     QString::number(KiB(needed))));
-    }
-    if (error)
-        throw ProjectFileError(
-            QStringLiteral("无法建立恢复用的临时文件 %1: %2。计算中止时无法恢复项目文件,"
-                           "未进行计算。")
-                .arg(FromPath(scratch),
-                     ErrorText(std::error_code(error, std::generic_category()))));
-    return RestoreRoom(std::move(*lock));
+    Exec(db, QStringLiteral("Rollback"));
+    ::close(project);
+    return std::move(*room);
 }
 
 void RestoreRoom::release() {

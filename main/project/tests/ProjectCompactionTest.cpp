@@ -408,7 +408,9 @@ TEST_F(ProjectCompaction, NoSnapshotInsideATransaction) {
     Exec(db, QStringLiteral("Begin"));
     Exec(db, QStringLiteral("delete from 第1类截面参数"));
     EXPECT_THROW(TakeProjectSnapshot(db), DatabaseError);
+    EXPECT_THROW(RestoreRoom::Keep(db), DatabaseError);
     Exec(db, QStringLiteral("Rollback"));
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
 }
 
 // A restore that fails at any step leaves the project file as the stopped run left it, whole,
@@ -450,32 +452,37 @@ TEST_F(ProjectCompaction, ARestoreThatFailsLeavesTheProjectAsItWas) {
     EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
 }
 
-// The room for a restore is the scratch file of this process with the snapshot's bytes on
-// the disk, held against the removal of left-overs; the restore writes into those blocks
-// and renames that very file over the project. A restore that fails, and a release, give
-// the room back.
-TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
+// The room for a restore is the scratch file of this process, holding the project's bytes
+// from the moment it is taken on, on blocks of its own, and held against the removal of
+// left-overs; whatever is written to the project afterwards, the restore renames that very
+// file over the project. A restore that fails, and a release, give the room back.
+TEST_F(ProjectCompaction, TheRoomKeepsTheProjectAndTakesItsPlaceAtTheRestore) {
     QSqlDatabase db = QSqlDatabase::database(kConn, false);
-    const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
+    const std::string kept = ReadBytes(file_);
     const fs::path scratch = OwnScratch(file_);
     // The run's room (a MiB more, the second time) is taken at once and all but the copy's
     // given back.
     const std::uintmax_t more = std::uintmax_t{1} << 20;
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failing" : "restoring");
-        RestoreRoom room =
-            RestoreRoom::Reserve(snapshot, {}, fails ? snapshot.bytes.size() + more : 0);
+        RestoreRoom room = RestoreRoom::Keep(
+            db, {},
+            [&](const fs::path&, std::uintmax_t bytes, bool) { return fails ? bytes + more : 0; });
         ASSERT_TRUE(room.held());
+        EXPECT_EQ(room.project(), fs::absolute(file_));
+        EXPECT_EQ(room.keptBytes(), kept.size());
         struct stat info {};
         ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
-        EXPECT_EQ(static_cast<std::size_t>(info.st_size), snapshot.bytes.size());
+        EXPECT_TRUE(ReadBytes(scratch) == kept);
         // Its blocks are on the disk (512-byte units), not a hole to be filled later.
-        EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, snapshot.bytes.size());
-        EXPECT_LT(static_cast<std::uintmax_t>(info.st_blocks) * 512, snapshot.bytes.size() + more);
+        EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, kept.size());
+        EXPECT_LT(static_cast<std::uintmax_t>(info.st_blocks) * 512, kept.size() + more);
         RemoveCompactionLeftOvers(file_);
         EXPECT_TRUE(fs::exists(scratch));
         Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+        Exec(db, QStringLiteral("vacuum"));
         const auto changed = ReadBytes(file_);
+        EXPECT_TRUE(ReadBytes(scratch) == kept);
         db = QSqlDatabase();
         ReplaceHooks hooks;
         if (fails)
@@ -485,11 +492,11 @@ TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
             };
 
         if (fails) {
-            EXPECT_THROW(RestoreProjectFile(kConn, snapshot, room, hooks), ProjectFileError);
+            EXPECT_THROW(RestoreProjectFile(kConn, room, hooks), ProjectFileError);
             EXPECT_TRUE(ReadBytes(file_) == changed);
         } else {
-            RestoreProjectFile(kConn, snapshot, room, hooks);
-            EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+            RestoreProjectFile(kConn, room, hooks);
+            EXPECT_TRUE(ReadBytes(file_) == kept);
             struct stat now {};
             ASSERT_EQ(::stat(file_.c_str(), &now), 0);
             EXPECT_EQ(now.st_ino, info.st_ino);
@@ -499,38 +506,10 @@ TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
         EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
         db = QSqlDatabase::database(kConn, false);
     }
-    RestoreRoom room = RestoreRoom::Reserve(snapshot);
+    RestoreRoom room = RestoreRoom::Keep(db);
     room.release();
     EXPECT_FALSE(room.held());
     EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
-}
-
-// The restore writes into the room taken for it as it stands: once its copy is open for the
-// kept bytes, the file still holds the room's blocks. Opened with truncation, the blocks would
-// go back to the disk before the bytes are in, for whatever else writes meanwhile to take.
-TEST_F(ProjectCompaction, ARestoreOpensItsRoomWithoutGivingItBack) {
-    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
-    const fs::path scratch = OwnScratch(file_);
-    RestoreRoom room = RestoreRoom::Reserve(snapshot);
-    Exec(QSqlDatabase::database(kConn, false),
-         QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
-    int opens = 0;
-    struct stat opened {};
-    ReplaceHooks hooks;
-    hooks.open = [&](const fs::path& path, int flags) {
-        ++opens;
-        EXPECT_EQ(path, scratch);
-        const int fd = ::open(path.c_str(), flags);
-        if (fd >= 0)
-            ::fstat(fd, &opened);
-        return fd;
-    };
-    RestoreProjectFile(kConn, snapshot, room, hooks);
-    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
-    ASSERT_EQ(opens, 1);
-    EXPECT_EQ(static_cast<std::size_t>(opened.st_size), snapshot.bytes.size());
-    EXPECT_GE(static_cast<std::size_t>(opened.st_blocks) * 512, snapshot.bytes.size());
-    ExpectConnectionWorks();
 }
 
 // A disk without the room says so, with the room needed (the run's, or the project's size
@@ -548,7 +527,8 @@ TEST_F(ProjectCompaction, ADiskWithoutTheRoomForARestoreSaysHowMuchIsNeeded) {
             return ENOSPC;
         };
         try {
-            RestoreRoom::Reserve(snapshot, full, runRoom);
+            RestoreRoom::Keep(QSqlDatabase::database(kConn, false), full,
+                              [&](const fs::path&, std::uintmax_t, bool) { return runRoom; });
             ADD_FAILURE() << "a room on a full disk";
         } catch (const ProjectFileError& e) {
             EXPECT_EQ(asked, needed);
@@ -593,12 +573,15 @@ TEST_F(ProjectCompaction, ADiskWithoutTheRoomAtTheWorstIsAskedForACloserFigure) 
             return length > c.free ? ENOSPC : ::posix_fallocate(fd, 0, static_cast<off_t>(length));
         };
         int looks = 0;
-        const auto closerLook = [&] {
-            ++looks;
-            return closer;
+        const auto runRoom = [&](const fs::path& file, std::uintmax_t bytes, bool closerLook) {
+            EXPECT_EQ(file, fs::absolute(file_));
+            EXPECT_EQ(bytes, size);
+            looks += closerLook ? 1 : 0;
+            return closerLook ? closer : worst;
         };
         try {
-            RestoreRoom room = RestoreRoom::Reserve(snapshot, disk, worst, closerLook);
+            RestoreRoom room =
+                RestoreRoom::Keep(QSqlDatabase::database(kConn, false), disk, runRoom);
             EXPECT_TRUE(c.reserved);
             EXPECT_EQ(fs::file_size(OwnScratch(file_)), size);
         } catch (const ProjectFileError& e) {
