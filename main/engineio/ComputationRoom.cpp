@@ -91,8 +91,8 @@ QString ScalarOf(const QString& table, const char* column, const char* aggregate
     return QStringLiteral("(select %1 from %2 limit 1)").arg(value, Quoted(table));
 }
 
-// The counts, in three statements: the settings rows' values with the change points' and
-// tendons' counts, the section types of the change points, and those types' node lines.
+// The counts, in two statements: the settings rows' values with the change points', their
+// section types' and the tendons' counts, and those types' node lines.
 ProjectCounts ReadCounts(QSqlDatabase db, const ControlRow& control) {
     ProjectCounts c;
     const bool prestressed = control.structureType == kPrestressed;
@@ -108,6 +108,9 @@ ProjectCounts ReadCounts(QSqlDatabase db, const ControlRow& control) {
             .arg(Quoted(ListedStationTable(1, control.sectionsAlike))),
         QStringLiteral("(select count(*) from %1)")
             .arg(Quoted(ListedStationTable(2, control.sectionsAlike))),
+        QStringLiteral("(select group_concat([截面类型号]) from (select [截面类型号] from %1 union "
+                       "select [截面类型号] from %2))")
+            .arg(Quoted(EdgeStationsTable()), Quoted(MiddleStationsTable())),
     };
     if (prestressed) {
         const char* count = design ? "本层钢束总数" : "根数";
@@ -139,24 +142,21 @@ ProjectCounts ReadCounts(QSqlDatabase db, const ControlRow& control) {
             // A design may take one tendon more than the layers hold, to make a layer's count
             // even or odd.
             for (std::size_t kind = 0; kind < 2; ++kind)
-                c.tendons[kind] = count(7 + static_cast<int>(kind)) + (design ? 1 : 0);
-            const double rate = r.value(9).toDouble();  // %
-            const double perCut = r.value(10).toDouble();
+                c.tendons[kind] = count(8 + static_cast<int>(kind)) + (design ? 1 : 0);
+            const double rate = r.value(10).toDouble();  // %
+            const double perCut = r.value(11).toDouble();
             if (design && control.method == kPretensioned && rate > 0 && perCut >= 1)
                 c.strandCuts = static_cast<std::uintmax_t>(
                     static_cast<double>(std::max(c.tendons[0], c.tendons[1])) * rate / 100.0 /
                     perCut);
         } else {
-            c.steelCentroid = r.value(7).toDouble();
-            c.bentOverlap = r.value(8).toDouble() / 1000.0;  // mm
+            c.steelCentroid = r.value(8).toDouble();
+            c.bentOverlap = r.value(9).toDouble() / 1000.0;  // mm
         }
 
         QStringList types;
-        for (const QSqlRecord& t :
-             SelectAll(db, QStringLiteral("select [截面类型号] from %1 union select [截面类型号] "
-                                          "from %2")
-                               .arg(Quoted(EdgeStationsTable()), Quoted(MiddleStationsTable())))) {
-            const int type = t.value(0).toInt();
+        for (const QString& t : r.value(7).toString().split(u',', Qt::SkipEmptyParts)) {
+            const int type = t.toInt();
             if (type > 0)
                 types << QStringLiteral(
                              "(select count(*) from %1), (select max([至下缘高度]) "

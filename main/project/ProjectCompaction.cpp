@@ -775,11 +775,11 @@ RestoreRoom RestoreRoom::Keep(QSqlDatabase db, const ReplaceHooks& hooks, const 
     Exec(db, QStringLiteral("Begin"));
     std::optional<RestoreRoom> room;
     try {
-        // The first read takes the shared lock (no writer commits until the end of the
-        // transaction) and rolls back what a writer that ended half way left.
-        SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
-        const auto files = SelectAll(
-            db, QStringLiteral("select file from pragma_database_list where name='main'"));
+        // The read takes the shared lock (no writer commits until the end of the transaction)
+        // and rolls back what a writer that ended half way left.
+        const auto files =
+            SelectAll(db, QStringLiteral("select (select file from pragma_database_list where "
+                                         "name='main'), (select count(*) from sqlite_master)"));
         if (files.empty() || files.front().value(0).toString().isEmpty())
             throw DatabaseError(
                 QStringLiteral("连接 %1 没有打开的项目文件").arg(db.connectionName()));
