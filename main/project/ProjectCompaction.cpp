@@ -810,6 +810,8 @@ RestoreRoom RestoreRoom::Keep(QSqlDatabase db, const ReplaceHooks& hooks, const 
             if (fd < 0) {
                 error = errno;
             } else {
+                // The project's bytes are readable by whom the project's are, no more.
+                ::fchmod(fd, info.st_mode & 07777);
                 const auto allocate = [&] {
                     return needed == 0      ? 0
                            : hooks.allocate ? hooks.allocate(fd, scratch, needed)

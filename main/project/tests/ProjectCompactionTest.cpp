@@ -458,6 +458,8 @@ TEST_F(ProjectCompaction, ARestoreThatFailsLeavesTheProjectAsItWas) {
 // file over the project. A restore that fails, and a release, give the room back.
 TEST_F(ProjectCompaction, TheRoomKeepsTheProjectAndTakesItsPlaceAtTheRestore) {
     QSqlDatabase db = QSqlDatabase::database(kConn, false);
+    // A project of its owner's alone: the bytes kept are as private as the project.
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     const std::string kept = ReadBytes(file_);
     const fs::path scratch = OwnScratch(file_);
     // The run's room (a MiB more, the second time) is taken at once and all but the copy's
@@ -474,6 +476,7 @@ TEST_F(ProjectCompaction, TheRoomKeepsTheProjectAndTakesItsPlaceAtTheRestore) {
         struct stat info {};
         ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
         EXPECT_TRUE(ReadBytes(scratch) == kept);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
         // Its blocks are on the disk (512-byte units), not a hole to be filled later.
         EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, kept.size());
         EXPECT_LT(static_cast<std::uintmax_t>(info.st_blocks) * 512, kept.size() + more);
