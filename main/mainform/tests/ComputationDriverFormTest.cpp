@@ -1156,9 +1156,9 @@ int RoomAskedFor(const std::string& said) {
 // may mount one): the computed T-girder (220 KB) that Tendra stops. With less room left
 // than the run takes at its most (the copy that would put the project back, the drops'
 // journal, the results, the compaction's copy) the run is refused before anything is
-// written, naming that room, however little is missing; with that room the run goes ahead
-// and the stop puts the project back into the room taken for it. Each time the project
-// keeps its bytes and nothing is left beside it.
+// written, naming that room, however little is missing; with that room the run goes ahead,
+// the project kept from the start in the room taken for it, and the stop renames that room
+// over the project. Each time the project keeps its bytes and nothing is left beside it.
 TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
     if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
         0)
