@@ -76,7 +76,14 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void projectRestored(int count) override { computeBeamCount = count; }
     void compactProjectDatabase() override {
         compactionStart = Clock::now();
-        vantry::CompactProjectFile(kConnection, project_.toStdString());
+        // A compaction that fails (a disk without room for its copy) ends there too: the run
+        // completes all the same, and its line gives the time the failure took.
+        try {
+            vantry::CompactProjectFile(kConnection, project_.toStdString());
+        } catch (...) {
+            compactionEnd = Clock::now();
+            throw;
+        }
         compactionEnd = Clock::now();
     }
     void showResultPages() override {}
