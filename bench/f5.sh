@@ -3,8 +3,9 @@
 # computation driver (tools/f5_driver) on a fresh copy of each example project, with the
 # engines of the build's program directory. Prints the median of each phase and of the
 # whole, from the key press to the compacted project:
-#   deck      the checks of what an engine would refuse, Girdova.ini and the input deck
-#             written and read back as the engines read it
+#   deck      the checks of what an engine would refuse, the room the run takes asked of the
+#             project's disk with the project kept in it for a stop, Girdova.ini and the input
+#             deck written and read back as the engines read it
 #   drops     the result tables of the previous run dropped, committed with the deck's date
 #   Forsel    Forsel started, waited for, its progress lines read
 #   second    Tendra (tgirder30) or Armaton (slab10) likewise

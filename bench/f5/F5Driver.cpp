@@ -3,18 +3,25 @@
 // main form does (settings file, deck, drops, compaction) and notes when each phase ends.
 // After the run the result tree is rebuilt from the project as the main window rebuilds it.
 //
-//   f5_driver PROGRAM_DIR PROJECT
+//   f5_driver [--only-the-restore-room] PROGRAM_DIR PROJECT
+//
+// With --only-the-restore-room the run takes on the project's disk, before it writes, only
+// the room of the copy that would put the project back, not the whole room it foresees:
+// tests find so what a run really needs, to hold the room foreseen against it.
 //
 // Prints one line of seconds: deck drops forsel second compaction tail tree whole, where
 // "deck" runs from the key press to the written deck, "drops" on to the committed drops,
 // "whole" from the key press to the compacted project and "tree" is the result tree read
 // afterwards. Exit status 0 only for a completed run; a run refused (as the window refuses
 // it, before anything is written or dropped) prints the refusal on stderr and ends with 1.
+#include <fcntl.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "main/engineio/ComputationDriver.h"
 #include "main/engineio/EngineSettings.h"
@@ -69,7 +76,14 @@ class BenchHost : public vantry::engineio::ComputationHost {
     void projectRestored(int count) override { computeBeamCount = count; }
     void compactProjectDatabase() override {
         compactionStart = Clock::now();
-        vantry::CompactProjectFile(kConnection, project_.toStdString());
+        // A compaction that fails (a disk without room for its copy) ends there too: the run
+        // completes all the same, and its line gives the time the failure took.
+        try {
+            vantry::CompactProjectFile(kConnection, project_.toStdString());
+        } catch (...) {
+            compactionEnd = Clock::now();
+            throw;
+        }
         compactionEnd = Clock::now();
     }
     void showResultPages() override {}
@@ -87,12 +101,15 @@ class BenchHost : public vantry::engineio::ComputationHost {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: f5_driver PROGRAM_DIR PROJECT\n");
+    const bool onlyTheRestoreRoom =
+        argc == 4 && std::string_view(argv[1]) == "--only-the-restore-room";
+    if (argc != 3 && !onlyTheRestoreRoom) {
+        std::fprintf(stderr, "usage: f5_driver [--only-the-restore-room] PROGRAM_DIR PROJECT\n");
         return 2;
     }
-    const std::filesystem::path programDir = std::filesystem::absolute(argv[1]);
-    const QString project = QString::fromStdString(std::filesystem::absolute(argv[2]).string());
+    const std::filesystem::path programDir = std::filesystem::absolute(argv[argc - 2]);
+    const std::filesystem::path projectPath = std::filesystem::absolute(argv[argc - 1]);
+    const QString project = QString::fromStdString(projectPath.string());
     try {
         vantry::OpenProjectDatabase(project, kConnection);
         // As opening the project in the main window does: Armaton finds it in the registry.
@@ -101,9 +118,20 @@ int main(int argc, char** argv) {
         BenchHost host(programDir, project);
         vantry::engineio::SpawnLauncher launcher;
 
+        vantry::engineio::ComputationDriver driver(host, launcher, programDir);
+        if (onlyTheRestoreRoom) {
+            // The copy is the project as it is now.
+            const std::uintmax_t copy = std::filesystem::file_size(projectPath);
+            vantry::ReplaceHooks hooks;
+            hooks.allocate = [copy](int fd, const std::filesystem::path&, std::uintmax_t) {
+                return ::posix_fallocate(fd, 0, static_cast<off_t>(copy));
+            };
+            driver.setReplaceHooks(hooks);
+        }
+
         const Clock::time_point keyPress = Clock::now();
         vantry::engineio::ComputationDriver::DeleteProgressFiles(programDir);
-        const auto end = vantry::engineio::ComputationDriver(host, launcher, programDir).run();
+        const auto end = driver.run();
         const Clock::time_point runEnd = Clock::now();
         if (end != vantry::engineio::RunEnd::Completed) {
             std::fprintf(stderr, "the run did not complete\n");

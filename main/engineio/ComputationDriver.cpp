@@ -249,13 +249,13 @@ struct ComputationDriver::Stop {
     std::string cause = {};  // the engine's own words for its stop, where it gave them
 };
 
-std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapshot,
-                                                  RestoreRoom& room) {
+std::optional<QString> ComputationDriver::putBack(RestoreRoom& room) {
     const QString connection = host_.database().connectionName();
+    const std::filesystem::path project = room.project();
     host_.releaseStatements();
     QString why;
     try {
-        RestoreProjectFile(connection, snapshot, room, replaceHooks_);
+        RestoreProjectFile(connection, room, replaceHooks_);
         host_.projectRestored(InputDeckWriter::ComputeBeamCount(host_.database()));
         return std::nullopt;
     } catch (const DatabaseError& e) {
@@ -267,7 +267,7 @@ std::optional<QString> ComputationDriver::putBack(const ProjectSnapshot& snapsho
     return QStringLiteral(
                "计算中止后，无法将项目文件 %1 恢复为计算前的内容：%2\n"
                "项目文件保持计算中止时的内容，上次的计算结果已删除。")
-        .arg(FromPath(snapshot.file), why);
+        .arg(FromPath(project), why);
 }
 
 ComputationDriver::Stop ComputationDriver::runEngines(const ControlRow& control,
@@ -403,16 +403,21 @@ RunEnd ComputationDriver::run() {
         }
     }
     // The project as it is before anything is written: a run an engine stops after the drops
-    // puts it back (see RunEnd). Nothing is dropped that could not be put back: the room for
-    // the copy that puts it back is taken on the project's disk first. A disk without room
-    // for that copy, the drops' journal, the results and the compaction refuses the run
-    // here, with nothing written.
-    const ProjectSnapshot before = TakeProjectSnapshot(host_.database());
-    const ComputationRoom runRoom = ForeseeComputationRoom(host_.database(), before.bytes.size(),
-                                                           control.structureType == kPrestressed);
+    // puts it back (see RunEnd). Nothing is dropped that could not be put back: the project is
+    // kept in the room for putting it back, taken on the project's disk first. A disk without
+    // room for that copy, the drops' journal, the results and the compaction refuses the run
+    // here, with nothing written. The room with the drops' pages at their worst is asked for
+    // first: the closer figure reads SQLite's page statistics, a cost worth only when the
+    // disk lacks that room.
     std::optional<RestoreRoom> room;
     try {
-        room.emplace(RestoreRoom::Reserve(before, replaceHooks_, runRoom.peak()));
+        room.emplace(RestoreRoom::Keep(
+            host_.database(), replaceHooks_,
+            [&](const std::filesystem::path& file, std::uintmax_t bytes, bool closer) {
+                return ForeseeComputationRoom(host_.database(), file, bytes, control,
+                                              closer ? DropPages::Read : DropPages::AtTheWorst)
+                    .peak();
+            }));
     } catch (const ProjectFileError& e) {
         host_.showMessage(e.message());
         return RunEnd::Refused;
@@ -473,13 +478,12 @@ RunEnd ComputationDriver::run() {
         stop = runEngines(control, origin, [&] { lastDecks.release(); });
     } catch (...) {
         // The error itself is the one to report, after what the putting back said.
-        if (const auto why = putBack(before, *room))
+        if (const auto why = putBack(*room))
             host_.showError(*why, kErrorCaption);
         throw;
     }
     if (stop.end != RunEnd::Completed) {
-        const std::optional<QString> why =
-            stop.keepsProject ? std::nullopt : putBack(before, *room);
+        const std::optional<QString> why = stop.keepsProject ? std::nullopt : putBack(*room);
         if (stop.notStarted)
             host_.showError(stop.message, kErrorCaption);
         else
@@ -492,7 +496,7 @@ RunEnd ComputationDriver::run() {
     // The compaction writes its copy into the room the putting back would have taken. One
     // that fails (a disk without room for the copy) leaves the computed project whole and as
     // it is, only not compacted: the run ends as computed, with its time lines, clean-up and
-    // dynamic factors, and then says that only the compaction failed.
+    // dynamic factors, and then says in an information box that only the compaction failed.
     room->release();
     std::optional<QString> compactionFailure;
     try {
@@ -517,8 +521,9 @@ RunEnd ComputationDriver::run() {
     deleteFile("cjxs.out");
 
     host_.showResultPages();
+    // The results are stored: an information, not an error.
     if (compactionFailure)
-        host_.showError(CompactionFailureText(*compactionFailure), kErrorCaption);
+        host_.showMessage(CompactionFailureText(*compactionFailure));
     return RunEnd::Completed;
 }
 

@@ -142,7 +142,7 @@ class ComputationDriver {
     // propagate: before an engine starts, with nothing dropped; once Forsel has started (a
     // tensioning batch file that cannot be written), after Forsel has ended and the project
     // file has been put back. A compaction that fails after a completed run keeps the
-    // results: the run completes, and its error box says that only the compaction failed.
+    // results: the run completes, and an information box says that only the compaction failed.
     RunEnd run();
 
   private:
@@ -152,9 +152,9 @@ class ComputationDriver {
     struct Stop;
     Stop runEngines(const ControlRow& control, const ReportOrigin& origin,
                     const std::function<void()>& forselStarted);
-    // Puts the project file back to snapshot, in the room taken for it, and tells the host;
-    // the reason when that failed (the project file is then as the stopped run left it).
-    std::optional<QString> putBack(const ProjectSnapshot& snapshot, RestoreRoom& room);
+    // Puts the project file back to the bytes kept in the room taken for it, and tells the
+    // host; the reason when that failed (the project file is then as the stopped run left it).
+    std::optional<QString> putBack(RestoreRoom& room);
     EngineOutcome waitFor(EngineProcess& engine, const char* progressFile, bool secondEngine);
     void showLines(const std::vector<std::string>& lines, bool secondEngine);
     void deleteFile(const char* name) const;

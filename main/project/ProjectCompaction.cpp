@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -211,12 +212,31 @@ void SyncFolder(const std::filesystem::path& project, const StepHook& step,
     ::close(fd);
 }
 
+// How the copy and the folder are put on the disk: through the hooks, else fsync.
+SyncFunction SyncOf(const ReplaceHooks& hooks) {
+    return hooks.sync ? hooks.sync
+                      : [](int fd, const std::filesystem::path&) { return ::fsync(fd); };
+}
+
+StepHook StepsOf(const ReplaceHooks& hooks) {
+    return [&hooks](CompactionStep s) {
+        if (hooks.beforeStep)
+            hooks.beforeStep(s);
+    };
+}
+
 constexpr std::string_view kScratchStart = "_$$$.";
 constexpr std::string_view kScratchEnd = ".MDB";
 // What older versions wrote for every project of a directory.
 constexpr std::string_view kSharedScratch = "_$$$.MDB";
-// What a restore's scratch file carries behind its name once it is whole on the disk.
+// What a restore's scratch file carries behind its name once it is whole on the disk, after
+// the fingerprint of the project it is to replace.
 constexpr std::string_view kRestoreMark = ".restore";
+constexpr std::size_t kFingerprintDigits = 12;
+// Where SQLite keeps its change counter in a database file's header (four bytes, big-endian),
+// and what every database file begins with.
+constexpr off_t kChangeCounterOffset = 24;
+constexpr std::string_view kDatabaseHeader{"SQLite format 3\0", 16};
 // The longest file name Linux file systems take.
 constexpr std::size_t kLongestName = 255;
 
@@ -226,8 +246,10 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& projectFile) {
 }
 
 // "_$$$.<project file name>.", what every scratch file of the project starts with. The
-// name leaves room for the longest process number and "-journal" (or ".restore"); a longer one
-// gives way to its hash (FNV-1a, the same in every version).
+// name leaves room for a process number of 20 digits and "-journal", and for the mark of a
+// complete restore (a fingerprint and ".restore", 21 characters) behind one of 7, the most
+// Linux gives (4194304); a longer one gives way to its hash (FNV-1a, the same in every
+// version).
 std::string ScratchStem(const std::filesystem::path& projectFile) {
     std::string name = projectFile.filename().string();
     constexpr std::size_t kRest = kScratchStart.size() + 1 + 20 + kScratchEnd.size() + 8;
@@ -287,54 +309,125 @@ std::filesystem::path CompactionScratchFile(const std::filesystem::path& project
            (ScratchStem(projectFile) + std::to_string(pid) + std::string(kScratchEnd));
 }
 
-std::filesystem::path CompleteRestoreFile(const std::filesystem::path& projectFile, long pid) {
+std::optional<std::string> ProjectFileFingerprint(const std::filesystem::path& projectFile) {
+    struct stat info {};
+    if (::stat(projectFile.c_str(), &info) != 0)
+        return std::nullopt;
+    // A descriptor of its own, closed at once, lets go of this process's locks on the file
+    // with it: the callers read it while no connection of theirs is inside a transaction.
+    unsigned char counter[4] = {};
+    const int fd = ::open(projectFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    // A file shorter than a header has no counter: zeros stand for it.
+    const ssize_t got = ::pread(fd, counter, sizeof counter, kChangeCounterOffset);
+    ::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    const auto add = [&](std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    };
+    add(static_cast<std::uint64_t>(info.st_size), 8);
+    add(static_cast<std::uint64_t>(info.st_mtim.tv_sec), 8);
+    add(static_cast<std::uint64_t>(info.st_mtim.tv_nsec), 4);
+    for (const unsigned char c : counter)
+        add(c, 1);
+    static const char digits[] = "0123456789abcdef";
+    std::string fingerprint;
+    for (int shift = 60; fingerprint.size() < kFingerprintDigits; shift -= 4)
+        fingerprint += digits[(hash >> shift) & 0xF];
+    return fingerprint;
+}
+
+std::filesystem::path CompleteRestoreFile(const std::filesystem::path& projectFile, long pid,
+                                          const std::string& fingerprint) {
     std::filesystem::path copy = CompactionScratchFile(projectFile, pid);
+    copy += "." + fingerprint;
     copy += kRestoreMark;
     return copy;
 }
 
-void PutBackStoppedRestores(const std::filesystem::path& projectFile) {
-    const auto project = std::filesystem::absolute(projectFile);
-    const auto dir = DirectoryOf(project);
-    const std::string stem = ScratchStem(project);
-    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
+namespace {
+// A file that begins as every SQLite database does: a copy put back must be one.
+bool IsDatabaseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string header(kDatabaseHeader.size(), '\0');
+    return in.read(header.data(), static_cast<std::streamsize>(header.size())) &&
+           header == kDatabaseHeader;
+}
+
+// A complete restore's copy of the project beside it: the copy, when it was written, and
+// the fingerprint of the project it is to replace (none in a copy of an older version).
+struct CompleteCopy {
+    std::filesystem::file_time_type written;
+    std::filesystem::path file;
+    std::optional<std::string> fingerprint;
+};
+
+// The complete restores' copies of stem's project in dir.
+std::vector<CompleteCopy> CompleteCopies(const std::filesystem::path& dir,
+                                         const std::string& stem) {
+    std::vector<CompleteCopy> copies;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (!name.ends_with(kRestoreMark))
             continue;
         name.resize(name.size() - kRestoreMark.size());
-        if (const auto pid = ScratchProcess(name, stem); pid && !ProcessRuns(*pid)) {
-            std::error_code timeError;
-            const auto time = it->last_write_time(timeError);
-            copies.emplace_back(time, it->path());
+        std::optional<std::string> fingerprint;
+        if (!name.ends_with(kScratchEnd)) {
+            const std::size_t dot = name.rfind('.');
+            if (dot == std::string::npos || name.size() - dot - 1 != kFingerprintDigits ||
+                name.find_first_not_of("0123456789abcdef", dot + 1) != std::string::npos)
+                continue;
+            fingerprint = name.substr(dot + 1);
+            name.resize(dot);
         }
+        if (!ScratchProcess(name, stem))
+            continue;
+        std::error_code timeError;
+        copies.push_back({it->last_write_time(timeError), it->path(), std::move(fingerprint)});
     }
-    // Should several be there, the last one written is the project's latest state.
-    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+}  // namespace
+
+void PutBackStoppedRestores(const std::filesystem::path& projectFile, const ReplaceHooks& hooks) {
+    const auto project = std::filesystem::absolute(projectFile);
+    std::vector<CompleteCopy> copies = CompleteCopies(DirectoryOf(project), ScratchStem(project));
+    if (copies.empty())
+        return;
+    // What the project is now; one that cannot be read leaves every copy to the next open.
+    const std::optional<std::string> now = ProjectFileFingerprint(project);
+    if (!now)
+        return;
+    // The last one written first: should two expect the project as it is, that one holds
+    // the project's latest state.
+    std::sort(copies.begin(), copies.end(),
+              [](const CompleteCopy& a, const CompleteCopy& b) { return a.written > b.written; });
     bool putBack = false;
-    for (const auto& [time, copy] : copies) {
+    for (const CompleteCopy& copy : copies) {
         try {
-            auto lock = FileLock::TryLock(copy);
+            auto lock = FileLock::TryLock(copy.file);
             if (!lock)
                 continue;  // a restore is writing it
-            // The lock makes a missing name anew, empty: nothing to put back then.
-            if (std::filesystem::file_size(copy, ec) == 0 || ec) {
+            // A copy for a project changed since, or of an older version, would undo newer
+            // work; once one is back, the project is none the others expect. The lock makes a
+            // missing name anew, empty: no database to put back then either.
+            if (putBack || copy.fingerprint != now || !IsDatabaseFile(copy.file)) {
                 lock->ReleaseAndRemove();
                 continue;
             }
-            std::filesystem::rename(copy, project, ec);
-            putBack = putBack || !ec;
+            std::error_code ec;
+            std::filesystem::rename(copy.file, project, ec);
+            putBack = !ec;
         } catch (const std::system_error&) {
         }
     }
-    if (!putBack)
-        return;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (putBack)
+        SyncFolder(project, StepsOf(hooks), SyncOf(hooks));
 }
 
 void RemoveCompactionLeftOvers(const std::filesystem::path& projectFile) {
@@ -392,12 +485,8 @@ void ReplaceProjectFile(
     const ReplaceHooks& hooks, Purpose purpose,
     const std::function<void(const std::filesystem::path&, const StepHook&)>& writeCopy,
     std::optional<FileLock> heldScratch = std::nullopt) {
-    const StepHook step = [&](CompactionStep s) {
-        if (hooks.beforeStep)
-            hooks.beforeStep(s);
-    };
-    const SyncFunction sync =
-        hooks.sync ? hooks.sync : [](int fd, const std::filesystem::path&) { return ::fsync(fd); };
+    const StepHook step = StepsOf(hooks);
+    const SyncFunction sync = SyncOf(hooks);
     const auto project = std::filesystem::absolute(projectFile);
     const auto scratch = CompactionScratchFile(project, static_cast<long>(::getpid()));
     std::error_code ec;
@@ -442,29 +531,36 @@ void ReplaceProjectFile(
     }
 
     bool closed = false;
-    // The name of the copy: a restore's copy is marked complete once it is on the disk, so
-    // that the next open puts it back should this process end before the rename.
+    // The name of the copy: a restore's copy is marked complete, with the fingerprint of the
+    // project it replaces, once it is on the disk and nothing writes the project any more, so
+    // that the next open puts it back should this process end before the rename, and only
+    // over the project as this run left it.
     std::filesystem::path copy = scratch;
     try {
         writeCopy(scratch, step);
         // The copy gets the project file's permissions, not the process's defaults.
         std::filesystem::permissions(scratch, std::filesystem::status(project).permissions(), ec);
         SyncCopy(scratch, step, sync, purpose);
-        if (purpose.marked) {
-            std::filesystem::path marked = scratch;
-            marked += kRestoreMark;
-            std::filesystem::rename(scratch, marked, ec);
-            if (ec)
-                throw ProjectFileError(QStringLiteral("无法写入%1后的数据库文件 %2: %3")
-                                           .arg(Word(purpose), FromPath(marked), ErrorText(ec)));
-            copy = marked;
-        }
 
         step(CompactionStep::CloseConnection);
         if (std::filesystem::exists(JournalOf(project)))
             RefuseWhileAWriterWorks(connectionName, project);
         CloseProjectDatabase(connectionName);
         closed = true;
+        if (purpose.marked) {
+            const std::optional<std::string> fingerprint = ProjectFileFingerprint(project);
+            std::filesystem::path marked = scratch;
+            if (fingerprint) {
+                marked = CompleteRestoreFile(project, static_cast<long>(::getpid()), *fingerprint);
+                std::filesystem::rename(scratch, marked, ec);
+            } else {
+                ec = std::error_code(errno, std::generic_category());
+            }
+            if (ec)
+                throw ProjectFileError(QStringLiteral("无法写入%1后的数据库文件 %2: %3")
+                                           .arg(Word(purpose), FromPath(marked), ErrorText(ec)));
+            copy = marked;
+        }
         step(CompactionStep::Replace);
         std::filesystem::rename(copy, project, ec);
         if (ec)
@@ -489,14 +585,10 @@ void ReplaceProjectFile(
     OpenProjectDatabase(FromPath(project), connectionName);
 }
 
-// Writes bytes over the file at path, empty or reserved for them, and ends the file with
-// them, whole or not at all (throws). The reserved blocks are written over, not given back
-// first: a full disk would not have them again.
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes,
-                const OpenFunction& openFile) {
-    // Never with O_TRUNC: that would give the room back to the disk before the bytes are in.
-    const int flags = O_WRONLY | O_CLOEXEC;
-    const int fd = openFile ? openFile(path, flags) : ::open(path.c_str(), flags);
+// Writes bytes over the empty file at path and ends the file with them, whole or not at all
+// (throws).
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     std::size_t written = 0;
     int error = fd < 0 ? errno : 0;
     while (fd >= 0 && written < bytes.size()) {
@@ -592,95 +684,193 @@ ProjectSnapshot TakeProjectSnapshot(QSqlDatabase db) {
 }
 
 namespace {
-// The copy of a restore: the kept bytes.
-void RestoreInto(const QString& connectionName, const ProjectSnapshot& snapshot,
-                 const ReplaceHooks& hooks, std::optional<FileLock> room) {
-    ReplaceProjectFile(
-        connectionName, snapshot.file, hooks, kRestore,
-        [&](const std::filesystem::path& scratch, const StepHook& step) {
-            step(CompactionStep::WriteCopy);
-            {
-                // A read settles what a writer that ended half way left (its journal is
-                // played back and removed), so that no journal is left to be taken for the
-                // restored file's.
-                const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-                SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
-            }
-            WriteBytes(scratch, snapshot.bytes, hooks.open);
-        },
-        std::move(room));
+// A read settles what a writer that ended half way left (its journal is played back and
+// removed), so that no journal is left to be taken for the restored file's.
+void SettleHalfWrittenCommits(const QString& connectionName) {
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    SelectAll(db, QStringLiteral("select count(*) from sqlite_master"));
 }
 
 // The room a restore needs and the room left, in KiB, each rounded up.
 qulonglong KiB(std::uintmax_t bytes) {
     return static_cast<qulonglong>((bytes + 1023) / 1024);
 }
+
+// Copies the first `bytes` bytes of the file open as `from` to the start of the file open as
+// `to`: in the kernel where the file system can (nothing passes through this process's
+// memory), else through a buffer. 0, or the error number.
+int CopyBytes(int from, int to, std::uintmax_t bytes) {
+    off_t in = 0;
+    off_t out = 0;
+    bool inKernel = true;
+    std::vector<char> buffer;
+    while (static_cast<std::uintmax_t>(in) < bytes) {
+        const std::uintmax_t left = bytes - static_cast<std::uintmax_t>(in);
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(from, &in, to, &out, left, 0);
+            if (n > 0)
+                continue;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 &&
+                (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                buffer.resize(std::size_t{1} << 16);
+                continue;
+            }
+            // A file shorter than its size under the read lock is no file to keep.
+            return n < 0 ? errno : EIO;
+        }
+        const ssize_t n =
+            ::pread(from, buffer.data(), std::min<std::uintmax_t>(left, buffer.size()), in);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::pwrite(to, buffer.data() + written,
+                                       static_cast<std::size_t>(n - written), out + written);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            written += w;
+        }
+        in += n;
+        out += n;
+    }
+    return 0;
+}
 }  // namespace
 
 void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
                         const ReplaceHooks& hooks) {
-    RestoreInto(connectionName, snapshot, hooks, std::nullopt);
+    ReplaceProjectFile(connectionName, snapshot.file, hooks, kRestore,
+                       [&](const std::filesystem::path& scratch, const StepHook& step) {
+                           step(CompactionStep::WriteCopy);
+                           SettleHalfWrittenCommits(connectionName);
+                           WriteBytes(scratch, snapshot.bytes);
+                       });
 }
 
-void RestoreProjectFile(const QString& connectionName, const ProjectSnapshot& snapshot,
-                        RestoreRoom& room, const ReplaceHooks& hooks) {
-    RestoreInto(connectionName, snapshot, hooks, std::exchange(room.lock_, std::nullopt));
+void RestoreProjectFile(const QString& connectionName, RestoreRoom& room,
+                        const ReplaceHooks& hooks) {
+    // The kept bytes are in the room since the room was taken: it takes the project's place.
+    ReplaceProjectFile(
+        connectionName, room.project_, hooks, kRestore,
+        [&](const std::filesystem::path&, const StepHook& step) {
+            step(CompactionStep::WriteCopy);
+            SettleHalfWrittenCommits(connectionName);
+        },
+        std::exchange(room.lock_, std::nullopt));
 }
 
-RestoreRoom RestoreRoom::Reserve(const ProjectSnapshot& snapshot, const ReplaceHooks& hooks,
-                                 std::uintmax_t runRoom) {
-    const std::uintmax_t keep = snapshot.bytes.size();
-    const std::uintmax_t needed = std::max(runRoom, keep);
-    const auto scratch = CompactionScratchFile(snapshot.file, static_cast<long>(::getpid()));
-    // What stopped compactions and computations left gives its room back first.
-    RemoveCompactionLeftOvers(snapshot.file);
-    std::optional<FileLock> lock;
-    int error = 0;
+RestoreRoom RestoreRoom::Keep(QSqlDatabase db, const ReplaceHooks& hooks, const RunRoom& runRoom) {
+    // A plain Begin: inside a transaction of the connection's own it fails, where the file
+    // may hold pages of that transaction already. The project is read through a descriptor
+    // of its own, closed only after the Rollback: a close of any descriptor of the file lets
+    // go of every lock this process holds on it, the shared lock of the read transaction
+    // among them.
+    int project = -1;
+    Exec(db, QStringLiteral("Begin"));
+    std::optional<RestoreRoom> room;
     try {
-        lock = FileLock::TryLock(scratch);
-    } catch (const std::system_error& e) {
-        error = e.code().value();
-    }
-    if (!error && !lock)
-        throw ProjectFileError(QStringLiteral("恢复用的临时文件 %1 正被另一个程序使用,请稍后再试")
-                                   .arg(FromPath(scratch)));
-    if (!error) {
-        const int fd = ::open(scratch.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-        } else {
-            if (needed > 0)
-                error = hooks.allocate ? hooks.allocate(fd, scratch, needed)
-                                       : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
-            // The rest of the run's room back to the disk, for the journal, the results and
-            // the compaction to take in their turn.
-            if (!error && needed > keep && ::ftruncate(fd, static_cast<off_t>(keep)) != 0)
+        // The read takes the shared lock (no writer commits until the end of the transaction)
+        // and rolls back what a writer that ended half way left.
+        const auto files =
+            SelectAll(db, QStringLiteral("select (select file from pragma_database_list where "
+                                         "name='main'), (select count(*) from sqlite_master)"));
+        if (files.empty() || files.front().value(0).toString().isEmpty())
+            throw DatabaseError(
+                QStringLiteral("连接 %1 没有打开的项目文件").arg(db.connectionName()));
+        const auto file = std::filesystem::absolute(ToPath(files.front().value(0).toString()));
+        struct stat info {};
+        project = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (project < 0 || ::fstat(project, &info) != 0)
+            throw ProjectFileError(QStringLiteral("无法读取项目文件 %1").arg(FromPath(file)));
+        const auto keep = static_cast<std::uintmax_t>(info.st_size);
+
+        std::uintmax_t needed = std::max(runRoom ? runRoom(file, keep, false) : 0, keep);
+        const auto scratch = CompactionScratchFile(file, static_cast<long>(::getpid()));
+        // What stopped compactions and computations left gives its room back first.
+        RemoveCompactionLeftOvers(file);
+        std::optional<FileLock> lock;
+        int error = 0;
+        try {
+            lock = FileLock::TryLock(scratch);
+        } catch (const std::system_error& e) {
+            error = e.code().value();
+        }
+        if (!error && !lock)
+            throw ProjectFileError(
+                QStringLiteral("恢复用的临时文件 %1 正被另一个程序使用,请稍后再试")
+                    .arg(FromPath(scratch)));
+        if (!error) {
+            const int fd = ::open(scratch.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+            if (fd < 0) {
                 error = errno;
-            ::close(fd);
+            } else {
+                // The project's bytes are readable by whom the project's are, no more.
+                ::fchmod(fd, info.st_mode & 07777);
+                const auto allocate = [&] {
+                    return needed == 0      ? 0
+                           : hooks.allocate ? hooks.allocate(fd, scratch, needed)
+                                            : ::posix_fallocate(fd, 0, static_cast<off_t>(needed));
+                };
+                error = allocate();
+                if ((error == ENOSPC || error == EDQUOT) && runRoom) {
+                    // What a failed allocation took goes back first.
+                    const std::uintmax_t closer = std::max(runRoom(file, keep, true), keep);
+                    if (closer < needed && ::ftruncate(fd, 0) == 0) {
+                        needed = closer;
+                        error = allocate();
+                    }
+                }
+                // The project's bytes into the blocks taken for them, and the rest of the
+                // run's room back to the disk, for the journal, the results and the
+                // compaction to take in their turn.
+                if (!error)
+                    error = CopyBytes(project, fd, keep);
+                if (!error && ::ftruncate(fd, static_cast<off_t>(keep)) != 0)
+                    error = errno;
+                if (::close(fd) != 0 && !error)
+                    error = errno;
+            }
+            if (error)
+                lock->ReleaseAndRemove();
+        }
+        if (error == ENOSPC || error == EDQUOT) {
+            struct statvfs disk {};
+            const auto folder = file.parent_path();
+            const std::uintmax_t left =
+                ::statvfs(folder.c_str(), &disk) == 0
+                    ? static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize
+                    : 0;
+            throw ProjectFileError(
+                QStringLiteral("磁盘已满,无法计算:项目文件 %1 所在的磁盘只剩 %2 KB 可用空间,"
+                               "计算至少需要 %3 KB(计算中止时恢复项目文件的副本、删除上次计算"
+                               "结果的日志、计算结果和压缩项目文件的副本)。请清理磁盘后重新计算!")
+                    .arg(FromPath(file), QString::number(KiB(left)), QString::number(KiB(needed))));
         }
         if (error)
-            lock->ReleaseAndRemove();
+            throw ProjectFileError(
+                QStringLiteral("无法建立恢复用的临时文件 %1: %2。计算中止时无法恢复项目文件,"
+                               "未进行计算。")
+                    .arg(FromPath(scratch),
+                         ErrorText(std::error_code(error, std::generic_category()))));
+        room.emplace(RestoreRoom(std::move(*lock), file, keep));
+    } catch (...) {
+        try {
+            Exec(db, QStringLiteral("Rollback"));
+        } catch (const DatabaseError&) {
+        }
+        if (project >= 0)
+            ::close(project);
+        throw;
     }
-    if (error == ENOSPC || error == EDQUOT) {
-        struct statvfs disk {};
-        const auto folder = snapshot.file.parent_path();
-        const std::uintmax_t left = ::statvfs(folder.c_str(), &disk) == 0
-                                        ? static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize
-                                        : 0;
-        throw ProjectFileError(
-            QStringLiteral("磁盘已满,无法计算:项目文件 %1 所在的磁盘只剩 %2 KB 可用空间,"
-                           "计算至少需要 %3 KB(计算中止时恢复项目文件的副本、删除上次计算结果"
-                           "的日志、计算结果和压缩项目文件的副本)。请清理磁盘后重新计算!")
-                .arg(FromPath(snapshot.file), QString::number(KiB(left)),
-                     QString::number(KiB(needed))));
-    }
-    if (error)
-        throw ProjectFileError(
-            QStringLiteral("无法建立恢复用的临时文件 %1: %2。计算中止时无法恢复项目文件,"
-                           "未进行计算。")
-                .arg(FromPath(scratch),
-                     ErrorText(std::error_code(error, std::generic_category()))));
-    return RestoreRoom(std::move(*lock));
+    Exec(db, QStringLiteral("Rollback"));
+    ::close(project);
+    return std::move(*room);
 }
 
 void RestoreRoom::release() {

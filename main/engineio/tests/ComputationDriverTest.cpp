@@ -668,7 +668,8 @@ TEST_F(DriverTest, AMovedProjectOrAPathTooLongIsRefusedBeforeAnythingIsWritten) 
 
 // A compaction that finds no room for its copy leaves the computed project as it is: the run
 // completes, cjxs.out is read back all the same (also a frequency beyond its field), and the
-// error box says in words that the results are stored and only the compaction failed.
+// information box (no error box) says in words that the results are stored and only the
+// compaction failed.
 TEST_F(DriverTest, ACompactionWithoutRoomStillCompletesTheRun) {
     const struct {
         const char* error;
@@ -691,7 +692,8 @@ TEST_F(DriverTest, ACompactionWithoutRoomStillCompletesTheRun) {
         host.onCompact = [&] { throw DatabaseError(QString::fromUtf8(c.error)); };
 
         EXPECT_EQ(run(), RunEnd::Completed);
-        EXPECT_EQ(host.errors, QStringList{QStringLiteral("错误|") + QString::fromUtf8(c.said)});
+        EXPECT_EQ(host.messages, QStringList{QString::fromUtf8(c.said)});
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join('\n').toStdString();
         EXPECT_TRUE(host.events.contains(QStringLiteral("pages")));
         const QSqlRecord control = FirstRow(host.db, QStringLiteral("控制信息"));
         EXPECT_DOUBLE_EQ(DoubleField(control, QStringLiteral("简支梁结构基频")), 100);

@@ -2,6 +2,7 @@
 // Forsel of the build (a fake one when it has not been built) and a fake second engine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,13 +13,16 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "main/dialogs/CheckDB.h"
+#include "main/engineio/ComputationRoom.h"
 #include "main/forms/FileDialogs.h"
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectDb.h"
 #include "main/testsupport/MainFormTestSupport.h"
 #include "main/testsupport/ProjectFixture.h"
@@ -1035,6 +1039,58 @@ TEST_F(ComputeCommand, AnEngineStopLeavesTheComputedProjectAsItWas) {
     }
 }
 
+// A program killed while it put its project back after a stopped run, once the copy was
+// marked complete; at the next open another process has the killed one's number (numbers
+// come round again, after a restart most of all). The copy is the project as it was before
+// the stopped run and the project is as that run left it: the copy is put back at this open.
+// The edit and the computation that follow are the user's newest work, and no later open,
+// that number free by then, puts anything over them.
+TEST_F(ComputeCommand, ARestoresCopyNeverUndoesTheWorkThatFollowsIt) {
+    project_ = MakeProject(dir_.path(),
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                           "tgirder30.vty");
+    const std::string beforeRun = ReadBytes(project_);
+    // What the stopped run left: its date in the notes.
+    vantry::testing::ExecSql(project_, "update 注释信息 set 计算日期='2024年1月1日';");
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    const fs::path copy = vantry::CompleteRestoreFile(
+        project_, static_cast<long>(other), vantry::ProjectFileFingerprint(project_).value());
+    std::ofstream(copy, std::ios::binary) << beforeRun;
+    const auto open = [&] {
+        form_ = std::make_unique<TFrm_Main>();
+        files_.queueAnswer(QString::fromStdString(project_.string()));
+        Driver().trigger("OpenProject");
+        EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+        messages_.clear();
+    };
+    open();
+    EXPECT_TRUE(ReadBytes(project_) == beforeRun);
+    EXPECT_FALSE(fs::exists(copy));
+
+    ASSERT_EQ(query("select 结构重要性系数 from 控制信息"), "1.0");
+    vantry::testing::ExecSql(project_, "update 控制信息 set 结构重要性系数=1.1;");
+    ASSERT_TRUE(useForselOfTheBuild());
+    fakeEngine("Tendra.dll", "exit 232");
+    Driver().compute();
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.texts().join('\n').toStdString();
+    form_.reset();
+    const std::string computed = ReadBytes(project_);
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+
+    open();
+    EXPECT_TRUE(ReadBytes(project_) == computed);
+    EXPECT_EQ(query("select 结构重要性系数 from 控制信息"), "1.1");
+    EXPECT_NE(query("select count(*) from 内力表"), "0");
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("_$$$.")) << entry.path();
+}
+
 namespace {
 
 // Runs the shell script with its arguments as root of a user and mount namespace of its own
@@ -1075,14 +1131,17 @@ struct SmallDiskRun {
     long long leftBytes = 0;  // free before the run, as the disk said
 };
 
+// With onlyTheRestoreRoom the run takes, before it writes, only the room of its restore copy
+// (f5_driver --only-the-restore-room): what it really needs shows.
 SmallDiskRun RunOnSmallDisk(const fs::path& work, const fs::path& programDir,
-                            const fs::path& project, int sizeKiB, int leftKiB) {
+                            const fs::path& project, int sizeKiB, int leftKiB,
+                            bool onlyTheRestoreRoom = false) {
     const std::string script =
         "set -e; mnt=$1; out=$2; mount -t tmpfs -o size=$3k tmpfs \"$mnt\"; "
         "cp \"$4\" \"$mnt/t.vty\"; avail=$(df -B1 --output=avail \"$mnt\" | tail -n 1); "
         "head -c $((avail - $5 * 1024)) /dev/zero > \"$mnt/filler\"; "
         "df -B1 --output=avail \"$mnt\" | tail -n 1 > \"$out/left\"; "
-        "set +e; \"$6\" \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
+        "set +e; \"$6\" $8 \"$7\" \"$mnt/t.vty\" > /dev/null 2> \"$out/stderr\"; echo $? > "
         "\"$out/status\"; cp \"$mnt/t.vty\" \"$out/after.vty\"; ls -A \"$mnt\" > \"$out/listing\"";
     const fs::path mnt = work / "disk";
     const fs::path out = work / "out";
@@ -1093,7 +1152,8 @@ SmallDiskRun RunOnSmallDisk(const fs::path& work, const fs::path& programDir,
     SmallDiskRun run;
     if (RunInOwnMountNamespace(
             script, {mnt.string(), out.string(), std::to_string(sizeKiB), project.string(),
-                     std::to_string(leftKiB), driver, programDir.string()}) != 0)
+                     std::to_string(leftKiB), driver, programDir.string(),
+                     onlyTheRestoreRoom ? "--only-the-restore-room" : ""}) != 0)
         return run;
     run.status = std::stoi(ReadBytes(out / "status"));
     run.said = ReadBytes(out / "stderr");
@@ -1116,9 +1176,9 @@ int RoomAskedFor(const std::string& said) {
 // may mount one): the computed T-girder (220 KB) that Tendra stops. With less room left
 // than the run takes at its most (the copy that would put the project back, the drops'
 // journal, the results, the compaction's copy) the run is refused before anything is
-// written, naming that room, however little is missing; with that room the run goes ahead
-// and the stop puts the project back into the room taken for it. Each time the project
-// keeps its bytes and nothing is left beside it.
+// written, naming that room, however little is missing; with that room the run goes ahead,
+// the project kept from the start in the room taken for it, and the stop renames that room
+// over the project. Each time the project keeps its bytes and nothing is left beside it.
 TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
     if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
         0)
@@ -1165,7 +1225,10 @@ TEST_F(ComputeCommand, ANearlyFullDiskKeepsTheProjectWhenTendraStops) {
 // The room a nearly full disk is asked for covers the whole run: with a KiB less the run is
 // refused before anything is written; with that room it computes and compacts without a
 // word of a full disk. A computed project is foreseen from its last results, a project never
-// computed from its input: both examples, as shipped and computed.
+// computed from its counts, within a fifth of what its run needs: with a fifth less than the
+// room asked for, the run taking only its restore copy's room before it writes does not get
+// through; and the rows foreseen in each table are at least those the engines wrote. Both
+// examples, as shipped and computed.
 TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
     if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
         0)
@@ -1185,6 +1248,14 @@ TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
                 ASSERT_EQ(status, 0) << errors;
             }
             const std::string before = ReadBytes(project_);
+            std::vector<vantry::engineio::ForeseenTable> foreseen;
+            {
+                QSqlDatabase db = vantry::OpenProjectDatabase(
+                    QString::fromStdString(project_.string()), QStringLiteral("foreseen"));
+                foreseen =
+                    vantry::engineio::ForeseeResultTables(db, vantry::ReadControlRow(db), 4096);
+            }
+            vantry::CloseProjectDatabase(QStringLiteral("foreseen"));
             const int needed =
                 RoomAskedFor(RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, 60).said);
             ASSERT_GT(needed, 60);
@@ -1202,7 +1273,104 @@ TEST_F(ComputeCommand, TheRoomAskedForOfANearlyFullDiskCoversTheWholeRun) {
             EXPECT_EQ(computed.said.find("磁盘"), std::string::npos) << computed.said;
             EXPECT_EQ(computed.listing, "filler\nt.vty\n");
             EXPECT_NE(QueryText(dir_ / "out" / "after.vty", "select count(*) from 内力表"), "0");
+            for (const auto& table : foreseen) {
+                SCOPED_TRACE(std::string(table.name));
+                const std::string written =
+                    QueryText(dir_ / "out" / "after.vty",
+                              "select count(*) from [" + std::string(table.name) + "]");
+                EXPECT_LE(std::stoull(written), table.rows);
+            }
+            if (!computedBefore) {
+                // The tables the run added are those foreseen.
+                const auto tables = [](const fs::path& file) {
+                    std::set<std::string> names;
+                    std::string all =
+                        QueryText(file,
+                                  "select group_concat(name, '|') from sqlite_master where "
+                                  "type='table'");
+                    for (std::size_t at = 0; at != std::string::npos;) {
+                        const std::size_t bar = all.find('|', at);
+                        names.insert(all.substr(at, bar == std::string::npos ? bar : bar - at));
+                        at = bar == std::string::npos ? bar : bar + 1;
+                    }
+                    return names;
+                };
+                std::set<std::string> added;
+                const auto shipped = tables(project_);
+                for (const std::string& name : tables(dir_ / "out" / "after.vty"))
+                    if (!shipped.contains(name))
+                        added.insert(name);
+                std::set<std::string> names;
+                for (const auto& table : foreseen)
+                    names.insert(std::string(table.name));
+                EXPECT_EQ(added, names);
+
+                // need ≥ needed / 1.2: with less the run does not compute and compact.
+                const int short_ = (needed * 5 + 5) / 6 - 1;
+                const SmallDiskRun tooLittle =
+                    RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, short_, true);
+                EXPECT_TRUE(tooLittle.status != 0 ||
+                            tooLittle.said.find("磁盘") != std::string::npos)
+                    << needed << " KiB asked for, the run got through with " << short_;
+            }
         }
+}
+
+// After a design outcome of Tendra (钢束根数不够!) only Forsel's tables are left; the user
+// gives the tendons back their area and presses F5 again. The room asked for covers every
+// table the engines write, not only those the stopped run left: at each free room from 200
+// to 400 KiB the run is refused before anything is written, always with one and the same
+// figure, or it computes and compacts, without a word of a full disk. Every block of the disk
+// is tried up to 24 KiB past the figure, where a figure too small would let runs through
+// whose compaction finds no room; beyond, every 20 KiB.
+TEST_F(ComputeCommand, AfterADesignOutcomeF5AsksForTheRoomOfEveryResultTable) {
+    if (RunInOwnMountNamespace("mount -t tmpfs -o size=64k tmpfs \"$1\"", {dir_.path().string()}) !=
+        0)
+        GTEST_SKIP() << "no mount namespace of its own for a small file system (unshare -rm)";
+    ASSERT_TRUE(useForselOfTheBuild());
+    for (const char* engine : {"Tendra.dll", "Armaton.dll"})
+        fs::copy_file(fs::path(LARKSPAN_BIN_DIR) / engine, programDir_ / engine);
+    project_ = MakeProject(dir_.path(),
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                           "tgirder30.vty");
+    const std::string area = query("select 钢束面积 from 边梁第1层钢束信息");
+    for (const char* layer : {"边梁第1层钢束信息", "边梁第2层钢束信息", "边梁第3层钢束信息"})
+        vantry::testing::ExecSql(project_,
+                                 std::string("update ") + layer + " set 钢束面积=0.00001;");
+    const auto [stopped, said] = RunF5Driver(programDir_, project_, dir_ / "f5.err");
+    ASSERT_EQ(stopped, 1) << said;
+    ASSERT_NE(said.find("钢束根数不够!"), std::string::npos) << said;
+    ASSERT_EQ(query("select count(*) from sqlite_master where name in ('内力表','节线特性表')"),
+              "1");
+    for (const char* layer : {"边梁第1层钢束信息", "边梁第2层钢束信息", "边梁第3层钢束信息"})
+        vantry::testing::ExecSql(project_,
+                                 std::string("update ") + layer + " set 钢束面积=" + area + ";");
+    const std::string before = ReadBytes(project_);
+
+    int figure = 0;
+    for (int left = 200; left <= 400; left += figure != 0 && left >= figure + 24 ? 20 : 4) {
+        SCOPED_TRACE(std::to_string(left) + " KiB left");
+        const SmallDiskRun run = RunOnSmallDisk(dir_.path(), programDir_, project_, 1024, left);
+        EXPECT_EQ(run.listing, "filler\nt.vty\n");
+        if (run.status == 1) {
+            EXPECT_NE(run.said.find("磁盘已满,无法计算:项目文件 "), std::string::npos) << run.said;
+            if (figure == 0)
+                figure = RoomAskedFor(run.said);
+            EXPECT_EQ(RoomAskedFor(run.said), figure) << run.said;
+            EXPECT_GT(figure, left);
+            EXPECT_TRUE(run.after == before);
+        } else {
+            EXPECT_EQ(run.status, 0) << run.said;
+            EXPECT_EQ(run.said.find("磁盘"), std::string::npos) << run.said;
+            EXPECT_LE(figure, left);
+            EXPECT_EQ(QueryText(dir_ / "out" / "after.vty",
+                                "select count(*) from sqlite_master where name in "
+                                "('内力表','节线特性表','材料数量表')"),
+                      "3");
+        }
+    }
+    EXPECT_GT(figure, 200);
+    EXPECT_LT(figure, 400);
 }
 
 // A project path with a line break is refused before anything is written, in the window and

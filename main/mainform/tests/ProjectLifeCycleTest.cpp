@@ -253,8 +253,10 @@ TEST_F(ProjectLifeCycle, AKilledRestoresCompleteCopyIsPutBackAtTheOpenAndAnIncom
         vantry::testing::ExecSql(file, "update 注释信息 set 桥梁名称='乙桥';");
         const auto after = ReadBytes(file);
         ASSERT_NE(before, after);
-        const fs::path copy = complete ? vantry::CompleteRestoreFile(file, ended)
-                                       : vantry::CompactionScratchFile(file, ended);
+        const fs::path copy = complete
+                                  ? vantry::CompleteRestoreFile(
+                                        file, ended, vantry::ProjectFileFingerprint(file).value())
+                                  : vantry::CompactionScratchFile(file, ended);
         std::ofstream(copy, std::ios::binary)
             << (complete ? before : before.substr(0, before.size() / 2));
 

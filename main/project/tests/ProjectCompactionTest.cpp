@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -248,21 +249,27 @@ TEST_F(ProjectCompaction, ARestorePutsBackTheKeptBytes) {
     EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
 }
 
-// A restore's copy is marked complete (renamed to its ".restore" name) only once it is on the
-// disk, and holds the kept bytes under that name up to its rename over the project; a
+// A restore's copy is marked complete (renamed to its ".restore" name, with the fingerprint of
+// the project it replaces) only once it is on the disk and the project's connection is
+// closed, and holds the kept bytes under that name up to its rename over the project; a
 // compaction's copy is never marked.
 TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
     const fs::path scratch = OwnScratch(file_);
-    const fs::path marked = CompleteRestoreFile(file_, static_cast<long>(::getpid()));
-    EXPECT_EQ(marked.filename().string(), scratch.filename().string() + ".restore");
     for (const bool restore : {true, false}) {
         SCOPED_TRACE(restore ? "restore" : "compaction");
         QSqlDatabase db = QSqlDatabase::database(kConn, false);
         const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
         Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
         db = QSqlDatabase();
+        const auto fingerprint = ProjectFileFingerprint(file_);
+        ASSERT_TRUE(fingerprint);
+        const fs::path marked =
+            CompleteRestoreFile(file_, static_cast<long>(::getpid()), *fingerprint);
+        EXPECT_EQ(marked.filename().string(),
+                  scratch.filename().string() + "." + *fingerprint + ".restore");
         std::vector<std::string> atSync;
         std::vector<std::string> atClose;
+        std::vector<std::string> atReplace;
         ReplaceHooks hooks;
         hooks.sync = [&](int fd, const fs::path& path) {
             if (!fs::is_directory(path))
@@ -270,9 +277,11 @@ TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
             return ::fsync(fd);
         };
         hooks.beforeStep = [&](CompactionStep s) {
-            if (s != CompactionStep::CloseConnection)
+            if (s == CompactionStep::CloseConnection)
+                atClose = Listing(dir_.path());
+            if (s != CompactionStep::Replace)
                 return;
-            atClose = Listing(dir_.path());
+            atReplace = Listing(dir_.path());
             if (restore) {
                 EXPECT_TRUE(ReadBytes(marked) == snapshot.bytes);
             }
@@ -289,7 +298,8 @@ TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
             return names;
         };
         EXPECT_EQ(atSync, beside(scratch));
-        EXPECT_EQ(atClose, beside(restore ? marked : scratch));
+        EXPECT_EQ(atClose, beside(scratch));
+        EXPECT_EQ(atReplace, beside(restore ? marked : scratch));
         EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{project});
         if (restore) {
             EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
@@ -297,28 +307,97 @@ TEST_F(ProjectCompaction, OnlyARestoresCopyOnTheDiskIsMarkedComplete) {
     }
 }
 
-// The open puts back only the complete copy of a restore whose process has ended and that
-// nobody holds: not that of a process still running, nor one a restore is writing.
-TEST_F(ProjectCompaction, OnlyAnEndedProcesssCompleteRestoreIsPutBack) {
+// The open puts a complete copy back only over the project as the stopped run left it, told
+// by the fingerprint the copy carries: whatever process number its name has, and newest
+// first should two expect the project as it is. A copy of a project changed since (its work
+// is newer), one of an older version without a fingerprint and one that is no database only
+// go. The folder is synced once a copy has taken the project's name; nothing is left beside
+// the project.
+TEST_F(ProjectCompaction, TheOpenPutsBackOnlyACopyMadeForTheProjectAsItIs) {
     CloseProjectDatabase(kConn);
-    const auto bytes = ReadBytes(file_);
-    const fs::path running = CompleteRestoreFile(file_, static_cast<long>(::getppid()));
-    const fs::path held = CompleteRestoreFile(file_, vantry::testing::EndedProcessId());
-    std::ofstream(running, std::ios::binary) << "running";
-    std::ofstream(held, std::ios::binary) << "held";
+    // Two states before the project's present one: the bytes of the copies, and, for the
+    // second, the fingerprint of a project since changed.
+    const std::string first = ReadBytes(file_);
+    vantry::testing::ExecSql(file_, "delete from 第1类截面参数 where 变宽点序号 > 200");
+    const std::string second = ReadBytes(file_);
+    const std::string changedSince = ProjectFileFingerprint(file_).value();
+    vantry::testing::ExecSql(file_, "delete from 第1类截面参数 where 变宽点序号 > 100");
+    const std::string present = ReadBytes(file_);
+
+    enum class Expects { ThePresent, AProjectChangedSince, Nothing };
+    struct Copy {
+        const std::string* bytes;
+        Expects expects;
+        long pid;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Copy> copies;  // the oldest first
+        const std::string* after;  // the project afterwards
+    };
+    const long running = static_cast<long>(::getppid());
+    const long ended = vantry::testing::EndedProcessId();
+    const std::string empty;
+    const Case cases[] = {
+        {"two for the present: the newer",
+         {{&first, Expects::ThePresent, ended}, {&second, Expects::ThePresent, running}},
+         &second},
+        {"the older for the present",
+         {{&first, Expects::ThePresent, running}, {&second, Expects::AProjectChangedSince, ended}},
+         &first},
+        {"the newer for the present",
+         {{&first, Expects::AProjectChangedSince, ended}, {&second, Expects::ThePresent, ended}},
+         &second},
+        {"changed since", {{&first, Expects::AProjectChangedSince, running}}, &present},
+        {"an older version's", {{&first, Expects::Nothing, ended}}, &present},
+        {"empty", {{&empty, Expects::ThePresent, ended}}, &present},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << present;
+        const std::string now = ProjectFileFingerprint(file_).value();
+        auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const Copy& copy : c.copies) {
+            fs::path name;
+            if (copy.expects == Expects::Nothing)
+                name = CompactionScratchFile(file_, copy.pid).string() + ".restore";
+            else
+                name = CompleteRestoreFile(
+                    file_, copy.pid, copy.expects == Expects::ThePresent ? now : changedSince);
+            std::ofstream(name, std::ios::binary) << *copy.bytes;
+            fs::last_write_time(name, written += std::chrono::minutes(1));
+        }
+        std::vector<CompactionStep> steps;
+        std::vector<Synced> syncs;
+
+        PutBackStoppedRestores(file_, Watching(file_, steps, syncs));
+
+        EXPECT_TRUE(ReadBytes(file_) == *c.after);
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+        if (c.after == &present) {
+            EXPECT_TRUE(syncs.empty());
+        } else {
+            EXPECT_EQ(steps, std::vector<CompactionStep>{CompactionStep::SyncFolder});
+            ASSERT_EQ(syncs.size(), 1u);
+            EXPECT_TRUE(syncs[0].folder);
+            EXPECT_EQ(syncs[0].inode, Inode(dir_.path()));
+            EXPECT_EQ(syncs[0].projectNode, Inode(file_));
+        }
+    }
+
+    // A copy a restore is writing right now is left alone, whatever it expects.
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << present;
+    const fs::path held = CompleteRestoreFile(file_, ended, ProjectFileFingerprint(file_).value());
+    std::ofstream(held, std::ios::binary) << first;
     {
         auto lock = FileLock::TryLock(held);
         ASSERT_TRUE(lock);
         PutBackStoppedRestores(file_);
-        EXPECT_TRUE(ReadBytes(file_) == bytes);
-        EXPECT_TRUE(fs::exists(running));
+        EXPECT_TRUE(ReadBytes(file_) == present);
         EXPECT_TRUE(fs::exists(held));
     }
-    fs::remove(running);
     PutBackStoppedRestores(file_);
-    EXPECT_EQ(ReadBytes(file_), "held");
-    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
-    std::ofstream(file_, std::ios::binary) << bytes;
+    EXPECT_TRUE(ReadBytes(file_) == first);
     OpenProjectDatabase(FromPath(file_), kConn);
 }
 
@@ -329,7 +408,9 @@ TEST_F(ProjectCompaction, NoSnapshotInsideATransaction) {
     Exec(db, QStringLiteral("Begin"));
     Exec(db, QStringLiteral("delete from 第1类截面参数"));
     EXPECT_THROW(TakeProjectSnapshot(db), DatabaseError);
+    EXPECT_THROW(RestoreRoom::Keep(db), DatabaseError);
     Exec(db, QStringLiteral("Rollback"));
+    EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
 }
 
 // A restore that fails at any step leaves the project file as the stopped run left it, whole,
@@ -371,32 +452,40 @@ TEST_F(ProjectCompaction, ARestoreThatFailsLeavesTheProjectAsItWas) {
     EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
 }
 
-// The room for a restore is the scratch file of this process with the snapshot's bytes on
-// the disk, held against the removal of left-overs; the restore writes into those blocks
-// and renames that very file over the project. A restore that fails, and a release, give
-// the room back.
-TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
+// The room for a restore is the scratch file of this process, holding the project's bytes
+// from the moment it is taken on, on blocks of its own, and held against the removal of
+// left-overs; whatever is written to the project afterwards, the restore renames that very
+// file over the project. A restore that fails, and a release, give the room back.
+TEST_F(ProjectCompaction, TheRoomKeepsTheProjectAndTakesItsPlaceAtTheRestore) {
     QSqlDatabase db = QSqlDatabase::database(kConn, false);
-    const ProjectSnapshot snapshot = TakeProjectSnapshot(db);
+    // A project of its owner's alone: the bytes kept are as private as the project.
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string kept = ReadBytes(file_);
     const fs::path scratch = OwnScratch(file_);
     // The run's room (a MiB more, the second time) is taken at once and all but the copy's
     // given back.
     const std::uintmax_t more = std::uintmax_t{1} << 20;
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failing" : "restoring");
-        RestoreRoom room =
-            RestoreRoom::Reserve(snapshot, {}, fails ? snapshot.bytes.size() + more : 0);
+        RestoreRoom room = RestoreRoom::Keep(
+            db, {},
+            [&](const fs::path&, std::uintmax_t bytes, bool) { return fails ? bytes + more : 0; });
         ASSERT_TRUE(room.held());
+        EXPECT_EQ(room.project(), fs::absolute(file_));
+        EXPECT_EQ(room.keptBytes(), kept.size());
         struct stat info {};
         ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
-        EXPECT_EQ(static_cast<std::size_t>(info.st_size), snapshot.bytes.size());
+        EXPECT_TRUE(ReadBytes(scratch) == kept);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
         // Its blocks are on the disk (512-byte units), not a hole to be filled later.
-        EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, snapshot.bytes.size());
-        EXPECT_LT(static_cast<std::uintmax_t>(info.st_blocks) * 512, snapshot.bytes.size() + more);
+        EXPECT_GE(static_cast<std::size_t>(info.st_blocks) * 512, kept.size());
+        EXPECT_LT(static_cast<std::uintmax_t>(info.st_blocks) * 512, kept.size() + more);
         RemoveCompactionLeftOvers(file_);
         EXPECT_TRUE(fs::exists(scratch));
         Exec(db, QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
+        Exec(db, QStringLiteral("vacuum"));
         const auto changed = ReadBytes(file_);
+        EXPECT_TRUE(ReadBytes(scratch) == kept);
         db = QSqlDatabase();
         ReplaceHooks hooks;
         if (fails)
@@ -406,11 +495,11 @@ TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
             };
 
         if (fails) {
-            EXPECT_THROW(RestoreProjectFile(kConn, snapshot, room, hooks), ProjectFileError);
+            EXPECT_THROW(RestoreProjectFile(kConn, room, hooks), ProjectFileError);
             EXPECT_TRUE(ReadBytes(file_) == changed);
         } else {
-            RestoreProjectFile(kConn, snapshot, room, hooks);
-            EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
+            RestoreProjectFile(kConn, room, hooks);
+            EXPECT_TRUE(ReadBytes(file_) == kept);
             struct stat now {};
             ASSERT_EQ(::stat(file_.c_str(), &now), 0);
             EXPECT_EQ(now.st_ino, info.st_ino);
@@ -420,38 +509,10 @@ TEST_F(ProjectCompaction, ARestoreWritesIntoTheRoomTakenForIt) {
         EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
         db = QSqlDatabase::database(kConn, false);
     }
-    RestoreRoom room = RestoreRoom::Reserve(snapshot);
+    RestoreRoom room = RestoreRoom::Keep(db);
     room.release();
     EXPECT_FALSE(room.held());
     EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
-}
-
-// The restore writes into the room taken for it as it stands: once its copy is open for the
-// kept bytes, the file still holds the room's blocks. Opened with truncation, the blocks would
-// go back to the disk before the bytes are in, for whatever else writes meanwhile to take.
-TEST_F(ProjectCompaction, ARestoreOpensItsRoomWithoutGivingItBack) {
-    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
-    const fs::path scratch = OwnScratch(file_);
-    RestoreRoom room = RestoreRoom::Reserve(snapshot);
-    Exec(QSqlDatabase::database(kConn, false),
-         QStringLiteral("delete from 第1类截面参数 where 变宽点序号 > 100"));
-    int opens = 0;
-    struct stat opened {};
-    ReplaceHooks hooks;
-    hooks.open = [&](const fs::path& path, int flags) {
-        ++opens;
-        EXPECT_EQ(path, scratch);
-        const int fd = ::open(path.c_str(), flags);
-        if (fd >= 0)
-            ::fstat(fd, &opened);
-        return fd;
-    };
-    RestoreProjectFile(kConn, snapshot, room, hooks);
-    EXPECT_TRUE(ReadBytes(file_) == snapshot.bytes);
-    ASSERT_EQ(opens, 1);
-    EXPECT_EQ(static_cast<std::size_t>(opened.st_size), snapshot.bytes.size());
-    EXPECT_GE(static_cast<std::size_t>(opened.st_blocks) * 512, snapshot.bytes.size());
-    ExpectConnectionWorks();
 }
 
 // A disk without the room says so, with the room needed (the run's, or the project's size
@@ -469,7 +530,8 @@ TEST_F(ProjectCompaction, ADiskWithoutTheRoomForARestoreSaysHowMuchIsNeeded) {
             return ENOSPC;
         };
         try {
-            RestoreRoom::Reserve(snapshot, full, runRoom);
+            RestoreRoom::Keep(QSqlDatabase::database(kConn, false), full,
+                              [&](const fs::path&, std::uintmax_t, bool) { return runRoom; });
             ADD_FAILURE() << "a room on a full disk";
         } catch (const ProjectFileError& e) {
             EXPECT_EQ(asked, needed);
@@ -481,6 +543,58 @@ TEST_F(ProjectCompaction, ADiskWithoutTheRoomForARestoreSaysHowMuchIsNeeded) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("计算至少需要 %1 KB(").arg(kb)))
                 << e.message().toStdString();
         }
+        EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
+    }
+}
+
+// A disk without the room foreseen at the worst is asked for the room a closer look foresees,
+// and only then: a disk of `free` bytes takes the room of the first figure it has room for
+// and is refused naming the last one asked for. The closer look is taken only when the
+// first figure finds no room.
+TEST_F(ProjectCompaction, ADiskWithoutTheRoomAtTheWorstIsAskedForACloserFigure) {
+    const ProjectSnapshot snapshot = TakeProjectSnapshot(QSqlDatabase::database(kConn, false));
+    const std::uintmax_t size = snapshot.bytes.size();
+    const std::uintmax_t worst = size + 400000;
+    const std::uintmax_t closer = size + 100000;
+    struct Case {
+        std::uintmax_t free;
+        std::vector<std::uintmax_t> asked;  // in turn
+        bool reserved;
+    };
+    const Case cases[] = {
+        {worst, {worst}, true},
+        {worst - 1, {worst, closer}, true},
+        {closer, {worst, closer}, true},
+        {closer - 1, {worst, closer}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free);
+        std::vector<std::uintmax_t> asked;
+        ReplaceHooks disk;
+        disk.allocate = [&](int fd, const fs::path&, std::uintmax_t length) {
+            asked.push_back(length);
+            return length > c.free ? ENOSPC : ::posix_fallocate(fd, 0, static_cast<off_t>(length));
+        };
+        int looks = 0;
+        const auto runRoom = [&](const fs::path& file, std::uintmax_t bytes, bool closerLook) {
+            EXPECT_EQ(file, fs::absolute(file_));
+            EXPECT_EQ(bytes, size);
+            looks += closerLook ? 1 : 0;
+            return closerLook ? closer : worst;
+        };
+        try {
+            RestoreRoom room =
+                RestoreRoom::Keep(QSqlDatabase::database(kConn, false), disk, runRoom);
+            EXPECT_TRUE(c.reserved);
+            EXPECT_EQ(fs::file_size(OwnScratch(file_)), size);
+        } catch (const ProjectFileError& e) {
+            EXPECT_FALSE(c.reserved);
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("计算至少需要 %1 KB(").arg((closer + 1023) / 1024)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(looks, c.asked.size() > 1 ? 1 : 0);
         EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{file_.filename().string()});
     }
 }
@@ -755,5 +869,11 @@ TEST(ProjectCompactionScratch, LiesBesideTheProjectNamedForItAndTheProcess) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.parent_path(), fs::path("/p"));
     EXPECT_LE(a.filename().string().size() + std::string("-journal").size(), 255u);
+    // The mark of a complete restore, behind the largest process number Linux gives.
+    EXPECT_LE(CompleteRestoreFile("/p/" + longName + "a.vty", 4194304, "0123456789ab")
+                  .filename()
+                  .string()
+                  .size(),
+              255u);
     EXPECT_TRUE(a.filename().string().starts_with("_$$$."));
 }
