@@ -295,8 +295,9 @@ void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) 
     model.setQuery(sql, db);
     if (model.lastError().isValid()) {
         const QString why = DatabaseFailureText(DatabaseFile(db), model.lastError());
+        const QString detail = model.lastError().text() + QStringLiteral("\n") + sql;
         CloseQuery(model);
-        throw DatabaseError(why + QStringLiteral("\n") + sql);
+        throw DatabaseError(why, detail);
     }
     while (model.canFetchMore())
         model.fetchMore();

@@ -22,12 +22,14 @@ QString describe(const QSqlError& e) {
 }
 
 // A statement's failure: a write refused on a read-only project in the user's words (every
-// save of the dialogs and grids comes here), any other with SQLite's text and the statement.
+// save of the dialogs and grids comes here), any other in what SQLite's text means; that text
+// and the statement are the error's detail.
 [[noreturn]] void failed(QSqlDatabase db, const QSqlQuery& q, const QString& sql) {
-    if (IsReadOnlyWriteRefusal(describe(q.lastError())))
-        throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)));
-    throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
-                        QStringLiteral("\n") + sql);
+    const QString why = describe(q.lastError());
+    const QString detail = why + QStringLiteral("\n") + sql;
+    if (IsReadOnlyWriteRefusal(why))
+        throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)), detail);
+    throw DatabaseError(DatabaseFailureText(DatabaseFile(db), why), detail);
 }
 
 QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& values) {
@@ -82,7 +84,7 @@ QString DatabaseFailureText(const QString& file, const QString& sqliteText, cons
     const QString text = sqliteText.trimmed();
     if (text.isEmpty())
         return what;
-    return QStringLiteral("%1：%2（SQLite：%3）").arg(what, ReadingOf(text), text);
+    return QStringLiteral("%1：%2").arg(what, ReadingOf(text));
 }
 
 QString DatabaseFailureText(const QString& file, const QSqlError& error, const QString& action) {
@@ -131,7 +133,7 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")));
+        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")), why);
     }
     return db;
 }
