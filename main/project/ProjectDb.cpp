@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -29,7 +30,7 @@ QString describe(const QSqlError& e) {
     const QString detail = why + QStringLiteral("\n") + sql;
     if (IsReadOnlyWriteRefusal(why))
         throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)), detail);
-    throw DatabaseError(DatabaseFailureText(DatabaseFile(db), why), detail);
+    throw DatabaseError(StatementFailureText(DatabaseFile(db), why, sql), detail);
 }
 
 QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& values) {
@@ -76,7 +77,43 @@ QString ReadingOf(const QString& sqliteText) {
     }
     return QStringLiteral("数据库操作失败");
 }
+
+// The one table a statement reads or writes ("select … from [内力表] where …"), or none when
+// it names several or none: SQLite's "no such column" does not say whose column it missed.
+QString StatementTable(const QString& sql) {
+    static const QRegularExpression named(
+        QStringLiteral(
+            R"re(\b(?:from|update|into)\s+(\[[^\]]+\]|`(?:[^`]|``)+`|[^\s,;()\[`]+)\s*(,|\bjoin\b)?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString table;
+    int found = 0;
+    for (auto it = named.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(2).isEmpty())
+            return {};
+        table = m.captured(1);
+        ++found;
+    }
+    if (found != 1)
+        return {};
+    if (table.startsWith(u'['))
+        return table.mid(1, table.size() - 2);
+    if (table.startsWith(u'`'))
+        return table.mid(1, table.size() - 2).replace(QStringLiteral("``"), QStringLiteral("`"));
+    return table;
+}
 }  // namespace
+
+QString StatementFailureText(const QString& file, const QString& sqliteText, const QString& sql) {
+    static const QString noColumn = QStringLiteral("no such column: ");
+    const QString text = sqliteText.trimmed();
+    const QString table = StatementTable(sql);
+    if (!text.startsWith(noColumn, Qt::CaseInsensitive) || table.isEmpty())
+        return DatabaseFailureText(file, sqliteText);
+    QString column = text.mid(noColumn.size()).trimmed();
+    column.truncate(column.indexOf(u' ') < 0 ? column.size() : column.indexOf(u' '));
+    return QStringLiteral("数据库文件 %1 出错：%2").arg(file, MissingColumnText(table, column));
+}
 
 QString DatabaseFailureText(const QString& file, const QString& sqliteText, const QString& action) {
     const QString what = action.isEmpty() ? QStringLiteral("数据库文件 %1 出错").arg(file)

@@ -46,6 +46,10 @@ QString DatabaseFailureText(const QString& file, const QString& sqliteText,
                             const QString& action = QString());
 QString DatabaseFailureText(const QString& file, const QSqlError& error,
                             const QString& action = QString());
+// The failure of the statement sql, as DatabaseFailureText reads it; a missing column is
+// named with the one table the statement reads or writes, as MissingColumnText words it
+// ("数据库文件 … 出错：表 内力表 中没有字段 梁号").
+QString StatementFailureText(const QString& file, const QString& sqliteText, const QString& sql);
 // The file of a connection opened by OpenProjectDatabase (its name is a file: URI).
 QString DatabaseFile(const QSqlDatabase& db);
 

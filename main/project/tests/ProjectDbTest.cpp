@@ -214,6 +214,25 @@ TEST(ProjectDb, DatabaseFailuresReadInChineseAndKeepSqlitesTextApart) {
     for (auto [sqlite, text] : cases)
         EXPECT_EQ(DatabaseFailureText(QStringLiteral("/p/桥.vty"), QString::fromUtf8(sqlite)),
                   QString::fromUtf8(text));
+    // A missing column is named with the one table its statement reads or writes, which
+    // SQLite's text does not say.
+    const struct {
+        const char* sql;
+        const char* text;
+    } statements[] = {
+        {"select 梁号 from [内力表] where 梁号=?", "表 内力表 中没有字段 梁号"},
+        {"Update `a]b` Set 梁号=1", "表 a]b 中没有字段 梁号"},
+        {"insert into 内力表 (梁号) values (1)", "表 内力表 中没有字段 梁号"},
+        {"select 梁号 from 内力表, 截面特性表", "缺少字段 梁号"},
+        {"select 梁号 from 内力表 join 截面特性表 using (截面)", "缺少字段 梁号"},
+        {"insert into 内力表 select 梁号 from 截面特性表", "缺少字段 梁号"},
+    };
+    for (const auto& c : statements)
+        EXPECT_EQ(
+            StatementFailureText(QStringLiteral("/p/桥.vty"),
+                                 QStringLiteral("no such column: 梁号"), QString::fromUtf8(c.sql)),
+            QStringLiteral("数据库文件 /p/桥.vty 出错：") + QString::fromUtf8(c.text))
+            << c.sql;
 
     // A failing statement on an open project names its file.
     TempDir dir;
