@@ -32,6 +32,7 @@ struct SourceColumn {
 };
 
 struct SourceTable {
+    QString file;  // the cap-beam database
     QString name;
     std::vector<SourceColumn> columns;
     std::vector<QSqlRecord> rows;
@@ -72,18 +73,24 @@ QString definition(const SourceColumn& c) {
     return QStringLiteral("%1 NCHAR VARYING(255)").arg(q(c.name));
 }
 
+// A refusal of the source: what is wrong with it, in the cap-beam database named by its file.
+DatabaseError refusal(const QString& file, const QString& what) {
+    return DatabaseError(
+        QStringLiteral("盖梁计算程序数据库 %1 中%2，没有导入任何数据。").arg(file, what));
+}
+
 // A column name from the source: printable, at most 64 characters, not used twice.
-void checkColumnName(const QString& table, const QString& name, QSet<QString>& seen) {
+void checkColumnName(const SourceTable& t, const QString& name, QSet<QString>& seen) {
     static const QRegularExpression bad(QStringLiteral("[\\x00-\\x1f\\x7f\\[\\]\"`]"));
     if (name.trimmed().isEmpty() || name.size() > 64 || bad.match(name).hasMatch() ||
         seen.contains(name.toLower()))
-        throw DatabaseError(
-            QStringLiteral("盖梁计算程序数据表%1的字段名\"%2\"不能使用").arg(table, name));
+        throw refusal(t.file, QStringLiteral("数据表%1的字段名\"%2\"不能使用").arg(t.name, name));
     seen.insert(name.toLower());
 }
 
 SourceTable readSource(QSqlDatabase cap, const QString& table) {
     SourceTable s;
+    s.file = DatabaseFile(cap);
     s.name = CheckedTableName(table);
     QSet<QString> seen;
     for (const QSqlRecord& r :
@@ -91,12 +98,12 @@ SourceTable readSource(QSqlDatabase cap, const QString& table) {
                    {s.name})) {
         SourceColumn c;
         c.name = r.value(0).toString();
-        checkColumnName(s.name, c.name, seen);
+        checkColumnName(s, c.name, seen);
         c.kind = kindOf(r.value(1).toString(), c.size);
         s.columns.push_back(c);
     }
     if (s.columns.empty())
-        throw DatabaseError(QStringLiteral("盖梁计算程序数据表%1没有字段").arg(s.name));
+        throw refusal(s.file, QStringLiteral("数据表%1没有字段").arg(s.name));
     s.rows = SelectAll(cap, QStringLiteral("Select * From %1 Order By rowid").arg(q(s.name)));
     return s;
 }
@@ -110,10 +117,10 @@ QVariant converted(const SourceTable& t, int row, const SourceColumn& c, const Q
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d) || (c.kind == Kind::Integer && std::abs(d) > 2147483647.0))
-        throw DatabaseError(QStringLiteral("盖梁计算程序数据表%1第%2行的%3不是有效的数值: %4")
-                                .arg(t.name)
-                                .arg(row + 1)
-                                .arg(c.name, v.toString()));
+        throw refusal(t.file, QStringLiteral("数据表%1第%2行的%3不是有效的数值 %4")
+                                  .arg(t.name)
+                                  .arg(row + 1)
+                                  .arg(c.name, v.toString()));
     if (c.kind == Kind::Integer)
         return static_cast<int>(std::trunc(d));
     return d;
@@ -129,12 +136,10 @@ void checkTorsionDimensions(const SourceTable& t, int k) {
             bool ok = false;
             const double d = v.isNull() ? 0.0 : v.toString().trimmed().toDouble(&ok);
             if (ok && d < 0.0)
-                throw DatabaseError(
-                    QStringLiteral("盖梁计算程序数据库中截面 %1 的抗扭尺寸 HBT%2 为负值 %3，"
-                                   "没有导入任何数据。")
-                        .arg(k)
-                        .arg(r + 1)
-                        .arg(v.toString()));
+                throw refusal(t.file, QStringLiteral("截面 %1 的抗扭尺寸 HBT%2 为负值 %3")
+                                          .arg(k)
+                                          .arg(r + 1)
+                                          .arg(v.toString()));
         }
 }
 
@@ -177,7 +182,8 @@ QString CapColumnDefinition(const QString& column, const QString& declType) {
 QSqlDatabase OpenCapDatabase(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path));
+        throw DatabaseError(
+            QStringLiteral("盖梁计算程序数据库文件 %1 不存在，没有导入任何数据。").arg(path));
     CloseCapDatabase();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCapConnection);
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
@@ -188,16 +194,26 @@ QSqlDatabase OpenCapDatabase(const QString& path) {
     db.setPassword(ProjectDatabasePassword());
     bool ok = db.open();
     QSqlError why = ok ? QSqlError() : db.lastError();
+    // SQLite reads an empty file as a database without tables.
+    bool empty = false;
     if (ok) {
         QSqlQuery probe(db);
         ok = probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next();
-        if (!ok)
+        if (ok)
+            empty = probe.value(0).toInt() == 0;
+        else
             why = probe.lastError();
     }
-    if (!ok) {
+    if (!ok || empty) {
         db = QSqlDatabase();
         CloseCapDatabase();
-        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")));
+        if (empty)
+            throw DatabaseError(
+                QStringLiteral("盖梁计算程序数据库文件 %1 是空的，或不是数据库，没有导入任何数据。")
+                    .arg(path));
+        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开盖梁计算程序")) +
+                                QStringLiteral("，没有导入任何数据。"),
+                            why.text());
     }
     return db;
 }
@@ -212,23 +228,30 @@ bool ImportTableExists(QSqlDatabase cap, const QString& name) {
 
 void ImportCapTables(QSqlDatabase project, QSqlDatabase cap) {
     // Everything is read and checked first.
+    const QString file = DatabaseFile(cap);
+    const auto missing = [&](const QString& table) {
+        return refusal(file, QStringLiteral("没有数据表%1").arg(table));
+    };
     for (const QString& t : CapFixedTables())
         if (!ImportTableExists(cap, t))
-            throw DatabaseError(
-                QStringLiteral("盖梁计算程序数据库中没有数据表%1，没有导入任何数据。").arg(t));
+            throw missing(t);
     std::vector<SourceTable> copies;
     for (const QString& t : CapFixedTables())
         copies.push_back(readSource(cap, t));
     const int sourceTypes = static_cast<int>(copies.back().rows.size());
-    for (int k = 1; k <= sourceTypes; ++k)
-        for (const std::string& name : {SectionNodeTableName(k), SectionHbtTableName(k)}) {
-            const QString table = QString::fromStdString(name);
-            if (!ImportTableExists(cap, table))
-                continue;
-            copies.push_back(readSource(cap, table));
-            if (name == SectionHbtTableName(k))
-                checkTorsionDimensions(copies.back(), k);
-        }
+    for (int k = 1; k <= sourceTypes; ++k) {
+        // A section type without its node lines would leave the project a type whose table
+        // is missing; one without its torsion dimensions is taken as it is.
+        const QString nodes = QString::fromStdString(SectionNodeTableName(k));
+        if (!ImportTableExists(cap, nodes))
+            throw missing(nodes);
+        copies.push_back(readSource(cap, nodes));
+        const QString hbt = QString::fromStdString(SectionHbtTableName(k));
+        if (!ImportTableExists(cap, hbt))
+            continue;
+        copies.push_back(readSource(cap, hbt));
+        checkTorsionDimensions(copies.back(), k);
+    }
     // Dry run of the conversions, so that a bad value is found before the project changes.
     for (const SourceTable& t : copies)
         for (size_t r = 0; r < t.rows.size(); ++r)

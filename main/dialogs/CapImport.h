@@ -23,8 +23,8 @@ const std::vector<QString>& CapFixedTables();
 // text of 255 characters.
 QString CapColumnDefinition(const QString& column, const QString& declType);
 
-// Opens a cap-beam database read-only on the connection kCapConnection, probing it; a missing
-// or damaged file throws DatabaseError naming it.
+// Opens a cap-beam database read-only on the connection kCapConnection, probing it; a missing,
+// damaged or empty file (no table at all) throws DatabaseError naming it.
 QSqlDatabase OpenCapDatabase(const QString& path);
 void CloseCapDatabase();
 
@@ -32,11 +32,12 @@ void CloseCapDatabase();
 bool ImportTableExists(QSqlDatabase cap, const QString& name);
 
 // Replaces the project's superstructure tables by the cap-beam database's: the fixed tables,
-// and the node-line tables "第%d类截面参数" and "第%d类截面参数HBT" of the source's section
-// types where it has them; the project's own node-line tables of its section types go.
-// Throws DatabaseError with nothing changed: a missing fixed table (named in the message), a
-// column name that cannot be used, a value that does not fit its column, a negative torsion
-// dimension in a table "第%d类截面参数HBT" (naming the section type), a failed statement.
+// and the node-line tables "第%d类截面参数" of the source's section types with their tables
+// "第%d类截面参数HBT" where it has them; the project's own node-line tables of its section
+// types go. Throws DatabaseError with nothing changed: a source refused, naming the cap-beam
+// file (a missing fixed table or node-line table, named; a column name that cannot be used,
+// a value that does not fit its column, a negative torsion dimension in a table
+// "第%d类截面参数HBT", naming the section type), or a failed statement, naming its file.
 void ImportCapTables(QSqlDatabase project, QSqlDatabase cap);
 
 }  // namespace vantry

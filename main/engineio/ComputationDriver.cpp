@@ -464,7 +464,8 @@ RunEnd ComputationDriver::run() {
         // if the results were gone.
         throw DatabaseError(
             QStringLiteral("未进行计算,项目文件保持计算前的内容,上次的计算结果未删除:\n") +
-            e.message());
+                e.message(),
+            e.detail());
     }
     // The elapsed time leaves the drops out.
     const QDateTime startTime = host_.now();

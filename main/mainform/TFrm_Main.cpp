@@ -569,8 +569,18 @@ void TFrm_Main::FormCreate() {
     vantry::WriteDefaultCrossPath(registry, FProgramDir);
 
     FStartTime = QTime::currentTime();
+    ShowPlaceholderTrees();
+}
 
-    // Placeholder trees until a project is opened.
+void TFrm_Main::ShowPlaceholderTrees() {
+    for (QTreeWidgetItem** node :
+         {&FControlNode, &FNotationNode, &FReinforcementNode, &FLoadNode, &FMaterialNode,
+          &FLongitudinalNode, &FTransverseNode, &FTorsionNode, &FSectionNode, &FMomentNode,
+          &FBendingCheckNode, &FCrackCheckNode, &FInclinedCrackNode, &FPersistentStressNode,
+          &FTransientStressNode, &FBendingDesignNode, &FCrackDesignNode, &FShearDesignNode})
+        *node = nullptr;
+    ForgetNodesOf(TreeView1);
+    ForgetNodesOf(TreeView2);
     TreeView1->clear();
     TreeView2->clear();
     PageControl1->setCurrentIndex(0);

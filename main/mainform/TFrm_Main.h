@@ -272,6 +272,14 @@ class TFrm_Main : public QMainWindow {
     bool OfferCopyOfReadOnlyProject();
     // Steps of the set-up after an open that read the project, run in one transaction.
     void SetUpProjectView();
+    // After a project failed to load: the project open and shown before it is opened and
+    // shown again; without one, or when it fails too, nothing is shown as open.
+    void ReturnToProjectShownBefore();
+    // No project: the connection closed, the caption without a file, the placeholder trees
+    // and empty pages.
+    void ShowNoProject();
+    // The trees shown until a project is opened.
+    void ShowPlaceholderTrees();
     // The recent-file list, its menu and the current-database value, for a project that
     // opened.
     void RecordOpenedProject();
@@ -433,7 +441,10 @@ class TFrm_Main : public QMainWindow {
     // show, its table and diagram, the reports; the result views reach the window through it.
     std::unique_ptr<ResultPane> FResultPane;
 
-    QString FOpenDatabaseFile;      // the file ADOConnection1 is open on
+    QString FOpenDatabaseFile;  // the file ADOConnection1 is open on
+    // The project open and shown when ADOConnection1 last moved to another file (empty when
+    // none was): shown again when the new one fails to load.
+    QString FShownBeforeOpen;
     QIcon FRootIcon, FNodeIcon;     // tree images: root; other nodes, plain and selected
     bool FResizePending = false;    // a FormResize waits for the layouts
     bool FShownOnce = false;        // the first show has fitted the window into the screen

@@ -131,6 +131,7 @@ void TFrm_Main::OpenDatabaseFile() {
     vantry::RemoveCompactionLeftOvers(ToPath(path));
     std::error_code ec;
     std::filesystem::remove(vantry::SaveTempFile(ToPath(path)), ec);
+    FShownBeforeOpen = FProjectOpen ? FOpenDatabaseFile : QString();
     vantry::CloseQuery(*ADOQuery1);
     vantry::CloseProjectDatabase(kProjectConnection);
     try {
@@ -325,9 +326,10 @@ void TFrm_Main::LoadProjectView() {
     try {
         vantry::InTransaction(ADOConnection1(), [&] { SetUpProjectView(); });
     } catch (...) {
-        // Girdova.ini still names the project opened before: no command may work on this
-        // one, or the engines would write their results there.
-        FProjectOpen = false;
+        // Girdova.ini and the registry still name the project shown before: it is shown
+        // again, so that no title, tree or command belongs to a file the engines would not
+        // find. The failure is shown over it.
+        ReturnToProjectShownBefore();
         throw;
     }
     vantry::DeleteProgressFiles(FWorkDir);
@@ -338,6 +340,51 @@ void TFrm_Main::LoadProjectView() {
     // the tendon drawing of the other girder, with the reinforcement node highlighted, showed
     // neither node. A table the node cannot show says so and leaves the project open.
     RunHandler([this] { TreeView1Click(); });
+}
+
+void TFrm_Main::ReturnToProjectShownBefore() {
+    FProjectOpen = false;
+    const QString before = FShownBeforeOpen;
+    FShownBeforeOpen.clear();
+    if (!before.isEmpty() && before != FOpenDatabaseFile) {
+        try {
+            FDatabaseFile = before;
+            OpenDatabaseFile();
+            SetTitleForProject();
+            FProjectOpen = true;
+            vantry::InTransaction(ADOConnection1(), [&] { SetUpProjectView(); });
+            return;
+        } catch (...) {
+            // Gone or damaged meanwhile: nothing is shown as open.
+            FProjectOpen = false;
+        }
+    }
+    ShowNoProject();
+}
+
+void TFrm_Main::ShowNoProject() {
+    FProjectOpen = false;
+    vantry::CloseQuery(*ADOQuery1);
+    vantry::CloseProjectDatabase(kProjectConnection);
+    FProjectLock.reset();
+    FOpenDatabaseFile.clear();
+    FDatabaseFile.clear();
+    FProjectName.clear();
+    setWindowTitle(QStringLiteral("Morvel简支梁计算程序 Larkspan"));
+    StatusPanels[0]->setText(QStringLiteral("通过前处理菜单输入数据"));
+    ShowPlaceholderTrees();
+    // The menus as the window starts with them.
+    ApplyReinforcementMenus({QStringLiteral("预应力筋设计"), true, true, true});
+    ClearResultPage();
+    ClearImage(Image3);
+    FResultPane->showText(QString());
+    LabelPreOut->setText(QStringLiteral("显示表名"));
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(0);
+    StringGrid1->show();
+    DBGrid1->hide();
+    Panel12->hide();
+    Splitter6->hide();
 }
 
 void TFrm_Main::SetUpProjectView() {

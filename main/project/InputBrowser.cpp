@@ -302,9 +302,14 @@ void LoadWholeQuery(QSqlQueryModel& model, QSqlDatabase db, const QString& sql) 
     ForgetColumnTitles(model);
     model.setQuery(sql, db);
     if (model.lastError().isValid()) {
-        const QString why = DatabaseFailureText(DatabaseFile(db), model.lastError());
+        const QString why = StatementFailureText(DatabaseFile(db),
+                                                 model.lastError().databaseText().isEmpty()
+                                                     ? model.lastError().text()
+                                                     : model.lastError().databaseText(),
+                                                 sql);
+        const QString detail = model.lastError().text() + QStringLiteral("\n") + sql;
         CloseQuery(model);
-        throw DatabaseError(why + QStringLiteral("\n") + sql);
+        throw DatabaseError(why, detail);
     }
     while (model.canFetchMore())
         model.fetchMore();

@@ -129,8 +129,9 @@ void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& p
             attached = attach.exec();
         }
         if (!attached)
-            throw DatabaseError(DatabaseFailureText(FromPath(copy), attach.lastError(),
-                                                    QStringLiteral("无法打开")));
+            throw DatabaseError(
+                DatabaseFailureText(FromPath(copy), attach.lastError(), QStringLiteral("无法打开")),
+                attach.lastError().text());
     }
     try {
         Exec(db,
@@ -150,8 +151,8 @@ void CheckCopy(QSqlDatabase db, const std::vector<std::pair<QString, qint64>>& p
     }
     Exec(db, QStringLiteral("detach database %1").arg(kCopySchema));
     if (verdict != QStringLiteral("ok"))
-        throw DatabaseError(QStringLiteral("压缩后的数据库文件 %1 未通过完整性检查: %2")
-                                .arg(FromPath(copy), verdict));
+        throw DatabaseError(
+            QStringLiteral("压缩后的数据库文件 %1 未通过完整性检查").arg(FromPath(copy)), verdict);
     if (copyTables != projectTables)
         throw DatabaseError(
             QStringLiteral("压缩后的数据库文件 %1 与项目文件的表或记录数不同").arg(FromPath(copy)));

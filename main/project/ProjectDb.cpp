@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,17 +25,19 @@ QString describe(const QSqlError& e) {
 }
 
 // A statement's failure: a write refused on a read-only project in the user's words (every
-// save of the dialogs and grids comes here), any other with SQLite's text and the statement.
+// save of the dialogs and grids comes here), any other in what SQLite's text means; that text
+// and the statement are the error's detail.
 [[noreturn]] void failed(QSqlDatabase db, const QSqlQuery& q, const QString& sql) {
+    const QString why = describe(q.lastError());
+    const QString detail = why + QStringLiteral("\n") + sql;
     // SQLite refuses a file moved since it was opened as it refuses a read-only one, in the
     // same words.
-    if (IsReadOnlyWriteRefusal(describe(q.lastError()))) {
+    if (IsReadOnlyWriteRefusal(why)) {
         if (ProjectFileMoved(db))
-            throw ProjectMovedError(ProjectMovedText(DatabaseFile(db)));
-        throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)));
+            throw ProjectMovedError(ProjectMovedText(DatabaseFile(db)), detail);
+        throw ReadOnlyProjectError(ReadOnlyProjectWriteText(DatabaseFile(db)), detail);
     }
-    throw DatabaseError(DatabaseFailureText(DatabaseFile(db), q.lastError()) +
-                        QStringLiteral("\n") + sql);
+    throw DatabaseError(StatementFailureText(DatabaseFile(db), why, sql), detail);
 }
 
 QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& values) {
@@ -81,7 +84,43 @@ QString ReadingOf(const QString& sqliteText) {
     }
     return QStringLiteral("数据库操作失败");
 }
+
+// The one table a statement reads or writes ("select … from [内力表] where …"), or none when
+// it names several or none: SQLite's "no such column" does not say whose column it missed.
+QString StatementTable(const QString& sql) {
+    static const QRegularExpression named(
+        QStringLiteral(
+            R"re(\b(?:from|update|into)\s+(\[[^\]]+\]|`(?:[^`]|``)+`|[^\s,;()\[`]+)\s*(,|\bjoin\b)?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString table;
+    int found = 0;
+    for (auto it = named.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(2).isEmpty())
+            return {};
+        table = m.captured(1);
+        ++found;
+    }
+    if (found != 1)
+        return {};
+    if (table.startsWith(u'['))
+        return table.mid(1, table.size() - 2);
+    if (table.startsWith(u'`'))
+        return table.mid(1, table.size() - 2).replace(QStringLiteral("``"), QStringLiteral("`"));
+    return table;
+}
 }  // namespace
+
+QString StatementFailureText(const QString& file, const QString& sqliteText, const QString& sql) {
+    static const QString noColumn = QStringLiteral("no such column: ");
+    const QString text = sqliteText.trimmed();
+    const QString table = StatementTable(sql);
+    if (!text.startsWith(noColumn, Qt::CaseInsensitive) || table.isEmpty())
+        return DatabaseFailureText(file, sqliteText);
+    QString column = text.mid(noColumn.size()).trimmed();
+    column.truncate(column.indexOf(u' ') < 0 ? column.size() : column.indexOf(u' '));
+    return QStringLiteral("数据库文件 %1 出错：%2").arg(file, MissingColumnText(table, column));
+}
 
 QString DatabaseFailureText(const QString& file, const QString& sqliteText, const QString& action) {
     const QString what = action.isEmpty() ? QStringLiteral("数据库文件 %1 出错").arg(file)
@@ -89,7 +128,7 @@ QString DatabaseFailureText(const QString& file, const QString& sqliteText, cons
     const QString text = sqliteText.trimmed();
     if (text.isEmpty())
         return what;
-    return QStringLiteral("%1：%2（SQLite：%3）").arg(what, ReadingOf(text), text);
+    return QStringLiteral("%1：%2").arg(what, ReadingOf(text));
 }
 
 QString DatabaseFailureText(const QString& file, const QSqlError& error, const QString& action) {
@@ -155,7 +194,7 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")));
+        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")), why);
     }
     return db;
 }

@@ -21,12 +21,17 @@ namespace vantry {
 
 class DatabaseError : public std::runtime_error {
   public:
-    explicit DatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    // message: what the user reads, in Chinese, naming the file; detail: what the database
+    // itself said and the statement, for whoever looks further (a debugger, a test), never
+    // shown in a box.
+    explicit DatabaseError(const QString& message, const QString& detail = QString())
+        : std::runtime_error(message.toStdString()), message_(message), detail_(detail) {}
     const QString& message() const { return message_; }
+    const QString& detail() const { return detail_; }
 
   private:
     QString message_;
+    QString detail_;
 };
 
 // A write refused because the project is read-only (an installed example, a file without
@@ -45,14 +50,17 @@ class ProjectMovedError : public ReadOnlyProjectError {
     using ReadOnlyProjectError::ReadOnlyProjectError;
 };
 
-// A database failure as the user reads it: the file, what SQLite's message means in Chinese,
-// and SQLite's own text after it for whoever looks further:
-// "数据库文件 /x/桥.vty 出错：文件不是数据库，或已损坏（SQLite：file is not a database）".
-// `action` replaces "出错" ("无法打开" reads "无法打开数据库文件 …：…").
+// A database failure as the user reads it: the file and what SQLite's message means, in
+// Chinese ("数据库文件 /x/桥.vty 出错：文件不是数据库，或已损坏"); SQLite's own text is the
+// DatabaseError's detail. `action` replaces "出错" ("无法打开" reads "无法打开数据库文件 …：…").
 QString DatabaseFailureText(const QString& file, const QString& sqliteText,
                             const QString& action = QString());
 QString DatabaseFailureText(const QString& file, const QSqlError& error,
                             const QString& action = QString());
+// The failure of the statement sql, as DatabaseFailureText reads it; a missing column is
+// named with the one table the statement reads or writes, as MissingColumnText words it
+// ("数据库文件 … 出错：表 内力表 中没有字段 梁号").
+QString StatementFailureText(const QString& file, const QString& sqliteText, const QString& sql);
 // The file of a connection opened by OpenProjectDatabase (its name is a file: URI).
 QString DatabaseFile(const QSqlDatabase& db);
 

@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "main/project/ProjectFiles.h"
 #include "main/views/ResultPage.h"
 #include "main/views/ZipPart.h"
 
@@ -60,33 +64,74 @@ bool IsNumber(const QVariant& v) {
 
 // libxlsxwriter writes a number cell's value with 16 significant digits (9734.94 as
 // 9734.940000000001): the sheet's part is read back from the container and its values
-// replaced by the grid's texts.
+// replaced by the grid's texts. The sheet is read and written as XML, so that neither the
+// order nor the number of a cell's attributes matters; everything else is written as read.
 std::optional<QByteArray> WithNumberTexts(const QByteArray& sheet,
                                           const QHash<QString, QString>& texts) {
-    static const QRegularExpression cell(
-        QStringLiteral(R"re((<c r="([A-Z]+[0-9]+)"(?: s="[0-9]+")?><v>)[^<]*(</v></c>))re"));
-    const QString xml = QString::fromUtf8(sheet);
-    QString out;
-    out.reserve(xml.size());
-    qsizetype from = 0;
-    qsizetype replaced = 0;
-    for (auto it = cell.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const auto found = texts.constFind(m.captured(2));
-        if (found == texts.constEnd())
-            continue;
-        out += QStringView(xml).mid(from, m.capturedStart() - from);
-        out += m.captured(1) + *found + m.captured(3);
-        from = m.capturedEnd();
-        ++replaced;
+    QXmlStreamReader in(sheet);
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    QSet<QString> replaced;
+    QString cell;                   // the number cell being read ("C2"), or none
+    const QString* text = nullptr;  // its text
+    int depth = 0;                  // of the element read within that cell
+    while (!in.atEnd()) {
+        switch (in.readNext()) {
+            case QXmlStreamReader::StartElement:
+                // Written with its names as read (a prefix kept), namespaces declared where
+                // they were.
+                xml.writeStartElement(in.qualifiedName().toString());
+                for (const QXmlStreamNamespaceDeclaration& ns : in.namespaceDeclarations())
+                    xml.writeAttribute(ns.prefix().isEmpty()
+                                           ? QStringLiteral("xmlns")
+                                           : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                                       ns.namespaceUri().toString());
+                for (const QXmlStreamAttribute& a : in.attributes())
+                    xml.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+                if (in.name() == u"c") {
+                    cell = in.attributes().value(QStringLiteral("r")).toString();
+                    const auto found = texts.constFind(cell);
+                    text = found == texts.constEnd() ? nullptr : &*found;
+                    depth = 0;
+                } else if (text && ++depth == 1 && in.name() == u"v") {
+                    // The value as the grid shows it, in place of the writer's.
+                    xml.writeCharacters(*text);
+                    in.skipCurrentElement();
+                    xml.writeEndElement();
+                    replaced.insert(cell);
+                    --depth;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (text) {
+                    if (depth == 0)
+                        text = nullptr;  // the cell ends
+                    else
+                        --depth;
+                }
+                xml.writeEndElement();
+                break;
+            case QXmlStreamReader::Invalid:
+                break;  // an error: the sheet is refused below
+            case QXmlStreamReader::EndDocument:
+                break;  // every element is closed by now
+            case QXmlStreamReader::StartDocument:
+                if (!in.documentVersion().isEmpty())
+                    xml.writeStartDocument(in.documentVersion().toString(),
+                                           in.isStandaloneDocument());
+                break;
+            default:
+                xml.writeCurrentToken(in);
+                break;
+        }
     }
-    if (replaced != texts.size())
+    if (in.hasError() || replaced.size() != texts.size())
         return std::nullopt;
-    out += QStringView(xml).mid(from);
-    return out.toUtf8();
+    return out;
 }
 
-QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
+QString WriteGridWorkbook(const GridExport& grid, const QString& path,
+                          const SheetMarkup& writersMarkup) {
     const QFileInfo target(path);
     // The content is an .xlsx workbook: a file named otherwise would claim another type.
     if (target.suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
@@ -94,14 +139,16 @@ QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
     const QString temp =
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     const QByteArray tempName = QFile::encodeName(temp);
-    const QString failed = QStringLiteral("文件保存失败: %1").arg(path);
+    const auto failed = [&](const QString& cause) {
+        return QStringLiteral("文件保存失败: %1\n原因: %2").arg(path, cause);
+    };
 
     const CNumbersInThisThread cNumbers;
     if (!cNumbers.ok())
-        return failed;
+        return failed(QStringLiteral("内存不足"));
     lxw_workbook* book = workbook_new(tempName.constData());
     if (!book)
-        return failed;
+        return failed(QStringLiteral("内存不足"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     lxw_format* body = workbook_add_format(book);
     const QByteArray font = grid.fontName.toUtf8();
@@ -148,18 +195,33 @@ QString WriteGridWorkbook(const GridExport& grid, const QString& path) {
                 worksheet_write_string(sheet, row, c, v.toString().toUtf8().constData(), body);
         }
     }
-    if (workbook_close(book) != LXW_NO_ERROR ||
-        !ReplaceZipPart(temp, QByteArrayLiteral("xl/worksheets/sheet1.xml"),
-                        [&](const QByteArray& part) { return WithNumberTexts(part, numberTexts); })
-             .isEmpty()) {
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        // The library names the step; the system's reason is the user's.
+        const int why = errno;
         QFile::remove(temp);
-        return failed;
+        return failed(why != 0 ? FileErrorText(std::error_code(why, std::generic_category()))
+                               : QStringLiteral("工作簿未能写完（错误号 %1）").arg(closed));
+    }
+    bool sheetRefused = false;
+    const QString rewrite = ReplaceZipPart(
+        temp, QByteArrayLiteral("xl/worksheets/sheet1.xml"), [&](const QByteArray& part) {
+            auto rewritten =
+                WithNumberTexts(writersMarkup ? writersMarkup(part) : part, numberTexts);
+            sheetRefused = !rewritten;
+            return rewritten;
+        });
+    if (!rewrite.isEmpty()) {
+        QFile::remove(temp);
+        return failed(sheetRefused ? QStringLiteral("工作表中的数值未能写成表格所示的位数")
+                                   : rewrite);
     }
     std::error_code ec;
     std::filesystem::rename(tempName.toStdString(), QFile::encodeName(path).toStdString(), ec);
     if (ec) {
         QFile::remove(temp);
-        return failed;
+        return failed(FileErrorText(ec));
     }
     return {};
 }

@@ -14,8 +14,9 @@ namespace vantry::views {
 using ZipPartEdit = std::function<std::optional<QByteArray>(const QByteArray&)>;
 
 // Replaces the part `name` of the zip file `path` by what `edit` makes of it. Returns an empty
-// text on success, else what failed (a file that is no zip, a missing part, an edit refused,
-// a write that failed); the file is then left as it was.
+// text on success, else what failed, in the user's words (a file that is no zip, a missing or
+// damaged part, an edit refused, a write that failed, with the system's reason); the file is
+// then left as it was.
 QString ReplaceZipPart(const QString& path, const QByteArray& name, const ZipPartEdit& edit);
 
 // The content of the part `name` of the zip file `path`; empty when the file or the part

@@ -463,8 +463,10 @@ TEST_F(DriverTest, TheDecksDateAndTheDropsAreKeptTogetherOrNotAtAll) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral(
             "未进行计算,项目文件保持计算前的内容,上次的计算结果未删除:\n数据库文件 ")))
             << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Drop Table")))
+        // The failed Drop Table is the detail, out of the box.
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Drop Table")))
             << e.message().toStdString();
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("Drop Table"))) << e.detail().toStdString();
     }
     EXPECT_EQ(mark(), QStringLiteral("旧"));
     EXPECT_TRUE(TableExists(host.db, QStringLiteral("内力表")));
@@ -675,7 +677,7 @@ TEST_F(DriverTest, ACompactionWithoutRoomStillCompletesTheRun) {
         const char* error;
         const char* said;
     } cases[] = {
-        {"数据库文件 /p.vty 出错：磁盘已满（SQLite：database or disk is full） | vacuum into ?",
+        {"数据库文件 /p.vty 出错：磁盘已满",
          "计算已完成,计算结果已保存在项目文件中,只是项目文件未能压缩(磁盘空间不足)。"
          "项目文件完整可用,只是比压缩后的大;请清理磁盘后重新计算,以便压缩项目文件。"},
         {"无法用压缩后的文件替换 /p.vty: 权限不够",

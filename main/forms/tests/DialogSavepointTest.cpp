@@ -424,8 +424,9 @@ TEST_F(DialogSavepoints, OnlyCloseRunsItsChecksEscapeLeaves) {
 }
 
 // The close box takes what is still being typed into a cell; a row that cannot be posted
-// (no key) is named and keeps the dialog open with what was typed, and the navigator's
-// cancel then lets it be left. Both grid dialogs whose only button is 关闭.
+// (no key) is named and keeps the dialog open with what was typed, by the close box and by
+// 关闭 alike, and the navigator's cancel then lets it be left. Both grid dialogs whose only
+// button is 关闭.
 TEST_F(DialogSavepoints, TheCloseBoxKeepsATypedCellAndNeverDropsARowUnasked) {
     const auto typeInto = [](DataGrid* grid, int row, int column, const char* text) {
         const QModelIndex at = grid->model()->index(row, column);
@@ -480,6 +481,15 @@ TEST_F(DialogSavepoints, TheCloseBoxKeepsATypedCellAndNeverDropsARowUnasked) {
         dialog->close();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(messages_.texts().size(), 1);
+        messages_.clear();
+        EXPECT_EQ(rows->data(rows->index(added, column), Qt::DisplayRole).toString(),
+                  QStringLiteral("-0.75"));
+        // 关闭 alike: the refused row is named, and the dialog stays with it.
+        (tendons ? static_cast<TFrm_PreStressCheck&>(*dialog).Button2
+                 : static_cast<TParaForm&>(*dialog).BitBtn1)
+            ->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
         messages_.clear();
         EXPECT_EQ(rows->data(rows->index(added, column), Qt::DisplayRole).toString(),
                   QStringLiteral("-0.75"));

@@ -427,7 +427,8 @@ TEST_F(Keyboard, EnterPressesOnlyConfirm) {
 
 // In a grid Tab goes from cell to cell and past the last cell (Shift+Tab before the first)
 // out of the grid, taking a value still being typed and opening no editor on the first row's
-// key; Ctrl+Enter on 组合后节线数 opens the node-line editor; Up and Down step the count.
+// key; Ctrl+Enter on 组合后节线数 opens the node-line editor, plain Enter does not; Up and
+// Down step the count.
 TEST_F(Keyboard, GridsLetTabOutAndCountsStep) {
     const std::string sql =
         std::string(kSections) +
@@ -456,9 +457,18 @@ TEST_F(Keyboard, GridsLetTabOutAndCountsStep) {
     EXPECT_TRUE(FocusIn(QStringLiteral("Edit1"))) << FocusPath();
 
     grid->setFocus();
-    grid->selectCell(1, f.ADOQuery1->fieldIndex(QStringLiteral("组合后节线数")));
+    const int count = f.ADOQuery1->fieldIndex(QStringLiteral("组合后节线数"));
+    grid->selectCell(1, count);
     Press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
+    // Plain Enter on the count cell opens nothing, whether its editor is open or not: it
+    // takes a count typed there, as in any other cell.
+    Press(Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    Type(QStringLiteral("5"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(f.ADOQuery1->text(1, count), QStringLiteral("5"));
 
     TabTo("Edit1", true);
     Press(Qt::Key_Up);

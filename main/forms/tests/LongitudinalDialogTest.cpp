@@ -287,6 +287,34 @@ TEST_F(Longitudinal, TheArrayIsLeftAloneUnlessEmptyOrTheMidSpanSectionChanged) {
     EXPECT_EQ(Torsion(), "实心板|0.6,0.1,0.4,0.4|0.0,0.0,0.0");  // the five rows' last repeats
 }
 
+// Girders of their own sections, neither mid-span type changed and the edge values filled:
+// an all-zero middle array is refilled (the edge one with it, from the same tables), a filled
+// one is left alone.
+TEST_F(Longitudinal, AnEmptyMiddleArrayIsRefilledThoughNoMidSpanTypeChanged) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0, ZHBT5=0, ZHBT7=0", "实心板|1.8,0.25,0.16,0.0|0.6,0.4,0.4"},
+        {"0.7, ZHBT5=0, ZHBT7=0", "箱梁|2.0,0.0,0.2,0.0|0.7,0.0,0.0"},
+    };
+    for (const auto& [middle, torsion] : cases) {
+        SCOPED_TRACE(middle);
+        form_.reset();
+        host_.reset();
+        TearDown();
+        Start(std::string(kDesignerTables) +
+              "update 控制信息 set 边中梁截面是否相同='不同';"
+              "update 上构主跨抗扭刚度数组 set 主梁截面形式='箱梁', HBT1=2, HBT5=0.2, HBT7=0.3,"
+              " ZHBT1=" +
+              middle +
+              ";"
+              "update 上构主跨纵向信息 set 主梁计算跨径=30;" +
+              PointsSql("上构主跨边梁纵向信息", "(1,0,1),(2,15,1)") +
+              PointsSql("上构主跨中梁纵向信息", "(1,0,1),(2,15,2)"));
+        form_->Btn_OKClick();
+        EXPECT_TRUE(messages_.texts().isEmpty());
+        EXPECT_EQ(Torsion(), torsion);
+    }
+}
+
 TEST(TorsionRefillShape, CategoryOfTheSectionNamesTheShape) {
     const std::pair<int, const char*> cases[] = {{1, "箱梁"},   {2, "T梁"}, {3, "空心板"},
                                                  {4, "实心板"}, {0, ""},    {5, ""}};

@@ -9,6 +9,7 @@
 #include "main/forms/tests/DialogTestSupport.h"
 #include "main/project/Commands.h"
 #include "main/testsupport/MainFormCommandTest.h"
+#include "main/testsupport/TestFiles.h"
 
 using namespace vantry;
 using namespace vantry::testing;
@@ -132,6 +133,8 @@ TEST_F(CapImport, ColumnTypesOfTheCopies) {
     EXPECT_EQ(Query("select count(*) from 上构主跨中梁纵向信息"), "0");
 }
 
+// Every refusal of the source names the cap-beam file and says in Chinese what is wrong with
+// it; the project file keeps its bytes.
 TEST_F(CapImport, BadSourcesLeaveTheProjectFileUnchanged) {
     struct Case {
         const char* name;
@@ -140,9 +143,15 @@ TEST_F(CapImport, BadSourcesLeaveTheProjectFileUnchanged) {
     };
     const Case cases[] = {
         {"missing fixed table", CapSql() + "drop table 上构主跨抗扭刚度数组;",
-         QStringLiteral("上构主跨抗扭刚度数组")},
+         QStringLiteral("中没有数据表上构主跨抗扭刚度数组，没有导入任何数据。")},
         {"missing section types table", CapSql() + "drop table 截面信息;",
          QStringLiteral("截面信息")},
+        // A section type listed in 截面信息 without its node lines: the project would list the
+        // type and lack its table.
+        {"missing node-line table", CapSql() + "drop table 第2类截面参数;",
+         QStringLiteral("中没有数据表第2类截面参数，没有导入任何数据。")},
+        {"node-line table missing, its HBT table there", CapSql() + "drop table 第1类截面参数;",
+         QStringLiteral("中没有数据表第1类截面参数，没有导入任何数据。")},
         {"unusable column name",
          CapSql() + "drop table 上构主跨纵向信息; create table 上构主跨纵向信息 (\"a]b\" double);",
          QStringLiteral("a]b")},
@@ -162,11 +171,46 @@ TEST_F(CapImport, BadSourcesLeaveTheProjectFileUnchanged) {
             ADD_FAILURE() << "no error";
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("盖梁计算程序数据库 %1 中")
+                                                   .arg(QString::fromStdString(capFile_.string()))))
+                << e.message().toStdString();
         }
         db_ = QSqlDatabase();
         CloseProjectDatabase(connectionName());
         EXPECT_TRUE(Bytes(file_) == before);
         std::filesystem::remove(capFile_);
+    }
+}
+
+// A file that is no cap-beam database is named as what it is: an empty file (which SQLite
+// reads as a database without tables) is not one that lacks a table.
+TEST_F(CapImport, AFileThatIsNoDatabaseIsNamedAsSuch) {
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const auto path = dir_.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return QString::fromStdString(path.string());
+    };
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {write("空.cap", ""),
+         QStringLiteral("盖梁计算程序数据库文件 %1 是空的，或不是数据库，没有导入任何数据。")},
+        {write("文本.cap", std::string(2000, 'x')),
+         QStringLiteral("无法打开盖梁计算程序数据库文件 %1：文件不是数据库，或已损坏，"
+                        "没有导入任何数据。")},
+        {QString::fromStdString((dir_.path() / "没有.cap").string()),
+         QStringLiteral("盖梁计算程序数据库文件 %1 不存在，没有导入任何数据。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            OpenCapDatabase(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), c.message.arg(c.path));
+        }
+        EXPECT_FALSE(QSqlDatabase::contains(kCapConnection));
     }
 }
 
@@ -197,6 +241,25 @@ TEST_F(CapImportCommand, ImportRebuildsTheTrees) {
     form_->N8Click();
     EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "9");
     EXPECT_TRUE(capConnection().isOpen());
+}
+
+// Through the menu: the refusal is one box in Chinese naming the cap-beam file, and the
+// project, its tree included, stays as it was.
+TEST_F(CapImportCommand, ACapFileWithoutANodeLineTableIsRefusedBeforeTheProjectChanges) {
+    Open(ProjectSql());
+    const std::string before = ReadBytes(file_);
+    TempDir dir;
+    const auto cap = MakeProject(dir.path(), CapSql() + "drop table 第2类截面参数;", "桥墩.cap");
+    ui::FileDialogRecorder files;
+    files.queueAnswer(QString::fromStdString(cap.string()));
+    form_->RunHandler([&] { form_->N8Click(); });
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("盖梁计算程序数据库 %1 中没有数据表第2类截面参数，"
+                                         "没有导入任何数据。")
+                              .arg(QString::fromStdString(cap.string()))});
+    EXPECT_TRUE(ReadBytes(file_) == before);
+    EXPECT_EQ(Driver().inputNodeCount(QStringLiteral("第3类截面参数")), 1);
+    EXPECT_EQ(Query("select 主梁片数 from 上构主跨横向信息"), "5");
 }
 
 TEST_F(CapImportCommand, NeedsAnOpenProject) {

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "main/mainform/TFrm_Main.h"
+#include "main/project/Commands.h"
 #include "main/project/ProjectCompaction.h"
 #include "main/project/ProjectFiles.h"
 #include "main/project/ProjectLock.h"
@@ -93,41 +95,60 @@ fs::path Truncated(const fs::path& project, const fs::path& file) {
 }
 }  // namespace
 
+// A file that fails to open or to load keeps its bytes and is not recorded; the project open
+// before stays open and shown, title and tree included, and takes the commands; the box
+// names what is wrong in Chinese, without SQLite's English or a statement.
 TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
-    const auto good = MakeProject(dir_.path(), {}, "good.vty");
+    const auto good = MakeProject(dir_.path(), "update 注释信息 set 桥梁名称='甲桥';", "good.vty");
     Open(good);
     ASSERT_TRUE(messages_.messages().empty()) << Messages();
     const auto registryBefore = RegistryBytes();
     const auto settingsBefore = ReadBytes(vantry::EngineSettingsFile());
+    const QString caption = form_->windowTitle();
+    const int inputNodes = Driver().inputTopLevelCount();
 
     const struct {
         fs::path file;
-        bool opens;  // the connection opens and the set-up fails
+        const char* message;  // the box's text after "… <file> 出错：" or "… <file>："
     } bad[] = {
-        {Truncated(good, dir_ / "truncated.vty"), false},
+        {Truncated(good, dir_ / "truncated.vty"), "数据库文件已损坏"},
         {MakeProject(dir_.path(), std::string(kOldFile) + "drop table 注释信息;", "nonotes.vty"),
-         true},
+         "缺少数据表 注释信息"},
         {MakeProject(dir_.path(), std::string(kOldFile) + "drop table 上构主跨横向信息;",
                      "notransverse.vty"),
-         true},
-        {DamagedNotes(dir_.path()), true},
+         "缺少数据表 上构主跨横向信息"},
+        {DamagedNotes(dir_.path()), "数据库文件已损坏"},
     };
-    for (const auto& [file, opens] : bad) {
+    for (const auto& [file, message] : bad) {
         SCOPED_TRACE(file.filename().string());
         const auto bytes = ReadBytes(file);
         messages_.clear();
         Open(file);
         ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
         EXPECT_EQ(messages_.messages()[0].kind, MessageKind::Error);
+        const QString& text = messages_.messages()[0].text;
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(message))) << Messages();
+        EXPECT_TRUE(text.contains(Q(file))) << Messages();
+        EXPECT_FALSE(text.contains(QStringLiteral("SQLite"))) << Messages();
+        EXPECT_FALSE(text.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << Messages();
         EXPECT_TRUE(ReadBytes(file) == bytes);
         EXPECT_FALSE(fs::exists(file.string() + "-journal"));
         EXPECT_EQ(RegistryBytes(), registryBefore);
         EXPECT_EQ(ReadBytes(vantry::EngineSettingsFile()), settingsBefore);
         EXPECT_EQ(Driver().text("RecentFile1"), Q(good));
         EXPECT_FALSE(Driver().isVisible("RecentFile2"));
-        // A half-loaded project takes no commands: the engines would find the previous one.
-        EXPECT_EQ(Driver().projectOpen(), !opens);
-        EXPECT_EQ(Driver().projectFile(), opens ? Q(file) : Q(good));
+        // The project before is open and shown, and what is shown is what the commands use.
+        EXPECT_TRUE(Driver().projectOpen());
+        EXPECT_EQ(Driver().projectFile(), Q(good));
+        EXPECT_EQ(form_->windowTitle(), caption);
+        EXPECT_EQ(Driver().inputTopLevelCount(), inputNodes);
+        EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")), QStringLiteral("甲桥"));
+        EXPECT_TRUE(form_->TableExists(QStringLiteral("上构主跨横向信息")));
+        messages_.clear();
+        form_->RefreshTreeViewClick();
+        Driver().clickInputNode(Driver().node(vantry::TreeShortcut::Control));
+        EXPECT_TRUE(messages_.messages().empty()) << Messages();
+        EXPECT_EQ(ChildProcess({"lock", good.string()}).firstLine(), "busy");
     }
 
     // The same old file with its tables whole is upgraded and recorded.
@@ -142,6 +163,51 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
     EXPECT_EQ(registry().read(kRecentKey, "1"), old.string());
     EXPECT_EQ(registry().read(kRecentKey, "2"), good.string());
     EXPECT_EQ(registry().read(kCurrentKey, "1"), old.string());
+}
+
+// With no project shown before (the first open, or the project before gone meanwhile), a
+// file that fails to load leaves nothing shown as open: the caption without a file, the trees
+// of a window without a project, and every command asking for one.
+TEST_F(ProjectLifeCycle, AFailedLoadWithNothingToGoBackToShowsNoProject) {
+    const auto start = [&] {
+        return std::tuple(form_->windowTitle(), Driver().inputTopNode()->text(0),
+                          Driver().inputTopLevelCount(), Driver().text("Menu_PreStress"),
+                          Driver().isVisible("Menu_PreStressInformation"),
+                          Driver().isVisible("NN1"), Driver().isVisible("Menu_JZLKW"));
+    };
+    const auto fresh = start();
+    const auto damaged = MakeProject(dir_.path(),
+                                     "update 控制信息 set 结构类型='钢筋混凝土结构';"
+                                     "drop table 上构主跨横向信息;",
+                                     "damaged.vty");
+    const auto gone = MakeProject(dir_.path(), {}, "gone.vty");
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first open" : "the project before deleted");
+        if (!first) {
+            Open(gone);
+            ASSERT_TRUE(messages_.messages().empty()) << Messages();
+            fs::remove(gone);
+        }
+        messages_.clear();
+        Open(damaged);
+        EXPECT_EQ(
+            messages_.texts(),
+            QStringList{
+                QStringLiteral("数据库文件 %1 出错：缺少数据表 上构主跨横向信息").arg(Q(damaged))});
+        EXPECT_FALSE(Driver().projectOpen());
+        EXPECT_EQ(Driver().projectFile(), QString());
+        EXPECT_EQ(start(), fresh);
+        EXPECT_EQ(Driver().listRows(), 0);
+        EXPECT_TRUE(Blank(Driver().inputPicture()));
+        // Nothing holds the damaged file.
+        EXPECT_EQ(ChildProcess({"lock", damaged.string()}).firstLine(), "locked");
+        for (const char* command : {"Menu_DataCheck", "Menu_Compute", "Control"}) {
+            messages_.clear();
+            Driver().trigger(command);
+            EXPECT_EQ(messages_.texts(), QStringList{vantry::kOpenProjectFirst}) << command;
+        }
+        messages_.clear();
+    }
 }
 
 TEST_F(ProjectLifeCycle, ARelativePathIsOpenedAndRecordedAsAnAbsolutePath) {

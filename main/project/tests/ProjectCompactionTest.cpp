@@ -849,9 +849,9 @@ TEST_F(ProjectCompaction, ACopyThatSQLiteRefusesToWriteStopsWithItsReason) {
         });
         ADD_FAILURE() << "compacted inside a transaction";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("VACUUM")) &&
-                    e.message().contains(QStringLiteral("transaction")))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("VACUUM")) &&
+                    e.detail().contains(QStringLiteral("transaction")))
+            << e.detail().toStdString();
     }
     db.rollback();
     EXPECT_EQ(ReadBytes(file_), bytes);

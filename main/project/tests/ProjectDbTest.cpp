@@ -191,32 +191,48 @@ TEST(ProjectDb, MissingOrDamagedFilesFailAtOpenAndNothingIsCreated) {
         OpenProjectDatabase(q(junk), kConn);
         FAIL() << "a text file opened as a project";
     } catch (const DatabaseError& e) {
-        // Chinese first, naming the file; SQLite's own text after it.
-        EXPECT_EQ(e.message(), QStringLiteral("无法打开数据库文件 %1：文件不是数据库，或已损坏"
-                                              "（SQLite：file is not a database）")
-                                   .arg(q(junk)));
+        // In Chinese, naming the file; SQLite's own text is kept apart.
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("无法打开数据库文件 %1：文件不是数据库，或已损坏").arg(q(junk)));
+        EXPECT_EQ(e.detail(), QStringLiteral("file is not a database"));
     }
     EXPECT_FALSE(QSqlDatabase::contains(kConn));
 }
 
-TEST(ProjectDb, DatabaseFailuresReadInChineseWithSqlitesTextAfter) {
+// What the user reads is Chinese and names the file; neither SQLite's English nor the
+// statement reaches it: they are the error's detail.
+TEST(ProjectDb, DatabaseFailuresReadInChineseAndKeepSqlitesTextApart) {
     const std::pair<const char*, const char*> cases[] = {
-        {"database is locked",
-         "数据库文件 /p/桥.vty 出错：数据库文件正被其他程序使用（已锁定）（SQLite：database is "
-         "locked）"},
-        {"no such table: 箍筋间距表",
-         "数据库文件 /p/桥.vty 出错：缺少数据表 箍筋间距表（SQLite：no such table: 箍筋间距表）"},
+        {"database is locked", "数据库文件 /p/桥.vty 出错：数据库文件正被其他程序使用（已锁定）"},
+        {"no such table: 箍筋间距表", "数据库文件 /p/桥.vty 出错：缺少数据表 箍筋间距表"},
         {"attempt to write a readonly database",
-         "数据库文件 /p/桥.vty 出错：数据库文件是只读的，不能写入（SQLite：attempt to write a "
-         "readonly database）"},
+         "数据库文件 /p/桥.vty 出错：数据库文件是只读的，不能写入"},
         // A message without a reading of its own still names the file.
-        {"near \"x\": syntax error",
-         "数据库文件 /p/桥.vty 出错：数据库操作失败（SQLite：near \"x\": syntax error）"},
+        {"near \"x\": syntax error", "数据库文件 /p/桥.vty 出错：数据库操作失败"},
         {"", "数据库文件 /p/桥.vty 出错"},
     };
     for (auto [sqlite, text] : cases)
         EXPECT_EQ(DatabaseFailureText(QStringLiteral("/p/桥.vty"), QString::fromUtf8(sqlite)),
                   QString::fromUtf8(text));
+    // A missing column is named with the one table its statement reads or writes, which
+    // SQLite's text does not say.
+    const struct {
+        const char* sql;
+        const char* text;
+    } statements[] = {
+        {"select 梁号 from [内力表] where 梁号=?", "表 内力表 中没有字段 梁号"},
+        {"Update `a]b` Set 梁号=1", "表 a]b 中没有字段 梁号"},
+        {"insert into 内力表 (梁号) values (1)", "表 内力表 中没有字段 梁号"},
+        {"select 梁号 from 内力表, 截面特性表", "缺少字段 梁号"},
+        {"select 梁号 from 内力表 join 截面特性表 using (截面)", "缺少字段 梁号"},
+        {"insert into 内力表 select 梁号 from 截面特性表", "缺少字段 梁号"},
+    };
+    for (const auto& c : statements)
+        EXPECT_EQ(
+            StatementFailureText(QStringLiteral("/p/桥.vty"),
+                                 QStringLiteral("no such column: 梁号"), QString::fromUtf8(c.sql)),
+            QStringLiteral("数据库文件 /p/桥.vty 出错：") + QString::fromUtf8(c.text))
+            << c.sql;
 
     // A failing statement on an open project names its file.
     TempDir dir;
@@ -227,11 +243,10 @@ TEST(ProjectDb, DatabaseFailuresReadInChineseWithSqlitesTextAfter) {
             SelectAll(db, QStringLiteral("select * from 没有的表"));
             FAIL();
         } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.message().startsWith(
-                QStringLiteral("数据库文件 %1 出错：缺少数据表 没有的表（SQLite：no such table: "
-                               "没有的表）")
-                    .arg(QFileInfo(q(file)).absoluteFilePath())))
-                << e.message().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("数据库文件 %1 出错：缺少数据表 没有的表")
+                                       .arg(QFileInfo(q(file)).absoluteFilePath()));
+            EXPECT_EQ(e.detail(),
+                      QStringLiteral("no such table: 没有的表\nselect * from 没有的表"));
         }
     }
     CloseProjectDatabase(kConn);
@@ -349,8 +364,8 @@ TEST(ProjectDb, ControlRowReadsEachFieldFromItsColumn) {
     CloseProjectDatabase(kConn);
 }
 
-// A damaged control table fails the read as the direct reads did: a missing table with the
-// query's own message, a missing column naming table and column; the row stays as it was.
+// A damaged control table fails the read as the direct reads did: a missing table named as the
+// query names it, a missing column naming table and column; the row stays as it was.
 // The two columns that older files lack until the open adds them read as null.
 TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
     TempDir dir;
@@ -359,7 +374,7 @@ TEST(ProjectDb, ControlRowFailsOnAMissingTableOrColumn) {
         const char* message;  // part of the DatabaseError's message; "" when the read succeeds
     };
     const Case cases[] = {
-        {"drop table 控制信息;", "no such table: 控制信息"},
+        {"drop table 控制信息;", "缺少数据表 控制信息"},
         {"alter table 控制信息 drop column 预应力构件;", "表 控制信息 中没有字段 预应力构件"},
         {"alter table 控制信息 drop column 结构重要性系数;",
          "表 控制信息 中没有字段 结构重要性系数"},
@@ -516,8 +531,8 @@ TEST(ProjectDb, SettingsRowsReadEachFieldFromItsColumn) {
     CloseProjectDatabase(kConn);
 }
 
-// The other owners fail as the control row does: a missing table with the query's message,
-// a missing column naming table and column; a table without a row reads as empty.
+// The other owners fail as the control row does: a missing table named, a missing column
+// naming table and column; a table without a row reads as empty.
 TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
     TempDir dir;
     struct Case {
@@ -565,17 +580,17 @@ TEST(ProjectDb, SettingsRowsFailOnAMissingTableOrColumnAndReadNoRowAsEmpty) {
         return !v.tableExists && v.gt[0].isNull() && v.axleCount.isNull();
     };
     const Case cases[] = {
-        {"drop table 荷载信息;", "no such table: 荷载信息", load},
+        {"drop table 荷载信息;", "缺少数据表 荷载信息", load},
         {"alter table 荷载信息 drop column 现浇重量;", "表 荷载信息 中没有字段 现浇重量", load},
         {"delete from 荷载信息;", "", load},
-        {"drop table 上构主跨横向信息;", "no such table: 上构主跨横向信息", transverse},
+        {"drop table 上构主跨横向信息;", "缺少数据表 上构主跨横向信息", transverse},
         {"alter table 上构主跨横向信息 drop column 主梁片数;",
          "表 上构主跨横向信息 中没有字段 主梁片数", transverse},
         {"delete from 上构主跨横向信息;", "", transverse},
         {"alter table 上构材料信息 drop column 预制梁混凝土强度等级;",
          "表 上构材料信息 中没有字段 预制梁混凝土强度等级", material},
         {"delete from 上构材料信息;", "", material},
-        {"drop table 上构主跨纵向信息;", "no such table: 上构主跨纵向信息", longitudinal},
+        {"drop table 上构主跨纵向信息;", "缺少数据表 上构主跨纵向信息", longitudinal},
         {"alter table 上构主跨纵向信息 drop column 横隔板的厚度;",
          "表 上构主跨纵向信息 中没有字段 横隔板的厚度", longitudinal},
         {"delete from 上构主跨纵向信息;", "", longitudinal},

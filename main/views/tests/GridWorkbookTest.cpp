@@ -186,7 +186,12 @@ TEST(GridWorkbook, AReadOnlyTargetFailsWithAMessageAndLeavesNoFile) {
     const QString target = folder + QStringLiteral("/larkspan-grid.xlsx");
     const QString error = WriteGridWorkbook(SampleGrid(), target);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(error.contains(QStringLiteral("文件保存失败"))) << error.toStdString();
+    // The cause in the user's words, not the library's.
+    EXPECT_TRUE(error.startsWith(QStringLiteral("文件保存失败: %1\n原因: ").arg(target)))
+        << error.toStdString();
+    const QString cause = error.mid(error.indexOf(u'\n') + 1);
+    EXPECT_FALSE(cause.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))))
+        << error.toStdString();
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.larkspan-grid.xlsx.part")));
 }
@@ -198,7 +203,8 @@ TEST(GridWorkbook, AFailedWriteKeepsTheFormerFile) {
     const QString path = dir.path() + QStringLiteral("/grid.xlsx");
     ASSERT_TRUE(QDir().mkdir(path));
     ASSERT_TRUE(QFile(path + QStringLiteral("/keep")).open(QIODevice::WriteOnly));
-    EXPECT_FALSE(WriteGridWorkbook(SampleGrid(), path).isEmpty());
+    EXPECT_EQ(WriteGridWorkbook(SampleGrid(), path),
+              QStringLiteral("文件保存失败: %1\n原因: 该名称是一个文件夹").arg(path));
     EXPECT_TRUE(QFile::exists(path + QStringLiteral("/keep")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("grid.xlsx")});
@@ -206,18 +212,69 @@ TEST(GridWorkbook, AFailedWriteKeepsTheFormerFile) {
 
 }  // namespace
 
-// A sheet in which a number meant to be rewritten is not found (the writer's markup changed)
-// is no sheet to keep: the 16 digits would come back unseen.
-TEST(GridWorkbook, ASheetWhoseNumbersWereNotAllRewrittenIsRefused) {
+// The sheet is read as XML: a number cell is found by its name whatever the order and number
+// of its attributes, a prefixed name or a nested element; everything else stays as it was.
+// A sheet in which a number meant to be rewritten is not found (the writer's markup changed
+// beyond that) is no sheet to keep: the 16 digits would come back unseen.
+TEST(GridWorkbook, NumberCellsAreFoundByNameWhateverTheMarkup) {
     const QHash<QString, QString> texts{{QStringLiteral("A2"), QStringLiteral("9734.94")},
-                                        {QStringLiteral("A3"), QStringLiteral("0.3")}};
-    const QByteArray sheet(R"(<row r="2"><c r="A2" s="1"><v>9734.940000000001</v></c></row>)"
-                           R"(<row r="3"><c r="A3"><v>0.30000000000000004</v></c></row>)");
-    EXPECT_EQ(WithNumberTexts(sheet, texts),
-              QByteArray(R"(<row r="2"><c r="A2" s="1"><v>9734.94</v></c></row>)"
-                         R"(<row r="3"><c r="A3"><v>0.3</v></c></row>)"));
-    const QByteArray otherMarkup(
-        R"(<row r="2"><c r="A2" s="1" t="n"><v>9734.940000000001</v></c>)"
-        R"(</row><row r="3"><c r="A3"><v>0.30000000000000004</v></c></row>)");
-    EXPECT_FALSE(WithNumberTexts(otherMarkup, texts).has_value());
+                                        {QStringLiteral("B2"), QStringLiteral("0.3")}};
+    const struct {
+        const char* sheet;
+        const char* rewritten;  // "" when refused
+    } cases[] = {
+        {R"(<row r="2"><c r="A2" s="1"><v>9734.940000000001</v></c><c r="B2"><v>0.30000000000000004</v></c></row>)",
+         R"(<row r="2"><c r="A2" s="1"><v>9734.94</v></c><c r="B2"><v>0.3</v></c></row>)"},
+        {R"(<row r="2"><c s="1" t="n" r="A2"><v>9734.940000000001</v></c><c t="n" r="B2" s="2"><f>0.1+0.2</f><v>0.30000000000000004</v></c></row>)",
+         R"(<row r="2"><c s="1" t="n" r="A2"><v>9734.94</v></c><c t="n" r="B2" s="2"><f>0.1+0.2</f><v>0.3</v></c></row>)"},
+        {R"(<x:row xmlns:x="urn:s" r="2"><x:c r="A2"><x:v>9734.940000000001</x:v></x:c><x:c r="B2"><x:v>1</x:v></x:c></x:row>)",
+         R"(<x:row xmlns:x="urn:s" r="2"><x:c r="A2"><x:v>9734.94</x:v></x:c><x:c r="B2"><x:v>0.3</x:v></x:c></x:row>)"},
+        // A value nested deeper is not the cell's own; a cell without one is missing.
+        {R"(<row r="2"><c r="A2"><v>9734.940000000001</v></c><c r="B2"><is><v>0.30000000000000004</v></is></c></row>)",
+         ""},
+        {R"(<row r="2"><c r="A2"><v>9734.940000000001</v></c></row>)", ""},
+        {R"(<row r="2"><c r="A2"><v>9734.940000000001</v></c><c r="B2"><v>1</v></row>)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const auto out = WithNumberTexts(QByteArray(c.sheet), texts);
+        if (*c.rewritten) {
+            ASSERT_TRUE(out.has_value());
+            EXPECT_EQ(*out, QByteArray(c.rewritten));
+        } else {
+            EXPECT_FALSE(out.has_value());
+        }
+    }
+}
+
+// The export with a writer that orders a cell's attributes otherwise and adds one: its
+// numbers come out in the grid's digits all the same, each cell keeping its style.
+TEST(GridWorkbook, AnExportWorksWithTheSheetsAttributesInAnotherOrder) {
+    GridExport g;
+    g.fieldNames = {QStringLiteral("值"), QStringLiteral("说明")};
+    g.rows = {{9734.94, QStringLiteral("边梁")}, {0.1 + 0.2, QStringLiteral("中梁")}};
+    int reordered = 0;
+    const auto otherWriter = [&](const QByteArray& sheet) {
+        // <c r="A2" s="1"> as <c s="1" t="n" r="A2">, and <c r="A2"> as <c t="n" r="A2">.
+        static const QRegularExpression cell(
+            QStringLiteral(R"re(<c r="([A-Z]+[0-9]+)"( s="[0-9]+")?>(?=<v>))re"));
+        QString xml = QString::fromUtf8(sheet);
+        for (auto it = cell.globalMatch(xml); it.hasNext(); it.next())
+            ++reordered;
+        xml.replace(cell, QStringLiteral(R"(<c\2 t="n" r="\1">)"));
+        return xml.toUtf8();
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/grid.xlsx");
+    ASSERT_EQ(WriteGridWorkbook(g, path, otherWriter), QString());
+    EXPECT_EQ(reordered, 2);
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(
+        sheet.contains(QRegularExpression(R"(<c s="[0-9]+" t="n" r="A2"><v>9734.94</v></c>)")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c s="[0-9]+" t="n" r="A3"><v>0.3</v></c>)")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="B2" s="[0-9]+" t="s">)")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.startsWith(QStringLiteral("<?xml version=\"1.0\"")));
 }

@@ -65,6 +65,60 @@ TEST(ZipPart, ReplacesOnePartAndKeepsTheOthers) {
     EXPECT_EQ(ReadZipPart(path, QByteArrayLiteral("a.txt")), QByteArray("first part"));
 }
 
+// The part written again is deflated, whether it was deflated or stored before: an .xlsx
+// sheet of thousands of rows would otherwise take ten times its room.
+TEST(ZipPart, TheRewrittenPartIsDeflated) {
+    for (const char* part : {"x/sheet.xml", "a.txt"}) {
+        SCOPED_TRACE(part);
+        QTemporaryDir dir;
+        const QString path = SampleZip(dir);
+        ASSERT_EQ(ReplaceZipPart(path, QByteArray(part),
+                                 [](const QByteArray& content) {
+                                     return std::optional(content.repeated(40));
+                                 }),
+                  QString());
+        EXPECT_EQ(
+            Python(QStringLiteral("import sys,zipfile\n"
+                                  "z=zipfile.ZipFile(sys.argv[1])\n"
+                                  "print(z.testzip(), z.getinfo(sys.argv[2]).compress_type)\n"),
+                   {path, QString::fromLatin1(part)}),
+            QStringLiteral("None 8\n"));  // 8: deflated
+    }
+}
+
+// A part whose data no longer matches its checksum is damaged: it is neither read nor
+// rewritten (which would give it a fresh checksum over the damage), and the file keeps its
+// bytes.
+TEST(ZipPart, APartWhoseChecksumFailsIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/stored.zip");
+    Python(QStringLiteral("import sys,zipfile\n"
+                          "with zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                          "  z.writestr('x/sheet.xml','<v>9734.940000000001</v>'*50,"
+                          "zipfile.ZIP_STORED)\n"),
+           {path});
+    QByteArray bytes = Bytes(path);
+    const qsizetype at = bytes.indexOf("9734.94");
+    ASSERT_GE(at, 0);
+    bytes[at + 3] = '5';  // 9735.94: the stored data changed under its checksum
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    bool edited = false;
+    const QString error =
+        ReplaceZipPart(path, QByteArrayLiteral("x/sheet.xml"), [&](const QByteArray& part) {
+            edited = true;
+            return std::optional(part);
+        });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("已损坏"))) << error.toStdString();
+    EXPECT_FALSE(edited);
+    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_FALSE(ReadZipPart(path, QByteArrayLiteral("x/sheet.xml")).has_value());
+}
+
 // Whatever fails, the file keeps its bytes and the answer says what failed.
 TEST(ZipPart, AFailureLeavesTheFileAsItWas) {
     QTemporaryDir dir;
