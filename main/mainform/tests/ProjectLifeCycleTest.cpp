@@ -122,6 +122,7 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
     for (const auto& [file, message] : bad) {
         SCOPED_TRACE(file.filename().string());
         const auto bytes = ReadBytes(file);
+        const QString shownCaption = Driver().inputCaption();
         messages_.clear();
         Open(file);
         ASSERT_EQ(messages_.messages().size(), 1u) << Messages();
@@ -142,9 +143,11 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
         EXPECT_EQ(Driver().projectFile(), Q(good));
         EXPECT_EQ(form_->windowTitle(), caption);
         EXPECT_EQ(Driver().inputTopLevelCount(), inputNodes);
-        EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")), QStringLiteral("甲桥"));
+        EXPECT_EQ(Driver().inputCaption(), shownCaption);
         EXPECT_TRUE(form_->TableExists(QStringLiteral("上构主跨横向信息")));
         messages_.clear();
+        Driver().clickInputNode(Driver().node(vantry::TreeShortcut::Notation));
+        EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")), QStringLiteral("甲桥"));
         form_->RefreshTreeViewClick();
         Driver().clickInputNode(Driver().node(vantry::TreeShortcut::Control));
         EXPECT_TRUE(messages_.messages().empty()) << Messages();
