@@ -33,8 +33,30 @@ QString text(std::string_view s) {
 // The stations' list of a section block, as the engines' bounds name it.
 constexpr std::string_view kStationList = "截面变化点位置";
 
+// A whole number or a finite real as the driver reads it: its text reads back as the same
+// number, so it is taken as it stands (the checks before a computation read every value).
+std::optional<double> numberAsStored(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return static_cast<double>(v.toLongLong());
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 bool isBlank(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
+    if (v.isNull())
+        return true;
+    if (numberAsStored(v))
+        return false;
+    return v.toString().trimmed().isEmpty();
 }
 
 // The stored first rows of the settings tables a rule's condition reads, each read once, and
@@ -147,26 +169,29 @@ QString nameOf(const EnteredValue& e) {
     return text(e.name.empty() ? e.rule->name : e.name);
 }
 
-// Why an entered value breaks its rule, or none. what names the row of an item table.
-std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, const QString& what) {
+// Why an entered value breaks its rule, or none. what() names the row of an item table. The
+// words are made only for a value that breaks its rule: the checks before a computation ask
+// this of every value of the tables.
+template <typename What>
+std::optional<QString> breach(const EnteredValue& e, const QVariant& stored, const What& what) {
+    const bool blank = isBlank(stored);
     double entered = 0;
-    if (!isBlank(stored)) {
+    if (!blank) {
         const auto n = StoredNumber(stored);
         if (!n)
             return std::nullopt;  // the deck's own check names a text that is no number
         entered = *n;
     }
-    const QString shown = isBlank(stored) ? QStringLiteral("空值") : RuleNumber(entered);
-    const QString name = nameOf(e);
+    const auto shown = [&] { return blank ? QStringLiteral("空值") : RuleNumber(entered); };
     const double deck = entered * e.scale;
-    if (auto m = rangeBreach(*e.rule, e.scale, entered, what, name, shown))
-        return m;
+    if (!engine::deck::InRange(*e.rule, deck))
+        return rangeBreach(*e.rule, e.scale, entered, what(), nameOf(e), shown());
     if (!e.record.empty())
         for (const auto bound : engine::deck::PhysicalBoundsOf(e.record, e.list, e.value)) {
             if (bound == engine::deck::PhysicalBound::AboveZero && !(deck > 0))
-                return QStringLiteral("%1%2应大于0，而不是%3").arg(what, name, shown);
+                return QStringLiteral("%1%2应大于0，而不是%3").arg(what(), nameOf(e), shown());
             if (bound == engine::deck::PhysicalBound::NotNegative && !(deck >= 0))
-                return QStringLiteral("%1%2不应小于0，而不是%3").arg(what, name, shown);
+                return QStringLiteral("%1%2不应小于0，而不是%3").arg(what(), nameOf(e), shown());
         }
     return std::nullopt;
 }
@@ -344,6 +369,8 @@ std::optional<QString> GirderWithoutTorsionStiffness(QSqlDatabase db, const Cont
 }
 
 std::optional<double> StoredNumber(const QVariant& v) {
+    if (const auto number = numberAsStored(v))
+        return number;
     if (isBlank(v))
         return std::nullopt;
     bool ok = false;
@@ -578,8 +605,9 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
             if (rows[i].indexOf(column) < 0)
                 continue;
             const QVariant v = rows[i].value(column);
-            const QString what =
-                items ? QStringLiteral("%1第%2行的").arg(table).arg(i + 1) : QString();
+            const auto what = [&] {
+                return items ? QStringLiteral("%1第%2行的").arg(table).arg(i + 1) : QString();
+            };
             if (auto m = breach(e, v, what)) {
                 const double entered = isBlank(v) ? 0.0 : v.toString().trimmed().toDouble();
                 problems.push_back(
@@ -675,7 +703,8 @@ std::vector<EnteredValueProblem> SectionRowProblems(QSqlDatabase db,
                             QStringLiteral("否"))) {
                 continue;
             }
-            if (auto m = breach(e, v, QStringLiteral("%1第%2行的").arg(table).arg(i + 1)))
+            if (auto m = breach(e, v,
+                                [&] { return QStringLiteral("%1第%2行的").arg(table).arg(i + 1); }))
                 problems.push_back({column, static_cast<int>(i) + 1, StoredNumber(v).value_or(0.0),
                                     isBlank(v), *m});
         }

@@ -87,6 +87,9 @@ DeckSummary InputDeckWriter::write() {
         if (!context_.numbersChecked)
             CheckDeckNumbers(db_, s.control);
         summary = storeTitle(s);
+        // The records below read the same tables many times (the change points, the section
+        // types, the layers): from here on the deck only reads, each statement once.
+        const ReadSnapshot reads(db_);
         DeckText deck;
         writeTitleLines(summary, deck);  // record 1
         writeControlRecord(s, deck);     // record 2

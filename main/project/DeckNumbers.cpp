@@ -67,12 +67,20 @@ enum class ColumnKind { Text, Number, WholeNumber };
 
 // The kind of each column by its declared type, as SQLite gives it affinity: "int",
 // "integer" and the section designer's "LONG" hold whole numbers, "double", "float", "real"
-// and "numeric" numbers.
+// and "numeric" numbers. Inside a read snapshot, from its one read of every table's columns.
 std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table) {
+    std::vector<std::pair<QString, QString>> declared;
+    if (auto read = ReadSnapshot::DeclaredColumnsOf(db, table)) {
+        declared = std::move(*read);
+    } else {
+        for (const auto& r :
+             SelectAll(db, QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table))))
+            declared.emplace_back(r.value(QStringLiteral("name")).toString(),
+                                  r.value(QStringLiteral("type")).toString());
+    }
     std::map<QString, ColumnKind> kinds;
-    for (const auto& r :
-         SelectAll(db, QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table)))) {
-        const QString type = r.value(QStringLiteral("type")).toString().toUpper();
+    for (const auto& [name, declaredType] : declared) {
+        const QString type = declaredType.toUpper();
         ColumnKind kind = ColumnKind::Text;
         if (type.contains(QStringLiteral("INT")) || type == QStringLiteral("LONG"))
             kind = ColumnKind::WholeNumber;
@@ -80,7 +88,7 @@ std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table)
                  type.contains(QStringLiteral("DOUB")) ||
                  type.startsWith(QStringLiteral("NUMERIC")))
             kind = ColumnKind::Number;
-        kinds[r.value(QStringLiteral("name")).toString()] = kind;
+        kinds[name] = kind;
     }
     return kinds;
 }

@@ -313,34 +313,35 @@ void ReadSnapshot::Forget(const QString& connection) {
     for (ReadSnapshot* s = gInnermostRead; s != nullptr; s = s->outer_)
         if (s->connection_ == connection) {
             s->answers_.clear();
-            s->columns_.reset();
+            s->columns_.clear();
         }
 }
 
-std::optional<std::vector<QString>> ReadSnapshot::ColumnsOf(QSqlDatabase db, const QString& table) {
+std::optional<std::vector<std::pair<QString, QString>>> ReadSnapshot::DeclaredColumnsOf(
+    QSqlDatabase db, const QString& table) {
     ReadSnapshot* s = innermost(db.connectionName());
-    if (s == nullptr)
+    if (s == nullptr || !TableExists(db, table))
         return std::nullopt;
-    if (!s->columns_) {
-        // Every table's columns in one statement, each table's in their order.
-        std::map<QString, std::vector<std::pair<int, QString>>> read;
+    auto found = s->columns_.find(table);
+    if (found == s->columns_.end()) {
+        std::vector<std::pair<QString, QString>> declared;
         for (const QSqlRecord& r :
-             SelectAll(db, QStringLiteral("select m.name, p.cid, p.name from sqlite_master m, "
-                                          "pragma_table_info(m.name) p where m.type='table'")))
-            read[r.value(0).toString()].emplace_back(r.value(1).toInt(), r.value(2).toString());
-        std::map<QString, std::vector<QString>> columns;
-        for (auto& [name, numbered] : read) {
-            std::sort(numbered.begin(), numbered.end());
-            auto& names = columns[name];
-            for (auto& [cid, column] : numbered)
-                names.push_back(std::move(column));
-        }
-        s->columns_ = std::move(columns);
+             SelectAll(db, QStringLiteral("select name, type from pragma_table_info(?)"), {table}))
+            declared.emplace_back(r.value(0).toString(), r.value(1).toString());
+        found = s->columns_.emplace(table, std::move(declared)).first;
     }
-    const auto found = s->columns_->find(table);
-    if (found == s->columns_->end())
-        return std::nullopt;
     return found->second;
+}
+
+std::optional<std::vector<QString>> ReadSnapshot::ColumnsOf(QSqlDatabase db, const QString& table) {
+    const auto declared = DeclaredColumnsOf(db, table);
+    if (!declared)
+        return std::nullopt;
+    std::vector<QString> names;
+    names.reserve(declared->size());
+    for (const auto& [name, type] : *declared)
+        names.push_back(name);
+    return names;
 }
 
 void CloseProjectDatabase(const QString& connectionName) {

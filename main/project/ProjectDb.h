@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -167,7 +168,7 @@ class Savepoint {
 // While it lives, db's connection reads inside one read transaction (a savepoint nested in
 // one already open), so that the file's lock is taken once for every statement read in it,
 // and over one state of the file: TableExists answers from one read of the catalogue (a
-// TableNamesSnapshot), ColumnNames from one read of every table's columns, and SelectAll,
+// TableNamesSnapshot), ColumnNames from one read of each table's columns, and SelectAll,
 // with what reads through it (FirstRow, the settings rows), answers a statement it has
 // answered before with the same values from that first answer. For a reader that writes
 // nothing and asks after the same tables many times (the checks of the input before a
@@ -192,9 +193,13 @@ class ReadSnapshot {
                      const std::vector<QSqlRecord>& rows);
     // Forgets the answers kept for connection (a statement that may change them has run).
     static void Forget(const QString& connection);
-    // The columns of a table of db's connection from the snapshot's one read of them, or none
-    // when no snapshot of the connection lives or no table has exactly that name.
+    // The columns of a table of db's connection from the snapshot's one read of that table's
+    // columns, or none when no snapshot of the connection lives or no table has exactly that
+    // name.
     static std::optional<std::vector<QString>> ColumnsOf(QSqlDatabase db, const QString& table);
+    // The same with each column's declared type (as table_info gives it), from the same read.
+    static std::optional<std::vector<std::pair<QString, QString>>> DeclaredColumnsOf(
+        QSqlDatabase db, const QString& table);
 
   private:
     static QString key(const QString& sql, const QVariantList& values);
@@ -204,7 +209,8 @@ class ReadSnapshot {
     TableNamesSnapshot tables_;
     QString connection_;
     std::map<QString, std::vector<QSqlRecord>> answers_;
-    std::optional<std::map<QString, std::vector<QString>>> columns_;  // by table, once read
+    // by table, each read once: each column's name and declared type
+    std::map<QString, std::vector<std::pair<QString, QString>>> columns_;
     ReadSnapshot* outer_;
 };
 

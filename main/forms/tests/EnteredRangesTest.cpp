@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "DialogTestSupport.h"
 #include "main/dialogs/CheckDB.h"
@@ -532,6 +533,38 @@ TEST_F(EnteredRanges, MaterialsAndTorsionSavesStoreTheDataCheckRefuses) {
         EXPECT_TRUE(std::find(refusals.begin(), refusals.end(), QString::fromUtf8(c.line)) !=
                     refusals.end());
     }
+}
+
+// A value the driver reads as a number (SQLite's integer or real) is the number its text reads
+// as, so that the rules judge a typed 2.5 and a stored "2.5" alike; blanks, texts that are
+// no number and nulls of either kind are none.
+TEST(StoredNumbers, TypedValuesReadAsTheirText) {
+    const struct {
+        const char* name;
+        QVariant value;
+        std::optional<double> number;
+    } cases[] = {
+        {"integer", QVariant(7), 7.0},
+        {"64-bit integer beyond a double's whole numbers", QVariant(qlonglong(9007199254740993)),
+         9007199254740992.0},
+        {"real", QVariant(0.1), 0.1},
+        {"negative real", QVariant(-2.5), -2.5},
+        {"text with blanks", QVariant(QStringLiteral(" 2.5 ")), 2.5},
+        {"text in exponent form", QVariant(QStringLiteral("1e-07")), 1e-07},
+        {"blank text", QVariant(QStringLiteral("  ")), std::nullopt},
+        {"text that is no number", QVariant(QStringLiteral("abc")), std::nullopt},
+        {"null", QVariant(), std::nullopt},
+        {"null real", QVariant(QMetaType(QMetaType::Double)), std::nullopt},
+        {"null integer", QVariant(QMetaType(QMetaType::LongLong)), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StoredNumber(c.value), c.number);
+    }
+    // A real 0 below zero reads as its text "-0" does.
+    const auto zero = StoredNumber(QVariant(-0.0));
+    ASSERT_TRUE(zero.has_value());
+    EXPECT_TRUE(std::signbit(*zero));
 }
 
 }  // namespace
