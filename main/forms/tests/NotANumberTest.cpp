@@ -386,15 +386,21 @@ std::unique_ptr<QDialog> Shown(std::unique_ptr<Form> form) {
     return form;
 }
 
+// A dialog of one grid, made and shown as the main window makes it.
+template <typename Form>
+std::function<std::unique_ptr<QDialog>(RecordingHost&, std::vector<TableModel*>&)> OverItsGrid() {
+    return [](RecordingHost& host, std::vector<TableModel*>& grids) {
+        auto form = std::make_unique<Form>(host, nullptr);
+        grids = {form->ADOQuery1};
+        return Shown(std::move(form));
+    };
+}
+
 std::vector<GridDialog> GridDialogs() {
     return {
         {"上构截面节线设计",
          "insert into 截面信息 values (1,'否',4,4,1.6,0.5,0.2);",
-         [](RecordingHost& host, std::vector<TableModel*>& grids) {
-             auto form = std::make_unique<TSectionForm>(host, nullptr);
-             grids = {form->ADOQuery1};
-             return Shown(std::move(form));
-         },
+         OverItsGrid<TSectionForm>(),
          {"上构截面节线设计"},
          "上缘计算宽度",
          "上构截面节线设计第1行的上缘计算宽度：“nan”不是有效的数值"},
@@ -445,11 +451,7 @@ std::vector<GridDialog> GridDialogs() {
          Control("预应力混凝土结构", "预应力筋验算") +
              "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
              "张拉批次) values (1,0.5,1.2,8,0.1,30,0.0014,0.005,1,1);",
-         [](RecordingHost& host, std::vector<TableModel*>& grids) {
-             auto form = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
-             grids = {form->ADOQuery1};
-             return Shown(std::move(form));
-         },
+         OverItsGrid<TFrm_PreStressCheck>(),
          {"预应力钢筋验算信息"},
          "X1",
          "预应力钢筋验算信息第1行的X1(m)：“nan”不是有效的数值"},
@@ -459,22 +461,14 @@ std::vector<GridDialog> GridDialogs() {
              "update 控制信息 set 边中梁配筋是否相同='不同';"
              "insert into 后张法边梁钢束验算信息 (钢束编号,X1,Y1,X2,Y2,半径,钢束面积,孔道面积,根数,"
              "张拉批次) values (1,0.5,1.2,8,0.1,30,0.0014,0.005,1,1);",
-         [](RecordingHost& host, std::vector<TableModel*>& grids) {
-             auto form = std::make_unique<TFrm_PreStressCheck>(host, nullptr);
-             grids = {form->ADOQuery1};
-             return Shown(std::move(form));
-         },
+         OverItsGrid<TFrm_PreStressCheck>(),
          {"预应力钢筋验算信息（边梁）"},
          "半径",
          "预应力钢筋验算信息（边梁）第1行的半径(m)：“nan”不是有效的数值"},
         {"钢束预估",
          Control("预应力混凝土结构", "预应力筋设计") +
              "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,5);",
-         [](RecordingHost& host, std::vector<TableModel*>& grids) {
-             auto form = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
-             grids = {form->ADOQuery1};
-             return Shown(std::move(form));
-         },
+         OverItsGrid<TFrm_PrestressDesign>(),
          {"预应力筋预估信息"},
          "重心至梁底的距离",
          "预应力筋预估信息第1行的重心至梁底距离(m)：“nan”不是有效的数值"},
@@ -483,11 +477,7 @@ std::vector<GridDialog> GridDialogs() {
              "update 控制信息 set 边中梁配筋是否相同='不同';"
              "update 预应力筋设计 set 边中梁钢束预估信息='不同';"
              "insert into 后张法边梁钢束信息 values (1,'相同',0.1,2,5);",
-         [](RecordingHost& host, std::vector<TableModel*>& grids) {
-             auto form = std::make_unique<TFrm_PrestressDesign>(host, nullptr);
-             grids = {form->ADOQuery1};
-             return Shown(std::move(form));
-         },
+         OverItsGrid<TFrm_PrestressDesign>(),
          {"预应力筋预估信息（边梁）"},
          "起弯角°",
          "预应力筋预估信息（边梁）第1行的起弯角(°)：“nan”不是有效的数值"},

@@ -65,6 +65,12 @@ class ProjectLifeCycle : public vantry::testing::MainFormTest {
         Driver().trigger("SaveAsProject");
     }
     std::string Messages() const { return messages_.texts().join('\n').toStdString(); }
+    // A project made from a bundled example's SQL, in a folder of its own.
+    fs::path Example(const std::string& name) const {
+        return MakeProject(dir_ / name,
+                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")),
+                           name + ".vty");
+    }
     // The bridge's name in the notes of the project open, as its node shows them.
     QString BridgeName() {
         Driver().clickInputNode(Driver().node(vantry::testing::MainWindowDriver::Node::Notation));
@@ -146,8 +152,7 @@ TEST_F(ProjectLifeCycle, AFileThatFailsToLoadKeepsItsBytesAndIsNotRecorded) {
         EXPECT_EQ(Driver().inputCaption(), shownCaption);
         EXPECT_TRUE(form_->TableExists(QStringLiteral("上构主跨横向信息")));
         messages_.clear();
-        Driver().clickInputNode(Driver().node(vantry::TreeShortcut::Notation));
-        EXPECT_EQ(Driver().listValue(QStringLiteral("桥梁名称")), QStringLiteral("甲桥"));
+        EXPECT_EQ(BridgeName(), QStringLiteral("甲桥"));
         form_->RefreshTreeViewClick();
         Driver().clickInputNode(Driver().node(vantry::TreeShortcut::Control));
         EXPECT_TRUE(messages_.messages().empty()) << Messages();
@@ -380,13 +385,8 @@ TEST_F(ProjectLifeCycle, AFileThatIsNoProjectIsRefusedAndThePreviousProjectStays
 // T girder shows its own node and picture, not the T girder's tendons, and a new project's
 // hidden result tab is shown again for the next project opened.
 TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
-    const auto example = [&](const std::string& name) {
-        return MakeProject(dir_ / name,
-                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")),
-                           name + ".vty");
-    };
-    const auto tgirder = example("tgirder30");
-    const auto slab = example("slab10");
+    const auto tgirder = Example("tgirder30");
+    const auto slab = Example("slab10");
     form_->show();
 
     Open(tgirder);
@@ -421,13 +421,8 @@ TEST_F(ProjectLifeCycle, NothingOfTheProjectShownBeforeSurvivesAnOpen) {
 // and the edge girder's drawing, as a click on the node shows it. The page showed the notes
 // under the middle girder's drawing.
 TEST_F(ProjectLifeCycle, ThePageShowsTheNodeTheTreeHighlightsAfterAnOpen) {
-    const auto example = [&](const std::string& name) {
-        return MakeProject(dir_ / name,
-                           ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (name + ".sql")),
-                           name + ".vty");
-    };
-    const auto slab = example("slab10");
-    const auto tgirder = example("tgirder30");
+    const auto slab = Example("slab10");
+    const auto tgirder = Example("tgirder30");
     form_->show();
     Open(slab);
     Open(tgirder);
