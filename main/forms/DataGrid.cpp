@@ -373,17 +373,9 @@ void DataGrid::currentRowLeft(const QModelIndex& current, const QModelIndex& pre
 }
 
 bool DataGrid::PostPending() {
-    if (!model_)
-        return true;
-    try {
-        model_->post();
-        return true;
-    } catch (const DatabaseError& e) {
-        ui::ShowError(this, e.message());
-    } catch (const DialogError& e) {
-        ui::ShowError(this, e.message());
-    }
-    return false;
+    // A project whose file was moved since it was opened may be saved as a new file from the
+    // refusal, and the row posted there.
+    return !model_ || RunDialogHandler(this, [this] { model_->post(); });
 }
 
 bool DataGrid::TakeOpenEditor() {
@@ -530,13 +522,8 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     }
     if (model_ && event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
         const int row = selectedRow();
-        if (row >= 0 && ui::AskYesNo(this, QStringLiteral("删除记录吗？"))) {
-            try {
-                model_->deleteRow(row);
-            } catch (const DatabaseError& e) {
-                ui::ShowError(this, e.message());
-            }
-        }
+        if (row >= 0 && ui::AskYesNo(this, QStringLiteral("删除记录吗？")))
+            RunDialogHandler(this, [&] { model_->deleteRow(row); });
         return;
     }
     if (ChildTableKey(event))

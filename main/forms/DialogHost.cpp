@@ -18,18 +18,51 @@
 
 namespace vantry {
 
+namespace {
+struct RescueHolder {
+    const QWidget* window = nullptr;
+    MovedProjectRescue rescue;
+};
+RescueHolder& movedProjectRescue() {
+    static RescueHolder holder;
+    return holder;
+}
+}  // namespace
+
+void SetMovedProjectRescue(const QWidget* window, MovedProjectRescue rescue) {
+    movedProjectRescue() = {window, std::move(rescue)};
+}
+
+void ClearMovedProjectRescue(const QWidget* window) {
+    if (movedProjectRescue().window == window)
+        movedProjectRescue() = {};
+}
+
 bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler) {
-    try {
-        handler();
-        return true;
-    } catch (const DialogError& e) {
-        ui::ShowError(parent, e.message());
-    } catch (const DatabaseError& e) {
-        ui::ShowError(parent, e.message());
-    } catch (const std::exception& e) {
-        ui::ShowError(parent, QString::fromUtf8(e.what()));
+    for (;;) {
+        try {
+            handler();
+            return true;
+        } catch (const ProjectMovedError& e) {
+            // The rescue asks, and says why it failed; the handler then runs on the copy.
+            const MovedProjectRescue rescue = movedProjectRescue().rescue;
+            if (!rescue) {
+                ui::ShowError(parent, e.message());
+                return false;
+            }
+            if (!rescue(parent))
+                return false;
+        } catch (const DialogError& e) {
+            ui::ShowError(parent, e.message());
+            return false;
+        } catch (const DatabaseError& e) {
+            ui::ShowError(parent, e.message());
+            return false;
+        } catch (const std::exception& e) {
+            ui::ShowError(parent, QString::fromUtf8(e.what()));
+            return false;
+        }
     }
-    return false;
 }
 
 bool MayCountDeleteRows(QWidget* parent, QSqlDatabase db, const QString& table,

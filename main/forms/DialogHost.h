@@ -58,8 +58,20 @@ class DialogHost {
 };
 
 // Runs a dialog's handler: errors are shown in the standard error box over parent. False
-// when the handler failed.
+// when the handler failed. A write refused because the project's file was moved, renamed or
+// replaced since it was opened goes to the rescue the main window set: when it saved the open
+// project as a new file and moved to it, the handler runs again, writing into the copy, so that
+// what the dialog holds is not lost.
 bool RunDialogHandler(QWidget* parent, const std::function<void()>& handler);
+
+// The main window's rescue of a project whose file was moved: it asks over the dialog whether
+// to save the open project as a new file now, and saves it and moves the project connection to
+// it; true when it did. Its own errors are shown by it. The window set last holds it (the
+// project connection is one for the program); it clears it when it goes, unless another has
+// set its own meanwhile. None set, the refusal is shown as any other error.
+using MovedProjectRescue = std::function<bool(QWidget* dialog)>;
+void SetMovedProjectRescue(const QWidget* window, MovedProjectRescue rescue);
+void ClearMovedProjectRescue(const QWidget* window);
 
 // Before a lowered count deletes rows of the table that hold values, in a dialog without 取消,
 // where nothing would bring them back: asks, naming the rows that go. True when nothing is

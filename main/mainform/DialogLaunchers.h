@@ -25,7 +25,9 @@ void RunModal(TFrm_Main& form) {
 }
 
 // TSectionForm, after a reconnect, so that the tables the section designer wrote meanwhile are
-// seen; then the input tree is rebuilt and shows the last section type.
+// seen; then the input tree is rebuilt and shows the last section type. A project whose file
+// was moved, renamed or replaced since it was opened keeps its connection: the file at its
+// path is not this project, or none.
 void RunSectionDialog(TFrm_Main& form);
 void RunAboutBox(TFrm_Main& form);            // TAboutBox
 void RunLongitudinalDialog(TFrm_Main& form);  // TBeamSecLoc, sized by 控制信息.计算信息

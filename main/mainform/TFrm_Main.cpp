@@ -39,6 +39,7 @@
 
 #include "main/dialogs/CapImport.h"
 #include "main/dialogs/DialogFont.h"
+#include "main/forms/DialogHost.h"
 #include "main/forms/ImageCanvas.h"
 #include "main/mainform/CommandTable.h"
 #include "main/mainform/LayoutParts.h"
@@ -99,6 +100,8 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     FitIntoScreen(QSize(930, 637));
     FFittedSize = size();
     RunHandler([this] { FormCreate(); });
+    vantry::SetMovedProjectRescue(
+        this, [this](QWidget* dialog) { return SaveMovedProjectForDialog(dialog); });
 }
 
 void TFrm_Main::FitIntoScreen(const QSize& wanted) {
@@ -128,6 +131,7 @@ void TFrm_Main::showEvent(QShowEvent* event) {
 }
 
 TFrm_Main::~TFrm_Main() {
+    vantry::ClearMovedProjectRescue(this);
     Timer1->stop();
     if (ADOQuery1)
         vantry::CloseQuery(*ADOQuery1);

@@ -263,6 +263,12 @@ class TFrm_Main : public QMainWindow {
     void ChooseAndOpenProject();
     // Save as with the dialog proposing initialFile.
     void SaveProjectCopy(const QString& initialFile);
+    // When a dialog's write was refused because the project's file was moved, renamed or
+    // replaced since it was opened: asks over the dialog whether to save the open project as a
+    // new file now; saves it so and moves the project connection, which the dialog shares,
+    // to it, keeping the dialog's savepoints. True when the project is now the copy (the
+    // dialog then writes again); errors are shown over the dialog.
+    bool SaveMovedProjectForDialog(QWidget* dialog);
     // Before the window lets go of its project (退出, 另存项目) while a section designer
     // holds sections it has not yet written into it: asks `question` (its %1 the project).
     // True when there is no such designer or the answer is Yes.

@@ -97,7 +97,8 @@ std::unique_ptr<DialogHost> MainFormHost(TFrm_Main& form) {
 }
 
 void RunSectionDialog(TFrm_Main& form) {
-    form.OpenDatabaseFile();
+    if (!ProjectFileMoved(form.ADOConnection1()))
+        form.OpenDatabaseFile();
     const auto host = MainFormHost(form);
     {
         TSectionForm dialog(*host, &form);

@@ -292,6 +292,45 @@ void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
     SetTitleForProject();
 }
 
+bool TFrm_Main::SaveMovedProjectForDialog(QWidget* dialog) {
+    QSqlDatabase db = ADOConnection1();
+    if (!FProjectOpen || !db.isOpen() || !vantry::ProjectFileMoved(db))
+        return false;
+    if (!vantry::ui::AskYesNo(dialog, vantry::ProjectMovedSaveQuestion(FOpenDatabaseFile)) ||
+        !MayLeaveDesignerProject(vantry::kSaveAsWithDesignerOpen))
+        return false;
+    try {
+        const QString chosen = vantry::ui::ChooseFile(
+            dialog,
+            ProjectDialog(vantry::ui::FileDialogKind::Save,
+                          QStringLiteral("另存Morvel简支梁计算程序数据库文件"), FOpenDatabaseFile));
+        if (chosen.isEmpty())
+            return false;
+        const QString path = vantry::AbsoluteProjectPath(chosen);
+        CheckTarget(path);
+        auto lock = LockTarget(path);
+        // The dialog's tables and savepoints stay on the connection, which moves to the copy.
+        vantry::MoveProjectConnection(db, path, [&] { vantry::CopyOpenProject(db, ToPath(path)); });
+        FDatabaseFile = path;
+        FOpenDatabaseFile = path;
+        FProjectLock = std::move(lock);
+    } catch (const vantry::DatabaseError& e) {
+        vantry::ui::ShowError(dialog, e.message());
+        return false;
+    } catch (const std::exception& e) {
+        vantry::ui::ShowError(dialog, QString::fromUtf8(e.what()));
+        return false;
+    }
+    RunHandler([this] {
+        RecordOpenedProject();
+        WriteEngineSettings();
+        BuildInputTree();
+        TreeView1->expandAll();
+        SetTitleForProject();
+    });
+    return true;
+}
+
 bool TFrm_Main::MayLeaveDesignerProject(const QString& question) {
     if (!FProjectOpen || FOpenDatabaseFile.isEmpty() ||
         vantry::DesignerOnProject(ToPath(FOpenDatabaseFile)) != vantry::DesignerState::Unsaved)

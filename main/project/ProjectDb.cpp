@@ -165,13 +165,10 @@ QString ProjectDatabasePassword() {
         Registry().read("\\Software\\Vantry", "DatabasePassword", "marigold"));
 }
 
-QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionName) {
+namespace {
+// Opens db on the existing project file at path; what SQLite said when it fails.
+QString OpenProjectFileOn(QSqlDatabase& db, const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path));
-    if (QSqlDatabase::contains(connectionName))
-        QSqlDatabase::removeDatabase(connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     // mode=rw: an existing file only, never a new empty one. A read-only project (an
     // installed example) is opened read-only, for root too: no write reaches it, and no
     // journal goes beside it.
@@ -182,16 +179,29 @@ QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionN
     db.setDatabaseName(url.toString());
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     db.setPassword(ProjectDatabasePassword());
-    bool ok = db.open();
-    QString why = ok ? QString() : describe(db.lastError());
-    if (ok) {
+    if (!db.open())
+        return describe(db.lastError());
+    QString why;
+    {
         QSqlQuery probe(db);
-        ok = probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next();
-        if (!ok)
-            why = describe(probe.lastError());
+        if (probe.exec(QStringLiteral("select count(*) from sqlite_master")) && probe.next())
+            return {};
+        why = describe(probe.lastError());
     }
-    if (!ok) {
-        db.close();
+    db.close();
+    return why.isEmpty() ? QStringLiteral("unable to open database file") : why;
+}
+}  // namespace
+
+QSqlDatabase OpenProjectDatabase(const QString& path, const QString& connectionName) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    const QString why = OpenProjectFileOn(db, path);
+    if (!why.isEmpty()) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")), why);
@@ -250,6 +260,45 @@ void Savepoint::rollback() {
     }
     Exec(db_, QStringLiteral("Rollback To %1").arg(name_));
     Exec(db_, QStringLiteral("Release %1").arg(name_));
+}
+
+int OpenSavepoints(const QSqlDatabase& db) {
+    const auto at = savepointDepths().find(db.connectionName());
+    return at == savepointDepths().end() ? 0 : at->second;
+}
+
+namespace {
+// Takes again, empty, the savepoints open on db's connection, in their order and names.
+void TakeSavepointsAgain(QSqlDatabase db) {
+    const int depth = OpenSavepoints(db);
+    for (int level = 0; level < depth; ++level)
+        Exec(db, level == 0 ? QStringLiteral("Begin")
+                            : QStringLiteral("Savepoint vantry_%1").arg(level));
+}
+}  // namespace
+
+void MoveProjectConnection(QSqlDatabase db, const QString& path,
+                           const std::function<void()>& copy) {
+    // SQLite holds a transaction whose first write it refused as a write transaction, and
+    // refuses a backup of it; nothing in it is lost when it ends (see the header).
+    if (sqlite3* handle = SqliteHandle(db); handle != nullptr && !sqlite3_get_autocommit(handle))
+        Exec(db, QStringLiteral("Rollback"));
+    try {
+        copy();
+        // The copy is tried on a connection of its own before db leaves the file it has open:
+        // a copy that does not open leaves db where it was.
+        const QString trial = db.connectionName() + QStringLiteral("-move");
+        OpenProjectDatabase(path, trial);
+        CloseProjectDatabase(trial);
+    } catch (...) {
+        TakeSavepointsAgain(db);
+        throw;
+    }
+    db.close();
+    const QString why = OpenProjectFileOn(db, path);
+    if (!why.isEmpty())
+        throw DatabaseError(DatabaseFailureText(path, why, QStringLiteral("无法打开")), why);
+    TakeSavepointsAgain(db);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -164,6 +165,21 @@ class Savepoint {
     QString name_;
     bool open_ = false;
 };
+
+// How many savepoints are open on db's connection (each open dialog holds one over what is
+// typed into it, nested).
+int OpenSavepoints(const QSqlDatabase& db);
+
+// Moves the connection db, and with it every copy of it (a dialog's, a table's), to the project
+// file at path, as OpenProjectDatabase opens it. copy, run first, makes that file from the
+// connection: it runs outside the transaction the open savepoints hold, which SQLite's backup
+// needs. That transaction is ended for it and begun again, with the same savepoints, on the file
+// the connection then has open: the new one, or the old one when copy or a trial open of the
+// copy fails (with its error). For a project whose file was moved, renamed or replaced since
+// it was opened, after a write was refused for that: SQLite refuses the first write of a
+// transaction there before it changes a page (once one is changed, it writes on to the moved
+// file), so the transaction holds no change and nothing in it is lost.
+void MoveProjectConnection(QSqlDatabase db, const QString& path, const std::function<void()>& copy);
 
 // While it lives, db's connection reads inside one read transaction (a savepoint nested in
 // one already open), so that the file's lock is taken once for every statement read in it,

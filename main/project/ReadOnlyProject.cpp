@@ -113,6 +113,16 @@ QString ProjectMovedText(const QString& projectFile) {
         .arg(projectFile);
 }
 
+QString ProjectMovedSaveQuestion(const QString& projectFile) {
+    return QStringLiteral(
+               "项目文件 %1 在打开之后被移动、改名或替换了，本窗口中的输入不能写入该文件，"
+               "该路径上的文件保持原样。\n"
+               "打开的项目仍在本程序中：是否现在把它另存为新的项目文件，"
+               "并把本窗口中的输入写入另存的项目？\n"
+               "选“否”，本窗口中的输入不写入任何文件。")
+        .arg(projectFile);
+}
+
 bool IsReadOnlyWriteRefusal(const QString& sqliteText) {
     return sqliteText.trimmed().startsWith(QStringLiteral("attempt to write a readonly database"),
                                            Qt::CaseInsensitive);

@@ -48,6 +48,9 @@ QString ReadOnlyProjectWriteText(const QString& projectFile);
 // opened says, whatever wrote (a dialog's save, a computation): nothing more can be written to
 // that file, and 另存项目 saves the project as this program has it into a new file.
 QString ProjectMovedText(const QString& projectFile);
+// What a dialog's write refused for that asks: whether to save the open project as a new file
+// now and write what the window holds into it.
+QString ProjectMovedSaveQuestion(const QString& projectFile);
 // Whether SQLite's message is its refusal to write a read-only database.
 bool IsReadOnlyWriteRefusal(const QString& sqliteText);
 

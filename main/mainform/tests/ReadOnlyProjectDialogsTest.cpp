@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 #include <string>
 
 #include "main/forms/DataGrid.h"
 #include "main/forms/TFrm_PreStressCheck.h"
+#include "main/forms/TSectionForm.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ReadOnlyProject.h"
 #include "main/testsupport/MainFormCommandTest.h"
@@ -136,10 +138,11 @@ TEST_F(ReadOnlyProjectDialogs, TheTendonChecksCloseButtonLeavesAfterSayingSo) {
 }
 
 // A project renamed, or renamed and another put at its path, while it is open: a dialog's 确定
-// says the file was moved (not that it is read-only) and keeps what was typed on show; F5 and
-// the section designer say the same and write nothing; 另存项目 saves the project as the
-// program holds it, everything saved before the move included, whatever stands at its path
-// now, and the copy takes the typed text again.
+// says the file was moved (not that it is read-only) and, declined the offer to save the
+// project as a new file there, keeps what was typed on show; F5 and the section designer say
+// the same and write nothing; 另存项目 saves the project as the program holds it, everything
+// saved before the move included, whatever stands at its path now, and the copy takes the
+// typed text again.
 TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatWasTyped) {
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "renamed and replaced" : "renamed");
@@ -168,8 +171,10 @@ TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatW
         if (replaced)
             MakeProject(folder, "update 注释信息 set 桥梁名称='别的桥'", "m.vty");
         const std::string atPath = ReadBytes(file_);
+        const std::size_t asked = files_.requests().size();
         typeBridge(QStringLiteral("乙桥"), false);
-        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedText(opened)});
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedSaveQuestion(opened)});
+        EXPECT_EQ(files_.requests().size(), asked);
         messages_.clear();
         // F5 and the section designer, which open the project by its path.
         for (const char* command : {"Menu_Compute", "ParameterDesign"}) {
@@ -191,6 +196,134 @@ TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatW
         EXPECT_TRUE(ReadBytes(file_) == atPath);
         EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
     }
+}
+
+// The same refusal, said yes to: the project is saved as the new file chosen, the window moves
+// to it, and what the dialog held is written into the copy, by 确定, by leaving a grid's row and
+// by a close box that keeps what was typed; the moved file and the one now at its path keep
+// their bytes. A chooser given up, or a copy refused, keeps the dialog open with what was
+// typed, and 取消 still leaves the project as it was.
+TEST_F(ReadOnlyProjectDialogs, AMovedProjectIsSavedAsANewFileFromTheDialogsRefusal) {
+    enum class Way { Ok, RowLeft, CloseBox };
+    const struct {
+        const char* name;
+        Way way;
+        bool replaced;
+    } cases[] = {
+        {"确定, renamed", Way::Ok, false},
+        {"确定, renamed and replaced", Way::Ok, true},
+        {"a grid's row left", Way::RowLeft, false},
+        {"the close box", Way::CloseBox, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / c.name;
+        file_ = MakeProject(folder,
+                            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                            "m.vty");
+        CreateForm();
+        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
+        const QString opened = Driver().projectFile();
+        const fs::path renamed = folder / "m-renamed.vty";
+        fs::rename(file_, renamed);
+        if (c.replaced)
+            MakeProject(folder, "update 注释信息 set 桥梁名称='别的桥'", "m.vty");
+        const std::string movedBytes = ReadBytes(renamed);
+        const std::string atPath = c.replaced ? ReadBytes(file_) : std::string();
+        const fs::path saved = folder / "saved.vty";
+        const std::size_t asked = files_.requests().size();
+        messages_.queueAnswer(QMessageBox::Yes);
+        files_.queueAnswer(QString::fromStdString(saved.string()));
+        if (c.way == Way::Ok) {
+            Run<QDialog>("Notation", [&](QDialog& d) {
+                d.findChild<QLineEdit*>(QStringLiteral("Edt_TrxName"))
+                    ->setText(QStringLiteral("乙桥"));
+                d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+                EXPECT_FALSE(d.isVisible());
+            });
+            EXPECT_EQ(vantry::testing::QueryText(saved, "select 桥梁名称 from 注释信息"), "乙桥");
+        } else {
+            Run<TSectionForm>("Section", [&](TSectionForm& d) {
+                const int column = d.ADOQuery1->fieldIndex(QStringLiteral("上缘计算宽度"));
+                ASSERT_GE(column, 0);
+                ASSERT_GE(d.ADOQuery1->recordCount(), 2);
+                d.DBGrid1->selectCell(0, column);
+                d.ADOQuery1->setCellText(0, column, QStringLiteral("2.6"));
+                if (c.way == Way::RowLeft) {
+                    d.DBGrid1->selectCell(1, column);
+                    EXPECT_EQ(d.ADOQuery1->state(), vantry::TableModel::State::Browse);
+                    EXPECT_TRUE(d.isVisible());
+                }
+                d.close();
+                EXPECT_FALSE(d.isVisible());
+            });
+            EXPECT_EQ(vantry::testing::QueryText(
+                          saved, "select 上缘计算宽度 from 截面信息 where 截面类型编号=1"),
+                      "2.6");
+        }
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedSaveQuestion(opened)});
+        messages_.clear();
+        ASSERT_EQ(files_.requests().size(), asked + 1);
+        EXPECT_EQ(files_.requests().back().initialFile, opened);
+        EXPECT_EQ(Driver().projectFile(), QString::fromStdString(saved.string()));
+        EXPECT_TRUE(form_->windowTitle().contains(QString::fromStdString(saved.string())));
+        EXPECT_EQ(vantry::testing::QueryText(saved, "pragma integrity_check"), "ok");
+        EXPECT_TRUE(ReadBytes(renamed) == movedBytes);
+        EXPECT_TRUE(c.replaced ? ReadBytes(file_) == atPath : !fs::exists(file_));
+
+        // The window goes on with the copy: the next dialog writes it without a word.
+        Run<QDialog>("Notation", [&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("Edt_TrxName"))->setText(QStringLiteral("丙桥"));
+            d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+        });
+        EXPECT_EQ(vantry::testing::QueryText(saved, "select 桥梁名称 from 注释信息"), "丙桥");
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+        form_.reset();
+    }
+}
+
+TEST_F(ReadOnlyProjectDialogs, AMovedProjectsDialogKeepsWhatWasTypedWhenNoCopyIsMade) {
+    file_ = MakeProject(dir_ / "kept",
+                        ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
+                        "m.vty");
+    CreateForm();
+    ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
+    const QString opened = Driver().projectFile();
+    const fs::path renamed = dir_ / "kept" / "m-renamed.vty";
+    fs::rename(file_, renamed);
+    const std::string movedBytes = ReadBytes(renamed);
+    // A read-only file the copy would replace.
+    const fs::path readOnly = MakeProject(dir_ / "kept", "", "locked.vty");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string lockedBytes = ReadBytes(readOnly);
+    Run<QDialog>("Notation", [&](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Edt_TrxName"));
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("Btn_OK"));
+        edit->setText(QStringLiteral("乙桥"));
+        // The chooser given up.
+        messages_.queueAnswer(QMessageBox::Yes);
+        ok->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedSaveQuestion(opened)});
+        messages_.clear();
+        // A read-only target refused.
+        messages_.queueAnswer(QMessageBox::Yes);
+        files_.queueAnswer(QString::fromStdString(readOnly.string()));
+        ok->click();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages_.texts().size(), 2);
+        EXPECT_TRUE(messages_.texts()[1].contains(QString::fromStdString(readOnly.string())))
+            << messages_.texts()[1].toStdString();
+        messages_.clear();
+        EXPECT_EQ(edit->text(), QStringLiteral("乙桥"));
+        d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join('\n').toStdString();
+    EXPECT_EQ(Driver().projectFile(), opened);
+    EXPECT_TRUE(ReadBytes(renamed) == movedBytes);
+    EXPECT_TRUE(ReadBytes(readOnly) == lockedBytes);
+    EXPECT_FALSE(fs::exists(file_));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QSqlError>
@@ -221,5 +222,65 @@ TEST(ReadOnlyProject, AProjectMovedWhileOpenIsSaidSoAndCopiedFromItsConnection) 
         if (fs::exists(file)) {  // the other project at the path is untouched
             EXPECT_EQ(vantry::testing::QueryText(file, "select 桥梁名称 from 注释信息"), "别的桥");
         }
+    }
+}
+
+// After a write refused on a moved project, the connection moves to a copy made from it: every
+// handle of it (a dialog's, a table's) then writes the copy inside the savepoints it held, and
+// giving them up or keeping them works as before. A copy that fails leaves the connection on
+// the moved file with its savepoints, so that a dialog can still give up what it holds.
+TEST(ReadOnlyProject, TheConnectionOfAMovedProjectMovesToItsCopyWithItsSavepoints) {
+    TempDir dir;
+    const QString conn = QStringLiteral("moving");
+    for (const bool copyFails : {false, true}) {
+        SCOPED_TRACE(copyFails ? "the copy fails" : "copied");
+        const auto folder = dir / (copyFails ? "fails" : "copied");
+        const auto file = vantry::testing::MakeProject(folder, {}, "m.vty");
+        const auto renamed = folder / "m-renamed.vty";
+        const auto copy =
+            copyFails ? folder / "no-such-folder" / "saved.vty" : folder / "saved.vty";
+        {
+            QSqlDatabase db =
+                vantry::OpenProjectDatabase(QString::fromStdString(file.string()), conn);
+            vantry::Exec(db, QStringLiteral("update 注释信息 set 桥梁名称='甲桥'"));
+            const QSqlDatabase dialogs = db;  // the dialog's handle of the connection
+            auto outer = std::make_unique<vantry::Savepoint>(db);
+            auto inner = std::make_unique<vantry::Savepoint>(db);
+            fs::rename(file, renamed);
+            const std::string before = vantry::testing::ReadBytes(renamed);
+            EXPECT_THROW(
+                vantry::Exec(dialogs, QStringLiteral("update 注释信息 set 桥梁名称='乙桥'")),
+                vantry::ProjectMovedError);
+            const QString target = QString::fromStdString(copy.string());
+            if (copyFails) {
+                EXPECT_THROW(vantry::MoveProjectConnection(
+                                 db, target, [&] { vantry::CopyOpenProject(db, copy); }),
+                             vantry::ProjectFileError);
+                EXPECT_EQ(vantry::DatabaseFile(dialogs),
+                          QString::fromStdString(fs::absolute(file).string()));
+                EXPECT_EQ(
+                    vantry::SelectAll(dialogs, QStringLiteral("select 桥梁名称 from 注释信息"))
+                        .front()
+                        .value(0)
+                        .toString(),
+                    QStringLiteral("甲桥"));
+                EXPECT_NO_THROW(inner->rollback());
+                EXPECT_NO_THROW(outer->rollback());
+            } else {
+                vantry::MoveProjectConnection(db, target,
+                                              [&] { vantry::CopyOpenProject(db, copy); });
+                EXPECT_EQ(vantry::OpenSavepoints(dialogs), 2);
+                vantry::Exec(dialogs, QStringLiteral("update 注释信息 set 桥梁名称='乙桥'"));
+                EXPECT_NO_THROW(inner->release());
+                EXPECT_NO_THROW(outer->release());
+                EXPECT_EQ(vantry::testing::QueryText(copy, "select 桥梁名称 from 注释信息"),
+                          "乙桥");
+                EXPECT_EQ(vantry::testing::QueryText(copy, "pragma integrity_check"), "ok");
+            }
+            EXPECT_EQ(vantry::OpenSavepoints(dialogs), 0);
+            EXPECT_EQ(vantry::testing::ReadBytes(renamed), before);
+            EXPECT_FALSE(fs::exists(file));
+        }
+        vantry::CloseProjectDatabase(conn);
     }
 }
