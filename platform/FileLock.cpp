@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -183,6 +185,22 @@ std::optional<std::string> HeldLockText(const std::filesystem::path& path) {
     }
     ::close(fd);
     return text;
+}
+
+std::optional<ScopedFileLock> TakeLockWithin(const std::filesystem::path& path, int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        try {
+            if (std::optional<FileLock> lock = FileLock::TryLock(path))
+                return ScopedFileLock(std::move(*lock));
+        } catch (const std::system_error&) {
+            return ScopedFileLock();
+        }
+        if (Clock::now() >= until)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::filesystem::path LockFileOf(const std::filesystem::path& file, std::string_view suffix) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -64,6 +65,46 @@ std::filesystem::path LockFileOf(const std::filesystem::path& file, std::string_
 inline constexpr std::string_view kProjectLockSuffix = ".lock";
 inline constexpr std::string_view kDesignerLockSuffix = ".designer.lock";
 inline constexpr std::string_view kDesignerUnsaved = "1";
+// A project's computation lock: held by a computation from its first read of the input to its
+// last write (the results, the compaction, or the project put back after a stopped engine),
+// and by the section designer while it writes its sections. Neither writes while the other
+// does: sections written meanwhile would be undone by the putting back or the compaction, or
+// stored beside results computed from the sections before them.
+inline constexpr std::string_view kComputationLockSuffix = ".run.lock";
+
+// A lock held for a scope: released when it goes, and its file removed unless another holder
+// has taken it meanwhile. Empty where no lock file can be made (a folder without write
+// rights): what it guards is then used unlocked, as a project is.
+class ScopedFileLock {
+  public:
+    ScopedFileLock() = default;
+    explicit ScopedFileLock(FileLock lock) : lock_(std::move(lock)) {}
+    ScopedFileLock(ScopedFileLock&& other) noexcept : lock_(std::exchange(other.lock_, {})) {}
+    ScopedFileLock& operator=(ScopedFileLock&& other) noexcept {
+        if (this != &other) {
+            release();
+            lock_ = std::exchange(other.lock_, {});
+        }
+        return *this;
+    }
+    ScopedFileLock(const ScopedFileLock&) = delete;
+    ScopedFileLock& operator=(const ScopedFileLock&) = delete;
+    ~ScopedFileLock() { release(); }
+    void release() {
+        if (lock_)
+            lock_->ReleaseAndRemove();
+        lock_.reset();
+    }
+
+  private:
+    std::optional<FileLock> lock_;
+};
+
+// Takes the lock of path, trying again while another holder has it for up to `waitMs`
+// milliseconds (0: once). Nothing when it is still held then; an empty lock where no lock
+// file can be made.
+std::optional<ScopedFileLock> TakeLockWithin(const std::filesystem::path& path, int waitMs);
+
 // The environment variable through which the section designer learns the descriptor of the
 // project's lock that the main program handed on to it.
 inline constexpr const char* kSharedLockVariable = "VANTRY_PROJECT_LOCK_FD";

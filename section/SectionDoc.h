@@ -79,6 +79,11 @@ inline constexpr const char* kSaveOpenFailedFormat = "打开数据库 %s 失败!
 // Shown when a statement of a save fails; the project is then left as it was. %s: the
 // database path.
 inline constexpr const char* kSaveWriteFailedFormat = "写入数据库 %s 失败，截面数据未保存!";
+// Shown when the main program computes the project (F5) and goes on beyond
+// kComputationWaitMs: nothing written, the designer keeps its sections and can save again.
+inline constexpr const char* kSaveWhileComputingFormat =
+    "主程序正在计算项目 %s，截面数据未保存。请在计算结束后再保存。";
+inline constexpr int kComputationWaitMs = 2000;
 // Shown in place of it when another connection holds the project's write lock (the main
 // program while one of its data dialogs is open), with SQLite's own text after it. The
 // designer keeps its sections and can save again.

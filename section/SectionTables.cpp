@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "platform/FileLock.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "section/SectionDoc.h"
@@ -822,7 +823,28 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
     // What the project held of a section the user chose to overwrite, when asked.
     std::map<int, CSectionRows> overwrite;
     bool kept = false;
+    // Held while the sections are compared and written, not while the user answers: a
+    // computation of the project (F5 in the main program) neither reads nor writes it meanwhile.
+    // The project is opened again under the lock, each time it is taken: a computation
+    // meanwhile replaces the file (its compaction), and a connection opened before would
+    // write the file it replaced.
+    std::optional<vantry::ScopedFileLock> computing;
     for (;;) {
+        computing = vantry::TakeLockWithin(vantry::LockFileOf(path, vantry::kComputationLockSuffix),
+                                           kComputationWaitMs);
+        if (!computing) {
+            m_bSaveLocked = true;
+            templates::ShowMessage("", WithPath(kSaveWhileComputingFormat, path));
+            return false;
+        }
+        if (!OpenConnection(path)) {
+            templates::ShowMessage("", WithPath(kSaveConnectFailedFormat, path));
+            return false;
+        }
+        if (!m_adoConnection.IsOpen()) {
+            templates::ShowMessage("", WithPath(kSaveOpenFailedFormat, path));
+            return false;
+        }
         if (m_adoConnection.BeginTrans() < 1)
             return failed();
         std::map<int, CSectionRows> now;
@@ -850,6 +872,7 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
             break;
         // Nothing is held while the user answers.
         m_adoConnection.RollbackTrans();
+        computing.reset();
         const std::string text = ConflictText(changed);
         if (!m_fnAskConflict) {
             m_bSaveCancelled = true;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "main/project/ReportOrigins.h"
 #include "main/project/SettingsRows.h"
 #include "main/project/StoredChoices.h"
+#include "platform/FileLock.h"
 #include "platform/Gbk.h"
 
 namespace vantry::engineio {
@@ -34,6 +36,8 @@ namespace {
 const QString kCodeMismatch = QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!");
 const QString kNotInstalled = QStringLiteral("计算模块未正确安装或运行错误.");
 const QString kErrorCaption = QStringLiteral("错误");
+const QString kDesignerWriting = QStringLiteral(
+    "截面设计程序正在把截面写入项目 %1，未进行计算，项目保持原样。请在截面写完后再计算。");
 const QString kForceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
 const QString kDesignFailed = QStringLiteral("简支梁配筋计算失败,请检查原始数据!");
 
@@ -355,6 +359,10 @@ RunEnd ComputationDriver::run() {
     // writes it. The run writes the control row only at its end (the dynamic factors): the one
     // read here, its structure type checked, serves the whole run.
     ControlRow control;
+    // Held to the run's end: no section designer writes the project while the run reads its
+    // input and writes the results, the compaction or the project put back (sections written
+    // meanwhile would be undone, or stored beside results of the sections before them).
+    std::optional<ScopedFileLock> computing;
     {
         QSqlDatabase db = host_.database();
         // A project whose file was moved, renamed or replaced since it was opened takes no
@@ -367,6 +375,12 @@ RunEnd ComputationDriver::run() {
         }
         if (const auto tooLong = TooLongProjectPath(ToPath(file))) {
             host_.showMessage(*tooLong);
+            return RunEnd::Refused;
+        }
+        // A designer's write takes milliseconds; one that goes on is said.
+        computing = TakeLockWithin(LockFileOf(ToPath(file), kComputationLockSuffix), 3000);
+        if (!computing) {
+            host_.showMessage(kDesignerWriting.arg(file));
             return RunEnd::Refused;
         }
         // What an engine would refuse ends the run here, before the previous results go, in

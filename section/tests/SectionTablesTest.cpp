@@ -4,15 +4,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/testsupport/ProjectFixture.h"
 #include "main/testsupport/TestFiles.h"
+#include "platform/FileLock.h"
 #include "platform/Gbk.h"
 #include "section/DxfImport.h"
 #include "section/SectionDoc.h"
@@ -291,6 +295,48 @@ TEST_F(SectionTables, FailedWriteLeavesTheProjectUnchanged) {
     messages.clear();
     EXPECT_TRUE(doc.SaveToDatabase(project.string()));
     EXPECT_EQ(Query("select group_concat(截面类型编号) from 截面信息"), "2,5,1,3");
+}
+
+// While the main program computes the project (from its deck to its compaction, which
+// replaces the file), a save waits; one that would wait longer writes nothing, says so and
+// may be made again. A save that waited writes the file that stands at the path once the
+// computation is over, never the one the compaction replaced.
+TEST_F(SectionTables, ASaveWaitsForAComputationOfTheProjectAndWritesTheFileItLeaves) {
+    const std::filesystem::path lockFile =
+        vantry::LockFileOf(project, vantry::kComputationLockSuffix);
+    CSectionDoc doc;
+    FillDocument(doc);
+    doc.SetModifiedFlag();
+    {
+        std::optional<vantry::ScopedFileLock> computing = vantry::TakeLockWithin(lockFile, 0);
+        ASSERT_TRUE(computing);
+        const std::string before = vantry::testing::ReadBytes(project);
+        EXPECT_FALSE(doc.SaveToDatabase(project.string()));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], WithPath(kSaveWhileComputingFormat, project.string()));
+        EXPECT_TRUE(doc.m_bSaveLocked);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(vantry::testing::ReadBytes(project) == before);
+    }
+    messages.clear();
+
+    std::optional<vantry::ScopedFileLock> computing = vantry::TakeLockWithin(lockFile, 0);
+    ASSERT_TRUE(computing);
+    bool saved = false;
+    std::thread designer([&] { saved = doc.SaveToDatabase(project.string()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The compaction's copy takes the project's name.
+    const std::filesystem::path compacted = dir / "compacted.vty";
+    std::filesystem::copy_file(project, compacted);
+    ExecSql(compacted, "update 注释信息 set 桥梁名称='计算后'");
+    std::filesystem::rename(compacted, project);
+    computing.reset();
+    designer.join();
+    EXPECT_TRUE(saved) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(Query("select 桥梁名称 from 注释信息"), "计算后");
+    EXPECT_EQ(Count("截面信息"), 2);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 TEST_F(SectionTables, MissingProjectIsReported) {

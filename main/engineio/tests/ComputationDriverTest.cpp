@@ -1604,3 +1604,41 @@ TEST(EngineLaunch, AnEngineOutlivingItsMainProgramKeepsItsWorkingDirectory) {
     EXPECT_EQ(InstanceWorkDir::Take(base).path(), base / "1");
     EXPECT_EQ(ReadBytes(dir / "fds"), std::to_string(lock) + "\n");
 }
+
+// A section designer writing the project keeps a run from starting (after a wait for the few
+// milliseconds a write takes): nothing is written and it says why. A run holds the designer's
+// writes off from the deck to the compaction, and lets go at its end.
+TEST_F(DriverTest, ARunAndTheSectionDesignersWritesNeverOverlap) {
+    open("create table 横向分配系数 (x int);");
+    const fs::path lockFile = vantry::LockFileOf(project, vantry::kComputationLockSuffix);
+    {
+        std::optional<vantry::ScopedFileLock> designer = vantry::TakeLockWithin(lockFile, 0);
+        ASSERT_TRUE(designer);
+        const std::string before = ReadBytes(project);
+        EXPECT_EQ(run(), RunEnd::Refused);
+        ASSERT_EQ(host.messages.size(), 1);
+        EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("截面设计程序正在把截面写入项目 ") +
+                                                QString::fromStdString(project.string())))
+            << host.messages[0].toStdString();
+        EXPECT_TRUE(host.events.isEmpty());
+        EXPECT_FALSE(exists("input.dat"));
+        EXPECT_TRUE(ReadBytes(project) == before);
+    }
+    host.messages.clear();
+    WriteEngine(dir.path(), "Forsel.dll",
+                EngineBody("process1.txt", {"  计算内力"}, "touch fort.26; exit 232"));
+    WriteEngine(dir.path(), "Tendra.dll",
+                EngineBody("process2.txt", {"  钢束设计"}, "touch fort.18 fort.36; exit 232"));
+    int refusedToDesigner = 0;
+    const auto designerTries = [&] {
+        if (!vantry::TakeLockWithin(lockFile, 0))
+            ++refusedToDesigner;
+    };
+    host.onExport = designerTries;
+    host.onCompact = designerTries;
+    EXPECT_EQ(run(), RunEnd::Completed);
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join('\n').toStdString();
+    EXPECT_EQ(refusedToDesigner, 2);
+    EXPECT_FALSE(fs::exists(lockFile));
+    EXPECT_TRUE(vantry::TakeLockWithin(lockFile, 0));
+}
