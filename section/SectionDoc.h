@@ -256,8 +256,11 @@ class CSectionDoc {
     // A project held by another writer (SQLite busy or locked after the busy timeout) shows
     // kSaveLockedMessage instead and sets m_bSaveLocked: a later save may succeed.
     // A section with a negative torsion dimension (NegativeHbtFault) is refused before the
-    // project is opened: its message, m_bSaveRefused, and nothing written.
+    // project is opened: its message, m_bSaveRefused, and nothing written. While the main
+    // program computes the project it waits up to m_nComputationWaitMs, then shows
+    // kSaveWhileComputingFormat and sets m_bSaveLocked.
     bool SaveToDatabase(const std::string& path);
+    int m_nComputationWaitMs = kComputationWaitMs;
     bool m_bSaveLocked = false;
     bool m_bSaveRefused = false;
     // The last save was put off when asked (or could not ask).

@@ -791,6 +791,10 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
         templates::ShowMessage("", WithPath(kSaveOpenFailedFormat, path));
         return false;
     }
+    // Held while the sections are compared and written, never while a box is shown or the user
+    // answers: a computation of the project (F5 in the main program) neither reads nor writes
+    // it meanwhile.
+    std::optional<vantry::ScopedFileLock> computing;
     // The message of a failed write: a lock held by another program says what to do.
     const auto failed = [&] {
         std::string message = WithPath(kSaveWriteFailedFormat, path);
@@ -804,6 +808,7 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
             message += "\n" + e->Description;
         }
         m_adoConnection.RollbackTrans();
+        computing.reset();
         templates::ShowMessage("", message);
         return false;
     };
@@ -823,26 +828,22 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
     // What the project held of a section the user chose to overwrite, when asked.
     std::map<int, CSectionRows> overwrite;
     bool kept = false;
-    // Held while the sections are compared and written, not while the user answers: a
-    // computation of the project (F5 in the main program) neither reads nor writes it meanwhile.
     // The project is opened again under the lock, each time it is taken: a computation
     // meanwhile replaces the file (its compaction), and a connection opened before would
     // write the file it replaced.
-    std::optional<vantry::ScopedFileLock> computing;
     for (;;) {
         computing = vantry::TakeLockWithin(vantry::LockFileOf(path, vantry::kComputationLockSuffix),
-                                           kComputationWaitMs);
+                                           m_nComputationWaitMs);
         if (!computing) {
             m_bSaveLocked = true;
             templates::ShowMessage("", WithPath(kSaveWhileComputingFormat, path));
             return false;
         }
-        if (!OpenConnection(path)) {
-            templates::ShowMessage("", WithPath(kSaveConnectFailedFormat, path));
-            return false;
-        }
-        if (!m_adoConnection.IsOpen()) {
-            templates::ShowMessage("", WithPath(kSaveOpenFailedFormat, path));
+        if (!OpenConnection(path) || !m_adoConnection.IsOpen()) {
+            const bool connected = m_adoConnection.IsOpen();
+            computing.reset();
+            templates::ShowMessage(
+                "", WithPath(connected ? kSaveOpenFailedFormat : kSaveConnectFailedFormat, path));
             return false;
         }
         if (m_adoConnection.BeginTrans() < 1)

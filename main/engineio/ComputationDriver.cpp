@@ -383,20 +383,25 @@ RunEnd ComputationDriver::run() {
             host_.showMessage(kDesignerWriting.arg(file));
             return RunEnd::Refused;
         }
+        // Each refusal from here lets go of the lock before its box: the designer may write
+        // while it is shown.
         // What an engine would refuse ends the run here, before the previous results go, in
         // the data check's words; a column missing from a table the deck reads comes first,
         // before the reads below.
         if (const auto refusal = FirstEngineRefusal(db)) {
+            computing.reset();
             host_.showMessage(*refusal);
             return RunEnd::Refused;
         }
         control = ReadControlRow(db);
         if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
+            computing.reset();
             host_.showMessage(kCodeMismatch);
             return RunEnd::Refused;
         }
         // Each structure type has its second engine; for any other text there is none.
         if (control.structureType != kPrestressed && control.structureType != kReinforcedConcrete) {
+            computing.reset();
             host_.showMessage(
                 QStringLiteral("控制信息中的结构类型“%1”不是“预应力混凝土结构”或“钢筋混凝土结构”，"
                                "请在控制信息中选择结构类型")
@@ -407,11 +412,13 @@ RunEnd ComputationDriver::run() {
         // results of the last computation dropped.
         if (const auto grade = UnknownGirderGrade(ReadMaterialRow(db),
                                                   control.structureType == kReinforcedConcrete)) {
+            computing.reset();
             host_.showMessage(*grade);
             return RunEnd::Refused;
         }
         // A middle girder reinforced on its own needs a middle girder.
         if (const auto missing = MissingMiddleGirder(control, ReadTransverseInfoRow(db))) {
+            computing.reset();
             host_.showMessage(*missing);
             return RunEnd::Refused;
         }
@@ -433,6 +440,7 @@ RunEnd ComputationDriver::run() {
                     .peak();
             }));
     } catch (const ProjectFileError& e) {
+        computing.reset();
         host_.showMessage(e.message());
         return RunEnd::Refused;
     }
@@ -470,6 +478,7 @@ RunEnd ComputationDriver::run() {
                          QStringLiteral("Drop Table %1").arg(QuoteIdentifier(table)));
         });
     } catch (const engine::DeckError& e) {
+        computing.reset();
         host_.showMessage(QString::fromStdString(e.what()));
         return RunEnd::Refused;
     } catch (const DatabaseError& e) {
@@ -493,12 +502,15 @@ RunEnd ComputationDriver::run() {
         stop = runEngines(control, origin, [&] { lastDecks.release(); });
     } catch (...) {
         // The error itself is the one to report, after what the putting back said.
-        if (const auto why = putBack(*room))
+        const auto why = putBack(*room);
+        computing.reset();
+        if (why)
             host_.showError(*why, kErrorCaption);
         throw;
     }
     if (stop.end != RunEnd::Completed) {
         const std::optional<QString> why = stop.keepsProject ? std::nullopt : putBack(*room);
+        computing.reset();
         if (stop.notStarted)
             host_.showError(stop.message, kErrorCaption);
         else
@@ -533,6 +545,8 @@ RunEnd ComputationDriver::run() {
     QString why;
     if (!ReadDynamicFactors(host_.database(), workDir_, &why) || !why.isEmpty())
         host_.addLogLine(QStringLiteral("  ") + why);
+    // The run's last write is done.
+    computing.reset();
     deleteFile("cjxs.out");
 
     host_.showResultPages();

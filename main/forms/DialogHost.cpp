@@ -301,13 +301,19 @@ void DataEntryDialog::FitToGrids() {
 
 void DataEntryDialog::done(int result) {
     if (changes_ && result != QDialog::Accepted) {
-        // Nothing typed is kept: pending rows are not posted, the savepoint is undone.
-        if (RunDialogHandler(this, [&] {
-                const std::function<void()> keep = KeptOnCancel();
+        // Nothing typed is kept: pending rows are not posted, the savepoint is undone. What is
+        // to be written again afterwards is taken once, before: when writing it fails, the next
+        // try (the run again on the copy of a moved project, or the next 取消) writes the same.
+        // A read-only project takes none of it: once the box has said so, the dialog closes.
+        const Writing written = RunWriting([&] {
+            if (changes_->isOpen()) {
+                keptOnCancel_ = KeptOnCancel();
                 changes_->rollback();
-                if (keep)
-                    InTransaction(project_, keep);
-            }))
+            }
+            if (keptOnCancel_)
+                InTransaction(project_, keptOnCancel_);
+        });
+        if (written != Writing::Failed)
             QDialog::done(result);
         return;
     }
@@ -346,6 +352,7 @@ DataEntryDialog::Writing DataEntryDialog::RunWriting(const std::function<void()>
     // The read-only refusal is shown as every other error is; only its kind is noted.
     Writing outcome = Writing::Failed;
     RunDialogHandler(this, [&] {
+        outcome = Writing::Failed;  // a run again (on the copy of a moved project) starts anew
         try {
             handler();
             outcome = Writing::Done;

@@ -168,6 +168,8 @@ class DataEntryDialog : public QDialog {
 
     QSqlDatabase project_;
     std::unique_ptr<Savepoint> changes_;
+    // What KeptOnCancel gave when the savepoint was undone, until it is written.
+    std::function<void()> keptOnCancel_;
     bool activated_ = false;
 };
 

@@ -304,12 +304,13 @@ TEST_F(SectionTables, FailedWriteLeavesTheProjectUnchanged) {
 TEST_F(SectionTables, ASaveWaitsForAComputationOfTheProjectAndWritesTheFileItLeaves) {
     const std::filesystem::path lockFile =
         vantry::LockFileOf(project, vantry::kComputationLockSuffix);
-    CSectionDoc doc;
-    FillDocument(doc);
-    doc.SetModifiedFlag();
+    std::optional<vantry::ScopedFileLock> computing = vantry::TakeLockWithin(lockFile, 0);
+    ASSERT_TRUE(computing);
     {
-        std::optional<vantry::ScopedFileLock> computing = vantry::TakeLockWithin(lockFile, 0);
-        ASSERT_TRUE(computing);
+        CSectionDoc doc;
+        FillDocument(doc);
+        doc.SetModifiedFlag();
+        doc.m_nComputationWaitMs = 50;
         const std::string before = vantry::testing::ReadBytes(project);
         EXPECT_FALSE(doc.SaveToDatabase(project.string()));
         ASSERT_EQ(messages.size(), 1u);
@@ -320,11 +321,25 @@ TEST_F(SectionTables, ASaveWaitsForAComputationOfTheProjectAndWritesTheFileItLea
     }
     messages.clear();
 
-    std::optional<vantry::ScopedFileLock> computing = vantry::TakeLockWithin(lockFile, 0);
-    ASSERT_TRUE(computing);
+    // The designer's first connection to the project, opened before the save waits: a
+    // descriptor of the project's file appears among the process's.
+    const auto projectOpen = [&] {
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec))
+            if (std::filesystem::read_symlink(fd.path(), ec) == project)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(projectOpen());
+    CSectionDoc doc;
+    FillDocument(doc);
+    doc.SetModifiedFlag();
+    doc.m_nComputationWaitMs = 60000;
     bool saved = false;
     std::thread designer([&] { saved = doc.SaveToDatabase(project.string()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 1000 && !projectOpen(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(projectOpen());
     // The compaction's copy takes the project's name.
     const std::filesystem::path compacted = dir / "compacted.vty";
     std::filesystem::copy_file(project, compacted);

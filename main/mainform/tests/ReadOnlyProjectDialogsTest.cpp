@@ -11,7 +11,9 @@
 #include <string>
 
 #include "main/forms/DataGrid.h"
+#include "main/forms/TFrm_Load.h"
 #include "main/forms/TFrm_PreStressCheck.h"
+#include "main/forms/TFrm_SpecialCar.h"
 #include "main/forms/TSectionForm.h"
 #include "main/mainform/TFrm_Main.h"
 #include "main/project/ReadOnlyProject.h"
@@ -324,6 +326,59 @@ TEST_F(ReadOnlyProjectDialogs, AMovedProjectsDialogKeepsWhatWasTypedWhenNoCopyIs
     EXPECT_TRUE(ReadBytes(renamed) == movedBytes);
     EXPECT_TRUE(ReadBytes(readOnly) == lockedBytes);
     EXPECT_FALSE(fs::exists(file_));
+}
+
+// The special vehicle saved from 荷载信息 is kept when 荷载信息 is given up. The project moved
+// after it was saved: the refused write of it offers the copy, and 是 keeps in the copy the vehicle
+// as saved; 否 closes the dialog (nothing can be written), never keeping the user in it.
+TEST_F(ReadOnlyProjectDialogs, TheSpecialVehicleKeptOnCancelReachesTheCopyOfAMovedProject) {
+    const std::string sql =
+        ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
+        "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+        "GT6 double,GT7 double,特载轴位个数 double);"
+        "insert into 特载信息 values (1.8,4,0.6,1.2,0.5,0.5,2,3);"
+        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+        "insert into 特载轴位个数 values (1,0,140),(2,1.4,140),(3,8.4,140);"
+        "update 荷载信息 set 特载轴位个数=3;";
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "是" : "否");
+        const fs::path folder = dir_ / (yes ? "yes" : "no");
+        file_ = MakeProject(folder, sql, "m.vty");
+        CreateForm();
+        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
+        const QString opened = Driver().projectFile();
+        const fs::path saved = folder / "saved.vty";
+        Run<TFrm_Load>("Load", [&](TFrm_Load& d) {
+            d.ShowSpecialCar = [](TFrm_SpecialCar& car) {
+                car.show();
+                car.Edt_GT1->setText(QStringLiteral("2.5"));
+                car.Btn_ok->click();
+            };
+            d.Btn_SpecialCarClick();
+            fs::rename(file_, folder / "m-renamed.vty");
+            messages_.queueAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+            if (yes)
+                files_.queueAnswer(QString::fromStdString(saved.string()));
+            d.Btn_Cancel->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(messages_.texts(), QStringList{vantry::ProjectMovedSaveQuestion(opened)});
+        messages_.clear();
+        if (yes) {
+            EXPECT_EQ(Driver().projectFile(), QString::fromStdString(saved.string()));
+            EXPECT_EQ(vantry::testing::QueryText(saved,
+                                                 "select GT1 || '|' || 特载轴位个数 from 特载信息"),
+                      "2.5|3.0");
+            EXPECT_EQ(vantry::testing::QueryText(saved, "select 特载轴位个数 from 荷载信息"), "3");
+        } else {
+            EXPECT_EQ(Driver().projectFile(), opened);
+            EXPECT_FALSE(fs::exists(saved));
+        }
+        // The moved file holds the project as it was opened.
+        EXPECT_EQ(vantry::testing::QueryText(folder / "m-renamed.vty", "select GT1 from 特载信息"),
+                  "1.8");
+        form_.reset();
+    }
 }
 
 }  // namespace
