@@ -203,6 +203,11 @@ std::optional<ScopedFileLock> TakeLockWithin(const std::filesystem::path& path, 
     }
 }
 
+std::optional<ScopedFileLock> TakeComputationLock(const std::filesystem::path& project,
+                                                  int waitMs) {
+    return TakeLockWithin(LockFileOf(project, kComputationLockSuffix), waitMs);
+}
+
 std::filesystem::path LockFileOf(const std::filesystem::path& file, std::string_view suffix) {
     std::error_code ec;
     std::filesystem::path lock = std::filesystem::weakly_canonical(file, ec);

@@ -105,6 +105,9 @@ class ScopedFileLock {
 // file can be made.
 std::optional<ScopedFileLock> TakeLockWithin(const std::filesystem::path& path, int waitMs);
 
+// The computation lock of project (kComputationLockSuffix), as TakeLockWithin takes it.
+std::optional<ScopedFileLock> TakeComputationLock(const std::filesystem::path& project, int waitMs);
+
 // The environment variable through which the section designer learns the descriptor of the
 // project's lock that the main program handed on to it.
 inline constexpr const char* kSharedLockVariable = "VANTRY_PROJECT_LOCK_FD";

@@ -832,8 +832,7 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
     // meanwhile replaces the file (its compaction), and a connection opened before would
     // write the file it replaced.
     for (;;) {
-        computing = vantry::TakeLockWithin(vantry::LockFileOf(path, vantry::kComputationLockSuffix),
-                                           m_nComputationWaitMs);
+        computing = vantry::TakeComputationLock(path, m_nComputationWaitMs);
         if (!computing) {
             m_bSaveLocked = true;
             templates::ShowMessage("", WithPath(kSaveWhileComputingFormat, path));

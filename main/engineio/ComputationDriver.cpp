@@ -36,6 +36,8 @@ namespace {
 const QString kCodeMismatch = QStringLiteral("汽车荷载等级与规范不符,请重新选择汽车荷载!");
 const QString kNotInstalled = QStringLiteral("计算模块未正确安装或运行错误.");
 const QString kErrorCaption = QStringLiteral("错误");
+// How long a run waits for a section designer's save in progress (milliseconds).
+constexpr int kDesignerWriteWaitMs = 3000;
 const QString kDesignerWriting = QStringLiteral(
     "截面设计程序正在把截面写入项目 %1，未进行计算，项目保持原样。请在截面写完后再计算。");
 const QString kForceFailed = QStringLiteral("简支梁内力计算失败,请检查原始数据!");
@@ -363,6 +365,13 @@ RunEnd ComputationDriver::run() {
     // input and writes the results, the compaction or the project put back (sections written
     // meanwhile would be undone, or stored beside results of the sections before them).
     std::optional<ScopedFileLock> computing;
+    // A refusal says why after letting go of the lock: the designer may write while its box is
+    // shown.
+    const auto refuse = [&](const QString& why) {
+        computing.reset();
+        host_.showMessage(why);
+        return RunEnd::Refused;
+    };
     {
         QSqlDatabase db = host_.database();
         // A project whose file was moved, renamed or replaced since it was opened takes no
@@ -370,57 +379,42 @@ RunEnd ComputationDriver::run() {
         // too long for its compaction's scratch file would be computed and then not compacted.
         const QString file = DatabaseFile(db);
         if (ProjectFileMoved(db)) {
-            host_.showMessage(ProjectMovedText(file));
-            return RunEnd::Refused;
+            return refuse(ProjectMovedText(file));
         }
         if (const auto tooLong = TooLongProjectPath(ToPath(file))) {
-            host_.showMessage(*tooLong);
-            return RunEnd::Refused;
+            return refuse(*tooLong);
         }
         // A designer's write takes milliseconds; one that goes on is said.
-        computing = TakeLockWithin(LockFileOf(ToPath(file), kComputationLockSuffix), 3000);
+        computing = TakeComputationLock(ToPath(file), kDesignerWriteWaitMs);
         if (!computing) {
-            host_.showMessage(kDesignerWriting.arg(file));
-            return RunEnd::Refused;
+            return refuse(kDesignerWriting.arg(file));
         }
-        // Each refusal from here lets go of the lock before its box: the designer may write
-        // while it is shown.
         // What an engine would refuse ends the run here, before the previous results go, in
         // the data check's words; a column missing from a table the deck reads comes first,
         // before the reads below.
         if (const auto refusal = FirstEngineRefusal(db)) {
-            computing.reset();
-            host_.showMessage(*refusal);
-            return RunEnd::Refused;
+            return refuse(*refusal);
         }
         control = ReadControlRow(db);
         if (!CodeMatchesGrade(control.code, ReadLoadRow(db).vehicle)) {
-            computing.reset();
-            host_.showMessage(kCodeMismatch);
-            return RunEnd::Refused;
+            return refuse(kCodeMismatch);
         }
         // Each structure type has its second engine; for any other text there is none.
         if (control.structureType != kPrestressed && control.structureType != kReinforcedConcrete) {
-            computing.reset();
-            host_.showMessage(
+            return refuse(
                 QStringLiteral("控制信息中的结构类型“%1”不是“预应力混凝土结构”或“钢筋混凝土结构”，"
                                "请在控制信息中选择结构类型")
                     .arg(control.structureType));
-            return RunEnd::Refused;
         }
         // A grade the engines have no strengths for would end the run after Forsel, with the
         // results of the last computation dropped.
         if (const auto grade = UnknownGirderGrade(ReadMaterialRow(db),
                                                   control.structureType == kReinforcedConcrete)) {
-            computing.reset();
-            host_.showMessage(*grade);
-            return RunEnd::Refused;
+            return refuse(*grade);
         }
         // A middle girder reinforced on its own needs a middle girder.
         if (const auto missing = MissingMiddleGirder(control, ReadTransverseInfoRow(db))) {
-            computing.reset();
-            host_.showMessage(*missing);
-            return RunEnd::Refused;
+            return refuse(*missing);
         }
     }
     // The project as it is before anything is written: a run an engine stops after the drops
@@ -440,9 +434,7 @@ RunEnd ComputationDriver::run() {
                     .peak();
             }));
     } catch (const ProjectFileError& e) {
-        computing.reset();
-        host_.showMessage(e.message());
-        return RunEnd::Refused;
+        return refuse(e.message());
     }
     host_.addLogLine(QStringLiteral("  计算开始时间：") + FormatTimeOfDay(host_.now().time()));
 

@@ -263,6 +263,9 @@ class TFrm_Main : public QMainWindow {
     void ChooseAndOpenProject();
     // Save as with the dialog proposing initialFile.
     void SaveProjectCopy(const QString& initialFile);
+    // After a save as, the window on the copy: the recent list, the engines' settings, the
+    // input tree and the title.
+    void ShowSavedCopy();
     // When a dialog's write was refused because the project's file was moved, renamed or
     // replaced since it was opened: asks over the dialog whether to save the open project as a
     // new file now; saves it so and moves the project connection, which the dialog shares,

@@ -68,6 +68,13 @@ vantry::ui::FileDialogRequest ProjectDialog(vantry::ui::FileDialogKind kind, con
                                             const QString& initialFile = QString()) {
     return {kind, title, kProjectFilter, kProjectSuffix, initialFile};
 }
+
+// The file 另存项目 saves the project as, chosen over parent; empty when none was chosen.
+QString ChooseCopyFile(QWidget* parent, const QString& initialFile) {
+    return vantry::ui::ChooseFile(
+        parent, ProjectDialog(vantry::ui::FileDialogKind::Save,
+                              QStringLiteral("另存Morvel简支梁计算程序数据库文件"), initialFile));
+}
 }  // namespace
 
 void TFrm_Main::SetTitleForProject() {
@@ -266,9 +273,7 @@ void TFrm_Main::SaveProjectAs() {
 void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
     if (FDatabaseFile.isEmpty() || !MayLeaveDesignerProject(vantry::kSaveAsWithDesignerOpen))
         return;
-    const QString chosen = vantry::ui::ChooseFile(
-        this, ProjectDialog(vantry::ui::FileDialogKind::Save,
-                            QStringLiteral("另存Morvel简支梁计算程序数据库文件"), initialFile));
+    const QString chosen = ChooseCopyFile(this, initialFile);
     if (chosen.isEmpty())
         return;
     // A project whose file was moved, renamed or replaced since it was opened is copied from
@@ -285,6 +290,10 @@ void TFrm_Main::SaveProjectCopy(const QString& initialFile) {
 
     FDatabaseFile = chosen;
     OpenDatabaseFile();
+    ShowSavedCopy();
+}
+
+void TFrm_Main::ShowSavedCopy() {
     RecordOpenedProject();
     WriteEngineSettings();
     BuildInputTree();
@@ -300,10 +309,7 @@ bool TFrm_Main::SaveMovedProjectForDialog(QWidget* dialog) {
         !MayLeaveDesignerProject(vantry::kSaveAsWithDesignerOpen))
         return false;
     try {
-        const QString chosen = vantry::ui::ChooseFile(
-            dialog,
-            ProjectDialog(vantry::ui::FileDialogKind::Save,
-                          QStringLiteral("另存Morvel简支梁计算程序数据库文件"), FOpenDatabaseFile));
+        const QString chosen = ChooseCopyFile(dialog, FOpenDatabaseFile);
         if (chosen.isEmpty())
             return false;
         const QString path = vantry::AbsoluteProjectPath(chosen);
@@ -321,13 +327,7 @@ bool TFrm_Main::SaveMovedProjectForDialog(QWidget* dialog) {
         vantry::ui::ShowError(dialog, QString::fromUtf8(e.what()));
         return false;
     }
-    RunHandler([this] {
-        RecordOpenedProject();
-        WriteEngineSettings();
-        BuildInputTree();
-        TreeView1->expandAll();
-        SetTitleForProject();
-    });
+    RunHandler([this] { ShowSavedCopy(); });
     return true;
 }
 

@@ -31,6 +31,16 @@ std::filesystem::path TemplateDatabase();
 std::filesystem::path MakeProject(const std::filesystem::path& dir, std::string_view sql = {},
                                   std::string_view fileName = "test.vty");
 
+// A saved special vehicle of three 140 kN axles (特载信息 GT1 1.8 m), its axle table and the
+// loads row's axle count, for a project made from the template.
+inline constexpr const char* kSpecialVehicleSql =
+    "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
+    "GT6 double,GT7 double,特载轴位个数 double);"
+    "insert into 特载信息 values (1.8,4,0.6,1.2,0.5,0.5,2,3);"
+    "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
+    "insert into 特载轴位个数 values (1,0,140),(2,1.4,140),(3,8.4,140);"
+    "update 荷载信息 set 特载轴位个数=3;";
+
 // Runs statements on an existing database file.
 void ExecSql(const std::filesystem::path& database, std::string_view sql);
 // The first column of the first row of a query, as text ("" when there is no row).

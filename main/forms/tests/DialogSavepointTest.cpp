@@ -251,13 +251,7 @@ TEST_F(TypedCounts, ApplyOnEnterNotOnLeavingTheFieldAndRefuseWhatIsNoCount) {
 // the parent's 确定, and the parent's 取消 takes them back with its own, except the special
 // vehicle, which is saved whatever the loads dialog does afterwards.
 TEST_F(DialogSavepoints, ANestedDialogsEditsFollowItsParent) {
-    const char* sql =
-        "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
-        "GT6 double,GT7 double,特载轴位个数 double);"
-        "insert into 特载信息 values (1.8,4,0.6,1.2,0.5,0.5,2,3);"
-        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
-        "insert into 特载轴位个数 values (1,0,140),(2,1.4,140),(3,8.4,140);"
-        "update 荷载信息 set 特载轴位个数=3;";
+    const char* sql = vantry::testing::kSpecialVehicleSql;
     int serial = 0;
     for (const bool childOk : {true, false}) {
         for (const bool parentOk : {false, true}) {

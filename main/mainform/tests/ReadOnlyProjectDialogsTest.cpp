@@ -67,12 +67,26 @@ void Save(QDialog& d) {
 
 class ReadOnlyProjectDialogs : public vantry::testing::MainFormCommandTest {
   protected:
+    // A bundled example changed by sql, made as folder/fileName.
+    static fs::path MakeExample(const fs::path& folder, const std::string& example,
+                                const std::string& sql, const std::string& fileName) {
+        return MakeProject(
+            folder,
+            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (example + ".sql")) + sql,
+            fileName);
+    }
+    // The T-girder example changed by sql, made as folder/m.vty and opened in a new main
+    // window; the project file the window names.
+    QString OpenExampleCopy(const fs::path& folder, const std::string& sql = {}) {
+        file_ = MakeExample(folder, "tgirder30", sql, "m.vty");
+        CreateForm();
+        EXPECT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
+        return Driver().projectFile();
+    }
     // The example in mode sql, marked read-only (which holds for root as well).
     void OpenReadOnly(const std::string& example, const std::string& sql) {
-        file_ = MakeProject(
-            dir_ / (example + std::to_string(++made_)),
-            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / (example + ".sql")) + sql,
-            example + ".vty");
+        file_ =
+            MakeExample(dir_ / (example + std::to_string(++made_)), example, sql, example + ".vty");
         ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
         ASSERT_TRUE(vantry::ProjectIsReadOnly(file_));
         CreateForm();
@@ -149,12 +163,7 @@ TEST_F(ReadOnlyProjectDialogs, AProjectMovedWhileOpenIsSaidSoAndSaveAsKeepsWhatW
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "renamed and replaced" : "renamed");
         const fs::path folder = dir_ / (replaced ? "replaced" : "renamed");
-        file_ = MakeProject(folder,
-                            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
-                            "m.vty");
-        CreateForm();
-        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
-        const QString opened = Driver().projectFile();
+        const QString opened = OpenExampleCopy(folder);
         const auto typeBridge = [this](const QString& name, bool saved) {
             Run<QDialog>("Notation", [&](QDialog& d) {
                 auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Edt_TrxName"));
@@ -220,12 +229,7 @@ TEST_F(ReadOnlyProjectDialogs, AMovedProjectIsSavedAsANewFileFromTheDialogsRefus
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = dir_ / c.name;
-        file_ = MakeProject(folder,
-                            ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
-                            "m.vty");
-        CreateForm();
-        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
-        const QString opened = Driver().projectFile();
+        const QString opened = OpenExampleCopy(folder);
         const fs::path renamed = folder / "m-renamed.vty";
         fs::rename(file_, renamed);
         if (c.replaced)
@@ -285,12 +289,7 @@ TEST_F(ReadOnlyProjectDialogs, AMovedProjectIsSavedAsANewFileFromTheDialogsRefus
 }
 
 TEST_F(ReadOnlyProjectDialogs, AMovedProjectsDialogKeepsWhatWasTypedWhenNoCopyIsMade) {
-    file_ = MakeProject(dir_ / "kept",
-                        ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql"),
-                        "m.vty");
-    CreateForm();
-    ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
-    const QString opened = Driver().projectFile();
+    const QString opened = OpenExampleCopy(dir_ / "kept");
     const fs::path renamed = dir_ / "kept" / "m-renamed.vty";
     fs::rename(file_, renamed);
     const std::string movedBytes = ReadBytes(renamed);
@@ -332,21 +331,10 @@ TEST_F(ReadOnlyProjectDialogs, AMovedProjectsDialogKeepsWhatWasTypedWhenNoCopyIs
 // after it was saved: the refused write of it offers the copy, and 是 keeps in the copy the vehicle
 // as saved; 否 closes the dialog (nothing can be written), never keeping the user in it.
 TEST_F(ReadOnlyProjectDialogs, TheSpecialVehicleKeptOnCancelReachesTheCopyOfAMovedProject) {
-    const std::string sql =
-        ReadBytes(fs::path(LARKSPAN_SOURCE_DIR) / "examples" / "tgirder30.sql") +
-        "create table 特载信息 (GT1 double,GT2 double,GT3 double,GT4 double,GT5 double,"
-        "GT6 double,GT7 double,特载轴位个数 double);"
-        "insert into 特载信息 values (1.8,4,0.6,1.2,0.5,0.5,2,3);"
-        "create table 特载轴位个数 (编号 int,坐标 double,轴重 double);"
-        "insert into 特载轴位个数 values (1,0,140),(2,1.4,140),(3,8.4,140);"
-        "update 荷载信息 set 特载轴位个数=3;";
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "是" : "否");
         const fs::path folder = dir_ / (yes ? "yes" : "no");
-        file_ = MakeProject(folder, sql, "m.vty");
-        CreateForm();
-        ASSERT_TRUE(Driver().openProjectFile(QString::fromStdString(file_.string())));
-        const QString opened = Driver().projectFile();
+        const QString opened = OpenExampleCopy(folder, vantry::testing::kSpecialVehicleSql);
         const fs::path saved = folder / "saved.vty";
         Run<TFrm_Load>("Load", [&](TFrm_Load& d) {
             d.ShowSpecialCar = [](TFrm_SpecialCar& car) {
