@@ -783,12 +783,16 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
             templates::ShowMessage("", fault + "\n" + WithPath(kSaveRefusedFormat, path));
             return false;
         }
-    if (!OpenConnection(path)) {
-        templates::ShowMessage("", WithPath(kSaveConnectFailedFormat, path));
-        return false;
-    }
-    if (!m_adoConnection.IsOpen()) {
-        templates::ShowMessage("", WithPath(kSaveOpenFailedFormat, path));
+    // The project opened for the save; what failed, or nothing.
+    const auto openFailure = [&]() -> std::optional<std::string> {
+        if (!OpenConnection(path))
+            return WithPath(kSaveConnectFailedFormat, path);
+        if (!m_adoConnection.IsOpen())
+            return WithPath(kSaveOpenFailedFormat, path);
+        return std::nullopt;
+    };
+    if (const auto why = openFailure()) {
+        templates::ShowMessage("", *why);
         return false;
     }
     // Held while the sections are compared and written, never while a box is shown or the user
@@ -838,11 +842,9 @@ bool CSectionDoc::SaveToDatabase(const std::string& path) {
             templates::ShowMessage("", WithPath(kSaveWhileComputingFormat, path));
             return false;
         }
-        if (!OpenConnection(path) || !m_adoConnection.IsOpen()) {
-            const bool connected = m_adoConnection.IsOpen();
+        if (const auto why = openFailure()) {
             computing.reset();
-            templates::ShowMessage(
-                "", WithPath(connected ? kSaveOpenFailedFormat : kSaveConnectFailedFormat, path));
+            templates::ShowMessage("", *why);
             return false;
         }
         if (m_adoConnection.BeginTrans() < 1)

@@ -609,7 +609,7 @@ std::vector<EnteredValueProblem> StoredValueProblems(QSqlDatabase db, const QStr
                 return items ? QStringLiteral("%1第%2行的").arg(table).arg(i + 1) : QString();
             };
             if (auto m = breach(e, v, what)) {
-                const double entered = isBlank(v) ? 0.0 : v.toString().trimmed().toDouble();
+                const double entered = StoredNumber(v).value_or(0.0);
                 problems.push_back(
                     {column, items ? static_cast<int>(i) + 1 : 0, entered, isBlank(v), *m});
             }

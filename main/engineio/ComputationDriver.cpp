@@ -470,9 +470,7 @@ RunEnd ComputationDriver::run() {
                          QStringLiteral("Drop Table %1").arg(QuoteIdentifier(table)));
         });
     } catch (const engine::DeckError& e) {
-        computing.reset();
-        host_.showMessage(QString::fromStdString(e.what()));
-        return RunEnd::Refused;
+        return refuse(QString::fromStdString(e.what()));
     } catch (const DatabaseError& e) {
         // Rolled back, the drops with the deck's date (a disk without room for the drops'
         // journal, say): the database's words alone, with the failed Drop Table, would read as

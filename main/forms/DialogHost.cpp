@@ -310,8 +310,10 @@ void DataEntryDialog::done(int result) {
                 keptOnCancel_ = KeptOnCancel();
                 changes_->rollback();
             }
-            if (keptOnCancel_)
+            if (keptOnCancel_) {
                 InTransaction(project_, keptOnCancel_);
+                keptOnCancel_ = nullptr;
+            }
         });
         if (written != Writing::Failed)
             QDialog::done(result);

@@ -67,19 +67,10 @@ enum class ColumnKind { Text, Number, WholeNumber };
 
 // The kind of each column by its declared type, as SQLite gives it affinity: "int",
 // "integer" and the section designer's "LONG" hold whole numbers, "double", "float", "real"
-// and "numeric" numbers. Inside a read snapshot, from its one read of every table's columns.
+// and "numeric" numbers.
 std::map<QString, ColumnKind> columnKinds(QSqlDatabase db, const QString& table) {
-    std::vector<std::pair<QString, QString>> declared;
-    if (auto read = ReadSnapshot::DeclaredColumnsOf(db, table)) {
-        declared = std::move(*read);
-    } else {
-        for (const auto& r :
-             SelectAll(db, QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table))))
-            declared.emplace_back(r.value(QStringLiteral("name")).toString(),
-                                  r.value(QStringLiteral("type")).toString());
-    }
     std::map<QString, ColumnKind> kinds;
-    for (const auto& [name, declaredType] : declared) {
+    for (const auto& [name, declaredType] : DeclaredColumns(db, table)) {
         const QString type = declaredType.toUpper();
         ColumnKind kind = ColumnKind::Text;
         if (type.contains(QStringLiteral("INT")) || type == QStringLiteral("LONG"))

@@ -366,31 +366,26 @@ void ReadSnapshot::Forget(const QString& connection) {
         }
 }
 
+namespace {
+std::vector<std::pair<QString, QString>> readDeclaredColumns(QSqlDatabase db,
+                                                             const QString& table) {
+    std::vector<std::pair<QString, QString>> declared;
+    for (const QSqlRecord& r :
+         SelectAll(db, QStringLiteral("select name, type from pragma_table_info(?)"), {table}))
+        declared.emplace_back(r.value(0).toString(), r.value(1).toString());
+    return declared;
+}
+}  // namespace
+
 std::optional<std::vector<std::pair<QString, QString>>> ReadSnapshot::DeclaredColumnsOf(
     QSqlDatabase db, const QString& table) {
     ReadSnapshot* s = innermost(db.connectionName());
     if (s == nullptr || !TableExists(db, table))
         return std::nullopt;
     auto found = s->columns_.find(table);
-    if (found == s->columns_.end()) {
-        std::vector<std::pair<QString, QString>> declared;
-        for (const QSqlRecord& r :
-             SelectAll(db, QStringLiteral("select name, type from pragma_table_info(?)"), {table}))
-            declared.emplace_back(r.value(0).toString(), r.value(1).toString());
-        found = s->columns_.emplace(table, std::move(declared)).first;
-    }
+    if (found == s->columns_.end())
+        found = s->columns_.emplace(table, readDeclaredColumns(db, table)).first;
     return found->second;
-}
-
-std::optional<std::vector<QString>> ReadSnapshot::ColumnsOf(QSqlDatabase db, const QString& table) {
-    const auto declared = DeclaredColumnsOf(db, table);
-    if (!declared)
-        return std::nullopt;
-    std::vector<QString> names;
-    names.reserve(declared->size());
-    for (const auto& [name, type] : *declared)
-        names.push_back(name);
-    return names;
 }
 
 void CloseProjectDatabase(const QString& connectionName) {
@@ -446,13 +441,16 @@ bool TableExists(QSqlDatabase db, const QString& name) {
                 .empty();
 }
 
-std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {
-    if (auto read = ReadSnapshot::ColumnsOf(db, table))
+std::vector<std::pair<QString, QString>> DeclaredColumns(QSqlDatabase db, const QString& table) {
+    if (auto read = ReadSnapshot::DeclaredColumnsOf(db, table))
         return std::move(*read);
+    return readDeclaredColumns(db, table);
+}
+
+std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table) {
     std::vector<QString> names;
-    for (const auto& r :
-         SelectAll(db, QStringLiteral("select name from pragma_table_info(?)"), {table}))
-        names.push_back(r.value(0).toString());
+    for (auto& [name, type] : DeclaredColumns(db, table))
+        names.push_back(std::move(name));
     return names;
 }
 

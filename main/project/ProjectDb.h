@@ -106,6 +106,9 @@ class TableNamesSnapshot {
     std::vector<QString> names_;  // sorted
     TableNamesSnapshot* outer_;
 };
+// Each column of table with its declared type (as table_info gives it), in their order;
+// inside a read snapshot, from its one read of the table's columns.
+std::vector<std::pair<QString, QString>> DeclaredColumns(QSqlDatabase db, const QString& table);
 std::vector<QString> ColumnNames(QSqlDatabase db, const QString& table);
 // A column that a table of the project lacks, in the one wording every reader and check
 // gives it: "表 控制信息 中没有字段 预应力构件".
@@ -209,11 +212,9 @@ class ReadSnapshot {
                      const std::vector<QSqlRecord>& rows);
     // Forgets the answers kept for connection (a statement that may change them has run).
     static void Forget(const QString& connection);
-    // The columns of a table of db's connection from the snapshot's one read of that table's
-    // columns, or none when no snapshot of the connection lives or no table has exactly that
-    // name.
-    static std::optional<std::vector<QString>> ColumnsOf(QSqlDatabase db, const QString& table);
-    // The same with each column's declared type (as table_info gives it), from the same read.
+    // The columns of a table of db's connection, each with its declared type (as table_info
+    // gives it), from the snapshot's one read of that table's columns, or none when no
+    // snapshot of the connection lives or no table has exactly that name.
     static std::optional<std::vector<std::pair<QString, QString>>> DeclaredColumnsOf(
         QSqlDatabase db, const QString& table);
 
